@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/date_time.h"
+#include "common/folders.h"
+#include "common/milli_clock.h"
+#include "common/random.h"
+#include "common/settings.h"
+
+// Components of the active document; the model defines them.
+class CQorGameMap;
+class CQorDatabase;
+class CQorUnits;
+class CQorDoc;
+
+namespace qor {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Error, Warning, Question, Information };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+struct FileDialogRequest {
+  bool open = true;         // open or save
+  std::string defaultExt;   // "wep"
+  std::string initialName;  // "*.wep"
+  std::string filter;       // shown filter text, may be empty
+  std::string title;        // may be empty
+};
+
+// The last fire order the player gave; the fire dialogs start from it.
+struct FireOrderSettings {
+  int roundType = 1;
+  CTimeSpan timeOnTarget;
+  int volleys = 1;
+  int sheaf = 0;
+  int attitude = 1600;  // mils
+  int length = 1000;    // metres
+  int orderCode = 0;
+  int methodOfControl = 0;
+  std::string label = "AA0000";
+};
+
+// State the model reads from and writes to the running program.
+struct AppState {
+  bool builder = false;             // which program runs
+  bool multiplayerSession = false;  // a session is running
+  int openWindowCount = 0;          // modeless windows open
+  int openDialogCount = 0;          // game dialogs open
+  bool paletteSwap = false;         // scenario opened from the player's units
+  bool enemyEquipped = false;       // side swap of unit symbols
+  bool playerCommandsEnemy = false;
+  bool labelEditing = false;
+  int skill[3] = {1, 1, 1};  // skill setting of each side: 0 green, 1 veteran, 2 elite
+  float personnelDismountRadius = 30.0f;
+  float vehicleDismountRadius = 30.0f;
+  float mountRadius = 60.0f;
+  FireOrderSettings fireOrder;
+  bool startPass = false;
+  int startPassCounter = 0;
+};
+
+// Everything the model needs of the application, the operating system and
+// the user. The game and the builder implement it with Qt; tests with a
+// scripted fake. Windows the model asks for may not exist: every call that
+// would show one may do nothing.
+class AppServices {
+ public:
+  AppServices();
+  virtual ~AppServices();
+
+  // --- questions and messages ------------------------------------------
+  virtual MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                               MsgIcon icon) = 0;
+  // A file dialog; false when cancelled. `path` receives the full path chosen.
+  virtual bool FileDialog(const FileDialogRequest& request, std::string& path) = 0;
+  // An entry dialog; false when cancelled.
+  virtual bool AskText(const std::string& prompt, const std::string& caption, std::string& value) {
+    return false;
+  }
+  // A chooser; the index chosen, -1 when cancelled.
+  virtual int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
+    return -1;
+  }
+
+  // --- windows the model opens ------------------------------------------
+  // The read-only text window (reports of undefined entries).
+  virtual void ShowTextWindow(const std::string& text) {}
+  // The modeless notice at a map point; x = y = -99.0 for its default place.
+  virtual void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) {}
+  virtual void RefreshActiveView() {}
+
+  // --- the scenario clock -----------------------------------------------
+  virtual CTime GetGameTime() const { return m_baseTime + m_elapsed; }
+  virtual CTimeSpan GetElapsedGameTime() const { return m_elapsed; }
+  virtual bool IsClockRunning() const { return m_clockRunning; }
+  virtual bool IsClockDisplayOn() const { return m_clockDisplayOn; }
+  virtual bool IsDeploymentPhase() const { return !m_clockRunning && m_elapsed.GetTotalSeconds() == 0; }
+  virtual void SetClockPhaseText(const std::string& text) { m_phaseText = text; }
+  const std::string& GetClockPhaseText() const { return m_phaseText; }
+
+  // --- the rest of the platform -----------------------------------------
+  virtual void PlaySoundFile(const std::string& path) {}
+  // Opens a local page inside the base folder or an http(s) address.
+  virtual bool OpenAddress(const std::string& address) { return false; }
+  // Lets one queued event through during long loops.
+  virtual void PumpOneEvent() {}
+
+  // --- the active document ----------------------------------------------
+  virtual CQorDoc* GetDocument() { return nullptr; }
+  virtual CQorGameMap* GetGameMap() { return nullptr; }
+  virtual CQorDatabase* GetDatabase() { return nullptr; }
+  virtual CQorUnits* GetUnits() { return nullptr; }
+
+  // --- owned services ---------------------------------------------------
+  Folders& GetFolders() { return m_folders; }
+  Settings& GetSettings() { return m_settings; }
+  Random& GetRandom() { return m_random; }
+  const MilliClock& GetMilliClock() const { return *m_milliClock; }
+  void SetMilliClock(std::unique_ptr<MilliClock> clock) { m_milliClock = std::move(clock); }
+  AppState& State() { return m_state; }
+  bool IsBuilder() const { return m_state.builder; }
+
+ protected:
+  Folders m_folders;
+  Settings m_settings;
+  Random m_random;
+  std::unique_ptr<MilliClock> m_milliClock;
+  AppState m_state;
+
+  CTime m_baseTime;
+  CTimeSpan m_elapsed;
+  bool m_clockRunning = false;
+  bool m_clockDisplayOn = true;
+  std::string m_phaseText;
+};
+
+// The running program's services. Set once by the program (or a test) before
+// any model code runs.
+AppServices& App();
+bool HasApp();
+void SetApp(AppServices* services);
+
+// Shows a message box through the application; OK only.
+MsgResult AfxMessageBox(const std::string& text, const std::string& caption = "",
+                        MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+
+}  // namespace qor

@@ -1,0 +1,481 @@
+#include "common/archive.h"
+
+#include <cstring>
+
+using qor::ArchiveError;
+using Kind = qor::ArchiveError::Kind;
+
+namespace {
+constexpr uint16_t kNullTag = 0;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kClassTag = 0x8000;
+constexpr uint32_t kBigClassTag = 0x80000000u;
+constexpr uint16_t kBigObjectTag = 0x7FFF;
+// Indices beyond this cannot be real: an object takes at least two bytes.
+constexpr uint32_t kMaxIndex = 0x7FFFFFFFu;
+}  // namespace
+
+namespace qor {
+
+ArchiveError::ArchiveError(Kind kind, std::string what, std::string file, std::string cls, uint64_t offset)
+    : std::runtime_error(std::move(what)),
+      m_kind(kind),
+      m_file(std::move(file)),
+      m_class(std::move(cls)),
+      m_offset(offset) {}
+
+std::string ArchiveError::Describe() const {
+  std::string s = what();
+  if (!m_file.empty()) s += " in " + m_file;
+  if (!m_class.empty()) s += ", reading " + m_class;
+  s += ", at byte " + std::to_string(m_offset);
+  return s;
+}
+
+}  // namespace qor
+
+CArchive::CArchive(std::FILE* file, Mode mode, std::string name)
+    : m_mode(mode), m_name(std::move(name)), m_file(file) {
+  m_buffer.resize(kBufferSize);
+  if (mode == load) {
+    m_loadArray.push_back({});
+    long here = std::ftell(file);
+    if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
+      long end = std::ftell(file);
+      std::fseek(file, here, SEEK_SET);
+      if (end >= here) m_size = static_cast<uint64_t>(end - here);
+    }
+  }
+}
+
+CArchive::CArchive(const uint8_t* data, size_t size, std::string name)
+    : m_mode(load), m_name(std::move(name)), m_data(data), m_size(size) {
+  m_loadArray.push_back({});
+}
+
+CArchive::CArchive(std::vector<uint8_t>* out, std::string name)
+    : m_mode(store), m_name(std::move(name)), m_out(out) {}
+
+CArchive::~CArchive() {
+  if (m_mode == store && m_file != nullptr && m_bufLen > 0) {
+    std::fwrite(m_buffer.data(), 1, m_bufLen, m_file);
+  }
+}
+
+void CArchive::Flush() {
+  if (m_mode != store || m_file == nullptr) return;
+  if (m_bufLen > 0) {
+    if (std::fwrite(m_buffer.data(), 1, m_bufLen, m_file) != m_bufLen) m_writeFailed = true;
+    m_bufLen = 0;
+  }
+  if (std::fflush(m_file) != 0) m_writeFailed = true;
+  if (m_writeFailed) Fail(Kind::WriteFailed, "The file could not be written");
+}
+
+uint64_t CArchive::BytesLeft() const { return m_mode == load ? m_size - m_pos : 0; }
+
+uint64_t CArchive::Position() const { return m_pos; }
+
+void CArchive::Fail(Kind kind, const std::string& what) const {
+  std::string cls = m_classStack.empty() ? std::string() : std::string(m_classStack.back());
+  throw ArchiveError(kind, what, m_name, cls, m_pos);
+}
+
+void CArchive::Need(size_t n) {
+  if (BytesLeft() < n) Fail(Kind::EndOfFile, "Unexpected end of file");
+}
+
+void CArchive::FillBuffer() {
+  m_bufPos = 0;
+  m_bufLen = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+  if (m_bufLen == 0) Fail(Kind::EndOfFile, "Unexpected end of file");
+}
+
+void CArchive::Read(void* dst, size_t n) {
+  Need(n);
+  auto* out = static_cast<uint8_t*>(dst);
+  if (m_data != nullptr) {
+    std::memcpy(out, m_data + m_pos, n);
+    m_pos += n;
+    return;
+  }
+  while (n > 0) {
+    if (m_bufPos == m_bufLen) FillBuffer();
+    size_t take = std::min(n, m_bufLen - m_bufPos);
+    std::memcpy(out, m_buffer.data() + m_bufPos, take);
+    m_bufPos += take;
+    m_pos += take;
+    out += take;
+    n -= take;
+  }
+}
+
+void CArchive::Write(const void* src, size_t n) {
+  const auto* in = static_cast<const uint8_t*>(src);
+  m_pos += n;
+  if (m_out != nullptr) {
+    m_out->insert(m_out->end(), in, in + n);
+    return;
+  }
+  while (n > 0) {
+    if (m_bufLen == m_buffer.size()) {
+      if (std::fwrite(m_buffer.data(), 1, m_bufLen, m_file) != m_bufLen) m_writeFailed = true;
+      m_bufLen = 0;
+    }
+    size_t take = std::min(n, m_buffer.size() - m_bufLen);
+    std::memcpy(m_buffer.data() + m_bufLen, in, take);
+    m_bufLen += take;
+    in += take;
+    n -= take;
+  }
+}
+
+uint8_t CArchive::ReadByte() {
+  uint8_t b;
+  Read(&b, 1);
+  return b;
+}
+
+uint16_t CArchive::ReadUInt16() {
+  uint8_t b[2];
+  Read(b, 2);
+  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+int16_t CArchive::ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
+
+uint32_t CArchive::ReadUInt32() {
+  uint8_t b[4];
+  Read(b, 4);
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+int32_t CArchive::ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
+
+float CArchive::ReadFloat() {
+  uint32_t bits = ReadUInt32();
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+void CArchive::WriteByte(uint8_t v) { Write(&v, 1); }
+
+void CArchive::WriteUInt16(uint16_t v) {
+  uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  Write(b, 2);
+}
+
+void CArchive::WriteInt16(int16_t v) { WriteUInt16(static_cast<uint16_t>(v)); }
+
+void CArchive::WriteUInt32(uint32_t v) {
+  uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                  static_cast<uint8_t>(v >> 24)};
+  Write(b, 4);
+}
+
+void CArchive::WriteInt32(int32_t v) { WriteUInt32(static_cast<uint32_t>(v)); }
+
+void CArchive::WriteFloat(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  WriteUInt32(bits);
+}
+
+// Length forms: one byte under 255; else 0xFF and a 16-bit length under
+// 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length. 0xFF 0xFFFE marks a string of
+// 16-bit characters, which is read and narrowed.
+std::string CArchive::ReadString() {
+  bool wide = false;
+  uint32_t len = ReadByte();
+  if (len == 0xFF) {
+    len = ReadUInt16();
+    if (len == 0xFFFE) {
+      wide = true;
+      len = ReadByte();
+      if (len == 0xFF) {
+        len = ReadUInt16();
+        if (len == 0xFFFF) len = ReadUInt32();
+      }
+    } else if (len == 0xFFFF) {
+      len = ReadUInt32();
+    }
+  }
+  uint64_t bytes = wide ? uint64_t{len} * 2 : len;
+  if (bytes > BytesLeft()) Fail(Kind::BadCount, "String length beyond the end of the file");
+  std::string s(len, '\0');
+  if (!wide) {
+    Read(s.data(), len);
+    return s;
+  }
+  for (uint32_t i = 0; i < len; ++i) {
+    uint16_t c = ReadUInt16();
+    s[i] = c < 0x100 ? static_cast<char>(c) : '?';
+  }
+  return s;
+}
+
+void CArchive::WriteString(std::string_view s) {
+  size_t len = s.size();
+  if (len < 255) {
+    WriteByte(static_cast<uint8_t>(len));
+  } else if (len < 0xFFFE) {
+    WriteByte(0xFF);
+    WriteUInt16(static_cast<uint16_t>(len));
+  } else {
+    WriteByte(0xFF);
+    WriteUInt16(0xFFFF);
+    WriteUInt32(static_cast<uint32_t>(len));
+  }
+  Write(s.data(), len);
+}
+
+void CArchive::Short(int& v) {
+  if (IsStoring()) {
+    WriteInt16(static_cast<int16_t>(v));
+  } else {
+    v = ReadInt16();
+  }
+}
+
+void CArchive::Short(int16_t& v) {
+  if (IsStoring()) {
+    WriteInt16(v);
+  } else {
+    v = ReadInt16();
+  }
+}
+
+void CArchive::Word(uint16_t& v) {
+  if (IsStoring()) {
+    WriteUInt16(v);
+  } else {
+    v = ReadUInt16();
+  }
+}
+
+void CArchive::Flag(bool& v) {
+  if (IsStoring()) {
+    WriteInt16(v ? 1 : 0);
+  } else {
+    v = ReadInt16() != 0;
+  }
+}
+
+void CArchive::Flag(int& v) {
+  if (IsStoring()) {
+    WriteInt16(v != 0 ? 1 : 0);
+  } else {
+    v = ReadInt16() != 0 ? 1 : 0;
+  }
+}
+
+void CArchive::Long(int32_t& v) {
+  if (IsStoring()) {
+    WriteInt32(v);
+  } else {
+    v = ReadInt32();
+  }
+}
+
+void CArchive::DWord(uint32_t& v) {
+  if (IsStoring()) {
+    WriteUInt32(v);
+  } else {
+    v = ReadUInt32();
+  }
+}
+
+void CArchive::Float(float& v) {
+  if (IsStoring()) {
+    WriteFloat(v);
+  } else {
+    v = ReadFloat();
+  }
+}
+
+void CArchive::String(std::string& v) {
+  if (IsStoring()) {
+    WriteString(v);
+  } else {
+    v = ReadString();
+  }
+}
+
+void CArchive::Time(CTime& v) {
+  if (IsStoring()) {
+    WriteUInt32(static_cast<uint32_t>(v.GetTime()));
+  } else {
+    // Stored as the framework's 32-bit time value, signed.
+    v = CTime(ReadInt32());
+  }
+}
+
+void CArchive::Span(CTimeSpan& v) {
+  if (IsStoring()) {
+    WriteInt32(static_cast<int32_t>(v.GetTotalSeconds()));
+  } else {
+    v = CTimeSpan(ReadInt32());
+  }
+}
+
+void CArchive::Point(CPoint& v) {
+  Long(v.x);
+  Long(v.y);
+}
+
+void CArchive::Rect(CRect& v) {
+  Long(v.left);
+  Long(v.top);
+  Long(v.right);
+  Long(v.bottom);
+}
+
+void CArchive::StringArray(std::vector<std::string>& v) {
+  if (IsStoring()) {
+    WriteCount(static_cast<uint32_t>(v.size()));
+    for (const std::string& s : v) WriteString(s);
+  } else {
+    uint32_t n = ReadCount(1);
+    std::vector<std::string> items;
+    items.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) items.push_back(ReadString());
+    v = std::move(items);
+  }
+}
+
+void CArchive::WordArray(std::vector<uint16_t>& v) {
+  if (IsStoring()) {
+    WriteCount(static_cast<uint32_t>(v.size()));
+    for (uint16_t w : v) WriteUInt16(w);
+  } else {
+    uint32_t n = ReadCount(2);
+    std::vector<uint16_t> items(n);
+    for (uint32_t i = 0; i < n; ++i) items[i] = ReadUInt16();
+    v = std::move(items);
+  }
+}
+
+uint32_t CArchive::ReadCount(size_t minBytesEach) {
+  uint32_t n = ReadUInt16();
+  if (n == 0xFFFF) n = ReadUInt32();
+  if (minBytesEach > 0 && uint64_t{n} * minBytesEach > BytesLeft()) {
+    Fail(Kind::BadCount, "Count of " + std::to_string(n) + " beyond the end of the file");
+  }
+  return n;
+}
+
+void CArchive::WriteCount(uint32_t n) {
+  if (n < 0xFFFF) {
+    WriteUInt16(static_cast<uint16_t>(n));
+  } else {
+    WriteUInt16(0xFFFF);
+    WriteUInt32(n);
+  }
+}
+
+void CArchive::WriteObject(const CObject* obj) {
+  if (obj == nullptr) {
+    WriteUInt16(kNullTag);
+    return;
+  }
+  if (auto it = m_storeMap.find(obj); it != m_storeMap.end()) {
+    uint32_t index = it->second;
+    if (index < kBigObjectTag) {
+      WriteUInt16(static_cast<uint16_t>(index));
+    } else {
+      WriteUInt16(kBigObjectTag);
+      WriteUInt32(index);
+    }
+    return;
+  }
+  const CRuntimeClass* cls = obj->GetRuntimeClass();
+  if (auto it = m_storeMap.find(cls); it != m_storeMap.end()) {
+    uint32_t index = it->second;
+    if (index < kBigObjectTag) {
+      WriteUInt16(static_cast<uint16_t>(kClassTag | index));
+    } else {
+      WriteUInt16(kBigObjectTag);
+      WriteUInt32(kBigClassTag | index);
+    }
+  } else {
+    WriteUInt16(kNewClassTag);
+    WriteUInt16(cls->m_wSchema);
+    size_t len = std::strlen(cls->m_lpszClassName);
+    WriteUInt16(static_cast<uint16_t>(len));
+    Write(cls->m_lpszClassName, len);
+    m_storeMap[cls] = m_mapCount++;
+  }
+  m_storeMap[obj] = m_mapCount++;
+  const_cast<CObject*>(obj)->Serialize(*this);
+}
+
+// Reads a tag and, for a class, its record. Returns the class, or null with
+// `objTag` set to an object index (0 for a null element).
+const CRuntimeClass* CArchive::ReadClassRecord(uint32_t& objTag, bool& isClass) {
+  uint16_t tag = ReadUInt16();
+  uint32_t full;
+  if (tag == kBigObjectTag) {
+    full = ReadUInt32();
+  } else {
+    full = (static_cast<uint32_t>(tag & kClassTag) << 16) | (tag & ~kClassTag);
+  }
+  if ((full & kBigClassTag) == 0) {
+    isClass = false;
+    objTag = full;
+    return nullptr;
+  }
+  isClass = true;
+  if (tag == kNewClassTag) {
+    uint16_t schema = ReadUInt16();
+    uint16_t len = ReadUInt16();
+    if (len > BytesLeft()) Fail(Kind::BadCount, "Class name beyond the end of the file");
+    std::string name(len, '\0');
+    Read(name.data(), len);
+    const CRuntimeClass* cls = CRuntimeClass::FromName(name);
+    if (cls == nullptr || cls->m_pfnCreateObject == nullptr) {
+      Fail(Kind::UnknownClass, "Unknown class " + name);
+    }
+    if (cls->m_wSchema != schema) {
+      Fail(Kind::BadSchema, "Schema " + std::to_string(schema) + " of class " + name + " is not " +
+                                std::to_string(cls->m_wSchema));
+    }
+    m_loadArray.push_back({cls, true});
+    ++m_mapCount;
+    return cls;
+  }
+  uint32_t index = full & ~kBigClassTag;
+  if (index == 0 || index >= m_loadArray.size() || !m_loadArray[index].isClass) {
+    Fail(Kind::BadIndex, "Class index " + std::to_string(index) + " not read before");
+  }
+  return m_loadArray[index].cls;
+}
+
+std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
+  uint32_t objTag = 0;
+  bool isClass = false;
+  const CRuntimeClass* cls = ReadClassRecord(objTag, isClass);
+  if (!isClass) {
+    if (objTag == 0) return nullptr;
+    if (objTag > kMaxIndex || objTag >= m_loadArray.size() || m_loadArray[objTag].isClass) {
+      Fail(Kind::BadIndex, "Object index " + std::to_string(objTag) + " not read before");
+    }
+    Fail(Kind::BadIndex, "Object " + std::to_string(objTag) + " referenced twice");
+  }
+  if (expected != nullptr && !cls->IsDerivedFrom(expected)) {
+    Fail(Kind::WrongClass, std::string("Found ") + cls->m_lpszClassName + " where " +
+                               expected->m_lpszClassName + " was expected");
+  }
+  if (m_depth >= kMaxDepth) Fail(Kind::TooDeep, "Objects nested too deeply");
+  std::unique_ptr<CObject> obj = cls->CreateObject();
+  m_loadArray.push_back({cls, false});
+  ++m_mapCount;
+  ++m_depth;
+  {
+    ClassScope scope(*this, cls->m_lpszClassName);
+    obj->Serialize(*this);
+  }
+  --m_depth;
+  return obj;
+}

@@ -1,0 +1,81 @@
+#include "common/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/byte_string.h"
+
+namespace qor {
+
+std::string Settings::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = m_values.find(key);
+  return it == m_values.end() ? fallback : it->second;
+}
+
+int Settings::GetInt(const std::string& key, int fallback) const {
+  auto it = m_values.find(key);
+  return it == m_values.end() ? fallback : ParseSetupInt(it->second);
+}
+
+bool Settings::GetBool(const std::string& key, bool fallback) const {
+  auto it = m_values.find(key);
+  return it == m_values.end() ? fallback : ParseSetupBool(it->second, false);
+}
+
+float Settings::GetFloat(const std::string& key, float fallback) const {
+  auto it = m_values.find(key);
+  return it == m_values.end() ? fallback : std::strtof(it->second.c_str(), nullptr);
+}
+
+bool RemoveAll(std::string& line, const std::string& key) {
+  if (key.empty()) return false;
+  bool found = false;
+  for (size_t pos = line.find(key); pos != std::string::npos; pos = line.find(key, pos)) {
+    line.erase(pos, key.size());
+    found = true;
+  }
+  return found;
+}
+
+bool ReadKeyedFile(const std::filesystem::path& path, const std::vector<std::string>& keys,
+                   const std::function<void(size_t, const std::string&)>& onKey) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::string line;
+  bool more = true;
+  while (more) {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n') {
+      if (c != '\r') line += static_cast<char>(c);
+    }
+    if (c == EOF && line.empty()) break;
+    more = c != EOF;
+    for (size_t k = 0; k < keys.size(); ++k) {
+      if (RemoveAll(line, keys[k])) onKey(k, line);
+    }
+    if (line.empty()) break;
+  }
+  std::fclose(f);
+  return true;
+}
+
+int16_t ParseSetupInt(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  uint32_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
+
+bool ParseSetupBool(const std::string& text, bool upperCase) {
+  if (upperCase) return ToUpper(text).find("TRUE") != std::string::npos;
+  return text.find("TRUE") != std::string::npos;
+}
+
+}  // namespace qor

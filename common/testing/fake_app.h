@@ -1,0 +1,108 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/app_services.h"
+
+namespace qor::testing {
+
+// Application services for tests: message boxes and dialogs are answered from
+// a script, and everything asked is recorded so a test can check it.
+class FakeApp : public AppServices {
+ public:
+  struct Message {
+    std::string text;
+    std::string caption;
+    MsgButtons buttons;
+    MsgIcon icon;
+  };
+  struct Notice {
+    std::string title;
+    std::string body;
+    float x;
+    float y;
+  };
+
+  // Installs itself as the program's services; the previous ones come back
+  // when it is destroyed.
+  FakeApp();
+  ~FakeApp() override;
+
+  // Answers for the next message boxes, in order. Unscripted boxes answer
+  // OK, Yes (for Yes/No boxes) or Yes (for Yes/No/Cancel).
+  void AnswerMessages(std::initializer_list<MsgResult> answers);
+  // Answers for the next file dialogs: a path, or nullopt to cancel.
+  // Unscripted dialogs are cancelled.
+  void AnswerFileDialogs(std::initializer_list<std::optional<std::string>> answers);
+  void AnswerText(std::initializer_list<std::optional<std::string>> answers);
+  void AnswerChoices(std::initializer_list<int> answers);
+
+  MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                       MsgIcon icon) override;
+  bool FileDialog(const FileDialogRequest& request, std::string& path) override;
+  bool AskText(const std::string& prompt, const std::string& caption, std::string& value) override;
+  int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
+  void ShowTextWindow(const std::string& text) override { textWindows.push_back(text); }
+  void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override {
+    notices.push_back({title, body, x, y});
+  }
+  void PlaySoundFile(const std::string& path) override { soundsPlayed.push_back(path); }
+  bool OpenAddress(const std::string& address) override {
+    addressesOpened.push_back(address);
+    return true;
+  }
+
+  // The scenario clock, set by the test.
+  void SetBaseTime(CTime t) { m_baseTime = t; }
+  void SetElapsed(CTimeSpan s) { m_elapsed = s; }
+  void SetClockRunning(bool on) { m_clockRunning = on; }
+  void SetClockDisplayOn(bool on) { m_clockDisplayOn = on; }
+
+  // Folders rooted at a fresh temporary base with a "Data" and "Savegame".
+  const std::filesystem::path& UseTempBase();
+
+  std::vector<Message> messages;
+  std::vector<FileDialogRequest> fileDialogs;
+  std::vector<std::string> textWindows;
+  std::vector<Notice> notices;
+  std::vector<std::string> soundsPlayed;
+  std::vector<std::string> addressesOpened;
+
+ private:
+  AppServices* m_previous;
+  std::deque<MsgResult> m_messageAnswers;
+  std::deque<std::optional<std::string>> m_fileAnswers;
+  std::deque<std::optional<std::string>> m_textAnswers;
+  std::deque<int> m_choiceAnswers;
+  std::filesystem::path m_tempBase;
+};
+
+// A milli-clock a test moves by hand.
+class FakeMilliClock : public MilliClock {
+ public:
+  uint32_t Now() const override { return now; }
+  uint32_t now = 0;
+};
+
+// A fresh empty folder under the system's temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// Reads a whole file; empty when it does not open.
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace qor::testing

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds into build/<name> (default build/release).
+# Usage: tools/build.sh [name] [extra cmake arguments...] [-- ninja targets...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+name=${1:-release}
+shift || true
+cmake_args=()
+targets=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = "--" ]; then shift; targets=("$@"); break; fi
+  cmake_args+=("$1"); shift
+done
+dir="$root/build/$name"
+export CCACHE_DIR=${CCACHE_DIR:-$root/build/.ccache}
+export CCACHE_BASEDIR=$root
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+cmake -S "$root" -B "$dir" -G Ninja "${cmake_args[@]}" > "$dir.configure.log" 2>&1 || {
+  cat "$dir.configure.log"; exit 1; }
+jobs=$(nproc)
+cmake --build "$dir" -j "$jobs" ${targets[@]:+--target "${targets[@]}"}
