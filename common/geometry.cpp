@@ -1,0 +1,56 @@
+#include "common/geometry.h"
+
+#include <algorithm>
+
+namespace qor {
+
+bool RectContains(const CRect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool PolygonContains(const std::vector<CPoint>& points, int x, int y, FillMode mode) {
+  const size_t n = points.size();
+  if (n < 3) return false;
+  const double px = x + 0.5;
+  const double py = y + 0.5;
+  int crossings = 0;
+  int winding = 0;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const double xi = points[i].x, yi = points[i].y;
+    const double xj = points[j].x, yj = points[j].y;
+    // Edge from j to i; half-open in y so shared vertices count once.
+    if ((yj <= py) != (yi <= py)) {
+      const double xCross = xj + (py - yj) * (xi - xj) / (yi - yj);
+      if (px < xCross) {
+        ++crossings;
+        winding += yi > yj ? 1 : -1;
+      }
+    }
+  }
+  return mode == FillMode::Alternate ? (crossings % 2) == 1 : winding != 0;
+}
+
+bool EllipseContains(const CRect& r, int x, int y) {
+  const double w = static_cast<double>(r.right) - r.left;
+  const double h = static_cast<double>(r.bottom) - r.top;
+  if (w <= 0 || h <= 0) return false;
+  const double cx = r.left + w / 2;
+  const double cy = r.top + h / 2;
+  const double dx = (x + 0.5 - cx) / (w / 2);
+  const double dy = (y + 0.5 - cy) / (h / 2);
+  return dx * dx + dy * dy <= 1.0;
+}
+
+CRect BoundingBox(const std::vector<CPoint>& points) {
+  if (points.empty()) return {};
+  CRect r{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+  for (const CPoint& p : points) {
+    r.left = std::min(r.left, p.x);
+    r.top = std::min(r.top, p.y);
+    r.right = std::max(r.right, p.x + 1);
+    r.bottom = std::max(r.bottom, p.y + 1);
+  }
+  return r;
+}
+
+}  // namespace qor

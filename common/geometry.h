@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "common/archive.h"
+
+namespace qor {
+
+// "Not set", "not found" or "ignore" throughout data, files and operations.
+constexpr int kNotSet = -99;
+constexpr float kNotSetF = -99.0f;
+
+// Mils: 6400 to the circle.
+constexpr float kMilsPerRadian = 1018.5916f;    // 6400 / 2 pi
+constexpr float kRadiansPerMil = 0.0009817478f;  // 2 pi / 6400
+constexpr float kPi = 3.14159265358979f;
+
+// Rounds by adding 0.5 and truncating toward zero (so -1.7 gives -1).
+inline int Round(float v) { return static_cast<int>(v + 0.5f); }
+inline int Round(double v) { return static_cast<int>(v + 0.5); }
+
+// Bearing from (x1, y1) to (x2, y2) in radians: atan2(dx, dy), 0 towards +y
+// (north), growing clockwise.
+inline float Bearing(float x1, float y1, float x2, float y2) { return std::atan2(x2 - x1, y2 - y1); }
+
+inline float Distance(float x1, float y1, float x2, float y2) {
+  float dx = x2 - x1;
+  float dy = y2 - y1;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+inline float RadiansToMils(float r) { return r * kMilsPerRadian; }
+inline float MilsToRadians(float m) { return m * kRadiansPerMil; }
+
+// Point tests of the drawing system's regions, on integer points.
+// A rectangle holds its left and top edges, not its right and bottom.
+bool RectContains(const CRect& r, int x, int y);
+
+enum class FillMode { Alternate, Winding };
+
+// A polygon region holds the points whose pixel (the unit square right of and
+// below the point) has its centre inside the outline: alternate fill counts
+// crossings, winding fill any non-zero winding number.
+bool PolygonContains(const std::vector<CPoint>& points, int x, int y, FillMode mode = FillMode::Alternate);
+
+// An ellipse region inside the rectangle, by the same pixel-centre rule.
+bool EllipseContains(const CRect& r, int x, int y);
+
+// The smallest rectangle holding every point, right and bottom exclusive.
+CRect BoundingBox(const std::vector<CPoint>& points);
+
+}  // namespace qor
