@@ -1,5 +1,6 @@
 #include "common/archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 using qor::ArchiveError;
@@ -360,7 +361,7 @@ void CArchive::WordArray(std::vector<uint16_t>& v) {
 uint32_t CArchive::ReadCount(size_t minBytesEach) {
   uint32_t n = ReadUInt16();
   if (n == 0xFFFF) n = ReadUInt32();
-  if (minBytesEach > 0 && uint64_t{n} * minBytesEach > BytesLeft()) {
+  if (uint64_t{n} * std::max<size_t>(minBytesEach, 1) > BytesLeft()) {
     Fail(Kind::BadCount, "Count of " + std::to_string(n) + " beyond the end of the file");
   }
   return n;
@@ -408,6 +409,8 @@ void CArchive::WriteObject(const CObject* obj) {
     m_storeMap[cls] = m_mapCount++;
   }
   m_storeMap[obj] = m_mapCount++;
+  // The same limit as reading, so that nothing is saved that cannot be loaded.
+  DepthGuard depth(*this);
   const_cast<CObject*>(obj)->Serialize(*this);
 }
 
@@ -467,15 +470,22 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
     Fail(Kind::WrongClass, std::string("Found ") + cls->m_lpszClassName + " where " +
                                expected->m_lpszClassName + " was expected");
   }
-  if (m_depth >= kMaxDepth) Fail(Kind::TooDeep, "Objects nested too deeply");
+  DepthGuard depth(*this);
   std::unique_ptr<CObject> obj = cls->CreateObject();
   m_loadArray.push_back({cls, false});
   ++m_mapCount;
-  ++m_depth;
-  {
-    ClassScope scope(*this, cls->m_lpszClassName);
-    obj->Serialize(*this);
-  }
-  --m_depth;
+  ClassScope scope(*this, cls->m_lpszClassName);
+  obj->Serialize(*this);
   return obj;
+}
+
+void CArchive::SerializeInline(CObject& obj) {
+  DepthGuard depth(*this);
+  ClassScope scope(*this, obj.GetRuntimeClass()->m_lpszClassName);
+  obj.Serialize(*this);
+}
+
+CArchive::DepthGuard::DepthGuard(CArchive& ar) : m_ar(ar) {
+  if (ar.m_depth >= kMaxDepth) ar.Fail(Kind::TooDeep, "Objects nested too deeply");
+  ++ar.m_depth;
 }

@@ -105,12 +105,16 @@ class CArchive {
   void WordArray(std::vector<uint16_t>& v);
 
   // --- counts and objects ------------------------------------------------
-  // An element count; `minBytesEach` is the least each element takes, so that
-  // a count beyond the bytes left fails before anything is allocated.
+  // An element count; `minBytesEach` is the least each element takes (taken
+  // as 1 when given as 0), so that a count beyond the bytes left fails before
+  // anything is allocated.
   uint32_t ReadCount(size_t minBytesEach = 1);
   void WriteCount(uint32_t n);
 
-  // Null, a back-reference, or a class record and the object's fields.
+  // Null, a back-reference, or a class record and the object's fields. An
+  // object is known by its address until the archive is destroyed, so every
+  // object written must stay alive until then (a new object at a freed
+  // address would be written as a reference to the old one).
   void WriteObject(const CObject* obj);
   // Reads an object that the caller will own. Null for a null element. The
   // object must be of `expected` or derived from it. A reference to an object
@@ -120,6 +124,10 @@ class CArchive {
   std::unique_ptr<T> ReadObjectOf() {
     return std::unique_ptr<T>(static_cast<T*>(ReadObject(&T::kClass).release()));
   }
+
+  // An object a record owns singly: its own fields, no class record. Counts
+  // towards the nesting limit and names the object's class in errors.
+  void SerializeInline(CObject& obj);
 
   // Throws an ArchiveError of this archive at the current offset.
   [[noreturn]] void Fail(qor::ArchiveError::Kind kind, const std::string& what) const;
@@ -137,6 +145,18 @@ class CArchive {
   };
 
  private:
+  // Counts one level of nesting for the lifetime of the guard.
+  class DepthGuard {
+   public:
+    explicit DepthGuard(CArchive& ar);
+    ~DepthGuard() { --m_ar.m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+   private:
+    CArchive& m_ar;
+  };
+
   void Need(size_t n);
   void FillBuffer();
   const CRuntimeClass* ReadClassRecord(uint32_t& objTag, bool& isClass);
@@ -227,6 +247,21 @@ class ObArray {
       WriteObjects(ar, m_items);
     } else {
       m_items = ReadObjects<T>(ar);
+    }
+  }
+
+  // The object array, then the list's file name: the form of the list files
+  // that remember the name they were loaded from. Neither the elements nor
+  // the name change unless both were read.
+  void SerializeItemsAndName(CArchive& ar, std::string& name) {
+    if (ar.IsStoring()) {
+      WriteObjects(ar, m_items);
+      ar.WriteString(name);
+    } else {
+      Items items = ReadObjects<T>(ar);
+      std::string read = ar.ReadString();
+      m_items = std::move(items);
+      name = std::move(read);
     }
   }
 
