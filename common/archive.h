@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -229,13 +230,20 @@ class ObArray {
     m_items.push_back(std::move(item));
     return GetSize() - 1;
   }
-  void InsertAt(int i, std::unique_ptr<T> item) { m_items.insert(m_items.begin() + i, std::move(item)); }
+  void InsertAt(int i, std::unique_ptr<T> item) {
+    assert(i >= 0 && i <= GetSize());
+    m_items.insert(m_items.begin() + i, std::move(item));
+  }
   std::unique_ptr<T> Detach(int i) {
+    assert(i >= 0 && i < GetSize());
     std::unique_ptr<T> p = std::move(m_items[static_cast<size_t>(i)]);
     m_items.erase(m_items.begin() + i);
     return p;
   }
-  void RemoveAt(int i) { m_items.erase(m_items.begin() + i); }
+  void RemoveAt(int i) {
+    assert(i >= 0 && i < GetSize());
+    m_items.erase(m_items.begin() + i);
+  }
   void RemoveAll() { m_items.clear(); }
   Items& Elements() { return m_items; }
   const Items& Elements() const { return m_items; }

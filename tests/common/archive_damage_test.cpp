@@ -23,7 +23,8 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes NewClass(const std::string& name, uint8_t schema = 1) {
-  return Cat({{0xFF, 0xFF, schema, 0x00, static_cast<uint8_t>(name.size()), 0x00}, Bytes(name.begin(), name.end())});
+  return Cat(
+      {{0xFF, 0xFF, schema, 0x00, static_cast<uint8_t>(name.size()), 0x00}, Bytes(name.begin(), name.end())});
 }
 
 // Reads an object array of `expected` the way the list files are read.
@@ -46,9 +47,9 @@ Bytes NodeChain(int depth) {
 }
 
 // The fields of a CArRecord up to its string array.
-const Bytes kRecordHead = {2, 0, 1, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0,  // short, flag, long, float, ""
-                           0, 0, 0, 0, 0, 0, 0, 0,                 // time, span
-                           0, 0, 0, 0, 0, 0, 0, 0,                 // point
+const Bytes kRecordHead = {2, 0, 1, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0,            // short, flag, long, float, ""
+                           0, 0, 0, 0, 0, 0, 0, 0,                           // time, span
+                           0, 0, 0, 0, 0, 0, 0, 0,                           // point
                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // rect
 
 struct DamageCase {
@@ -71,7 +72,9 @@ std::vector<DamageCase> DamageCases() {
       {"class name beyond the end", Cat({one, {0xFF, 0xFF, 1, 0, 0x40, 0x00, 'C'}}), small, Kind::BadCount},
       {"count beyond the bytes left", Cat({{0x00, 0x01}, NewClass("CArSmall"), {0, 0}}), small,
        Kind::BadCount},
-      {"32-bit count beyond the bytes left", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, small,
+      {"32-bit count beyond the bytes left",
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0},
+       small,
        Kind::BadCount},
       {"object index not read", Cat({one, {0x05, 0x00}}), small, Kind::BadIndex},
       {"big object index not read", Cat({one, {0xFF, 0x7F, 0x00, 0x01, 0x00, 0x00}}), small, Kind::BadIndex},
@@ -87,12 +90,18 @@ std::vector<DamageCase> DamageCases() {
       {"object of the wrong class", Cat({one, NewClass("CArOther"), {0, 0, 0, 0}}), small, Kind::WrongClass},
       {"base class where a derived one is expected", Cat({one, NewClass("CArSmall"), {0, 0}}),
        &CArDerived::kClass, Kind::WrongClass},
-      {"string length beyond the end", Cat({one, NewClass("CArRecord"), Bytes(kRecordHead.begin(), kRecordHead.begin() + 12), {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01, 'x'}}),
+      {"string length beyond the end",
+       Cat({one,
+            NewClass("CArRecord"),
+            Bytes(kRecordHead.begin(), kRecordHead.begin() + 12),
+            {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01, 'x'}}),
        record, Kind::BadCount},
-      {"string array count beyond the end", Cat({one, NewClass("CArRecord"), kRecordHead, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}}),
-       record, Kind::BadCount},
-      {"word array count beyond the end", Cat({one, NewClass("CArRecord"), kRecordHead, {0x00, 0x00, 0x10, 0x00, 1, 2}}),
-       record, Kind::BadCount},
+      {"string array count beyond the end",
+       Cat({one, NewClass("CArRecord"), kRecordHead, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}}), record,
+       Kind::BadCount},
+      {"word array count beyond the end",
+       Cat({one, NewClass("CArRecord"), kRecordHead, {0x00, 0x00, 0x10, 0x00, 1, 2}}), record,
+       Kind::BadCount},
       {"nesting too deep", NodeChain(CArchive::kMaxDepth + 1), &CArNode::kClass, Kind::TooDeep},
       {"nesting far too deep", NodeChain(5000), &CArNode::kClass, Kind::TooDeep},
   };
@@ -113,6 +122,21 @@ TEST(ArchiveDamage, EachFaultIsItsOwnError) {
   }
 }
 
+TEST(ArchiveDamage, EveryCountIsCheckedAgainstTheBytesLeft) {
+  // Even a caller that names no size per element gets one byte each.
+  const Bytes bytes = {0x05, 0x00, 1, 2, 3, 4};
+  CArchive in(bytes.data(), bytes.size());
+  try {
+    in.ReadCount(0);
+    FAIL() << "count read";
+  } catch (const qor::ArchiveError& e) {
+    EXPECT_EQ(e.kind(), Kind::BadCount);
+  }
+  const Bytes two = {0x02, 0x00, 1, 2};
+  CArchive ok(two.data(), two.size());
+  EXPECT_EQ(ok.ReadCount(0), 2u);
+}
+
 TEST(ArchiveDamage, NestingUpToTheLimitLoads) {
   Bytes bytes = NodeChain(CArchive::kMaxDepth);
   CArchive in(bytes.data(), bytes.size());
@@ -125,7 +149,8 @@ TEST(ArchiveDamage, NestingUpToTheLimitLoads) {
 TEST(ArchiveDamage, NestingTooDeepIsNotWrittenEither) {
   auto root = std::make_unique<CArNode>();
   CArNode* at = root.get();
-  for (int i = 1; i <= CArchive::kMaxDepth; ++i) at = at->m_children.GetAt(at->m_children.Add(std::make_unique<CArNode>()));
+  for (int i = 1; i <= CArchive::kMaxDepth; ++i)
+    at = at->m_children.GetAt(at->m_children.Add(std::make_unique<CArNode>()));
   Bytes bytes;
   CArchive out(&bytes);
   try {
@@ -138,7 +163,9 @@ TEST(ArchiveDamage, NestingTooDeepIsNotWrittenEither) {
 
 TEST(ArchiveDamage, ErrorNamesFileClassAndOffset) {
   // A string length of 16M in the first record of the list.
-  Bytes bytes = Cat({{0x01, 0x00}, NewClass("CArRecord"), Bytes(kRecordHead.begin(), kRecordHead.begin() + 12),
+  Bytes bytes = Cat({{0x01, 0x00},
+                     NewClass("CArRecord"),
+                     Bytes(kRecordHead.begin(), kRecordHead.begin() + 12),
                      {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01}});
   CArchive in(bytes.data(), bytes.size(), "Data/vehicles.veh");
   try {
@@ -148,8 +175,9 @@ TEST(ArchiveDamage, ErrorNamesFileClassAndOffset) {
     EXPECT_EQ(e.kind(), Kind::BadCount);
     EXPECT_EQ(e.className(), "CArRecord");
     EXPECT_EQ(e.offset(), bytes.size());
-    EXPECT_EQ(e.Describe(), "String length beyond the end of the file in Data/vehicles.veh, reading CArRecord, at byte " +
-                                std::to_string(bytes.size()));
+    EXPECT_EQ(e.Describe(),
+              "String length beyond the end of the file in Data/vehicles.veh, reading CArRecord, at byte " +
+                  std::to_string(bytes.size()));
   }
   // Outside any object the class is empty.
   Bytes count = {0xFF, 0xFF, 0x01};
