@@ -14,7 +14,7 @@ TEST(ByteString, ReplaceAll) {
   };
   const Case cases[] = {
       {"<b>*name*</b>*name*", "*name*", "M1A1", "<b>M1A1</b>M1A1", 2},
-      {"aaa", "aa", "b", "ba", 1},          // left to right, no overlaps
+      {"aaa", "aa", "b", "ba", 1},            // left to right, no overlaps
       {"abab", "ab", "abab", "abababab", 2},  // the replacement is not searched again
       {"abc", "", "x", "abc", 0},
       {"abc", "d", "x", "abc", 0},
@@ -58,12 +58,19 @@ TEST(ByteString, CaseOfWindows1252Letters) {
   EXPECT_EQ(qor::CompareNoCase("\xE9t\xE9", "\xC9T\xC9"), 0);
   EXPECT_EQ(qor::CompareNoCase("\xFF\x9A\x9C\x9E", "\x9F\x8A\x8C\x8E"), 0);
   EXPECT_NE(qor::CompareNoCase("\xF7", "\xD7"), 0);
-  EXPECT_TRUE(qor::EqualsNoCase("Stra\xDF" "e", "STRA\xDF" "E"));
+  EXPECT_TRUE(
+      qor::EqualsNoCase("Stra\xDF"
+                        "e",
+                        "STRA\xDF"
+                        "E"));
   EXPECT_FALSE(qor::EqualsNoCase("abc", "abcd"));
   EXPECT_LT(qor::CompareNoCase("abc", "ABD"), 0);
   EXPECT_LT(qor::CompareNoCase("ab", "ABC"), 0);
   EXPECT_GT(qor::CompareNoCase("b", "A"), 0);
-  EXPECT_EQ(qor::ToUpper("stra\xDF" "e \xE0\xF7\xFF"), "STRA\xDF" "E \xC0\xF7\x9F");
+  EXPECT_EQ(qor::ToUpper("stra\xDF"
+                         "e \xE0\xF7\xFF"),
+            "STRA\xDF"
+            "E \xC0\xF7\x9F");
   EXPECT_EQ(qor::ToLower("\xC0\xD7\x9FZ"), "\xE0\xD7\xFFz");
   // Exact comparison is by byte value.
   EXPECT_LT(qor::Compare("B", "a"), 0);
@@ -71,8 +78,6 @@ TEST(ByteString, CaseOfWindows1252Letters) {
   EXPECT_GT(qor::Compare("\xE9", "z"), 0);
 }
 
-TEST(ByteString, Utf8ForDisplay) {
-  EXPECT_EQ(qor::ToUtf8("a\xE9\x80\x81"), "a\xC3\xA9\xE2\x82\xAC?");
-}
+TEST(ByteString, Utf8ForDisplay) { EXPECT_EQ(qor::ToUtf8("a\xE9\x80\x81"), "a\xC3\xA9\xE2\x82\xAC?"); }
 
 }  // namespace

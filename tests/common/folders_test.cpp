@@ -51,8 +51,9 @@ TEST_F(FoldersTest, StoredNamesResolveInTheCurrentFolder) {
 }
 
 TEST_F(FoldersTest, NamesLeavingTheFolderDoNotOpen) {
-  for (const char* name : {"../setup.txt", "..\\setup.txt", "Maps/../../setup.txt", "Maps\\..\\Units.VEH",
-                           "/etc/passwd", "\\etc\\passwd", "C:\\Data\\Units.VEH", "c:Units.VEH", "", ".", "\\"}) {
+  for (const char* name :
+       {"../setup.txt", "..\\setup.txt", "Maps/../../setup.txt", "Maps\\..\\Units.VEH", "/etc/passwd",
+        "\\etc\\passwd", "C:\\Data\\Units.VEH", "c:Units.VEH", "", ".", "\\"}) {
     EXPECT_EQ(folders.Resolve(name), std::nullopt) << name;
     EXPECT_EQ(folders.Target(name), std::nullopt) << name;
   }

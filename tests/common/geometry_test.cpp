@@ -37,8 +37,8 @@ TEST(Geometry, BearingsDistancesAndMils) {
 TEST(Geometry, RectangleHoldsLeftAndTopEdgesOnly) {
   const CRect r{10, 20, 30, 40};
   const PointCase cases[] = {
-      {10, 20, true},  {29, 39, true},  {10, 39, true},  {29, 20, true},   {30, 20, false},
-      {10, 40, false}, {9, 20, false},  {10, 19, false}, {30, 40, false},
+      {10, 20, true},  {29, 39, true}, {10, 39, true},  {29, 20, true},  {30, 20, false},
+      {10, 40, false}, {9, 20, false}, {10, 19, false}, {30, 40, false},
   };
   for (const PointCase& c : cases) EXPECT_EQ(qor::RectContains(r, c.x, c.y), c.in) << c.x << "," << c.y;
   EXPECT_FALSE(qor::RectContains(CRect{5, 5, 5, 9}, 5, 6));  // empty
@@ -73,10 +73,10 @@ TEST(Geometry, SelfOverlappingStarByFillMode) {
     bool winding;
   };
   const StarCase cases[] = {
-      {100, 100, false, true},  // centre
-      {100, 20, true, true},    // top point
-      {10, 10, false, false},   // outside
-      {100, 199, false, false}, // between the two lower points
+      {100, 100, false, true},   // centre
+      {100, 20, true, true},     // top point
+      {10, 10, false, false},    // outside
+      {100, 199, false, false},  // between the two lower points
   };
   for (const StarCase& c : cases) {
     EXPECT_EQ(qor::PolygonContains(star, c.x, c.y, FillMode::Alternate), c.alternate) << c.x << "," << c.y;
@@ -87,8 +87,8 @@ TEST(Geometry, SelfOverlappingStarByFillMode) {
 TEST(Geometry, EllipseInsideItsRectangle) {
   const CRect r{0, 0, 10, 20};
   const PointCase cases[] = {
-      {5, 10, true},  {0, 10, true},  {9, 10, true},   {10, 10, false}, {-1, 10, false},
-      {5, 0, true},   {5, 19, true},  {5, 20, false},  {0, 0, false},   {9, 19, false},
+      {5, 10, true}, {0, 10, true}, {9, 10, true},  {10, 10, false}, {-1, 10, false},
+      {5, 0, true},  {5, 19, true}, {5, 20, false}, {0, 0, false},   {9, 19, false},
   };
   for (const PointCase& c : cases) EXPECT_EQ(qor::EllipseContains(r, c.x, c.y), c.in) << c.x << "," << c.y;
   EXPECT_FALSE(qor::EllipseContains(CRect{0, 0, 0, 10}, 0, 5));

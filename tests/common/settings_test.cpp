@@ -9,9 +9,12 @@
 namespace {
 
 // Part of the game's key table, in its order.
-const std::vector<std::string> kKeys = {"[title red]",       "[title green]",
-                                        "[game title]",      "[start game page]",
-                                        "[no clock dialog]", "[overview map color depth]",
+const std::vector<std::string> kKeys = {"[title red]",
+                                        "[title green]",
+                                        "[game title]",
+                                        "[start game page]",
+                                        "[no clock dialog]",
+                                        "[overview map color depth]",
                                         "[draw mounted hierarchies]"};
 
 class SetupFile : public ::testing::Test {
@@ -50,7 +53,7 @@ TEST_F(SetupFile, KeysAnywhereInTheLine) {
       "comment line without a key\n"
       "[Game Title]another case is plain text\n"
       "[game title]Last[game title] One");
-  EXPECT_EQ(got["[title red]"], "200");  // parsed while the green key still stood there
+  EXPECT_EQ(got["[title red]"], "200");     // parsed while the green key still stood there
   EXPECT_EQ(got["[title green]"], "3492");  // "200100" as 16 bits
   EXPECT_EQ(got["[overview map color depth]"], "4464");
   EXPECT_EQ(got["[no clock dialog]"], "1");
@@ -76,15 +79,14 @@ TEST_F(SetupFile, EmptyLineStopsReading) {
 
 TEST_F(SetupFile, MissingFileIsNoError) {
   bool called = false;
-  EXPECT_FALSE(qor::ReadKeyedFile(m_dir.path() / "none.txt", kKeys, [&](size_t, const std::string&) {
-    called = true;
-  }));
+  EXPECT_FALSE(qor::ReadKeyedFile(m_dir.path() / "none.txt", kKeys,
+                                  [&](size_t, const std::string&) { called = true; }));
   EXPECT_FALSE(called);
 }
 
 TEST(SetupValues, NumbersAsSigned16Bit) {
   const std::pair<const char*, int> cases[] = {
-      {"42", 42},    {"  -12abc", -12}, {"\t+7", 7},     {"", 0},         {"abc", 0},         {"- 5", 0},
+      {"42", 42},      {"  -12abc", -12}, {"\t+7", 7},   {"", 0},           {"abc", 0},    {"- 5", 0},
       {"70000", 4464}, {"-70000", -4464}, {"65535", -1}, {"32768", -32768}, {"12 34", 12},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(qor::ParseSetupInt(text), value) << text;
