@@ -1,6 +1,7 @@
 #include "common/archive.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 using qor::ArchiveError;
@@ -392,6 +393,9 @@ void CArchive::WriteObject(const CObject* obj) {
     return;
   }
   const CRuntimeClass* cls = obj->GetRuntimeClass();
+  // A class that cannot be created from its name would make a file that
+  // cannot be read back.
+  assert(cls->m_pfnCreateObject != nullptr && CRuntimeClass::FromName(cls->m_lpszClassName) == cls);
   if (auto it = m_storeMap.find(cls); it != m_storeMap.end()) {
     uint32_t index = it->second;
     if (index < kBigObjectTag) {
