@@ -97,10 +97,14 @@ void CArchive::Read(void* dst, size_t n) {
   Need(n);
   auto* out = static_cast<uint8_t*>(dst);
   if (m_data != nullptr) {
-    std::memcpy(out, m_data + m_pos, n);
+    if (n > 0) std::memcpy(out, m_data + m_pos, n);
     m_pos += n;
     return;
   }
+  ReadBuffered(out, n);
+}
+
+void CArchive::ReadBuffered(uint8_t* out, size_t n) {
   while (n > 0) {
     if (m_bufPos == m_bufLen) FillBuffer();
     size_t take = std::min(n, m_bufLen - m_bufPos);
@@ -110,6 +114,18 @@ void CArchive::Read(void* dst, size_t n) {
     out += take;
     n -= take;
   }
+}
+
+// The fixed-size fields go through here, inline: they are most of a load.
+inline const uint8_t* CArchive::Take(size_t n, uint8_t* tmp) {
+  if (m_mode != load || m_size - m_pos < n) Fail(Kind::EndOfFile, "Unexpected end of file");
+  if (m_data != nullptr) {
+    const uint8_t* p = m_data + m_pos;
+    m_pos += n;
+    return p;
+  }
+  ReadBuffered(tmp, n);
+  return tmp;
 }
 
 void CArchive::Write(const void* src, size_t n) {
@@ -133,22 +149,21 @@ void CArchive::Write(const void* src, size_t n) {
 }
 
 uint8_t CArchive::ReadByte() {
-  uint8_t b;
-  Read(&b, 1);
-  return b;
+  uint8_t tmp[1];
+  return *Take(1, tmp);
 }
 
 uint16_t CArchive::ReadUInt16() {
-  uint8_t b[2];
-  Read(b, 2);
+  uint8_t tmp[2];
+  const uint8_t* b = Take(2, tmp);
   return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
 int16_t CArchive::ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
 
 uint32_t CArchive::ReadUInt32() {
-  uint8_t b[4];
-  Read(b, 4);
+  uint8_t tmp[4];
+  const uint8_t* b = Take(4, tmp);
   return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }

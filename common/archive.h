@@ -159,6 +159,10 @@ class CArchive {
   };
 
   void Need(size_t n);
+  // The next n bytes read: in place when loading from memory, else copied
+  // through the file buffer into `tmp`.
+  const uint8_t* Take(size_t n, uint8_t* tmp);
+  void ReadBuffered(uint8_t* out, size_t n);
   void FillBuffer();
   const CRuntimeClass* ReadClassRecord(uint32_t& objTag, bool& isClass);
 

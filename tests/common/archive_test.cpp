@@ -366,6 +366,23 @@ TEST(ArchiveRoundTrip, TableOfRecordsThroughMemoryAndFile) {
   std::fclose(f);
 }
 
+TEST(ArchiveRoundTrip, FailedWriteIsReportedOnClose) {
+  std::FILE* f = std::fopen("/dev/full", "wb");
+  if (f == nullptr) GTEST_SKIP() << "no /dev/full";
+  {
+    CArchive ar(f, CArchive::store, "full.dat");
+    ar.WriteString(std::string(3 * CArchive::kBufferSize, 'x'));
+    try {
+      ar.Close();
+      ADD_FAILURE() << "closed without error";
+    } catch (const qor::ArchiveError& e) {
+      EXPECT_EQ(e.kind(), qor::ArchiveError::Kind::WriteFailed);
+      EXPECT_EQ(e.file(), "full.dat");
+    }
+  }
+  std::fclose(f);
+}
+
 TEST(ArchiveRoundTrip, ListWithInlineHeaderAndName) {
   CArList list;
   list.m_header.m_value = 3;
