@@ -38,6 +38,7 @@ std::string ArchiveError::Describe() const {
 
 CArchive::CArchive(std::FILE* file, Mode mode, std::string name)
     : m_mode(mode), m_name(std::move(name)), m_file(file) {
+  assert(file != nullptr && "open the file before its archive");
   m_buffer.resize(kBufferSize);
   if (mode == load) {
     m_loadArray.push_back({});
