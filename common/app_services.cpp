@@ -30,12 +30,9 @@ MsgResult AfxMessageBox(const std::string& text, const std::string& caption, Msg
 
 }  // namespace qor
 
-float Random01() {
-  return static_cast<float>(qor::App().GetRandom().Rand()) / static_cast<float>(qor::Random::kRandMax);
-}
+double Random01() { return qor::App().GetRandom().Rand() * 32769.0 / 1073741824.0; }
 
-bool PercentRoll(int p) {
-  float scaled =
-      static_cast<float>(qor::App().GetRandom().Rand()) * 100.0f / static_cast<float>(qor::Random::kRandMax);
-  return static_cast<int>(scaled + 0.5f) <= p;
+bool PercentRoll(double p) {
+  const int r = static_cast<int>(qor::App().GetRandom().Rand() / 32767.0 * 100.0 + 0.5);
+  return r <= p;
 }
