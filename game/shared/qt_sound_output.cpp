@@ -60,8 +60,9 @@ class QtSoundBuffer : public SoundBuffer {
         },
         Qt::QueuedConnection);
     m_sink->start(m_io.get());
-    return m_sink->error() == QAudio::NoError || m_sink->error() == QAudio::UnderrunError ? SoundResult::Ok
-                                                                                           : SoundResult::Failed;
+    return m_sink->error() == QAudio::NoError || m_sink->error() == QAudio::UnderrunError
+               ? SoundResult::Ok
+               : SoundResult::Failed;
   }
 
   void Stop() override {

@@ -20,8 +20,8 @@ bool IsCuttable(int rows, int columns, int cellCount) {
 
 CPiece::CPiece() = default;
 
-CPiece::CPiece(const std::string& bitmapFile, const std::string& pieceName, int rows, int columns, int cellCount,
-               bool enemy)
+CPiece::CPiece(const std::string& bitmapFile, const std::string& pieceName, int rows, int columns,
+               int cellCount, bool enemy)
     : m_bitmapFile(bitmapFile),
       m_pieceName(pieceName),
       m_rows(rows),

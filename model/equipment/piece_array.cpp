@@ -19,7 +19,9 @@ CPieceArray::~CPieceArray() = default;
 
 int CPieceArray::LoadFile(const std::string& name) {
   std::string opened;
-  if (!qor::LoadListFile(name, "pca", [this](CArchive& ar) { Serialize(ar); }, opened)) return 0;
+  if (!qor::LoadListFile(
+          name, "pca", [this](CArchive& ar) { Serialize(ar); }, opened))
+    return 0;
   m_fileName = opened;
   return 1;
 }

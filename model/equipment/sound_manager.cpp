@@ -75,7 +75,9 @@ int CSoundManager::InitDirectSound() {
 
 int CSoundManager::LoadFile(const std::string& name) {
   std::string opened;
-  if (!qor::LoadListFile(name, "smg", [this](CArchive& ar) { Serialize(ar); }, opened)) return 0;
+  if (!qor::LoadListFile(
+          name, "smg", [this](CArchive& ar) { Serialize(ar); }, opened))
+    return 0;
   m_fileName = opened;
   LoadSounds();
   return 1;
@@ -180,6 +182,8 @@ namespace qor {
 
 CSoundManager* GetSoundManager() { return static_cast<CSoundManager*>(App().SoundManagerSlot().get()); }
 
-void SetSoundManager(std::unique_ptr<CSoundManager> manager) { App().SoundManagerSlot() = std::move(manager); }
+void SetSoundManager(std::unique_ptr<CSoundManager> manager) {
+  App().SoundManagerSlot() = std::move(manager);
+}
 
 }  // namespace qor

@@ -187,7 +187,8 @@ TEST_F(SoundManagerTest, AsksForAFileThatDoesNotOpen) {
 TEST_F(SoundManagerTest, FindSoundByListCode) {
   FixedSounds();
   CSoundManager sm;
-  for (const char* n : {"gun.wav", "Shot.wav", "gun.wav"}) sm.GetWeaponSounds().Add(std::make_unique<CSound>(n));
+  for (const char* n : {"gun.wav", "Shot.wav", "gun.wav"})
+    sm.GetWeaponSounds().Add(std::make_unique<CSound>(n));
   sm.GetArtillerySounds().Add(std::make_unique<CSound>("boom.wav"));
   sm.GetVehicleSounds().Add(std::make_unique<CSound>("engine.wav"));
   sm.GetVehicleSounds().Add(std::make_unique<CSound>("gun.wav"));
@@ -196,10 +197,9 @@ TEST_F(SoundManagerTest, FindSoundByListCode) {
     const char* name;
     int index;
   } cases[] = {
-      {1, "gun.wav", 0},  {1, "Shot.wav", 1},   {1, "shot.wav", -1}, {1, "boom.wav", -1},
-      {2, "boom.wav", 0}, {2, "gun.wav", -1},   {4, "gun.wav", 1},   {4, "engine.wav", 0},
-      {3, "gun.wav", -1}, {0, "gun.wav", -1},   {8, "gun.wav", -1},  {-1, "gun.wav", -1},
-      {1, "", -1},        {7, "boom.wav", -1},
+      {1, "gun.wav", 0},  {1, "Shot.wav", 1},  {1, "shot.wav", -1},  {1, "boom.wav", -1}, {2, "boom.wav", 0},
+      {2, "gun.wav", -1}, {4, "gun.wav", 1},   {4, "engine.wav", 0}, {3, "gun.wav", -1},  {0, "gun.wav", -1},
+      {8, "gun.wav", -1}, {-1, "gun.wav", -1}, {1, "", -1},          {7, "boom.wav", -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sm.FindSound(c.code, c.name), c.index) << c.code << " " << c.name;
@@ -215,10 +215,10 @@ TEST_F(SoundManagerTest, PlaysTheFirstSoundOfThatNameWhenSoundIsOn) {
   sm.PlayWeaponSound("gun.wav");
   sm.PlayArtillerySound("boom.wav");
   sm.PlayVehicleSound("engine.wav");
-  sm.PlayVehicleSound("gun.wav");     // not a vehicle sound
-  sm.PlayWeaponSound("GUN.WAV");      // names compare exactly
-  sm.PlayWeaponSound("lost.wav");     // its file did not load
-  sm.PlayVehicleSound("");            // an empty name never plays
+  sm.PlayVehicleSound("gun.wav");  // not a vehicle sound
+  sm.PlayWeaponSound("GUN.WAV");   // names compare exactly
+  sm.PlayWeaponSound("lost.wav");  // its file did not load
+  sm.PlayVehicleSound("");         // an empty name never plays
   EXPECT_EQ(Played(), (Names{"gun.wav", "boom.wav", "engine.wav"}));
 
   // The player's sound option stops every sound; on again, no reload needed.
@@ -241,7 +241,7 @@ const std::vector<uint8_t> kSmg = {
     0x00, 0x00,                                                                    // no artillery
     0x02, 0x00, 0x01, 0x80, 0x07, 'g',  'u',  'n',  '.', 'w', 'a', 'v',            // class index 1
     0x01, 0x80, 0x06, 'm',  'g',  '.',  'w',  'a',  'v',                           //
-    0x05, 'a',  '.',  's',  'm',  'g'};                                           // list name
+    0x05, 'a',  '.',  's',  'm',  'g'};                                            // list name
 
 TEST_F(SoundManagerTest, SoundListRoundTripsByteForByte) {
   FixedSounds();
