@@ -12,7 +12,7 @@
 #include "game/display/surface.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/piece_sprite.h"
-#include "tests/model/equipment/wave_fixtures.h"
+#include "tests/model/equipment/equipment_fixtures.h"
 
 namespace {
 
