@@ -129,6 +129,11 @@ class AppServices {
   std::unique_ptr<CObject> m_markerPieces;
 
  public:
+  // --- drawing layer ------------------------------------------------------
+  // A failure the display cannot go on after: the program ends when its
+  // event loop next runs.
+  virtual void PostQuit() {}
+
   // --- the active document ----------------------------------------------
   virtual CQorDoc* GetDocument() { return nullptr; }
   virtual CQorGameMap* GetGameMap() { return nullptr; }
