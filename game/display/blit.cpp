@@ -32,13 +32,25 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
   int64_t sl = srcRect.left, st = srcRect.top, sr = srcRect.right, sb = srcRect.bottom;
   int64_t dx = x, dy = y;
   // Cut to the source picture.
-  if (sl < 0) { dx -= sl; sl = 0; }
-  if (st < 0) { dy -= st; st = 0; }
+  if (sl < 0) {
+    dx -= sl;
+    sl = 0;
+  }
+  if (st < 0) {
+    dy -= st;
+    st = 0;
+  }
   sr = std::min<int64_t>(sr, src.Width());
   sb = std::min<int64_t>(sb, src.Height());
   // Cut to the target picture.
-  if (dx < 0) { sl -= dx; dx = 0; }
-  if (dy < 0) { st -= dy; dy = 0; }
+  if (dx < 0) {
+    sl -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    st -= dy;
+    dy = 0;
+  }
   sr = std::min<int64_t>(sr, sl + (dst.Width() - dx));
   sb = std::min<int64_t>(sb, st + (dst.Height() - dy));
   if (sr <= sl || sb <= st) return false;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -66,12 +67,14 @@ namespace qor {
 HDC NewImageDC(BitmapImage* image) {
   auto* dc = new HDC__;
   dc->target = image;
-  dc->pen.CreateStockObject(BLACK_PEN);
+  // The context's own copies are plain objects; the stock ones are only
+  // what SelectObject answers.
+  dc->pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
   dc->penObject = static_cast<CPen*>(CGdiObject::GetStockObject(BLACK_PEN));
-  dc->brush.CreateStockObject(WHITE_BRUSH);
+  dc->brush.CreateSolidBrush(RGB(255, 255, 255));
   dc->brushObject = static_cast<CBrush*>(CGdiObject::GetStockObject(WHITE_BRUSH));
-  dc->font.CreateStockObject(SYSTEM_FONT);
   dc->fontObject = static_cast<CFont*>(CGdiObject::GetStockObject(SYSTEM_FONT));
+  dc->font = *dc->fontObject;
   return dc;
 }
 
@@ -202,7 +205,9 @@ QPainterPath RegionPath(const CRgn& rgn) {
   switch (rgn.GetShape()) {
     case CRgn::Shape::Empty: break;
     case CRgn::Shape::Rect: path.addRect(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top)); break;
-    case CRgn::Shape::Ellipse: path.addEllipse(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top)); break;
+    case CRgn::Shape::Ellipse:
+      path.addEllipse(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top));
+      break;
     case CRgn::Shape::Polygon: {
       QPolygonF poly;
       for (const CPoint& p : rgn.GetPoints()) poly << QPointF(p.x + 0.5, p.y + 0.5);
@@ -281,7 +286,7 @@ bool CDC::DeleteDC() {
 CPen* CDC::SelectObject(CPen* pen) {
   if (!m_hDC || !pen || !pen->IsCreated()) return nullptr;
   CPen* old = m_hDC->penObject;
-  m_hDC->pen.CreatePen(pen->GetStyle(), pen->GetWidth(), pen->GetColor());
+  m_hDC->pen = CPen(pen->GetStyle(), pen->GetWidth(), pen->GetColor());
   m_hDC->penObject = pen;
   return old;
 }
@@ -453,7 +458,8 @@ bool CDC::PolyBezier(const CPoint* points, int count) {
   QPainterPath path;
   path.moveTo(points[0].x, points[0].y);
   for (int i = 1; i + 2 < count; i += 3) {
-    path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
+    path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
+                 points[i + 2].y);
   }
   if (m_hDC->inPath) {
     m_hDC->path.addPath(path);
@@ -660,12 +666,18 @@ bool CDC::StrokeAndFillPath() { return UsePath(m_hDC, true, true); }
 
 // --- text ----------------------------------------------------------------------
 
+namespace {
+// Fonts come with the program's window system; without it (a headless tool
+// or test) text is not drawn and measures nothing.
+bool HasFonts() { return qGuiApp != nullptr; }
+}  // namespace
+
 bool CDC::TextOut(int x, int y, const std::string& text) {
   return TextOut(x, y, text.data(), static_cast<int>(text.size()));
 }
 
 bool CDC::TextOut(int x, int y, const char* text, int count) {
-  if (!m_hDC || !text || count < 0) return false;
+  if (!m_hDC || !text || count < 0 || !HasFonts()) return false;
   QPainter* p = Prepare(m_hDC, false);
   if (!p) return false;
   QFont font = ToQFont(m_hDC->font);
@@ -699,13 +711,13 @@ CSize CDC::GetTextExtent(const std::string& text) const {
 }
 
 CSize CDC::GetTextExtent(const char* text, int count) const {
-  if (!m_hDC || !text || count < 0) return {};
+  if (!m_hDC || !text || count < 0 || !HasFonts()) return {};
   QFontMetrics fm(ToQFont(m_hDC->font));
   return CSize{fm.horizontalAdvance(FromAnsi(text, count)), fm.height()};
 }
 
 int CDC::DrawText(const std::string& text, CRect* r, unsigned format) {
-  if (!m_hDC || !r) return 0;
+  if (!m_hDC || !r || !HasFonts()) return 0;
   QFont font = ToQFont(m_hDC->font);
   int flags = 0;
   flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;

@@ -150,10 +150,12 @@ std::unique_ptr<qor::BitmapImage> Decode(const std::vector<uint8_t>& b) {
         }
         case 16:
         case 32: {
-          uint32_t v = l.bitCount == 16 ? static_cast<uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8))
-                                        : static_cast<uint32_t>(row[x * 4] | (row[x * 4 + 1] << 8) |
-                                                                (row[x * 4 + 2] << 16) | (row[x * 4 + 3] << 24));
-          p = 0xFF000000u | (MaskChannel(v, rMask) << 16) | (MaskChannel(v, gMask) << 8) | MaskChannel(v, bMask);
+          uint32_t v = l.bitCount == 16
+                           ? static_cast<uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8))
+                           : static_cast<uint32_t>(row[x * 4] | (row[x * 4 + 1] << 8) |
+                                                   (row[x * 4 + 2] << 16) | (row[x * 4 + 3] << 24));
+          p = 0xFF000000u | (MaskChannel(v, rMask) << 16) | (MaskChannel(v, gMask) << 8) |
+              MaskChannel(v, bMask);
           break;
         }
         case 24: p = 0xFF000000u | (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]; break;
@@ -300,7 +302,8 @@ bool CDib::ReadPath(const std::string& path) {
 }
 
 bool CDib::Write(std::FILE* file) const {
-  if (!file || std::fwrite(m_block.data(), 1, m_block.size(), file) != m_block.size() || std::fflush(file) != 0) {
+  if (!file || std::fwrite(m_block.data(), 1, m_block.size(), file) != m_block.size() ||
+      std::fflush(file) != 0) {
     qor::AfxMessageBox("Write error--possible disk full condition");
     return false;
   }

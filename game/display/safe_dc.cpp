@@ -23,10 +23,10 @@ void CSafeDC::GetEllipseBezier(const CRect& rect, CPoint points[13]) {
   const int cy = (rect.top + rect.bottom) / 2;
   const int kx = static_cast<int>((static_cast<double>(rect.right) - rect.left) * kHalfKappa);
   const int ky = static_cast<int>((static_cast<double>(rect.bottom) - rect.top) * kHalfKappa);
-  const CPoint table[13] = {{rect.left, cy},        {rect.left, cy - ky},     {cx - kx, rect.top},
-                            {cx, rect.top},         {cx + kx, rect.top},      {rect.right, cy - ky},
-                            {rect.right, cy},       {rect.right, cy + ky},    {cx + kx, rect.bottom},
-                            {cx, rect.bottom},      {cx - kx, rect.bottom},   {rect.left, cy + ky},
+  const CPoint table[13] = {{rect.left, cy},   {rect.left, cy - ky},   {cx - kx, rect.top},
+                            {cx, rect.top},    {cx + kx, rect.top},    {rect.right, cy - ky},
+                            {rect.right, cy},  {rect.right, cy + ky},  {cx + kx, rect.bottom},
+                            {cx, rect.bottom}, {cx - kx, rect.bottom}, {rect.left, cy + ky},
                             {rect.left, cy}};
   std::copy(table, table + 13, points);
 }

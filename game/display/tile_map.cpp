@@ -88,7 +88,8 @@ bool CTileMap::SetCells(int width, int height, std::vector<int32_t> cells) {
   // The map's size in pixels must fit the coordinates it is drawn with.
   const int64_t pixelWidth = static_cast<int64_t>(width) * m_tileWidth;
   const int64_t pixelHeight = static_cast<int64_t>(height) * m_tileHeight;
-  if (pixelWidth > INT_MAX || pixelHeight > INT_MAX || cells.size() > static_cast<size_t>(INT_MAX)) return false;
+  if (pixelWidth > INT_MAX || pixelHeight > INT_MAX || cells.size() > static_cast<size_t>(INT_MAX))
+    return false;
   m_width = width;
   m_height = height;
   m_cellCount = static_cast<int>(cells.size());
