@@ -98,10 +98,15 @@ TEST(WeaponRange, RingAndLabelOnTheBackBuffer) {
   std::filesystem::create_directories(QOR_TEST_OUTPUT_DIR);
   bitmap.SavePng(std::string(QOR_TEST_OUTPUT_DIR) + "/weapon_range_ring.png");
   EXPECT_EQ(dc.GetPixel(50, 50), RGB(255, 255, 255));  // hollow
-  // The ring's right edge is drawn.
-  int drawn = 0;
-  for (int x = 72; x < 88; ++x) drawn += dc.GetPixel(x, 50) != RGB(255, 255, 255) ? 1 : 0;
-  EXPECT_GE(drawn, 1);
+  // At the ring's right edge the second pen's line lies over the first's wider one.
+  int red = 0;
+  int blue = 0;
+  for (int x = 72; x < 88; ++x) {
+    red += dc.GetPixel(x, 50) == RGB(255, 0, 0) ? 1 : 0;
+    blue += dc.GetPixel(x, 50) == RGB(0, 0, 255) ? 1 : 0;
+  }
+  EXPECT_GE(red, 2);
+  EXPECT_GE(blue, 1);
   EXPECT_EQ(dc.GetPixel(5, 5), RGB(255, 255, 255));
   // The label "120mm sm..." in black, centred on the ring's top.
   int black = 0;
