@@ -68,9 +68,12 @@ int CQorEnvironment::LoadFile(const std::string& name) {
 
   // Read into a fresh environment so a damaged file leaves this one as it was.
   CQorEnvironment loaded;
-  {
+  try {
     CArchive ar(file.get(), CArchive::load, opened.filename().string());
     loaded.Serialize(ar);
+  } catch (const qor::ArchiveError& e) {
+    qor::AfxMessageBox(e.Describe(), "Error!", qor::MsgButtons::Ok, qor::MsgIcon::Error);
+    return 0;
   }
   m_events = std::move(loaded.m_events);
   m_name = opened.filename().string();

@@ -172,14 +172,17 @@ TEST_F(EnvironmentFile, MissingFileAsksAndCancelFails) {
   EXPECT_EQ(m_app.fileDialogs[0].initialName, "*.env");
   EXPECT_EQ(env.GetEvents()->GetSize(), 0);
 
+  // A name that would leave the data folder does not open: the dialog asks.
+  WriteBytes(m_app.GetFolders().Base() / "outside.env", m_bytes);
   m_app.AnswerFileDialogs({(m_app.GetFolders().Data() / "Desert.ENV").string()});
-  EXPECT_EQ(env.LoadFile("..\\outside.env"), 1);  // a name leaving the folder does not open
+  EXPECT_EQ(env.LoadFile("..\\outside.env"), 1);
+  EXPECT_EQ(m_app.fileDialogs.size(), 2u);
   EXPECT_EQ(env.m_name, "Desert.ENV");
   EXPECT_EQ(env.GetEvents()->GetSize(), 4);
 }
 
-// Every truncation, and damaged class records and counts, fail with the
-// archive's error and leave the environment that was loaded untouched.
+// Every truncation, and damaged class records and counts, fail the load with
+// the archive's error shown and leave the environment that was loaded untouched.
 TEST_F(EnvironmentFile, DamagedFilesFailCleanly) {
   std::vector<std::vector<uint8_t>> damaged;
   for (size_t n = 0; n < m_bytes.size(); ++n) damaged.emplace_back(m_bytes.begin(), m_bytes.begin() + n);
@@ -208,9 +211,14 @@ TEST_F(EnvironmentFile, DamagedFilesFailCleanly) {
   const std::vector<uint8_t> loaded = StoreRecord(env);
   for (size_t i = 0; i < damaged.size(); ++i) {
     WriteBytes(m_app.GetFolders().Data() / "Desert.ENV", damaged[i]);
-    EXPECT_THROW(env.LoadFile("desert.env"), qor::ArchiveError) << "case " << i;
+    m_app.messages.clear();
+    EXPECT_EQ(env.LoadFile("desert.env"), 0) << "case " << i;
+    ASSERT_EQ(m_app.messages.size(), 1u) << "case " << i;
+    EXPECT_EQ(m_app.messages[0].caption, "Error!");
+    EXPECT_NE(m_app.messages[0].text.find("Desert.ENV"), std::string::npos) << m_app.messages[0].text;
     EXPECT_TRUE(StoreRecord(env) == loaded) << "case " << i;
   }
+  EXPECT_TRUE(m_app.fileDialogs.empty());
 }
 
 TEST(Environment, CheckEventsReportsWeatherOnce) {
