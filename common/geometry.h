@@ -12,7 +12,7 @@ constexpr int kNotSet = -99;
 constexpr float kNotSetF = -99.0f;
 
 // Mils: 6400 to the circle.
-constexpr float kMilsPerRadian = 1018.5916f;    // 6400 / 2 pi
+constexpr float kMilsPerRadian = 1018.5916f;     // 6400 / 2 pi
 constexpr float kRadiansPerMil = 0.0009817478f;  // 2 pi / 6400
 constexpr float kPi = 3.14159265358979f;
 

@@ -93,13 +93,13 @@ class CElevationMap : public CObject {
   float SlopeMultiplier(float x1, float y1, float x2, float y2) const;
 
   // --- line of sight -------------------------------------------------------
-  int LineOfSight(float x1, float y1, float x2, float y2, float observerHeight, float targetHeight, float* bearing,
-                  float* range, float* visibility, const qor::SightTarget* target, int observerClass,
-                  int targetClass) const;
-  int LineOfSightAtElevation(float x1, float y1, int observerElevation, float x2, float y2, int targetElevation,
-                             float observerHeight, float targetHeight, float* bearing, float* range,
-                             float* visibility, const qor::SightTarget* target, int observerClass,
-                             int targetClass) const;
+  int LineOfSight(float x1, float y1, float x2, float y2, float observerHeight, float targetHeight,
+                  float* bearing, float* range, float* visibility, const qor::SightTarget* target,
+                  int observerClass, int targetClass) const;
+  int LineOfSightAtElevation(float x1, float y1, int observerElevation, float x2, float y2,
+                             int targetElevation, float observerHeight, float targetHeight, float* bearing,
+                             float* range, float* visibility, const qor::SightTarget* target,
+                             int observerClass, int targetClass) const;
 
   // The rays and samples of a full fan (36 rays from north, clockwise).
   qor::SightFan ComputeSightFan(float x, float y, int range, int observerElevation) const;
@@ -129,10 +129,10 @@ class CElevationMap : public CObject {
   std::string m_originSquare;
   std::string m_northEastSquare;
   std::string m_eastSquare;
-  int m_originEasting = 0;   // 10 m units within the 100 km square
+  int m_originEasting = 0;  // 10 m units within the 100 km square
   int m_originNorthing = 0;
-  int m_width = 0;   // W, map units
-  int m_height = 0;  // H, map units
+  int m_width = 0;       // W, map units
+  int m_height = 0;      // H, map units
   int m_appearance = 1;  // 1 desert, 2 rocky, 3 grassland, 4 frozen
   int m_minElevation = 0;
   int m_maxElevation = 0;
@@ -148,8 +148,8 @@ class CElevationMap : public CObject {
                            int leftLimit, int rayLength) const;
   void DrawFan(qor::MapCanvas* map, const qor::SightFan& fan) const;
 
-  int m_columns = 0;  // W / 10
-  int m_rows = 0;     // H / 10
+  int m_columns = 0;            // W / 10
+  int m_rows = 0;               // H / 10
   std::vector<int16_t> m_grid;  // post (i, j) at i * rows + j
   std::unique_ptr<CTerrainArray> m_terrain;
 };

@@ -14,10 +14,10 @@ class MapCanvas;
 // Filters of CTerrainArray::FindTerrainAt.
 enum TerrainFilter {
   kFilterAny = 0,
-  kFilterHeight = 2,       // the type has a height
-  kFilterObstacle = 4,     // the type has an obstacle kind
-  kFilterSight = 8,        // the type changes sight
-  kFilterMovement = 16,    // the type changes movement
+  kFilterHeight = 2,     // the type has a height
+  kFilterObstacle = 4,   // the type has an obstacle kind
+  kFilterSight = 8,      // the type changes sight
+  kFilterMovement = 16,  // the type changes movement
 };
 
 using TerrainAreaList = ObArray<CTerrain>;

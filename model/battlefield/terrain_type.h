@@ -50,7 +50,7 @@ class CTerrainType : public CObject {
   std::string m_name;
   float m_sightFactor = 1.0f;  // "Vision Reduction"
   int m_obstacleKind = kNoObstacle;
-  int m_height = 0;          // metres above the ground; 0 for none
+  int m_height = 0;           // metres above the ground; 0 for none
   float m_moveFactor = 1.0f;  // "Move Reduction"
   qor::TerrainPattern m_colour;
   qor::TerrainPattern m_contour;
