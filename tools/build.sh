@@ -12,7 +12,7 @@ while [ $# -gt 0 ]; do
   cmake_args+=("$1"); shift
 done
 dir="$root/build/$name"
-export CCACHE_DIR=${CCACHE_DIR:-$root/build/.ccache}
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/qor-ccache}
 export CCACHE_BASEDIR=$root
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 cmake -S "$root" -B "$dir" -G Ninja "${cmake_args[@]}" > "$dir.configure.log" 2>&1 || {

@@ -1,4 +1,4 @@
 #!/usr/bin/env bash
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.h' '*.cpp' | xargs -r clang-format -i
+git ls-files --cached --others --exclude-standard '*.h' '*.cpp' | xargs -r clang-format -i
