@@ -2,6 +2,8 @@
 
 QOR_IMPLEMENT_SERIAL(CTerrainType, CObject, 1)
 
+CTerrainType::CTerrainType() { BuildPenAndBrush(); }
+
 void qor::TerrainPattern::Serialize(CArchive& ar) {
   ar.Short(red);
   ar.Short(green);
@@ -19,7 +21,7 @@ void CTerrainType::Serialize(CArchive& ar) {
   m_colour.Serialize(ar);
   m_contour.Serialize(ar);
   ar.String(m_name);
-  if (ar.IsLoading()) m_activeColour = true;
+  if (ar.IsLoading()) SetPattern(true);
 }
 
 int CTerrainType::HasStructure() const { return GetStructure() != nullptr ? 1 : 0; }
@@ -38,4 +40,20 @@ int CTerrainType::StructureRefusesClass(int moverClass) const {
   return structure != nullptr ? structure->RefusesClass(moverClass) : 0;
 }
 
-void CTerrainType::SetPattern(bool colour) { m_activeColour = colour; }
+void CTerrainType::SetPattern(bool colour) {
+  m_activeColour = colour;
+  BuildPenAndBrush();
+}
+
+void CTerrainType::BuildPenAndBrush() {
+  const qor::TerrainPattern& p = GetActivePattern();
+  const COLORREF colour = RGB(p.red, p.green, p.blue);
+  m_pen.CreatePen(PS_SOLID, 1, colour);
+  m_brush.DeleteObject();
+  if (p.style == qor::TerrainPattern::kSolid) {
+    m_brush.CreateSolidBrush(colour);
+  } else if (p.style >= HS_HORIZONTAL && p.style <= HS_DIAGCROSS) {
+    m_brush.CreateHatchBrush(p.style, colour);
+  }
+  // Invisible, or a style no hatch has: no brush.
+}
