@@ -184,7 +184,7 @@ TEST_F(Terrain, PointInAreaRoundsAndTestsTheBoxFirst) {
     bool inside;
   } cases[] = {
       {0, 0, true},     {5, 5, true},     {9.4f, 5, true}, {9.5f, 5, false}, {10, 5, false},
-      {-0.4f, 5, true}, {5, 9.6f, false}, {11, 5, false},  {-1, 5, false},
+      {-0.4f, 5, true}, {5, 9.6f, false}, {11, 5, false},  {-1, 5, true},    {-1.5f, 5, false},
   };
   for (const Case& c : cases) EXPECT_EQ(square->ContainsPoint(c.x, c.y), c.inside) << c.x << ", " << c.y;
   EXPECT_EQ(square->m_minX, 0);
