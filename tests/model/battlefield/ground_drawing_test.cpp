@@ -88,6 +88,9 @@ TEST_F(GroundDrawing, TerrainAreasAndTheirLanes) {
   CTerrain* houses = AddArea(map, 2, 220, 200, 300, 280);
   houses->m_breaches.Add(std::make_unique<CBreach>(240.0f, 240.0f, 280.0f, 240.0f, 6.0f, 1600.0f, 0));
   AddArea(map, 9, 0, 0, 400, 300);  // no such type: not drawn
+  // An area outside the view is skipped with its lanes, even one reaching in.
+  CTerrain* outside = AddArea(map, 0, -200, 50, -100, 150);
+  outside->m_breaches.Add(std::make_unique<CBreach>(-150.0f, 100.0f, 50.0f, 100.0f, 6.0f, 1600.0f, 0));
 
   map.GetTerrain()->Draw(&canvas);
   canvas.Save("ground_terrain.png");
@@ -101,8 +104,10 @@ TEST_F(GroundDrawing, TerrainAreasAndTheirLanes) {
   EXPECT_EQ(canvas.Pixel(260, 85), kWhite);              // an invisible fill
   EXPECT_EQ(canvas.Pixel(220, 85), RGB(200, 0, 0));      // its outline
   EXPECT_EQ(canvas.Pixel(260, 60), RGB(255, 255, 196));  // the lane's centre line
-  EXPECT_EQ(canvas.Pixel(260, 57), RGB(255, 255, 0));
-  EXPECT_EQ(canvas.Pixel(260, 55), RGB(196, 196, 0));
+  EXPECT_EQ(canvas.Pixel(260, 58), RGB(255, 255, 0));    // 4 px wide
+  EXPECT_EQ(canvas.Pixel(260, 57), RGB(196, 196, 0));    // 6 px wide
+  EXPECT_EQ(canvas.Pixel(260, 56), kWhite);
+  EXPECT_EQ(canvas.Pixel(25, 200), kWhite);
 }
 
 TEST_F(GroundDrawing, GridLines) {
@@ -118,7 +123,7 @@ TEST_F(GroundDrawing, GridLines) {
   EXPECT_LT(dotted, 250);
   EXPECT_EQ(canvas.Count(kBlack, 0, 290, 400, 291), 400);  // map y = 10
   EXPECT_GT(canvas.Count(kBlack, 0, 190, 400, 191), 100);  // map y = 110
-  EXPECT_EQ(canvas.Count(kBlack, 100, 0, 101, 300), 0);
+  EXPECT_EQ(canvas.Count(kBlack, 100, 0, 101, 85), 0);     // between the lines
 }
 
 TEST_F(GroundDrawing, SightFanRaysAndRing) {
@@ -127,12 +132,14 @@ TEST_F(GroundDrawing, SightFanRaysAndRing) {
   canvas.Save("ground_fan.png");
   EXPECT_EQ(canvas.Taken(), 0);
   const COLORREF ray = RGB(255, 255, 0);
-  EXPECT_EQ(canvas.Pixel(200, 110), ray);                 // north ray, inside the ring
-  EXPECT_EQ(canvas.Pixel(200, 70), ray);                  // and beyond it
-  EXPECT_EQ(canvas.Pixel(230, 150), ray);                 // east ray before the ridge
-  EXPECT_EQ(canvas.Pixel(275, 150), kWhite);              // hidden behind it
-  EXPECT_EQ(canvas.Pixel(200, 100), RGB(255, 128, 255));  // the ring's inner pen, 50 units north
-  EXPECT_NE(canvas.Count(RGB(128, 0, 128), 140, 90, 260, 210), 0);
+  EXPECT_EQ(canvas.Pixel(200, 110), ray);     // north ray, inside the ring
+  EXPECT_EQ(canvas.Pixel(200, 70), ray);      // and beyond it
+  EXPECT_EQ(canvas.Pixel(230, 150), ray);     // east ray before the ridge
+  EXPECT_EQ(canvas.Pixel(275, 150), kWhite);  // hidden behind it
+  // The ring, 50 units out, under the rays: between the north ray and the next.
+  EXPECT_GT(canvas.Count(RGB(255, 128, 255), 203, 98, 206, 103), 0);
+  EXPECT_GT(canvas.Count(RGB(128, 0, 128), 203, 96, 206, 105), 0);
+  EXPECT_EQ(canvas.Pixel(204, 90), kWhite);
 }
 
 }  // namespace
