@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/geometry.h"
+#include "model/battlefield/elevation_map.h"
 
 QOR_IMPLEMENT_SERIAL(CTerrain, CObject, 1)
 
@@ -59,4 +60,13 @@ bool CTerrain::ContainsPoint(float x, float y) const {
   const int yi = qor::Round(y);
   if (xi < m_minX || xi > m_maxX || yi < m_minY || yi > m_maxY) return false;
   return qor::PolygonContains(m_points, xi, yi, qor::FillMode::Alternate);
+}
+
+int CTerrain::IsWater(const CElevationMap* map, float* moveFactor) const {
+  *moveFactor = qor::kNotSetF;
+  if (map == nullptr) return 0;
+  const CTerrainType* type = map->GetTerrain()->TypeOf(*this);
+  if (type == nullptr) return 0;
+  *moveFactor = type->m_moveFactor;
+  return type->GetWater() != nullptr ? 1 : 0;
 }

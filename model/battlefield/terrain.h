@@ -7,8 +7,8 @@
 #include "model/battlefield/breach.h"
 #include "model/battlefield/terrain_capability.h"
 
+class CElevationMap;
 class CTerrainType;
-class CQorGameMap;
 
 namespace qor {
 class MapCanvas;
@@ -32,6 +32,10 @@ class CTerrain : public CObject {
   void SetPoints(std::vector<CPoint> points);
   const std::vector<CPoint>& GetPoints() const { return m_points; }
   int GetPointCount() const { return static_cast<int>(m_points.size()); }
+
+  // 1 when the area's type is water; *moveFactor = the type's move factor
+  // (-99 without the map's elevation map or with a type index outside its list).
+  int IsWater(const CElevationMap* map, float* moveFactor) const;
 
   // Drops every lane.
   void ResetBreaches() { m_breaches.RemoveAll(); }

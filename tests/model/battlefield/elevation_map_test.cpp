@@ -60,9 +60,16 @@ TEST_F(ElevationGrid, PostBelowSeaLevelReadsOneMetreHigher) {
   EXPECT_EQ(map.ElevationAt(0, 0), -4);
 }
 
-TEST(ElevationMapNoGrid, EverythingIsOffTheMap) {
-  CElevationMap map;
-  EXPECT_EQ(map.ElevationAt(0, 0), -99);
+TEST(ElevationMapEdges, LookUpsStayInsideTheGrid) {
+  CElevationMap none;
+  EXPECT_EQ(none.ElevationAt(0, 0), -99);
+  // A size that is no multiple of 10 (never loaded from a file, but a map
+  // can be made so): the strip beyond the last post reads that post.
+  CElevationMap odd;
+  odd.CreateGrid(15, 25, 30);
+  odd.SetPost(0, 1, 50);
+  EXPECT_EQ(odd.ElevationAt(14, 24), 50);
+  EXPECT_EQ(odd.ElevationAt(14, 5), 40);
 }
 
 // Two points 100 m apart: the first post at 100 m, the second at the rise

@@ -254,6 +254,44 @@ TEST_F(Terrain, PatternSetFollowsTheDisplayMode) {
   EXPECT_FALSE(type->GetBrush().IsCreated());
 }
 
+TEST_F(Terrain, WaterAreas) {
+  AddType(map, "Lake", 1.0f, -1.0f, 0, false, /*water=*/true);
+  AddType(map, "Field", 1.0f, 0.9f, 0);
+  float move = 0;
+  EXPECT_EQ(AddArea(map, 0, 0, 0, 10, 10)->IsWater(&map, &move), 1);
+  EXPECT_FLOAT_EQ(move, -1.0f);
+  CTerrain* field = AddArea(map, 1, 0, 0, 10, 10);
+  EXPECT_EQ(field->IsWater(&map, &move), 0);
+  EXPECT_FLOAT_EQ(move, 0.9f);
+  EXPECT_EQ(field->IsWater(nullptr, &move), 0);
+  EXPECT_FLOAT_EQ(move, -99.0f);
+  field->m_typeIndex = 2;
+  EXPECT_EQ(field->IsWater(&map, &move), 0);
+  EXPECT_FLOAT_EQ(move, -99.0f);
+}
+
+TEST_F(Terrain, ASavedGameBringsItsOwnAreas) {
+  AddType(map, "Town", 1.0f, 1.0f, 8, /*structure=*/true);
+  AddArea(map, 0, 0, 0, 40, 40);
+  // The areas with a lane cut during play go into a saved game...
+  terrain().m_areas[0]->m_breaches.Add(std::make_unique<CBreach>(20.0f, 0.0f, 20.0f, 40.0f, 6.0f, 0.0f, 0));
+  std::vector<uint8_t> bytes;
+  {
+    CArchive out(&bytes);
+    SerializeAreaList(&terrain().m_areas, out);
+  }
+  // ...and replace the map's own when it is loaded.
+  terrain().m_areas[0]->ResetBreaches();
+  EXPECT_FLOAT_EQ(terrain().GetMoveFactor(20, 20, qor::kMoverVehicle, 0), -1.0f);
+  auto areas = std::make_unique<qor::TerrainAreaList>();
+  CArchive in(bytes.data(), bytes.size());
+  SerializeAreaList(areas.get(), in);
+  terrain().SetTerrains(std::move(areas));
+  EXPECT_FLOAT_EQ(terrain().GetMoveFactor(20, 20, qor::kMoverVehicle, 0), 1.0f);
+  terrain().SetTerrains(nullptr);
+  EXPECT_EQ(terrain().m_areas.GetSize(), 1);
+}
+
 TEST(BreachLanes, PointsInALane) {
   CBreachArray lanes;
   EXPECT_EQ(lanes.FindBreachAt(0, 0), -99);
