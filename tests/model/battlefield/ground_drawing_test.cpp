@@ -142,4 +142,16 @@ TEST_F(GroundDrawing, SightFanRaysAndRing) {
   EXPECT_EQ(canvas.Pixel(204, 90), kWhite);
 }
 
+TEST_F(GroundDrawing, SectorFanWithinItsLimits) {
+  // North-east quarter: from 0 to 1600 mils, rays of 600 m (samples to 500 m).
+  map.DrawSectorSightFan(&canvas, 200, 150, 50, -99, 1600, 0, 60);
+  canvas.Save("ground_sector_fan.png");
+  const COLORREF ray = RGB(255, 255, 0);
+  EXPECT_EQ(canvas.Pixel(240, 150), ray);             // the first ray, due east
+  EXPECT_EQ(canvas.Pixel(248, 150), ray);             // 480 m out
+  EXPECT_EQ(canvas.Pixel(255, 150), kWhite);          // beyond the last sample
+  EXPECT_EQ(canvas.Count(ray, 0, 0, 195, 300), 0);    // nothing to the west
+  EXPECT_EQ(canvas.Count(ray, 0, 155, 400, 300), 0);  // nor to the south
+}
+
 }  // namespace
