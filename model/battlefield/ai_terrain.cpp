@@ -34,7 +34,8 @@ bool NearPolyline(int count, GetX px, GetY py, float x, float y) {
   for (int i = 0; i + 1 < count; ++i) {
     float x1 = px(i), y1 = py(i), x2 = px(i + 1), y2 = py(i + 1);
     if (x1 == x2) {
-      if (y >= std::min(y1, y2) - 2.0f && y <= std::max(y1, y2) + 2.0f && std::fabs(x - x1) <= 2.0f) return true;
+      if (y >= std::min(y1, y2) - 2.0f && y <= std::max(y1, y2) + 2.0f && std::fabs(x - x1) <= 2.0f)
+        return true;
     } else {
       if (x < std::min(x1, x2) - 2.0f || x > std::max(x1, x2) + 2.0f) continue;
       float lineY = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
@@ -118,7 +119,10 @@ bool CAITerrainRegion::HitTest(float x, float y) const {
 // --- CAITerrainRoute --------------------------------------------------------
 
 CAITerrainRoute::CAITerrainRoute(const CAITerrainRoute& other)
-    : CAITerrain(other), m_flags(other.m_flags), m_points(other.m_points), m_wideAlignment(other.m_wideAlignment) {
+    : CAITerrain(other),
+      m_flags(other.m_flags),
+      m_points(other.m_points),
+      m_wideAlignment(other.m_wideAlignment) {
   Recompute();
 }
 
@@ -233,7 +237,8 @@ int CAITerrainSBF::GetBosFlags() const {
 
 bool CAITerrainSBF::LacksBosPoint(int bosMask) const {
   for (size_t i = 0; i < m_x.size(); ++i) {
-    if (m_x[i] > 0 && m_y[i] > 0 && (m_bos[i] <= 0 || bosMask <= 0 || (m_bos[i] & bosMask) != 0)) return false;
+    if (m_x[i] > 0 && m_y[i] > 0 && (m_bos[i] <= 0 || bosMask <= 0 || (m_bos[i] & bosMask) != 0))
+      return false;
   }
   return true;
 }

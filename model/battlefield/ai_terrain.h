@@ -133,7 +133,7 @@ class CAITerrainSBF : public CAITerrain {
   std::vector<float> m_y;
   std::vector<float> m_angle;  // radians
   std::vector<int> m_bos;
-  int m_currentBos = 0;        // not stored
+  int m_currentBos = 0;         // not stored
   float m_currentAngle = 0.0f;  // not stored
   float m_centreX = 0.0f;
   float m_centreY = 0.0f;

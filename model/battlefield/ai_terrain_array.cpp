@@ -122,8 +122,8 @@ bool CAITerrainArray::FindBlockingAt(float x, float y, CAITerrain** found, int m
 
 bool CAITerrainArray::FindLineObstruction(float x1, float y1, float x2, float y2, float* hx, float* hy,
                                           CAITerrain** found, int* secondFlag, qor::MapObstacles* obstacles,
-                                          CQorGameMap* map, int moverMask, int obstacleSide, int obstacleParam,
-                                          CObstacle** obstacleFound) const {
+                                          CQorGameMap* map, int moverMask, int obstacleSide,
+                                          int obstacleParam, CObstacle** obstacleFound) const {
   if (moverMask & (4 | 8)) return false;
   float dx = x2 - x1, dy = y2 - y1;
   if (std::fabs(dx) < 10.0f && std::fabs(dy) < 10.0f) return false;

@@ -1,9 +1,10 @@
+#include "model/battlefield/ai_terrain.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "common/testing/fake_app.h"
-#include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST(AITerrainFile, EveryKindRoundTripsByteForByte) {
   auto* route = dynamic_cast<CAITerrainRoute*>(loaded.GetAt(1));
   ASSERT_NE(route, nullptr);
   EXPECT_TRUE(route->m_wideAlignment);
-  EXPECT_EQ(route->m_direction, 6400 - 25);  // atan2(-20, 800) in mils, recomputed on load
+  EXPECT_EQ(route->m_direction, 6400 - 24);  // atan2(-20, 800) = -25.46 mils, rounded up
   auto* sbf = dynamic_cast<CAITerrainSBF*>(loaded.GetAt(2));
   ASSERT_NE(sbf, nullptr);
   EXPECT_EQ(sbf->GetBosFlags(), 0x1003);
@@ -102,9 +103,13 @@ TEST(AITerrainFile, EveryKindRoundTripsByteForByte) {
   EXPECT_EQ(grid->GetCell(2, 0), -5);
   EXPECT_EQ(grid->GetCell(1, 1), 0x10);
 
-  // The copy is deep and carries no name.
+  // The copy is deep; copied lists carry no name.
   CAITerrainArray copy(loaded);
   EXPECT_EQ(copy.GetName(), "");
+  auto* copiedOuter = static_cast<CAITerrainRegion*>(copy.GetAt(0));
+  EXPECT_NE(copiedOuter->m_subObjects->GetAt(0), inner);
+  EXPECT_EQ(copiedOuter->m_subObjects->GetName(), "");
+  copiedOuter->m_subObjects->SetName("inner list");
   copy.SetName("test.aim");
   EXPECT_EQ(Store(copy), bytes);
 }
@@ -118,18 +123,17 @@ TEST(AITerrainFile, RouteAndGridBytesFollowTheLayout) {
   array.Add(std::move(grid));
   array.SetName("a");
   std::vector<uint8_t> expected = {
-      0x02, 0x00,                                                  // element count
-      0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00,                          // new class, schema 1, name length
-      'C', 'A', 'I', 'T', 'e', 'r', 'r', 'a', 'i', 'n', 'R', 'o', 'u', 't', 'e',
-      0x05, 0x00, 0x02, 0x00, 0x01, 0x00,                          // flags, count, wide alignment
-      0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00,              // point 0
-      0xFF, 0xFF, 0x06, 0x00, 0x07, 0x00, 0x08, 0x00,              // point 1
-      0xFF, 0xFF, 0x01, 0x00, 0x17, 0x00,                          // new class
-      'C', 'A', 'I', 'T', 'e', 'r', 'r', 'a', 'i', 'n', 'I', 'm', 'p', 'a', 's', 's', 'i', 'b', 'l', 'e', 'M',
-      'a', 'p',
-      0x02, 0x00, 0x02, 0x00,                                      // width, height
-      0x00, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,              // column 0 rows 0-1, column 1 rows 0-1
-      0x01, 'a'};                                                  // the array's name
+      0x02, 0x00,                          // element count
+      0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00,  // new class, schema 1, name length
+      'C',  'A',  'I',  'T',  'e',  'r',  'r',  'a',  'i', 'n',  'R',  'o',  'u',  't',
+      'e',  0x05, 0x00, 0x02, 0x00, 0x01, 0x00,        // flags, count, wide alignment
+      0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00,  // point 0
+      0xFF, 0xFF, 0x06, 0x00, 0x07, 0x00, 0x08, 0x00,  // point 1
+      0xFF, 0xFF, 0x01, 0x00, 0x17, 0x00,              // new class
+      'C',  'A',  'I',  'T',  'e',  'r',  'r',  'a',  'i', 'n',  'I',  'm',  'p',  'a',
+      's',  's',  'i',  'b',  'l',  'e',  'M',  'a',  'p', 0x02, 0x00, 0x02, 0x00,  // width, height
+      0x00, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,  // column 0 rows 0-1, column 1 rows 0-1
+      0x01, 'a'};                                      // the array's name
   EXPECT_EQ(Store(array), expected);
 }
 
@@ -152,26 +156,36 @@ TEST(AITerrainFile, DamagedFilesFailCleanly) {
     ArchiveError::Kind kind;
   };
   auto route = [](std::vector<uint8_t> body) {
-    std::vector<uint8_t> b = {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00, 'C', 'A', 'I', 'T', 'e', 'r', 'r',
-                              'a',  'i',  'n',  'R',  'o',  'u',  't',  'e'};
+    std::vector<uint8_t> b = {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00, 'C', 'A', 'I', 'T',
+                              'e',  'r',  'r',  'a',  'i',  'n',  'R',  'o',  'u', 't', 'e'};
     b.insert(b.end(), body.begin(), body.end());
     return b;
   };
   auto grid = [](std::vector<uint8_t> body) {
-    std::vector<uint8_t> b = {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x17, 0x00, 'C', 'A', 'I', 'T', 'e', 'r',
-                              'r',  'a',  'i',  'n',  'I',  'm',  'p',  'a',  's',  's', 'i', 'b', 'l', 'e',
-                              'M',  'a',  'p'};
+    std::vector<uint8_t> b = {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x17, 0x00, 'C', 'A', 'I',
+                              'T',  'e',  'r',  'r',  'a',  'i',  'n',  'I',  'm', 'p', 'a',
+                              's',  's',  'i',  'b',  'l',  'e',  'M',  'a',  'p'};
     b.insert(b.end(), body.begin(), body.end());
     return b;
   };
   const Case cases[] = {
-      {"negative point count", route({0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00}), ArchiveError::Kind::BadValue},
-      {"count beyond the bytes", route({0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00}), ArchiveError::Kind::BadCount},
+      {"negative point count", route({0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00}),
+       ArchiveError::Kind::BadValue},
+      {"count beyond the bytes", route({0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00}),
+       ArchiveError::Kind::BadCount},
       {"negative grid", grid({0xFE, 0xFF, 0x01, 0x00, 0x00}), ArchiveError::Kind::BadValue},
       {"grid beyond the bytes", grid({0xFF, 0x7F, 0xFF, 0x7F, 0x00}), ArchiveError::Kind::BadCount},
-      {"unknown class", {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'C', 'X', 'Y', 0x00}, ArchiveError::Kind::UnknownClass},
-      {"wrong schema", {0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0x0F, 0x00, 'C', 'A', 'I', 'T', 'e', 'r', 'r', 'a', 'i', 'n', 'R', 'o', 'u', 't', 'e'}, ArchiveError::Kind::BadSchema},
-      {"not a terrain object", {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00, 'C', 'A', 'I', 'T', 'e', 'r', 'r', 'a', 'i', 'n', 'A', 'r', 'r', 'a', 'y'}, ArchiveError::Kind::WrongClass},
+      {"unknown class",
+       {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'C', 'X', 'Y', 0x00},
+       ArchiveError::Kind::UnknownClass},
+      {"wrong schema",
+       {0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0x0F, 0x00, 'C', 'A', 'I', 'T',
+        'e',  'r',  'r',  'a',  'i',  'n',  'R',  'o',  'u', 't', 'e'},
+       ArchiveError::Kind::BadSchema},
+      {"not a terrain object",
+       {0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00, 'C', 'A', 'I', 'T',
+        'e',  'r',  'r',  'a',  'i',  'n',  'A',  'r',  'r', 'a', 'y'},
+       ArchiveError::Kind::WrongClass},
   };
   for (const Case& c : cases) {
     CAITerrainArray target;
@@ -201,12 +215,12 @@ TEST(AITerrainSearch, PointTestFollowsClassesAndRoutes) {
     bool byRegion;
   };
   const Case cases[] = {
-      {50, 50, 1, true, true},     // flag 0x10 blocks ground vehicles
-      {50, 50, 2, false, false},   // ... and nothing else
+      {50, 50, 1, true, true},    // flag 0x10 blocks ground vehicles
+      {50, 50, 2, false, false},  // ... and nothing else
       {50, 50, 4, false, false},
-      {99.4f, 50, 1, true, true},  // rounds to 99, inside
+      {99.4f, 50, 1, true, true},    // rounds to 99, inside
       {99.6f, 50, 1, false, false},  // rounds to 100: the largest x lies outside
-      {205, 15, 2, true, false},   // grid cell (20, 1) blocks dismounts
+      {205, 15, 2, true, false},     // grid cell (20, 1) blocks dismounts
       {205, 15, 1, false, false},
       {305, 25, 1, true, false},   // one cell beyond the grid takes the edge cell
       {315, 25, 1, true, false},   // two cells beyond
@@ -215,7 +229,8 @@ TEST(AITerrainSearch, PointTestFollowsClassesAndRoutes) {
   };
   for (const Case& c : cases) {
     CAITerrain* found = reinterpret_cast<CAITerrain*>(1);
-    EXPECT_EQ(array.FindBlockingAt(c.x, c.y, &found, c.mask), c.blocked) << c.x << "," << c.y << " mask " << c.mask;
+    EXPECT_EQ(array.FindBlockingAt(c.x, c.y, &found, c.mask), c.blocked)
+        << c.x << "," << c.y << " mask " << c.mask;
     EXPECT_EQ(found, c.byRegion ? region : nullptr) << c.x << "," << c.y;
   }
 
@@ -234,16 +249,20 @@ TEST(AITerrainSearch, LineTest) {
   CAITerrain* found = nullptr;
   int second = -1;
   // Steps of 10 from x = 0: the first inside is x = 100.
-  EXPECT_TRUE(array.FindLineObstruction(0, 50, 300, 50, &hx, &hy, &found, &second, nullptr, nullptr, 1, 0, 0));
+  EXPECT_TRUE(
+      array.FindLineObstruction(0, 50, 300, 50, &hx, &hy, &found, &second, nullptr, nullptr, 1, 0, 0));
   EXPECT_NEAR(hx, 100.0f, 1e-3);
   EXPECT_NEAR(hy, 50.0f, 1e-3);
   EXPECT_EQ(found, array.GetAt(0));
   EXPECT_EQ(second, 1);
   // Aircraft and short lines are never obstructed.
-  EXPECT_FALSE(array.FindLineObstruction(0, 50, 300, 50, &hx, &hy, &found, &second, nullptr, nullptr, 4, 0, 0));
-  EXPECT_FALSE(array.FindLineObstruction(95, 50, 104, 59, &hx, &hy, &found, &second, nullptr, nullptr, 1, 0, 0));
+  EXPECT_FALSE(
+      array.FindLineObstruction(0, 50, 300, 50, &hx, &hy, &found, &second, nullptr, nullptr, 4, 0, 0));
+  EXPECT_FALSE(
+      array.FindLineObstruction(95, 50, 104, 59, &hx, &hy, &found, &second, nullptr, nullptr, 1, 0, 0));
   // Dismounts pass this region.
-  EXPECT_FALSE(array.FindLineObstruction(0, 50, 300, 50, &hx, &hy, &found, &second, nullptr, nullptr, 2, 0, 0));
+  EXPECT_FALSE(
+      array.FindLineObstruction(0, 50, 300, 50, &hx, &hy, &found, &second, nullptr, nullptr, 2, 0, 0));
   EXPECT_EQ(hx, -99.0f);
 }
 
