@@ -43,6 +43,23 @@ class CAITerrainArray : public CObject {
                            int* secondFlag, qor::MapObstacles* obstacles, CQorGameMap* map, int moverMask,
                            int obstacleSide, int obstacleParam, CObstacle** obstacleFound = nullptr) const;
 
+  // The nearest route entry within 2 km (12 km with the long search) whose
+  // route runs along the heading, where a unit of the class may stand both
+  // at the entry and at the route's far end.
+  bool FindRouteEntry(float x, float y, float heading, int moverClass, qor::MapObstacles* obstacles,
+                      int obstacleArg, CQorGameMap* map, float* ex, float* ey, CAITerrainRoute** route,
+                      int* index, int* reverse, int longSearch) const;
+
+  // Support-by-fire selections. They give the help map's own objects,
+  // which stay in the help map.
+  std::vector<CAITerrainSBF*> SelectSBFFacingTarget(float x, float y, float radius, float targetX,
+                                                    float targetY) const;
+  std::vector<CAITerrainSBF*> SelectSBFInSector(float x, float y, float fromBearing, float toBearing,
+                                                float minDistance, float maxDistance) const;
+  // Nearest first; of two at the same distance the later comes first.
+  std::vector<CAITerrainSBF*> SelectSBFFacingDirection(float x, float y, float radius, float heading,
+                                                       int bosMask) const;
+
   int GetSize() const { return static_cast<int>(m_items.size()); }
   CAITerrain* GetAt(int i) const;
   void Add(std::unique_ptr<CAITerrain> item) { m_items.push_back(std::move(item)); }
