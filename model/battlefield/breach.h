@@ -44,6 +44,6 @@ class CBreachArray : public CObject, public qor::ObArray<CBreach> {
   // Index of the last lane holding the point; -99 when none does.
   int FindBreachAt(float x, float y) const;
 
-  // Draws every lane on the map's back buffer; 1 when there was any.
+  // Draws every lane on the map's back buffer; returns 1.
   int DrawOnMap(qor::MapCanvas* map) const;
 };

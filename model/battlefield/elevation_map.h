@@ -7,6 +7,7 @@
 
 #include "common/archive.h"
 #include "common/object.h"
+#include "model/battlefield/mover_class.h"
 #include "model/battlefield/terrain_array.h"
 
 class CTerrain;
@@ -14,19 +15,6 @@ class CTerrain;
 namespace qor {
 class MapCanvas;
 class SightTarget;
-
-// Mover classes: the bits of a unit passed to terrain, sight and obstruction
-// queries; -99 means any class.
-enum MoverClass {
-  kMoverVehicle = 0x1,
-  kMoverDismount = 0x2,
-  kMoverRotaryWing = 0x4,
-  kMoverFixedWing = 0x8,
-  kMoverShallowWater = 0x10,
-  kMoverDeepWater = 0x20,
-  kMoverWaterborne = 0x40,
-  kMoverAny = -99,
-};
 
 // One sample of a sight-fan ray: its map position and whether it is seen.
 struct SightFanSample {

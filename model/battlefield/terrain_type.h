@@ -4,6 +4,7 @@
 
 #include "common/archive.h"
 #include "common/object.h"
+#include "game/display/gdi_objects.h"
 #include "model/battlefield/terrain_capability.h"
 
 namespace qor {
@@ -33,6 +34,8 @@ class CTerrainType : public CObject {
  public:
   static constexpr int kNoObstacle = -99;
 
+  CTerrainType();
+
   void Serialize(CArchive& ar) override;
 
   // 1 when it has a Structure attribute.
@@ -46,6 +49,10 @@ class CTerrainType : public CObject {
   void SetPattern(bool colour);
   bool IsColourPatternActive() const { return m_activeColour; }
   const qor::TerrainPattern& GetActivePattern() const { return m_activeColour ? m_colour : m_contour; }
+  // The active pattern's 1-pixel outline pen and its fill brush (not created
+  // for an invisible fill).
+  const CPen& GetPen() const { return m_pen; }
+  const CBrush& GetBrush() const { return m_brush; }
 
   std::string m_name;
   float m_sightFactor = 1.0f;  // "Vision Reduction"
@@ -57,5 +64,9 @@ class CTerrainType : public CObject {
   CTerrainTypeCapArray m_attributes;
 
  private:
+  void BuildPenAndBrush();
+
   bool m_activeColour = true;
+  CPen m_pen;
+  CBrush m_brush;
 };
