@@ -109,6 +109,11 @@ class AppServices {
   // Lets one queued event through during long loops.
   virtual void PumpOneEvent() {}
 
+  // --- drawing layer ------------------------------------------------------
+  // A failure the display cannot go on after: the program ends when its
+  // event loop next runs.
+  virtual void PostQuit() {}
+
   // --- the active document ----------------------------------------------
   virtual CQorDoc* GetDocument() { return nullptr; }
   virtual CQorGameMap* GetGameMap() { return nullptr; }
