@@ -295,4 +295,87 @@ TEST(AITerrainFile, LoadFileAsksAndCancelGivesUp) {
   EXPECT_EQ(app.fileDialogs.size(), 4u);
 }
 
+constexpr float kDeg = 3.14159265f / 180.0f;
+
+TEST(AITerrainSearch, RouteEntryFollowsTheHeading) {
+  // A route running north from (100, 100) to (100, 300); the unit stands at (90, 100).
+  struct Case {
+    float headingDeg;
+    bool wide;
+    int longSearch;
+    bool found;
+    int index;
+    int reverse;
+  };
+  const Case cases[] = {
+      {0, false, 0, true, 0, 0},    // along it: its first point
+      {50, false, 0, false, 0, 0},  // 50 degrees off: only with the wide alignment
+      {50, true, 0, true, 0, 0},
+      {130, false, 0, false, 0, 0},  // 130 degrees off: backwards only with the wide alignment
+      {130, true, 0, true, 1, 1},
+      {180, false, 0, true, 1, 1},  // against it: entered at its far end, reversed
+      {90, true, 0, false, 0, 0},   // across it: never
+      {90, true, 1, false, 0, 0},
+      {180, false, 1, true, 0, 1},  // long search tries forwards too; a backwards route reports 1
+  };
+  for (const Case& c : cases) {
+    CAITerrainArray array;
+    array.Add(MakeRoute({{100, 100, 0, 0}, {100, 200, 0, 0}, {100, 300, 0, 0}}, 0xF, c.wide));
+    float ex, ey;
+    CAITerrainRoute* route = nullptr;
+    int index = 7, reverse = 7;
+    bool found = array.FindRouteEntry(90, 100, c.headingDeg * kDeg, 1, nullptr, 0, nullptr, &ex, &ey, &route,
+                                      &index, &reverse, c.longSearch);
+    SCOPED_TRACE(::testing::Message() << c.headingDeg << " wide " << c.wide << " long " << c.longSearch);
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(route != nullptr, c.found);
+    if (c.found) {
+      EXPECT_EQ(index, c.index);
+      EXPECT_EQ(reverse, c.reverse);
+    } else {
+      EXPECT_EQ(ex, -99.0f);
+    }
+  }
+}
+
+TEST(AITerrainSearch, SupportByFireSelections) {
+  auto makeSbf = [](float x, float y, float facing, int bos) {
+    auto s = std::make_unique<CAITerrainSBF>();
+    s->m_x = {x};
+    s->m_y = {y};
+    s->m_angle = {facing};
+    s->m_bos = {bos};
+    s->Recompute();
+    s->m_facing = facing;  // one point: the facing is the point's
+    return s;
+  };
+  CAITerrainArray array;
+  array.Add(makeSbf(0, -100, 0, 2));  // due south of the origin at 100
+  array.Add(makeSbf(100 * std::sin(175 * kDeg), 100 * std::cos(175 * kDeg), 0, 2));    // bearing 175
+  array.Add(makeSbf(100 * std::sin(-175 * kDeg), 100 * std::cos(-175 * kDeg), 0, 2));  // bearing -175
+  array.Add(makeSbf(0, 100, 0, 1));                                                    // north, no artillery
+  array.Add(makeSbf(0, -100, 0.2f, 4));  // as far as the first, later in the list
+
+  // A sector from 170 to -170 degrees wraps through south.
+  auto sector = array.SelectSBFInSector(0, 0, 170 * kDeg, -170 * kDeg, 50, 150);
+  ASSERT_EQ(sector.size(), 3u);
+  EXPECT_EQ(sector[1], array.GetAt(1));
+  EXPECT_EQ(sector[2], array.GetAt(2));
+  EXPECT_TRUE(array.SelectSBFInSector(0, 0, 170 * kDeg, -170 * kDeg, 101, 150).empty());
+
+  // Facing north within 23 degrees, nearest first; of equal distance the later first.
+  auto facing = array.SelectSBFFacingDirection(0, 0, 150, 0, 0);
+  ASSERT_EQ(facing.size(), 5u);
+  EXPECT_EQ(facing[0], array.GetAt(4));
+  EXPECT_EQ(facing[1], array.GetAt(3));
+  // A mask sharing no bit excludes positions with flags.
+  EXPECT_EQ(array.SelectSBFFacingDirection(0, 0, 150, 0, 8).size(), 0u);
+  EXPECT_EQ(array.SelectSBFFacingDirection(0, 0, 150, 0, 4).size(), 1u);
+
+  // Facing a target: the position at (0, -100) faces north to a target at (0, 0).
+  auto target = array.SelectSBFFacingTarget(0, -100, 5, 0, 0);
+  EXPECT_EQ(target.size(), 2u);
+  EXPECT_TRUE(array.SelectSBFFacingTarget(0, -100, 5, 0, -300).empty());
+}
+
 }  // namespace
