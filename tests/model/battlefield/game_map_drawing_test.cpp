@@ -180,4 +180,30 @@ TEST(MapGenerator, SameSeedSameFiles) {
   EXPECT_NE(ReadBytes(data / "a_colour.bmp"), ReadBytes(data / "c_colour.bmp"));
 }
 
+// The first kilometre line lies 50 map units east of the west edge (origin
+// easting 4150): map-bitmap and view column 25 at actual size.
+int BlackInGridColumn(CScreen& screen) {
+  int black = 0;
+  for (int y = 0; y < 200; ++y) black += screen.GetBackBuffer()->GetPixel(25, y) == RGB(0, 0, 0);
+  return black;
+}
+
+TEST_F(GeneratedMapTest, ContourGridLinesFollowTheSetting) {
+  map.Zoom(-88, nullptr);
+  ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContour, &screen), 1);
+  map.Draw(screen.GetBackBuffer(), CQorGameMap::kDrawGrid);
+  EXPECT_GT(BlackInGridColumn(screen), 60);
+  map.Draw(screen.GetBackBuffer(), 0);
+  int withoutGrid = BlackInGridColumn(screen);
+  EXPECT_LT(withoutGrid, 20);
+
+  app.GetSettings().Set("[no contour grid lines]", "TRUE");
+  map.Draw(screen.GetBackBuffer(), CQorGameMap::kDrawGrid);
+  EXPECT_EQ(BlackInGridColumn(screen), withoutGrid);
+  // The colour map keeps its grid.
+  ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kColour, &screen), 1);
+  map.Draw(screen.GetBackBuffer(), CQorGameMap::kDrawGrid);
+  EXPECT_GT(BlackInGridColumn(screen), 60);
+}
+
 }  // namespace
