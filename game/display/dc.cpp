@@ -67,12 +67,14 @@ namespace qor {
 HDC NewImageDC(BitmapImage* image) {
   auto* dc = new HDC__;
   dc->target = image;
-  dc->pen.CreateStockObject(BLACK_PEN);
+  // The context's own copies are plain objects; the stock ones are only
+  // what SelectObject answers.
+  dc->pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
   dc->penObject = static_cast<CPen*>(CGdiObject::GetStockObject(BLACK_PEN));
-  dc->brush.CreateStockObject(WHITE_BRUSH);
+  dc->brush.CreateSolidBrush(RGB(255, 255, 255));
   dc->brushObject = static_cast<CBrush*>(CGdiObject::GetStockObject(WHITE_BRUSH));
-  dc->font.CreateStockObject(SYSTEM_FONT);
   dc->fontObject = static_cast<CFont*>(CGdiObject::GetStockObject(SYSTEM_FONT));
+  dc->font = *dc->fontObject;
   return dc;
 }
 
@@ -284,7 +286,7 @@ bool CDC::DeleteDC() {
 CPen* CDC::SelectObject(CPen* pen) {
   if (!m_hDC || !pen || !pen->IsCreated()) return nullptr;
   CPen* old = m_hDC->penObject;
-  m_hDC->pen.CreatePen(pen->GetStyle(), pen->GetWidth(), pen->GetColor());
+  m_hDC->pen = CPen(pen->GetStyle(), pen->GetWidth(), pen->GetColor());
   m_hDC->penObject = pen;
   return old;
 }

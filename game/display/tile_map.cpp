@@ -58,7 +58,8 @@ bool CTileMap::ReadFile(const char* path) {
   // The header must agree with the file: no cells missing, none left over.
   if (width <= 0 || height <= 0) return false;
   const int64_t count = static_cast<int64_t>(width) * height;
-  if (count * 4 != static_cast<int64_t>(length) - 8) return false;
+  const int64_t body = static_cast<int64_t>(length) - 8;
+  if (body % 4 != 0 || count != body / 4) return false;
   std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
   if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
   std::vector<int32_t> cells(static_cast<size_t>(count));

@@ -26,7 +26,7 @@ std::vector<uint8_t> MapBytes(int32_t w, int32_t h, const std::vector<int32_t>& 
   std::vector<uint8_t> bytes(8 + cells.size() * 4);
   std::memcpy(bytes.data(), &w, 4);
   std::memcpy(bytes.data() + 4, &h, 4);
-  std::memcpy(bytes.data() + 8, cells.data(), cells.size() * 4);
+  if (!cells.empty()) std::memcpy(bytes.data() + 8, cells.data(), cells.size() * 4);
   return bytes;
 }
 
@@ -64,11 +64,20 @@ TEST_F(TileMapTest, UnscaledDrawShowsTilesLeavesEmptyCellsAndBlacksTheRest) {
     int x, y;
     COLORREF expected;
   } cases[] = {
-      {0, 0, TilePixel(5, 0, 0)},      {31, 31, TilePixel(5, 31, 31)}, {32, 0, kBackground},
-      {63, 31, kBackground},           {64, 0, kBlack},                {95, 31, kBlack},
-      {0, 32, TilePixel(7, 0, 0)},     {40, 40, TilePixel(7, 8, 8)},   {64, 32, TilePixel(1, 0, 0)},
-      {95, 63, TilePixel(1, 31, 31)},  {96, 0, kBlack},                {159, 99, kBlack},
-      {10, 64, kBlack},                {120, 50, kBlack},
+      {0, 0, TilePixel(5, 0, 0)},
+      {31, 31, TilePixel(5, 31, 31)},
+      {32, 0, kBackground},
+      {63, 31, kBackground},
+      {64, 0, kBlack},
+      {95, 31, kBlack},
+      {0, 32, TilePixel(7, 0, 0)},
+      {40, 40, TilePixel(7, 8, 8)},
+      {64, 32, TilePixel(1, 0, 0)},
+      {95, 63, TilePixel(1, 31, 31)},
+      {96, 0, kBlack},
+      {159, 99, kBlack},
+      {10, 64, kBlack},
+      {120, 50, kBlack},
   };
   for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.expected) << c.x << "," << c.y;
   screen.GetBackBuffer()->SavePng(qor::testing::OutputPath("tile_map_unscaled.png"));
@@ -92,16 +101,16 @@ TEST_F(TileMapTest, ScrollIsClampedToTheMap) {
     float scale;
     int askX, expectX;
   } cases[] = {
-      {3, 160, 1.0f, 1000, 0},     // map smaller than the screen
-      {50, 800, 1.0f, 5000, 1199}, // 2000 pixels on 800: 2000 - 801
-      {50, 800, 1.0f, -30, 0},
-      {50, 800, 2.0f, 5000, 1599}, // 2000 - (400 + 1)
+      {3, 160, 1.0f, 1000, 0},                                   // map smaller than the screen
+      {50, 800, 1.0f, 5000, 1199},                               // 2000 pixels on 800: 2000 - 801
+      {50, 800, 1.0f, -30, 0},     {50, 800, 2.0f, 5000, 1599},  // 2000 - (400 + 1)
       {50, 800, 1.0f, 700, 700},
   };
   for (const Case& c : cases) {
     // 40-pixel tiles make 50 cells 2000 pixels.
     CSpriteSheet wide;
-    std::string path = qor::testing::WriteImage(dir.path() / "wide.bmp", 80, 40, [](int, int) { return kBlack; });
+    std::string path =
+        qor::testing::WriteImage(dir.path() / "wide.bmp", 80, 40, [](int, int) { return kBlack; });
     ASSERT_TRUE(wide.LoadSheet(&screen, path.c_str(), 40, 40, 2));
     ASSERT_TRUE(screen.Create(c.screenW, 100));
     CTileMap m(&wide, &screen);
@@ -149,9 +158,9 @@ TEST_F(TileMapTest, KeyedDrawLaysOneSheetOverAnother) {
   ASSERT_TRUE(map->SetCells(2, 1, {0, 1}));
   map->SetTileSheet(&overlay);
   map->DrawUnscaled(screen.GetBackBuffer(), true);
-  EXPECT_EQ(At(5, 5), TilePixel(1, 5, 5));        // cell 0: the first picture shows
-  EXPECT_EQ(At(40, 5), TilePixel(2, 8, 5));       // magenta: not drawn
-  EXPECT_EQ(At(50, 5), RGB(255, 255, 0));         // drawn
+  EXPECT_EQ(At(5, 5), TilePixel(1, 5, 5));   // cell 0: the first picture shows
+  EXPECT_EQ(At(40, 5), TilePixel(2, 8, 5));  // magenta: not drawn
+  EXPECT_EQ(At(50, 5), RGB(255, 255, 0));    // drawn
 }
 
 TEST_F(TileMapTest, ScrollLeftOfTheMapAndFreedCellsDrawBlack) {
