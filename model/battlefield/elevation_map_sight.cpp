@@ -1,5 +1,7 @@
 // Line of sight and the sight fans over the elevation grid and the terrain.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
@@ -25,16 +27,23 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
   const CTerrainArray* terrain = map.GetTerrain();
   if (terrain == nullptr) return 0;
 
+  // Only the areas nearAreas the line can hold its ends or samples: every point
+  // asked lies between the ends and is rounded to whole map units.
+  thread_local std::vector<const CTerrain*> nearAreas;
+  terrain->CollectAreasNear(
+      TruncToInt(std::floor(std::min(x1, x2))) - 1, TruncToInt(std::floor(std::min(y1, y2))) - 1,
+      TruncToInt(std::ceil(std::max(x1, x2))) + 1, TruncToInt(std::ceil(std::max(y1, y2))) + 1, &nearAreas);
+
   float indirect = 0.0f;
   float direct = 0.0f;
   float observerSize = 0.0f;
   int observerAltitude = 0;
-  const CTerrain* observerStructure =
-      terrain->GetStructureAt(x1, y1, observerClass, &indirect, &direct, &observerSize, &observerAltitude);
+  const CTerrain* observerStructure = terrain->GetStructureAmong(nearAreas, x1, y1, observerClass, &indirect,
+                                                                 &direct, &observerSize, &observerAltitude);
   float targetSize = 0.0f;
   int targetAltitude = 0;
-  const CTerrain* targetStructure =
-      terrain->GetStructureAt(x2, y2, targetClass, &indirect, &direct, &targetSize, &targetAltitude);
+  const CTerrain* targetStructure = terrain->GetStructureAmong(nearAreas, x2, y2, targetClass, &indirect,
+                                                               &direct, &targetSize, &targetAltitude);
   // The structure hides the target completely.
   if (targetSize == 0.0f) return 0;
   *visibility = 1.0f;
@@ -67,11 +76,11 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
     const int ground = map.ElevationAt(sx, sy);
     // One metre of allowance over the ground.
     if (std::atan2(static_cast<float>(ground - eye - 1), r) > targetAngle) return 0;
-    const int cover = terrain->GetHeightAt(sx, sy);
+    const int cover = nearAreas.empty() ? 0 : terrain->GetHeightAmong(nearAreas, sx, sy);
     if (cover != 0) {
       // Cover counts as twice its height above the ground it stands on.
       if (std::atan2(static_cast<float>(ground + 2 * cover - eye), r) > targetAngle) {
-        *visibility *= terrain->GetSightFactor(sx, sy, observerStructure);
+        *visibility *= terrain->GetSightFactorAmong(nearAreas, sx, sy, observerStructure);
       }
       if (*visibility <= 0.0f) return 0;
     }
@@ -86,13 +95,13 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
       }
       *visibility *= 1.0f + (z - 1.0f) * kCoverWeight;
     } else if (targetStructure == nullptr) {
-      const float f = terrain->GetSightFactor(x2, y2, nullptr);
-      if (terrain->GetHeightAt(x2, y2) >= targetHeight) *visibility *= HalfCover(f);
+      const float f = terrain->GetSightFactorAmong(nearAreas, x2, y2, nullptr);
+      if (terrain->GetHeightAmong(nearAreas, x2, y2) >= targetHeight) *visibility *= HalfCover(f);
     }
   }
   if (observerLookedUp && observerStructure == nullptr) {
-    const float f = terrain->GetSightFactor(x1, y1, nullptr);
-    if (terrain->GetHeightAt(x1, y1) >= observerHeight) *visibility *= HalfCover(f);
+    const float f = terrain->GetSightFactorAmong(nearAreas, x1, y1, nullptr);
+    if (terrain->GetHeightAmong(nearAreas, x1, y1) >= observerHeight) *visibility *= HalfCover(f);
   }
   *range = std::sqrt(distance * distance + static_cast<float>(dh) * static_cast<float>(dh));
   return 1;

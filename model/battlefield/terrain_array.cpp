@@ -1,6 +1,7 @@
 #include "model/battlefield/terrain_array.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/geometry.h"
 #include "model/battlefield/mover_class.h"
@@ -42,9 +43,18 @@ int CTerrainArray::FindTerrainAt(float x, float y, int filter) {
   return qor::kNotSet;
 }
 
-int CTerrainArray::GetHeightAt(float x, float y) const {
+namespace {
+
+const CTerrain* AreaOf(const std::unique_ptr<CTerrain>& area) { return area.get(); }
+const CTerrain* AreaOf(const CTerrain* area) { return area; }
+
+}  // namespace
+
+template <class Areas>
+int CTerrainArray::HeightIn(const Areas& areas, float x, float y) const {
   int height = 0;
-  for (const auto& area : m_areas) {
+  for (const auto& item : areas) {
+    const CTerrain* area = AreaOf(item);
     if (area == nullptr) continue;
     const CTerrainType* type = TypeOf(*area);
     if (type == nullptr || type->m_height == 0 || type->m_height <= height) continue;
@@ -53,16 +63,44 @@ int CTerrainArray::GetHeightAt(float x, float y) const {
   return height;
 }
 
-float CTerrainArray::GetSightFactor(float x, float y, const CTerrain* excluded) const {
+template <class Areas>
+float CTerrainArray::SightFactorIn(const Areas& areas, float x, float y, const CTerrain* excluded) const {
   float factor = 1.0f;
-  for (const auto& area : m_areas) {
-    if (area == nullptr || area.get() == excluded || !PassesFilter(*area, qor::kFilterSight)) continue;
+  for (const auto& item : areas) {
+    const CTerrain* area = AreaOf(item);
+    if (area == nullptr || area == excluded || !PassesFilter(*area, qor::kFilterSight)) continue;
     if (!area->ContainsPoint(x, y)) continue;
     const CTerrainType* type = TypeOf(*area);
     if (type->HasStructure()) return 0.0f;
     factor *= type->m_sightFactor;
   }
   return factor;
+}
+
+int CTerrainArray::GetHeightAt(float x, float y) const { return HeightIn(m_areas, x, y); }
+
+float CTerrainArray::GetSightFactor(float x, float y, const CTerrain* excluded) const {
+  return SightFactorIn(m_areas, x, y, excluded);
+}
+
+void CTerrainArray::CollectAreasNear(int minX, int minY, int maxX, int maxY,
+                                     std::vector<const CTerrain*>* out) const {
+  out->clear();
+  for (const auto& area : m_areas) {
+    if (area != nullptr && area->m_minX <= maxX && area->m_maxX >= minX && area->m_minY <= maxY &&
+        area->m_maxY >= minY) {
+      out->push_back(area.get());
+    }
+  }
+}
+
+int CTerrainArray::GetHeightAmong(const std::vector<const CTerrain*>& areas, float x, float y) const {
+  return HeightIn(areas, x, y);
+}
+
+float CTerrainArray::GetSightFactorAmong(const std::vector<const CTerrain*>& areas, float x, float y,
+                                         const CTerrain* excluded) const {
+  return SightFactorIn(areas, x, y, excluded);
 }
 
 float CTerrainArray::GetMoveFactor(float x, float y, int moverClass, int ignoreBreaches) const {
@@ -89,14 +127,15 @@ float CTerrainArray::GetMoveFactor(float x, float y, int moverClass, int ignoreB
   return result;
 }
 
-CTerrain* CTerrainArray::GetStructureAt(float x, float y, int moverClass, float* indirect, float* direct,
-                                        float* size, int* altitude) const {
+template <class Areas>
+const CTerrain* CTerrainArray::StructureIn(const Areas& areas, float x, float y, int moverClass,
+                                           float* indirect, float* direct, float* size, int* altitude) const {
   *indirect = *direct = *size = qor::kNotSetF;
   *altitude = qor::kNotSet;
   // The last area holding the point decides.
-  CTerrain* last = nullptr;
-  for (int i = m_areas.GetSize() - 1; i >= 0 && last == nullptr; --i) {
-    CTerrain* area = m_areas[i];
+  const CTerrain* last = nullptr;
+  for (auto it = std::rbegin(areas); it != std::rend(areas) && last == nullptr; ++it) {
+    const CTerrain* area = AreaOf(*it);
     if (area != nullptr && area->ContainsPoint(x, y)) last = area;
   }
   if (last == nullptr) return nullptr;
@@ -106,6 +145,19 @@ CTerrain* CTerrainArray::GetStructureAt(float x, float y, int moverClass, float*
   if (moverClass >= 0 && structure->RefusesClass(moverClass)) return nullptr;
   if (!structure->GetModifiers(moverClass, indirect, direct, size, altitude)) return nullptr;
   return last;
+}
+
+CTerrain* CTerrainArray::GetStructureAt(float x, float y, int moverClass, float* indirect, float* direct,
+                                        float* size, int* altitude) const {
+  // The areas are this array's own.
+  return const_cast<CTerrain*>(
+      StructureIn(m_areas.Elements(), x, y, moverClass, indirect, direct, size, altitude));
+}
+
+const CTerrain* CTerrainArray::GetStructureAmong(const std::vector<const CTerrain*>& areas, float x, float y,
+                                                 int moverClass, float* indirect, float* direct, float* size,
+                                                 int* altitude) const {
+  return StructureIn(areas, x, y, moverClass, indirect, direct, size, altitude);
 }
 
 int CTerrainArray::FindRefusingTerrainAt(float x, float y, CTerrain** area, int moverClass) const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/object.h"
@@ -46,6 +47,17 @@ class CTerrainArray : public CObject {
                            int* altitude) const;
   // 1 with the first area that refuses the class at the point.
   int FindRefusingTerrainAt(float x, float y, CTerrain** area, int moverClass) const;
+  // The areas whose bounding box meets the box, in list order. A line of
+  // sight asks only these at its ends and samples.
+  void CollectAreasNear(int minX, int minY, int maxX, int maxY, std::vector<const CTerrain*>* out) const;
+  // GetHeightAt, GetSightFactor and GetStructureAt over such a collection:
+  // the same answers for points inside its box.
+  int GetHeightAmong(const std::vector<const CTerrain*>& areas, float x, float y) const;
+  float GetSightFactorAmong(const std::vector<const CTerrain*>& areas, float x, float y,
+                            const CTerrain* excluded) const;
+  const CTerrain* GetStructureAmong(const std::vector<const CTerrain*>& areas, float x, float y,
+                                    int moverClass, float* indirect, float* direct, float* size,
+                                    int* altitude) const;
   // Name of the tallest type at the point; "" when no area holds it.
   std::string GetTerrainNameAt(float x, float y) const;
 
@@ -65,6 +77,13 @@ class CTerrainArray : public CObject {
 
  private:
   bool PassesFilter(const CTerrain& area, int filter) const;
+  template <class Areas>
+  int HeightIn(const Areas& areas, float x, float y) const;
+  template <class Areas>
+  float SightFactorIn(const Areas& areas, float x, float y, const CTerrain* excluded) const;
+  template <class Areas>
+  const CTerrain* StructureIn(const Areas& areas, float x, float y, int moverClass, float* indirect,
+                              float* direct, float* size, int* altitude) const;
 };
 
 // Stores or reads an area list (a saved game keeps the map's areas this way).
