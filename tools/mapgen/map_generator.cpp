@@ -150,7 +150,7 @@ std::unique_ptr<CElevationMap> BuildElevation(const Layout& l, uint32_t seed, co
   AddArea(terrain, kForest, forest);
   const CPoint& t = l.townCentre;
   AddArea(terrain, kTown,
-          {{t.x - 45, t.y - 28}, {t.x + 45, t.y - 28}, {t.x + 45, t.y + 28}, {t.x - 45, t.y + 28}});
+          {{t.x - 44, t.y - 28}, {t.x + 44, t.y - 28}, {t.x + 44, t.y + 28}, {t.x - 44, t.y + 28}});
   for (const CRect& b : l.buildings) {
     AddArea(terrain, kBuilding, {{b.left, b.bottom}, {b.right, b.bottom}, {b.right, b.top}, {b.left, b.top}});
   }
@@ -336,14 +336,17 @@ Layout MakeLayout(uint32_t seed) {
   }
   l.forestRadius = 50;
   l.forestCentre = {RandIn(rng, 420, 480), RandIn(rng, 290, 320)};
-  int tx = RandIn(rng, 280, 340);
-  l.townCentre = {tx, int(l.RoadYAt(float(tx)))};
+  // The town and its houses lie on even map units, the corners of map-bitmap
+  // pixels, so their outlines fall on the edges of the pictures' houses.
+  auto even = [](int v) { return v & ~1; };
+  int tx = even(RandIn(rng, 280, 340));
+  l.townCentre = {tx, even(int(l.RoadYAt(float(tx))))};
   // Two rows of houses, one each side of the road.
   for (int i = 0; i < 4; ++i) {
     int x = tx - 34 + 18 * i;
-    int y = int(l.RoadYAt(float(x + 3)));
-    l.buildings.push_back({x, y + 14, x + 7, y + 7});
-    l.buildings.push_back({x + 4, y - 7, x + 11, y - 14});
+    int y = even(int(l.RoadYAt(float(x + 3))));
+    l.buildings.push_back({x, y + 14, x + 8, y + 6});
+    l.buildings.push_back({x + 4, y - 6, x + 12, y - 14});
   }
   l.sbf = {RandIn(rng, 200, 260), std::min(roadY + 120, l.height - 20)};
   return l;
