@@ -45,7 +45,8 @@ struct Scene {
     bitmap.CreateCompatibleBitmap(&dc, kSheetColumns * kTile, kSheetRows * kTile);
     dc.SelectObject(&bitmap);
     for (int y = 0; y < kSheetRows * kTile; ++y)
-      for (int x = 0; x < kSheetColumns * kTile; ++x) dc.SetPixel(x, y, RGB(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+      for (int x = 0; x < kSheetColumns * kTile; ++x)
+        dc.SetPixel(x, y, RGB(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
     CDib dib(&dc, 24, false);
     std::string path = (dir.path() / "tiles.bmp").string();
     dib.WritePath(path);

@@ -2,16 +2,22 @@
 
 #include <cassert>
 
+#include "common/object.h"
+
 namespace qor {
 
 namespace {
 AppServices* g_app = nullptr;
 }
 
-AppServices::AppServices() : m_milliClock(std::make_unique<MilliClock>()) {}
+AppServices::AppServices()
+    : m_soundOutput(std::make_unique<SilentSoundOutput>()), m_milliClock(std::make_unique<MilliClock>()) {}
 
 AppServices::~AppServices() {
   if (g_app == this) g_app = nullptr;
+  // The model's objects may still hold buffers of the sound output.
+  m_markerPieces.reset();
+  m_soundManager.reset();
 }
 
 AppServices& App() {
@@ -30,12 +36,9 @@ MsgResult AfxMessageBox(const std::string& text, const std::string& caption, Msg
 
 }  // namespace qor
 
-float Random01() {
-  return static_cast<float>(qor::App().GetRandom().Rand()) / static_cast<float>(qor::Random::kRandMax);
-}
+double Random01() { return qor::App().GetRandom().Rand() * 32769.0 / 1073741824.0; }
 
-bool PercentRoll(int p) {
-  float scaled =
-      static_cast<float>(qor::App().GetRandom().Rand()) * 100.0f / static_cast<float>(qor::Random::kRandMax);
-  return static_cast<int>(scaled + 0.5f) <= p;
+bool PercentRoll(double p) {
+  const int r = static_cast<int>(qor::App().GetRandom().Rand() / 32767.0 * 100.0 + 0.5);
+  return r <= p;
 }

@@ -10,6 +10,10 @@
 #include "common/milli_clock.h"
 #include "common/random.h"
 #include "common/settings.h"
+#include "common/sound_output.h"
+
+class CObject;
+class CScreen;
 
 // Components of the active document; the model defines them.
 class CQorGameMap;
@@ -109,6 +113,28 @@ class AppServices {
   // Lets one queued event through during long loops.
   virtual void PumpOneEvent() {}
 
+  // --- sounds and pieces (equipment) -------------------------------------
+  // Where sounds play: a silent output unless the program sets another.
+  virtual SoundOutput& GetSoundOutput() { return *m_soundOutput; }
+  void SetSoundOutput(std::unique_ptr<SoundOutput> output) { m_soundOutput = std::move(output); }
+  // The application's one sound manager (a CSoundManager) and its piece array
+  // of interface and marker pictures (a CPieceArray). Held as their base
+  // because the model defines them; the model's accessors hand them out typed.
+  // A program drops them before the sound system and the display go away.
+  std::unique_ptr<CObject>& SoundManagerSlot() { return m_soundManager; }
+  std::unique_ptr<CObject>& MarkerPiecesSlot() { return m_markerPieces; }
+  // The display pictures of pieces load on; the program owns it. Null
+  // before it exists (and in tests that draw nothing).
+  CScreen* GetScreen() const { return m_screen; }
+  void SetScreen(CScreen* screen) { m_screen = screen; }
+
+ private:
+  std::unique_ptr<SoundOutput> m_soundOutput;
+  std::unique_ptr<CObject> m_soundManager;
+  std::unique_ptr<CObject> m_markerPieces;
+  CScreen* m_screen = nullptr;
+
+ public:
   // --- drawing layer ------------------------------------------------------
   // A failure the display cannot go on after: the program ends when its
   // event loop next runs.

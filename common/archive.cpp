@@ -1,5 +1,7 @@
 #include "common/archive.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 
 using qor::ArchiveError;
@@ -36,6 +38,7 @@ std::string ArchiveError::Describe() const {
 
 CArchive::CArchive(std::FILE* file, Mode mode, std::string name)
     : m_mode(mode), m_name(std::move(name)), m_file(file) {
+  assert(file != nullptr && "open the file before its archive");
   m_buffer.resize(kBufferSize);
   if (mode == load) {
     m_loadArray.push_back({});
@@ -95,10 +98,14 @@ void CArchive::Read(void* dst, size_t n) {
   Need(n);
   auto* out = static_cast<uint8_t*>(dst);
   if (m_data != nullptr) {
-    std::memcpy(out, m_data + m_pos, n);
+    if (n > 0) std::memcpy(out, m_data + m_pos, n);
     m_pos += n;
     return;
   }
+  ReadBuffered(out, n);
+}
+
+void CArchive::ReadBuffered(uint8_t* out, size_t n) {
   while (n > 0) {
     if (m_bufPos == m_bufLen) FillBuffer();
     size_t take = std::min(n, m_bufLen - m_bufPos);
@@ -108,6 +115,18 @@ void CArchive::Read(void* dst, size_t n) {
     out += take;
     n -= take;
   }
+}
+
+// The fixed-size fields go through here, inline: they are most of a load.
+inline const uint8_t* CArchive::Take(size_t n, uint8_t* tmp) {
+  if (m_mode != load || m_size - m_pos < n) Fail(Kind::EndOfFile, "Unexpected end of file");
+  if (m_data != nullptr) {
+    const uint8_t* p = m_data + m_pos;
+    m_pos += n;
+    return p;
+  }
+  ReadBuffered(tmp, n);
+  return tmp;
 }
 
 void CArchive::Write(const void* src, size_t n) {
@@ -131,22 +150,21 @@ void CArchive::Write(const void* src, size_t n) {
 }
 
 uint8_t CArchive::ReadByte() {
-  uint8_t b;
-  Read(&b, 1);
-  return b;
+  uint8_t tmp[1];
+  return *Take(1, tmp);
 }
 
 uint16_t CArchive::ReadUInt16() {
-  uint8_t b[2];
-  Read(b, 2);
+  uint8_t tmp[2];
+  const uint8_t* b = Take(2, tmp);
   return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
 int16_t CArchive::ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
 
 uint32_t CArchive::ReadUInt32() {
-  uint8_t b[4];
-  Read(b, 4);
+  uint8_t tmp[4];
+  const uint8_t* b = Take(4, tmp);
   return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
@@ -360,7 +378,7 @@ void CArchive::WordArray(std::vector<uint16_t>& v) {
 uint32_t CArchive::ReadCount(size_t minBytesEach) {
   uint32_t n = ReadUInt16();
   if (n == 0xFFFF) n = ReadUInt32();
-  if (minBytesEach > 0 && uint64_t{n} * minBytesEach > BytesLeft()) {
+  if (uint64_t{n} * std::max<size_t>(minBytesEach, 1) > BytesLeft()) {
     Fail(Kind::BadCount, "Count of " + std::to_string(n) + " beyond the end of the file");
   }
   return n;
@@ -391,6 +409,9 @@ void CArchive::WriteObject(const CObject* obj) {
     return;
   }
   const CRuntimeClass* cls = obj->GetRuntimeClass();
+  // A class that cannot be created from its name would make a file that
+  // cannot be read back.
+  assert(cls->m_pfnCreateObject != nullptr && CRuntimeClass::FromName(cls->m_lpszClassName) == cls);
   if (auto it = m_storeMap.find(cls); it != m_storeMap.end()) {
     uint32_t index = it->second;
     if (index < kBigObjectTag) {
@@ -408,6 +429,8 @@ void CArchive::WriteObject(const CObject* obj) {
     m_storeMap[cls] = m_mapCount++;
   }
   m_storeMap[obj] = m_mapCount++;
+  // The same limit as reading, so that nothing is saved that cannot be loaded.
+  DepthGuard depth(*this);
   const_cast<CObject*>(obj)->Serialize(*this);
 }
 
@@ -467,15 +490,22 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
     Fail(Kind::WrongClass, std::string("Found ") + cls->m_lpszClassName + " where " +
                                expected->m_lpszClassName + " was expected");
   }
-  if (m_depth >= kMaxDepth) Fail(Kind::TooDeep, "Objects nested too deeply");
+  DepthGuard depth(*this);
   std::unique_ptr<CObject> obj = cls->CreateObject();
   m_loadArray.push_back({cls, false});
   ++m_mapCount;
-  ++m_depth;
-  {
-    ClassScope scope(*this, cls->m_lpszClassName);
-    obj->Serialize(*this);
-  }
-  --m_depth;
+  ClassScope scope(*this, cls->m_lpszClassName);
+  obj->Serialize(*this);
   return obj;
+}
+
+void CArchive::SerializeInline(CObject& obj) {
+  DepthGuard depth(*this);
+  ClassScope scope(*this, obj.GetRuntimeClass()->m_lpszClassName);
+  obj.Serialize(*this);
+}
+
+CArchive::DepthGuard::DepthGuard(CArchive& ar) : m_ar(ar) {
+  if (ar.m_depth >= kMaxDepth) ar.Fail(Kind::TooDeep, "Objects nested too deeply");
+  ++ar.m_depth;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -105,12 +106,16 @@ class CArchive {
   void WordArray(std::vector<uint16_t>& v);
 
   // --- counts and objects ------------------------------------------------
-  // An element count; `minBytesEach` is the least each element takes, so that
-  // a count beyond the bytes left fails before anything is allocated.
+  // An element count; `minBytesEach` is the least each element takes (taken
+  // as 1 when given as 0), so that a count beyond the bytes left fails before
+  // anything is allocated.
   uint32_t ReadCount(size_t minBytesEach = 1);
   void WriteCount(uint32_t n);
 
-  // Null, a back-reference, or a class record and the object's fields.
+  // Null, a back-reference, or a class record and the object's fields. An
+  // object is known by its address until the archive is destroyed, so every
+  // object written must stay alive until then (a new object at a freed
+  // address would be written as a reference to the old one).
   void WriteObject(const CObject* obj);
   // Reads an object that the caller will own. Null for a null element. The
   // object must be of `expected` or derived from it. A reference to an object
@@ -120,6 +125,10 @@ class CArchive {
   std::unique_ptr<T> ReadObjectOf() {
     return std::unique_ptr<T>(static_cast<T*>(ReadObject(&T::kClass).release()));
   }
+
+  // An object a record owns singly: its own fields, no class record. Counts
+  // towards the nesting limit and names the object's class in errors.
+  void SerializeInline(CObject& obj);
 
   // Throws an ArchiveError of this archive at the current offset.
   [[noreturn]] void Fail(qor::ArchiveError::Kind kind, const std::string& what) const;
@@ -137,7 +146,23 @@ class CArchive {
   };
 
  private:
+  // Counts one level of nesting for the lifetime of the guard.
+  class DepthGuard {
+   public:
+    explicit DepthGuard(CArchive& ar);
+    ~DepthGuard() { --m_ar.m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+   private:
+    CArchive& m_ar;
+  };
+
   void Need(size_t n);
+  // The next n bytes read: in place when loading from memory, else copied
+  // through the file buffer into `tmp`.
+  const uint8_t* Take(size_t n, uint8_t* tmp);
+  void ReadBuffered(uint8_t* out, size_t n);
   void FillBuffer();
   const CRuntimeClass* ReadClassRecord(uint32_t& objTag, bool& isClass);
 
@@ -209,13 +234,20 @@ class ObArray {
     m_items.push_back(std::move(item));
     return GetSize() - 1;
   }
-  void InsertAt(int i, std::unique_ptr<T> item) { m_items.insert(m_items.begin() + i, std::move(item)); }
+  void InsertAt(int i, std::unique_ptr<T> item) {
+    assert(i >= 0 && i <= GetSize());
+    m_items.insert(m_items.begin() + i, std::move(item));
+  }
   std::unique_ptr<T> Detach(int i) {
+    assert(i >= 0 && i < GetSize());
     std::unique_ptr<T> p = std::move(m_items[static_cast<size_t>(i)]);
     m_items.erase(m_items.begin() + i);
     return p;
   }
-  void RemoveAt(int i) { m_items.erase(m_items.begin() + i); }
+  void RemoveAt(int i) {
+    assert(i >= 0 && i < GetSize());
+    m_items.erase(m_items.begin() + i);
+  }
   void RemoveAll() { m_items.clear(); }
   Items& Elements() { return m_items; }
   const Items& Elements() const { return m_items; }
@@ -227,6 +259,21 @@ class ObArray {
       WriteObjects(ar, m_items);
     } else {
       m_items = ReadObjects<T>(ar);
+    }
+  }
+
+  // The object array, then the list's file name: the form of the list files
+  // that remember the name they were loaded from. Neither the elements nor
+  // the name change unless both were read.
+  void SerializeItemsAndName(CArchive& ar, std::string& name) {
+    if (ar.IsStoring()) {
+      WriteObjects(ar, m_items);
+      ar.WriteString(name);
+    } else {
+      Items items = ReadObjects<T>(ar);
+      std::string read = ar.ReadString();
+      m_items = std::move(items);
+      name = std::move(read);
     }
   }
 

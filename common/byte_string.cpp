@@ -93,10 +93,16 @@ int ReplaceAll(std::string& s, std::string_view what, std::string_view with) {
 
 std::string Mid(std::string_view s, int first, int count) {
   if (first < 0) first = 0;
-  if (static_cast<size_t>(first) >= s.size()) return {};
+  if (count <= 0 || static_cast<size_t>(first) >= s.size()) return {};
   size_t avail = s.size() - static_cast<size_t>(first);
-  size_t n = count < 0 ? avail : std::min(avail, static_cast<size_t>(count));
+  size_t n = std::min(avail, static_cast<size_t>(count));
   return std::string(s.substr(static_cast<size_t>(first), n));
+}
+
+std::string Mid(std::string_view s, int first) {
+  if (first < 0) first = 0;
+  if (static_cast<size_t>(first) >= s.size()) return {};
+  return std::string(s.substr(static_cast<size_t>(first)));
 }
 
 std::string Left(std::string_view s, int count) { return Mid(s, 0, std::max(count, 0)); }

@@ -17,8 +17,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 int Find(std::string_view s, std::string_view what, int start = 0);
 // Replaces every occurrence; returns how many were replaced.
 int ReplaceAll(std::string& s, std::string_view what, std::string_view with);
-// `count` bytes from `first` (all the rest when count < 0), clipped to the string.
-std::string Mid(std::string_view s, int first, int count = -1);
+// `count` bytes from `first`, clipped to the string; a negative first counts
+// as 0 and a negative count gives nothing, as computed lengths may be.
+std::string Mid(std::string_view s, int first, int count);
+// Everything from `first` on.
+std::string Mid(std::string_view s, int first);
 std::string Left(std::string_view s, int count);
 std::string Right(std::string_view s, int count);
 // Latin-1 style bytes to UTF-8 for display, decoding the Windows-1252 range.

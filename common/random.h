@@ -24,7 +24,7 @@ class Random {
 
 }  // namespace qor
 
-// rand() divided by 32767.
-float Random01();
-// True when round(rand() * 100 / 32767) <= p.
-bool PercentRoll(int p);
+// A uniform number from 0 to just below 1: rand() * 32769 / 2^30.
+double Random01();
+// A percentage roll: true when trunc(rand() / 32767 * 100 + 0.5) <= p.
+bool PercentRoll(double p);

@@ -12,10 +12,11 @@ while [ $# -gt 0 ]; do
   cmake_args+=("$1"); shift
 done
 dir="$root/build/$name"
+mkdir -p "$root/build"
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/qor-ccache}
 export CCACHE_BASEDIR=$root
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 cmake -S "$root" -B "$dir" -G Ninja "${cmake_args[@]}" > "$dir.configure.log" 2>&1 || {
   cat "$dir.configure.log"; exit 1; }
-jobs=$(nproc)
+jobs=${QOR_JOBS:-$(nproc)}
 cmake --build "$dir" -j "$jobs" ${targets[@]:+--target "${targets[@]}"}

@@ -1,0 +1,104 @@
+#include "common/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using qor::FillMode;
+
+struct PointCase {
+  int x;
+  int y;
+  bool in;
+};
+
+TEST(Geometry, RoundAddsHalfAndTruncatesTowardZero) {
+  EXPECT_EQ(qor::Round(2.5f), 3);
+  EXPECT_EQ(qor::Round(2.49f), 2);
+  EXPECT_EQ(qor::Round(-0.4f), 0);
+  EXPECT_EQ(qor::Round(-0.6f), 0);
+  EXPECT_EQ(qor::Round(-1.7f), -1);
+  EXPECT_EQ(qor::Round(-2.5), -2);
+}
+
+TEST(Geometry, BearingsDistancesAndMils) {
+  EXPECT_FLOAT_EQ(qor::Bearing(0, 0, 0, 5), 0.0f);
+  EXPECT_FLOAT_EQ(qor::Bearing(0, 0, 5, 0), qor::kPi / 2);
+  EXPECT_FLOAT_EQ(qor::Bearing(0, 0, 0, -5), qor::kPi);
+  EXPECT_FLOAT_EQ(qor::Bearing(0, 0, -5, 0), -qor::kPi / 2);
+  EXPECT_FLOAT_EQ(qor::Bearing(1, 1, 2, 2), qor::kPi / 4);  // north-east
+  EXPECT_FLOAT_EQ(qor::Distance(1, 1, 4, 5), 5.0f);
+  EXPECT_NEAR(qor::RadiansToMils(qor::kPi / 2), 1600.0f, 0.01f);
+  EXPECT_NEAR(qor::MilsToRadians(3200), qor::kPi, 1e-5f);
+}
+
+TEST(Geometry, RectangleHoldsLeftAndTopEdgesOnly) {
+  const CRect r{10, 20, 30, 40};
+  const PointCase cases[] = {
+      {10, 20, true},  {29, 39, true}, {10, 39, true},  {29, 20, true},  {30, 20, false},
+      {10, 40, false}, {9, 20, false}, {10, 19, false}, {30, 40, false},
+  };
+  for (const PointCase& c : cases) EXPECT_EQ(qor::RectContains(r, c.x, c.y), c.in) << c.x << "," << c.y;
+  EXPECT_FALSE(qor::RectContains(CRect{5, 5, 5, 9}, 5, 6));  // empty
+}
+
+TEST(Geometry, PolygonEdgesFollowTheRectangleRule) {
+  const std::vector<CPoint> square = {{10, 20}, {30, 20}, {30, 40}, {10, 40}};
+  for (int x = 5; x < 35; ++x) {
+    for (int y = 15; y < 45; ++y) {
+      for (FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
+        EXPECT_EQ(qor::PolygonContains(square, x, y, mode), qor::RectContains(CRect{10, 20, 30, 40}, x, y))
+            << x << "," << y;
+      }
+    }
+  }
+  EXPECT_FALSE(qor::PolygonContains({{0, 0}, {10, 10}}, 5, 5));  // not an area
+}
+
+TEST(Geometry, SelfOverlappingStarByFillMode) {
+  // A five-pointed star drawn in one stroke: its centre pentagon is wound
+  // twice, so alternate fill leaves it out and winding fill keeps it.
+  std::vector<CPoint> star;
+  for (int k : {0, 2, 4, 1, 3}) {
+    const double a = -M_PI / 2 + k * 2 * M_PI / 5;
+    star.push_back({static_cast<int32_t>(std::lround(100 + 100 * std::cos(a))),
+                    static_cast<int32_t>(std::lround(100 + 100 * std::sin(a)))});
+  }
+  struct StarCase {
+    int x;
+    int y;
+    bool alternate;
+    bool winding;
+  };
+  const StarCase cases[] = {
+      {100, 100, false, true},   // centre
+      {100, 20, true, true},     // top point
+      {10, 10, false, false},    // outside
+      {100, 199, false, false},  // between the two lower points
+  };
+  for (const StarCase& c : cases) {
+    EXPECT_EQ(qor::PolygonContains(star, c.x, c.y, FillMode::Alternate), c.alternate) << c.x << "," << c.y;
+    EXPECT_EQ(qor::PolygonContains(star, c.x, c.y, FillMode::Winding), c.winding) << c.x << "," << c.y;
+  }
+}
+
+TEST(Geometry, EllipseInsideItsRectangle) {
+  const CRect r{0, 0, 10, 20};
+  const PointCase cases[] = {
+      {5, 10, true}, {0, 10, true}, {9, 10, true},  {10, 10, false}, {-1, 10, false},
+      {5, 0, true},  {5, 19, true}, {5, 20, false}, {0, 0, false},   {9, 19, false},
+  };
+  for (const PointCase& c : cases) EXPECT_EQ(qor::EllipseContains(r, c.x, c.y), c.in) << c.x << "," << c.y;
+  EXPECT_FALSE(qor::EllipseContains(CRect{0, 0, 0, 10}, 0, 5));
+}
+
+TEST(Geometry, BoundingBoxIsRightAndBottomExclusive) {
+  const CRect box = qor::BoundingBox({{3, 9}, {-2, 4}, {7, 5}});
+  EXPECT_EQ(box, (CRect{-2, 4, 8, 10}));
+  EXPECT_TRUE(qor::RectContains(box, 7, 9));
+  EXPECT_EQ(qor::BoundingBox({}), CRect{});
+}
+
+}  // namespace
