@@ -2,16 +2,22 @@
 
 #include <cassert>
 
+#include "common/object.h"
+
 namespace qor {
 
 namespace {
 AppServices* g_app = nullptr;
 }
 
-AppServices::AppServices() : m_milliClock(std::make_unique<MilliClock>()) {}
+AppServices::AppServices()
+    : m_soundOutput(std::make_unique<SilentSoundOutput>()), m_milliClock(std::make_unique<MilliClock>()) {}
 
 AppServices::~AppServices() {
   if (g_app == this) g_app = nullptr;
+  // The model's objects may still hold buffers of the sound output.
+  m_markerPieces.reset();
+  m_soundManager.reset();
 }
 
 AppServices& App() {

@@ -10,6 +10,9 @@
 #include "common/milli_clock.h"
 #include "common/random.h"
 #include "common/settings.h"
+#include "common/sound_output.h"
+
+class CObject;
 
 // Components of the active document; the model defines them.
 class CQorGameMap;
@@ -109,6 +112,23 @@ class AppServices {
   // Lets one queued event through during long loops.
   virtual void PumpOneEvent() {}
 
+  // --- sounds and pieces (equipment) -------------------------------------
+  // Where sounds play: a silent output unless the program sets another.
+  virtual SoundOutput& GetSoundOutput() { return *m_soundOutput; }
+  void SetSoundOutput(std::unique_ptr<SoundOutput> output) { m_soundOutput = std::move(output); }
+  // The application's one sound manager (a CSoundManager) and its piece array
+  // of interface and marker pictures (a CPieceArray). Held as their base
+  // because the model defines them; the model's accessors hand them out typed.
+  // A program drops them before the sound system and the display go away.
+  std::unique_ptr<CObject>& SoundManagerSlot() { return m_soundManager; }
+  std::unique_ptr<CObject>& MarkerPiecesSlot() { return m_markerPieces; }
+
+ private:
+  std::unique_ptr<SoundOutput> m_soundOutput;
+  std::unique_ptr<CObject> m_soundManager;
+  std::unique_ptr<CObject> m_markerPieces;
+
+ public:
   // --- the active document ----------------------------------------------
   virtual CQorDoc* GetDocument() { return nullptr; }
   virtual CQorGameMap* GetGameMap() { return nullptr; }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/display/gdi_types.h"
+
+namespace qor {
+
+// The pixels of a surface or bitmap: 32-bit words 0xFFRRGGBB, row by row from
+// the top. Blits work on the words directly; the drawing context paints on
+// the same memory.
+class BitmapImage {
+ public:
+  BitmapImage() = default;
+  // A black picture; an empty one when the size is not positive or too large.
+  BitmapImage(int width, int height);
+
+  bool IsNull() const { return m_pixels.empty(); }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * m_width; }
+  const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_width; }
+  uint32_t* Data() { return m_pixels.data(); }
+  const uint32_t* Data() const { return m_pixels.data(); }
+  PixelView View() const { return {m_pixels.data(), m_width, m_height, m_width}; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+
+  // Loads a BMP, JPEG, GIF or PNG file; false when it does not load.
+  bool Load(const std::string& path);
+  bool SavePng(const std::string& path) const;
+  void Fill(uint32_t pixel);
+
+  // The largest side a picture may have; larger ones are refused.
+  static constexpr int kMaxSide = 32768;
+
+ private:
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<uint32_t> m_pixels;
+};
+
+// Pixel words and colours: a pixel is 0xFFRRGGBB, a colour 0x00BBGGRR.
+constexpr uint32_t PixelOf(COLORREF c) {
+  return 0xFF000000u | (static_cast<uint32_t>(GetRValue(c)) << 16) |
+         (static_cast<uint32_t>(GetGValue(c)) << 8) | static_cast<uint32_t>(GetBValue(c));
+}
+constexpr COLORREF ColorOf(uint32_t pixel) {
+  return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+}  // namespace qor

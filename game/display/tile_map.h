@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/display/gdi_types.h"
+
+class CScreen;
+class CSpriteSheet;
+class CSurface;
+
+// The map picture: a grid of cells naming tiles of a tile sheet, read from a
+// ".map" file, drawn at the view's scroll position and scale.
+class CTileMap {
+ public:
+  // Cell values with a meaning of their own.
+  static constexpr int32_t kEmptyCell = 0;    // nothing drawn
+  static constexpr int32_t kBlackCell = -99;  // filled black
+
+  CTileMap(CSpriteSheet* tiles, CScreen* screen);
+  ~CTileMap();
+
+  // The ".map" file: int32 width, int32 height, then width x height int32
+  // cells row by row. False for a null path, a file that does not open, a
+  // width or height that is not positive, or a size that disagrees with the
+  // file; the cells held before are then kept.
+  bool ReadFile(const char* path);
+  // Writes the grid in the same form; false when the file cannot be written.
+  bool WriteFile(const char* path) const;
+  // Takes a grid in memory (the builder makes maps). False for a size that is
+  // not positive or a cell count that disagrees.
+  bool SetCells(int width, int height, std::vector<int32_t> cells);
+  void FreeCells();
+
+  // Clamps to the map: not below 0, nor beyond the last full screen.
+  void SetScroll(int x, int y);
+  void ScrollByX(int dx) { m_scrollX += dx; }
+  void ScrollByY(int dy) { m_scrollY += dy; }
+  // The tile size stays; the new sheet must have tiles of the same size.
+  void SetTileSheet(CSpriteSheet* sheet) { m_tileSheet = sheet; }
+  CSpriteSheet* GetTileSheet() const { return m_tileSheet; }
+
+  // The visible part at scale 1 (callers use it when the scale is 1.0).
+  void DrawUnscaled(CSurface* target, bool keyed);
+  // The visible part at any other scale.
+  void DrawScaled(CSurface* target, bool keyed);
+  void DrawTile(CSurface* target, int x, int y, int w, int h, int sx, int sy, bool keyed);
+  void DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, int sx, int sy, int mx, int my,
+                      bool keyed);
+
+  // The cell at (column, row); 0 outside the grid.
+  int32_t GetCell(int column, int row) const;
+  bool HasCells() const { return !m_cells.empty(); }
+
+  float m_scale = 1.0f;
+  int m_scrollX = 0;
+  int m_scrollY = 0;
+  int m_width = 0;   // cells across
+  int m_height = 0;  // cells down
+  int m_tileWidth = 0;
+  int m_tileHeight = 0;
+  int m_pixelWidth = 0;
+  int m_pixelHeight = 0;
+  int m_tilesAcross = 0;
+  int m_tilesDown = 0;
+  int m_screenWidth = 0;
+  int m_screenHeight = 0;
+  int m_cellCount = 0;
+  std::vector<int32_t> m_cells;
+  float m_baseScale = 1.0f;
+
+ private:
+  // Fills the rectangle black, cut to the screen.
+  void FillBlack(CSurface* target, int left, int top, int right, int bottom);
+  // Source rectangle of tile n with offsets; false when the sheet has no tiles.
+  bool TileSource(int32_t n, int sx, int sy, int w, int h, CRect* src) const;
+
+  CSpriteSheet* m_tileSheet = nullptr;
+};

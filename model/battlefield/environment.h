@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/archive.h"
+#include "common/object.h"
+
+class CEventArray;
+class CQorUnits;
+class CQorDatabase;
+class CQorGameMap;
+class CQorObstacles;
+class CQorHoles;
+
+// The scenario's weather and light: temperature, wind, the moon, the four
+// light times of the day and the event list of weather events, training
+// levels, rules and phase orders. Loaded from an ".env" file.
+class CQorEnvironment : public CObject {
+  QOR_DECLARE_SERIAL(CQorEnvironment)
+
+ public:
+  // A light time as hour and minute.
+  struct LightTime {
+    int hour = 0;
+    int minute = 0;
+    int Minutes() const { return hour * 60 + minute; }
+  };
+
+  CQorEnvironment();
+  ~CQorEnvironment() override;
+  CQorEnvironment(const CQorEnvironment&) = delete;
+  CQorEnvironment& operator=(const CQorEnvironment&) = delete;
+
+  void Serialize(CArchive& ar) override;
+
+  // Reads the ".env" file of that name from the data folder; when it does not
+  // open, asks for one with the file dialog. 0 when the dialog is cancelled.
+  // A damaged file throws qor::ArchiveError and leaves this environment as it
+  // was.
+  int LoadFile(const std::string& name);
+
+  // The per-pass step: night flag, twilight marker and the clock's phase text
+  // from the game clock's time of day. Returns 1.
+  int DayPhase();
+  // 1.0 by day, 0.5 in twilight, 0.1 at night.
+  float GetLightFactor() const;
+
+  // Runs the event list's timed step (weather reports, phase orders); 0
+  // without an event list.
+  int CheckEvents(CQorUnits* units, CQorGameMap* map, CQorDatabase* database, CQorObstacles* obstacles,
+                  CQorHoles* holes);
+
+  // The first training-level group's factor for the unit, -99.0 when none.
+  float GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int skillBit) const;
+
+  CEventArray* GetEvents() const { return m_events.get(); }
+
+  // Twilight marker of the illumination field, set by DayPhase.
+  static constexpr int kTwilight = 200;
+
+  std::string m_name;
+  std::string m_secondText;  // carried, not read
+  bool m_night = false;
+  int m_temperature = 70;  // Fahrenheit
+  int m_humidity = 50;     // percent
+  float m_windSpeed = 0.0f;
+  float m_windDirection = 0.0f;  // radians, the bearing it blows towards
+  bool m_moonUp = false;
+  int m_illumination = 0;
+  LightTime m_bmnt{6, 0};
+  LightTime m_sunrise{7, 0};
+  LightTime m_eent{19, 0};
+  LightTime m_sunset{18, 0};
+
+ private:
+  std::unique_ptr<CEventArray> m_events;
+};
