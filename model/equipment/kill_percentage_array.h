@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "common/archive.h"
+
+class CWeapon;
+class CWeaponArray;
+
+namespace qor {
+// The columns of a kill entry, in stored order.
+enum class KillAspect { Front = 0, Back = 1, Right = 2, Left = 3, Top = 4 };
+
+// The aspect codes of direct fire: the side of the target the shot strikes.
+constexpr int kAspectCodeFront = 1;
+constexpr int kAspectCodeRight = 2;
+constexpr int kAspectCodeBack = 3;
+constexpr int kAspectCodeLeft = 4;
+}  // namespace qor
+
+// The percent chance that a hit by one weapon kills a vehicle, by aspect.
+class CWeaponPercentages : public CObject {
+  QOR_DECLARE_SERIAL(CWeaponPercentages)
+ public:
+  CWeaponPercentages() = default;
+  CWeaponPercentages(int front, int back, int right, int left, int top)
+      : m_front(front), m_back(back), m_right(right), m_left(left), m_top(top) {}
+  void Serialize(CArchive& ar) override;
+
+  int GetValue(qor::KillAspect aspect) const;
+  // The column an aspect code of direct fire reads; 0 for any other code.
+  int GetValueForAspectCode(int aspectCode) const;
+  bool IsAllZero() const;
+
+  // The entry's row of the vehicle page's kill table.
+  std::string BuildRow(const CWeapon& weapon) const;
+
+  int m_front = 0;
+  int m_back = 0;
+  int m_right = 0;
+  int m_left = 0;
+  int m_top = 0;
+};
+
+// A vehicle's (or turret's) kill table: entry i belongs to the weapon at
+// position i of the weapon list; a missing or null entry defines no chance.
+class CKillPercentageArray : public CObject, public qor::ObArray<CWeaponPercentages> {
+  QOR_DECLARE_SERIAL(CKillPercentageArray)
+ public:
+  CKillPercentageArray() = default;
+  void Serialize(CArchive& ar) override { SerializeItems(ar); }
+
+  // Drops entries beyond the weapon list's count, noting it once. False
+  // without a weapon list.
+  bool TrimToWeaponCount(const CWeaponArray* weapons, std::string& note);
+
+  // The entry of a weapon, null for an index outside the table or a null entry.
+  const CWeaponPercentages* GetEntry(int weaponIndex) const { return GetAt(weaponIndex); }
+  // The kill percentage of a weapon at an aspect code of direct fire; 0
+  // (cannot kill) for a missing entry or another code.
+  int GetKillPercentage(int weaponIndex, int aspectCode) const;
+
+  // The vehicle page's kill table. `weapons` is the database's weapon list,
+  // null when there is no database or no weapon list is loaded.
+  std::string BuildTable(const CWeaponArray* weapons) const;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "common/archive.h"
+#include "model/equipment/weapon.h"
+
+class CPieceArray;
+
+// The weapon list (".wep"): the weapons of a database, owned, in the order
+// vehicles refer to them.
+class CWeaponArray : public CObject, public qor::ObArray<CWeapon> {
+  QOR_DECLARE_SERIAL(CWeaponArray)
+ public:
+  CWeaponArray() = default;
+  // Storing computes the largest penetration first.
+  void Serialize(CArchive& ar) override;
+
+  // Reads the list from the named file in the data folder, asking for
+  // another file while it does not open. False when the user gave up; the
+  // list is unchanged then. A damaged file throws qor::ArchiveError and
+  // leaves the list unchanged too.
+  bool LoadFile(const std::string& fileName);
+
+  // Sets the report to the weapons whose firing sound the application's sound
+  // manager does not know; empty and false when there are none.
+  bool ReportUndefinedSounds(std::string& report) const;
+  // Sets the report to what the weapons' attributes find undefined; empty
+  // and false when there is nothing.
+  bool ReportUndefinedPieces(std::string& report, const CPieceArray* pieces) const;
+
+  // The largest penetration of all weapons, 0 for an empty list.
+  int ComputeLargestPenetration() const;
+
+  std::string m_fileName = "*.wep";
+  int m_largestPenetration = 0;  // as last stored or read
+};
