@@ -1,0 +1,3 @@
+#include "model/equipment/vehicle_capability.h"
+
+#include <gtest/gtest.h>
