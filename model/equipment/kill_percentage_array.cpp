@@ -1,0 +1,115 @@
+#include "model/equipment/kill_percentage_array.h"
+
+#include "common/app_services.h"
+#include "common/byte_string.h"
+#include "model/equipment/html_document.h"
+#include "model/equipment/weapon_array.h"
+
+QOR_IMPLEMENT_SERIAL(CWeaponPercentages, CObject, 1)
+QOR_IMPLEMENT_SERIAL(CKillPercentageArray, CObject, 1)
+
+namespace {
+
+std::string HtmlFont() { return qor::App().GetSettings().GetString("[html font]", "Arial,Helvetica,Monaco"); }
+
+const char* const kNoPercentages =
+    "<P ALIGN=CENTER>\r\n<FONT FACE=\"{F}\"><FONT SIZE=\"2\"><B>No Direct Fire Percentages "
+    "Available</B></FONT></FONT>\r\n</P>\r\n";
+
+std::string WithFont(std::string text) {
+  qor::ReplaceAll(text, "{F}", HtmlFont());
+  return text;
+}
+
+}  // namespace
+
+void CWeaponPercentages::Serialize(CArchive& ar) {
+  ar.Short(m_front);
+  ar.Short(m_back);
+  ar.Short(m_right);
+  ar.Short(m_left);
+  ar.Short(m_top);
+}
+
+int CWeaponPercentages::GetValue(qor::KillAspect aspect) const {
+  switch (aspect) {
+    case qor::KillAspect::Front: return m_front;
+    case qor::KillAspect::Back: return m_back;
+    case qor::KillAspect::Right: return m_right;
+    case qor::KillAspect::Left: return m_left;
+    case qor::KillAspect::Top: return m_top;
+  }
+  return 0;
+}
+
+int CWeaponPercentages::GetValueForAspectCode(int aspectCode) const {
+  switch (aspectCode) {
+    case qor::kAspectCodeFront: return m_front;
+    case qor::kAspectCodeRight: return m_right;
+    case qor::kAspectCodeBack: return m_back;
+    case qor::kAspectCodeLeft: return m_left;
+    default: return 0;
+  }
+}
+
+bool CWeaponPercentages::IsAllZero() const {
+  return m_front == 0 && m_back == 0 && m_right == 0 && m_left == 0 && m_top == 0;
+}
+
+std::string CWeaponPercentages::BuildRow(const CWeapon& weapon) const {
+  static const char* const kAspects[] = {"*front*", "*back*", "*right*", "*left*", "*top*"};
+  std::string row = "<TR>\r\n<TD WIDTH=\"30%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<A HREF=\"" +
+                    qor::EscapeHtml(HtmlPageFileName(weapon.m_name)) +
+                    "\"><FONT FACE=\"{F}\"><FONT SIZE=\"2\">*name*</FONT></FONT></A></TD>\r\n";
+  for (const char* aspect : kAspects) {
+    row +=
+        std::string(
+            "<TD WIDTH=\"14%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<FONT FACE=\"{F}\"><FONT SIZE=\"2\">") +
+        aspect + "</FONT></FONT></TD>\r\n";
+  }
+  row += "</TR>\r\n";
+  CHtmlDocument doc;
+  doc.SetText(WithFont(row));
+  // The values first, so that a weapon name holding a placeholder stays as named.
+  doc.ReplaceInt("*front*", m_front);
+  doc.ReplaceInt("*back*", m_back);
+  doc.ReplaceInt("*right*", m_right);
+  doc.ReplaceInt("*left*", m_left);
+  doc.ReplaceInt("*top*", m_top);
+  doc.ReplaceEscaped("*name*", weapon.m_name);
+  return doc.GetText();
+}
+
+bool CKillPercentageArray::TrimToWeaponCount(const CWeaponArray* weapons, std::string& note) {
+  if (weapons == nullptr) return false;
+  bool removed = false;
+  while (GetSize() > weapons->GetSize()) {
+    RemoveAt(GetSize() - 1);
+    removed = true;
+  }
+  if (removed) note += "\to Excess weapons have been removed from pK list\r\n";
+  return removed;
+}
+
+int CKillPercentageArray::GetKillPercentage(int weaponIndex, int aspectCode) const {
+  const CWeaponPercentages* entry = GetEntry(weaponIndex);
+  return entry != nullptr ? entry->GetValueForAspectCode(aspectCode) : 0;
+}
+
+std::string CKillPercentageArray::BuildTable(const CWeaponArray* weapons) const {
+  if (weapons == nullptr || IsEmpty()) return WithFont(kNoPercentages);
+  qor::App().GetFolders().SetCurrentToData();
+  CHtmlDocument doc;
+  if (!doc.Load("percentKillArray.htm")) return WithFont(kNoPercentages);
+  doc.CutToBody();
+  std::string rows;
+  for (int i = 0; i < GetSize(); ++i) {
+    const CWeaponPercentages* entry = GetAt(i);
+    const CWeapon* weapon = weapons->GetAt(i);
+    if (entry == nullptr || weapon == nullptr || entry->IsAllZero()) continue;
+    rows += entry->BuildRow(*weapon);
+  }
+  if (rows.empty()) return WithFont(kNoPercentages);
+  doc.Replace("*weapons*", rows);
+  return doc.GetText();
+}
