@@ -5,6 +5,7 @@
 #include "model/equipment/if_ammo_array.h"
 #include "model/equipment/list_file.h"
 #include "model/equipment/piece_array.h"
+#include "model/equipment/sound_manager.h"
 #include "model/equipment/weapon_array.h"
 
 QOR_IMPLEMENT_SERIAL(CVehicleArray, CObject, 1)
@@ -64,11 +65,11 @@ bool CVehicleArray::ReportUndefinedSounds(std::string& report) const {
   for (const auto& vehicle : m_items) {
     if (!vehicle) continue;
     const CVehicle& v = *vehicle;
-    if (!v.m_destroyedSound.empty() && !qor::IsSoundDefined(qor::kVehicleSounds, v.m_destroyedSound)) {
+    if (!v.m_destroyedSound.empty() && !qor::IsSoundDefined(CSoundManager::kVehicleList, v.m_destroyedSound)) {
       Undefined(report, "The Destroyed Sound for the vehicle, ", v);
       any = true;
     }
-    if (!v.m_vehicleSound.empty() && !qor::IsSoundDefined(qor::kVehicleSounds, v.m_vehicleSound)) {
+    if (!v.m_vehicleSound.empty() && !qor::IsSoundDefined(CSoundManager::kVehicleList, v.m_vehicleSound)) {
       Undefined(report, "The Vehicle Sound for the vehicle, ", v);
       any = true;
     }
