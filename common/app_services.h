@@ -13,6 +13,7 @@
 #include "common/sound_output.h"
 
 class CObject;
+class CScreen;
 
 // Components of the active document; the model defines them.
 class CQorGameMap;
@@ -122,11 +123,16 @@ class AppServices {
   // A program drops them before the sound system and the display go away.
   std::unique_ptr<CObject>& SoundManagerSlot() { return m_soundManager; }
   std::unique_ptr<CObject>& MarkerPiecesSlot() { return m_markerPieces; }
+  // The display pictures of pieces load on; the program owns it. Null
+  // before it exists (and in tests that draw nothing).
+  CScreen* GetScreen() const { return m_screen; }
+  void SetScreen(CScreen* screen) { m_screen = screen; }
 
  private:
   std::unique_ptr<SoundOutput> m_soundOutput;
   std::unique_ptr<CObject> m_soundManager;
   std::unique_ptr<CObject> m_markerPieces;
+  CScreen* m_screen = nullptr;
 
  public:
   // --- the active document ----------------------------------------------

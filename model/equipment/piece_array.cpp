@@ -1,0 +1,123 @@
+#include "model/equipment/piece_array.h"
+
+#include "common/app_services.h"
+#include "model/equipment/list_file.h"
+
+QOR_IMPLEMENT_SERIAL(CPieceArray, CObject, 1)
+
+namespace {
+
+const CPieceList* AsList(const CPiece* piece) {
+  return piece->IsPieceList() ? static_cast<const CPieceList*>(piece) : nullptr;
+}
+
+}  // namespace
+
+CPieceArray::CPieceArray() = default;
+
+CPieceArray::~CPieceArray() = default;
+
+int CPieceArray::LoadFile(const std::string& name) {
+  std::string opened;
+  if (!qor::LoadListFile(
+          name, "pca", [this](CArchive& ar) { Serialize(ar); }, opened))
+    return 0;
+  m_fileName = opened;
+  return 1;
+}
+
+int CPieceArray::FindPiece(const std::string& name) const {
+  for (int i = 0; i < GetSize(); ++i) {
+    if (GetAt(i)->GetPieceName() == name) return i;
+  }
+  return -1;
+}
+
+CPiece* CPieceArray::GetPiece(int index) const {
+  CPiece* piece = GetAt(index);
+  if (piece != nullptr) piece->RestoreIfLost();
+  return piece;
+}
+
+int CPieceArray::FindPieceInLists(const std::string& name, int* cell) const {
+  for (int i = 0; i < GetSize(); ++i) {
+    CPiece* piece = GetAt(i);
+    piece->RestoreIfLost();
+    const CPieceList* list = AsList(piece);
+    if (list == nullptr) continue;
+    int at = list->IndexOfName(name);
+    if (at != -99) {
+      if (cell != nullptr) *cell = at;
+      return i;
+    }
+  }
+  return -99;
+}
+
+int CPieceArray::FindNamedPiece(bool inLists, const std::string& name) const {
+  for (int i = 0; i < GetSize(); ++i) {
+    const CPiece* piece = GetAt(i);
+    const CPieceList* list = AsList(piece);
+    if (inLists) {
+      if (list != nullptr && list->IndexOfName(name) != -99) return i;
+    } else if (list == nullptr && piece->GetPieceName() == name) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+void CPieceArray::PreloadPieces(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    CPiece* piece = GetAt(FindPiece(name));
+    if (piece == nullptr) continue;
+    if (piece->IsSheetLoaded()) {
+      piece->RestoreIfLost();
+    } else {
+      piece->CreateSurface();
+    }
+  }
+}
+
+bool CPieceArray::ReportMissingFiles() const {
+  std::string text = "FILES NAMED IN PIECE ARRAY NOT FOUND!\r\n\r\n";
+  bool missing = false;
+  for (const auto& piece : m_items) {
+    if (!piece->IsSheetLoaded()) {
+      text += "The file, '" + piece->GetBitmapFile() + "', named in the piece, '" + piece->GetPieceName() +
+              "', was not found.\r\n";
+      missing = true;
+    } else {
+      piece->RestoreIfLost();
+    }
+  }
+  if (missing) qor::App().ShowTextWindow(text);
+  return missing;
+}
+
+void CPieceArray::Serialize(CArchive& ar) {
+  CObject::Serialize(ar);
+  if (ar.IsStoring()) {
+    qor::WriteObjects(ar, m_items);
+    ar.String(m_fileName);
+    return;
+  }
+  // Fresh pieces replace the old ones only once the whole file was read.
+  Items pieces = qor::ReadObjects<CPiece>(ar);
+  for (const auto& piece : pieces) {
+    // Every look-up reads each element: an empty slot is a damaged list.
+    if (!piece) ar.Fail(qor::ArchiveError::Kind::BadValue, "Empty element in a piece list");
+  }
+  std::string name;
+  ar.String(name);
+  m_items = std::move(pieces);
+  m_fileName = name;
+}
+
+namespace qor {
+
+CPieceArray* GetMarkerPieces() { return static_cast<CPieceArray*>(App().MarkerPiecesSlot().get()); }
+
+void SetMarkerPieces(std::unique_ptr<CPieceArray> pieces) { App().MarkerPiecesSlot() = std::move(pieces); }
+
+}  // namespace qor
