@@ -1,7 +1,7 @@
 #include "model/equipment/vcap_engineering.h"
 
-#include "model/equipment/vehicle_refs.h"
 #include "model/equipment/sound_manager.h"
+#include "model/equipment/vehicle_refs.h"
 
 QOR_IMPLEMENT_SERIAL(CVCapEmplace, CVehicleCapability, 1)
 QOR_IMPLEMENT_SERIAL(CVCapBreacher, CVehicleCapability, 1)
@@ -57,7 +57,8 @@ bool CVCapEngineer::ValidatePieces(std::string& report, const CPieceArray* piece
 }
 
 bool CVCapEngineer::ValidateSounds(std::string& report) {
-  return qor::ReportSound(report, CSoundManager::kVehicleList, "The Engineer Breach Sound, ", m_breachSoundName);
+  return qor::ReportSound(report, CSoundManager::kVehicleList, "The Engineer Breach Sound, ",
+                          m_breachSoundName);
 }
 
 // The stored order differs from the declared one: the reserved pair sits

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "common/geometry.h"
-#include "model/equipment/vehicle_refs.h"
 #include "model/equipment/sound_manager.h"
+#include "model/equipment/vehicle_refs.h"
 
 QOR_IMPLEMENT_SERIAL(CVCapIndirectFire, CVehicleCapability, 1)
 QOR_IMPLEMENT_SERIAL(CVCapMovingIndirectFire, CVCapIndirectFire, 1)
@@ -97,7 +97,8 @@ bool CVCapIndirectFire::ValidatePieces(std::string& report, const CPieceArray* p
 }
 
 bool CVCapIndirectFire::ValidateSounds(std::string& report) {
-  return qor::ReportSound(report, CSoundManager::kArtilleryList, "The Indirect Fire Shot Sound, ", m_fireSoundName);
+  return qor::ReportSound(report, CSoundManager::kArtilleryList, "The Indirect Fire Shot Sound, ",
+                          m_fireSoundName);
 }
 
 bool CVCapIndirectFire::ValidateAmmunition(const CWeaponArray*, const CIFAmmoArray* ifAmmo,

@@ -65,7 +65,8 @@ bool CVehicleArray::ReportUndefinedSounds(std::string& report) const {
   for (const auto& vehicle : m_items) {
     if (!vehicle) continue;
     const CVehicle& v = *vehicle;
-    if (!v.m_destroyedSound.empty() && !qor::IsSoundDefined(CSoundManager::kVehicleList, v.m_destroyedSound)) {
+    if (!v.m_destroyedSound.empty() &&
+        !qor::IsSoundDefined(CSoundManager::kVehicleList, v.m_destroyedSound)) {
       Undefined(report, "The Destroyed Sound for the vehicle, ", v);
       any = true;
     }

@@ -37,15 +37,17 @@ class FakeGround : public qor::MobilityServices {
   float WeatherMoveFactor(int typeBits, float factor, CTerrain* area) override {
     return factor == -99.0f ? weatherBefore : weatherAfter;
   }
-  float MoveFactorBetween(CQorGameMap* map, float x1, float y1, float x2, float y2, int moverClass, int* blocked,
-                          CTerrain** area) override {
+  float MoveFactorBetween(CQorGameMap* map, float x1, float y1, float x2, float y2, int moverClass,
+                          int* blocked, CTerrain** area) override {
     *blocked = terrainBlocked;
     *area = stepArea ? AsArea(stepArea) : nullptr;
     lastMoverClass = moverClass;
     return terrain;
   }
   bool HasLoadedTerrain(CQorGameMap* map) override { return map != nullptr; }
-  int ElevationAt(CQorGameMap* map, float x, float y) override { return y == 0.0f ? elevationFrom : elevationTo; }
+  int ElevationAt(CQorGameMap* map, float x, float y) override {
+    return y == 0.0f ? elevationFrom : elevationTo;
+  }
   CTerrainType* TerrainTypeOf(CQorGameMap* map, CTerrain* area) override { return AsType(Of(area)); }
   bool IsWater(CTerrain* area, CQorGameMap* map, float* moveFactor) override {
     *moveFactor = area ? Of(area)->moveFactor : -99.0f;
@@ -85,9 +87,9 @@ Step Move(const CVehicle& vehicle) {
   return s;
 }
 
-CVehicle With(std::initializer_list<CVehicleCapability*> caps) {
-  CVehicle v;
-  for (CVehicleCapability* c : caps) v.m_capabilities->Add(std::unique_ptr<CVehicleCapability>(c));
+std::unique_ptr<CVehicle> With(std::initializer_list<CVehicleCapability*> caps) {
+  auto v = std::make_unique<CVehicle>();
+  for (CVehicleCapability* c : caps) v->m_capabilities->Add(std::unique_ptr<CVehicleCapability>(c));
   return v;
 }
 
@@ -106,7 +108,7 @@ CVCapLimitedMobility* Limited() { return new CVCapLimitedMobility; }
 TEST(VehicleMobility, MoverClasses) {
   const struct {
     const char* what;
-    CVehicle vehicle;
+    std::unique_ptr<CVehicle> vehicle;
     int mover;
   } cases[] = {
       {"no capabilities", With({}), 1},
@@ -124,7 +126,7 @@ TEST(VehicleMobility, MoverClasses) {
        }()}),
        112},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.vehicle.GetMoverClass(), c.mover) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(c.vehicle->GetMoverClass(), c.mover) << c.what;
 }
 
 TEST(VehicleMobility, WithoutWeatherEveryStepIsFullSpeed) {
@@ -132,7 +134,7 @@ TEST(VehicleMobility, WithoutWeatherEveryStepIsFullSpeed) {
   ground.weather = false;
   FakeType swamp{0.0f};
   ground.stepArea = &swamp;
-  Step s = Move(With({new CVCapDismount}));
+  Step s = Move(*With({new CVCapDismount}));
   EXPECT_EQ(s.factor, 1.0f);
   EXPECT_EQ(s.speed, -99.0f);
   EXPECT_EQ(s.blocked, 0);
@@ -146,7 +148,7 @@ TEST(VehicleMobility, MovementFactorChain) {
   FakeType tallForest{0.5f, 12};
   const struct {
     const char* what;
-    CVehicle vehicle;
+    std::unique_ptr<CVehicle> vehicle;
     float terrain;
     FakeType* area;
     int elevationTo;
@@ -159,7 +161,8 @@ TEST(VehicleMobility, MovementFactorChain) {
       {"dismount doubles a slow factor", With({new CVCapDismount}), 0.4f, nullptr, 100, 0.8f, -99.0f, 0},
       {"dismount is capped at 1.0", With({new CVCapDismount}), 0.6f, nullptr, 100, 1.0f, -99.0f, 0},
       {"dismount on 0.0 moves at 0.3", With({new CVCapDismount}), 0.0f, nullptr, 100, 0.3f, -99.0f, 0},
-      {"dismount doubles a negative factor", With({new CVCapDismount}), -0.2f, nullptr, 100, -0.4f, -99.0f, 0},
+      {"dismount doubles a negative factor", With({new CVCapDismount}), -0.2f, nullptr, 100, -0.4f, -99.0f,
+       0},
       {"a later capability gets the earlier one's factor", With({new CVCapDismount, new CVCapDismount}), 0.2f,
        nullptr, 100, 0.8f, -99.0f, 0},
       {"rotary wing: weather alone", With({new CVCapRotaryWing}), 0.0f, &land, 100, 0.9f / 0.5f, -99.0f, 0},
@@ -219,7 +222,7 @@ TEST(VehicleMobility, MovementFactorChain) {
     ground.terrain = c.terrain;
     ground.stepArea = c.area;
     ground.elevationTo = c.elevationTo;
-    Step s = Move(c.vehicle);
+    Step s = Move(*c.vehicle);
     EXPECT_FLOAT_EQ(s.factor, c.factor * 0.5f) << c.what;
     EXPECT_EQ(s.speed, c.speed) << c.what;
     EXPECT_EQ(s.blocked, c.blocked) << c.what;
@@ -228,7 +231,7 @@ TEST(VehicleMobility, MovementFactorChain) {
 
 TEST(VehicleMobility, StepPassesTheVehiclesMoverClass) {
   FakeGround ground;
-  Move(With({Amphibious(1, 1, 0)}));
+  Move(*With({Amphibious(1, 1, 0)}));
   EXPECT_EQ(ground.lastMoverClass, 80);
 }
 
@@ -248,7 +251,7 @@ TEST(VehicleMobility, TerrainImpassability) {
   };
   const struct {
     const char* what;
-    CVehicle vehicle;
+    std::unique_ptr<CVehicle> vehicle;
     FakeType* type;
     bool impassable;
   } cases[] = {
@@ -266,11 +269,11 @@ TEST(VehicleMobility, TerrainImpassability) {
       {"terrain low enough", With({heightLimited()}), &open, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.vehicle.IsTerrainImpassable(AsArea(c.type), kMap), c.impassable) << c.what;
+    EXPECT_EQ(c.vehicle->IsTerrainImpassable(AsArea(c.type), kMap), c.impassable) << c.what;
   }
   // Without an area or a map nothing is impassable.
-  EXPECT_FALSE(With({}).IsTerrainImpassable(nullptr, kMap));
-  EXPECT_FALSE(With({}).IsTerrainImpassable(AsArea(&marsh), nullptr));
+  EXPECT_FALSE(With({})->IsTerrainImpassable(nullptr, kMap));
+  EXPECT_FALSE(With({})->IsTerrainImpassable(AsArea(&marsh), nullptr));
 }
 
 TEST(VehicleMobility, BosFlagsAndVulnerabilities) {
@@ -309,10 +312,10 @@ TEST(VehicleMobility, BosFlagsAndVulnerabilities) {
   EXPECT_EQ(v.HasBosFlags(0x20), 0);
   v.m_bosFlags = 0x21;
   EXPECT_NE(v.HasBosFlags(0x20), 0);
-  CVehicle boat = With({Amphibious(1, 0, 1)});
-  EXPECT_EQ(boat.HasBosFlags(0x10000), 1);
-  EXPECT_EQ(boat.HasBosFlags(0x8000), 1);
-  EXPECT_EQ(boat.HasBosFlags(0x4000), 0);
+  auto boat = With({Amphibious(1, 0, 1)});
+  EXPECT_EQ(boat->HasBosFlags(0x10000), 1);
+  EXPECT_EQ(boat->HasBosFlags(0x8000), 1);
+  EXPECT_EQ(boat->HasBosFlags(0x4000), 0);
 }
 
 TEST(VehicleMobility, HeightLabelsAndCarriers) {
@@ -322,20 +325,20 @@ TEST(VehicleMobility, HeightLabelsAndCarriers) {
   EXPECT_EQ(plain.GetUnidentifiedName(), "Unidentified vehicle");
   EXPECT_FALSE(plain.CarriedUnitsCanFire());
 
-  CVehicle tank = With({new CVCapTurret});
-  tank.m_height = 2.0f;
-  static_cast<CVCapTurret*>(tank.m_capabilities->GetAt(0))->m_height = 0.75f;
-  EXPECT_FLOAT_EQ(tank.GetTotalHeight(), 2.75f);
+  auto tank = With({new CVCapTurret});
+  tank->m_height = 2.0f;
+  static_cast<CVCapTurret*>(tank->m_capabilities->GetAt(0))->m_height = 0.75f;
+  EXPECT_FLOAT_EQ(tank->GetTotalHeight(), 2.75f);
 
   auto* carrier = new CVCapVehicleCarrier;
   carrier->m_carrierFlags = 0x8;
-  CVehicle ferry = With({carrier});
-  EXPECT_TRUE(ferry.CarriedUnitsCanFire());
+  auto ferry = With({carrier});
+  EXPECT_TRUE(ferry->CarriedUnitsCanFire());
   carrier->m_carrierFlags = 0x4;
-  EXPECT_FALSE(ferry.CarriedUnitsCanFire());
+  EXPECT_FALSE(ferry->CarriedUnitsCanFire());
 
-  CVehicle gun = With({new CVCapIndirectFire});
-  EXPECT_EQ(gun.GetUnidentifiedName(), "Unidentified indirect fire vehicle");
+  auto gun = With({new CVCapIndirectFire});
+  EXPECT_EQ(gun->GetUnidentifiedName(), "Unidentified indirect fire vehicle");
 }
 
 }  // namespace
