@@ -55,6 +55,8 @@ class FakeApp : public AppServices {
     addressesOpened.push_back(address);
     return true;
   }
+  bool HasSpecsViewer() override { return specsViewer; }
+  void ShowSpecsPage(const std::string& page) override { specsPagesShown.push_back(page); }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -71,6 +73,8 @@ class FakeApp : public AppServices {
   std::vector<Notice> notices;
   std::vector<std::string> soundsPlayed;
   std::vector<std::string> addressesOpened;
+  bool specsViewer = true;
+  std::vector<std::string> specsPagesShown;
 
  private:
   AppServices* m_previous;

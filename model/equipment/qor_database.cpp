@@ -19,7 +19,7 @@ bool Confirm(const std::string& text) {
 
 CQorDatabase::CQorDatabase() : m_pieces(std::make_unique<CPieceArray>()) {}
 
-CQorDatabase::~CQorDatabase() = default;
+CQorDatabase::~CQorDatabase() { DeletePages(); }
 
 void CQorDatabase::Serialize(CArchive& ar) {
   CArchive::ClassScope scope(ar, "CQorDatabase");

@@ -7,6 +7,7 @@
 #include "common/object.h"
 
 class CIFAmmo;
+class CIFAmmoArray;
 class CPiece;
 class CPieceArray;
 class CVehicle;
@@ -47,6 +48,14 @@ class CQorDatabase : public CObject {
   bool ReportUndefinedSounds();
   bool ReportUndefinedPieces();
 
+  // Writes "index.htm" into the save folder from the data folder's template;
+  // false (and nothing written) when the template does not load.
+  bool BuildIndexPage();
+  // Shows the page of the vehicle at the index, or the index page; nothing
+  // without a viewer or before the index page was written.
+  void ShowSpecPage(int vehicleIndex);
+  bool IsIndexPageWritten() const { return m_indexPageWritten; }
+
   // The loaded lists; null while their flag is clear.
   CWeaponArray* GetWeaponList() const { return m_weaponsLoaded ? m_weapons.get() : nullptr; }
   CVehicleArray* GetVehicleList() const { return m_vehiclesLoaded ? m_vehicles.get() : nullptr; }
@@ -63,6 +72,9 @@ class CQorDatabase : public CObject {
   std::string m_soundListName;
 
  private:
+  // Deletes the pages the index page led to, and the index page.
+  void DeletePages();
+
   std::unique_ptr<CWeaponArray> m_weapons;
   std::unique_ptr<CVehicleArray> m_vehicles;
   std::unique_ptr<CPieceArray> m_pieces;  // always exists
@@ -72,3 +84,19 @@ class CQorDatabase : public CObject {
   bool m_soundsLoaded = false;
   bool m_indexPageWritten = false;
 };
+
+namespace qor {
+// The rows of the equipment index page, one per record; making a row also
+// writes that record's own page into the current folder. The reference pages
+// install it; without it the index page keeps its placeholders.
+class EquipmentIndexRows {
+ public:
+  virtual ~EquipmentIndexRows() = default;
+  virtual std::string VehicleRows(const CVehicleArray& vehicles, CQorDatabase& db) = 0;
+  virtual std::string AmmoRows(const CIFAmmoArray& rounds, CQorDatabase& db) = 0;
+  virtual std::string WeaponRows(const CWeaponArray& weapons, CQorDatabase& db) = 0;
+};
+EquipmentIndexRows* GetEquipmentIndexRows();
+// Returns the previous one.
+EquipmentIndexRows* SetEquipmentIndexRows(EquipmentIndexRows* rows);
+}  // namespace qor

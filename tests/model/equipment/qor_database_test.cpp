@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testing/fake_app.h"
+#include "model/equipment/html_document.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/sound_manager.h"
 #include "tests/model/equipment/equipment_files.h"
@@ -247,6 +248,85 @@ TEST_F(Database, UndefinedSoundsAreShownOnceWithTheVehiclePartFirst) {
       (std::vector<std::string>{
           "You are about to change your the database Sound List.\nUndefined sounds will not be erased."}));
   EXPECT_FALSE(db.ReportUndefinedPieces());
+}
+
+}  // namespace
+
+namespace {
+
+// Rows that also write one page per vehicle, as the reference pages do.
+class FakeRows : public qor::EquipmentIndexRows {
+ public:
+  FakeRows() { m_previous = qor::SetEquipmentIndexRows(this); }
+  ~FakeRows() override { qor::SetEquipmentIndexRows(m_previous); }
+  std::string VehicleRows(const CVehicleArray& vehicles, CQorDatabase&) override {
+    std::string rows;
+    for (const auto& v : vehicles) {
+      rows += "[" + v->m_name + "]";
+      qor::testing::WriteBytes(qor::App().GetFolders().Current() / HtmlPageFileName(v->m_name), {'x'});
+    }
+    return rows;
+  }
+  std::string AmmoRows(const CIFAmmoArray& rounds, CQorDatabase&) override { return "[ammo]"; }
+  std::string WeaponRows(const CWeaponArray& weapons, CQorDatabase&) override { return "[weapons]"; }
+
+ private:
+  qor::EquipmentIndexRows* m_previous;
+};
+
+std::string Text(const std::filesystem::path& p) {
+  auto bytes = qor::testing::ReadBytes(p);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(Database, IndexPageAndSpecPages) {
+  const auto save = data.parent_path() / "Savegame";
+  qor::testing::WriteBytes(save / "T-80.htm", {'o', 'l', 'd'});
+  {
+    CQorDatabase db;
+    Name(db);
+    ASSERT_TRUE(db.LoadLists());
+    db.ShowSpecPage(0);                 // no index page yet
+    EXPECT_FALSE(db.BuildIndexPage());  // no template
+    EXPECT_FALSE(db.IsIndexPageWritten());
+  }
+  // Destroying a database that wrote no index page deletes nothing.
+  EXPECT_EQ(Text(save / "T-80.htm"), "old");
+
+  const std::string tmpl = "<HTML>*vehicleList*|*ammoList*|*weaponList*</HTML>";
+  qor::testing::WriteBytes(data / "index.htm", std::vector<uint8_t>(tmpl.begin(), tmpl.end()));
+  FakeRows rows;
+  {
+    CQorDatabase db;
+    Name(db);
+    ASSERT_TRUE(db.LoadLists());
+    ASSERT_TRUE(db.BuildIndexPage());
+    EXPECT_EQ(Text(save / "index.htm"), "<HTML>[T-80]|[ammo]|[weapons]</HTML>");
+    EXPECT_EQ(app.GetFolders().Current(), app.GetFolders().Data());
+
+    for (int i : {0, -1, 5}) db.ShowSpecPage(i);
+    EXPECT_EQ(app.specsPagesShown, (std::vector<std::string>{"T-80.htm", "index.htm", "index.htm"}));
+    app.GetSettings().Set("[vehicle specs in browser]", "TRUE");
+    db.ShowSpecPage(0);
+    ASSERT_EQ(app.addressesOpened.size(), 1u);
+    EXPECT_EQ(app.addressesOpened[0], (save / "T-80.htm").string());
+  }
+  EXPECT_FALSE(std::filesystem::exists(save / "index.htm"));
+  EXPECT_FALSE(std::filesystem::exists(save / "T-80.htm"));
+  EXPECT_TRUE(std::filesystem::exists(data / "index.htm"));
+}
+
+TEST_F(Database, NoViewerShowsNothing) {
+  const std::string tmpl = "<HTML>*vehicleList*</HTML>";
+  qor::testing::WriteBytes(data / "index.htm", std::vector<uint8_t>(tmpl.begin(), tmpl.end()));
+  app.specsViewer = false;
+  CQorDatabase db;
+  ASSERT_TRUE(db.BuildIndexPage());
+  // Without rows (or lists) the placeholders stay.
+  EXPECT_EQ(Text(data.parent_path() / "Savegame" / "index.htm"), tmpl);
+  db.ShowSpecPage(-1);
+  EXPECT_TRUE(app.specsPagesShown.empty());
+  EXPECT_TRUE(app.addressesOpened.empty());
 }
 
 }  // namespace
