@@ -141,6 +141,11 @@ class AppServices {
   CScreen* m_screen = nullptr;
 
  public:
+  // --- drawing layer ------------------------------------------------------
+  // A failure the display cannot go on after: the program ends when its
+  // event loop next runs.
+  virtual void PostQuit() {}
+
   // --- the active document ----------------------------------------------
   virtual CQorDoc* GetDocument() { return nullptr; }
   virtual CQorGameMap* GetGameMap() { return nullptr; }

@@ -51,6 +51,7 @@ class FakeApp : public AppServices {
     notices.push_back({title, body, x, y});
   }
   void PlaySoundFile(const std::string& path) override { soundsPlayed.push_back(path); }
+  void PostQuit() override { ++quitRequests; }
   bool OpenAddress(const std::string& address) override {
     addressesOpened.push_back(address);
     return true;
@@ -73,6 +74,7 @@ class FakeApp : public AppServices {
   std::vector<Notice> notices;
   std::vector<std::string> soundsPlayed;
   std::vector<std::string> addressesOpened;
+  int quitRequests = 0;
   bool specsViewer = true;
   std::vector<std::string> specsPagesShown;
 

@@ -6,6 +6,9 @@
 
 #include "game/display/gdi_types.h"
 
+struct HDC__;
+using HDC = HDC__*;
+
 namespace qor {
 
 // The pixels of a surface or bitmap: 32-bit words 0xFFRRGGBB, row by row from
@@ -49,5 +52,17 @@ constexpr uint32_t PixelOf(COLORREF c) {
 constexpr COLORREF ColorOf(uint32_t pixel) {
   return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
+
+// The file an image name stands for: a relative name is found in the
+// program's current folder (any case), a full path (a file dialog's) is used
+// as it stands. Empty when a relative name is not found.
+std::string ResolveImageFile(const char* name);
+
+// Drawing handles on pictures, for the layer's own surfaces and contexts. A
+// memory handle draws on the bitmap selected into it.
+HDC NewImageDC(BitmapImage* image);
+void DeleteImageDC(HDC dc);
+// Ends the painting in progress, before the picture is changed or dropped.
+void FinishDrawing(HDC dc);
 
 }  // namespace qor

@@ -62,7 +62,7 @@ class CDC {
   COLORREF GetBkColor() const;
   int SetBkMode(int mode);  // TRANSPARENT or OPAQUE
   int GetBkMode() const;
-  int SetROP2(int mode);    // R2_COPYPEN, R2_NOT, R2_XORPEN, R2_NOTXORPEN, ...
+  int SetROP2(int mode);  // R2_COPYPEN, R2_NOT, R2_XORPEN, R2_NOTXORPEN, ...
   int GetROP2() const;
   unsigned SetTextAlign(unsigned flags);
   unsigned GetTextAlign() const;

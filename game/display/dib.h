@@ -52,7 +52,6 @@ class CDib : public CObject {
   bool Draw(CDC* dc, int x, int y) const;
 
  private:
-  bool Validate();
   void Clear();
 
   std::vector<uint8_t> m_block;

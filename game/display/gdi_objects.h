@@ -53,8 +53,8 @@ class CPen : public CGdiObject {
 class CBrush : public CGdiObject {
  public:
   CBrush() : CGdiObject(Kind::Brush) {}
-  explicit CBrush(COLORREF color);             // solid
-  CBrush(int hatch, COLORREF color);           // hatched
+  explicit CBrush(COLORREF color);    // solid
+  CBrush(int hatch, COLORREF color);  // hatched
   bool CreateSolidBrush(COLORREF color);
   bool CreateHatchBrush(int hatch, COLORREF color);
   bool CreateStockObject(int index);

@@ -72,6 +72,9 @@ class CTileMap {
  private:
   // Fills the rectangle black, cut to the screen.
   void FillBlack(CSurface* target, int left, int top, int right, int bottom);
+  // The cell under a tile-map pixel inside the map; black when the cells
+  // are missing.
+  int32_t GetCellAt(int mapX, int mapY) const;
   // Source rectangle of tile n with offsets; false when the sheet has no tiles.
   bool TileSource(int32_t n, int sx, int sy, int w, int h, CRect* src) const;
 

@@ -120,12 +120,24 @@ std::string EscapeHtml(std::string_view text) {
 
 std::string FormatTwoDecimals(float value) {
   if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%.2f", std::fabs(static_cast<double>(value)));
-  std::string text = digits;
+  const char* sign = value < 0 ? "-" : "";
+  double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude >= 1e15) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%s%.2f", sign, magnitude);
+    return digits;
+  }
+  // Halves round away from zero; a float times 100 is exact enough in double
+  // that no other value is mistaken for a half.
+  long long cents = std::llround(magnitude * 100.0);
+  char digits[40];
   // Nothing stands before the point when the magnitude is below 1.
-  if (text.size() > 1 && text[0] == '0' && text[1] == '.') text.erase(0, 1);
-  return (value < 0 ? "-" : "") + text;
+  if (cents < 100) {
+    std::snprintf(digits, sizeof digits, "%s.%02lld", sign, cents);
+  } else {
+    std::snprintf(digits, sizeof digits, "%s%lld.%02lld", sign, cents / 100, cents % 100);
+  }
+  return digits;
 }
 
 }  // namespace qor

@@ -259,6 +259,21 @@ std::vector<Damaged> DamagedLists() {
   std::string text(effect.begin(), effect.end());
   effect[text.find("CIFCapSmoke") + 10] = 'X';
   cases.push_back({"an unknown effect class inside a burst radius", effect});
+  // A weapon with every attribute kind, cut inside each record.
+  CWeaponArray allKinds;
+  auto full = std::make_unique<CWeapon>();
+  full->m_capabilities.Add(std::make_unique<CWCapTimeOfFlight>());
+  full->m_capabilities.Add(std::make_unique<CWCapMinRange>());
+  full->m_capabilities.Add(std::make_unique<CWCapADA>());
+  auto burstCap = std::make_unique<CWCapBurstRadius>();
+  burstCap->m_ammoCaps.Add(std::make_unique<CIFCapFASCAM>());
+  full->m_capabilities.Add(std::move(burstCap));
+  allKinds.Add(std::move(full));
+  std::vector<uint8_t> kinds = Store(allKinds);
+  for (size_t cut = 36; cut + 1 < kinds.size(); cut += 5) {
+    cases.push_back(
+        {"truncated inside an attribute", std::vector<uint8_t>(kinds.begin(), kinds.begin() + cut)});
+  }
   return cases;
 }
 

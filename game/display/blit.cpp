@@ -1,0 +1,132 @@
+#include "game/display/blit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/display/bitmap_image.h"
+
+namespace qor {
+
+namespace {
+
+constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+
+inline uint32_t Combine(uint32_t s, uint32_t d, BlitOp op) {
+  switch (op) {
+    case BlitOp::Copy: return s;
+    case BlitOp::Or: return s | d;
+    case BlitOp::And: return (s & d) | 0xFF000000u;
+    case BlitOp::Xor: return (s ^ d) | 0xFF000000u;
+    case BlitOp::Black: return 0xFF000000u;
+    case BlitOp::White: return 0xFFFFFFFFu;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, int x, int y,
+                const uint32_t* key, BlitOp op) {
+  if (src.IsNull() || dst.IsNull()) return false;
+  // Work in 64 bits: callers pass whatever their rectangles hold.
+  int64_t sl = srcRect.left, st = srcRect.top, sr = srcRect.right, sb = srcRect.bottom;
+  int64_t dx = x, dy = y;
+  // Cut to the source picture.
+  if (sl < 0) {
+    dx -= sl;
+    sl = 0;
+  }
+  if (st < 0) {
+    dy -= st;
+    st = 0;
+  }
+  sr = std::min<int64_t>(sr, src.Width());
+  sb = std::min<int64_t>(sb, src.Height());
+  // Cut to the target picture.
+  if (dx < 0) {
+    sl -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    st -= dy;
+    dy = 0;
+  }
+  sr = std::min<int64_t>(sr, sl + (dst.Width() - dx));
+  sb = std::min<int64_t>(sb, st + (dst.Height() - dy));
+  if (sr <= sl || sb <= st) return false;
+  const int w = static_cast<int>(sr - sl);
+  const bool sameImage = &src == &dst;
+  for (int64_t row = 0; row < sb - st; ++row) {
+    // Rows of one picture onto itself go in the order that reads before writing.
+    int64_t r = (sameImage && dy > st) ? (sb - st - 1 - row) : row;
+    const uint32_t* s = src.Row(static_cast<int>(st + r)) + sl;
+    uint32_t* d = dst.Row(static_cast<int>(dy + r)) + dx;
+    if (!key && op == BlitOp::Copy) {
+      std::memmove(d, s, static_cast<size_t>(w) * 4);
+    } else if (key) {
+      const uint32_t k = *key & kRgbMask;
+      for (int i = 0; i < w; ++i) {
+        if ((s[i] & kRgbMask) != k) d[i] = Combine(s[i], d[i], op);
+      }
+    } else {
+      for (int i = 0; i < w; ++i) d[i] = Combine(s[i], d[i], op);
+    }
+  }
+  return true;
+}
+
+bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, const CRect& dstRect,
+                   const uint32_t* key, BlitOp op) {
+  if (src.IsNull() || dst.IsNull()) return false;
+  int64_t sw = static_cast<int64_t>(srcRect.right) - srcRect.left;
+  int64_t sh = static_cast<int64_t>(srcRect.bottom) - srcRect.top;
+  int64_t dw = static_cast<int64_t>(dstRect.right) - dstRect.left;
+  int64_t dh = static_cast<int64_t>(dstRect.bottom) - dstRect.top;
+  if (sw == 0 || sh == 0 || dw == 0 || dh == 0) return false;
+  if (sw == dw && sh == dh) return CopyPixels(src, srcRect, dst, dstRect.left, dstRect.top, key, op);
+  const bool mirrorX = (sw < 0) != (dw < 0);
+  const bool mirrorY = (sh < 0) != (dh < 0);
+  const int64_t sx0 = std::min<int64_t>(srcRect.left, srcRect.right);
+  const int64_t sy0 = std::min<int64_t>(srcRect.top, srcRect.bottom);
+  const int64_t dx0 = std::min<int64_t>(dstRect.left, dstRect.right);
+  const int64_t dy0 = std::min<int64_t>(dstRect.top, dstRect.bottom);
+  sw = std::abs(sw);
+  sh = std::abs(sh);
+  dw = std::abs(dw);
+  dh = std::abs(dh);
+  // Only the target pixels inside the picture are visited.
+  const int64_t x0 = std::max<int64_t>(0, dx0), x1 = std::min<int64_t>(dst.Width(), dx0 + dw);
+  const int64_t y0 = std::max<int64_t>(0, dy0), y1 = std::min<int64_t>(dst.Height(), dy0 + dh);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const uint32_t k = key ? (*key & kRgbMask) : 0;
+  bool drew = false;
+  for (int64_t y = y0; y < y1; ++y) {
+    int64_t i = y - dy0;
+    if (mirrorY) i = dh - 1 - i;
+    const int64_t sy = sy0 + (2 * i + 1) * sh / (2 * dh);
+    if (sy < 0 || sy >= src.Height()) continue;
+    const uint32_t* s = src.Row(static_cast<int>(sy));
+    uint32_t* d = dst.Row(static_cast<int>(y));
+    for (int64_t x = x0; x < x1; ++x) {
+      int64_t j = x - dx0;
+      if (mirrorX) j = dw - 1 - j;
+      const int64_t sx = sx0 + (2 * j + 1) * sw / (2 * dw);
+      if (sx < 0 || sx >= src.Width()) continue;
+      const uint32_t p = s[sx];
+      if (key && (p & kRgbMask) == k) continue;
+      d[x] = Combine(p, d[x], op);
+      drew = true;
+    }
+  }
+  return drew;
+}
+
+void FillPixels(BitmapImage& dst, const CRect& r, uint32_t pixel) {
+  if (dst.IsNull()) return;
+  int l = std::max(0, r.left), t = std::max(0, r.top);
+  int rr = std::min(dst.Width(), r.right), b = std::min(dst.Height(), r.bottom);
+  if (rr <= l || b <= t) return;
+  for (int y = t; y < b; ++y) std::fill(dst.Row(y) + l, dst.Row(y) + rr, pixel);
+}
+
+}  // namespace qor
