@@ -34,7 +34,10 @@ void SerializeSounds(CArchive& ar, qor::ObArray<CSound>& list) {
 
 }  // namespace
 
-CSoundManager::CSoundManager() { InitDirectSound(); }
+// The builder edits sound lists and plays nothing: it opens no device.
+CSoundManager::CSoundManager() {
+  if (!qor::App().IsBuilder()) InitDirectSound();
+}
 
 // Only owned objects go here: the application may already be gone.
 CSoundManager::~CSoundManager() = default;
@@ -79,7 +82,7 @@ int CSoundManager::LoadFile(const std::string& name) {
           name, "smg", [this](CArchive& ar) { Serialize(ar); }, opened))
     return 0;
   m_fileName = opened;
-  LoadSounds();
+  if (!qor::App().IsBuilder()) LoadSounds();
   return 1;
 }
 

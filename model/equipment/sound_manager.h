@@ -18,13 +18,14 @@ class CSoundManager : public CObject {
   // List codes of FindSound.
   enum ListCode { kWeaponList = 1, kArtilleryList = 2, kVehicleList = 4 };
 
-  // Opens the sound device and makes the fixed sounds at once.
+  // Opens the sound device and makes the fixed sounds at once (not in the
+  // builder, which plays no sounds).
   CSoundManager();
   ~CSoundManager() override;
 
   // 1 when the device exists; else 0 after "DSound Create Failed.".
   int InitDirectSound();
-  // 1 when a list was read and its sounds loaded, 0 when the user gave up
+  // 1 when a list was read and (in the game) its sounds loaded, 0 when the user gave up
   // (or the file could not be read as a sound list).
   int LoadFile(const std::string& name);
   // Makes the buffer of every listed sound and reports the missing ones.

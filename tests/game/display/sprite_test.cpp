@@ -118,9 +118,9 @@ TEST_F(SpriteTest, HitTestIsTrueOnDrawnPixelsAndFalseOnTheKey) {
     int x, y;
     bool hit;
   } cases[] = {
-      {20, 10, true},  {27, 17, true},  {23, 13, false},  // magenta
-      {19, 10, true},                                     // one left: rounds to pixel 0
-      {18, 10, false}, {20, 8, false},  {28, 10, false},  {20, 18, false},
+      {20, 10, true},  {27, 17, true}, {23, 13, false},  // magenta
+      {19, 10, true},                                    // one left: rounds to pixel 0
+      {18, 10, false}, {20, 8, false}, {28, 10, false}, {20, 18, false},
   };
   for (const Case& c : cases) EXPECT_EQ(sprite.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
   sprite.m_scale = 2.0f;
@@ -165,7 +165,9 @@ TEST_F(SpriteTest, BadSheetsFailToLoadAndDrawNothing) {
     const char* name;
     int a, b, count;
   } cases[] = {
-      {"no columns", 0, 1, 1},      {"no rows", 2, 0, 1},        {"negative count", 2, 1, -1},
+      {"no columns", 0, 1, 1},
+      {"no rows", 2, 0, 1},
+      {"negative count", 2, 1, -1},
       // 2 x 1 frames, or 64 cells of 2 x 1 pixels: 65 fit neither reading.
       {"more cells than the sheet holds", 2, 1, 65},
       {"more columns than pixels", 17, 1, 1},
@@ -186,8 +188,8 @@ TEST_F(SpriteTest, BadSheetsFailToLoadAndDrawNothing) {
 }
 
 TEST_F(SpriteTest, JpegAndGifSheetsLoad) {
-  std::string jpeg = qor::testing::WriteImage(dir.path() / "sheet.jpg", 16, 8, [](int, int) { return RGB(0, 0, 255); },
-                                              "JPG");
+  std::string jpeg = qor::testing::WriteImage(
+      dir.path() / "sheet.jpg", 16, 8, [](int, int) { return RGB(0, 0, 255); }, "JPG");
   CSpriteSheet fromJpeg(&screen, jpeg.c_str(), 2, 1, 2);
   ASSERT_TRUE(fromJpeg.HasImage());
   EXPECT_EQ(fromJpeg.GetCellWidth(), 8);

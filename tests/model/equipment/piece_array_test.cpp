@@ -9,6 +9,7 @@
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
 #include "model/equipment/sound.h"
+#include "tests/model/equipment/equipment_fixtures.h"
 
 namespace {
 
@@ -191,11 +192,6 @@ TEST_F(PieceArrayTest, AsksForAFileThatDoesNotOpen) {
     EXPECT_EQ(a.GetFileName(), c.result ? "chosen.pca" : "*.pca");
     EXPECT_EQ(a.GetSize(), c.result ? 2 : 0);
   }
-}
-
-std::vector<uint8_t> Patched(std::vector<uint8_t> b, size_t at, std::initializer_list<uint8_t> bytes) {
-  std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<long>(at));
-  return b;
 }
 
 TEST_F(PieceArrayTest, ADamagedPieceListFailsItsLoadCleanly) {

@@ -10,7 +10,7 @@
 #include "common/testing/fake_app.h"
 #include "common/testing/fake_sound_output.h"
 #include "model/equipment/piece.h"
-#include "tests/model/equipment/wave_fixtures.h"
+#include "tests/model/equipment/equipment_fixtures.h"
 
 namespace {
 
@@ -259,11 +259,6 @@ TEST_F(SoundManagerTest, SoundListRoundTripsByteForByte) {
   EXPECT_EQ(SmgBytes({"tank.wav"}, {}, {"gun.wav", "mg.wav"}, "a.smg"), kSmg);
 }
 
-std::vector<uint8_t> Patched(std::vector<uint8_t> b, size_t at, std::initializer_list<uint8_t> bytes) {
-  std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<long>(at));
-  return b;
-}
-
 TEST_F(SoundManagerTest, ADamagedSoundListFailsItsLoadCleanly) {
   FixedSounds();
   std::vector<std::pair<std::string, std::vector<uint8_t>>> cases;
@@ -300,6 +295,19 @@ TEST_F(SoundManagerTest, ADamagedSoundListFailsItsLoadCleanly) {
     EXPECT_EQ(sm.FindSound(CSoundManager::kWeaponList, "kept.wav"), 0);
     EXPECT_EQ(sm.GetFileName(), "*.smg");
   }
+}
+
+TEST_F(SoundManagerTest, TheBuilderReadsSoundListsWithoutADevice) {
+  WriteBytes(Data() / "s.smg", SmgBytes({}, {}, {"gun.wav"}, "s.smg"));
+  app.State().builder = true;
+  CSoundManager sm;
+  ASSERT_EQ(sm.LoadFile("s.smg"), 1);
+  EXPECT_EQ(sm.FindSound(CSoundManager::kWeaponList, "gun.wav"), 0);
+  EXPECT_FALSE(sm.IsDeviceReady());
+  EXPECT_EQ(output->log().devicesCreated, 0);
+  // Missing files are not the builder's business: no report, no message.
+  EXPECT_TRUE(app.textWindows.empty());
+  EXPECT_TRUE(app.messages.empty());
 }
 
 TEST_F(SoundManagerTest, TheApplicationHoldsOneManager) {

@@ -7,7 +7,7 @@
 
 #include "common/testing/fake_app.h"
 #include "common/testing/fake_sound_output.h"
-#include "tests/model/equipment/wave_fixtures.h"
+#include "tests/model/equipment/equipment_fixtures.h"
 
 namespace {
 

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace qor::testing {
+
+// A copy of a file image with `bytes` written over it from `at`.
+inline std::vector<uint8_t> Patched(std::vector<uint8_t> b, size_t at, std::initializer_list<uint8_t> bytes) {
+  std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<long>(at));
+  return b;
+}
 
 // Pieces of WAV files, built byte by byte so tests can damage them.
 inline void PutU16(std::vector<uint8_t>& b, uint32_t v) {

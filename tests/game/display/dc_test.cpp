@@ -1,0 +1,234 @@
+#include "game/display/dc.h"
+
+#include <gtest/gtest.h>
+
+#include "game/display/gdi_objects.h"
+#include "game/display/safe_dc.h"
+#include "game/display/screen.h"
+#include "game/display/surface.h"
+#include "tests/game/display/display_test_util.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+
+// A memory context on a white bitmap.
+class DcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 120, 80));
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 120, 80, kWhite);
+  }
+  int Count(const CRect& r, COLORREF c) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += dc.GetPixel(x, y) == c;
+    return n;
+  }
+
+  CSafeDC dc;
+  CBitmap bitmap;
+};
+
+TEST(SafeDcBezier, PointsForRectangles) {
+  struct Case {
+    CRect r;
+    CPoint expected[13];
+  } cases[] = {
+      {{10, 10, 110, 60},
+       {{10, 35}, {10, 22}, {33, 10}, {60, 10}, {87, 10}, {110, 22}, {110, 35}, {110, 48}, {87, 60}, {60, 60},
+        {33, 60}, {10, 48}, {10, 35}}},
+      {{0, 0, 100, 100},
+       {{0, 50}, {0, 23}, {23, 0}, {50, 0}, {77, 0}, {100, 23}, {100, 50}, {100, 77}, {77, 100}, {50, 100},
+        {23, 100}, {0, 77}, {0, 50}}},
+      // Centres divide toward zero: (-21 + 20) / 2 = 0.
+      {{-21, -10, 20, 11},
+       {{-21, 0}, {-21, -5}, {-11, -10}, {0, -10}, {11, -10}, {20, -5}, {20, 0}, {20, 5}, {11, 11}, {0, 11},
+        {-11, 11}, {-21, 5}, {-21, 0}}},
+      {{5, 5, 5, 5}, {{5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}}},
+  };
+  for (const Case& c : cases) {
+    CPoint points[13];
+    CSafeDC::GetEllipseBezier(c.r, points);
+    for (int i = 0; i < 13; ++i) {
+      EXPECT_EQ(points[i], c.expected[i]) << c.r.left << "," << c.r.top << " point " << i;
+    }
+  }
+}
+
+TEST_F(DcTest, EllipseBeyondTheCoordinateRangeIsStillDrawnAsAnOutline) {
+  CPen pen(PS_SOLID, 1, kRed);
+  CBrush brush(kBlue);
+  dc.SelectObject(&pen);
+  dc.SelectObject(&brush);
+  // Centre (60, 40), far wider than 16-bit coordinates reach.
+  CRect huge{60 - 50000, 10, 60 + 50000, 70};
+  CDC& plain = dc;
+  EXPECT_FALSE(plain.CDC::Ellipse(huge.left, huge.top, huge.right, huge.bottom));
+  EXPECT_EQ(Count({0, 0, 120, 80}, kRed), 0);
+  EXPECT_TRUE(dc.Ellipse(huge));
+  EXPECT_GT(Count({40, 8, 80, 13}, kRed), 10);  // the top of the outline
+  EXPECT_EQ(Count({0, 20, 120, 60}, kBlue), 0);  // not filled
+  // Through a CDC pointer the safe ellipse is still the one drawn.
+  plain.Ellipse(huge.left, huge.top - 5, huge.right, huge.bottom - 5);
+  EXPECT_GT(Count({40, 3, 80, 8}, kRed), 10);
+}
+
+TEST_F(DcTest, ReversedRectangleDrawsTheNormalisedEllipse) {
+  CBrush brush(kBlue);
+  dc.SelectObject(&brush);
+  dc.Ellipse(10, 10, 60, 40);
+  CSafeDC other;
+  CBitmap otherBitmap;
+  ASSERT_TRUE(other.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(otherBitmap.CreateCompatibleBitmap(&other, 120, 80));
+  other.SelectObject(&otherBitmap);
+  other.FillSolidRect(0, 0, 120, 80, kWhite);
+  other.SelectObject(&brush);
+  other.Ellipse(60, 40, 10, 10);
+  int differ = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) differ += dc.GetPixel(x, y) != other.GetPixel(x, y);
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(dc.GetPixel(35, 25), kBlue);
+  EXPECT_EQ(dc.GetPixel(11, 11), kWhite);
+}
+
+TEST_F(DcTest, PensDrawSolidDottedAndWideLines) {
+  CPen solid(PS_SOLID, 1, kRed), dotted(PS_DOT, 1, kRed), wide(PS_SOLID, 5, kRed);
+  CPen* original = dc.SelectObject(&solid);
+  dc.MoveTo(10, 10);
+  dc.LineTo(110, 10);
+  EXPECT_EQ(Count({10, 10, 110, 11}, kRed), 100);  // the last point is left out
+  EXPECT_EQ(dc.GetPixel(110, 10), kWhite);
+  dc.SelectObject(&dotted);
+  dc.MoveTo(10, 20);
+  dc.LineTo(110, 20);
+  int dots = Count({10, 20, 110, 21}, kRed);
+  EXPECT_GT(dots, 30);
+  EXPECT_LT(dots, 70);
+  dc.SelectObject(&wide);
+  dc.MoveTo(10, 40);
+  dc.LineTo(110, 40);
+  EXPECT_EQ(dc.GetPixel(60, 38), kRed);
+  EXPECT_EQ(dc.GetPixel(60, 42), kRed);
+  EXPECT_EQ(dc.GetPixel(60, 45), kWhite);
+  // Putting the first pen back draws black again.
+  EXPECT_EQ(dc.SelectObject(original), &wide);
+  dc.MoveTo(10, 60);
+  dc.LineTo(20, 60);
+  EXPECT_EQ(dc.GetPixel(15, 60), RGB(0, 0, 0));
+}
+
+TEST_F(DcTest, BrushesFillSolidHatchedOrNothing) {
+  CPen none(PS_NULL, 1, 0);
+  dc.SelectObject(&none);
+  CBrush solid(kBlue), hatched(HS_CROSS, kRed);
+  CGdiObject* old = dc.SelectStockObject(HOLLOW_BRUSH);
+  dc.Rectangle(0, 0, 30, 30);
+  EXPECT_EQ(Count({0, 0, 30, 30}, kWhite), 900);
+  dc.SelectObject(&solid);
+  dc.Rectangle(0, 0, 30, 30);
+  EXPECT_EQ(Count({0, 0, 30, 30}, kBlue), 900);
+  EXPECT_EQ(dc.GetPixel(30, 30), kWhite);
+  // Hatched, transparent background: the blue shows between the lines.
+  dc.SelectObject(&hatched);
+  dc.SetBkMode(TRANSPARENT);
+  dc.Rectangle(0, 0, 30, 30);
+  EXPECT_GT(Count({0, 0, 30, 30}, kRed), 50);
+  EXPECT_GT(Count({0, 0, 30, 30}, kBlue), 400);
+  // Opaque: the background colour fills between the lines.
+  dc.SetBkMode(OPAQUE);
+  dc.SetBkColor(kGrey);
+  dc.Rectangle(40, 0, 70, 30);
+  EXPECT_GT(Count({40, 0, 70, 30}, kGrey), 400);
+  EXPECT_EQ(dc.SelectObject(old), &hatched);
+}
+
+TEST_F(DcTest, TextIsDrawnInItsColourAndMeasured) {
+  qor::testing::EnsureGuiApp();
+  CSize shortText = dc.GetTextExtent("A");
+  CSize longText = dc.GetTextExtent("AAAA");
+  EXPECT_GT(shortText.cx, 0);
+  EXPECT_GT(shortText.cy, 0);
+  EXPECT_GT(longText.cx, shortText.cx * 3);
+  dc.SetTextColor(kRed);
+  dc.SetBkMode(TRANSPARENT);
+  dc.TextOut(10, 10, "HELLO");
+  CSize extent = dc.GetTextExtent("HELLO");
+  CRect box{10, 10, 10 + extent.cx, 10 + extent.cy};
+  EXPECT_GT(Count(box, kRed), 10);
+  EXPECT_EQ(Count(box, kRed) + Count(box, kWhite), extent.cx * extent.cy);
+  // Opaque background fills the text's box.
+  dc.SetBkMode(OPAQUE);
+  dc.SetBkColor(kGrey);
+  dc.TextOut(10, 40, "HELLO");
+  EXPECT_EQ(Count({10, 40, 10 + extent.cx, 40 + extent.cy}, kWhite), 0);
+  // Centred alignment puts the middle at x.
+  dc.SetTextAlign(TA_CENTER);
+  dc.SetBkMode(TRANSPARENT);
+  dc.TextOut(100, 60, "I");
+  EXPECT_GT(Count({95, 60, 105, 60 + extent.cy}, kRed), 3);
+  bitmap.SavePng(qor::testing::OutputPath("dc_text.png"));
+}
+
+TEST_F(DcTest, ArcsPiesPolygonsAndRegions) {
+  CPen none(PS_NULL, 1, 0);
+  CBrush red(kRed), blue(kBlue);
+  dc.SelectObject(&none);
+  dc.SelectObject(&red);
+  // From the right radial counter-clockwise to the top one: the top right quarter.
+  dc.Pie(0, 0, 40, 40, 40, 20, 20, 0);
+  EXPECT_EQ(dc.GetPixel(28, 12), kRed);
+  EXPECT_EQ(dc.GetPixel(12, 28), kWhite);
+  EXPECT_EQ(dc.GetPixel(12, 12), kWhite);
+  CPoint triangle[] = {{50, 5}, {90, 5}, {50, 35}};
+  dc.Polygon(triangle, 3);
+  EXPECT_EQ(dc.GetPixel(55, 10), kRed);
+  EXPECT_EQ(dc.GetPixel(85, 30), kWhite);
+  CRgn poly, ellipse, both;
+  CPoint square[] = {{0, 45}, {30, 45}, {30, 75}, {0, 75}};
+  ASSERT_TRUE(poly.CreatePolygonRgn(square, 4, ALTERNATE));
+  ASSERT_TRUE(ellipse.CreateEllipticRgn(40, 45, 100, 75));
+  EXPECT_TRUE(dc.FillRgn(&poly, &blue));
+  EXPECT_TRUE(dc.FillRgn(&ellipse, &blue));
+  EXPECT_EQ(dc.GetPixel(15, 60), kBlue);
+  EXPECT_EQ(dc.GetPixel(70, 60), kBlue);
+  EXPECT_EQ(dc.GetPixel(41, 46), kWhite);  // corner of the ellipse's box
+  EXPECT_TRUE(ellipse.PtInRegion(70, 60));
+  EXPECT_FALSE(ellipse.PtInRegion(41, 46));
+  EXPECT_NE(both.CombineRgn(&poly, &ellipse, RGN_OR), RGN_ERROR);
+  EXPECT_TRUE(both.PtInRegion(5, 50));
+  EXPECT_TRUE(both.PtInRegion(70, 60));
+  EXPECT_FALSE(both.PtInRegion(35, 60));
+  CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+  dc.SelectObject(&pen);
+  dc.Arc(60, 0, 100, 40, 60, 20, 100, 20);  // the lower half, left to right counter-clockwise
+  EXPECT_EQ(Count({60, 30, 100, 40}, RGB(0, 0, 0)) > 5, true);
+  bitmap.SavePng(qor::testing::OutputPath("dc_shapes.png"));
+}
+
+TEST_F(DcTest, PixelsAndBlitsBetweenContexts) {
+  EXPECT_EQ(dc.SetPixel(3, 4, kRed), kRed);
+  EXPECT_EQ(dc.GetPixel(3, 4), kRed);
+  EXPECT_EQ(dc.GetPixel(-1, 0), CLR_INVALID);
+  EXPECT_EQ(dc.GetPixel(120, 0), CLR_INVALID);
+  EXPECT_EQ(dc.SetPixel(500, 0, kRed), CLR_INVALID);
+  CScreen screen;
+  ASSERT_TRUE(screen.Create(60, 40));
+  CSafeDC* back = screen.GetBackBufferDC();
+  // Stretched twice as large, each pixel a 2 x 2 block.
+  EXPECT_TRUE(back->StretchBlt(0, 0, 20, 20, &dc, 0, 0, 10, 10, SRCCOPY));
+  EXPECT_EQ(back->GetPixel(6, 8), kRed);
+  EXPECT_EQ(back->GetPixel(7, 9), kRed);
+  EXPECT_EQ(back->GetPixel(8, 8), kWhite);
+  EXPECT_TRUE(back->BitBlt(-5, -5, 200, 200, &dc, 0, 0, SRCCOPY));  // clipped, no fault
+  screen.ReleaseBackBufferDC();
+}
+
+}  // namespace
