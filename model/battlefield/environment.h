@@ -35,9 +35,9 @@ class CQorEnvironment : public CObject {
   void Serialize(CArchive& ar) override;
 
   // Reads the ".env" file of that name from the data folder; when it does not
-  // open, asks for one with the file dialog. 0 when the dialog is cancelled.
-  // A damaged file throws qor::ArchiveError and leaves this environment as it
-  // was.
+  // open, asks for one with the file dialog. 0 when the dialog is cancelled,
+  // and 0 with an error message for a damaged file, which leaves this
+  // environment as it was.
   int LoadFile(const std::string& name);
 
   // The per-pass step: night flag, twilight marker and the clock's phase text
