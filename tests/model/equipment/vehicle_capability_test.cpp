@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -393,6 +394,30 @@ TEST(VehicleCapability, DamagedRecordsFailCleanly) {
     ADD_FAILURE() << "no error";
   } catch (const qor::ArchiveError& e) {
     EXPECT_EQ(e.kind(), qor::ArchiveError::Kind::BadCount);
+  }
+  // A stored class that no class bears, and a capability of another schema.
+  CVehicle observed;
+  observed.m_capabilities->Add(std::make_unique<CVCapObserver>());
+  const auto good = Store(observed);
+  const std::string name = "CVCapObserver";
+  const auto at = std::search(good.begin(), good.end(), name.begin(), name.end()) - good.begin();
+  ASSERT_GT(at, 4);
+  const struct {
+    size_t offset;
+    uint8_t value;
+    qor::ArchiveError::Kind kind;
+  } damage[] = {{static_cast<size_t>(at) + 12, 'x', qor::ArchiveError::Kind::UnknownClass},
+                {static_cast<size_t>(at) - 4, 2, qor::ArchiveError::Kind::BadSchema}};
+  for (const auto& d : damage) {
+    auto bad = good;
+    bad[d.offset] = d.value;
+    CVehicle back;
+    try {
+      Load(back, bad);
+      ADD_FAILURE() << "no error at " << d.offset;
+    } catch (const qor::ArchiveError& e) {
+      EXPECT_EQ(e.kind(), d.kind) << e.Describe();
+    }
   }
   // A capability list holding something that is no capability.
   CVehicleCapArray list;
