@@ -17,9 +17,8 @@ class CWeaponArray : public CObject, public qor::ObArray<CWeapon> {
   void Serialize(CArchive& ar) override;
 
   // Reads the list from the named file in the data folder, asking for
-  // another file while it does not open. False when the user gave up; the
-  // list is unchanged then. A damaged file throws qor::ArchiveError and
-  // leaves the list unchanged too.
+  // another file while it does not open. False when the user gave up, or
+  // when the file is damaged (the user is told); the list is unchanged then.
   bool LoadFile(const std::string& fileName);
 
   // Sets the report to the weapons whose firing sound the application's sound
