@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game/display/bitmap_image.h"
 
@@ -99,6 +100,14 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
   const int64_t y0 = std::max<int64_t>(0, dy0), y1 = std::min<int64_t>(dst.Height(), dy0 + dh);
   if (x1 <= x0 || y1 <= y0) return false;
   const uint32_t k = key ? (*key & kRgbMask) : 0;
+  // The source column of each target column, -1 outside the source.
+  std::vector<int> columns(static_cast<size_t>(x1 - x0));
+  for (int64_t x = x0; x < x1; ++x) {
+    int64_t j = x - dx0;
+    if (mirrorX) j = dw - 1 - j;
+    const int64_t sx = sx0 + (2 * j + 1) * sw / (2 * dw);
+    columns[x - x0] = (sx < 0 || sx >= src.Width()) ? -1 : static_cast<int>(sx);
+  }
   bool drew = false;
   for (int64_t y = y0; y < y1; ++y) {
     int64_t i = y - dy0;
@@ -106,15 +115,15 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
     const int64_t sy = sy0 + (2 * i + 1) * sh / (2 * dh);
     if (sy < 0 || sy >= src.Height()) continue;
     const uint32_t* s = src.Row(static_cast<int>(sy));
-    uint32_t* d = dst.Row(static_cast<int>(y));
-    for (int64_t x = x0; x < x1; ++x) {
-      int64_t j = x - dx0;
-      if (mirrorX) j = dw - 1 - j;
-      const int64_t sx = sx0 + (2 * j + 1) * sw / (2 * dw);
-      if (sx < 0 || sx >= src.Width()) continue;
+    uint32_t* d = dst.Row(static_cast<int>(y)) + x0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const int sx = columns[c];
+      if (sx < 0) continue;
       const uint32_t p = s[sx];
-      if (key && (p & kRgbMask) == k) continue;
-      d[x] = Combine(p, d[x], op);
+      if (key) {
+        if ((p & kRgbMask) == k) continue;
+      }
+      d[c] = op == BlitOp::Copy ? p : Combine(p, d[c], op);
       drew = true;
     }
   }

@@ -78,6 +78,12 @@ class CDC {
   CPoint GetCurrentPosition() const;
   bool Polyline(const CPoint* points, int count);
   bool Polygon(const CPoint* points, int count);
+  bool Polyline(const std::vector<CPoint>& points) {
+    return Polyline(points.data(), static_cast<int>(points.size()));
+  }
+  bool Polygon(const std::vector<CPoint>& points) {
+    return Polygon(points.data(), static_cast<int>(points.size()));
+  }
   bool PolyBezier(const CPoint* points, int count);
   bool Rectangle(int left, int top, int right, int bottom);
   bool Rectangle(const CRect& r) { return Rectangle(r.left, r.top, r.right, r.bottom); }

@@ -144,6 +144,12 @@ constexpr int FW_BOLD = 700;
 
 namespace qor {
 
+// Scales the layer draws at; outside them nothing is drawn (their pixel
+// arithmetic would not fit in integers).
+constexpr float kMinDrawScale = 0.001f;
+constexpr float kMaxDrawScale = 1000.0f;
+inline bool IsDrawableScale(float s) { return s >= kMinDrawScale && s <= kMaxDrawScale; }
+
 // Read access to the pixels of a picture: 32-bit words 0xFFRRGGBB, rows of
 // `stride` words from the top. Valid until the picture changes size.
 struct PixelView {

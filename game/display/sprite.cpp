@@ -30,7 +30,7 @@ void CSprite::ComputeRects(const CSurface* clipTarget) {
   const int w = sheet->GetCellWidth();
   const int h = sheet->GetCellHeight();
   const float s = m_scale;
-  if (a <= 0 || w <= 0 || h <= 0 || !(s > 0.0f)) {
+  if (a <= 0 || w <= 0 || h <= 0 || !qor::IsDrawableScale(s)) {
     // Nothing to draw: empty rectangles.
     sheet->m_srcRect = CRect{};
     sheet->m_destRect = CRect{};
@@ -84,7 +84,7 @@ HRESULT CSprite::DrawOnto(CSurface* target) {
 }
 
 bool CSprite::HitTest(int x, int y) const {
-  if (!m_sheet || !(m_scale > 0.0f)) return false;
+  if (!m_sheet || !qor::IsDrawableScale(m_scale)) return false;
   const int a = m_sheet->GetA();
   const int w = m_sheet->GetCellWidth();
   const int h = m_sheet->GetCellHeight();

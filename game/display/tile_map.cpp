@@ -58,7 +58,8 @@ bool CTileMap::ReadFile(const char* path) {
   // The header must agree with the file: no cells missing, none left over.
   if (width <= 0 || height <= 0) return false;
   const int64_t count = static_cast<int64_t>(width) * height;
-  if (count * 4 != static_cast<int64_t>(length) - 8) return false;
+  const int64_t body = static_cast<int64_t>(length) - 8;
+  if (body % 4 != 0 || count != body / 4) return false;
   std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
   if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
   std::vector<int32_t> cells(static_cast<size_t>(count));
@@ -112,7 +113,7 @@ int32_t CTileMap::GetCell(int column, int row) const {
 }
 
 void CTileMap::SetScroll(int x, int y) {
-  const float scale = m_scale > 0.0f ? m_scale : 1.0f;
+  const float scale = qor::IsDrawableScale(m_scale) ? m_scale : 1.0f;
   x = std::max(0, x);
   y = std::max(0, y);
   const int maxX = m_pixelWidth - static_cast<int>(m_screenWidth / scale + 1.0f);
@@ -227,7 +228,7 @@ void CTileMap::DrawUnscaled(CSurface* target, bool keyed) {
 void CTileMap::DrawScaled(CSurface* target, bool keyed) {
   const int tw = m_tileWidth, th = m_tileHeight;
   const float s = m_scale;
-  if (!target || tw <= 0 || th <= 0 || !(s > 0.0f)) return;
+  if (!target || tw <= 0 || th <= 0 || !qor::IsDrawableScale(s)) return;
   m_scrollX = std::max(0, m_scrollX);
   m_scrollY = std::max(0, m_scrollY);
   const int ox = m_scrollX % tw;
@@ -258,7 +259,7 @@ void CTileMap::DrawScaled(CSurface* target, bool keyed) {
 void CTileMap::DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, int sx, int sy, int mx, int my,
                               bool keyed) {
   const float s = m_scale;
-  if (!target || w <= 0 || h <= 0 || !(s > 0.0f)) return;
+  if (!target || w <= 0 || h <= 0 || !qor::IsDrawableScale(s)) return;
   if (dx > m_screenWidth || dy > m_screenHeight) return;
   const int64_t mapX = static_cast<int64_t>(mx) + m_scrollX;
   const int64_t mapY = static_cast<int64_t>(my) + m_scrollY;

@@ -45,7 +45,8 @@ TEST_F(DibTest, RoundTripsAtEachDepth) {
     const COLORREF* colours;
     int n;
   } cases[] = {
-      {1, kPaletteColours, 2}, {4, kVgaColours, 5}, {8, kCubeColours, 3}, {24, kAnyColours, 3}, {32, kAnyColours, 3},
+      {1, kPaletteColours, 2}, {4, kVgaColours, 5},  {8, kCubeColours, 3},
+      {24, kAnyColours, 3},    {32, kAnyColours, 3},
   };
   for (const Case& c : cases) {
     // Odd widths exercise the row padding.

@@ -128,6 +128,21 @@ TEST_F(SpriteTest, HitTestIsTrueOnDrawnPixelsAndFalseOnTheKey) {
   EXPECT_TRUE(sprite.HitTest(34, 24));
 }
 
+TEST_F(SpriteTest, DegenerateScalesDrawNothing) {
+  for (float scale : {0.0f, -1.0f, 1e-9f, 1e9f, std::nanf("")}) {
+    CSprite sprite(&sheet);
+    sprite.m_x = -20;
+    sprite.m_scale = scale;
+    sprite.Draw(screen.GetBackBuffer());
+    EXPECT_FALSE(sprite.HitTest(0, 0)) << scale;
+    CTileMap map(&sheet, &screen);
+    map.m_scale = scale;
+    map.DrawScaled(screen.GetBackBuffer(), false);
+    map.SetScroll(5, 5);
+  }
+  for (int x = 0; x < 100; x += 7) EXPECT_EQ(At(x, x % 60), kGreen) << x;
+}
+
 TEST_F(SpriteTest, PlacesTheFrameCentredOnAMapPoint) {
   CTileMap map(&sheet, &screen);
   map.m_scale = 2.0f;

@@ -26,7 +26,7 @@ std::vector<uint8_t> MapBytes(int32_t w, int32_t h, const std::vector<int32_t>& 
   std::vector<uint8_t> bytes(8 + cells.size() * 4);
   std::memcpy(bytes.data(), &w, 4);
   std::memcpy(bytes.data() + 4, &h, 4);
-  std::memcpy(bytes.data() + 8, cells.data(), cells.size() * 4);
+  if (!cells.empty()) std::memcpy(bytes.data() + 8, cells.data(), cells.size() * 4);
   return bytes;
 }
 
