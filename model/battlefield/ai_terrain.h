@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/archive.h"
+#include "common/object.h"
+
+class CAITerrainArray;
+class CQorGameMap;
+
+// One object of the AI help map: a region, route, support-by-fire position
+// or impassable grid. The base stores nothing of its own; every kind
+// overrides Serialize.
+class CAITerrain : public CObject {
+  QOR_DECLARE_SERIAL(CAITerrain)
+ public:
+  // Kind ids: one bit per kind so callers can test against masks.
+  static constexpr int kRegion = 1;
+  static constexpr int kRoute = 2;
+  static constexpr int kSBF = 4;
+  static constexpr int kImpassibleMap = 8;
+
+  CAITerrain() = default;
+  CAITerrain(const CAITerrain& other) : CObject(other), m_name(other.m_name) {}
+  ~CAITerrain() override = default;
+
+  void Serialize(CArchive& ar) override;
+
+  // Rebuilds what is derived from the stored fields.
+  virtual bool Recompute() { return true; }
+  virtual bool HitTest(float x, float y) const { return false; }
+  virtual int GetTypeId() const { return 0; }
+  // The mover-class bits that block at the point; 0 when passable.
+  virtual int IsImpassableAt(float x, float y) const { return 0; }
+  virtual bool IsUsable() const { return true; }
+  virtual uint32_t GetColor() const { return 0x00FF0000; }
+  virtual std::unique_ptr<CAITerrain> Clone() const { return std::make_unique<CAITerrain>(*this); }
+  virtual std::string GetTypeName() const { return ""; }
+
+  const std::string& GetName() const { return m_name; }
+  void SetName(const std::string& name) { m_name = name; }
+
+  // True when region or impassable-map flags block a unit of the mover mask:
+  // 0x01 or 0x10 with mask bit 1, 0x02 with 2, 0x04 with 4, 0x08 with 8.
+  static bool FlagsBlockMover(int flags, int moverMask);
+
+ protected:
+  std::string m_name;  // copied, never stored
+};
+
+// A polygon that blocks chosen mover classes, with objects placed inside it.
+class CAITerrainRegion : public CAITerrain {
+  QOR_DECLARE_SERIAL(CAITerrainRegion)
+ public:
+  CAITerrainRegion();
+  CAITerrainRegion(const CAITerrainRegion& other);
+  ~CAITerrainRegion() override;
+
+  void Serialize(CArchive& ar) override;
+  bool Recompute() override;
+  bool HitTest(float x, float y) const override;
+  int GetTypeId() const override { return kRegion; }
+  int IsImpassableAt(float x, float y) const override { return m_flags; }
+  std::unique_ptr<CAITerrain> Clone() const override { return std::make_unique<CAITerrainRegion>(*this); }
+  std::string GetTypeName() const override { return "Region"; }
+
+  // Builds the polygon and its bounds from the points (the map is not needed
+  // on this platform; the signature keeps the callers' shape).
+  void BuildRegion(CQorGameMap* map);
+
+  int m_flags = 0;
+  std::vector<CPoint> m_points;
+  std::unique_ptr<CAITerrainArray> m_subObjects;  // never null
+  bool m_secondFlag = false;
+  // Derived: left = smallest x, right = largest x, top = largest y, bottom = smallest y.
+  CRect m_bounds;
+  bool m_finished = false;
+  bool m_editingSubObject = false;
+};
+
+struct AIRoutePoint {
+  int x = 0;
+  int y = 0;
+  int value = 0;
+  int fourth = 0;
+  bool operator==(const AIRoutePoint&) const = default;
+};
+
+// A polyline the computer side's movement may join.
+class CAITerrainRoute : public CAITerrain {
+  QOR_DECLARE_SERIAL(CAITerrainRoute)
+ public:
+  CAITerrainRoute() = default;
+  CAITerrainRoute(const CAITerrainRoute& other);
+
+  void Serialize(CArchive& ar) override;
+  bool Recompute() override;
+  bool HitTest(float x, float y) const override;
+  int GetTypeId() const override { return kRoute; }
+  std::unique_ptr<CAITerrain> Clone() const override { return std::make_unique<CAITerrainRoute>(*this); }
+  std::string GetTypeName() const override { return "Route"; }
+
+  int m_flags = 0;
+  std::vector<AIRoutePoint> m_points;
+  bool m_wideAlignment = false;
+  int m_currentValue = 0;  // not stored
+  int m_direction = -99;   // mils, not stored
+};
+
+// A group of support-by-fire points with a facing and BOS flags per point.
+class CAITerrainSBF : public CAITerrain {
+  QOR_DECLARE_SERIAL(CAITerrainSBF)
+ public:
+  CAITerrainSBF() = default;
+  CAITerrainSBF(const CAITerrainSBF& other);
+
+  void Serialize(CArchive& ar) override;
+  bool Recompute() override;
+  bool HitTest(float x, float y) const override;
+  int GetTypeId() const override { return kSBF; }
+  std::unique_ptr<CAITerrain> Clone() const override { return std::make_unique<CAITerrainSBF>(*this); }
+  std::string GetTypeName() const override { return "SBF"; }
+
+  int GetCount() const { return static_cast<int>(m_x.size()); }
+  // The OR of every point's BOS flags.
+  int GetBosFlags() const;
+  bool LacksBosPoint(int bosMask) const;
+
+  std::vector<float> m_x;
+  std::vector<float> m_y;
+  std::vector<float> m_angle;  // radians
+  std::vector<int> m_bos;
+  int m_currentBos = 0;         // not stored
+  float m_currentAngle = 0.0f;  // not stored
+  float m_centreX = 0.0f;
+  float m_centreY = 0.0f;
+  float m_size = 0.0f;
+  int m_direction = -99;  // mils
+  CRect m_bounds;
+  float m_facing = 0.0f;  // radians
+};
+
+// A grid of 100 m cells, each holding the mover-class bits it blocks.
+class CAITerrainImpassibleMap : public CAITerrain {
+  QOR_DECLARE_SERIAL(CAITerrainImpassibleMap)
+ public:
+  CAITerrainImpassibleMap() = default;
+  CAITerrainImpassibleMap(const CAITerrainImpassibleMap& other) = default;
+
+  void Serialize(CArchive& ar) override;
+  bool HitTest(float x, float y) const override { return IsImpassableAt(x, y) != 0; }
+  int GetTypeId() const override { return kImpassibleMap; }
+  int IsImpassableAt(float x, float y) const override;
+  std::unique_ptr<CAITerrain> Clone() const override {
+    return std::make_unique<CAITerrainImpassibleMap>(*this);
+  }
+  std::string GetTypeName() const override { return "Impassible Map"; }
+
+  // Sets the size and clears every cell.
+  void SetSize(int width, int height);
+  // The cell at (column, row) counted from the south-west; 0 outside the grid.
+  int16_t GetCell(int column, int row) const;
+  void SetCell(int column, int row, int16_t value);
+
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+
+ private:
+  std::vector<int16_t> m_cells;  // index = column + width * row
+  int m_width = 0;
+  int m_height = 0;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/archive.h"
+#include "common/object.h"
+#include "model/battlefield/ai_terrain.h"
+
+class CObstacle;
+class CQorGameMap;
+
+namespace qor {
+class MapObstacles;
+}
+
+// The AI help map (".aim"), and the list of objects inside a region.
+class CAITerrainArray : public CObject {
+  QOR_DECLARE_SERIAL(CAITerrainArray)
+ public:
+  CAITerrainArray();
+  // A deep copy of every element; the copy has no name.
+  CAITerrainArray(const CAITerrainArray& other);
+  ~CAITerrainArray() override;
+
+  void Serialize(CArchive& ar) override;
+
+  // Loads an ".aim" file from the data folder into this array, asking for
+  // another file while the named one does not open. False on Cancel. A
+  // damaged file throws qor::ArchiveError and leaves the array as it was.
+  bool LoadFile(const std::string& name);
+  // Writes the array to `path` (any folder). False when it cannot be written.
+  bool StoreFile(const std::string& path) const;
+
+  // The point test: true when an object blocks the mover mask at the point;
+  // `found` is the last blocking region (null for an impassable map).
+  bool FindBlockingAt(float x, float y, CAITerrain** found, int moverMask) const;
+  // The first point along the line, in 10-unit steps, where an object or an
+  // obstacle blocks the mover. `obstacles` may be null; `obstacleSide` and
+  // `obstacleParam` pass through to it.
+  bool FindLineObstruction(float x1, float y1, float x2, float y2, float* hx, float* hy, CAITerrain** found,
+                           int* secondFlag, qor::MapObstacles* obstacles, CQorGameMap* map, int moverMask,
+                           int obstacleSide, int obstacleParam, CObstacle** obstacleFound = nullptr) const;
+
+  // The nearest route entry within 2 km (12 km with the long search) whose
+  // route runs along the heading, where a unit of the class may stand both
+  // at the entry and at the route's far end.
+  bool FindRouteEntry(float x, float y, float heading, int moverClass, qor::MapObstacles* obstacles,
+                      int obstacleArg, CQorGameMap* map, float* ex, float* ey, CAITerrainRoute** route,
+                      int* index, int* reverse, int longSearch) const;
+
+  // Support-by-fire selections. They give the help map's own objects,
+  // which stay in the help map.
+  std::vector<CAITerrainSBF*> SelectSBFFacingTarget(float x, float y, float radius, float targetX,
+                                                    float targetY) const;
+  std::vector<CAITerrainSBF*> SelectSBFInSector(float x, float y, float fromBearing, float toBearing,
+                                                float minDistance, float maxDistance) const;
+  // Nearest first; of two at the same distance the later comes first.
+  std::vector<CAITerrainSBF*> SelectSBFFacingDirection(float x, float y, float radius, float heading,
+                                                       int bosMask) const;
+
+  int GetSize() const { return static_cast<int>(m_items.size()); }
+  CAITerrain* GetAt(int i) const;
+  void Add(std::unique_ptr<CAITerrain> item) { m_items.push_back(std::move(item)); }
+  void RemoveAll() { m_items.clear(); }
+
+  const std::string& GetName() const { return m_name; }
+  void SetName(const std::string& name) { m_name = name; }
+  const std::vector<std::string>& GetTypeNames() const { return m_typeNames; }
+
+ private:
+  std::vector<std::unique_ptr<CAITerrain>> m_items;
+  std::string m_name;
+  std::vector<std::string> m_typeNames;
+  int m_cursor = -1;
+};

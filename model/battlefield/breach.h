@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/archive.h"
+#include "common/object.h"
+
+class CDC;
+
+namespace qor {
+class MapCanvas;
+}
+
+// A lane cut through an obstacle or a terrain area: a strip of the given
+// width between two end points. Its length comes from the end points, its
+// orientation from the angle.
+class CBreach : public CObject {
+  QOR_DECLARE_SERIAL(CBreach)
+ public:
+  CBreach() = default;
+  CBreach(float x1, float y1, float x2, float y2, float width, float angle, int flag);
+
+  void Serialize(CArchive& ar) override;
+
+  // True when the point lies in the lane (its edges included).
+  bool Contains(float x, float y) const;
+
+  // Three superimposed lines from the first end to the second, thickest first.
+  void DrawOnMap(CDC* dc, qor::MapCanvas* map) const;
+
+  float m_x1 = 0.0f;
+  float m_x2 = 0.0f;
+  float m_y1 = 0.0f;
+  float m_y2 = 0.0f;
+  float m_width = 0.0f;  // map units
+  float m_angle = 0.0f;  // mils, the direction the breacher worked in
+  int m_flag = 0;
+};
+
+// The lanes of one obstacle or terrain area, stored inline by their owner.
+class CBreachArray : public CObject, public qor::ObArray<CBreach> {
+  QOR_DECLARE_SERIAL(CBreachArray)
+ public:
+  void Serialize(CArchive& ar) override { SerializeItems(ar); }
+
+  // Index of the last lane holding the point; -99 when none does.
+  int FindBreachAt(float x, float y) const;
+
+  // Draws every lane on the map's back buffer; returns 1.
+  int DrawOnMap(qor::MapCanvas* map) const;
+};

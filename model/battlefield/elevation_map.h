@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/archive.h"
+#include "common/object.h"
+#include "model/battlefield/mover_class.h"
+#include "model/battlefield/terrain_array.h"
+
+class CTerrain;
+
+namespace qor {
+class MapCanvas;
+class SightTarget;
+
+// One sample of a sight-fan ray: its map position and whether it is seen.
+struct SightFanSample {
+  float x = 0.0f;
+  float y = 0.0f;
+  bool visible = false;
+};
+
+// The samples of one ray, up to the first off-map one.
+struct SightFanRay {
+  std::vector<SightFanSample> samples;
+};
+
+// The ground an observer sees: rays of samples every 100 m, and the ring at
+// the range.
+struct SightFan {
+  float x = 0.0f;  // observer
+  float y = 0.0f;
+  int range = 0;  // ring radius, map units
+  int eyeElevation = 0;
+  int samplesPerRay = 0;  // samples asked for on each ray (n - 1)
+  std::vector<SightFanRay> rays;
+};
+
+}  // namespace qor
+
+// The ground model of a game map: elevation posts every 100 m, the grid
+// reference, and the terrain types and areas, stored together in ".emp".
+class CElevationMap : public CObject {
+  QOR_DECLARE_SERIAL(CElevationMap)
+ public:
+  CElevationMap();
+  ~CElevationMap() override;
+
+  void Serialize(CArchive& ar) override;
+
+  // Reads the named file from the data folder; 0 when it does not open. A
+  // damaged file throws qor::ArchiveError and leaves this map as it was.
+  int LoadFile(const std::string& name);
+  // Writes the map to the named file in the data folder; 0 when it cannot be
+  // opened. A failed write throws qor::ArchiveError.
+  int SaveFile(const std::string& name);
+
+  // --- elevation and movement --------------------------------------------
+  // Ground elevation in metres; -99 off the map.
+  int16_t ElevationAt(float x, float y) const;
+  // The stored value of post (i, j); i and j must lie in the grid.
+  int16_t PostAt(int i, int j) const { return m_grid[static_cast<size_t>(i) * m_rows + j]; }
+  void SetPost(int i, int j, int16_t elevation) { m_grid[static_cast<size_t>(i) * m_rows + j] = elevation; }
+  // A fresh flat grid of W x H map units (multiples of 10).
+  void CreateGrid(int width, int height, int16_t elevation = 0);
+
+  float SlopeMobilityFactor(float x1, float y1, float x2, float y2, int* terrainBlocked, int moverClass,
+                            int ignoreTerrain) const;
+  float SlopeOnlyFactor(float x1, float y1, float x2, float y2) const;
+  float MoveFactorBetween(float x1, float y1, float x2, float y2, int moverClass, int* blocked,
+                          CTerrain** area) const;
+  int FirstBlockedPoint(int x1, int y1, int x2, int y2, int* bx, int* by) const;
+  int FindObstructionAlongLine(float x1, float y1, float x2, float y2, float* hx, float* hy, CTerrain** area,
+                               int moverClass) const;
+  int IsStructureBlocking(float x, float y, int moverClass) const;
+
+  // The multiplier of the slope between two points 100 m apart; 0 stops.
+  float SlopeMultiplier(float x1, float y1, float x2, float y2) const;
+
+  // --- line of sight -------------------------------------------------------
+  int LineOfSight(float x1, float y1, float x2, float y2, float observerHeight, float targetHeight,
+                  float* bearing, float* range, float* visibility, const qor::SightTarget* target,
+                  int observerClass, int targetClass) const;
+  int LineOfSightAtElevation(float x1, float y1, int observerElevation, float x2, float y2,
+                             int targetElevation, float observerHeight, float targetHeight, float* bearing,
+                             float* range, float* visibility, const qor::SightTarget* target,
+                             int observerClass, int targetClass) const;
+
+  // The rays and samples of a full fan (36 rays from north, clockwise).
+  qor::SightFan ComputeSightFan(float x, float y, int range, int observerElevation) const;
+  // The rays and samples of a sector fan; rightLimit -99 for a full circle
+  // from east, rayLength -99 for rays of twice the range.
+  qor::SightFan ComputeSectorSightFan(float x, float y, int range, int observerElevation, int rightLimit,
+                                      int leftLimit, int rayLength) const;
+  void DrawSightFan(qor::MapCanvas* map, float x, float y, int range, int observerElevation) const;
+  void DrawSectorSightFan(qor::MapCanvas* map, float x, float y, int range, int observerElevation,
+                          int rightLimit, int leftLimit, int rayLength) const;
+
+  // --- coordinates ---------------------------------------------------------
+  std::string GridReferenceText(float x, float y) const;
+  int PixelToMap(int px, int py, float* x, float* y) const;
+  int MapToPixel(float x, float y, int* px, int* py) const;
+  void ComputeGridLineOffsets();
+
+  // The 1 km grid lines on the map's back buffer: dotted minor lines, the
+  // thinnest solid pen every 10 km.
+  void DrawGrid(qor::MapCanvas* map) const;
+
+  CTerrainArray* GetTerrain() const { return m_terrain.get(); }
+  bool HasGrid() const { return !m_grid.empty(); }
+
+  std::string m_name = "*.emp";
+  std::string m_northSquare;
+  std::string m_originSquare;
+  std::string m_northEastSquare;
+  std::string m_eastSquare;
+  int m_originEasting = 0;  // 10 m units within the 100 km square
+  int m_originNorthing = 0;
+  int m_width = 0;       // W, map units
+  int m_height = 0;      // H, map units
+  int m_appearance = 1;  // 1 desert, 2 rocky, 3 grassland, 4 frozen
+  int m_minElevation = 0;
+  int m_maxElevation = 0;
+
+  // Derived from the origin after every load.
+  int m_eastOffset = 0;
+  int m_northOffset = 0;
+  int m_eastLabelStart = 0;
+  int m_northLabelStart = 0;
+
+ private:
+  qor::SightFan ComputeFan(float x, float y, int range, int observerElevation, bool sector, int rightLimit,
+                           int leftLimit, int rayLength) const;
+  void DrawFan(qor::MapCanvas* map, const qor::SightFan& fan) const;
+
+  int m_columns = 0;            // W / 10
+  int m_rows = 0;               // H / 10
+  std::vector<int16_t> m_grid;  // post (i, j) at i * rows + j
+  std::unique_ptr<CTerrainArray> m_terrain;
+};

@@ -1,0 +1,242 @@
+// Line of sight and the sight fans over the elevation grid and the terrain.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/geometry.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/elevation_math.h"
+#include "model/battlefield/sight_target.h"
+
+using qor::TruncToInt;
+
+namespace {
+
+constexpr float kCoverWeight = 0.8333333f;
+
+// How much of a cover factor shows at an end of the line: half of it.
+float HalfCover(float f) { return f + (1.0f - f) * 0.5f; }
+
+// Both line-of-sight operations; the one with given elevations sets the
+// visibility before anything else, the other once the structures allow a look.
+int SightLine(const CElevationMap& map, float x1, float y1, int observerElevation, float x2, float y2,
+              int targetElevation, float observerHeight, float targetHeight, float* bearing, float* range,
+              float* visibility, const qor::SightTarget* target, int observerClass, int targetClass,
+              bool visibilityFirst) {
+  if (visibilityFirst) *visibility = 1.0f;
+  const CTerrainArray* terrain = map.GetTerrain();
+  if (terrain == nullptr) return 0;
+
+  // Only the areas nearAreas the line can hold its ends or samples: every point
+  // asked lies between the ends and is rounded to whole map units.
+  thread_local std::vector<const CTerrain*> nearAreas;
+  terrain->CollectAreasNear(
+      TruncToInt(std::floor(std::min(x1, x2))) - 1, TruncToInt(std::floor(std::min(y1, y2))) - 1,
+      TruncToInt(std::ceil(std::max(x1, x2))) + 1, TruncToInt(std::ceil(std::max(y1, y2))) + 1, &nearAreas);
+
+  float indirect = 0.0f;
+  float direct = 0.0f;
+  float observerSize = 0.0f;
+  int observerAltitude = 0;
+  const CTerrain* observerStructure = terrain->GetStructureAmong(nearAreas, x1, y1, observerClass, &indirect,
+                                                                 &direct, &observerSize, &observerAltitude);
+  float targetSize = 0.0f;
+  int targetAltitude = 0;
+  const CTerrain* targetStructure = terrain->GetStructureAmong(nearAreas, x2, y2, targetClass, &indirect,
+                                                               &direct, &targetSize, &targetAltitude);
+  // The structure hides the target completely.
+  if (targetSize == 0.0f) return 0;
+  *visibility = 1.0f;
+
+  const bool observerLookedUp = observerElevation == qor::kNotSet;
+  const bool targetLookedUp = targetElevation == qor::kNotSet;
+  const int observerGround = observerLookedUp
+                                 ? map.ElevationAt(x1, y1) + (observerAltitude >= 0 ? observerAltitude : 0)
+                                 : observerElevation;
+  const int targetGround =
+      targetLookedUp ? map.ElevationAt(x2, y2) + (targetAltitude >= 0 ? targetAltitude : 0) : targetElevation;
+  const int eye = observerGround + TruncToInt(observerHeight + 0.5);
+  const int top = targetGround + TruncToInt(targetHeight + 0.5);
+
+  // Metres from here on.
+  const float dx = (x2 - x1) * 10.0f;
+  const float dy = (y2 - y1) * 10.0f;
+  *bearing = std::atan2(dx, dy);
+  const float distance = std::sqrt(dx * dx + dy * dy);
+  const int dh = top - eye;
+  const float targetAngle = std::atan2(static_cast<float>(dh), distance);
+  const float sinB = std::sin(*bearing);
+  const float cosB = std::cos(*bearing);
+
+  const int n = TruncToInt(distance * 0.01);
+  for (int k = 1; k < n; ++k) {
+    const float r = 100.0f * k;
+    const float sx = (x1 * 10.0f + r * sinB) * 0.1f;
+    const float sy = (y1 * 10.0f + r * cosB) * 0.1f;
+    const int ground = map.ElevationAt(sx, sy);
+    // One metre of allowance over the ground.
+    if (std::atan2(static_cast<float>(ground - eye - 1), r) > targetAngle) return 0;
+    const int cover = nearAreas.empty() ? 0 : terrain->GetHeightAmong(nearAreas, sx, sy);
+    if (cover != 0) {
+      // Cover counts as twice its height above the ground it stands on.
+      if (std::atan2(static_cast<float>(ground + 2 * cover - eye), r) > targetAngle) {
+        *visibility *= terrain->GetSightFactorAmong(nearAreas, sx, sy, observerStructure);
+      }
+      if (*visibility <= 0.0f) return 0;
+    }
+  }
+
+  if (targetLookedUp) {
+    if (targetStructure != nullptr && targetSize > 0.0f) {
+      float z = targetSize;
+      if ((targetClass & qor::kMoverDismount) != 0) {
+        z *= z;
+        if (target != nullptr && target->IsHaltedAtNode()) z *= z;
+      }
+      *visibility *= 1.0f + (z - 1.0f) * kCoverWeight;
+    } else if (targetStructure == nullptr) {
+      const float f = terrain->GetSightFactorAmong(nearAreas, x2, y2, nullptr);
+      if (terrain->GetHeightAmong(nearAreas, x2, y2) >= targetHeight) *visibility *= HalfCover(f);
+    }
+  }
+  if (observerLookedUp && observerStructure == nullptr) {
+    const float f = terrain->GetSightFactorAmong(nearAreas, x1, y1, nullptr);
+    if (terrain->GetHeightAmong(nearAreas, x1, y1) >= observerHeight) *visibility *= HalfCover(f);
+  }
+  *range = std::sqrt(distance * distance + static_cast<float>(dh) * static_cast<float>(dh));
+  return 1;
+}
+
+}  // namespace
+
+int CElevationMap::LineOfSight(float x1, float y1, float x2, float y2, float observerHeight,
+                               float targetHeight, float* bearing, float* range, float* visibility,
+                               const qor::SightTarget* target, int observerClass, int targetClass) const {
+  return SightLine(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight, bearing,
+                   range, visibility, target, observerClass, targetClass, false);
+}
+
+int CElevationMap::LineOfSightAtElevation(float x1, float y1, int observerElevation, float x2, float y2,
+                                          int targetElevation, float observerHeight, float targetHeight,
+                                          float* bearing, float* range, float* visibility,
+                                          const qor::SightTarget* target, int observerClass,
+                                          int targetClass) const {
+  return SightLine(*this, x1, y1, observerElevation, x2, y2, targetElevation, observerHeight, targetHeight,
+                   bearing, range, visibility, target, observerClass, targetClass, true);
+}
+
+qor::SightFan CElevationMap::ComputeSightFan(float x, float y, int range, int observerElevation) const {
+  return ComputeFan(x, y, range, observerElevation, false, qor::kNotSet, qor::kNotSet, qor::kNotSet);
+}
+
+qor::SightFan CElevationMap::ComputeSectorSightFan(float x, float y, int range, int observerElevation,
+                                                   int rightLimit, int leftLimit, int rayLength) const {
+  return ComputeFan(x, y, range, observerElevation, true, rightLimit, leftLimit, rayLength);
+}
+
+qor::SightFan CElevationMap::ComputeFan(float x, float y, int range, int observerElevation, bool sector,
+                                        int rightLimit, int leftLimit, int rayLength) const {
+  qor::SightFan fan;
+  fan.x = x;
+  fan.y = y;
+  fan.range = range;
+  const CTerrainArray* terrain = m_terrain.get();
+  if (terrain == nullptr) return fan;
+
+  float indirect = 0.0f;
+  float direct = 0.0f;
+  float size = 0.0f;
+  int altitude = 0;
+  const CTerrain* observerStructure =
+      terrain->GetStructureAt(x, y, qor::kMoverAny, &indirect, &direct, &size, &altitude);
+  bool lookedUp = false;
+  int eye = 0;
+  if (observerStructure != nullptr) {
+    eye = ElevationAt(x, y) + altitude;
+  } else if (observerElevation != qor::kNotSet) {
+    eye = observerElevation;
+  } else {
+    eye = ElevationAt(x, y);
+    lookedUp = true;
+  }
+  fan.eyeElevation = eye;
+
+  const float limit = range * 20.0f;  // metres a ray can see
+  float length = (sector && rayLength != qor::kNotSet) ? rayLength * 10.0f : limit;
+  if (lookedUp && terrain->GetHeightAt(x, y) > 2) length *= HalfCover(terrain->GetSightFactor(x, y, nullptr));
+  const int n = TruncToInt(length * 0.01);
+  fan.samplesPerRay = n > 1 ? n - 1 : 0;
+
+  // Ray directions as (east, north) components.
+  int rays = 36;
+  float angle = 0.0f;  // full fan: bearing from north; sector fan: counter-clockwise from east
+  if (sector && rightLimit != qor::kNotSet) {
+    const int width = leftLimit < rightLimit ? rightLimit - leftLimit : 6400 - leftLimit + rightLimit;
+    rays = TruncToInt(width * 0.05625 * 0.1);
+    int start = 1600 - rightLimit;
+    while (start > 3200) start -= 6400;
+    while (start < -3200) start += 6400;
+    angle = start * qor::kRadiansPerMil;
+  }
+
+  // Per sample: the angle of the cover top (when there is cover) and its factor.
+  std::vector<float> coverAngle(static_cast<size_t>(fan.samplesPerRay) + 1);
+  std::vector<float> coverFactor(static_cast<size_t>(fan.samplesPerRay) + 1);
+  std::vector<bool> hasCover(static_cast<size_t>(fan.samplesPerRay) + 1);
+  fan.rays.resize(static_cast<size_t>(std::max(rays, 0)));
+  for (int k = 0; k < rays; ++k) {
+    float east = 0.0f;
+    float north = 0.0f;
+    if (sector) {
+      east = std::cos(angle);
+      north = std::sin(angle);
+    } else {
+      float bearing = k * 0.174533f;
+      if (bearing > 3.14159f) bearing -= 6.283185f;
+      east = std::sin(bearing);
+      north = std::cos(bearing);
+    }
+    qor::SightFanRay& ray = fan.rays[static_cast<size_t>(k)];
+    bool anySeen = false;
+    float highest = 0.0f;
+    for (int s = 1; s < n; ++s) {
+      const float r = 100.0f * s;
+      const float sx = (x * 10.0f + r * east) * 0.1f;
+      const float sy = (y * 10.0f + r * north) * 0.1f;
+      if (sx < 0.0f || sy < 0.0f || sx > m_width || sy > m_height) break;
+      const int ground = ElevationAt(sx, sy);
+      const float a = std::atan2(static_cast<float>(ground - eye - 1), r);
+      bool visible = !anySeen || a >= highest;
+      if (visible) {
+        highest = a;
+        anySeen = true;
+      }
+      const int cover = terrain->GetHeightAt(sx, sy);
+      const size_t si = static_cast<size_t>(s);
+      hasCover[si] = cover != 0;
+      coverAngle[si] = cover != 0 ? std::atan2(static_cast<float>(ground - eye - 1 + cover), r) : 0.0f;
+      coverFactor[si] = cover != 0 ? terrain->GetSightFactor(sx, sy, observerStructure) : 1.0f;
+      if (visible) {
+        float v = 1.0f;
+        for (size_t e = 1; e < si; ++e) {
+          if (hasCover[e] && coverAngle[e] > a) v *= coverFactor[e];
+        }
+        if (cover > 2) {
+          const float f = coverFactor[si];
+          if (f > 0.0f) {
+            v *= HalfCover(f);
+          } else {
+            visible = false;
+          }
+        }
+        if (v <= 0.0f || r / v > limit) visible = false;
+      }
+      ray.samples.push_back({sx, sy, visible});
+    }
+    if (sector) {
+      angle += 0.174533f;
+      if (angle > 3.14159f) angle -= 6.283185f;
+    }
+  }
+  return fan;
+}

@@ -1,0 +1,344 @@
+#include "model/battlefield/game_map.h"
+
+#include <cstdio>
+
+#include "common/app_services.h"
+#include "game/display/gdi_objects.h"
+#include "game/display/screen.h"
+#include "game/display/sprite_sheet.h"
+#include "game/display/tile_map.h"
+#include "model/battlefield/ai_terrain_array.h"
+#include "model/battlefield/elevation_map.h"
+
+QOR_IMPLEMENT_SERIAL(CQorGameMap, CObject, 1)
+
+namespace qor {
+PathObstruction::PathObstruction() = default;
+PathObstruction::~PathObstruction() = default;
+}  // namespace qor
+
+namespace {
+
+using qor::App;
+
+// Asks for a part file; the chosen file's name (without its folder), or
+// false on Cancel.
+bool AskForPart(const char* ext, std::string* name) {
+  App().GetFolders().SetCurrentToData();
+  qor::FileDialogRequest request;
+  request.open = true;
+  request.defaultExt = ext;
+  request.initialName = std::string("*.") + ext;
+  request.filter = std::string("*.") + ext;
+  std::string chosen;
+  if (!App().FileDialog(request, chosen)) return false;
+  *name = qor::Folders::FileNameOf(chosen);
+  return true;
+}
+
+void ReportDamaged(const char* what, const std::string& name, const qor::ArchiveError& e) {
+  qor::AfxMessageBox(
+      "The " + std::string(what) + " file \"" + name + "\" is damaged and cannot be loaded.\n" + e.Describe(),
+      "Error!", qor::MsgButtons::Ok, qor::MsgIcon::Error);
+}
+
+}  // namespace
+
+CQorGameMap::CQorGameMap() { CreatePens(); }
+
+CQorGameMap::~CQorGameMap() {
+  // The tile map refers to the sheets: it goes first.
+  m_tileMap.reset();
+}
+
+void CQorGameMap::CreatePens() {
+  struct Spec {
+    int style, width;
+    COLORREF colour;
+  };
+  static const Spec kSpecs[kFixedPenCount] = {
+      {PS_SOLID, 3, RGB(128, 0, 0)},     {PS_SOLID, 1, RGB(255, 128, 128)}, {PS_SOLID, 3, RGB(0, 0, 0)},
+      {PS_SOLID, 1, RGB(128, 128, 128)}, {PS_SOLID, 3, RGB(0, 128, 0)},     {PS_SOLID, 1, RGB(128, 255, 128)},
+      {PS_SOLID, 3, RGB(0, 0, 128)},     {PS_SOLID, 1, RGB(128, 128, 255)}, {PS_DOT, 1, RGB(0, 0, 0)},
+      {PS_SOLID, 0, RGB(0, 0, 0)},       {PS_SOLID, 0, RGB(255, 255, 0)},   {PS_SOLID, 2, RGB(128, 128, 255)},
+      {PS_SOLID, 2, RGB(255, 255, 128)}, {PS_SOLID, 1, RGB(255, 255, 255)}, {PS_SOLID, 2, RGB(255, 255, 0)},
+  };
+  for (int i = 0; i < kFixedPenCount; ++i) {
+    m_pens[size_t(i)] = std::make_unique<CPen>(kSpecs[i].style, kSpecs[i].width, kSpecs[i].colour);
+  }
+  auto colour = [](const char* r, const char* g, const char* b) {
+    if (!qor::HasApp()) return RGB(0, 0, 0);
+    const qor::Settings& s = App().GetSettings();
+    return RGB(s.GetInt(r, 0), s.GetInt(g, 0), s.GetInt(b, 0));
+  };
+  m_manoeuvreColour =
+      colour("[maneuver graphics red]", "[maneuver graphics green]", "[maneuver graphics blue]");
+  m_situationColour = colour("[SITTEMP graphics red]", "[SITTEMP graphics green]", "[SITTEMP graphics blue]");
+  for (int w = 1; w <= 4; ++w) {
+    m_manoeuvrePens[size_t(w - 1)] = std::make_unique<CPen>(PS_SOLID, w, m_manoeuvreColour);
+    m_situationPens[size_t(w - 1)] = std::make_unique<CPen>(PS_SOLID, w, m_situationColour);
+  }
+}
+
+// --- the manifest -------------------------------------------------------------------
+
+void CQorGameMap::Serialize(CArchive& ar) {
+  CArchive::ClassScope scope(ar, "CQorGameMap");
+  // Read into copies: a damaged manifest leaves the record as it was.
+  int tileWidth = m_tileWidth, tileHeight = m_tileHeight, tileCount = m_tileCount;
+  std::string names[7] = {m_colourTileName, m_tileMapName,   m_elevationName, m_contourTileName,
+                          m_sixthName,      m_aiHelpMapName, m_name};
+  ar.Short(tileWidth);
+  ar.Short(tileHeight);
+  ar.Short(tileCount);
+  for (std::string& n : names) ar.String(n);
+  if (ar.IsLoading()) {
+    m_tileWidth = tileWidth;
+    m_tileHeight = tileHeight;
+    m_tileCount = tileCount;
+    m_colourTileName = names[0];
+    m_tileMapName = names[1];
+    m_elevationName = names[2];
+    m_contourTileName = names[3];
+    m_sixthName = names[4];
+    m_aiHelpMapName = names[5];
+    m_name = names[6];
+  }
+}
+
+int CQorGameMap::LoadFile(const std::string& name) {
+  auto& folders = App().GetFolders();
+  folders.SetCurrentToData();
+  auto path = folders.Resolve(name);
+  if (!path) return 0;
+  std::FILE* file = std::fopen(path->c_str(), "rb");
+  if (file == nullptr) return 0;
+  int result = 1;
+  try {
+    CArchive ar(file, CArchive::load, qor::Folders::FileNameOf(name));
+    Serialize(ar);
+  } catch (const qor::ArchiveError& e) {
+    ReportDamaged("game map", name, e);
+    result = 0;
+  }
+  std::fclose(file);
+  return result;
+}
+
+int CQorGameMap::SaveFile(const std::string& name) {
+  auto& folders = App().GetFolders();
+  folders.SetCurrentToData();
+  auto path = folders.Target(name);
+  if (!path) return 0;
+  std::FILE* file = std::fopen(path->c_str(), "wb");
+  if (file == nullptr) return 0;
+  int result = 1;
+  try {
+    CArchive ar(file, CArchive::store, name);
+    Serialize(ar);
+    ar.Flush();
+  } catch (const qor::ArchiveError&) {
+    result = 0;
+  }
+  if (std::fclose(file) != 0) result = 0;
+  return result;
+}
+
+// --- loading the parts ----------------------------------------------------------------
+
+std::unique_ptr<CSpriteSheet> CQorGameMap::LoadSheet(CScreen* screen, const std::string& name) const {
+  auto& folders = App().GetFolders();
+  folders.SetCurrentToData();
+  auto path = folders.Resolve(name);
+  if (!path) return nullptr;
+  auto sheet = std::make_unique<CSpriteSheet>();
+  if (!sheet->LoadSheet(screen, path->c_str(), m_tileWidth, m_tileHeight, m_tileCount)) return nullptr;
+  return sheet;
+}
+
+void CQorGameMap::CheckTileMapAgainstSheet(CTileMap* map, const CSpriteSheet* sheet,
+                                           const std::string& mapName, const std::string& sheetName) const {
+  int across = sheet->GetCellWidth() > 0 ? sheet->GetWidth() / m_tileWidth : 0;
+  int down = m_tileHeight > 0 ? sheet->GetHeight() / m_tileHeight : 0;
+  int held = std::min(m_tileCount, across * down);
+  int bad = 0, first = 0;
+  for (int32_t& cell : map->m_cells) {
+    if (cell == CTileMap::kEmptyCell || cell == CTileMap::kBlackCell) continue;
+    if (cell < 0 || cell >= held) {
+      if (bad++ == 0) first = cell;
+      cell = CTileMap::kBlackCell;
+    }
+  }
+  if (bad > 0) {
+    qor::AfxMessageBox("The tile map \"" + mapName + "\" names tile " + std::to_string(first) +
+                           ", but the tile sheet \"" + sheetName + "\" holds only " + std::to_string(held) +
+                           " tiles.\n" + std::to_string(bad) + " cells are drawn black.",
+                       "Warning!", qor::MsgButtons::Ok, qor::MsgIcon::Warning);
+  }
+}
+
+int CQorGameMap::LoadParts(CScreen* screen) {
+  auto& folders = App().GetFolders();
+
+  // 1. The colour tile sheet.
+  std::string colourName = m_colourTileName;
+  std::unique_ptr<CSpriteSheet> sheet = LoadSheet(screen, colourName);
+  while (!sheet) {
+    if (!AskForPart("bmp", &colourName)) return 0;
+    sheet = LoadSheet(screen, colourName);
+  }
+
+  // 2. The tile map over it.
+  std::string mapName = m_tileMapName;
+  auto tileMap = std::make_unique<CTileMap>(sheet.get(), screen);
+  auto readMap = [&]() {
+    folders.SetCurrentToData();
+    auto path = folders.Resolve(mapName);
+    return path && tileMap->ReadFile(path->c_str());
+  };
+  while (!readMap()) {
+    if (!AskForPart("map", &mapName)) return 0;
+  }
+  CheckTileMapAgainstSheet(tileMap.get(), sheet.get(), mapName, colourName);
+
+  // 3. The AI help map.
+  std::unique_ptr<CAITerrainArray> aiMap;
+  if (!m_aiHelpMapName.empty()) {
+    if (m_aiLoaded && qor::AfxMessageBox(
+                          "This operation will erase the currently loaded AI Help Map.\nDo you wish "
+                          "to continue?",
+                          "Warning!", qor::MsgButtons::YesNo, qor::MsgIcon::Warning) != qor::MsgResult::Yes) {
+      return 0;
+    }
+    aiMap = std::make_unique<CAITerrainArray>();
+    try {
+      if (!aiMap->LoadFile(m_aiHelpMapName)) return 0;
+    } catch (const qor::ArchiveError& e) {
+      ReportDamaged("AI Help Map", m_aiHelpMapName, e);
+      return 0;
+    }
+  }
+
+  // 4. The elevation map; giving up on it leaves a map without elevation.
+  std::unique_ptr<CElevationMap> elevation;
+  std::string elevationName = m_elevationName;
+  if (!elevationName.empty()) {
+    elevation = std::make_unique<CElevationMap>();
+    try {
+      while (!elevation->LoadFile(elevationName)) {
+        if (!AskForPart("emp", &elevationName)) {
+          elevation.reset();
+          elevationName.clear();
+          break;
+        }
+      }
+    } catch (const qor::ArchiveError& e) {
+      ReportDamaged("elevation map", elevationName, e);
+      return 0;
+    }
+  }
+
+  // 5. The map/tile ratio and the tile map's zoom and scroll.
+  float ratio = 1.0f;
+  if (elevation && tileMap->m_pixelWidth > 0) {
+    ratio = float(elevation->m_width) * 0.5f / float(tileMap->m_pixelWidth);
+  }
+  tileMap->m_scale *= ratio;
+  tileMap->m_baseScale = ratio;
+  tileMap->SetScroll(0, 0);
+
+  // 6. Everything loaded: it replaces what the map held.
+  m_tileMap.reset();
+  m_overlaySheet.reset();
+  m_tileSheet = std::move(sheet);
+  m_tileMap = std::move(tileMap);
+  m_colourTileName = colourName;
+  m_tileMapName = mapName;
+  if (aiMap) {
+    m_aiHelpMap = std::move(aiMap);
+    m_aiHelpMapName = m_aiHelpMap->GetName();
+    m_aiLoaded = true;
+  }
+  m_elevation = std::move(elevation);
+  m_elevationLoaded = m_elevation != nullptr;
+  m_elevationName = elevationName;
+  m_ratio = ratio;
+  m_screen = screen;
+  m_displayMode = kColour;
+  if (m_elevationLoaded) m_elevation->GetTerrain()->SetPatternSet(kColour);
+  return 1;
+}
+
+int CQorGameMap::LoadAIHelpMap(const std::string& name) {
+  if (m_aiLoaded &&
+      qor::AfxMessageBox("This operation will erase the currently loaded AI Help Map.\nDo you wish to "
+                         "continue?",
+                         "Warning!", qor::MsgButtons::YesNo, qor::MsgIcon::Warning) != qor::MsgResult::Yes) {
+    return 0;
+  }
+  auto loaded = std::make_unique<CAITerrainArray>();
+  try {
+    if (!loaded->LoadFile(name)) return 0;
+  } catch (const qor::ArchiveError& e) {
+    ReportDamaged("AI Help Map", name, e);
+    return 0;
+  }
+  m_aiHelpMap = std::move(loaded);
+  m_aiHelpMapName = m_aiHelpMap->GetName();
+  m_aiLoaded = true;
+  return 1;
+}
+
+int CQorGameMap::SetDisplayMode(int mode, CScreen* screen) {
+  App().GetFolders().SetCurrentToData();
+  if (mode == m_displayMode) return 0;
+  if (!m_tileMap || mode < kColour || mode > kContourOverColour) return 0;
+  std::unique_ptr<CSpriteSheet> sheet =
+      LoadSheet(screen, mode == kContour ? m_contourTileName : m_colourTileName);
+  if (!sheet) return 0;
+  std::unique_ptr<CSpriteSheet> overlay;
+  if (mode == kContourOverColour) {
+    overlay = LoadSheet(screen, m_contourTileName);
+    if (!overlay) return 0;
+    const qor::Settings& s = App().GetSettings();
+    COLORREF key =
+        RGB(s.GetInt("[contour map background red]", 255), s.GetInt("[contour map background green]", 255),
+            s.GetInt("[contour map background blue]", 255));
+    overlay->SetColorKey(MatchSurfaceColor(overlay.get(), key));
+  }
+  m_tileMap->SetTileSheet(sheet.get());
+  m_tileSheet = std::move(sheet);
+  if (overlay) m_overlaySheet = std::move(overlay);
+  m_displayMode = mode;
+  if (m_elevationLoaded) m_elevation->GetTerrain()->SetPatternSet(mode);
+  return 1;
+}
+
+// --- pens ---------------------------------------------------------------------------
+
+CPen* CQorGameMap::GetPen(int index) const {
+  return index >= 0 && index < kFixedPenCount ? m_pens[size_t(index)].get() : nullptr;
+}
+
+CPen* CQorGameMap::GetOverlayPen(int index) const {
+  if (index != 0 && index != 1) return nullptr;
+  int appearance = m_elevationLoaded ? m_elevation->m_appearance : 0;
+  bool dark =
+      (m_displayMode == kColour || m_displayMode == kContourOverColour) && appearance >= 2 && appearance <= 4;
+  if (dark) return GetPen(index == 0 ? kPenHeavyBlack : kPenLightGrey);
+  return GetPen(index == 0 ? kPenHeavyGreen : kPenLightGreen);
+}
+
+CPen* CQorGameMap::GetGraphicsPen(int width, int sideFlag) const {
+  size_t i = size_t(std::clamp(width, 1, 4) - 1);
+  return sideFlag == 0 ? m_manoeuvrePens[i].get() : m_situationPens[i].get();
+}
+
+uint32_t CQorGameMap::GetGraphicsColor(int sideFlag) const {
+  return sideFlag == 0 ? m_manoeuvreColour : m_situationColour;
+}
+
+void CQorGameMap::ApplySyncMessage(qor::MapSyncMessage* message, int size) {
+  if (message == nullptr || size < 36) return;
+  message->ApplyTo(this, 0);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+class CAITerrainRoute;
+class CObstacle;
+class CQorGameMap;
+class CTerrain;
+
+namespace qor {
+
+// What the map's movement tests ask of the document's obstacles (the
+// obstacle arrays of the three sides and the breach lanes cut through
+// terrain areas). The document implements it; a test may script it.
+class MapObstacles {
+ public:
+  virtual ~MapObstacles() = default;
+
+  // Non-zero with the obstacle when one blocks a unit of the mover class at
+  // the point; aircraft are never blocked.
+  virtual int TestRoute(float x, float y, CQorGameMap* map, int moverClass, CObstacle** found, int askingSide,
+                        int param) = 0;
+  // Non-zero with the obstacle and the point where the step from (x1, y1) to
+  // (x2, y2) meets one.
+  virtual int TestStep(float x1, float y1, float x2, float y2, CQorGameMap* map, int moverClass,
+                       CObstacle** found, float* hx, float* hy, int askingSide, int param) {
+    return 0;
+  }
+  // The crossing of the obstacles in the way of a unit at (x, y) heading on:
+  // non-zero with its entry point and a new route the caller owns. `given`
+  // is tried first.
+  virtual int FindCrossing(float x, float y, float heading, int moverClass, int side, CQorGameMap* map,
+                           CObstacle* given, float* ex, float* ey, CAITerrainRoute** route) {
+    return 0;
+  }
+  // The same over the breach lanes of a terrain area.
+  virtual int FindAreaCrossing(CTerrain* area, float x, float y, float heading, int moverClass, int side,
+                               CQorGameMap* map, float* ex, float* ey, CAITerrainRoute** route) {
+    return 0;
+  }
+};
+
+}  // namespace qor

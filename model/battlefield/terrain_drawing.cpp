@@ -1,0 +1,227 @@
+// Drawing the ground on the map view: terrain areas with their breach lanes,
+// the 1 km grid and the sight fans.
+#include <algorithm>
+#include <vector>
+
+#include "common/geometry.h"
+#include "game/display/dc.h"
+#include "model/battlefield/breach.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/map_canvas.h"
+#include "model/battlefield/terrain.h"
+#include "model/battlefield/terrain_array.h"
+
+namespace qor {
+
+bool MapCanvas::MapToView(float x, float y, int* vx, int* vy) const {
+  const CElevationMap* map = GetElevationMap();
+  if (map == nullptr) return false;
+  int px = 0;
+  int py = 0;
+  map->MapToPixel(x, y, &px, &py);
+  MapPixelToView(px, py, vx, vy);
+  return true;
+}
+
+}  // namespace qor
+
+namespace {
+
+// The back buffer's context for the length of a drawing step.
+class CanvasDC {
+ public:
+  explicit CanvasDC(qor::MapCanvas* map) : m_map(map), m_dc(map->GetBackBufferDC()) {}
+  ~CanvasDC() {
+    if (m_dc != nullptr) m_map->ReleaseBackBufferDC(m_dc);
+  }
+  CanvasDC(const CanvasDC&) = delete;
+  CanvasDC& operator=(const CanvasDC&) = delete;
+  CDC* get() const { return m_dc; }
+
+ private:
+  qor::MapCanvas* m_map;
+  CDC* m_dc;
+};
+
+}  // namespace
+
+void CBreach::DrawOnMap(CDC* dc, qor::MapCanvas* map) const {
+  if (dc == nullptr || map == nullptr || map->GetElevationMap() == nullptr) return;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  map->MapToView(m_x1, m_y1, &x1, &y1);
+  map->MapToView(m_x2, m_y2, &x2, &y2);
+  const int w1 = std::max(1, qor::Round(map->GetZoomFactor() * m_width / 2.0f));
+  const int w2 = std::max(1, w1 - 2);
+  const int w3 = std::max(1, w2 - 2);
+  CPen pens[3] = {CPen(PS_SOLID, w1, RGB(196, 196, 0)), CPen(PS_SOLID, w2, RGB(255, 255, 0)),
+                  CPen(PS_SOLID, w3, RGB(255, 255, 196))};
+  CPen* old = dc->GetCurrentPen();
+  for (CPen& pen : pens) {
+    dc->SelectObject(&pen);
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+  }
+  dc->SelectObject(old);
+}
+
+int CBreachArray::DrawOnMap(qor::MapCanvas* map) const {
+  if (IsEmpty() || map == nullptr) return 1;
+  CanvasDC dc(map);
+  if (dc.get() == nullptr) return 1;
+  for (const auto& lane : *this) {
+    if (lane != nullptr) lane->DrawOnMap(dc.get(), map);
+  }
+  return 1;
+}
+
+void CTerrain::Draw(qor::MapCanvas* map, const qor::ObArray<CTerrainType>& types) const {
+  const CTerrainType* type = types.GetAt(m_typeIndex);
+  if (map == nullptr || type == nullptr || m_points.empty()) return;
+  const qor::TerrainPattern& pattern = type->GetActivePattern();
+  // Every style is drawn, the horizontal hatch (0) without an outline too.
+  const bool filled = pattern.style != qor::TerrainPattern::kInvisible && type->GetBrush().IsCreated();
+  const bool outlined = !pattern.outlineInvisible;
+
+  std::vector<CPoint> view;
+  view.reserve(m_points.size() + 1);
+  for (CPoint p : m_points) {
+    CPoint v;
+    if (!map->MapToView(static_cast<float>(p.x), static_cast<float>(p.y), &v.x, &v.y)) return;
+    view.push_back(v);
+  }
+  view.push_back(view.front());
+
+  CRgn area;
+  CRgn visible;
+  CRgn clipped;
+  if (!area.CreatePolygonRgn(view.data(), static_cast<int>(view.size()), WINDING)) return;
+  visible.CreateRectRgn(0, 0, map->GetViewWidth(), map->GetViewHeight());
+  const int kind = clipped.CombineRgn(&area, &visible, RGN_AND);
+  if (kind == NULLREGION || kind == RGN_ERROR) return;
+
+  {
+    CanvasDC dc(map);
+    if (dc.get() != nullptr) {
+      CDC* d = dc.get();
+      CPen* oldPen = d->GetCurrentPen();
+      CBrush* oldBrush = d->GetCurrentBrush();
+      CBrush brush = type->GetBrush();
+      if (filled) {
+        d->SelectObject(&brush);
+      } else {
+        d->SelectStockObject(HOLLOW_BRUSH);
+      }
+      CPen pen = type->GetPen();
+      if (outlined) d->SelectObject(&pen);
+      const int oldMode = d->SetBkMode(TRANSPARENT);
+      if (filled) d->PaintRgn(&clipped);
+      if (outlined) d->Polyline(view.data(), static_cast<int>(view.size()));
+      d->SetBkMode(oldMode);
+      if (oldPen != nullptr) d->SelectObject(oldPen);
+      if (oldBrush != nullptr) d->SelectObject(oldBrush);
+    }
+  }
+  m_breaches.DrawOnMap(map);
+}
+
+void CTerrainArray::Draw(qor::MapCanvas* map) const {
+  for (const auto& area : m_areas) {
+    if (area != nullptr) area->Draw(map, m_types);
+  }
+}
+
+void CElevationMap::DrawGrid(qor::MapCanvas* map) const {
+  if (map == nullptr || m_grid.empty()) return;
+  CanvasDC dc(map);
+  CDC* d = dc.get();
+  if (d == nullptr) return;
+  CPen minor(PS_DOT, 1, RGB(0, 0, 0));
+  CPen major(PS_SOLID, 0, RGB(0, 0, 0));
+  CPen* oldPen = d->GetCurrentPen();
+  const int oldMode = d->SetBkMode(TRANSPARENT);
+  const int viewWidth = map->GetViewWidth();
+  const int viewHeight = map->GetViewHeight();
+
+  // A counter from the label start picks the pen: every tenth line is a
+  // 10 km line.
+  int counter = m_eastLabelStart;
+  for (int k = 0; k < m_width / 100; ++k) {
+    const float x = static_cast<float>(100 * k + m_eastOffset);
+    int vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
+    map->MapToView(x, 1.0f, &vx1, &vy1);
+    map->MapToView(x, static_cast<float>(m_height), &vx2, &vy2);
+    if (vx1 > 0 && vx1 < viewWidth) {
+      d->SelectObject(counter == 0 ? &major : &minor);
+      d->MoveTo(vx1, 0);
+      d->LineTo(vx2, viewHeight);
+    }
+    if (--counter < 0) counter = 9;
+  }
+  counter = m_northLabelStart;
+  for (int k = 0; k < m_height / 100; ++k) {
+    const float y = static_cast<float>(100 * k + m_northOffset);
+    int vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
+    map->MapToView(1.0f, y, &vx1, &vy1);
+    map->MapToView(static_cast<float>(m_width), y, &vx2, &vy2);
+    if (vy1 > 0 && vy1 < viewHeight) {
+      d->SelectObject(counter == 0 ? &major : &minor);
+      d->MoveTo(0, vy1);
+      d->LineTo(viewWidth, vy2);
+    }
+    if (--counter < 0) counter = 9;
+  }
+  d->SetBkMode(oldMode);
+  if (oldPen != nullptr) d->SelectObject(oldPen);
+}
+
+void CElevationMap::DrawSightFan(qor::MapCanvas* map, float x, float y, int range,
+                                 int observerElevation) const {
+  if (map == nullptr || m_terrain == nullptr) return;
+  DrawFan(map, ComputeSightFan(x, y, range, observerElevation));
+}
+
+void CElevationMap::DrawSectorSightFan(qor::MapCanvas* map, float x, float y, int range,
+                                       int observerElevation, int rightLimit, int leftLimit,
+                                       int rayLength) const {
+  if (map == nullptr || m_terrain == nullptr) return;
+  DrawFan(map, ComputeSectorSightFan(x, y, range, observerElevation, rightLimit, leftLimit, rayLength));
+}
+
+void CElevationMap::DrawFan(qor::MapCanvas* map, const qor::SightFan& fan) const {
+  CanvasDC dc(map);
+  CDC* d = dc.get();
+  if (d == nullptr) return;
+  CPen rayPen(PS_SOLID, 3, RGB(255, 255, 0));
+  CPen ringPens[3] = {CPen(PS_SOLID, 5, RGB(128, 0, 128)), CPen(PS_SOLID, 3, RGB(255, 0, 255)),
+                      CPen(PS_SOLID, 1, RGB(255, 128, 255))};
+  CPen* oldPen = d->GetCurrentPen();
+  CBrush* oldBrush = d->GetCurrentBrush();
+
+  const float r = static_cast<float>(fan.range);
+  int left = 0, top = 0, right = 0, bottom = 0;
+  map->MapToView(fan.x - r, fan.y + r, &left, &top);
+  map->MapToView(fan.x + r, fan.y - r, &right, &bottom);
+  d->SelectStockObject(HOLLOW_BRUSH);
+  for (CPen& pen : ringPens) {
+    d->SelectObject(&pen);
+    d->Ellipse(left, top, right, bottom);
+  }
+  d->SelectObject(&rayPen);
+
+  int ox = 0, oy = 0;
+  map->MapToView(fan.x, fan.y, &ox, &oy);
+  for (const qor::SightFanRay& ray : fan.rays) {
+    d->MoveTo(ox, oy);
+    for (const qor::SightFanSample& s : ray.samples) {
+      int vx = 0, vy = 0;
+      map->MapToView(s.x, s.y, &vx, &vy);
+      if (s.visible) {
+        d->LineTo(vx, vy);
+      } else {
+        d->MoveTo(vx, vy);
+      }
+    }
+  }
+  if (oldPen != nullptr) d->SelectObject(oldPen);
+  if (oldBrush != nullptr) d->SelectObject(oldBrush);
+}

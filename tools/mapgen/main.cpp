@@ -1,0 +1,49 @@
+// Writes a small, consistent map set from a seed:
+//   qor_mapgen <base folder> [seed] [base name]
+// The files go into the base folder's "Data" folder.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "common/app_services.h"
+#include "tools/mapgen/map_generator.h"
+
+namespace {
+
+// No user to ask: messages go to the error stream, dialogs are cancelled.
+class ToolApp : public qor::AppServices {
+ public:
+  qor::MsgResult MessageBox(const std::string& text, const std::string& caption, qor::MsgButtons,
+                            qor::MsgIcon) override {
+    std::cerr << caption << ": " << text << "\n";
+    return qor::MsgResult::Cancel;
+  }
+  bool FileDialog(const qor::FileDialogRequest&, std::string&) override { return false; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 4) {
+    std::cerr << "usage: qor_mapgen <base folder> [seed] [base name]\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(argv[1]) / "Data", ec);
+  ToolApp app;
+  qor::SetApp(&app);
+  app.GetFolders().SetBase(argv[1]);
+  qor::mapgen::Options options;
+  if (argc >= 3) options.seed = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
+  if (argc >= 4) options.baseName = argv[3];
+  std::string error;
+  if (!qor::mapgen::WriteMapSet(options, nullptr, &error)) {
+    std::cerr << "qor_mapgen: " << error << "\n";
+    return 1;
+  }
+  std::cout << "wrote " << qor::mapgen::FileNames(options).gameMap << " and its parts into "
+            << app.GetFolders().Data().string() << "\n";
+  return 0;
+}
