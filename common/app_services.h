@@ -113,6 +113,12 @@ class AppServices {
   // Lets one queued event through during long loops.
   virtual void PumpOneEvent() {}
 
+  // --- equipment reference pages (equipment database) ---------------------
+  // Whether the Vehicle Specs viewer exists; the builder has none.
+  virtual bool HasSpecsViewer() { return false; }
+  // Shows a page of the save folder in the Vehicle Specs viewer.
+  virtual void ShowSpecsPage(const std::string& page) {}
+
   // --- sounds and pieces (equipment) -------------------------------------
   // Where sounds play: a silent output unless the program sets another.
   virtual SoundOutput& GetSoundOutput() { return *m_soundOutput; }

@@ -56,6 +56,8 @@ class FakeApp : public AppServices {
     addressesOpened.push_back(address);
     return true;
   }
+  bool HasSpecsViewer() override { return specsViewer; }
+  void ShowSpecsPage(const std::string& page) override { specsPagesShown.push_back(page); }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -73,6 +75,8 @@ class FakeApp : public AppServices {
   std::vector<std::string> soundsPlayed;
   std::vector<std::string> addressesOpened;
   int quitRequests = 0;
+  bool specsViewer = true;
+  std::vector<std::string> specsPagesShown;
 
  private:
   AppServices* m_previous;

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/archive.h"
+#include "common/object.h"
+
+class CIFAmmo;
+class CIFAmmoArray;
+class CPiece;
+class CPieceArray;
+class CVehicle;
+class CVehicleArray;
+class CWeaponArray;
+
+// The equipment component of a scenario: names the weapon, vehicle, piece and
+// sound lists, loads them, owns the first three (the sound list goes to the
+// application's sound manager) and answers the look-ups of the other
+// subsystems.
+class CQorDatabase : public CObject {
+  QOR_DECLARE_SERIAL(CQorDatabase)
+ public:
+  CQorDatabase();
+  ~CQorDatabase() override;
+  CQorDatabase(const CQorDatabase&) = delete;
+  CQorDatabase& operator=(const CQorDatabase&) = delete;
+
+  // The five names, written inline; reading loads nothing.
+  void Serialize(CArchive& ar) override;
+
+  // Loads the named lists in the order sound, piece, weapon, vehicle; false
+  // at the first that fails (those before it stay loaded).
+  bool LoadLists();
+  bool LoadSoundList(const std::string& file);
+  bool LoadPieceList(const std::string& file);
+  bool LoadWeaponList(const std::string& file);
+  bool LoadVehicleList(const std::string& file);
+
+  // Null for an index outside the list or when the list is not loaded.
+  CVehicle* GetVehicle(int index) const;
+  CIFAmmo* GetIFAmmo(int index) const;
+  CPiece* GetVehiclePiece(int index) const;
+  CPiece* GetPieceOfVehicle(const CVehicle* vehicle) const;
+
+  // Show the vehicle part and then the weapon part of the report in the text
+  // window; false (and nothing shown) when neither found anything.
+  bool ReportUndefinedSounds();
+  bool ReportUndefinedPieces();
+
+  // Writes "index.htm" into the save folder from the data folder's template;
+  // false (and nothing written) when the template does not load.
+  bool BuildIndexPage();
+  // Shows the page of the vehicle at the index, or the index page; nothing
+  // without a viewer or before the index page was written.
+  void ShowSpecPage(int vehicleIndex);
+  bool IsIndexPageWritten() const { return m_indexPageWritten; }
+
+  // The loaded lists; null while their flag is clear.
+  CWeaponArray* GetWeaponList() const { return m_weaponsLoaded ? m_weapons.get() : nullptr; }
+  CVehicleArray* GetVehicleList() const { return m_vehiclesLoaded ? m_vehicles.get() : nullptr; }
+  CPieceArray* GetPieceList() const { return m_pieces.get(); }
+  bool AreWeaponsLoaded() const { return m_weaponsLoaded; }
+  bool AreVehiclesLoaded() const { return m_vehiclesLoaded; }
+  bool ArePiecesLoaded() const { return m_piecesLoaded; }
+  bool AreSoundsLoaded() const { return m_soundsLoaded; }
+
+  std::string m_fileName;  // the ".dbs" name
+  std::string m_weaponListName;
+  std::string m_vehicleListName;
+  std::string m_pieceListName;
+  std::string m_soundListName;
+
+ private:
+  // Deletes the pages the index page led to, and the index page.
+  void DeletePages();
+
+  std::unique_ptr<CWeaponArray> m_weapons;
+  std::unique_ptr<CVehicleArray> m_vehicles;
+  std::unique_ptr<CPieceArray> m_pieces;  // always exists
+  bool m_weaponsLoaded = false;
+  bool m_vehiclesLoaded = false;
+  bool m_piecesLoaded = false;
+  bool m_soundsLoaded = false;
+  bool m_indexPageWritten = false;
+};
+
+namespace qor {
+// The rows of the equipment index page, one per record; making a row also
+// writes that record's own page into the current folder. The reference pages
+// install it; without it the index page keeps its placeholders.
+class EquipmentIndexRows {
+ public:
+  virtual ~EquipmentIndexRows() = default;
+  virtual std::string VehicleRows(const CVehicleArray& vehicles, CQorDatabase& db) = 0;
+  virtual std::string AmmoRows(const CIFAmmoArray& rounds, CQorDatabase& db) = 0;
+  virtual std::string WeaponRows(const CWeaponArray& weapons, CQorDatabase& db) = 0;
+};
+EquipmentIndexRows* GetEquipmentIndexRows();
+// Returns the previous one.
+EquipmentIndexRows* SetEquipmentIndexRows(EquipmentIndexRows* rows);
+}  // namespace qor

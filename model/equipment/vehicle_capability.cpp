@@ -1,0 +1,174 @@
+#include "model/equipment/vehicle_capability.h"
+
+#include <algorithm>
+
+#include "model/equipment/mobility_services.h"
+
+QOR_IMPLEMENT_SERIAL(CVehicleCapability, CObject, 1)
+QOR_IMPLEMENT_SERIAL(CVehicleCapArray, CObject, 1)
+
+bool CVehicleCapability::IsTerrainImpassable(CTerrainType* type, int typeBits) {
+  return type != nullptr && qor::Mobility().TypeMoveFactor(type) <= 0.0f;
+}
+
+CVehicleCapArray::CVehicleCapArray()
+    : m_kindNames{"Indirect Fire",
+                  "Turret",
+                  "Dismount",
+                  "Personnel Carrier",
+                  "Emplace",
+                  "Breacher",
+                  "Engineer",
+                  "Observer",
+                  "Fire Direction Center",
+                  "DF Ammo Carrier",
+                  "IF Ammo Carrier",
+                  "Smoker",
+                  "Fixed Wing",
+                  "Rotary Wing",
+                  "Mine Layer",
+                  "Amphibious",
+                  "Vehicle Carrier",
+                  "Limited Mobility",
+                  "Moving Indirect Fire"} {}
+
+int CVehicleCapArray::DrawWeaponRanges(float x, float y, CQorDatabase* db, qor::RangeRingView* view) {
+  for (const auto& cap : m_items) {
+    if (cap) cap->DrawWeaponRanges(x, y, db, view);
+  }
+  return GetSize();
+}
+
+int CVehicleCapArray::GetNightSightPercent(bool infrared) {
+  int best = 0;
+  for (const auto& cap : m_items) {
+    if (cap) best = std::max(best, cap->GetNightSightPercent(infrared));
+  }
+  return best;
+}
+
+std::string CVehicleCapArray::GetUnidentifiedName() {
+  if (GetTypeBits() & qor::vcap::kDismount) return "Unidentified dismount";
+  for (const auto& cap : m_items) {
+    if (!cap) continue;
+    std::string name = cap->GetUnidentifiedName();
+    if (!name.empty()) return name;
+  }
+  return {};
+}
+
+void CVehicleCapArray::CollectWeapons(qor::VehicleWeaponRefs* list, CQorDatabase* db) {
+  for (const auto& cap : m_items) {
+    if (cap) cap->CollectWeapons(list, db);
+  }
+}
+
+bool CVehicleCapArray::IsTerrainImpassable(CTerrainType* type, int moverClass) {
+  if (!type) return false;
+  qor::MobilityServices& ground = qor::Mobility();
+  if (ground.TypeStructureRefuses(type, moverClass)) return true;
+  const bool plain = ground.TypeMoveFactor(type) <= 0.0f;
+  // Nested capabilities do not count here: only the list's own kinds.
+  const int bits = GetTypeBits();
+  for (const auto& cap : m_items) {
+    if (!cap) continue;
+    bool answer = cap->IsTerrainImpassable(type, bits);
+    if (answer != plain) return answer;
+  }
+  return plain;
+}
+
+float CVehicleCapArray::GetMovementFactor(float x1, float y1, float x2, float y2, CQorGameMap* map,
+                                          int moverClass, float* speed, int* blocked, CTerrain** area) {
+  *speed = -99.0f;
+  *blocked = 0;
+  *area = nullptr;
+  const int bits = GetAllTypeBits();
+  qor::MobilityServices& ground = qor::Mobility();
+  if (!ground.HasWeather()) return 1.0f;
+  const float w0 = ground.WeatherMoveFactor(bits, -99.0f, nullptr);
+  if (bits & qor::vcap::kAircraft) return w0;
+  float s = ground.MoveFactorBetween(map, x1, y1, x2, y2, moverClass, blocked, area);
+  const float w = ground.WeatherMoveFactor(bits, s, *area);
+  // Each capability sees the factor left by those before it; the last one
+  // with an opinion wins.
+  for (const auto& cap : m_items) {
+    if (!cap) continue;
+    float speedCopy = *speed;
+    int blockedCopy = *blocked;
+    CTerrain* areaCopy = *area;
+    float f = cap->GetMovementFactor(x1, y1, x2, y2, bits, map, s, &speedCopy, &blockedCopy, &areaCopy);
+    if (f != -99.0f) {
+      s = f;
+      *speed = speedCopy;
+      *blocked = blockedCopy;
+      *area = areaCopy;
+    }
+  }
+  if (s != -99.0f && w != -99.0f) return s * w;
+  return s;
+}
+
+void CVehicleCapArray::CollectPieceNames(std::vector<std::string>* names) {
+  for (const auto& cap : m_items) {
+    if (cap) cap->CollectPieceNames(names);
+  }
+}
+
+// The validation passes ask every element, also after one has answered.
+bool CVehicleCapArray::ValidatePieces(std::string& report, const CPieceArray* pieces) {
+  bool any = false;
+  for (const auto& cap : m_items) {
+    if (cap && cap->ValidatePieces(report, pieces)) any = true;
+  }
+  return any;
+}
+
+bool CVehicleCapArray::ValidateSounds(std::string& report) {
+  bool any = false;
+  for (const auto& cap : m_items) {
+    if (cap && cap->ValidateSounds(report)) any = true;
+  }
+  return any;
+}
+
+bool CVehicleCapArray::ValidateAmmunition(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo,
+                                          std::string& report) {
+  bool any = false;
+  for (const auto& cap : m_items) {
+    if (cap && cap->ValidateAmmunition(weapons, ifAmmo, report)) any = true;
+  }
+  return any;
+}
+
+int CVehicleCapArray::GetTypeBits() const {
+  int bits = 0;
+  for (const auto& cap : m_items) {
+    if (cap) bits |= cap->GetTypeBit();
+  }
+  return bits;
+}
+
+int CVehicleCapArray::GetAllTypeBits() const {
+  int bits = 0;
+  for (const auto& cap : m_items) {
+    if (cap) bits |= cap->GetAllTypeBits();
+  }
+  return bits;
+}
+
+CVehicleCapability* CVehicleCapArray::Find(int typeBit) const {
+  for (const auto& cap : m_items) {
+    if (!cap) continue;
+    if (cap->GetTypeBit() == typeBit) return cap.get();
+    if (CVehicleCapability* nested = cap->FindNested(typeBit)) return nested;
+  }
+  return nullptr;
+}
+
+namespace qor {
+void AddPieceName(std::vector<std::string>* names, const std::string& name) {
+  if (!names || name.empty()) return;
+  if (std::find(names->begin(), names->end(), name) == names->end()) names->push_back(name);
+}
+}  // namespace qor

@@ -1,0 +1,556 @@
+#include "model/equipment/vehicle_capability.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "model/equipment/kill_percentage_array.h"
+#include "model/equipment/vcap_carriers.h"
+#include "model/equipment/vcap_engineering.h"
+#include "model/equipment/vcap_fire_support.h"
+#include "model/equipment/vcap_mobility.h"
+#include "model/equipment/vcap_radar.h"
+#include "model/equipment/vcap_turret.h"
+#include "model/equipment/vehicle.h"
+#include "tests/model/equipment/test_bytes.h"
+
+namespace {
+
+using qor::testing::Load;
+using qor::testing::Store;
+
+// Little-endian fields for hand-built record layouts.
+struct Layout {
+  std::vector<uint8_t> bytes;
+  Layout& I16(int v) {
+    bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    return *this;
+  }
+  Layout& I32(int32_t v) { return I16(v & 0xFFFF).I16((v >> 16) & 0xFFFF); }
+  Layout& F32(float f) {
+    int32_t v;
+    std::memcpy(&v, &f, 4);
+    return I32(v);
+  }
+  Layout& Str(const std::string& s) {
+    bytes.push_back(static_cast<uint8_t>(s.size()));
+    bytes.insert(bytes.end(), s.begin(), s.end());
+    return *this;
+  }
+};
+
+std::unique_ptr<CVCapTurret> TurretHolding(std::unique_ptr<CVehicleCapability> inner) {
+  auto turret = std::make_unique<CVCapTurret>();
+  turret->m_capabilities->Add(std::move(inner));
+  return turret;
+}
+
+// One capability of every kind, each with values away from its defaults.
+std::vector<std::function<std::unique_ptr<CVehicleCapability>()>> EveryKind() {
+  return {
+      [] {
+        auto t = std::make_unique<CVCapTurret>();
+        t->m_turnSpeed = 400;
+        t->m_rightLimit = 1600;
+        t->m_leftLimit = -1600;
+        t->m_height = 1.25f;
+        t->m_pieceName = "T72 Turret";
+        t->m_viewDirection = 1;
+        auto w = std::make_unique<CVehicleWeapon>();
+        w->m_weaponIndex = 2;
+        w->m_ammunition = 40;
+        t->m_turretWeapons->Add(std::move(w));
+        t->m_killTable->Add(std::make_unique<CWeaponPercentages>(10, 20, 30, 40, 50));
+        t->m_capabilities->Add(std::make_unique<CVCapObserver>());
+        return t;
+      },
+      [] { return std::make_unique<CVCapDismount>(); },
+      [] {
+        auto c = std::make_unique<CVCapPersonnelCarrier>();
+        c->m_timeToMount = 12;
+        c->m_numberOfDismounts = 3;
+        c->m_openPieceName = "Ramp";
+        return c;
+      },
+      [] {
+        auto f = std::make_unique<CVCapIndirectFire>();
+        f->m_leftLimit = -800;
+        f->m_rightLimit = 800;
+        f->m_muzzleFlashPieceNames[1] = "Flash 2";
+        f->m_fireSoundName = "Boom";
+        f->m_accuracy = 0.75f;
+        f->m_highAngle = 1;
+        f->m_ifAmmo.push_back(std::make_unique<AmmoEntry>(AmmoEntry{1, 30}));
+        return f;
+      },
+      [] {
+        auto e = std::make_unique<CVCapEmplace>();
+        e->m_timeToEmplace = 300;
+        e->m_directFireRestrict = 1;
+        e->m_emplacePieceName = "Dug in";
+        return e;
+      },
+      [] {
+        auto b = std::make_unique<CVCapBreacher>();
+        b->m_breachSpeed = 2.5f;
+        b->m_obstacleTypes = 0xF;
+        b->m_disableOdds = 35;
+        return b;
+      },
+      [] {
+        auto e = std::make_unique<CVCapEngineer>();
+        e->m_breachLength = 15;
+        e->m_numberBreaches = 2;
+        e->m_breachSoundName = "Bang";
+        e->m_noBreachesPieceName = "Empty";
+        return e;
+      },
+      [] {
+        auto o = std::make_unique<CVCapObserver>();
+        o->m_range = 500;
+        o->m_percentIR = 70;
+        o->m_laserSpotPieceName = "Spot";
+        o->m_spotOffsetY = -3;
+        return o;
+      },
+      [] {
+        auto f = std::make_unique<CVCapFDC>();
+        f->m_highAngle = 1;
+        f->m_maxNumberOfGuns = 6;
+        f->m_gunTypes = {"M109", "M198"};
+        return f;
+      },
+      [] {
+        auto c = std::make_unique<CVCapDFAmmoCarrier>();
+        c->m_entries.push_back(std::make_unique<AmmoEntry>(AmmoEntry{0, 120}));
+        return c;
+      },
+      [] {
+        auto c = std::make_unique<CVCapIFAmmoCarrier>();
+        c->m_entries.push_back(std::make_unique<AmmoEntry>(AmmoEntry{2, 90}));
+        c->m_entries.push_back(std::make_unique<AmmoEntry>(AmmoEntry{-1, 5}));
+        return c;
+      },
+      [] {
+        auto s = std::make_unique<CVCapSmoker>();
+        s->m_radius = 12.5f;
+        s->m_numberOfSmoke = 3;
+        s->m_burstRelease = 1;
+        return s;
+      },
+      [] {
+        auto f = std::make_unique<CVCapFixedWing>();
+        f->m_altitude = 300;
+        f->m_VTOL = 1;
+        f->m_leftTurnPieceName = "Bank left";
+        return f;
+      },
+      [] {
+        auto r = std::make_unique<CVCapRotaryWing>();
+        r->m_defiladeAltitude = 15;
+        r->m_landWhenStopped = 1;
+        r->m_propellerPieceName = "Rotor";
+        return r;
+      },
+      [] {
+        auto m = std::make_unique<CVCapMineLayer>();
+        m->m_timeToDeploy = 60;
+        m->m_density = 80;
+        m->m_numberOfMines = 4;
+        m->m_reservedValue = 7;
+        return m;
+      },
+      [] {
+        auto a = std::make_unique<CVCapAmphibious>();
+        a->m_waterOnly = 1;
+        a->m_deepWaterSpeed = 3.5f;
+        return a;
+      },
+      [] {
+        auto c = std::make_unique<CVCapVehicleCarrier>();
+        c->m_numberOfDismounts = 2;
+        c->m_carrierFlags = 0x8 | 0x10;
+        c->m_areaLimit = 40.0f;
+        c->m_loadedPieceName = "Loaded";
+        c->m_canFireLeftLimit = -400;
+        c->m_mountMoving = 1;
+        return c;
+      },
+      [] {
+        auto l = std::make_unique<CVCapLimitedMobility>();
+        l->m_slopeRestriction = 1;
+        l->m_maxSlope = 20.0f;
+        l->m_maxTerrainHeight = 4.0f;
+        return l;
+      },
+      [] {
+        auto f = std::make_unique<CVCapMovingIndirectFire>();
+        f->m_traverseTime = 5;
+        f->m_noTraverse = 1;
+        f->m_shootMovingOnly = 1;
+        return f;
+      },
+      [] {
+        auto r = std::make_unique<CVCapRadar>();
+        r->m_isDetectible = 1;
+        r->m_range = 800.0f;
+        r->m_leftLimit = -1000;
+        return r;
+      },
+      [] {
+        auto r = std::make_unique<CVCapDismountRadar>();
+        r->m_detectMovingOnly = 1;
+        return r;
+      },
+      [] {
+        auto r = std::make_unique<CVCapWaterRadar>();
+        r->m_range2 = 600.0f;
+        r->m_ignoreLOS2 = 1;
+        return r;
+      },
+      [] {
+        auto r = std::make_unique<CVCapCounterfireRadar>();
+        r->m_rightLimit2 = 900;
+        return r;
+      },
+      [] {
+        auto r = std::make_unique<CVCapAirRadar>();
+        r->m_minDetectAltitude = 10;
+        r->m_maxDetectAltitude2 = 3000;
+        return r;
+      },
+      [] {
+        auto r = std::make_unique<CVCapRadarDetector>();
+        r->m_detectedKinds = 0x80000 | 0x800000;
+        return r;
+      },
+  };
+}
+
+struct Kind {
+  int bit;
+  const char* cls;
+  const char* name;
+};
+// In the order EveryKind makes them.
+const Kind kKinds[] = {
+    {0x1, "CVCapTurret", "Turret"},
+    {0x2, "CVCapDismount", "Dismount"},
+    {0x4, "CVCapPersonnelCarrier", "Personnel Carrier"},
+    {0x8, "CVCapIndirectFire", "Indirect Fire"},
+    {0x10, "CVCapEmplace", "Emplace"},
+    {0x20, "CVCapBreacher", "Breacher"},
+    {0x40, "CVCapEngineer", "Engineer"},
+    {0x80, "CVCapObserver", "Observer"},
+    {0x100, "CVCapFDC", "Fire Direction Center"},
+    {0x200, "CVCapDFAmmoCarrier", "DF Ammo Carrier"},
+    {0x400, "CVCapIFAmmoCarrier", "IF Ammo Carrier"},
+    {0x800, "CVCapSmoker", "Smoker"},
+    {0x1000, "CVCapFixedWing", "Fixed Wing"},
+    {0x2000, "CVCapRotaryWing", "Rotary Wing"},
+    {0x4000, "CVCapMineLayer", "Mine Layer"},
+    {0x8000, "CVCapAmphibious", "Amphibious"},
+    {0x10000, "CVCapVehicleCarrier", "Vehicle Carrier"},
+    {0x20000, "CVCapLimitedMobility", "Limited Mobility"},
+    {0x40000, "CVCapMovingIndirectFire", "Moving Indirect Fire"},
+    {0x80000, "CVCapRadar", "Radar"},
+    {0x100000, "CVCapDismountRadar", "Dismount Radar"},
+    {0x200000, "CVCapWaterRadar", "Water Radar"},
+    {0x400000, "CVCapCounterfireRadar", "Counterfire Radar"},
+    {0x800000, "CVCapAirRadar", "Air Radar"},
+    {0x1000000, "CVCapRadarDetector", "Radar Detector"},
+};
+
+TEST(VehicleCapability, EveryKindRoundTripsInsideAVehicleByteForByte) {
+  auto makers = EveryKind();
+  ASSERT_EQ(makers.size(), std::size(kKinds));
+  for (size_t i = 0; i < makers.size(); ++i) {
+    SCOPED_TRACE(kKinds[i].cls);
+    CVehicle vehicle;
+    vehicle.m_name = "Carrier";
+    vehicle.m_capabilities->Add(makers[i]());
+    const auto bytes = Store(vehicle);
+
+    CVehicle back;
+    Load(back, bytes);
+    ASSERT_EQ(back.m_capabilities->GetSize(), 1);
+    CVehicleCapability* cap = back.m_capabilities->GetAt(0);
+    EXPECT_STREQ(cap->GetRuntimeClass()->m_lpszClassName, kKinds[i].cls);
+    EXPECT_EQ(cap->GetTypeBit(), kKinds[i].bit);
+    EXPECT_EQ(cap->GetName(), kKinds[i].name);
+    EXPECT_EQ(cap->GetRuntimeClass()->m_wSchema, 1);
+    EXPECT_EQ(Store(back), bytes);
+  }
+}
+
+TEST(VehicleCapability, TypeBitsAreTheTwentyFiveSingleBits) {
+  std::set<int> bits;
+  for (const Kind& k : kKinds) bits.insert(k.bit);
+  EXPECT_EQ(bits.size(), 25u);
+  for (int i = 0; i < 25; ++i) EXPECT_TRUE(bits.count(1 << i)) << i;
+  // The untyped base answers with the base behaviour.
+  CVehicleCapability base;
+  EXPECT_EQ(base.GetTypeBit(), 0);
+  EXPECT_EQ(base.GetName(), "");
+  EXPECT_EQ(base.GetMovementFactor(0, 0, 1, 1, 0, nullptr, 1.0f, nullptr, nullptr, nullptr), -99.0f);
+  CVehicleCapArray list;
+  ASSERT_EQ(list.KindNames().size(), 19u);
+  EXPECT_EQ(list.KindNames().front(), "Indirect Fire");
+  EXPECT_EQ(list.KindNames().back(), "Moving Indirect Fire");
+}
+
+// Record layouts whose stored order differs from the order of their fields.
+TEST(VehicleCapability, StoredLayoutsKeepTheirOwnOrder) {
+  CVCapMineLayer mines;
+  mines.m_timeToDeploy = 1;
+  mines.m_useMinRange = 1;
+  mines.m_maxRange = 3;
+  mines.m_length = 4;
+  mines.m_width = 5;
+  mines.m_density = 6;
+  mines.m_numberOfMines = 7;
+  mines.m_reservedFlag = 1;
+  mines.m_reservedValue = 9;
+  EXPECT_EQ(Store(mines), Layout().I16(1).I16(1).I16(3).I16(4).I16(5).I16(6).I16(1).I16(9).I16(7).bytes);
+
+  CVCapFDC fdc;
+  fdc.m_gunTypes = {"A"};
+  EXPECT_EQ(Store(fdc), Layout().I16(1).Str("A").I16(-1).I16(0).bytes);
+
+  CVCapObserver observer;
+  observer.m_range = 1;
+  observer.m_movingRange = 2;
+  observer.m_percentIR = 3;
+  observer.m_percentNightVision = 4;
+  observer.m_coaxial = 1;
+  observer.m_laserSpotPieceName = "S";
+  observer.m_spotOffsetX = 5;
+  observer.m_spotOffsetY = -6;
+  EXPECT_EQ(Store(observer), Layout().I16(1).I16(2).Str("S").I16(5).I16(-6).I16(3).I16(4).I16(1).bytes);
+
+  CVCapIndirectFire fire;  // defaults, one round
+  fire.m_ifAmmo.push_back(std::make_unique<AmmoEntry>(AmmoEntry{2, 30}));
+  Layout ifLayout;
+  ifLayout.I16(-99).I16(-99).I16(0).I16(0).I16(0).I16(0).Str("").Str("").Str("").Str("");
+  ifLayout.I16(0).I16(0).F32(1.0f).I16(0).I16(0).I16(-99).I16(0).I16(1).I16(2).I16(30);
+  EXPECT_EQ(Store(fire), ifLayout.bytes);
+
+  CVehicleWeapon weapon;
+  weapon.m_percentIR = 1;
+  weapon.m_percentNightVision = 2;
+  weapon.m_shootMoving = 1;
+  weapon.m_ammunition = 4;
+  weapon.m_weaponIndex = 5;
+  weapon.m_coaxial = 1;
+  weapon.m_leftLimit = -7;
+  weapon.m_rightLimit = 8;
+  weapon.m_flashOffsetY = 10;
+  weapon.m_flashOffsetX = 11;
+  EXPECT_EQ(Store(weapon),
+            Layout().I16(4).I16(1).I16(-7).I16(1).I16(2).I16(8).I16(5).I16(1).I16(11).I16(10).I16(20).bytes);
+
+  CVCapRadarDetector detector;
+  detector.m_detectedKinds = 0x1000000;
+  Layout radar;
+  radar.I16(0).F32(1.0f).I16(0).I16(0).I16(-99).I16(-99).F32(0.0f).F32(-99.0f).I16(0).I16(0).I16(0);
+  radar.I32(0x1000000);
+  EXPECT_EQ(Store(detector), radar.bytes);
+}
+
+TEST(VehicleCapability, FlagsAndAmmunitionCountsReadLeniently) {
+  // A flag of 2 reads as set and is written back as 1.
+  CVCapAmphibious amphibious;
+  Load(amphibious, Layout().I16(2).I16(0).I16(0).F32(1.0f).F32(2.0f).bytes);
+  EXPECT_EQ(amphibious.m_waterOnly, 1);
+  EXPECT_EQ(Store(amphibious), Layout().I16(1).I16(0).I16(0).F32(1.0f).F32(2.0f).bytes);
+  // A stored ammunition count of 0 or less is an empty list.
+  CVCapDFAmmoCarrier carrier;
+  carrier.m_entries.push_back(std::make_unique<AmmoEntry>());
+  Load(carrier, Layout().I16(-1).bytes);
+  EXPECT_TRUE(carrier.m_entries.empty());
+}
+
+TEST(VehicleCapability, DamagedRecordsFailCleanly) {
+  // A vehicle holding a turret with nested indirect fire, cut at every byte.
+  CVehicle vehicle;
+  auto fire = std::make_unique<CVCapIndirectFire>();
+  fire->m_ifAmmo.push_back(std::make_unique<AmmoEntry>(AmmoEntry{0, 10}));
+  vehicle.m_capabilities->Add(TurretHolding(std::move(fire)));
+  const auto bytes = Store(vehicle);
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    CVehicle back;
+    EXPECT_THROW(Load(back, part), qor::ArchiveError) << "cut at " << cut;
+  }
+  // An ammunition count beyond the bytes left fails before allocating.
+  CVCapDFAmmoCarrier carrier;
+  try {
+    Load(carrier, Layout().I16(30000).I16(1).I16(2).bytes);
+    ADD_FAILURE() << "no error";
+  } catch (const qor::ArchiveError& e) {
+    EXPECT_EQ(e.kind(), qor::ArchiveError::Kind::BadCount);
+  }
+  // A stored class that no class bears, and a capability of another schema.
+  CVehicle observed;
+  observed.m_capabilities->Add(std::make_unique<CVCapObserver>());
+  const auto good = Store(observed);
+  const std::string name = "CVCapObserver";
+  const auto at = std::search(good.begin(), good.end(), name.begin(), name.end()) - good.begin();
+  ASSERT_GT(at, 4);
+  const struct {
+    size_t offset;
+    uint8_t value;
+    qor::ArchiveError::Kind kind;
+  } damage[] = {{static_cast<size_t>(at) + 12, 'x', qor::ArchiveError::Kind::UnknownClass},
+                {static_cast<size_t>(at) - 4, 2, qor::ArchiveError::Kind::BadSchema}};
+  for (const auto& d : damage) {
+    auto bad = good;
+    bad[d.offset] = d.value;
+    CVehicle back;
+    try {
+      Load(back, bad);
+      ADD_FAILURE() << "no error at " << d.offset;
+    } catch (const qor::ArchiveError& e) {
+      EXPECT_EQ(e.kind(), d.kind) << e.Describe();
+    }
+  }
+  // A capability list holding something that is no capability.
+  CVehicleCapArray list;
+  std::vector<uint8_t> wrong;
+  {
+    CArchive ar(&wrong);
+    ar.WriteCount(1);
+    CWeaponPercentages notACapability;
+    ar.WriteObject(&notACapability);
+  }
+  EXPECT_THROW(Load(list, wrong), qor::ArchiveError);
+}
+
+TEST(VehicleCapability, TurretTreeIsSearchedDepthFirst) {
+  CVCapTurret empty;
+  EXPECT_EQ(empty.GetAllTypeBits(), 0x1);
+  EXPECT_EQ(empty.FindNested(0x1), nullptr);
+  EXPECT_FLOAT_EQ(empty.GetVolume(), 1.0f);
+
+  auto fire = std::make_unique<CVCapIndirectFire>();
+  CVehicleCapability* inner = fire.get();
+  auto outer = TurretHolding(TurretHolding(std::move(fire)));
+  EXPECT_EQ(outer->FindNested(0x8), inner);
+  EXPECT_EQ(outer->GetAllTypeBits(), 0x9);
+
+  CVehicleCapArray list;
+  list.Add(std::move(outer));
+  EXPECT_EQ(list.GetTypeBits(), 0x1);
+  EXPECT_EQ(list.GetAllTypeBits(), 0x9);
+  EXPECT_EQ(list.Find(0x8), inner);
+  EXPECT_EQ(list.Find(0x80), nullptr);
+}
+
+TEST(VehicleCapability, CarryKindsFollowTheCarrierFlags) {
+  const struct {
+    int flags;
+    int kinds;
+  } cases[] = {{0x100, 0x4}, {0x80, 0x10000}, {0, 0x10004}, {0x8 | 0x2, 0x10004}};
+  for (const auto& c : cases) {
+    CVCapVehicleCarrier carrier;
+    carrier.m_carrierFlags = c.flags;
+    EXPECT_EQ(carrier.GetCarryKinds(), c.kinds) << c.flags;
+  }
+  EXPECT_EQ(CVCapPersonnelCarrier().GetCarryKinds(), 0x4);
+}
+
+TEST(VehicleCapability, TraverseCounts) {
+  const float kHalfPi = 1.5707963f;
+  const struct {
+    int left, right;
+    float heading;
+    int bearing;
+    int expected;
+  } cases[] = {
+      {-800, 800, 0.0f, 700, 0},
+      {-800, 800, 0.0f, 1000, 1},
+      {-800, 800, 0.0f, 2000, 2},
+      {-800, 800, 0.0f, -3000, 2},
+      {-800, 800, 0.0f, -800, 0},
+      {-800, 800, 0.0f, 6400 + 700, 0},
+      {-800, 800, kHalfPi, 1600, 0},
+      {-800, 800, kHalfPi, 0, 2},
+      {-99, 800, 0.0f, 3000, 0},
+      {-800, -99, 0.0f, 3000, 0},
+      // A sector across the rear: w = -6000 becomes 400; bearings behind are inside.
+      {3000, -3000, 0.0f, 3200, 0},
+      {3000, -3000, 0.0f, -3100, 0},
+      {3000, -3000, 0.0f, 3000, 0},
+      {3000, -3000, 0.0f, 0, 1},
+      {3000, -3000, 0.0f, 1000, 3},
+  };
+  for (const auto& c : cases) {
+    CVCapIndirectFire fire;
+    fire.m_leftLimit = c.left;
+    fire.m_rightLimit = c.right;
+    EXPECT_EQ(fire.GetTraverseCount(c.heading, c.bearing), c.expected)
+        << c.left << ".." << c.right << " heading " << c.heading << " bearing " << c.bearing;
+  }
+
+  CVCapIndirectFire noGraphic;
+  noGraphic.m_leftLimit = -800;
+  noGraphic.m_rightLimit = 800;
+  noGraphic.m_noGraphicTraverse = 1;
+  EXPECT_EQ(noGraphic.GetTraverseCount(0.0f, 3000), 0);
+
+  CVCapMovingIndirectFire moving;
+  moving.m_leftLimit = -800;
+  moving.m_rightLimit = 800;
+  EXPECT_EQ(moving.GetTraverseCount(0.0f, 2000), 2);
+  moving.m_noGraphicTraverse = 1;
+  EXPECT_EQ(moving.GetTraverseCount(0.0f, 2000), 0);
+  moving.m_noTraverse = 1;
+  EXPECT_EQ(moving.GetTraverseCount(0.0f, 2000), -99);
+  EXPECT_EQ(moving.GetTraverseCount(0.0f, 100), 0);
+}
+
+TEST(VehicleCapability, FireDirectionMatchesTheAngleOfFire) {
+  CVCapIndirectFire high;
+  high.m_highAngle = 1;
+  CVCapIndirectFire low;
+  CVCapFDC fdc;
+  EXPECT_TRUE(fdc.Directs(high));
+  EXPECT_TRUE(fdc.Directs(low));
+  fdc.m_highAngle = 1;
+  EXPECT_TRUE(fdc.Directs(high));
+  EXPECT_FALSE(fdc.Directs(low));
+}
+
+TEST(VehicleCapability, ListLabelsSightAndPieces) {
+  CVehicleCapArray list;
+  EXPECT_EQ(list.GetUnidentifiedName(), "");
+  EXPECT_EQ(list.GetNightSightPercent(true), 0);
+
+  auto observer = std::make_unique<CVCapObserver>();
+  observer->m_percentIR = 60;
+  observer->m_percentNightVision = 20;
+  observer->m_laserSpotPieceName = "Spot";
+  list.Add(std::move(observer));
+  list.Add(nullptr);  // skipped everywhere
+  EXPECT_EQ(list.GetUnidentifiedName(), "Unidentified laser observer vehicle");
+  EXPECT_EQ(list.GetNightSightPercent(true), 60);
+  EXPECT_EQ(list.GetNightSightPercent(false), 20);
+
+  auto fire = std::make_unique<CVCapIndirectFire>();
+  fire->m_muzzleFlashPieceNames[0] = "Flash";
+  fire->m_muzzleFlashPieceNames[2] = "Spot";
+  list.Add(std::move(fire));
+  std::vector<std::string> names{"Flash"};
+  list.CollectPieceNames(&names);
+  EXPECT_EQ(names, (std::vector<std::string>{"Flash", "Spot"}));
+
+  list.Add(std::make_unique<CVCapDismount>());
+  EXPECT_EQ(list.GetUnidentifiedName(), "Unidentified dismount");
+}
+
+}  // namespace
