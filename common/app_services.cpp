@@ -11,7 +11,9 @@ AppServices* g_app = nullptr;
 }
 
 AppServices::AppServices()
-    : m_soundOutput(std::make_unique<SilentSoundOutput>()), m_milliClock(std::make_unique<MilliClock>()) {}
+    : m_soundOutput(std::make_unique<SilentSoundOutput>()), m_milliClock(std::make_unique<MilliClock>()) {
+  m_settings.SetDefaults();
+}
 
 AppServices::~AppServices() {
   if (g_app == this) g_app = nullptr;

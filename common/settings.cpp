@@ -8,6 +8,39 @@
 
 namespace qor {
 
+void Settings::SetDefaults() {
+  static const std::pair<const char*, const char*> kDefaults[] = {
+      {"[title bitmap]", "admin_mod_title.bmp"},
+      {"[title red]", "0"},
+      {"[title green]", "0"},
+      {"[title blue]", "0"},
+      {"[game title]", "Quorvast Engine"},
+      {"[base toolbar bitmap]", "admin_mod_toolbar_base.bmp"},
+      {"[fm toolbar bitmap]", "admin_mod_toolbar_fm.bmp"},
+      {"[orders toolbar bitmap]", "admin_mod_toolbar_orders.bmp"},
+      {"[path toolbar bitmap]", "admin_mod_toolbar_path.bmp"},
+      {"[NATO replacement text]", "NATO"},
+      {"[maneuver graphics red]", "17"},
+      {"[maneuver graphics green]", "114"},
+      {"[maneuver graphics blue]", "181"},
+      {"[SITTEMP graphics red]", "160"},
+      {"[SITTEMP graphics green]", "60"},
+      {"[SITTEMP graphics blue]", "93"},
+      {"[link file name]", "link.txt"},
+      {"[overview map color depth]", "5"},
+      {"[overview map red]", "255"},
+      {"[overview map green]", "255"},
+      {"[overview map blue]", "255"},
+      {"[illumination icon bitmap]", "admin_mod_illumination_icons.bmp"},
+      {"[contour map background red]", "165"},
+      {"[contour map background green]", "165"},
+      {"[contour map background blue]", "115"},
+      {"[enemy SITTEMP replacement text]", "Enemy SITTEMP"},
+      {"[html font]", "Arial,Helvetica,Monaco"},
+  };
+  for (const auto& [key, value] : kDefaults) m_values[key] = value;
+}
+
 std::string Settings::GetString(const std::string& key, const std::string& fallback) const {
   auto it = m_values.find(key);
   return it == m_values.end() ? fallback : it->second;

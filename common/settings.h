@@ -13,6 +13,8 @@ namespace qor {
 // a key stood on, read by kind when asked.
 class Settings {
  public:
+  // The built-in value of every "setup.txt" key, before the file is read.
+  void SetDefaults();
   void Set(const std::string& key, std::string value) { m_values[key] = std::move(value); }
   bool Has(const std::string& key) const { return m_values.count(key) != 0; }
   std::string GetString(const std::string& key, const std::string& fallback = "") const;

@@ -69,7 +69,7 @@ void CQorGameMap::CreatePens() {
   auto colour = [](const char* r, const char* g, const char* b) {
     if (!qor::HasApp()) return RGB(0, 0, 0);
     const qor::Settings& s = App().GetSettings();
-    return RGB(s.GetInt(r, 0), s.GetInt(g, 0), s.GetInt(b, 0));
+    return RGB(s.GetInt(r), s.GetInt(g), s.GetInt(b));
   };
   m_manoeuvreColour =
       colour("[maneuver graphics red]", "[maneuver graphics green]", "[maneuver graphics blue]");
@@ -301,9 +301,8 @@ int CQorGameMap::SetDisplayMode(int mode, CScreen* screen) {
     overlay = LoadSheet(screen, m_contourTileName);
     if (!overlay) return 0;
     const qor::Settings& s = App().GetSettings();
-    COLORREF key =
-        RGB(s.GetInt("[contour map background red]", 255), s.GetInt("[contour map background green]", 255),
-            s.GetInt("[contour map background blue]", 255));
+    COLORREF key = RGB(s.GetInt("[contour map background red]"), s.GetInt("[contour map background green]"),
+                       s.GetInt("[contour map background blue]"));
     overlay->SetColorKey(MatchSurfaceColor(overlay.get(), key));
   }
   m_tileMap->SetTileSheet(sheet.get());

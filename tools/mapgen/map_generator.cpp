@@ -205,13 +205,14 @@ void PaintMap(const Layout& l, const CElevationMap& map, BitmapImage* colour, Bi
       if (type == kTown) c = {205, 190, 150 + grain};
       crow[tx] = Pixel(c);
 
-      // Contour picture: white ground, a brown line where the 10 m level
+      // Contour picture: ground in the contour background colour (the key
+      // of contour over colour), a brown line where the 10 m level
       // changes (darker every 50 m), the river's and road's edges and the
       // buildings.
       int level = levels[at(tx, ty)];
       int right = tx + 1 < l.width ? levels[at(tx + 1, ty)] : level;
       int below = ty + 1 < l.height ? levels[at(tx, ty + 1)] : level;
-      Rgb k{255, 255, 255};
+      Rgb k{165, 165, 115};
       if (right != level || below != level) {
         int top = std::max({level, right, below});
         k = top % 5 == 0 ? Rgb{110, 55, 20} : Rgb{170, 110, 60};

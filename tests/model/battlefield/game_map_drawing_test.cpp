@@ -146,24 +146,23 @@ TEST_F(GeneratedMapTest, FeaturesAreWhereTheGeneratorPutThem) {
   EXPECT_TRUE(IsDarkGreen(forest)) << forest.r << "," << forest.g << "," << forest.b;
   EXPECT_TRUE(IsRedBrown(building)) << building.r << "," << building.g << "," << building.b;
 
-  // The contour picture is white ground with lines; over the colour tiles
-  // the white drops out and the colour shows through.
+  // The contour picture is ground in the contour background colour with
+  // lines; over the colour tiles that ground drops out and the colour shows.
+  const COLORREF ground = RGB(165, 165, 115);
   Colour grass = ColourAt(30, 380);
   ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContour, &screen), 1);
   map.Draw(screen.GetBackBuffer(), 0);
-  int white = 0, total = 0;
+  int plain = 0, total = 0;
   for (int y = 0; y < 200; y += 3) {
-    for (int x = 0; x < 300; x += 3, ++total)
-      white += screen.GetBackBuffer()->GetPixel(x, y) == RGB(255, 255, 255);
+    for (int x = 0; x < 300; x += 3, ++total) plain += screen.GetBackBuffer()->GetPixel(x, y) == ground;
   }
-  EXPECT_GT(white * 2, total);
-  Colour contourGrass = ColourAt(30, 380);
+  EXPECT_GT(plain * 2, total);
   ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContourOverColour, &screen), 1);
   map.Draw(screen.GetBackBuffer(), 0);
   Colour over = ColourAt(30, 380);
-  if (contourGrass.r == 255 && contourGrass.g == 255 && contourGrass.b == 255) {
-    EXPECT_EQ(over.g, grass.g);
-  }
+  EXPECT_EQ(over.r, grass.r);
+  EXPECT_EQ(over.g, grass.g);
+  EXPECT_EQ(over.b, grass.b);
   EXPECT_TRUE(IsBlue(ColourAt(layout.RiverXAt(riverY), riverY)));
 }
 

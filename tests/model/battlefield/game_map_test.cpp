@@ -366,12 +366,17 @@ TEST_F(GameMapTest, DisplayModesAndPens) {
 }
 
 TEST_F(GameMapTest, GraphicsPensTakeTheSettings) {
+  {
+    CQorGameMap map;
+    EXPECT_EQ(map.GetGraphicsColor(0), RGB(17, 114, 181));
+    EXPECT_EQ(map.GetGraphicsColor(1), RGB(160, 60, 93));
+  }
   app.GetSettings().Set("[maneuver graphics red]", "200");
   app.GetSettings().Set("[SITTEMP graphics blue]", "17");
   CQorGameMap map;
-  EXPECT_EQ(map.GetGraphicsColor(0), RGB(200, 0, 0));
-  EXPECT_EQ(map.GetGraphicsColor(1), RGB(0, 0, 17));
-  EXPECT_EQ(map.GetGraphicsPen(3, 1)->GetColor(), RGB(0, 0, 17));
+  EXPECT_EQ(map.GetGraphicsColor(0), RGB(200, 114, 181));
+  EXPECT_EQ(map.GetGraphicsColor(1), RGB(160, 60, 17));
+  EXPECT_EQ(map.GetGraphicsPen(3, 1)->GetColor(), RGB(160, 60, 17));
 }
 
 TEST_F(GameMapTest, SyncMessagesOf36BytesAndMoreApply) {
