@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "common/app_services.h"
 #include "common/byte_string.h"
@@ -19,7 +21,9 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 bool CHtmlDocument::Load(const std::string& fileName) {
   auto path = qor::App().GetFolders().Resolve(fileName);
-  if (!path) return false;
+  // A folder opens for reading here but gives no bytes: it is no template.
+  std::error_code ec;
+  if (!path || !std::filesystem::is_regular_file(*path, ec)) return false;
   FilePtr file(std::fopen(path->string().c_str(), "rb"));
   if (!file) return false;
   char block[kBlockSize];

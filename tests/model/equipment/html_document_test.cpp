@@ -105,6 +105,8 @@ TEST_F(HtmlFile, TemplateThatDoesNotLoadLeavesNoPage) {
   doc.SetText("kept");
   EXPECT_FALSE(doc.Load("missing.htm"));
   EXPECT_FALSE(doc.Load("../Savegame/x.htm"));
+  std::filesystem::create_directory(app.GetFolders().Data() / "folder.htm");
+  EXPECT_FALSE(doc.Load("folder.htm"));
   EXPECT_EQ(doc.GetText(), "kept");
   EXPECT_TRUE(std::filesystem::is_empty(app.GetFolders().Save()));
 }
