@@ -3,6 +3,7 @@
 #include "common/app_services.h"
 #include "common/byte_string.h"
 #include "model/equipment/html_document.h"
+#include "model/equipment/qor_database.h"
 #include "model/equipment/weapon_array.h"
 
 QOR_IMPLEMENT_SERIAL(CWeaponPercentages, CObject, 1)
@@ -112,4 +113,8 @@ std::string CKillPercentageArray::BuildTable(const CWeaponArray* weapons) const 
   if (rows.empty()) return WithFont(kNoPercentages);
   doc.Replace("*weapons*", rows);
   return doc.GetText();
+}
+
+std::string CKillPercentageArray::BuildTable(const CQorDatabase* database) const {
+  return BuildTable(database != nullptr ? database->GetWeaponList() : nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "common/archive.h"
 
+class CQorDatabase;
 class CWeapon;
 class CWeaponArray;
 
@@ -63,4 +64,6 @@ class CKillPercentageArray : public CObject, public qor::ObArray<CWeaponPercenta
   // The vehicle page's kill table. `weapons` is the database's weapon list,
   // null when there is no database or no weapon list is loaded.
   std::string BuildTable(const CWeaponArray* weapons) const;
+  // The same for the weapon list the database has loaded.
+  std::string BuildTable(const CQorDatabase* database) const;
 };

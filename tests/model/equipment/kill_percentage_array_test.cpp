@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testing/fake_app.h"
+#include "model/equipment/qor_database.h"
 #include "model/equipment/weapon_array.h"
 #include "tests/model/equipment/test_bytes.h"
 
@@ -159,10 +160,23 @@ TEST_F(KillTablePage, NoPercentagesBlock) {
   // No template yet.
   EXPECT_EQ(filled.BuildTable(&weapons), NoPercentages());
   WriteTemplate();
-  EXPECT_EQ(filled.BuildTable(nullptr), NoPercentages());
+  EXPECT_EQ(filled.BuildTable(static_cast<const CWeaponArray*>(nullptr)), NoPercentages());
   EXPECT_EQ(empty.BuildTable(&weapons), NoPercentages());
   EXPECT_EQ(zeros.BuildTable(&weapons), NoPercentages());
   EXPECT_NE(filled.BuildTable(&weapons), NoPercentages());
+}
+
+TEST_F(KillTablePage, TableOfTheDatabasesWeaponList) {
+  WriteTemplate();
+  CKillPercentageArray table = Table({new CWeaponPercentages(10, 0, -3, 40, 100)});
+  CQorDatabase database;
+  EXPECT_EQ(table.BuildTable(static_cast<const CQorDatabase*>(nullptr)), NoPercentages());
+  EXPECT_EQ(table.BuildTable(&database), NoPercentages());  // no weapon list loaded
+
+  CWeaponArray weapons = Weapons({"Gun"});
+  qor::testing::WriteBytes(app.GetFolders().Data() / "gun.wep", Store(weapons));
+  ASSERT_TRUE(database.LoadWeaponList("gun.wep"));
+  EXPECT_NE(table.BuildTable(&database).find(kRow0), std::string::npos);
 }
 
 }  // namespace
