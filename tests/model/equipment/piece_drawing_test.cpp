@@ -114,6 +114,20 @@ TEST_F(PieceDrawingTest, ListsGetTheirSheetWhenReadPlainPiecesWhenPreloaded) {
   EXPECT_TRUE(b.GetAt(0)->IsSheetLoaded());
 }
 
+// Preloading goes by exact piece name, and only the first piece of a name.
+TEST_F(PieceDrawingTest, PreloadingMakesTheSheetsOfTheNamedPiecesOnly) {
+  CPieceArray a;
+  a.Add(Plain("Tank", "sheet.bmp", 2, 3, 6));
+  a.Add(Plain("Tank", "sheet.bmp", 2, 3, 6));
+  a.Add(List("Marks", "sheet.bmp", {"A", "B"}));
+  a.PreloadPieces({"Nothing", "tank", "Tank ", "A", ""});
+  for (int i = 0; i < a.GetSize(); ++i) EXPECT_FALSE(a.GetAt(i)->IsSheetLoaded()) << i;
+  a.PreloadPieces({"Marks", "Tank"});
+  EXPECT_TRUE(a.GetAt(0)->IsSheetLoaded());
+  EXPECT_FALSE(a.GetAt(1)->IsSheetLoaded());
+  EXPECT_TRUE(a.GetAt(2)->IsSheetLoaded());
+}
+
 TEST_F(PieceDrawingTest, GridsThatCannotBeCutAreReportedLikeMissingPictures) {
   CPieceArray a;
   a.Add(Plain("Good", "sheet.bmp", 2, 3, 6));
