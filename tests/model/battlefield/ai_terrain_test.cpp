@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "common/testing/fake_app.h"
@@ -182,6 +183,34 @@ TEST(AITerrainFile, RegionAndSupportByFireBytesFollowTheLayout) {
   EXPECT_EQ(s->m_y[0], -2.0f);
   EXPECT_EQ(s->m_angle[0], 0.5f);
   EXPECT_EQ(s->m_bos[0], 0x1001);
+}
+
+// Floats a damaged file may hold: the derived bounds and direction stay
+// defined, and a direction below 0 is brought up by whole turns.
+TEST(AITerrainFile, SupportByFireWithWildFloatsStaysSane) {
+  const float kNaN = std::nanf("");
+  const float kHuge = 3.0e38f;
+  const struct {
+    float x, y, angle;
+    int below;  // the direction lies in [0, below)
+  } cases[] = {{kNaN, 10, kNaN, 6400},
+               {kHuge, -kHuge, kHuge, INT_MAX},
+               {-kHuge, kHuge, -kHuge, 6400},
+               {10, kNaN, 1.0f, 6400}};
+  for (const auto& c : cases) {
+    CAITerrainSBF sbf;
+    sbf.m_x = {c.x, 5.0f};
+    sbf.m_y = {c.y, 5.0f};
+    sbf.m_angle = {c.angle, 0.0f};
+    sbf.m_bos = {1, 2};
+    CAITerrainArray array;
+    array.Add(sbf.Clone());
+    CAITerrainArray loaded;
+    Load(loaded, Store(array));
+    auto* s = static_cast<CAITerrainSBF*>(loaded.GetAt(0));
+    EXPECT_GE(s->m_direction, 0) << c.x << " " << c.angle;
+    EXPECT_LT(s->m_direction, c.below) << c.x << " " << c.angle;
+  }
 }
 
 TEST(AITerrainFile, DamagedFilesFailCleanly) {
