@@ -5,6 +5,7 @@
 
 #include "common/geometry.h"
 #include "model/battlefield/ai_terrain_array.h"
+#include "model/battlefield/elevation_math.h"
 
 QOR_IMPLEMENT_SERIAL(CAITerrain, CObject, 1)
 QOR_IMPLEMENT_SERIAL(CAITerrainRegion, CAITerrain, 1)
@@ -27,6 +28,10 @@ int SerializeCount(CArchive& ar, int count, size_t bytesEach) {
   }
   return count;
 }
+
+// Rounding of a float read from a file: NaN and values beyond an int stay
+// defined (0, or clamped).
+int RoundFromFile(float v) { return qor::TruncToInt(double(v + 0.5f)); }
 
 // Within 2 map units of a leg of the polyline.
 template <class GetX, class GetY>
@@ -195,12 +200,12 @@ bool CAITerrainSBF::Recompute() {
   m_centreY = m_y[0];
   m_size = 1.0f;
   m_direction = 0;
-  int fx = qor::Round(m_x[0]), fy = qor::Round(m_y[0]);
+  int fx = RoundFromFile(m_x[0]), fy = RoundFromFile(m_y[0]);
   m_bounds = {fx, fy, fx, fy};
   if (m_x.size() == 1) return true;
   float sx = 0, sy = 0, sa = 0;
   for (size_t i = 0; i < m_x.size(); ++i) {
-    int xi = qor::Round(m_x[i]), yi = qor::Round(m_y[i]);
+    int xi = RoundFromFile(m_x[i]), yi = RoundFromFile(m_y[i]);
     m_bounds.left = std::min(m_bounds.left, xi);
     m_bounds.right = std::max(m_bounds.right, xi);
     m_bounds.top = std::max(m_bounds.top, yi);
@@ -218,9 +223,9 @@ bool CAITerrainSBF::Recompute() {
     largest = std::max(largest, qor::Distance(m_centreX, m_centreY, m_x[i], m_y[i]));
   }
   m_size = 2.0f * largest;
-  int mils = qor::Round(m_facing * qor::kMilsPerRadian) - 1600;
-  while (mils < 0) mils += 6400;
-  m_direction = mils;
+  int64_t mils = int64_t{RoundFromFile(m_facing * qor::kMilsPerRadian)} - 1600;
+  if (mils < 0) mils += 6400 * ((6399 - mils) / 6400);  // whole turns up to 0 or more
+  m_direction = static_cast<int>(mils);
   return true;
 }
 

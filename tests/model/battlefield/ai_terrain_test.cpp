@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "common/testing/fake_app.h"
@@ -135,6 +136,81 @@ TEST(AITerrainFile, RouteAndGridBytesFollowTheLayout) {
       0x00, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,  // column 0 rows 0-1, column 1 rows 0-1
       0x01, 'a'};                                      // the array's name
   EXPECT_EQ(Store(array), expected);
+}
+
+TEST(AITerrainFile, RegionAndSupportByFireBytesFollowTheLayout) {
+  // A region holding one support-by-fire position: the sub-object list comes
+  // before the region's own fields.
+  auto sbf = std::make_unique<CAITerrainSBF>();
+  sbf->m_x = {1.5f};
+  sbf->m_y = {-2.0f};
+  sbf->m_angle = {0.5f};
+  sbf->m_bos = {0x1001};
+  sbf->Recompute();
+  auto region = MakeRegion({{10, -20}, {30, 40}, {300, 5}}, 0x11, true);
+  region->m_subObjects->Add(std::move(sbf));
+  region->m_subObjects->SetName("s");
+  CAITerrainArray array;
+  array.Add(std::move(region));
+  array.SetName("r");
+  const std::vector<uint8_t> expected = {
+      0x01, 0x00,                          // element count
+      0xFF, 0xFF, 0x01, 0x00, 0x10, 0x00,  // new class, schema 1, name length
+      'C',  'A',  'I',  'T',  'e',  'r',  'r',  'a',  'i',  'n',  'R',  'e',  'g', 'i',  'o',
+      'n',  0x01, 0x00,                    // the sub-objects: element count
+      0xFF, 0xFF, 0x01, 0x00, 0x0D, 0x00,  // new class
+      'C',  'A',  'I',  'T',  'e',  'r',  'r',  'a',  'i',  'n',  'S',  'B',  'F', 0x01, 0x00,  // point count
+      0x00, 0x00, 0xC0, 0x3F,                                                                   // x 1.5
+      0x00, 0x00, 0x00, 0xC0,                                                                   // y -2.0
+      0x00, 0x00, 0x00, 0x3F,                                                                   // angle 0.5
+      0x01, 0x10,                                                                               // BOS flags
+      0x01, 's',                           // the sub-object list's name
+      0x11, 0x00, 0x03, 0x00, 0x01, 0x00,  // flags, point count, second flag
+      0x0A, 0x00, 0xEC, 0xFF, 0x1E, 0x00, 0x28, 0x00, 0x2C, 0x01, 0x05, 0x00,  // points
+      0x01, 'r'};                                                              // the array's name
+  EXPECT_EQ(Store(array), expected);
+
+  CAITerrainArray loaded;
+  Load(loaded, expected);
+  auto* r = dynamic_cast<CAITerrainRegion*>(loaded.GetAt(0));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->m_flags, 0x11);
+  EXPECT_TRUE(r->m_secondFlag);
+  EXPECT_EQ(r->m_points, (std::vector<CPoint>{{10, -20}, {30, 40}, {300, 5}}));
+  auto* s = dynamic_cast<CAITerrainSBF*>(r->m_subObjects->GetAt(0));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->m_x[0], 1.5f);
+  EXPECT_EQ(s->m_y[0], -2.0f);
+  EXPECT_EQ(s->m_angle[0], 0.5f);
+  EXPECT_EQ(s->m_bos[0], 0x1001);
+}
+
+// Floats a damaged file may hold: the derived bounds and direction stay
+// defined, and a direction below 0 is brought up by whole turns.
+TEST(AITerrainFile, SupportByFireWithWildFloatsStaysSane) {
+  const float kNaN = std::nanf("");
+  const float kHuge = 3.0e38f;
+  const struct {
+    float x, y, angle;
+    int below;  // the direction lies in [0, below)
+  } cases[] = {{kNaN, 10, kNaN, 6400},
+               {kHuge, -kHuge, kHuge, INT_MAX},
+               {-kHuge, kHuge, -kHuge, 6400},
+               {10, kNaN, 1.0f, 6400}};
+  for (const auto& c : cases) {
+    CAITerrainSBF sbf;
+    sbf.m_x = {c.x, 5.0f};
+    sbf.m_y = {c.y, 5.0f};
+    sbf.m_angle = {c.angle, 0.0f};
+    sbf.m_bos = {1, 2};
+    CAITerrainArray array;
+    array.Add(sbf.Clone());
+    CAITerrainArray loaded;
+    Load(loaded, Store(array));
+    auto* s = static_cast<CAITerrainSBF*>(loaded.GetAt(0));
+    EXPECT_GE(s->m_direction, 0) << c.x << " " << c.angle;
+    EXPECT_LT(s->m_direction, c.below) << c.x << " " << c.angle;
+  }
 }
 
 TEST(AITerrainFile, DamagedFilesFailCleanly) {
