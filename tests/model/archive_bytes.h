@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,16 @@ void LoadRecord(T& obj, const std::vector<uint8_t>& bytes) {
 inline void PutU16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(static_cast<uint8_t>(v & 0xFF));
   b.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void PutI32(std::vector<uint8_t>& b, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  PutU16(b, static_cast<uint16_t>(u & 0xFFFF));
+  PutU16(b, static_cast<uint16_t>(u >> 16));
+}
+inline void PutF32(std::vector<uint8_t>& b, float v) {
+  int32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  PutI32(b, bits);
 }
 inline void PutStr(std::vector<uint8_t>& b, std::string_view s) {
   b.push_back(static_cast<uint8_t>(s.size()));

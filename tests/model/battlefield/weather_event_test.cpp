@@ -9,6 +9,10 @@ namespace {
 
 using qor::testing::FakeApp;
 using qor::testing::LoadRecord;
+using qor::testing::PutF32;
+using qor::testing::PutI32;
+using qor::testing::PutStr;
+using qor::testing::PutU16;
 using qor::testing::StoreRecord;
 
 constexpr int kFixed = CWeatherEvent::kFixedWingBit;
@@ -56,9 +60,11 @@ TEST_F(WeatherEventTest, ActiveAtBothEndsAndReportedOnce) {
 
 TEST_F(WeatherEventTest, NothingWhileTheClockDisplayIsOff) {
   m_app.SetClockDisplayOn(false);
-  At(Hms(0, 15, 0));
-  EXPECT_FALSE(m_event.IsActive());
-  EXPECT_EQ(m_event.Report(), 1);
+  for (CTimeSpan t : {Hms(0, 10, 0), Hms(0, 15, 0), Hms(0, 20, 0)}) {
+    At(t);
+    EXPECT_FALSE(m_event.IsActive()) << t.GetTotalSeconds();
+    EXPECT_EQ(m_event.Report(), 1) << t.GetTotalSeconds();
+  }
   At(Hms(1, 0, 0));
   EXPECT_EQ(m_event.Report(), 1);  // not reported as expired either
   EXPECT_EQ(m_event.GetMoveFactor(0, 0, false), -99.0f);
@@ -109,6 +115,41 @@ TEST_F(WeatherEventTest, ViewFactorsTable) {
   float ir = 0.0f;
   EXPECT_EQ(m_event.GetViewFactors(0x1, &ir, nullptr), -99.0f);
   EXPECT_EQ(ir, 0.0f);
+}
+
+// Every reduction gets its own value, so a field written out of place shows.
+TEST_F(WeatherEventTest, StoredBytesFollowTheRecordLayout) {
+  m_event.m_windDirection = -1600;
+  m_event.m_windSpeed = 12.5f;
+  m_event.m_illumination = 40;
+  m_event.m_moveReduction = 0.25f;
+  m_event.m_dismountMoveReduction = 0.5f;
+  m_event.m_fixedWingMoveReduction = 0.75f;
+  m_event.m_rotaryWingMoveReduction = 1.0f;
+  m_event.m_waterMoveReduction = 1.25f;
+  m_event.m_viewReduction = 1.5f;
+  m_event.m_fixedWingViewReduction = 1.75f;
+  m_event.m_rotaryWingViewReduction = 2.0f;
+  m_event.m_infraredViewReduction = 2.25f;
+  m_event.m_nightVisionViewReduction = 2.5f;
+
+  std::vector<uint8_t> expected;
+  PutU16(expected, 0);  // the carried list, empty
+  PutI32(expected, 600);
+  PutI32(expected, 1200);
+  PutStr(expected, "Fog");
+  PutStr(expected, "Fog rolls in from the river.");
+  PutU16(expected, 0xF9C0);  // -1600 mils
+  PutF32(expected, 12.5f);
+  PutU16(expected, 40);
+  for (int i = 1; i <= 10; ++i) PutF32(expected, 0.25f * static_cast<float>(i));
+  EXPECT_EQ(StoreRecord(m_event), expected);
+
+  CWeatherEvent back;
+  LoadRecord(back, expected);
+  EXPECT_EQ(back.m_windDirection, -1600);
+  EXPECT_EQ(back.m_rotaryWingMoveReduction, 1.0f);
+  EXPECT_EQ(back.m_infraredViewReduction, 2.25f);
 }
 
 TEST_F(WeatherEventTest, RecordRoundTripKeepsEveryField) {

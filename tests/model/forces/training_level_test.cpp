@@ -10,6 +10,10 @@ namespace {
 
 using qor::testing::FakeApp;
 using qor::testing::LoadRecord;
+using qor::testing::PutClass;
+using qor::testing::PutF32;
+using qor::testing::PutStr;
+using qor::testing::PutU16;
 using qor::testing::StoreRecord;
 using TL = CTrainingLevelTaskOrgArray;
 
@@ -65,6 +69,30 @@ TEST(TrainingLevel, RecordKeepsFactorsAndSide) {
   EXPECT_EQ(back.m_key, 4);
   EXPECT_EQ(back.GetSkill(3, 1, 2, TL::kDirectFire), 0.75f);
   EXPECT_EQ(back.GetSkill(3, 1, 2, TL::kBreach), 0.0f);  // kept in the record
+  EXPECT_EQ(StoreRecord(back), bytes);
+}
+
+// The record built byte by byte: entries, key, name, the factors of skill bits
+// 1 to 128 in turn, then the side.
+TEST(TrainingLevel, StoredBytesFollowTheRecordLayout) {
+  std::vector<uint8_t> bytes;
+  PutU16(bytes, 1);
+  PutClass(bytes, "CTaskOrg");
+  PutU16(bytes, 3);
+  PutU16(bytes, 1);
+  PutU16(bytes, 4);  // key
+  PutStr(bytes, "Reserve");
+  for (int i = 1; i <= TL::kSkillCount; ++i) PutF32(bytes, 0.125f * static_cast<float>(i));
+  PutU16(bytes, 0xFFFE);  // side -2: sign-extended
+
+  TL back;
+  LoadRecord(back, bytes);
+  EXPECT_EQ(back.m_key, 4);
+  EXPECT_EQ(back.m_name, "Reserve");
+  EXPECT_EQ(back.m_side, -2);
+  for (int i = 0; i < TL::kSkillCount; ++i) {
+    EXPECT_EQ(back.GetSkill(3, 1, -2, 1 << i), 0.125f * static_cast<float>(i + 1)) << "bit " << (1 << i);
+  }
   EXPECT_EQ(StoreRecord(back), bytes);
 }
 
