@@ -20,29 +20,9 @@
 
 namespace {
 
+using qor::testing::Layout;
 using qor::testing::Load;
 using qor::testing::Store;
-
-// Little-endian fields for hand-built record layouts.
-struct Layout {
-  std::vector<uint8_t> bytes;
-  Layout& I16(int v) {
-    bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-    return *this;
-  }
-  Layout& I32(int32_t v) { return I16(v & 0xFFFF).I16((v >> 16) & 0xFFFF); }
-  Layout& F32(float f) {
-    int32_t v;
-    std::memcpy(&v, &f, 4);
-    return I32(v);
-  }
-  Layout& Str(const std::string& s) {
-    bytes.push_back(static_cast<uint8_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    return *this;
-  }
-};
 
 std::unique_ptr<CVCapTurret> TurretHolding(std::unique_ptr<CVehicleCapability> inner) {
   auto turret = std::make_unique<CVCapTurret>();
