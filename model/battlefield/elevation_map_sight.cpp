@@ -27,12 +27,15 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
   const CTerrainArray* terrain = map.GetTerrain();
   if (terrain == nullptr) return 0;
 
-  // Only the areas nearAreas the line can hold its ends or samples: every point
-  // asked lies between the ends and is rounded to whole map units.
+  // Only the areas near the line can hold its ends or samples: every point
+  // asked lies between the ends and is rounded to whole map units. The box
+  // is widened before it is made whole, so ends far off the map cannot
+  // overflow it.
   thread_local std::vector<const CTerrain*> nearAreas;
-  terrain->CollectAreasNear(
-      TruncToInt(std::floor(std::min(x1, x2))) - 1, TruncToInt(std::floor(std::min(y1, y2))) - 1,
-      TruncToInt(std::ceil(std::max(x1, x2))) + 1, TruncToInt(std::ceil(std::max(y1, y2))) + 1, &nearAreas);
+  terrain->CollectAreasNear(TruncToInt(std::floor(std::min(x1, x2)) - 1.0),
+                            TruncToInt(std::floor(std::min(y1, y2)) - 1.0),
+                            TruncToInt(std::ceil(std::max(x1, x2)) + 1.0),
+                            TruncToInt(std::ceil(std::max(y1, y2)) + 1.0), &nearAreas);
 
   float indirect = 0.0f;
   float direct = 0.0f;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/sight_target.h"
@@ -125,6 +127,99 @@ TEST_F(LineOfSight, ObserverInATowerSeesOverARidge) {
   // A given observer elevation stands in for ground and tower.
   float b = 0, r = 0, v = 0;
   EXPECT_EQ(map.LineOfSightAtElevation(10, 50, 0, 210, 50, -99, 2.0f, 2.0f, &b, &r, &v, nullptr, 1, 1), 0);
+}
+
+TEST_F(LineOfSight, EndsFarOffTheMapAnswerWithoutOverflow) {
+  for (float x : {-3e9f, 3e9f}) {
+    EXPECT_EQ(map.LineOfSight(x, 50, x, 50, 2.0f, 2.0f, &bearing, &range, &visibility, nullptr, 1, 1), 1)
+        << x;
+    EXPECT_FLOAT_EQ(range, 0.0f) << x;
+  }
+}
+
+// A line of sight asks only the areas whose boxes meet the line. A box is
+// only a quick test before the polygon, so with every box widened to the
+// whole plane every area is asked, and no answer may change.
+TEST(LineOfSightAreas, AskingOnlyTheAreasNearTheLineChangesNoAnswer) {
+  CElevationMap map;
+  map.CreateGrid(600, 600);
+  uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int i = 0; i < 60; ++i) {
+    for (int j = 0; j < 60; ++j) map.SetPost(i, j, static_cast<int16_t>(next(30)));
+  }
+  AddType(map, "Forest", 0.5f, 1.0f, 10);
+  AddType(map, "Brush", 0.8f, 1.0f, 3);
+  CTTCapStructure* house = StructureOf(AddType(map, "House", 1.0f, 1.0f, 6, /*structure=*/true));
+  house->m_accept[CTTCapStructure::kDismount] = true;
+  house->m_size[CTTCapStructure::kDismount] = 0.5f;
+  house->m_altitude[CTTCapStructure::kDismount] = 4;
+  AddType(map, "Field", 1.0f, 1.0f, 0);
+  for (int k = 0; k < 120; ++k) {
+    const int x = next(600) - 20;
+    const int y = next(600) - 20;
+    const int w = 2 + next(40);
+    const int h = 2 + next(40);
+    CTerrain* area = AddArea(map, next(5), x, y, x + w, y + h);  // type 4: none such
+    if (k % 2 == 0) area->SetPoints({{x, y}, {x + w, y + h / 2}, {x + w / 3, y + h}});
+  }
+  struct Answer {
+    int seen;
+    float bearing, range, visibility;
+  };
+  auto lookAll = [&map]() {
+    std::vector<Answer> answers;
+    uint32_t lines = 99;
+    auto coordinate = [&lines](float span) {
+      lines = lines * 1664525u + 1013904223u;
+      return static_cast<float>(lines >> 8) / static_cast<float>(1u << 24) * span - 10.0f;
+    };
+    for (int k = 0; k < 3000; ++k) {
+      const float x1 = coordinate(620);
+      const float y1 = coordinate(620);
+      // Mostly short lines, so that the ends' own cover and structures count.
+      const float reach = k % 3 == 0 ? 400.0f : 25.0f;
+      const float x2 = x1 + coordinate(reach) - reach / 2 + 10.0f;
+      const float y2 = y1 + coordinate(reach) - reach / 2 + 10.0f;
+      const int targetClass = k % 2 == 0 ? qor::kMoverDismount : qor::kMoverVehicle;
+      const float targetHeight = static_cast<float>(k % 13);
+      Answer a{};
+      if (k % 4 == 0) {
+        a.seen = map.LineOfSightAtElevation(x1, y1, k % 8 == 0 ? 20 : -99, x2, y2, -99, 2.0f, targetHeight,
+                                            &a.bearing, &a.range, &a.visibility, nullptr, qor::kMoverDismount,
+                                            targetClass);
+      } else {
+        a.seen = map.LineOfSight(x1, y1, x2, y2, 2.0f, targetHeight, &a.bearing, &a.range, &a.visibility,
+                                 nullptr, qor::kMoverDismount, targetClass);
+      }
+      answers.push_back(a);
+    }
+    return answers;
+  };
+  const std::vector<Answer> near = lookAll();
+  for (const auto& area : map.GetTerrain()->m_areas) {
+    area->m_minX = area->m_minY = -1000000;
+    area->m_maxX = area->m_maxY = 1000000;
+  }
+  const std::vector<Answer> all = lookAll();
+  ASSERT_EQ(near.size(), all.size());
+  int seen = 0;
+  int covered = 0;
+  for (size_t k = 0; k < near.size(); ++k) {
+    EXPECT_EQ(near[k].seen, all[k].seen) << k;
+    EXPECT_EQ(near[k].bearing, all[k].bearing) << k;
+    EXPECT_EQ(near[k].range, all[k].range) << k;
+    EXPECT_EQ(near[k].visibility, all[k].visibility) << k;
+    seen += near[k].seen;
+    covered += near[k].seen == 1 && near[k].visibility != 1.0f ? 1 : 0;
+  }
+  // The lines meet every case: blocked, seen in the clear and through cover.
+  EXPECT_GT(seen, 300);
+  EXPECT_LT(seen, 2900);
+  EXPECT_GT(covered, 100);
 }
 
 // A wide flat map with the observer in the middle.

@@ -144,7 +144,10 @@ TEST_F(Terrain, RefusingTerrainByClass) {
   AddType(map, "Marsh", 1.0f, -1.0f, 0);
   AddType(map, "Town", 1.0f, 1.0f, 8, /*structure=*/true);
   AddType(map, "Field", 1.0f, 1.0f, 0);
-  for (int t = 0; t < 6; ++t) AddArea(map, t, 10 * t, 0, 10 * t + 10, 10);
+  // A structure is decided by its own columns: one that takes boats lets them in.
+  StructureOf(AddType(map, "Quay", 1.0f, 1.0f, 4, /*structure=*/true))
+      ->m_accept[CTTCapStructure::kWaterborne] = true;
+  for (int t = 0; t < 7; ++t) AddArea(map, t, 10 * t, 0, 10 * t + 10, 10);
   const int boat = qor::kMoverWaterborne | qor::kMoverDeepWater | qor::kMoverShallowWater;
   const int amphibian = qor::kMoverVehicle | qor::kMoverShallowWater;
   struct Case {
@@ -166,6 +169,8 @@ TEST_F(Terrain, RefusingTerrainByClass) {
       {5, qor::kMoverVehicle, 0},
       {5, boat, 1},
       {5, qor::kMoverAny, 0},
+      {6, boat, 0},
+      {6, qor::kMoverVehicle, 1},
   };
   for (const Case& c : cases) {
     CTerrain* area = nullptr;
