@@ -147,7 +147,8 @@ HRESULT CSurface::StretchKeyedTo(CSurface* target) {
 
 HRESULT CSurface::BltToWindow(CSurface* target) {
   if (!m_image) return DDERR_INVALIDOBJECT;
-  return m_screen ? m_screen->Present() : DD_OK;
+  // This surface, whole, not the back buffer.
+  return m_screen ? m_screen->PresentFrame(GetPixels()) : DD_OK;
 }
 
 HRESULT CSurface::BltScaledKeyedAt(int x, int y, float scale, CSurface* target) {

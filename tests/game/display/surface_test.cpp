@@ -131,6 +131,12 @@ TEST_F(SurfaceTest, BackBufferContextIsSharedWhileTakenAndPresentShowsTheFrame) 
   EXPECT_EQ(screen.Present(), DD_OK);
   EXPECT_EQ(presented, 1);
   EXPECT_EQ(seen & 0xFFFFFF, 0xFF0000u);
+  // A surface blitted to the window shows itself, not the back buffer.
+  CSurface other(&screen, 40, 30);
+  other.Fill(kBlue);
+  EXPECT_EQ(other.BltToWindow(nullptr), DD_OK);
+  EXPECT_EQ(presented, 2);
+  EXPECT_EQ(seen & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST_F(SurfaceTest, EachTakingOfTheContextStartsFromANewContextsState) {
