@@ -64,5 +64,9 @@ HDC NewImageDC(BitmapImage* image);
 void DeleteImageDC(HDC dc);
 // Ends the painting in progress, before the picture is changed or dropped.
 void FinishDrawing(HDC dc);
+// Ends the painting and puts the handle back to a new context's pens,
+// brush, font, colours and position: each taking of a surface's context
+// starts afresh, so nothing selected in an earlier one is still referred to.
+void ResetImageDC(HDC dc);
 
 }  // namespace qor

@@ -88,6 +88,16 @@ void FinishDrawing(HDC dc) {
   if (dc) dc->Finish();
 }
 
+void ResetImageDC(HDC dc) {
+  if (!dc) return;
+  dc->Finish();
+  std::unique_ptr<HDC__> fresh(NewImageDC(dc->target));
+  fresh->memory = dc->memory;
+  fresh->memoryDefault = std::move(dc->memoryDefault);
+  fresh->bitmap = dc->bitmap;
+  *dc = std::move(*fresh);
+}
+
 }  // namespace qor
 
 namespace {

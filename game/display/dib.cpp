@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "common/app_services.h"
@@ -285,7 +287,16 @@ bool CDib::Read(std::FILE* file) {
   }
   long end = std::ftell(file);
   std::fseek(file, start, SEEK_SET);
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0L, end - start)));
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<size_t>(std::max(0L, end - start)));
+  } catch (const std::bad_alloc&) {
+    qor::AfxMessageBox("Unable to allocate DIB memory");
+    return false;
+  } catch (const std::length_error&) {
+    qor::AfxMessageBox("Unable to allocate DIB memory");
+    return false;
+  }
   if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
     qor::AfxMessageBox("Read error");
     return false;

@@ -25,8 +25,9 @@ class CDib : public CObject {
   ~CDib() override;
 
   // Reads a whole bitmap file from the current position to the end. False
-  // with a message: "Read error" (short read), "Invalid bitmap file" (no "BM",
-  // or header sizes and offsets outside the file).
+  // with a message: "Unable to allocate DIB memory" (a file too large to
+  // hold), "Read error" (short read), "Invalid bitmap file" (no "BM", or
+  // header sizes and offsets outside the file).
   bool Read(std::FILE* file);
   bool ReadPath(const std::string& path);
   // False after "Write error--possible disk full condition".

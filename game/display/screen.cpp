@@ -35,7 +35,12 @@ bool CScreen::Create(int width, int height) {
 
 HRESULT CScreen::Present() {
   if (!m_backBuffer) return DDERR_INVALIDOBJECT;
-  if (m_presentHook) m_presentHook(m_backBuffer->GetPixels());
+  return PresentFrame(m_backBuffer->GetPixels());
+}
+
+HRESULT CScreen::PresentFrame(const qor::PixelView& frame) {
+  if (!frame.bits) return DDERR_INVALIDOBJECT;
+  if (m_presentHook) m_presentHook(frame);
   return DD_OK;
 }
 

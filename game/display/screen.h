@@ -26,6 +26,9 @@ class CScreen {
   bool Create(int width, int height);
   // Shows the back buffer through the present hook; DD_OK without a hook.
   HRESULT Present();
+  // Shows a whole picture in the window the same way (a surface's own blit
+  // to the window).
+  HRESULT PresentFrame(const qor::PixelView& frame);
   // The window's side of presenting; the game's view sets it.
   void SetPresentHook(PresentHook hook) { m_presentHook = std::move(hook); }
   // True when one coordinate lies within its range (bounds inclusive).

@@ -1,6 +1,8 @@
 #include "game/display/surface.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -145,13 +147,20 @@ HRESULT CSurface::StretchKeyedTo(CSurface* target) {
 
 HRESULT CSurface::BltToWindow(CSurface* target) {
   if (!m_image) return DDERR_INVALIDOBJECT;
-  return m_screen ? m_screen->Present() : DD_OK;
+  // This surface, whole, not the back buffer.
+  return m_screen ? m_screen->PresentFrame(GetPixels()) : DD_OK;
 }
 
 HRESULT CSurface::BltScaledKeyedAt(int x, int y, float scale, CSurface* target) {
   if (!m_image || !target || !target->m_image) return DDERR_INVALIDOBJECT;
-  // The corner is not scaled, the far edges are.
-  m_destRect = CRect{x, y, static_cast<int>((x + m_width) * scale), static_cast<int>((y + m_height) * scale)};
+  // The corner is not scaled, the far edges are. Edges that no integer holds
+  // (a scale of no size, or none at all) draw nothing.
+  const double right = (static_cast<double>(x) + m_width) * scale;
+  const double bottom = (static_cast<double>(y) + m_height) * scale;
+  if (!qor::IsDrawableScale(scale) || !(std::fabs(right) < INT_MAX) || !(std::fabs(bottom) < INT_MAX)) {
+    return DDERR_INVALIDPARAMS;
+  }
+  m_destRect = CRect{x, y, static_cast<int>(right), static_cast<int>(bottom)};
   qor::StretchPixels(*m_image, m_srcRect, *target->m_image, m_destRect, &m_colorKey);
   return DD_OK;
 }
@@ -184,8 +193,9 @@ CSafeDC* CSurface::GetDC() {
 void CSurface::ReleaseDC() {
   if (m_dcDepth == 0 || !m_dc) return;
   if (--m_dcDepth == 0) {
-    // Ends the drawing; the context keeps its pens and colours for next time.
-    qor::FinishDrawing(m_dc->GetSafeHdc());
+    // Ends the drawing. The next taking starts from a new context's state:
+    // pens and brushes selected now may be gone by then.
+    qor::ResetImageDC(m_dc->GetSafeHdc());
   }
 }
 

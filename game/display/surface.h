@@ -52,7 +52,9 @@ class CSurface {
   bool IsLost() const { return false; }
 
   // The surface's drawing context (shared until ReleaseDC), null when the
-  // surface has no picture. Taking it twice gives the same context.
+  // surface has no picture. Taking it twice gives the same context; once the
+  // last taking is released, the next starts with a new context's pens,
+  // brush, font and colours.
   CSafeDC* GetDC();
   void ReleaseDC();
   bool HasDC() const { return m_dcDepth > 0; }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
@@ -177,6 +179,27 @@ TEST_F(DibTest, ShortReadsAndFailedWritesAreReported) {
   EXPECT_FALSE(dib.Write(readOnly));
   std::fclose(readOnly);
   EXPECT_EQ(app.messages.back().text, "Write error--possible disk full condition");
+}
+
+TEST_F(DibTest, AFileTooLargeToHoldIsRefused) {
+  // Always-overcommitting memory would hand out the block and then run out.
+  std::FILE* mode = std::fopen("/proc/sys/vm/overcommit_memory", "r");
+  int overcommit = -1;
+  if (mode) {
+    if (std::fscanf(mode, "%d", &overcommit) != 1) overcommit = -1;
+    std::fclose(mode);
+  }
+  if (overcommit == 1) GTEST_SKIP() << "memory is overcommitted without limit";
+  std::filesystem::path path = dir.path() / "huge.bmp";
+  qor::testing::WriteBytes(path, {'B', 'M'});
+  std::error_code error;
+  std::filesystem::resize_file(path, uint64_t{1} << 42, error);  // sparse: takes no disk
+  if (error) GTEST_SKIP() << "no sparse files here";
+  CDib dib;
+  EXPECT_FALSE(dib.ReadPath(path.string()));
+  ASSERT_EQ(app.messages.size(), 1u);
+  EXPECT_EQ(app.messages[0].text, "Unable to allocate DIB memory");
+  EXPECT_TRUE(dib.IsEmpty());
 }
 
 }  // namespace

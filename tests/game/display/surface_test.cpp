@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/testing/fake_app.h"
 #include "game/display/safe_dc.h"
 #include "game/display/screen.h"
@@ -62,6 +64,26 @@ TEST_F(SurfaceTest, KeyedClippedBlitStaysInsideTheClip) {
   EXPECT_EQ(src.m_srcRect, (CRect{0, 0, 8, 8}));  // the surface's own rectangle is kept
 }
 
+TEST_F(SurfaceTest, ScaledKeyedBlitScalesTheFarEdgesOnly) {
+  CSurface src(&screen, 4, 4);
+  src.Fill(kRed);
+  src.SetColorKey(MatchSurfaceColor(&src, kColorKeyMagenta));
+  CSurface* back = screen.GetBackBuffer();
+  back->Fill(kBlue);
+  ASSERT_EQ(src.BltScaledKeyedAt(2, 3, 2.0f, back), DD_OK);
+  EXPECT_EQ(src.m_destRect, (CRect{2, 3, 12, 14}));
+  EXPECT_EQ(back->GetPixel(2, 3), kRed);
+  EXPECT_EQ(back->GetPixel(11, 13), kRed);
+  EXPECT_EQ(back->GetPixel(12, 13), kBlue);
+  EXPECT_EQ(back->GetPixel(1, 3), kBlue);
+  // Scales whose edges no integer holds draw nothing.
+  back->Fill(kBlue);
+  for (float scale : {0.0f, -2.0f, 1e30f, std::nanf("")}) {
+    EXPECT_NE(src.BltScaledKeyedAt(2, 3, scale, back), DD_OK) << scale;
+  }
+  EXPECT_EQ(back->GetPixel(2, 3), kBlue);
+}
+
 TEST_F(SurfaceTest, MirrorsInPlace) {
   CSurface s(&screen, 3, 2);
   CSafeDC* dc = s.GetDC();
@@ -109,6 +131,40 @@ TEST_F(SurfaceTest, BackBufferContextIsSharedWhileTakenAndPresentShowsTheFrame) 
   EXPECT_EQ(screen.Present(), DD_OK);
   EXPECT_EQ(presented, 1);
   EXPECT_EQ(seen & 0xFFFFFF, 0xFF0000u);
+  // A surface blitted to the window shows itself, not the back buffer.
+  CSurface other(&screen, 40, 30);
+  other.Fill(kBlue);
+  EXPECT_EQ(other.BltToWindow(nullptr), DD_OK);
+  EXPECT_EQ(presented, 2);
+  EXPECT_EQ(seen & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(SurfaceTest, EachTakingOfTheContextStartsFromANewContextsState) {
+  CSurface* back = screen.GetBackBuffer();
+  {
+    // Left selected on release, then gone.
+    CPen pen(PS_SOLID, 3, kRed);
+    CBrush brush(kRed);
+    CSafeDC* dc = back->GetDC();
+    dc->SelectObject(&pen);
+    dc->SelectObject(&brush);
+    dc->SetTextColor(kRed);
+    dc->SetBkMode(TRANSPARENT);
+    dc->MoveTo(7, 7);
+    back->ReleaseDC();
+  }
+  CSafeDC* dc = back->GetDC();
+  EXPECT_EQ(dc->GetCurrentPen(), CGdiObject::GetStockObject(BLACK_PEN));
+  EXPECT_EQ(dc->GetCurrentBrush(), CGdiObject::GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(dc->GetTextColor(), RGB(0, 0, 0));
+  EXPECT_EQ(dc->GetBkMode(), OPAQUE);
+  EXPECT_EQ(dc->GetCurrentPosition(), (CPoint{0, 0}));
+  back->Fill(kBlue);
+  dc->MoveTo(0, 10);
+  dc->LineTo(20, 10);
+  EXPECT_EQ(back->GetPixel(5, 10), RGB(0, 0, 0));
+  EXPECT_EQ(back->GetPixel(5, 11), kBlue);  // one pixel wide, not the gone pen's three
+  back->ReleaseDC();
 }
 
 TEST_F(SurfaceTest, ASurfaceThatCannotBeMadeIsReportedAndEndsTheProgram) {
