@@ -51,16 +51,23 @@ void CPiece::CreateSurface() {
   m_sheetLoaded = false;
   CScreen* screen = qor::App().GetScreen();
   if (screen == nullptr || !IsCuttable(m_rows, m_columns, m_cellCount)) return;
-  qor::App().GetFolders().SetCurrentToData();
+  qor::Folders& folders = qor::App().GetFolders();
+  folders.SetCurrentToData();
+  // A picture name from the file is only ever looked up inside the data
+  // folder; one that would leave it counts as a missing picture.
+  auto path = folders.Resolve(m_bitmapFile);
+  if (!path) return;
   // Columns first: the sheet's first parameter runs across.
-  m_sheet = std::make_unique<CSpriteSheet>(screen, m_bitmapFile.c_str(), m_columns, m_rows, m_cellCount);
+  m_sheet = std::make_unique<CSpriteSheet>(screen, path->c_str(), m_columns, m_rows, m_cellCount);
   m_sheetLoaded = m_sheet->HasImage();
 }
 
 void CPiece::RestoreIfLost() {
   if (!m_sheetLoaded || !m_sheet->IsLost()) return;
-  qor::App().GetFolders().SetCurrentToData();
-  m_sheet->LoadSheet(m_sheet->GetScreen(), m_bitmapFile.c_str(), m_columns, m_rows, m_cellCount);
+  qor::Folders& folders = qor::App().GetFolders();
+  folders.SetCurrentToData();
+  auto path = folders.Resolve(m_bitmapFile);
+  if (path) m_sheet->LoadSheet(m_sheet->GetScreen(), path->c_str(), m_columns, m_rows, m_cellCount);
 }
 
 CPieceList::CPieceList() = default;

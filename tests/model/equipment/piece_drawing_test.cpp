@@ -137,6 +137,10 @@ TEST_F(PieceDrawingTest, GridsThatCannotBeCutAreReportedLikeMissingPictures) {
   a.Add(Plain("Too Many Cells", "sheet.bmp", 2, 3, 7));
   a.Add(Plain("Negative", "sheet.bmp", -2, -3, 6));
   a.Add(Plain("Outside", "../Data/sheet.bmp", 2, 3, 6));
+  // A picture that exists, named by an absolute path, is not looked for outside the data folder.
+  const std::string absolute = (app.GetFolders().Base() / "abs.bmp").string();
+  WriteBytes(absolute, SheetBmp());
+  a.Add(Plain("Absolute", absolute, 2, 3, 6));
   std::vector<std::string> names;
   for (const auto& p : a) names.push_back(p->GetPieceName());
   a.PreloadPieces(names);
@@ -149,7 +153,9 @@ TEST_F(PieceDrawingTest, GridsThatCannotBeCutAreReportedLikeMissingPictures) {
                    "The file, 'sheet.bmp', named in the piece, 'No Rows', was not found.\r\n"
                    "The file, 'sheet.bmp', named in the piece, 'Too Many Cells', was not found.\r\n"
                    "The file, 'sheet.bmp', named in the piece, 'Negative', was not found.\r\n"
-                   "The file, '../Data/sheet.bmp', named in the piece, 'Outside', was not found.\r\n"}));
+                   "The file, '../Data/sheet.bmp', named in the piece, 'Outside', was not found.\r\n"
+                   "The file, '" +
+                   absolute + "', named in the piece, 'Absolute', was not found.\r\n"}));
   // They are still found by name, and draw nothing.
   EXPECT_EQ(a.FindPiece("Too Many Cells"), 4);
   EXPECT_EQ(qor::MakeNamedPieceSprite(a, "Too Many Cells"), nullptr);
