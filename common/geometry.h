@@ -17,7 +17,8 @@ constexpr float kRadiansPerMil = 0.0009817478f;  // 2 pi / 6400
 constexpr float kPi = 3.14159265358979f;
 
 // Rounds by adding 0.5 and truncating toward zero (so -1.7 gives -1).
-inline int Round(float v) { return static_cast<int>(v + 0.5f); }
+// A float is widened first so that adding the half cannot itself round.
+inline int Round(float v) { return static_cast<int>(static_cast<double>(v) + 0.5); }
 inline int Round(double v) { return static_cast<int>(v + 0.5); }
 
 // Bearing from (x1, y1) to (x2, y2) in radians: atan2(dx, dy), 0 towards +y

@@ -11,8 +11,8 @@ report() { echo "layering: $1"; fail=1; }
 
 headless=$(git ls-files 'common/*' 'model/*' | grep -E '\.(h|cpp)$' | grep -v '/ui/')
 for f in $headless; do
-  grep -nE '^\s*#\s*include\s*[<"]Q[A-Za-z]*(/|>|")' "$f" | while read -r l; do report "$f:$l (Qt header)"; done
-  grep -nE '^\s*#\s*include\s*[<"]Qt' "$f" && report "$f: Qt header"
+  # Not through a pipe: report must run in this shell to set `fail`.
+  grep -nE '^\s*#\s*include\s*[<"]Q[A-Za-z]*(/|>|")' "$f" && report "$f: Qt header"
 done
 for f in $(git ls-files 'common/*' 'model/*' | grep -E '\.(h|cpp)$'); do
   grep -nE '^\s*#\s*include\s*"(net|builder)/' "$f" && report "$f includes net/ or builder/"

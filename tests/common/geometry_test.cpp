@@ -21,6 +21,10 @@ TEST(Geometry, RoundAddsHalfAndTruncatesTowardZero) {
   EXPECT_EQ(qor::Round(-0.6f), 0);
   EXPECT_EQ(qor::Round(-1.7f), -1);
   EXPECT_EQ(qor::Round(-2.5), -2);
+  // The half is added exactly: in float arithmetic these sums round up to
+  // the next integer.
+  EXPECT_EQ(qor::Round(0.49999997f), 0);
+  EXPECT_EQ(qor::Round(8388609.0f), 8388609);
 }
 
 TEST(Geometry, BearingsDistancesAndMils) {
