@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_times.h"
 #include "common/archive.h"
 
 namespace {
@@ -82,36 +83,15 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
-// Shows the runs as usual and keeps each one's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto load = m_times.find("BM_ArchiveLoad");
-    auto plain = m_times.find("BM_PlainRead");
-    if (load != m_times.end() && plain != m_times.end() && plain->second > 0) {
-      std::printf("archive load / plain read of %zu bytes, %d records: %.1fx\n", Bytes().size(), kRecords,
-                  load->second / plain->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+    const double load = times.NsPerIteration("BM_ArchiveLoad");
+    const double plain = times.NsPerIteration("BM_PlainRead");
+    if (load > 0 && plain > 0) {
+      std::printf("archive load / plain read of %zu bytes, %d records: %.1fx\n", Bytes().size(), kRecords,
+                  load / plain);
+    }
+  });
 }

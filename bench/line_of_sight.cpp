@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_times.h"
 #include "model/battlefield/elevation_map.h"
 
 namespace {
@@ -158,46 +159,21 @@ void BM_ElevationAt(benchmark::State& state) {
 }
 BENCHMARK(BM_ElevationAt);
 
-// Prints the runs and then the line of sight's cost per sample as a ratio of
-// the bare look-ups'.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-      m_nsPerIteration[r.run_name.function_name] =
-          r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Summarise() const {
-    const auto bare = m_nsPerIteration.find("BM_BareElevationLoop");
-    const auto los = m_nsPerIteration.find("BM_LineOfSight");
-    const auto lookups = m_nsPerIteration.find("BM_ElevationAt");
-    const double samples = static_cast<double>(SamplesPerPass());
-    if (bare != m_nsPerIteration.end() && los != m_nsPerIteration.end()) {
-      std::printf("\n%d pairs 1-4 km apart, %.0f samples of 100 m\n", kPairs, samples);
-      std::printf("bare elevation look-ups:  %8.2f ns per sample\n", bare->second / samples);
-      std::printf("line of sight:            %8.2f ns per sample\n", los->second / samples);
-      std::printf("ratio line of sight / bare look-ups: %.2f\n", los->second / bare->second);
-    }
-    if (lookups != m_nsPerIteration.end()) {
-      std::printf("elevation look-ups per second: %.3g\n", 4096.0 / (lookups->second * 1e-9));
-    }
-  }
-
- private:
-  std::map<std::string, double> m_nsPerIteration;
-};
-
 }  // namespace
 
+// The line of sight's cost per sample as a ratio of the bare look-ups'.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Summarise();
-  benchmark::Shutdown();
-  return 0;
+  return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+    const double bare = times.NsPerIteration("BM_BareElevationLoop");
+    const double los = times.NsPerIteration("BM_LineOfSight");
+    const double lookups = times.NsPerIteration("BM_ElevationAt");
+    const double samples = static_cast<double>(SamplesPerPass());
+    if (bare > 0 && los > 0) {
+      std::printf("\n%d pairs 1-4 km apart, %.0f samples of 100 m\n", kPairs, samples);
+      std::printf("bare elevation look-ups:  %8.2f ns per sample\n", bare / samples);
+      std::printf("line of sight:            %8.2f ns per sample\n", los / samples);
+      std::printf("ratio line of sight / bare look-ups: %.2f\n", los / bare);
+    }
+    if (lookups > 0) std::printf("elevation look-ups per second: %.3g\n", 4096.0 / (lookups * 1e-9));
+  });
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_times.h"
 #include "common/random.h"
 #include "common/testing/fake_app.h"
 #include "game/display/dc.h"
@@ -96,32 +97,18 @@ void TileFrameScaled(benchmark::State& state) {
   s.map->m_scale = 1.0f;
 }
 
-// Keeps each run's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("plain_blit_1920x1080", PlainBlit);
   benchmark::RegisterBenchmark("tile_frame_1920x1080", TileFrame);
   benchmark::RegisterBenchmark("tile_frame_1920x1080_scale_0.75", TileFrameScaled);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double base = reporter.times["plain_blit_1920x1080"];
-  if (base > 0) {
+  return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+    const double base = times.NsPerIteration("plain_blit_1920x1080");
+    if (base <= 0) return;
     for (const char* name : {"tile_frame_1920x1080", "tile_frame_1920x1080_scale_0.75"}) {
-      auto it = reporter.times.find(name);
-      if (it != reporter.times.end()) std::printf("%s / plain blit: %.2f\n", name, it->second / base);
+      const double t = times.NsPerIteration(name);
+      if (t > 0) std::printf("%s / plain blit: %.2f\n", name, t / base);
     }
-  }
-  benchmark::Shutdown();
-  return 0;
+  });
 }
