@@ -52,11 +52,11 @@ CQorGameMap::~CQorGameMap() {
 }
 
 void CQorGameMap::CreatePens() {
-  struct Spec {
+  struct PenDef {
     int style, width;
     COLORREF colour;
   };
-  static const Spec kSpecs[kFixedPenCount] = {
+  static const PenDef kPenDefs[kFixedPenCount] = {
       {PS_SOLID, 3, RGB(128, 0, 0)},     {PS_SOLID, 1, RGB(255, 128, 128)}, {PS_SOLID, 3, RGB(0, 0, 0)},
       {PS_SOLID, 1, RGB(128, 128, 128)}, {PS_SOLID, 3, RGB(0, 128, 0)},     {PS_SOLID, 1, RGB(128, 255, 128)},
       {PS_SOLID, 3, RGB(0, 0, 128)},     {PS_SOLID, 1, RGB(128, 128, 255)}, {PS_DOT, 1, RGB(0, 0, 0)},
@@ -64,7 +64,7 @@ void CQorGameMap::CreatePens() {
       {PS_SOLID, 2, RGB(255, 255, 128)}, {PS_SOLID, 1, RGB(255, 255, 255)}, {PS_SOLID, 2, RGB(255, 255, 0)},
   };
   for (int i = 0; i < kFixedPenCount; ++i) {
-    m_pens[size_t(i)] = std::make_unique<CPen>(kSpecs[i].style, kSpecs[i].width, kSpecs[i].colour);
+    m_pens[size_t(i)] = std::make_unique<CPen>(kPenDefs[i].style, kPenDefs[i].width, kPenDefs[i].colour);
   }
   auto colour = [](const char* r, const char* g, const char* b) {
     if (!qor::HasApp()) return RGB(0, 0, 0);
