@@ -65,7 +65,7 @@ bool LoadListFile(const std::string& name, const std::string& ext, const std::fu
     CArchive ar(file.get(), CArchive::load, path.filename().string());
     read(ar);
   } catch (const ArchiveError& e) {
-    AfxMessageBox(e.Describe(), "", MsgButtons::Ok, MsgIcon::Error);
+    AfxMessageBox(e.Describe(), "Error!", MsgButtons::Ok, MsgIcon::Error);
     return false;
   }
   opened = Folders::FileNameOf(tryName);

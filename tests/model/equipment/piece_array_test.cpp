@@ -224,7 +224,9 @@ TEST_F(PieceArrayTest, ADamagedPieceListFailsItsLoadCleanly) {
     a.Add(Plain("Kept"));
     a.SetFileName("kept.pca");
     EXPECT_EQ(a.LoadFile("bad.pca"), 0);
-    EXPECT_EQ(app.messages.size(), 1u);
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].caption, "Error!");
+    EXPECT_NE(app.messages[0].text.find("bad.pca"), std::string::npos) << app.messages[0].text;
     ASSERT_EQ(a.GetSize(), 1);
     EXPECT_EQ(a.FindPiece("Kept"), 0);
     EXPECT_EQ(a.GetFileName(), "kept.pca");
