@@ -11,7 +11,7 @@ AppServices* g_app = nullptr;
 }
 
 AppServices::AppServices()
-    : m_soundOutput(std::make_unique<SilentSoundOutput>()), m_milliClock(std::make_unique<MilliClock>()) {
+    : m_milliClock(std::make_unique<MilliClock>()), m_soundOutput(std::make_unique<SilentSoundOutput>()) {
   m_settings.SetDefaults();
 }
 

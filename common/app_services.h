@@ -107,7 +107,6 @@ class AppServices {
   const std::string& GetClockPhaseText() const { return m_phaseText; }
 
   // --- the rest of the platform -----------------------------------------
-  virtual void PlaySoundFile(const std::string& path) {}
   // Opens a local page inside the base folder or an http(s) address.
   virtual bool OpenAddress(const std::string& address) { return false; }
   // Lets one queued event through during long loops.
@@ -134,13 +133,6 @@ class AppServices {
   CScreen* GetScreen() const { return m_screen; }
   void SetScreen(CScreen* screen) { m_screen = screen; }
 
- private:
-  std::unique_ptr<SoundOutput> m_soundOutput;
-  std::unique_ptr<CObject> m_soundManager;
-  std::unique_ptr<CObject> m_markerPieces;
-  CScreen* m_screen = nullptr;
-
- public:
   // --- drawing layer ------------------------------------------------------
   // A failure the display cannot go on after: the program ends when its
   // event loop next runs.
@@ -173,6 +165,12 @@ class AppServices {
   bool m_clockRunning = false;
   bool m_clockDisplayOn = true;
   std::string m_phaseText;
+
+ private:
+  std::unique_ptr<SoundOutput> m_soundOutput;
+  std::unique_ptr<CObject> m_soundManager;
+  std::unique_ptr<CObject> m_markerPieces;
+  CScreen* m_screen = nullptr;
 };
 
 // The running program's services. Set once by the program (or a test) before

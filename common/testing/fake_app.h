@@ -50,7 +50,6 @@ class FakeApp : public AppServices {
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override {
     notices.push_back({title, body, x, y});
   }
-  void PlaySoundFile(const std::string& path) override { soundsPlayed.push_back(path); }
   void PostQuit() override { ++quitRequests; }
   bool OpenAddress(const std::string& address) override {
     addressesOpened.push_back(address);
@@ -72,7 +71,6 @@ class FakeApp : public AppServices {
   std::vector<FileDialogRequest> fileDialogs;
   std::vector<std::string> textWindows;
   std::vector<Notice> notices;
-  std::vector<std::string> soundsPlayed;
   std::vector<std::string> addressesOpened;
   int quitRequests = 0;
   bool specsViewer = true;
