@@ -124,6 +124,13 @@ const Format kFormats[] = {
        list.ReportUndefinedPieces(report, nullptr);
        CWeaponArray weapons;
        for (int i = 0; i < 2; ++i) weapons.Add(std::make_unique<CWeapon>());
+       for (int i = 0; i < list.GetSize(); ++i) {
+         const CVehicle* v = list.GetAt(i);
+         v->GetMoverClass();
+         v->GetTotalHeight();
+         std::vector<std::string> names;
+         v->CollectPieceNames(&names);
+       }
        list.RemoveUndefinedWeapons(&weapons);
        StoreRecord(list);
        return true;
@@ -193,7 +200,15 @@ const Format kFormats[] = {
          emp.ElevationAt(x, 15.0f);
          emp.GetTerrain()->GetMoveFactor(x, 15.0f, -99, 0);
          emp.IsStructureBlocking(x, 15.0f, 0);
+         emp.GetTerrain()->GetTerrainNameAt(x, 15.0f);
+         emp.GetTerrain()->GetHeightAt(x, 15.0f);
+         emp.GetTerrain()->GetSightFactor(x, 15.0f, nullptr);
        }
+       int blocked = 0;
+       CTerrain* area = nullptr;
+       emp.MoveFactorBetween(1.0f, 1.0f, 38.0f, 28.0f, 0, &blocked, &area);
+       float bearing = 0.0f, range = 0.0f, visibility = 0.0f;
+       emp.LineOfSight(1.0f, 15.0f, 38.0f, 15.0f, 2.0f, 2.0f, &bearing, &range, &visibility, nullptr, 0, 0);
        emp.GridReferenceText(10.0f, 10.0f);
        StoreRecord(emp);
        return true;
@@ -208,6 +223,7 @@ const Format kFormats[] = {
        }
        CAITerrain* found = nullptr;
        aim.FindBlockingAt(10.0f, 10.0f, &found, 0xF);
+       for (int i = -1; i <= aim.GetSize(); ++i) aim.GetAt(i);
        CAITerrainArray copy(aim);
        StoreRecord(copy);
        return true;
