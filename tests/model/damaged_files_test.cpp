@@ -14,6 +14,9 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
+#include "game/display/bitmap_image.h"
+#include "game/display/screen.h"
+#include "game/display/tile_map.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/elevation_map.h"
@@ -32,6 +35,7 @@
 #include "tests/model/archive_bytes.h"
 #include "tests/model/battlefield/ground_fixtures.h"
 #include "tests/model/equipment/equipment_files.h"
+#include "tools/mapgen/map_generator.h"
 
 namespace {
 
@@ -97,6 +101,48 @@ void WriteAIHelpMap(const fs::path& data) {
   route->Recompute();
   aim.Add(std::move(route));
   aim.StoreFile((data / "m.aim").string());
+}
+
+// A game map of two 10-pixel tiles over the elevation and AI help maps above.
+void WriteMapSet(const fs::path& data) {
+  WriteElevation(data);
+  WriteAIHelpMap(data);
+  for (const char* sheet : {"c.bmp", "k.bmp"}) {
+    auto image = std::make_unique<qor::BitmapImage>(20, 10);
+    image->Fill(0xFF00C000u);
+    qor::mapgen::WriteBitmapFile(std::move(image), (data / sheet).string());
+  }
+  CTileMap tiles(nullptr, nullptr);
+  tiles.SetCells(2, 1, {1, 0});
+  tiles.WriteFile((data / "m.map").string().c_str());
+  CQorGameMap gmp;
+  gmp.m_tileWidth = 10;
+  gmp.m_tileHeight = 10;
+  gmp.m_tileCount = 2;
+  gmp.m_colourTileName = "c.bmp";
+  gmp.m_tileMapName = "m.map";
+  gmp.m_elevationName = "m.emp";
+  gmp.m_contourTileName = "k.bmp";
+  gmp.m_aiHelpMapName = "m.aim";
+  gmp.SaveFile("m.gmp");
+}
+
+// The game map record, then its parts, then a look at the map.
+bool LoadMapSet(const std::string& file) {
+  CQorGameMap gmp;
+  if (!gmp.LoadFile(file)) return false;
+  StoreRecord(gmp);
+  CScreen screen;
+  if (!screen.Create(64, 48)) return false;
+  if (!gmp.LoadParts(&screen)) return false;
+  int limit = 0;
+  gmp.Zoom(1, &limit);
+  gmp.MapPositionText(5, 5);
+  gmp.Draw(screen.GetBackBuffer(), CQorGameMap::kDrawGrid);
+  gmp.DrawSightFan(20.0f, 15.0f, 30, 125);
+  gmp.SetDisplayMode(CQorGameMap::kContour, &screen);
+  gmp.Draw(screen.GetBackBuffer(), 0);
+  return true;
 }
 
 const Format kFormats[] = {
@@ -228,25 +274,12 @@ const Format kFormats[] = {
        StoreRecord(copy);
        return true;
      }},
-    {"GameMap", "m.gmp",
-     [](const fs::path&) {
-       CQorGameMap gmp;
-       gmp.m_tileWidth = 100;
-       gmp.m_tileHeight = 100;
-       gmp.m_tileCount = 3;
-       gmp.m_colourTileName = "c.bmp";
-       gmp.m_tileMapName = "m.map";
-       gmp.m_elevationName = "m.emp";
-       gmp.m_contourTileName = "k.bmp";
-       gmp.m_aiHelpMapName = "m.aim";
-       gmp.SaveFile("m.gmp");
-     },
-     [](const std::string& file) {
-       CQorGameMap gmp;
-       if (!gmp.LoadFile(file)) return false;
-       StoreRecord(gmp);
-       return true;
-     }},
+    {"GameMap", "m.gmp", WriteMapSet, LoadMapSet},
+    // The tile index the game map reads with its parts.
+    // The parts the game map reads and then draws.
+    {"TileMap", "m.map", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
+    {"ElevationMapOfAGameMap", "m.emp", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
+    {"AIHelpMapOfAGameMap", "m.aim", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
     {"Database", "d.dbs",
      [](const fs::path& data) {
        CQorDatabase db;
