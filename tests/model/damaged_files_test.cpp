@@ -329,6 +329,15 @@ TEST_P(Load, WithoutCrashing) {
       SCOPED_TRACE(::testing::Message() << "byte " << at << " = " << int{value});
       tryBytes(bytes);
     }
+    // Whole 16-bit values: -1, the smallest and the largest short.
+    for (uint16_t word : {uint16_t{0xFFFF}, uint16_t{0x8000}, uint16_t{0x7FFF}}) {
+      if (at + 1 >= good.size()) break;
+      std::vector<uint8_t> bytes = good;
+      bytes[at] = static_cast<uint8_t>(word & 0xFF);
+      bytes[at + 1] = static_cast<uint8_t>(word >> 8);
+      SCOPED_TRACE(::testing::Message() << "word at " << at << " = " << word);
+      tryBytes(bytes);
+    }
   }
   for (size_t length = 0; length < good.size(); ++length) {
     SCOPED_TRACE(::testing::Message() << "cut at " << length);
