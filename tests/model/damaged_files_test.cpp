@@ -103,6 +103,44 @@ void WriteAIHelpMap(const fs::path& data) {
   aim.StoreFile((data / "m.aim").string());
 }
 
+void WritePieces(const fs::path& data) {
+  CPieceArray pieces;
+  auto tank = std::make_unique<CPiece>();
+  tank->SetPieceName("Tank");
+  tank->SetBitmapFile("tank.bmp");
+  tank->SetGrid(1, 1, 1);
+  pieces.Add(std::move(tank));
+  auto list = std::make_unique<CPieceList>();
+  list->SetPieceName("Markers");
+  list->SetBitmapFile("markers.bmp");
+  list->SetGrid(1, 2, 2);
+  list->CellNames() = {"Tank", "Smoke"};
+  pieces.Add(std::move(list));
+  WriteFile(data / "p.pca", pieces);
+}
+
+void WriteSounds(const fs::path& data) {
+  CSoundManager sounds;
+  sounds.GetVehicleSounds().Add(std::make_unique<CSound>("tank.wav"));
+  sounds.GetArtillerySounds().Add(std::make_unique<CSound>("arty.wav"));
+  sounds.GetWeaponSounds().Add(std::make_unique<CSound>("gun.wav"));
+  WriteFile(data / "s.smg", sounds);
+}
+
+// A database record naming four lists that are there.
+void WriteDatabase(const fs::path& data) {
+  WritePieces(data);
+  WriteSounds(data);
+  WriteWeapons(data / "w.wep", {10, 20, 30});
+  WriteVehicles(data / "v.veh", "w.wep");
+  CQorDatabase db;
+  db.m_weaponListName = "w.wep";
+  db.m_vehicleListName = "v.veh";
+  db.m_pieceListName = "p.pca";
+  db.m_soundListName = "s.smg";
+  WriteBytes(data / "d.dbs", StoreRecord(db));
+}
+
 // A game map of two 10-pixel tiles over the elevation and AI help maps above.
 void WriteMapSet(const fs::path& data) {
   WriteElevation(data);
@@ -181,22 +219,7 @@ const Format kFormats[] = {
        StoreRecord(list);
        return true;
      }},
-    {"PieceList", "p.pca",
-     [](const fs::path& data) {
-       CPieceArray pieces;
-       auto tank = std::make_unique<CPiece>();
-       tank->SetPieceName("Tank");
-       tank->SetBitmapFile("tank.bmp");
-       tank->SetGrid(1, 1, 1);
-       pieces.Add(std::move(tank));
-       auto list = std::make_unique<CPieceList>();
-       list->SetPieceName("Markers");
-       list->SetBitmapFile("markers.bmp");
-       list->SetGrid(1, 2, 2);
-       list->CellNames() = {"Tank", "Smoke"};
-       pieces.Add(std::move(list));
-       WriteFile(data / "p.pca", pieces);
-     },
+    {"PieceList", "p.pca", WritePieces,
      [](const std::string& file) {
        CPieceArray pieces;
        if (!pieces.LoadFile(file)) return false;
@@ -208,14 +231,7 @@ const Format kFormats[] = {
        StoreRecord(pieces);
        return true;
      }},
-    {"SoundList", "s.smg",
-     [](const fs::path& data) {
-       CSoundManager sounds;
-       sounds.GetVehicleSounds().Add(std::make_unique<CSound>("tank.wav"));
-       sounds.GetArtillerySounds().Add(std::make_unique<CSound>("arty.wav"));
-       sounds.GetWeaponSounds().Add(std::make_unique<CSound>("gun.wav"));
-       WriteFile(data / "s.smg", sounds);
-     },
+    {"SoundList", "s.smg", WriteSounds,
      [](const std::string& file) {
        CSoundManager sounds;
        if (!sounds.LoadFile(file)) return false;
@@ -280,15 +296,8 @@ const Format kFormats[] = {
     {"TileMap", "m.map", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
     {"ElevationMapOfAGameMap", "m.emp", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
     {"AIHelpMapOfAGameMap", "m.aim", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
-    {"Database", "d.dbs",
-     [](const fs::path& data) {
-       CQorDatabase db;
-       db.m_weaponListName = "w.wep";
-       db.m_vehicleListName = "v.veh";
-       db.m_pieceListName = "p.pca";
-       db.m_soundListName = "s.smg";
-       WriteBytes(data / "d.dbs", StoreRecord(db));
-     },
+    // The record, then the lists it names.
+    {"Database", "d.dbs", WriteDatabase,
      [](const std::string& file) {
        CQorDatabase db;
        try {
@@ -297,6 +306,22 @@ const Format kFormats[] = {
          return false;
        }
        StoreRecord(db);
+       if (!db.LoadLists()) return false;
+       db.GetPieceOfVehicle(db.GetVehicle(0));
+       db.GetIFAmmo(0);
+       db.ReportUndefinedSounds();
+       db.ReportUndefinedPieces();
+       return true;
+     }},
+    // A damaged list named by a database.
+    {"VehicleListOfADatabase", "v.veh", WriteDatabase,
+     [](const std::string&) {
+       CQorDatabase db;
+       db.m_weaponListName = "w.wep";
+       db.m_vehicleListName = "v.veh";
+       if (!db.LoadLists()) return false;
+       db.GetPieceOfVehicle(db.GetVehicle(0));
+       db.ReportUndefinedPieces();
        return true;
      }},
 };
