@@ -127,6 +127,21 @@ void WriteSounds(const fs::path& data) {
   WriteFile(data / "s.smg", sounds);
 }
 
+// A vehicle list of one vehicle holding an empty capability of every kind.
+void WriteEveryCapability(const fs::path& data) {
+  const CRuntimeClass* base = CRuntimeClass::FromName("CVehicleCapability");
+  CVehicleArray list;
+  auto vehicle = std::make_unique<CVehicle>();
+  for (const CRuntimeClass* cls : CRuntimeClass::All()) {
+    if (cls == base || !cls->IsDerivedFrom(base)) continue;
+    std::unique_ptr<CObject> made = cls->CreateObject();
+    vehicle->m_capabilities->Add(
+        std::unique_ptr<CVehicleCapability>(static_cast<CVehicleCapability*>(made.release())));
+  }
+  list.Add(std::move(vehicle));
+  WriteFile(data / "c.veh", list);
+}
+
 // A database record naming four lists that are there.
 void WriteDatabase(const fs::path& data) {
   WritePieces(data);
@@ -216,6 +231,18 @@ const Format kFormats[] = {
          v->CollectPieceNames(&names);
        }
        list.RemoveUndefinedWeapons(&weapons);
+       StoreRecord(list);
+       return true;
+     }},
+    {"EveryCapability", "c.veh", WriteEveryCapability,
+     [](const std::string& file) {
+       CVehicleArray list;
+       std::string name = file;
+       if (!list.LoadFile(name)) return false;
+       for (int i = 0; i < list.GetSize(); ++i) {
+         for (int bit = 0; bit < 25; ++bit) list.GetAt(i)->FindCapability(1 << bit);
+         list.GetAt(i)->CarriedUnitsCanFire();
+       }
        StoreRecord(list);
        return true;
      }},
