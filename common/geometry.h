@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/archive.h"
@@ -16,10 +17,19 @@ constexpr float kMilsPerRadian = 1018.5916f;     // 6400 / 2 pi
 constexpr float kRadiansPerMil = 0.0009817478f;  // 2 pi / 6400
 constexpr float kPi = 3.14159265358979f;
 
+// Truncation toward zero that stays defined for values beyond an int (they
+// are clamped) and for NaN (0): values from damaged files reach it.
+inline int TruncToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
 // Rounds by adding 0.5 and truncating toward zero (so -1.7 gives -1).
 // A float is widened first so that adding the half cannot itself round.
-inline int Round(float v) { return static_cast<int>(static_cast<double>(v) + 0.5); }
-inline int Round(double v) { return static_cast<int>(v + 0.5); }
+inline int Round(double v) { return TruncToInt(v + 0.5); }
+inline int Round(float v) { return Round(static_cast<double>(v)); }
 
 // Bearing from (x1, y1) to (x2, y2) in radians: atan2(dx, dy), 0 towards +y
 // (north), growing clockwise.

@@ -5,7 +5,6 @@
 
 #include "common/geometry.h"
 #include "model/battlefield/ai_terrain_array.h"
-#include "model/battlefield/elevation_math.h"
 
 QOR_IMPLEMENT_SERIAL(CAITerrain, CObject, 1)
 QOR_IMPLEMENT_SERIAL(CAITerrainRegion, CAITerrain, 1)

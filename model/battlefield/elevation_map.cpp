@@ -7,7 +7,6 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
-#include "model/battlefield/elevation_math.h"
 
 QOR_IMPLEMENT_SERIAL(CElevationMap, CObject, 1)
 

@@ -5,7 +5,6 @@
 
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
-#include "model/battlefield/elevation_math.h"
 #include "model/battlefield/sight_target.h"
 
 using qor::TruncToInt;

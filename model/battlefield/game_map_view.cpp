@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "game/display/safe_dc.h"
 #include "game/display/screen.h"
 #include "game/display/sprite_sheet.h"
@@ -77,8 +78,9 @@ int CQorGameMap::GetMapRect(CRect* out) const {
 void CQorGameMap::MapPixelToView(int px, int py, int* vx, int* vy) const {
   float z = GetZoomFactor();
   int ox = GetScrollOriginX(), oy = GetScrollOriginY();
-  *vx = static_cast<int>(float(px - ox) * z + 0.5f);
-  *vy = static_cast<int>(float(py - oy) * z + 0.5f);
+  // Points far off the map (damaged files) saturate instead of overflowing.
+  *vx = qor::TruncToInt(float(double(px) - ox) * z + 0.5f);
+  *vy = qor::TruncToInt(float(double(py) - oy) * z + 0.5f);
 }
 
 void CQorGameMap::ViewToMapPixel(int vx, int vy, int* px, int* py) const {

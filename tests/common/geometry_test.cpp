@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -25,6 +26,10 @@ TEST(Geometry, RoundAddsHalfAndTruncatesTowardZero) {
   // the next integer.
   EXPECT_EQ(qor::Round(0.49999997f), 0);
   EXPECT_EQ(qor::Round(8388609.0f), 8388609);
+  // Values from damaged files: beyond an int they clamp, NaN gives 0.
+  EXPECT_EQ(qor::Round(1e20f), std::numeric_limits<int>::max());
+  EXPECT_EQ(qor::Round(-1e20), std::numeric_limits<int>::min());
+  EXPECT_EQ(qor::Round(std::nanf("")), 0);
 }
 
 TEST(Geometry, BearingsDistancesAndMils) {

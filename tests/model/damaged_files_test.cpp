@@ -1,0 +1,405 @@
+// Every data file of the model, damaged byte by byte and cut short at every
+// length, loads the way the programs load it without crashing: the loader
+// refuses it or takes what it reads, and the result can be used and stored.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/archive.h"
+#include "common/testing/fake_app.h"
+#include "game/display/bitmap_image.h"
+#include "game/display/screen.h"
+#include "game/display/tile_map.h"
+#include "model/battlefield/ai_terrain_array.h"
+#include "model/battlefield/breach.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/environment.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/terrain_array.h"
+#include "model/battlefield/weather_event.h"
+#include "model/equipment/piece.h"
+#include "model/equipment/piece_array.h"
+#include "model/equipment/qor_database.h"
+#include "model/equipment/sound.h"
+#include "model/equipment/sound_manager.h"
+#include "model/forces/task_org.h"
+#include "model/forces/training_level_task_org_array.h"
+#include "model/scenario/event_array.h"
+#include "tests/model/archive_bytes.h"
+#include "tests/model/battlefield/ground_fixtures.h"
+#include "tests/model/equipment/equipment_files.h"
+#include "tools/mapgen/map_generator.h"
+
+namespace {
+
+using namespace qor::testing;
+namespace fs = std::filesystem;
+
+// One data file format: how to write a small valid file into the data
+// folder, and how the program loads (and then uses) a file of that name.
+struct Format {
+  const char* name;
+  const char* file;
+  std::function<void(const fs::path& data)> write;
+  std::function<bool(const std::string& file)> load;  // true when it loaded
+};
+
+void WriteEnvironment(const fs::path& data) {
+  CQorEnvironment env;
+  env.m_name = "d.env";
+  env.m_temperature = -10;
+  env.m_windSpeed = 7.5f;
+  auto rain = std::make_unique<CWeatherEvent>();
+  rain->m_name = "Rain";
+  rain->m_stop = CTimeSpan(0, 0, 20, 0);
+  rain->m_moveReduction = 0.8f;
+  env.GetEvents()->Add(std::move(rain));
+  auto green = std::make_unique<CTrainingLevelTaskOrgArray>();
+  green->m_name = "Green";
+  green->m_side = 1;
+  green->Add(std::make_unique<CTaskOrg>(4, 1));
+  green->Add(std::make_unique<CHierarchyTaskOrg>(0, 0, "2nd Plt"));
+  green->m_factors[5] = 0.75f;
+  env.GetEvents()->Add(std::move(green));
+  WriteBytes(data / "d.env", StoreRecord(env));
+}
+
+void WriteElevation(const fs::path&) {
+  CElevationMap emp;
+  emp.m_originSquare = "NV";
+  emp.CreateGrid(40, 30, 120);
+  emp.SetPost(1, 1, 180);
+  emp.ComputeGridLineOffsets();
+  AddType(emp, "Forest", 0.5f, 0.5f, 15);
+  CTerrainType* house = AddType(emp, "House", 1.0f, 1.0f, 8, true);
+  StructureOf(house)->m_accept[CTTCapStructure::kDismount] = true;
+  AddType(emp, "Lake", 1.0f, 0.2f, 0, false, true);
+  AddArea(emp, 0, 2, 2, 15, 12);
+  CTerrain* area = AddArea(emp, 1, 20, 5, 30, 25);
+  area->m_breaches.Add(std::make_unique<CBreach>(20.0f, 15.0f, 30.0f, 15.0f, 4.0f, 1600.0f, 1));
+  AddArea(emp, 2, 5, 18, 12, 28);
+  emp.SaveFile("m.emp");
+}
+
+void WriteAIHelpMap(const fs::path& data) {
+  CAITerrainArray aim;
+  auto region = std::make_unique<CAITerrainRegion>();
+  region->m_points = {{6, 6}, {18, 6}, {18, 14}, {6, 14}};
+  region->m_flags = 0x01;
+  region->Recompute();
+  aim.Add(std::move(region));
+  auto route = std::make_unique<CAITerrainRoute>();
+  route->m_points = {{2, 2, 0, 0}, {38, 2, 0, 0}, {38, 28, 0, 0}};
+  route->m_flags = 0xF;
+  route->Recompute();
+  aim.Add(std::move(route));
+  aim.StoreFile((data / "m.aim").string());
+}
+
+void WritePieces(const fs::path& data) {
+  CPieceArray pieces;
+  auto tank = std::make_unique<CPiece>();
+  tank->SetPieceName("Tank");
+  tank->SetBitmapFile("tank.bmp");
+  tank->SetGrid(1, 1, 1);
+  pieces.Add(std::move(tank));
+  auto list = std::make_unique<CPieceList>();
+  list->SetPieceName("Markers");
+  list->SetBitmapFile("markers.bmp");
+  list->SetGrid(1, 2, 2);
+  list->CellNames() = {"Tank", "Smoke"};
+  pieces.Add(std::move(list));
+  WriteFile(data / "p.pca", pieces);
+}
+
+void WriteSounds(const fs::path& data) {
+  CSoundManager sounds;
+  sounds.GetVehicleSounds().Add(std::make_unique<CSound>("tank.wav"));
+  sounds.GetArtillerySounds().Add(std::make_unique<CSound>("arty.wav"));
+  sounds.GetWeaponSounds().Add(std::make_unique<CSound>("gun.wav"));
+  WriteFile(data / "s.smg", sounds);
+}
+
+// A vehicle list of one vehicle holding an empty capability of every kind.
+void WriteEveryCapability(const fs::path& data) {
+  const CRuntimeClass* base = CRuntimeClass::FromName("CVehicleCapability");
+  CVehicleArray list;
+  auto vehicle = std::make_unique<CVehicle>();
+  for (const CRuntimeClass* cls : CRuntimeClass::All()) {
+    if (cls == base || !cls->IsDerivedFrom(base)) continue;
+    std::unique_ptr<CObject> made = cls->CreateObject();
+    vehicle->m_capabilities->Add(
+        std::unique_ptr<CVehicleCapability>(static_cast<CVehicleCapability*>(made.release())));
+  }
+  list.Add(std::move(vehicle));
+  WriteFile(data / "c.veh", list);
+}
+
+// A database record naming four lists that are there.
+void WriteDatabase(const fs::path& data) {
+  WritePieces(data);
+  WriteSounds(data);
+  WriteWeapons(data / "w.wep", {10, 20, 30});
+  WriteVehicles(data / "v.veh", "w.wep");
+  CQorDatabase db;
+  db.m_weaponListName = "w.wep";
+  db.m_vehicleListName = "v.veh";
+  db.m_pieceListName = "p.pca";
+  db.m_soundListName = "s.smg";
+  WriteBytes(data / "d.dbs", StoreRecord(db));
+}
+
+// A game map of two 10-pixel tiles over the elevation and AI help maps above.
+void WriteMapSet(const fs::path& data) {
+  WriteElevation(data);
+  WriteAIHelpMap(data);
+  for (const char* sheet : {"c.bmp", "k.bmp"}) {
+    auto image = std::make_unique<qor::BitmapImage>(20, 10);
+    image->Fill(0xFF00C000u);
+    qor::mapgen::WriteBitmapFile(std::move(image), (data / sheet).string());
+  }
+  CTileMap tiles(nullptr, nullptr);
+  tiles.SetCells(2, 1, {1, 0});
+  tiles.WriteFile((data / "m.map").string().c_str());
+  CQorGameMap gmp;
+  gmp.m_tileWidth = 10;
+  gmp.m_tileHeight = 10;
+  gmp.m_tileCount = 2;
+  gmp.m_colourTileName = "c.bmp";
+  gmp.m_tileMapName = "m.map";
+  gmp.m_elevationName = "m.emp";
+  gmp.m_contourTileName = "k.bmp";
+  gmp.m_aiHelpMapName = "m.aim";
+  gmp.SaveFile("m.gmp");
+}
+
+// The game map record, then its parts, then a look at the map.
+bool LoadMapSet(const std::string& file) {
+  CQorGameMap gmp;
+  if (!gmp.LoadFile(file)) return false;
+  StoreRecord(gmp);
+  CScreen screen;
+  if (!screen.Create(64, 48)) return false;
+  if (!gmp.LoadParts(&screen)) return false;
+  int limit = 0;
+  gmp.Zoom(1, &limit);
+  gmp.MapPositionText(5, 5);
+  gmp.Draw(screen.GetBackBuffer(), CQorGameMap::kDrawGrid);
+  gmp.DrawSightFan(20.0f, 15.0f, 30, 125);
+  gmp.SetDisplayMode(CQorGameMap::kContour, &screen);
+  gmp.Draw(screen.GetBackBuffer(), 0);
+  return true;
+}
+
+const Format kFormats[] = {
+    {"WeaponList", "w.wep",
+     [](const fs::path& data) {
+       WriteWeapons(data / "w.wep", {10, 20, 30});
+     },
+     [](const std::string& file) {
+       CWeaponArray list;
+       if (!list.LoadFile(file)) return false;
+       std::string report;
+       list.ReportUndefinedSounds(report);
+       list.ReportUndefinedPieces(report, nullptr);
+       list.ComputeLargestPenetration();
+       StoreRecord(list);
+       return true;
+     }},
+    {"VehicleList", "v.veh", [](const fs::path& data) { WriteVehicles(data / "v.veh", "w.wep"); },
+     [](const std::string& file) {
+       CVehicleArray list;
+       std::string name = file;
+       if (!list.LoadFile(name)) return false;
+       std::string report;
+       list.ReportUndefinedSounds(report);
+       list.ReportUndefinedPieces(report, nullptr);
+       CWeaponArray weapons;
+       for (int i = 0; i < 2; ++i) weapons.Add(std::make_unique<CWeapon>());
+       for (int i = 0; i < list.GetSize(); ++i) {
+         const CVehicle* v = list.GetAt(i);
+         v->GetMoverClass();
+         v->GetTotalHeight();
+         std::vector<std::string> names;
+         v->CollectPieceNames(&names);
+       }
+       list.RemoveUndefinedWeapons(&weapons);
+       StoreRecord(list);
+       return true;
+     }},
+    {"EveryCapability", "c.veh", WriteEveryCapability,
+     [](const std::string& file) {
+       CVehicleArray list;
+       std::string name = file;
+       if (!list.LoadFile(name)) return false;
+       for (int i = 0; i < list.GetSize(); ++i) {
+         for (int bit = 0; bit < 25; ++bit) list.GetAt(i)->FindCapability(1 << bit);
+         list.GetAt(i)->CarriedUnitsCanFire();
+       }
+       StoreRecord(list);
+       return true;
+     }},
+    {"PieceList", "p.pca", WritePieces,
+     [](const std::string& file) {
+       CPieceArray pieces;
+       if (!pieces.LoadFile(file)) return false;
+       int cell = 0;
+       pieces.FindPiece("Tank");
+       pieces.FindPieceInLists("Smoke", &cell);
+       pieces.FindNamedPiece(true, "Tank");
+       for (int i = -1; i <= pieces.GetSize(); ++i) pieces.GetPiece(i);
+       StoreRecord(pieces);
+       return true;
+     }},
+    {"SoundList", "s.smg", WriteSounds,
+     [](const std::string& file) {
+       CSoundManager sounds;
+       if (!sounds.LoadFile(file)) return false;
+       sounds.SetEnabled(true);
+       sounds.FindSound(CSoundManager::kWeaponList, "gun.wav");
+       sounds.PlayVehicleSound("tank.wav");
+       StoreRecord(sounds);
+       return true;
+     }},
+    {"Environment", "d.env", WriteEnvironment,
+     [](const std::string& file) {
+       CQorEnvironment env;
+       if (!env.LoadFile(file)) return false;
+       env.GetEvents()->FindRule("Rain");
+       env.GetTrainingFactor(4, 1, 1, CTrainingLevelTaskOrgArray::kDirectFire);
+       StoreRecord(env);
+       return true;
+     }},
+    {"ElevationMap", "m.emp", WriteElevation,
+     [](const std::string& file) {
+       CElevationMap emp;
+       try {
+         if (!emp.LoadFile(file)) return false;
+       } catch (const qor::ArchiveError&) {
+         return false;
+       }
+       for (float x : {0.0f, 10.0f, 25.0f, 39.0f}) {
+         emp.ElevationAt(x, 15.0f);
+         emp.GetTerrain()->GetMoveFactor(x, 15.0f, -99, 0);
+         emp.IsStructureBlocking(x, 15.0f, 0);
+         emp.GetTerrain()->GetTerrainNameAt(x, 15.0f);
+         emp.GetTerrain()->GetHeightAt(x, 15.0f);
+         emp.GetTerrain()->GetSightFactor(x, 15.0f, nullptr);
+       }
+       int blocked = 0;
+       CTerrain* area = nullptr;
+       emp.MoveFactorBetween(1.0f, 1.0f, 38.0f, 28.0f, 0, &blocked, &area);
+       float bearing = 0.0f, range = 0.0f, visibility = 0.0f;
+       emp.LineOfSight(1.0f, 15.0f, 38.0f, 15.0f, 2.0f, 2.0f, &bearing, &range, &visibility, nullptr, 0, 0);
+       emp.GridReferenceText(10.0f, 10.0f);
+       StoreRecord(emp);
+       return true;
+     }},
+    {"AIHelpMap", "m.aim", WriteAIHelpMap,
+     [](const std::string& file) {
+       CAITerrainArray aim;
+       try {
+         if (!aim.LoadFile(file)) return false;
+       } catch (const qor::ArchiveError&) {
+         return false;
+       }
+       CAITerrain* found = nullptr;
+       aim.FindBlockingAt(10.0f, 10.0f, &found, 0xF);
+       for (int i = -1; i <= aim.GetSize(); ++i) aim.GetAt(i);
+       CAITerrainArray copy(aim);
+       StoreRecord(copy);
+       return true;
+     }},
+    {"GameMap", "m.gmp", WriteMapSet, LoadMapSet},
+    // The tile index the game map reads with its parts.
+    // The parts the game map reads and then draws.
+    {"TileMap", "m.map", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
+    {"ElevationMapOfAGameMap", "m.emp", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
+    {"AIHelpMapOfAGameMap", "m.aim", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
+    // The record, then the lists it names.
+    {"Database", "d.dbs", WriteDatabase,
+     [](const std::string& file) {
+       CQorDatabase db;
+       try {
+         LoadRecord(db, ReadBytes(qor::App().GetFolders().Data() / file));
+       } catch (const qor::ArchiveError&) {
+         return false;
+       }
+       StoreRecord(db);
+       if (!db.LoadLists()) return false;
+       db.GetPieceOfVehicle(db.GetVehicle(0));
+       db.GetIFAmmo(0);
+       db.ReportUndefinedSounds();
+       db.ReportUndefinedPieces();
+       return true;
+     }},
+    // A damaged list named by a database.
+    {"VehicleListOfADatabase", "v.veh", WriteDatabase,
+     [](const std::string&) {
+       CQorDatabase db;
+       db.m_weaponListName = "w.wep";
+       db.m_vehicleListName = "v.veh";
+       if (!db.LoadLists()) return false;
+       db.GetPieceOfVehicle(db.GetVehicle(0));
+       db.ReportUndefinedPieces();
+       return true;
+     }},
+};
+
+void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
+
+class Load : public ::testing::TestWithParam<Format> {};
+
+TEST_P(Load, WithoutCrashing) {
+  FakeApp app;  // answers every file dialog with Cancel
+  const fs::path data = app.UseTempBase() / "Data";
+  const Format& format = GetParam();
+  format.write(data);
+  const fs::path path = data / format.file;
+  const std::vector<uint8_t> good = ReadBytes(path);
+  ASSERT_FALSE(good.empty());
+  ASSERT_LT(good.size(), 4000u) << "keep the sample small";
+
+  ASSERT_TRUE(format.load(format.file)) << "the undamaged file loads";
+  auto tryBytes = [&](const std::vector<uint8_t>& bytes) {
+    WriteBytes(path, bytes);
+    format.load(format.file);
+  };
+  for (size_t at = 0; at < good.size(); ++at) {
+    const uint8_t was = good[at];
+    for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x7F}, uint8_t{0x80}, uint8_t(was ^ 0x01)}) {
+      if (value == was) continue;
+      std::vector<uint8_t> bytes = good;
+      bytes[at] = value;
+      SCOPED_TRACE(::testing::Message() << "byte " << at << " = " << int{value});
+      tryBytes(bytes);
+    }
+    // Whole 16-bit values: -1, the smallest and the largest short.
+    for (uint16_t word : {uint16_t{0xFFFF}, uint16_t{0x8000}, uint16_t{0x7FFF}}) {
+      if (at + 1 >= good.size()) break;
+      std::vector<uint8_t> bytes = good;
+      bytes[at] = static_cast<uint8_t>(word & 0xFF);
+      bytes[at + 1] = static_cast<uint8_t>(word >> 8);
+      SCOPED_TRACE(::testing::Message() << "word at " << at << " = " << word);
+      tryBytes(bytes);
+    }
+  }
+  for (size_t length = 0; length < good.size(); ++length) {
+    SCOPED_TRACE(::testing::Message() << "cut at " << length);
+    tryBytes(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(length)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, Load, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<Format>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
