@@ -23,6 +23,10 @@ class CQorDoc;
 
 namespace qor {
 
+class UnitsComponent;
+class DocumentServices;
+class HolesComponent;
+
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Error, Warning, Question, Information };
 enum class MsgResult { Ok, Cancel, Yes, No };
@@ -143,6 +147,11 @@ class AppServices {
   virtual CQorGameMap* GetGameMap() { return nullptr; }
   virtual CQorDatabase* GetDatabase() { return nullptr; }
   virtual CQorUnits* GetUnits() { return nullptr; }
+  // The interfaces the model reaches the open document's components by;
+  // null while no scenario is open.
+  virtual UnitsComponent* GetUnitsComponent() { return nullptr; }
+  virtual DocumentServices* GetDocumentServices() { return nullptr; }
+  virtual HolesComponent* GetHolesComponent() { return nullptr; }
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

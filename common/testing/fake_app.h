@@ -57,6 +57,9 @@ class FakeApp : public AppServices {
   }
   bool HasSpecsViewer() override { return specsViewer; }
   void ShowSpecsPage(const std::string& page) override { specsPagesShown.push_back(page); }
+  UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
+  DocumentServices* GetDocumentServices() override { return documentServices; }
+  HolesComponent* GetHolesComponent() override { return holesComponent; }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -75,6 +78,10 @@ class FakeApp : public AppServices {
   int quitRequests = 0;
   bool specsViewer = true;
   std::vector<std::string> specsPagesShown;
+  // Scripted components a test installs; not owned.
+  UnitsComponent* unitsComponent = nullptr;
+  DocumentServices* documentServices = nullptr;
+  HolesComponent* holesComponent = nullptr;
 
  private:
   AppServices* m_previous;

@@ -1,0 +1,19 @@
+#pragma once
+
+// What units, platoons, orders and the hierarchy ask of the document's units
+// component (all units of the three sides, their hierarchies, the SOP and
+// template lists). The document's units component implements it; tests
+// script it. Reached through qor::App().GetUnitsComponent(), which is null
+// while no scenario is open: every caller states what it does then.
+//
+// Operations are added here as their callers are built, each pure virtual,
+// grouped by the area that asks for them.
+
+namespace qor {
+
+class UnitsComponent {
+ public:
+  virtual ~UnitsComponent() = default;
+};
+
+}  // namespace qor
