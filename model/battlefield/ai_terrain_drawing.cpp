@@ -68,6 +68,14 @@ bool BuildOutline(const CQorGameMap* map, const std::vector<CPoint>& view, CRgn*
   return kind != NULLREGION && kind != RGN_ERROR;
 }
 
+// The shape's points in view pixels and its outline region; false when
+// there is nothing to draw.
+template <class GetX, class GetY>
+bool ShapeOnMap(const CQorGameMap* map, size_t count, GetX px, GetY py, std::vector<CPoint>* view,
+                CRgn* outline) {
+  return ToView(map, count, px, py, view) && BuildOutline(map, *view, outline);
+}
+
 // Puts back the pen, brush, text colour and background mode a drawing step
 // changed.
 class KeepDCState {
@@ -100,10 +108,9 @@ void DrawRegion(const CAITerrainRegion& region, CQorGameMap* map, COLORREF colou
   const auto& pts = region.m_points;
   std::vector<CPoint> view;
   CRgn outline;
-  if (ToView(
+  if (ShapeOnMap(
           map, pts.size(), [&](size_t i) { return float(pts[i].x); },
-          [&](size_t i) { return float(pts[i].y); }, &view) &&
-      BuildOutline(map, view, &outline)) {
+          [&](size_t i) { return float(pts[i].y); }, &view, &outline)) {
     CanvasDC dc(map);
     if (CDC* d = dc.get()) {
       KeepDCState keep(d);
@@ -127,10 +134,9 @@ void DrawRoute(const CAITerrainRoute& route, CQorGameMap* map, COLORREF colour) 
   const auto& pts = route.m_points;
   std::vector<CPoint> view;
   CRgn outline;
-  if (!ToView(
+  if (!ShapeOnMap(
           map, pts.size(), [&](size_t i) { return float(pts[i].x); },
-          [&](size_t i) { return float(pts[i].y); }, &view) ||
-      !BuildOutline(map, view, &outline)) {
+          [&](size_t i) { return float(pts[i].y); }, &view, &outline)) {
     return;
   }
   {
@@ -231,9 +237,9 @@ void CAITerrainSBF::Draw(CQorGameMap* map) const {
   if (map == nullptr) return;
   std::vector<CPoint> view;
   CRgn outline;
-  if (!ToView(
-          map, m_x.size(), [&](size_t i) { return m_x[i]; }, [&](size_t i) { return m_y[i]; }, &view) ||
-      !BuildOutline(map, view, &outline)) {
+  if (!ShapeOnMap(
+          map, std::min(m_x.size(), m_y.size()), [&](size_t i) { return m_x[i]; },
+          [&](size_t i) { return m_y[i]; }, &view, &outline)) {
     return;
   }
   CanvasDC dc(map);
@@ -247,7 +253,9 @@ void CAITerrainSBF::Draw(CQorGameMap* map) const {
   CBrush solid(colour);
   d->SelectObject(&pen);
   d->SelectStockObject(HOLLOW_BRUSH);
-  for (size_t i = 0; i < view.size(); ++i) DrawSBFSymbols(d, view[i].x, view[i].y, m_bos[i], &solid);
+  for (size_t i = 0; i < view.size(); ++i) {
+    DrawSBFSymbols(d, view[i].x, view[i].y, i < m_bos.size() ? m_bos[i] : 0, &solid);
+  }
 }
 
 void CAITerrainImpassibleMap::Draw(CQorGameMap* map) const {

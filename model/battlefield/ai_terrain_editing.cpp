@@ -141,7 +141,7 @@ void CAITerrainRoute::MoveCentreTo(float x, float y) {
 // --- CAITerrainSBF ----------------------------------------------------------
 
 bool CAITerrainSBF::SetLastPoint(float x, float y) {
-  if (m_x.empty()) return false;
+  if (m_x.empty() || m_y.empty() || m_angle.empty() || m_bos.empty()) return false;
   m_x.back() = x;
   m_y.back() = y;
   m_angle.back() = m_currentAngle;
