@@ -25,8 +25,9 @@ class SpecsViewer : public ::testing::Test {
   void SetUp() override {
     Application();
     save = app.UseTempBase() / "Savegame";
-    Write("index.htm", "<HTML><BODY><A HREF=\"T-80.htm\">T-80</A></BODY></HTML>");
-    Write("T-80.htm", "<HTML><BODY><P>The tank</P><A HREF=\"index.htm\">Index</A></BODY></HTML>");
+    // Page names hold spaces; links name them as they stand.
+    Write("index.htm", "<HTML><BODY><A HREF=\"Rifle Team.htm\">Rifle Team</A></BODY></HTML>");
+    Write("Rifle Team.htm", "<HTML><BODY><P>The team</P><A HREF=\"index.htm\">Index</A></BODY></HTML>");
   }
 
   void Write(const std::string& name, const std::string& text) {
@@ -60,12 +61,12 @@ TEST_F(SpecsViewer, ShowsAPageAndGoesBackAndForward) {
   EXPECT_FALSE(viewer.GetBackButton()->isEnabled());
   EXPECT_FALSE(viewer.GetForwardButton()->isEnabled());
   EXPECT_TRUE(viewer.GetBrowser()->isReadOnly());
-  EXPECT_TRUE(viewer.GetBrowser()->toPlainText().contains("T-80"));
+  EXPECT_TRUE(viewer.GetBrowser()->toPlainText().contains("Rifle Team"));
   EXPECT_EQ(app.GetFolders().Current(), app.GetFolders().Data());
 
   FollowFirstLink(viewer.GetBrowser());
-  EXPECT_TRUE(viewer.GetBrowser()->toPlainText().contains("The tank"));
-  EXPECT_EQ(window->windowTitle(), "T-80");
+  EXPECT_TRUE(viewer.GetBrowser()->toPlainText().contains("The team"));
+  EXPECT_EQ(window->windowTitle(), "Rifle Team");
   EXPECT_TRUE(viewer.GetBackButton()->isEnabled());
   EXPECT_FALSE(viewer.GetForwardButton()->isEnabled());
 
@@ -74,7 +75,7 @@ TEST_F(SpecsViewer, ShowsAPageAndGoesBackAndForward) {
   EXPECT_FALSE(viewer.GetBackButton()->isEnabled());
   EXPECT_TRUE(viewer.GetForwardButton()->isEnabled());
   QTest::mouseClick(viewer.GetForwardButton(), Qt::LeftButton);
-  EXPECT_EQ(window->windowTitle(), "T-80");
+  EXPECT_EQ(window->windowTitle(), "Rifle Team");
 
   // A page shown from outside starts afresh.
   viewer.ShowPage("index.htm");
@@ -87,7 +88,7 @@ TEST_F(SpecsViewer, ShowsAPageAndGoesBackAndForward) {
 TEST_F(SpecsViewer, ClosedWindowIsMadeAgainForTheNextPage) {
   {
     CVehicleSpecsDialog viewer;
-    viewer.ShowPage("T-80.htm");
+    viewer.ShowPage("Rifle Team.htm");
     QPointer<QDialog> first = viewer.GetWindow();
     first->close();
     EXPECT_FALSE(viewer.IsCreated());
