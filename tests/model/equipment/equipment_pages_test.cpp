@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "model/equipment/html_document.h"
@@ -250,6 +250,18 @@ TEST_F(Pages, IndexThatCannotBeWrittenIsNotMarked) {
   EXPECT_TRUE(std::filesystem::is_directory(save / "index.htm"));
 }
 
+// The first word between asterisks ("*name*") in a text; empty when none.
+std::string FirstPlaceholder(const std::string& text) {
+  for (size_t at = text.find('*'); at != std::string::npos; at = text.find('*', at + 1)) {
+    size_t end = at + 1;
+    while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
+    if (end > at + 1 && end < text.size() && text[end] == '*' &&
+        std::isalpha(static_cast<unsigned char>(text[at + 1])))
+      return text.substr(at, end - at + 1);
+  }
+  return {};
+}
+
 // The bundled templates hold every placeholder their pages replace: a build
 // with them leaves none behind.
 TEST_F(Pages, BundledTemplatesLeaveNoPlaceholder) {
@@ -275,12 +287,10 @@ TEST_F(Pages, BundledTemplatesLeaveNoPlaceholder) {
   turret->m_killTable->Add(std::make_unique<CWeaponPercentages>(1, 1, 1, 1, 1));
   auto db = Load(std::move(vehicles));
   ASSERT_TRUE(db->BuildIndexPage());
-  const std::regex placeholder(R"(\*[A-Za-z][A-Za-z0-9]*\*)");
   int pages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(save)) {
     const std::string text = Page(entry.path().filename().string());
-    std::smatch left;
-    EXPECT_FALSE(std::regex_search(text, left, placeholder)) << entry.path().filename() << ": " << left.str();
+    EXPECT_EQ(FirstPlaceholder(text), "") << entry.path().filename();
     ++pages;
   }
   EXPECT_EQ(pages, 11);
