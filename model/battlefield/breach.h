@@ -25,6 +25,10 @@ class CBreach : public CObject {
 
   // Three superimposed lines from the first end to the second, thickest first.
   void DrawOnMap(CDC* dc, qor::MapCanvas* map) const;
+  // The same into an obstacle's marker picture, centred on the obstacle's
+  // position, at the view's zoom factor.
+  void DrawInPicture(CDC* dc, int pictureWidth, int pictureHeight, float obstacleX, float obstacleY,
+                     float zoom) const;
 
   float m_x1 = 0.0f;
   float m_x2 = 0.0f;
