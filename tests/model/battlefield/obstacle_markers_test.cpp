@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -242,6 +243,14 @@ TEST_F(ObstacleMarkers, ChemicalDisc) {
   EXPECT_EQ(Picture(chem)->GetPixel(0, 0), kColorKeyMagenta);
   EXPECT_EQ(Picture(chem)->GetPixel(19, 19), kColorKeyMagenta);
 
+  // The builder shows an enemy area as a disc, not by its contacts.
+  app.State().builder = true;
+  CEnemyChem enemy(100.0f, 50.0f, 10, 100, CTimeSpan(60), nullptr);
+  enemy.CreateMarkers(&map, 0);
+  ASSERT_NE(Picture(enemy), nullptr);
+  EXPECT_EQ(At(enemy, 0, 0), ObstacleMarkerPieces::kChemColour);
+  app.State().builder = false;
+
   // Drawn only while active.
   int vx = 0, vy = 0;
   ToView(100.0f, 50.0f, &vx, &vy);
@@ -252,6 +261,28 @@ TEST_F(ObstacleMarkers, ChemicalDisc) {
   screen.GetBackBuffer()->Fill(RGB(255, 255, 255));
   chem.Draw(&map);
   EXPECT_EQ(screen.GetBackBuffer()->GetPixel(vx, vy), RGB(255, 255, 255));
+}
+
+TEST_F(ObstacleMarkers, PositionsFarOffOrNotANumberStayHarmless) {
+  ZoomTo(8);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float positions[][2] = {{nan, 50.0f}, {50.0f, nan}, {3e38f, -3e38f}, {-3e38f, 3e38f}, {2e9f, 2e9f}};
+  for (const auto& p : positions) {
+    CObstacle o(p[0], p[1], 1234, 32767, -32768, 100, CObstacle::kWire, CTimeSpan(), &map);
+    o.GetBreaches()->Add(std::make_unique<CBreach>(nan, 3e38f, -3e38f, 0.0f, 3e38f, nan, 0));
+    o.CreateMarkers(&map, 1);
+    o.Draw(&map);
+    o.HitTest(50.0f, 50.0f, &map, false);
+    CContactArray far;
+    far.Add(std::make_unique<CContact>(-3e38f, nan));
+    CEnemyObstacle e(p[0], p[1], 0, 10, 40, 100, CObstacle::kMineField, CTimeSpan(), &far, &map);
+    e.Draw(&map);
+    CChem chem(p[0], p[1], 32767, 100, CTimeSpan(5));
+    chem.CreateMarkers(&map, 0);
+    chem.Draw(&map);
+  }
+  EXPECT_EQ(app.quitRequests, 0);
+  EXPECT_TRUE(app.messages.empty());
 }
 
 TEST_F(ObstacleMarkers, ArrayDrawsItsObstaclesWhereTheyStand) {
