@@ -82,6 +82,13 @@ class CObstacle : public CObject {
   void Reinforce(int width, int length, int densityAdded, int attitude, int, int, CQorGameMap* map);
   // Asks the obstacle dialog; 1 on OK (attitude and time taken), 0 on Cancel.
   int EditProperties(bool useRemembered);
+  // The way through or around this obstacle for a computer-side unit at
+  // (x, y) heading on (radians): through a lane when one serves, else past
+  // its long side or around its nearer end. 1 with the entry point and a new
+  // two-point route; else 0 with -99.0, -99.0 and no route.
+  int FindCrossing(float x, float y, int, int, float heading, int moverClass, bool knownOnly, int side,
+                   CQorGameMap* map, qor::MapObstacles* obstacles, float* outX, float* outY,
+                   std::unique_ptr<CAITerrainRoute>& outRoute) const;
   // The bounds that size a drawn picture, in view pixels around the
   // position (not cut at the map's edges).
   void GetMarkerRect(CRect* rect, CQorGameMap* map) const;

@@ -7,6 +7,7 @@
 #include "common/object.h"
 #include "model/battlefield/obstacle.h"
 
+class CAITerrainRoute;
 class CQorGameMap;
 class CTaskOrg;
 class CTaskOrgArray;
@@ -38,6 +39,11 @@ class CObstacleArray : public CObject, public qor::ObArray<CObstacle> {
   // the types of a positive mask; aircraft are never blocked.
   int FindBlockingObstacle(float x, float y, CQorGameMap* map, int moverClass, CObstacle** out,
                            bool knownOnly, int typeMask) const;
+
+  // The nearest crossing of any obstacle of the array (CObstacle::FindCrossing).
+  int FindCrossing(float x, float y, int, int, float heading, int moverClass, bool knownOnly, int side,
+                   CQorGameMap* map, qor::MapObstacles* obstacles, float* outX, float* outY,
+                   std::unique_ptr<CAITerrainRoute>& outRoute) const;
 
   // The obstacles (not chemical areas) whose position lies in the rectangle
   // of the two corners, edges included.
