@@ -140,26 +140,25 @@ int CObstacle::FindCrossing(float x, float y, int, int, float heading, int mover
     const float p2y = float(p1y + d2 * std::cos(a2));
     const float p3x = float(p1x - d2 * std::sin(a2));
     const float p3y = float(p1y - d2 * std::cos(a2));
+    const float dist2 = qor::Distance(x, y, p2x, p2y);
+    const float dist3 = qor::Distance(x, y, p3x, p3y);
+    // Which end would serve, before the costlier tests that only decide
+    // whether this side may be used at all.
+    const bool fromP2 = dist2 < dist3 && dist2 < best && dist2 < kCrossingRange;
+    const bool fromP3 = !fromP2 && dist3 < best && dist3 < kCrossingRange;
+    if (!fromP2 && !fromP3) continue;
     if (blocked(p1x, p1y) || blocked(p2x, p2y) || blocked(p3x, p3y)) continue;
     float hx = 0.0f, hy = 0.0f;
     if (map->FindCorridorObstruction(obstacles, p2x, p2y, p3x, p3y, &hx, &hy, 0.0f, 0.0f, moverClass, side,
                                      nullptr, nullptr, nullptr, qor::kNotSet, nullptr, 0)) {
       continue;
     }
-    const float dist2 = qor::Distance(x, y, p2x, p2y);
-    const float dist3 = qor::Distance(x, y, p3x, p3y);
-    float ex = 0.0f, ey = 0.0f, qx = 0.0f, qy = 0.0f;
-    double bearing = 0.0;
-    if (dist2 < dist3 && dist2 < best && dist2 < kCrossingRange) {
-      best = dist2;
+    float ex = p3x, ey = p3y, qx = p2x, qy = p2y;
+    double bearing = a2;
+    best = fromP2 ? dist2 : dist3;
+    if (fromP2) {
       ex = p2x, ey = p2y, qx = p3x, qy = p3y;
       bearing = ReduceBearing(a2 + kPiD);
-    } else if (dist3 < best && dist3 < kCrossingRange) {
-      best = dist3;
-      ex = p3x, ey = p3y, qx = p2x, qy = p2y;
-      bearing = a2;
-    } else {
-      continue;
     }
     // A way that would turn the unit back is refused; the distance found
     // still counts against the other side.

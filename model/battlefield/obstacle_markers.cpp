@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "common/app_services.h"
@@ -26,6 +27,9 @@ namespace {
 
 using qor::Round;
 using qor::TruncToInt;
+
+// Map-bitmap pixels beyond which nothing can be in view at any zoom.
+constexpr int64_t kFarOff = int64_t{1} << 24;
 
 // Margin around a drawn picture's footprint, in pixels.
 constexpr int64_t kMarkerMargin = 10;
@@ -371,9 +375,12 @@ void CObstacle::BuildContactPicture(CQorGameMap* map, int type, bool lanes) {
       if (!sprite) break;
       const int fw = sprite->GetSheet()->GetCellWidth();
       const int fh = sprite->GetSheet()->GetCellHeight();
-      sprite->m_x =
-          TruncToInt(double(Round(double(z) * (double(contact->m_x) - m_x) / 2.0)) + w / 2 - fw / 2);
-      sprite->m_y = TruncToInt(double(Round((double(m_y) - contact->m_y) * z / 2.0)) + h / 2 - fh / 2);
+      const int64_t px = int64_t{Round(double(z) * (double(contact->m_x) - m_x) / 2.0)} + w / 2 - fw / 2;
+      const int64_t py = int64_t{Round((double(m_y) - contact->m_y) * z / 2.0)} + h / 2 - fh / 2;
+      // A contact whose piece falls wholly outside the picture adds nothing.
+      if (px <= -fw || px >= w || py <= -fh || py >= h) continue;
+      sprite->m_x = int(px);
+      sprite->m_y = int(py);
       sprite->DrawOnto(sheet.get());
     }
   }
@@ -533,6 +540,8 @@ void CObstacle::Draw(CQorGameMap* map) {
   int px = 0;
   int py = 0;
   ToMapPixel(map, m_x, m_y, &px, &py);
+  // A position far off the map (a damaged file) is never in view.
+  if (std::abs(int64_t{px}) > kFarOff || std::abs(int64_t{py}) > kFarOff) return;
   m_marker->PlaceAtMapPoint(&px, &py, map->GetTileMap());
   const int64_t right = int64_t{m_marker->m_x} + m_marker->GetScaledWidth();
   const int64_t bottom = int64_t{m_marker->m_y} + m_marker->GetScaledHeight();

@@ -277,6 +277,9 @@ TEST_F(ObstacleMarkers, PositionsFarOffOrNotANumberStayHarmless) {
     far.Add(std::make_unique<CContact>(-3e38f, nan));
     CEnemyObstacle e(p[0], p[1], 0, 10, 40, 100, CObstacle::kMineField, CTimeSpan(), &far, &map);
     e.Draw(&map);
+    CObstacle crater(p[0], p[1], 0, 10, 10, 100, CObstacle::kRoadCrater, CTimeSpan(0), &map);
+    crater.TimerUpdate(CTimeSpan(1));
+    crater.Draw(&map);
     CChem chem(p[0], p[1], 32767, 100, CTimeSpan(5));
     chem.CreateMarkers(&map, 0);
     chem.Draw(&map);
