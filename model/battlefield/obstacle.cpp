@@ -21,26 +21,6 @@ namespace {
 // Contacts near enough to a point for the friendly side to know it blocked.
 constexpr float kContactRange = 40.0f;
 
-std::unique_ptr<CContactArray> CopyContacts(const CContactArray* from) {
-  auto list = std::make_unique<CContactArray>();
-  if (from == nullptr) return list;
-  for (const auto& c : *from) {
-    if (c != nullptr) list->Add(std::make_unique<CContact>(c->m_x, c->m_y));
-  }
-  return list;
-}
-
-// The contact list read from an archive replaces the old one only when read whole.
-void SerializeContacts(CArchive& ar, std::unique_ptr<CContactArray>& contacts) {
-  if (ar.IsStoring()) {
-    ar.SerializeInline(*contacts);
-  } else {
-    auto read = std::make_unique<CContactArray>();
-    ar.SerializeInline(*read);
-    contacts = std::move(read);
-  }
-}
-
 // Keeps a moved position on the map: never below 0, and not beyond the
 // map's extent when it has one.
 void ClampOntoMap(float* x, float* y, CQorGameMap* map) {
@@ -212,11 +192,8 @@ int CObstacle::EditProperties(bool useRemembered) {
 
 // --- CEnemyObstacle --------------------------------------------------------------------
 
-CEnemyObstacle::CEnemyObstacle() : m_contacts(std::make_unique<CContactArray>()) {}
-
 CEnemyObstacle::CEnemyObstacle(float x, float y, int attitude, int width, int length, int density, int type,
-                               CTimeSpan time, const CContactArray* contacts, CQorGameMap* map)
-    : m_contacts(CopyContacts(contacts)) {
+                               CTimeSpan time, const CContactArray* contacts, CQorGameMap* map) {
   m_x = x;
   m_y = y;
   m_attitude = attitude;
@@ -225,38 +202,14 @@ CEnemyObstacle::CEnemyObstacle(float x, float y, int attitude, int width, int le
   m_density = density;
   m_type = type;
   m_time = time;
+  CopyContacts(contacts);
   CreateMarkers(map, 0);
-}
-
-CEnemyObstacle::~CEnemyObstacle() = default;
-
-void CEnemyObstacle::Serialize(CArchive& ar) {
-  CObstacle::Serialize(ar);
-  SerializeContacts(ar, m_contacts);
-}
-
-void CEnemyObstacle::Reset() {
-  CObstacle::Reset();
-  m_contacts = std::make_unique<CContactArray>();
-}
-
-void CEnemyObstacle::GetPosition(float* x, float* y, bool knownOnly) const {
-  if (knownOnly) {
-    m_contacts->GetCentroid(x, y);
-  } else {
-    CObstacle::GetPosition(x, y, false);
-  }
 }
 
 int CEnemyObstacle::IsBlockedAt(float x, float y, CQorGameMap*, bool knownOnly) const {
   if (!InFootprint(x, y) || m_breaches->FindBreachAt(x, y) >= 0) return 0;
   if (!knownOnly) return 1;
   return m_contacts->AnyWithin(x, y, kContactRange) ? 1 : 0;
-}
-
-void CEnemyObstacle::MoveTo(float x, float y, CQorGameMap* map) {
-  CObstacle::MoveTo(x, y, map);
-  m_contacts = std::make_unique<CContactArray>();
 }
 
 // --- CChem ----------------------------------------------------------------------------
@@ -304,41 +257,16 @@ int CChem::GetDensityLevel() const { return qor::Round(double(m_density) / 100.0
 
 // --- CEnemyChem -----------------------------------------------------------------------
 
-CEnemyChem::CEnemyChem() : m_contacts(std::make_unique<CContactArray>()) {}
-
 CEnemyChem::CEnemyChem(float x, float y, int radius, int density, CTimeSpan time,
                        const CContactArray* contacts)
-    : CChem(x, y, radius, density, time), m_contacts(CopyContacts(contacts)) {}
-
-CEnemyChem::~CEnemyChem() = default;
-
-void CEnemyChem::Serialize(CArchive& ar) {
-  CObstacle::Serialize(ar);
-  SerializeContacts(ar, m_contacts);
-}
-
-void CEnemyChem::Reset() {
-  CObstacle::Reset();
-  m_contacts = std::make_unique<CContactArray>();
-}
-
-void CEnemyChem::GetPosition(float* x, float* y, bool knownOnly) const {
-  if (knownOnly) {
-    m_contacts->GetCentroid(x, y);
-  } else {
-    CObstacle::GetPosition(x, y, false);
-  }
+    : KnownByContacts(x, y, radius, density, time) {
+  CopyContacts(contacts);
 }
 
 int CEnemyChem::IsBlockedAt(float x, float y, CQorGameMap* map, bool knownOnly) const {
   if (!knownOnly) return CChem::IsBlockedAt(x, y, map, false);
   // What the friendly side knows is only where it met the area.
   return m_contacts->AnyWithin(x, y, kContactRange) ? 1 : 0;
-}
-
-void CEnemyChem::MoveTo(float x, float y, CQorGameMap* map) {
-  CObstacle::MoveTo(x, y, map);
-  m_contacts = std::make_unique<CContactArray>();
 }
 
 void CEnemyChem::AddContact(float x, float y, CQorGameMap* map) {

@@ -6,10 +6,10 @@
 #include "common/archive.h"
 #include "common/date_time.h"
 #include "common/object.h"
+#include "model/battlefield/contact.h"
 
 class CAITerrainRoute;
 class CBreachArray;
-class CContactArray;
 class CDC;
 class CQorGameMap;
 class CSprite;
@@ -132,28 +132,72 @@ class CObstacle : public CObject {
   void BuildCraterPicture();
 };
 
-// An obstacle of the enemy or neutral side.
-class CEnemyObstacle : public CObstacle {
-  QOR_DECLARE_SERIAL(CEnemyObstacle)
- public:
-  CEnemyObstacle();
-  // The contacts are copied into a list of its own.
-  CEnemyObstacle(float x, float y, int attitude, int width, int length, int density, int type, CTimeSpan time,
-                 const CContactArray* contacts, CQorGameMap* map);
-  ~CEnemyObstacle() override;
+namespace qor {
 
-  void Serialize(CArchive& ar) override;
-  void Reset() override;
-  void GetPosition(float* x, float* y, bool knownOnly) const override;
-  int IsBlockedAt(float x, float y, CQorGameMap* map, bool knownOnly) const override;
-  void CreateMarkers(CQorGameMap* map, int highlight) override;
-  void MoveTo(float x, float y, CQorGameMap* map) override;
-  int GetClassCode() const override { return 2; }
+// What the enemy and neutral classes add: the friendly side knows them by
+// their contacts, the points at which its units met them. Moving or
+// resetting the obstacle forgets them.
+template <class Base>
+class KnownByContacts : public Base {
+ public:
+  using Base::Base;
+
+  void Serialize(CArchive& ar) override {
+    Base::Serialize(ar);
+    if (ar.IsStoring()) {
+      ar.SerializeInline(*m_contacts);
+    } else {
+      // Replaced only when read whole.
+      auto read = std::make_unique<CContactArray>();
+      ar.SerializeInline(*read);
+      m_contacts = std::move(read);
+    }
+  }
+  void Reset() override {
+    Base::Reset();
+    m_contacts = std::make_unique<CContactArray>();
+  }
+  void GetPosition(float* x, float* y, bool knownOnly) const override {
+    if (knownOnly) {
+      m_contacts->GetCentroid(x, y);
+    } else {
+      Base::GetPosition(x, y, false);
+    }
+  }
+  void MoveTo(float x, float y, CQorGameMap* map) override {
+    Base::MoveTo(x, y, map);
+    m_contacts = std::make_unique<CContactArray>();
+  }
   int IsEnemy() const override { return 1; }
   CContactArray* GetContacts() const override { return m_contacts.get(); }
 
- private:
-  std::unique_ptr<CContactArray> m_contacts;
+ protected:
+  // Takes copies of the given contacts (none for null).
+  void CopyContacts(const CContactArray* from) {
+    m_contacts = std::make_unique<CContactArray>();
+    if (from == nullptr) return;
+    for (const auto& c : *from) {
+      if (c != nullptr) m_contacts->Add(std::make_unique<CContact>(c->m_x, c->m_y));
+    }
+  }
+
+  std::unique_ptr<CContactArray> m_contacts = std::make_unique<CContactArray>();
+};
+
+}  // namespace qor
+
+// An obstacle of the enemy or neutral side.
+class CEnemyObstacle : public qor::KnownByContacts<CObstacle> {
+  QOR_DECLARE_SERIAL(CEnemyObstacle)
+ public:
+  CEnemyObstacle() = default;
+  // The contacts are copied into a list of its own.
+  CEnemyObstacle(float x, float y, int attitude, int width, int length, int density, int type, CTimeSpan time,
+                 const CContactArray* contacts, CQorGameMap* map);
+
+  int IsBlockedAt(float x, float y, CQorGameMap* map, bool knownOnly) const override;
+  void CreateMarkers(CQorGameMap* map, int highlight) override;
+  int GetClassCode() const override { return 2; }
 };
 
 // A chemical area: a circle of the radius (kept in the width) that
@@ -186,24 +230,14 @@ class CChem : public CObstacle {
 };
 
 // A chemical area of the enemy or neutral side.
-class CEnemyChem : public CChem {
+class CEnemyChem : public qor::KnownByContacts<CChem> {
   QOR_DECLARE_SERIAL(CEnemyChem)
  public:
-  CEnemyChem();
+  CEnemyChem() = default;
   CEnemyChem(float x, float y, int radius, int density, CTimeSpan time, const CContactArray* contacts);
-  ~CEnemyChem() override;
 
-  void Serialize(CArchive& ar) override;
-  void Reset() override;
-  void GetPosition(float* x, float* y, bool knownOnly) const override;
   int IsBlockedAt(float x, float y, CQorGameMap* map, bool knownOnly) const override;
   void CreateMarkers(CQorGameMap* map, int highlight) override;
-  void MoveTo(float x, float y, CQorGameMap* map) override;
   int GetClassCode() const override { return 8; }
-  int IsEnemy() const override { return 1; }
-  CContactArray* GetContacts() const override { return m_contacts.get(); }
   void AddContact(float x, float y, CQorGameMap* map) override;
-
- private:
-  std::unique_ptr<CContactArray> m_contacts;
 };
