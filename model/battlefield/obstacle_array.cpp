@@ -41,8 +41,8 @@ FilePtr OpenObstacleFile(const std::string& name, bool chosen) {
 
 // Opens the obstacle file `name`; while it does not open, the user chooses
 // another, and the extension of the choice tells the side: ".fob" friendly,
-// anything else enemy or neutral as the user answers. Cancel gives up (null).
-// `name` becomes the name opened, without its folder.
+// anything else enemy or neutral as the user answers. Cancel gives up (null)
+// and changes nothing. `name` becomes the name opened, without its folder.
 FilePtr ChooseObstacleFile(std::string& name, int* side) {
   FilePtr file = OpenObstacleFile(name, false);
   while (!file) {
@@ -66,9 +66,11 @@ FilePtr ChooseObstacleFile(std::string& name, int* side) {
           "Question", qor::MsgButtons::YesNo, qor::MsgIcon::Question);
       chosenSide = answer == qor::MsgResult::Yes ? 1 : 2;
     }
-    if (side != nullptr) *side = chosenSide;
     file = OpenObstacleFile(chosen, true);
-    name = qor::Folders::FileNameOf(chosen);
+    if (file) {
+      if (side != nullptr) *side = chosenSide;
+      name = qor::Folders::FileNameOf(chosen);
+    }
   }
   return file;
 }

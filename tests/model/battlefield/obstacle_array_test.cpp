@@ -175,9 +175,11 @@ TEST(ObstacleArrayFile, ChoosingAFileTellsTheSide) {
     }
   }
 
-  // Cancel gives up and leaves everything as it was.
+  // Cancel gives up and leaves everything as it was, also after choosing a
+  // file that does not open.
   FakeApp app;
-  app.UseTempBase();
+  const auto data = app.UseTempBase() / "Data";
+  app.AnswerFileDialogs({(data / "gone.eob").string(), std::nullopt});
   CObstacleArray array;
   int side = 5;
   std::string name = "missing.fob";
@@ -185,7 +187,7 @@ TEST(ObstacleArrayFile, ChoosingAFileTellsTheSide) {
   EXPECT_EQ(side, 5);
   EXPECT_EQ(name, "missing.fob");
   EXPECT_EQ(array.m_name, "*.fob");
-  EXPECT_EQ(app.fileDialogs.size(), 1u);
+  EXPECT_EQ(app.fileDialogs.size(), 2u);
 }
 
 // Obstacles on a 200 x 100 map, or on a map of a tile map only.
