@@ -99,8 +99,8 @@ int CObstacle::FindCrossing(float x, float y, int, int, float heading, int mover
   ResetOutputs(outX, outY, outRoute);
 
   if (!std::isfinite(heading) || !std::isfinite(x) || !std::isfinite(y)) return 0;
-  // A damaged extent leads nowhere.
-  if (!knownOnly && (m_width <= 0 || m_length <= 0)) return 0;
+  // A negative extent (a damaged file) leads nowhere.
+  if (!knownOnly && (m_width < 0 || m_length < 0)) return 0;
 
   const double h = heading;
   const double theta = qor::MilsToRadians(float(m_attitude));

@@ -188,7 +188,7 @@ TEST_F(Crossings, WhatTheSideKnowsOfAnEnemyObstacle) {
 TEST_F(Crossings, DamagedObstaclesAndNoMapGiveNone) {
   const struct {
     int width, length;
-  } extents[] = {{-10, 40}, {10, -40}, {0, 40}, {32767, 32767}, {10, 32767}};
+  } extents[] = {{-10, 40}, {10, -40}, {-32768, -32768}, {32767, 32767}, {10, 32767}};
   for (const auto& e : extents) {
     CObstacle o(500.0f, 500.0f, 1600, e.width, e.length, 100, 1, CTimeSpan(), nullptr);
     SCOPED_TRACE(::testing::Message() << e.width << " x " << e.length);
