@@ -95,10 +95,10 @@ struct AppState {
   float personnelDismountRadius = 30.0f;
   float vehicleDismountRadius = 30.0f;
   float mountRadius = 60.0f;
+  ObstacleDialogMemory obstacleDialog;
   FireOrderSettings fireOrder;
   bool startPass = false;
   int startPassCounter = 0;
-  ObstacleDialogMemory obstacleDialog;
 };
 
 // Everything the model needs of the application, the operating system and
