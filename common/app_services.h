@@ -62,6 +62,7 @@ struct AppState {
   bool enemyEquipped = false;       // side swap of unit symbols
   bool playerCommandsEnemy = false;
   bool labelEditing = false;
+  int graphicsSide = 0;      // 1 swaps the manoeuvre and situation colours of overlay graphics
   int skill[3] = {1, 1, 1};  // skill setting of each side: 0 green, 1 veteran, 2 elite
   float personnelDismountRadius = 30.0f;
   float vehicleDismountRadius = 30.0f;
