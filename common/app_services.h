@@ -39,6 +39,31 @@ struct FileDialogRequest {
   std::string title;        // may be empty
 };
 
+// A properties dialog the model fills and reads back: its caption names it,
+// each field carries its value in as text and, on OK, the value the user
+// confirmed. The program lays out each dialog's controls by field name.
+struct PropertyField {
+  std::string name;      // the control's label, e.g. "Direction (mils)"
+  std::string value;     // in and out
+  bool enabled = true;   // false: shown, not editable
+  bool integer = false;  // a whole number within minimum..maximum
+  int minimum = 0;
+  int maximum = 0;
+};
+
+struct PropertyDialogRequest {
+  std::string caption;  // "Hole Properties"
+  std::vector<PropertyField> fields;
+
+  // The field of that name, or null.
+  PropertyField* Field(const std::string& name) {
+    for (PropertyField& f : fields) {
+      if (f.name == name) return &f;
+    }
+    return nullptr;
+  }
+};
+
 // The last fire order the player gave; the fire dialogs start from it.
 struct FireOrderSettings {
   int roundType = 1;
@@ -94,6 +119,9 @@ class AppServices {
   virtual int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
     return -1;
   }
+  // A properties dialog; false on Cancel, else true with the fields' values
+  // as the user confirmed them.
+  virtual bool PropertyDialog(PropertyDialogRequest& request) = 0;
 
   // --- windows the model opens ------------------------------------------
   // The read-only text window (reports of undefined entries).
