@@ -5,6 +5,12 @@
 #include "common/archive.h"
 #include "model/forces/unit_ref.h"
 
+class CQorDatabase;
+
+namespace qor {
+class UnitsComponent;
+}
+
 // A contact list: owned unit references, the most valuable targets first and,
 // among equal values, the nearest first. Never stored.
 class CUnitRefArray : public qor::ObArray<CUnitRef> {
@@ -23,4 +29,22 @@ class CUnitRefArray : public qor::ObArray<CUnitRef> {
   CUnitRef* Find(int unitIndex, int arrayIndex, int side) const;
   // 1 with that entry's unidentified flag written out; 0 when none.
   int FindFlag(int unitIndex, int arrayIndex, int side, int* unidentified) const;
+
+  // Appends to `out` copies of the identified entries whose unit is in play
+  // and within `radius` of (x, y). 0 (nothing done) unless `go`, the units
+  // and the output are given and x, y and the radius are not negative.
+  int CollectWithinRadius(CUnitRefArray* out, float x, float y, int radius, qor::UnitsComponent* units,
+                          bool go) const;
+  // Appends copies of the identified entries whose unit is in play and
+  // whose vehicle shares a bit with `mask` (any vehicle for a mask of 0 or
+  // less). 0 unless the database, units, output and `go` are given.
+  int CollectByVehicleFlags(CUnitRefArray* out, bool go, qor::UnitsComponent* units, int mask, int unused,
+                            CQorDatabase* db) const;
+  // The mean position of the entries' units inside the ellipse of the
+  // rectangle (only unidentified entries with `unidentifiedOnly`; vehicles
+  // filtered by `mask` as above): 1 with the mean, 0 when none counted (the
+  // outputs then hold the sums and count).
+  int GetCentroidInEllipse(int left, int top, int right, int bottom, CQorDatabase* db,
+                           qor::UnitsComponent* units, int mask, bool unidentifiedOnly, float* x, float* y,
+                           int* count) const;
 };

@@ -6,6 +6,7 @@
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
+#include "model/units/ucap_carriers.h"
 
 QOR_IMPLEMENT_SERIAL(CUnit, CObject, 1)
 
@@ -64,6 +65,23 @@ CUnit::CUnit(CQorDatabase* db, int vehicleIndex) : CUnit() {
 CUnit::~CUnit() = default;
 
 CVehicle* CUnit::GetVehicle(CQorDatabase* db) const { return db ? db->GetVehicle(m_vehicleIndex) : nullptr; }
+
+bool CUnit::IsMounted() const {
+  if (const auto* team = static_cast<CUCapDismount*>(m_capabilities->FindCapability(qor::vcap::kDismount))) {
+    return team->m_carrierUnit != -99 && team->m_dismounted == 0;
+  }
+  return m_carrierUnit != -99 && m_mountPending == 0;
+}
+
+bool CUnit::IsUnavailable(int lockBits) const {
+  if (m_destroyed || IsMounted() || m_lockedInvisible) return true;
+  if ((lockBits & 0x100000) && (m_lockedNoPlayerInput || m_lockedFireMissionsOnly)) return true;
+  if (lockBits & 0x200000) {
+    if (m_lockedFireMissionsOnly) return false;
+    if (m_lockedNoPlayerInput) return true;
+  }
+  return (lockBits & 0x80000) && m_lockedCantMoveAtSetup;
+}
 
 void CUnit::Serialize(CArchive& ar) {
   ar.SerializeInline(*m_weapons);

@@ -50,6 +50,12 @@ class CUnit : public CObject {
   int GetCapabilityBits() const { return m_capabilities->GetAllTypeBits(); }
   // The vehicle record of the unit; null without one.
   CVehicle* GetVehicle(CQorDatabase* db) const;
+  // Aboard a carrier (not merely linked to one on the way).
+  bool IsMounted() const;
+  // Out of play (destroyed, mounted or invisible), or held by one of the
+  // locks in `lockBits` (0x80000 set-up, 0x100000 no input, 0x200000 fire
+  // missions only).
+  bool IsUnavailable(int lockBits) const;
 
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there
