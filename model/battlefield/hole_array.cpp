@@ -7,7 +7,12 @@
 #include "game/display/sprite.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/list_file.h"
+#include "model/equipment/vehicle_capability.h"
 #include "model/forces/task_org_array.h"
+#include "model/forces/unit_ref_array.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+#include "model/units/units_component.h"
 
 QOR_IMPLEMENT_SERIAL(CHoleArray, CObject, 1)
 
@@ -96,8 +101,21 @@ int CHoleArray::FindNearestHole(float x, float y, float heading, float maxDistan
 }
 
 void CHoleArray::Draw(qor::UnitsComponent* units, CQorGameMap* map, int side) {
-  if (side != 0) return;
-  for (const auto& hole : m_items) hole->Draw(map);
+  if (side == 0) {
+    for (const auto& hole : m_items) hole->Draw(map);
+    return;
+  }
+  if (side != 1 && side != 2) return;
+  // The other sides' holes show only where a sighted unit sits in them.
+  const CUnitRefArray* contacts = units != nullptr ? units->GetSideContacts(side) : nullptr;
+  if (contacts == nullptr) return;
+  for (const auto& hole : m_items) {
+    if (hole->m_occupantIndex == qor::kNotSet) continue;
+    int unidentified = 0;
+    if (contacts->FindFlag(hole->m_occupantIndex, hole->m_occupantArrayIndex, side, &unidentified)) {
+      hole->Draw(map);
+    }
+  }
 }
 
 std::unique_ptr<CTaskOrgArray> CHoleArray::SelectInRect(float x1, float y1, float x2, float y2) const {
@@ -149,6 +167,52 @@ int CHoleArray::EditSelectionProperties(const CTaskOrgArray* selection) {
 
 void CHoleArray::CreateAllMarkers(int side, CQorGameMap* map) {
   for (const auto& hole : m_items) hole->CreateMarkers(side, map, false);
+}
+
+namespace {
+
+bool CanTakeHole(const CUnit& unit, const CHole& hole) {
+  if (!unit.IsHaltedAtNode() || unit.IsMounted() || unit.IsMountTransition()) return false;
+  const int bits = unit.GetCapabilityBits();
+  if (bits & (qor::vcap::kFixedWing | qor::vcap::kRotaryWing)) return false;
+  if (!(std::fabs(unit.m_x - hole.m_x) < 8.0f && std::fabs(unit.m_y - hole.m_y) < 8.0f)) return false;
+  const bool team = (bits & qor::vcap::kDismount) != 0;
+  return team ? hole.m_kind == CHole::kDismount : hole.m_kind != CHole::kDismount;
+}
+
+}  // namespace
+
+void CHoleArray::AssignUnits(CUnitArray* units, CQorDatabase* db, int unitArrayIndex) {
+  if (units == nullptr) return;
+  for (int i = 0; i < units->GetSize(); ++i) {
+    CUnit* unit = units->GetUnit(i);
+    if (unit != nullptr && unit->m_dugIn && unit->m_holeIndex != qor::kNotSet) {
+      unit->UpdateHeading(i, unitArrayIndex, db);
+    }
+  }
+  for (const auto& unit : *units) {
+    if (unit == nullptr) continue;
+    unit->m_dugIn = 0;
+    unit->m_holeIndex = qor::kNotSet;
+  }
+  for (int h = 0; h < GetSize(); ++h) {
+    CHole& hole = *GetAt(h);
+    for (int i = 0; i < units->GetSize(); ++i) {
+      CUnit* unit = units->GetUnit(i);
+      // A unit seated already in this pass stays in its first hole and
+      // leaves the others free for the units behind it.
+      if (unit == nullptr || unit->m_holeIndex != qor::kNotSet || !CanTakeHole(*unit, hole)) continue;
+      unit->m_holeIndex = h;
+      unit->m_dugIn = 1;
+      unit->m_defilade = 1;
+      unit->m_defiladeCountdown = 0;
+      unit->SetHeading(hole.m_direction, db);
+      hole.m_occupied = true;
+      hole.m_occupantIndex = i;
+      hole.m_occupantArrayIndex = unitArrayIndex;
+      break;
+    }
+  }
 }
 
 void CHoleArray::ClearOccupancy() {

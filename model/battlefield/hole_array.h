@@ -7,8 +7,10 @@
 #include "common/object.h"
 #include "model/battlefield/hole.h"
 
+class CQorDatabase;
 class CQorGameMap;
 class CTaskOrgArray;
+class CUnitArray;
 
 namespace qor {
 class UnitsComponent;
@@ -65,6 +67,14 @@ class CHoleArray : public CObject, public qor::ObArray<CHole> {
 
   // Marks every hole unoccupied.
   void ClearOccupancy();
+  // Seats the side's units in the holes after they moved: every unit leaves
+  // its hole (one dug in turns back to its path or field of fire first);
+  // then each hole in order takes the first unit of the list that is halted
+  // at a stop, neither aboard nor boarding a carrier, not an aircraft,
+  // within 8 map units on both axes and of the hole's kind (dismount teams
+  // only dismount holes). A unit takes one hole in a pass. The unit digs in
+  // facing the hole's direction.
+  void AssignUnits(CUnitArray* units, CQorDatabase* db, int unitArrayIndex);
 
   std::string m_name = "*.fho";
 

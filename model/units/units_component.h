@@ -10,6 +10,7 @@
 // grouped by the area that asks for them.
 
 class CUnit;
+class CUnitRefArray;
 
 namespace qor {
 
@@ -22,6 +23,12 @@ class UnitsComponent {
   // array (looked up by unit index alone), sides 1 and 2 the plan array at
   // that unit-array index; null when any key is out of range.
   virtual CUnit* GetUnit(int unitIndex, int arrayIndex, int side) = 0;
+
+  // --- holes -----------------------------------------------------------------
+  // The contact list kept for side 1 or 2 (what that side's units have
+  // sighted); null for other sides or when none is kept. Enemy and neutral
+  // holes are drawn only for the occupants it lists.
+  virtual CUnitRefArray* GetSideContacts(int side) = 0;
 };
 
 }  // namespace qor

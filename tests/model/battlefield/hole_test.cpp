@@ -23,6 +23,7 @@
 #include "model/forces/task_org_array.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/battlefield/game_map_fixture.h"
+#include "tests/model/units/unit_fixtures.h"
 #include "tools/mapgen/map_generator.h"
 
 namespace {
@@ -382,11 +383,36 @@ TEST_F(HoleMap, DrawsTheFrameOfItsDirectionAndIsFoundByDistanceOrPicture) {
   holes.GetAt(1)->m_x = 110;
   holes.GetAt(1)->m_y = 50;
   EXPECT_EQ(holes.FindHoleAt(105, 50, &map), 1);
+}
 
-  // Enemy and neutral holes without an occupant are not drawn; nor are other sides.
+TEST_F(HoleMap, EnemyHolesShowOnlyForSightedOccupants) {
+  CHoleArray holes;
+  holes.Add(MakeHole(100, 50, CHole::kVehicle, 1.0f));
+  holes.CreateAllMarkers(1, &map);
+  FakeUnits units;
+  units.contacts[0].InsertByRange(CUnitRef(4, 2, 1));
+  auto drawn = [&](int side) {
+    screen.GetBackBuffer()->Fill(RGB(255, 255, 255));
+    holes.Draw(&units, &map, side);
+    return Pixel(60, 35) != RGB(255, 255, 255);
+  };
+  // Unoccupied: not drawn.
+  EXPECT_FALSE(drawn(1));
+  EXPECT_TRUE(drawn(0));
+  // Occupied by a unit the side's contact list holds: drawn.
+  holes.GetAt(0)->m_occupied = true;
+  holes.GetAt(0)->m_occupantIndex = 4;
+  holes.GetAt(0)->m_occupantArrayIndex = 2;
+  EXPECT_TRUE(drawn(1));
+  EXPECT_FALSE(drawn(2));  // the neutral side has not seen it
+  EXPECT_FALSE(drawn(3));
+  EXPECT_FALSE(drawn(-1));
+  holes.GetAt(0)->m_occupantArrayIndex = 1;
+  EXPECT_FALSE(drawn(1));
+  // Without the units component there is no list to go by.
+  holes.GetAt(0)->m_occupantArrayIndex = 2;
   screen.GetBackBuffer()->Fill(RGB(255, 255, 255));
-  holes.GetAt(0)->m_x = 100;
-  for (int side : {1, 2, 3, -1}) holes.Draw(nullptr, &map, side);
+  holes.Draw(nullptr, &map, 1);
   EXPECT_EQ(Pixel(60, 35), RGB(255, 255, 255));
 }
 

@@ -103,7 +103,11 @@ class FakeUnits : public UnitsComponent {
     }
     return nullptr;
   }
+  CUnitRefArray* GetSideContacts(int side) override {
+    return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
+  }
   std::map<std::tuple<int, int, int>, CUnit*> units;
+  CUnitRefArray contacts[2];
 };
 
 }  // namespace qor::testing
