@@ -40,6 +40,12 @@ bool InView(const CQorGameMap* map, CPoint p) {
 
 bool Within(int v, int low, int high) { return v >= low && v <= high; }
 
+// A normalised box lies inside the bounds, bounds included.
+bool BoxWithin(const CRect& box, int left, int top, int right, int bottom) {
+  return Within(box.left, left, right) && Within(box.right, left, right) && Within(box.top, top, bottom) &&
+         Within(box.bottom, top, bottom);
+}
+
 // Selects a pen and the hollow brush for one drawing step and puts back what
 // was selected before.
 class PenScope {
@@ -256,9 +262,7 @@ void CRectangle::MoveBy(int x, int y) {
 }
 
 bool CRectangle::IsInRect(int left, int top, int right, int bottom) const {
-  const CRect r = GetBounds();
-  return Within(r.left, left, right) && Within(r.right, left, right) && Within(r.top, top, bottom) &&
-         Within(r.bottom, top, bottom);
+  return BoxWithin(GetBounds(), left, top, right, bottom);
 }
 
 bool CRectangle::HitTest(int x, int y) const {
@@ -345,9 +349,7 @@ void CText::MoveBy(int x, int y) {
 }
 
 bool CText::IsInRect(int left, int top, int right, int bottom) const {
-  const CRect box = GetBox();
-  return Within(box.left, left, right) && Within(box.right, left, right) && Within(box.top, top, bottom) &&
-         Within(box.bottom, top, bottom);
+  return BoxWithin(GetBox(), left, top, right, bottom);
 }
 
 bool CText::HitTest(int x, int y) const {
