@@ -11,13 +11,13 @@
 
 namespace qor::testing {
 
-// The window system that text drawing needs, made once for the program.
+// The window system that text drawing needs, made once for the program. A
+// static object, so that it is closed at exit and leak checks stay quiet.
 inline void EnsureGuiApp() {
   static int argc = 1;
-  static char name[] = "qor_display_tests";
+  static char name[] = "qor_tests";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = qGuiApp ? nullptr : new QGuiApplication(argc, argv);
-  (void)app;
+  if (qGuiApp == nullptr) static QGuiApplication app(argc, argv);
 }
 
 // Writes a picture whose pixel (x, y) has the colour pixel(x, y).
