@@ -39,6 +39,31 @@ struct FileDialogRequest {
   std::string title;        // may be empty
 };
 
+// A properties dialog the model fills and reads back: its caption names it,
+// each field carries its value in as text and, on OK, the value the user
+// confirmed. The program lays out each dialog's controls by field name.
+struct PropertyField {
+  std::string name;      // the control's label, e.g. "Direction (mils)"
+  std::string value;     // in and out
+  bool enabled = true;   // false: shown, not editable
+  bool integer = false;  // a whole number within minimum..maximum
+  int minimum = 0;
+  int maximum = 0;
+};
+
+struct PropertyDialogRequest {
+  std::string caption;  // "Hole Properties"
+  std::vector<PropertyField> fields;
+
+  // The field of that name, or null.
+  PropertyField* Field(const std::string& name) {
+    for (PropertyField& f : fields) {
+      if (f.name == name) return &f;
+    }
+    return nullptr;
+  }
+};
+
 // The last fire order the player gave; the fire dialogs start from it.
 struct FireOrderSettings {
   int roundType = 1;
@@ -91,6 +116,7 @@ struct AppState {
   bool enemyEquipped = false;       // side swap of unit symbols
   bool playerCommandsEnemy = false;
   bool labelEditing = false;
+  int graphicsSide = 0;      // 1 swaps the manoeuvre and situation colours of overlay graphics
   int skill[3] = {1, 1, 1};  // skill setting of each side: 0 green, 1 veteran, 2 elite
   float personnelDismountRadius = 30.0f;
   float vehicleDismountRadius = 30.0f;
@@ -127,6 +153,9 @@ class AppServices {
   // The "Obstacle" properties dialog, filled with `values`; false on Cancel,
   // else true with the values the user confirmed.
   virtual bool ObstacleDialog(ObstacleDialogValues& values) = 0;
+  // A properties dialog; false on Cancel, else true with the fields' values
+  // as the user confirmed them.
+  virtual bool PropertyDialog(PropertyDialogRequest& request) = 0;
 
   // --- windows the model opens ------------------------------------------
   // The read-only text window (reports of undefined entries).
