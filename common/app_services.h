@@ -52,6 +52,35 @@ struct FireOrderSettings {
   std::string label = "AA0000";
 };
 
+// The "Obstacle" properties dialog's fields. With `several` set only the
+// attitude can be changed; the time-to-fire fields are for road craters.
+struct ObstacleDialogValues {
+  int attitude = 1600;  // mils, 0..6400
+  int days = 0;
+  int hours = 4;
+  int minutes = 0;
+  int seconds = 0;
+  int length = 40;
+  int width = 10;
+  int density = 100;
+  int type = 1;
+  bool several = false;
+
+  // The time to fire in seconds.
+  int64_t TotalSeconds() const {
+    return int64_t{seconds} + 60 * int64_t{minutes} + 3600 * int64_t{hours} + 86400 * int64_t{days};
+  }
+};
+
+// What the obstacle dialog remembers from the last time it was confirmed.
+struct ObstacleDialogMemory {
+  int attitude = 1600;
+  int days = 0;
+  int hours = 4;
+  int minutes = 0;
+  int seconds = 0;
+};
+
 // State the model reads from and writes to the running program.
 struct AppState {
   bool builder = false;             // which program runs
@@ -66,9 +95,11 @@ struct AppState {
   float personnelDismountRadius = 30.0f;
   float vehicleDismountRadius = 30.0f;
   float mountRadius = 60.0f;
+  ObstacleDialogMemory obstacleDialog;
   FireOrderSettings fireOrder;
   bool startPass = false;
   int startPassCounter = 0;
+  bool hideAIHelpMap = false;  // the builder keeps the AI help map off its map
 };
 
 // Everything the model needs of the application, the operating system and
@@ -93,6 +124,9 @@ class AppServices {
   virtual int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
     return -1;
   }
+  // The "Obstacle" properties dialog, filled with `values`; false on Cancel,
+  // else true with the values the user confirmed.
+  virtual bool ObstacleDialog(ObstacleDialogValues& values) = 0;
 
   // --- windows the model opens ------------------------------------------
   // The read-only text window (reports of undefined entries).
@@ -100,6 +134,9 @@ class AppServices {
   // The modeless notice at a map point; x = y = -99.0 for its default place.
   virtual void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) {}
   virtual void RefreshActiveView() {}
+  // Stores the active view's display settings at its current zoom level;
+  // nothing to store while no view is open.
+  virtual void StoreViewSettings() {}
 
   // --- the scenario clock -----------------------------------------------
   virtual CTime GetGameTime() const { return m_baseTime + m_elapsed; }

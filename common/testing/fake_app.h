@@ -40,12 +40,17 @@ class FakeApp : public AppServices {
   void AnswerFileDialogs(std::initializer_list<std::optional<std::string>> answers);
   void AnswerText(std::initializer_list<std::optional<std::string>> answers);
   void AnswerChoices(std::initializer_list<int> answers);
+  // Answers for the next obstacle dialogs: the values confirmed, or nullopt
+  // to cancel. Unscripted dialogs are cancelled.
+  void AnswerObstacleDialogs(std::initializer_list<std::optional<ObstacleDialogValues>> answers);
 
   MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                        MsgIcon icon) override;
   bool FileDialog(const FileDialogRequest& request, std::string& path) override;
   bool AskText(const std::string& prompt, const std::string& caption, std::string& value) override;
   int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
+  bool ObstacleDialog(ObstacleDialogValues& values) override;
+  void StoreViewSettings() override { ++viewSettingsStored; }
   void ShowTextWindow(const std::string& text) override { textWindows.push_back(text); }
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override {
     notices.push_back({title, body, x, y});
@@ -76,6 +81,8 @@ class FakeApp : public AppServices {
   std::vector<Notice> notices;
   std::vector<std::string> addressesOpened;
   int quitRequests = 0;
+  std::vector<ObstacleDialogValues> obstacleDialogs;  // the values each was filled with
+  int viewSettingsStored = 0;
   bool specsViewer = true;
   std::vector<std::string> specsPagesShown;
   // Scripted components a test installs; not owned.
@@ -89,6 +96,7 @@ class FakeApp : public AppServices {
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<std::optional<std::string>> m_textAnswers;
   std::deque<int> m_choiceAnswers;
+  std::deque<std::optional<ObstacleDialogValues>> m_obstacleAnswers;
   std::filesystem::path m_tempBase;
 };
 

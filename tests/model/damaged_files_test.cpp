@@ -19,9 +19,11 @@
 #include "game/display/tile_map.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/breach.h"
+#include "model/battlefield/contact.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/obstacle_array.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/battlefield/weather_event.h"
 #include "model/equipment/piece.h"
@@ -30,6 +32,7 @@
 #include "model/equipment/sound.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/task_org.h"
+#include "model/forces/task_org_array.h"
 #include "model/forces/training_level_task_org_array.h"
 #include "model/scenario/event_array.h"
 #include "model/units/ucap_indirect_fire.h"
@@ -232,6 +235,60 @@ void WriteUnits(const fs::path& data) {
   WriteBytes(data / "u.unt", StoreRecord(force));
 }
 
+// Obstacles of every class, with lanes and contacts, over the map set.
+void WriteObstacles(const fs::path& data) {
+  WriteMapSet(data);
+  CObstacleArray array;
+  array.m_name = "o.eob";
+  CContactArray contacts;
+  contacts.Add(std::make_unique<CContact>(12.0f, 10.0f));
+  auto ditch =
+      std::make_unique<CEnemyObstacle>(10.0f, 10.0f, 800, 6, 20, 60, 2, CTimeSpan(0), &contacts, nullptr);
+  ditch->GetBreaches()->Add(std::make_unique<CBreach>(8.0f, 10.0f, 12.0f, 10.0f, 4.0f, 1600.0f, 0));
+  array.Add(std::move(ditch));
+  array.Add(std::make_unique<CEnemyChem>(20.0f, 15.0f, 5, 300, CTimeSpan(90), &contacts));
+  array.Add(std::make_unique<CObstacle>(30.0f, 20.0f, 0, 4, 12, 100, 4, CTimeSpan(30), nullptr));
+  array.Add(std::make_unique<CChem>(35.0f, 25.0f, 3, 100, CTimeSpan(60)));
+  WriteFile(data / "o.eob", array);
+}
+
+// The obstacles on the map: loaded, looked up, drawn, selected, moved and copied.
+bool LoadObstacles(const std::string& file) {
+  CQorGameMap gmp;
+  CScreen screen;
+  if (!gmp.LoadFile("m.gmp") || !screen.Create(64, 48) || !gmp.LoadParts(&screen)) return false;
+  qor::App().SetScreen(&screen);
+  struct Unset {
+    ~Unset() { qor::App().SetScreen(nullptr); }
+  } unset;
+  CObstacleArray array;
+  int side = 0;
+  std::string name = file;
+  try {
+    if (!array.LoadFile(&side, &gmp, name)) return false;
+  } catch (const qor::ArchiveError&) {
+    return false;
+  }
+  CObstacle* found = nullptr;
+  for (float x : {0.0f, 10.0f, 20.0f, 35.0f}) {
+    array.FindObstacleAt(x, 10.0f, &gmp, false);
+    array.FindChemAt(x, 15.0f, &gmp);
+    array.FindBlockingObstacle(x, 10.0f, &gmp, 1, &found, true, 0);
+  }
+  gmp.Zoom(99, nullptr);
+  array.CreateAllMarkers(&gmp);
+  array.Draw(&gmp);
+  auto selection = array.SelectInRect(0.0f, 0.0f, 40.0f, 30.0f);
+  array.MoveSelection(selection.get(), 0.0f, 0.0f, 3.0f, 3.0f, &gmp);
+  array.RebuildSelectionMarkers(selection.get(), &gmp, 1);
+  array.TimerUpdate();
+  array.Draw(&gmp);
+  auto copy = array.CloneForSide(side == 0, &gmp);
+  copy->CreateAllMarkers(&gmp);
+  StoreRecord(array);
+  return true;
+}
+
 const Format kFormats[] = {
     {"WeaponList", "w.wep",
      [](const fs::path& data) {
@@ -352,6 +409,7 @@ const Format kFormats[] = {
        return true;
      }},
     {"GameMap", "m.gmp", WriteMapSet, LoadMapSet},
+    {"ObstacleArray", "o.eob", WriteObstacles, LoadObstacles},
     // The tile index the game map reads with its parts.
     // The parts the game map reads and then draws.
     {"TileMap", "m.map", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},
