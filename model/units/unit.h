@@ -57,6 +57,21 @@ class CUnit : public CObject {
   // missions only).
   bool IsUnavailable(int lockBits) const;
 
+  // --- state the hierarchy's counts and tree images ask -------------------
+  // Any of the four locks with 0, else any lock whose bit (0x80000 set-up,
+  // 0x100000 no input, 0x200000 fire missions only, 0x400000 invisible) is
+  // in the mask.
+  bool IsLocked(int lockMask) const;
+  // Stopped with a Stop on the first node of its path.
+  bool IsHaltedAtNode() const;
+  // Its breacher or engineer capability is busy breaching.
+  bool IsBreaching() const;
+  // Its personnel carrier, else its vehicle carrier, lets passengers off.
+  bool IsCarrierOpen() const;
+  // The obstacle kinds the vehicle's breacher works on, which route tests
+  // take as kinds that do not stop it; -99 without a breacher.
+  int GetVehicleCapParameter(CQorDatabase* db) const;
+
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there
   // was no marker to take the scale from.

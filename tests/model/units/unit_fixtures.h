@@ -103,7 +103,12 @@ class FakeUnits : public UnitsComponent {
     }
     return nullptr;
   }
+  CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
+    auto it = platoons.find(name);
+    return it == platoons.end() ? nullptr : it->second;
+  }
   std::map<std::tuple<int, int, int>, CUnit*> units;
+  std::map<std::string, CHierarchyPlatoon*> platoons;
 };
 
 }  // namespace qor::testing
