@@ -181,6 +181,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
                                   CQorDatabase* db) const;
   int HasFreeElement() const;
   int HasFormationPath() const;
+  // The mean protection value of the usable units, rounded, with the
+  // rounded mean of their non-zero vehicle sort ranks; 0 and 0 without
+  // units or database.
+  int GetMeanProtection(qor::UnitsComponent* units, CQorDatabase* db, int* meanSortRank) const;
   virtual int GetMoverClasses(qor::UnitsComponent* units, CQorDatabase* db) const;
   virtual int GetBosFlags(qor::UnitsComponent* units, CQorDatabase* db) const;
   virtual float GetFrontage(qor::UnitsComponent* units, CQorDatabase* db) const;
@@ -244,6 +248,23 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   void RenumberOwnElements(int removedIndex, int unitArrayIndex, int side);
 
   qor::HierarchyChildren m_children;
+
+ private:
+  // A node's entries are its children: the task organisation's own entry
+  // list stays empty and is out of reach, so no caller counts or fills it
+  // by mistake.
+  using qor::ObArray<CTaskOrg>::GetSize;
+  using qor::ObArray<CTaskOrg>::IsEmpty;
+  using qor::ObArray<CTaskOrg>::GetAt;
+  using qor::ObArray<CTaskOrg>::operator[];
+  using qor::ObArray<CTaskOrg>::Add;
+  using qor::ObArray<CTaskOrg>::InsertAt;
+  using qor::ObArray<CTaskOrg>::Detach;
+  using qor::ObArray<CTaskOrg>::RemoveAt;
+  using qor::ObArray<CTaskOrg>::RemoveAll;
+  using qor::ObArray<CTaskOrg>::Elements;
+  using qor::ObArray<CTaskOrg>::begin;
+  using qor::ObArray<CTaskOrg>::end;
 };
 
 // The child when it is exactly of class T (an object of a derived class is

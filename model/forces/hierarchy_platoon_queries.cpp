@@ -238,6 +238,30 @@ int CHierarchyPlatoon::GetMoverClasses(qor::UnitsComponent* units, CQorDatabase*
   return classes;
 }
 
+int CHierarchyPlatoon::GetMeanProtection(qor::UnitsComponent* units, CQorDatabase* db,
+                                         int* meanSortRank) const {
+  if (meanSortRank) *meanSortRank = 0;
+  if (!units || !db) return 0;
+  int protection = 0;
+  int counted = 0;
+  int ranks = 0;
+  int ranked = 0;
+  ForEachElement([&](const CHierarchyElement& e, int) {
+    const CUnit* unit = IsUsable(e) ? GetUnitOf(e, units) : nullptr;
+    const CVehicle* vehicle = unit && !unit->IsUnavailable(0) ? unit->GetVehicle(db) : nullptr;
+    if (!vehicle) return;
+    protection += vehicle->m_protectionValue;
+    ++counted;
+    if (const int rank = VehicleSortRank(vehicle->m_bosFlags); rank != 0) {
+      ranks += rank;
+      ++ranked;
+    }
+  });
+  if (meanSortRank && ranked > 0)
+    *meanSortRank = qor::Round(static_cast<float>(ranks) / static_cast<float>(ranked));
+  return counted > 0 ? qor::Round(static_cast<float>(protection) / static_cast<float>(counted)) : 0;
+}
+
 int CHierarchyPlatoon::GetBosFlags(qor::UnitsComponent* units, CQorDatabase* db) const {
   int flags = 0;
   ForEachElement([&](const CHierarchyElement& e, int) {

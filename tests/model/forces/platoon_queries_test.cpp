@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/battlefield/map_obstacles.h"
+#include "model/equipment/vcap_fire_support.h"
 #include "model/equipment/vehicle.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/unit_ref_array.h"
@@ -344,6 +345,54 @@ TEST(PlatoonQueries, ContactsOfTheUsableUnits) {
   EXPECT_EQ(p.platoon.CountUnitRefs(&p.fake, &p.base.db, 0, 100, 100, 40, 40), 2)
       << "units 2 and 3 in the area";
   EXPECT_EQ(p.platoon.CollectUnitRefs(&p.fake, nullptr, 0, 0, 0, 0, 0), nullptr);
+}
+
+TEST(PlatoonQueries, FireDirectionForAnIndirectFireUnit) {
+  qor::testing::TwoVehicleDatabase base;
+  ASSERT_TRUE(base.loaded);
+  auto fire = std::make_unique<CVCapIndirectFire>();
+  fire->m_highAngle = 1;
+  base.Vehicle(1)->m_capabilities->Add(std::move(fire));
+  auto fdc = std::make_unique<CVCapFDC>();
+  CVCapFDC* directs = fdc.get();
+  fdc->m_highAngle = 0;
+  base.Vehicle(0)->m_capabilities->Add(std::move(fdc));
+  CUnit centre(&base.db, 0);
+  CUnit gun(&base.db, 1);
+  qor::testing::FakeUnits fake;
+  fake.units[{0, 0, 0}] = &centre;
+  fake.units[{1, 0, 0}] = &gun;
+  CHierarchyPlatoon platoon;
+  auto e = std::make_unique<CHierarchyElement>();
+  e->m_unitIndex = 0;
+  CHierarchyElement& element = *e;
+  platoon.AddChild(std::move(e));
+
+  EXPECT_EQ(platoon.HasFireDirectionFor(1, 0, &fake, &base.db), 0) << "low angle only, a high-angle gun";
+  directs->m_highAngle = 1;
+  EXPECT_EQ(platoon.HasFireDirectionFor(1, 0, &fake, &base.db), 1);
+  directs->m_highAngle = -1;
+  EXPECT_EQ(platoon.HasFireDirectionFor(1, 0, &fake, &base.db), 1) << "both angles";
+  EXPECT_EQ(platoon.HasFireDirectionFor(0, 0, &fake, &base.db), 0) << "no indirect fire to direct";
+  centre.m_lockedInvisible = 1;
+  EXPECT_EQ(platoon.HasFireDirectionFor(1, 0, &fake, &base.db), 0);
+  centre.m_lockedInvisible = 0;
+  element.m_detached = 1;
+  EXPECT_EQ(platoon.HasFireDirectionFor(1, 0, &fake, &base.db), 0);
+}
+
+TEST(PlatoonQueries, MeanProtectionAndSortRank) {
+  PlatoonUnits p;
+  p.base.Vehicle(0)->m_protectionValue = 4;
+  p.base.Vehicle(0)->m_bosFlags = qor::bos::kAttack | qor::bos::kRecon;
+  p.base.Vehicle(1)->m_protectionValue = 1;
+  p.base.Vehicle(1)->m_bosFlags = 0;
+  int rank = -1;
+  // Protection (4 + 4 + 1 + 4) / 4 = 3.25; ranks of the three tanks only.
+  EXPECT_EQ(p.platoon.GetMeanProtection(&p.fake, &p.base.db, &rank), 3);
+  EXPECT_EQ(rank, VehicleSortRank(qor::bos::kAttack | qor::bos::kRecon));
+  EXPECT_EQ(p.platoon.GetMeanProtection(nullptr, &p.base.db, &rank), 0);
+  EXPECT_EQ(rank, 0);
 }
 
 }  // namespace
