@@ -172,6 +172,9 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   }
   virtual int CountUnitsWithCapability(int categoryMask, qor::UnitsComponent* units, CQorDatabase* db,
                                        bool includeDestroyed) const;
+  // The usable units whose breacher or engineer works on obstacles of one
+  // of the kinds; 0 without units or database.
+  virtual int CountUnitsMatching(qor::UnitsComponent* units, CQorDatabase* db, int obstacleKinds) const;
   // The number of units that met the test; adds the number examined to *examined.
   virtual int CountUnitsMeeting(int test, bool stopAtFirstMet, bool stopAtFirstFailure,
                                 const qor::UnitTestContext& context, int* examined) const;

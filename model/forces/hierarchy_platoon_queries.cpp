@@ -44,6 +44,17 @@ int CHierarchyPlatoon::CountUnitsWithCapability(int categoryMask, qor::UnitsComp
   return count;
 }
 
+int CHierarchyPlatoon::CountUnitsMatching(qor::UnitsComponent* units, CQorDatabase* db,
+                                          int obstacleKinds) const {
+  if (!units || !db) return 0;
+  int count = 0;
+  ForEachElement([&](const CHierarchyElement& e, int) {
+    const CUnit* unit = IsUsable(e) ? GetUnitOf(e, units) : nullptr;
+    if (unit && !unit->IsUnavailable(0) && unit->CanBreachKind(db, obstacleKinds)) ++count;
+  });
+  return count;
+}
+
 int CHierarchyPlatoon::CountUnitsMeeting(int test, bool stopAtFirstMet, bool stopAtFirstFailure,
                                          const qor::UnitTestContext& c, int* examined) const {
   using namespace qor::unit_test;

@@ -125,6 +125,20 @@ int CUnit::GetVehicleCapParameter(CQorDatabase* db) const {
   return breacher ? breacher->m_obstacleTypes : -99;
 }
 
+bool CUnit::CanBreachKind(CQorDatabase* db, int kindMask) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return false;
+  if (m_capabilities->FindCapability(qor::vcap::kBreacher)) {
+    const auto* v = dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher));
+    if (v && (v->m_obstacleTypes & kindMask)) return true;
+  }
+  const auto* engineer =
+      dynamic_cast<const CUCapEngineer*>(m_capabilities->FindCapability(qor::vcap::kEngineer));
+  if (!engineer || engineer->m_breachesRemaining <= 0) return false;
+  const auto* v = dynamic_cast<const CVCapEngineer*>(vehicle->FindCapability(qor::vcap::kEngineer));
+  return v && (v->m_obstacleTypes & kindMask);
+}
+
 void CUnit::Serialize(CArchive& ar) {
   ar.SerializeInline(*m_weapons);
   ar.SerializeInline(*m_capabilities);

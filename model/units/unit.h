@@ -71,6 +71,9 @@ class CUnit : public CObject {
   // The obstacle kinds the vehicle's breacher works on, which route tests
   // take as kinds that do not stop it; -99 without a breacher.
   int GetVehicleCapParameter(CQorDatabase* db) const;
+  // Its breacher, else its engineer with breaches left, works on an
+  // obstacle of one of the kinds in the mask (by the vehicle's record).
+  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
 
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there

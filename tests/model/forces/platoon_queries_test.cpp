@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/battlefield/map_obstacles.h"
+#include "model/equipment/vcap_engineering.h"
 #include "model/equipment/vcap_fire_support.h"
 #include "model/equipment/vehicle.h"
 #include "model/forces/hierarchy_platoon.h"
@@ -14,6 +15,7 @@
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/condition_callback_unit.h"
 #include "model/units/ucap_carriers.h"
+#include "model/units/ucap_engineering.h"
 #include "model/units/unit.h"
 #include "tests/model/units/unit_fixtures.h"
 
@@ -393,6 +395,51 @@ TEST(PlatoonQueries, MeanProtectionAndSortRank) {
   EXPECT_EQ(rank, VehicleSortRank(qor::bos::kAttack | qor::bos::kRecon));
   EXPECT_EQ(p.platoon.GetMeanProtection(nullptr, &p.base.db, &rank), 0);
   EXPECT_EQ(rank, 0);
+}
+
+TEST(PlatoonQueries, BreachersAndEngineersForObstacleKinds) {
+  qor::testing::TwoVehicleDatabase base;
+  ASSERT_TRUE(base.loaded);
+  auto breacher = std::make_unique<CVCapBreacher>();
+  breacher->m_obstacleTypes = qor::obstacle_kind::kMines;
+  base.Vehicle(0)->m_capabilities->Add(std::move(breacher));
+  auto engineer = std::make_unique<CVCapEngineer>();
+  engineer->m_obstacleTypes = qor::obstacle_kind::kWire;
+  base.Vehicle(1)->m_capabilities->Add(std::move(engineer));
+  CUnit tank(&base.db, 0);
+  CUnit sappers(&base.db, 1);
+  qor::testing::FakeUnits fake;
+  fake.units[{0, 0, 0}] = &tank;
+  fake.units[{1, 0, 0}] = &sappers;
+  CHierarchyPlatoon platoon;
+  for (int i = 0; i < 2; ++i) {
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_unitIndex = i;
+    platoon.AddChild(std::move(e));
+  }
+  auto* team = static_cast<CUCapEngineer*>(sappers.m_capabilities->FindCapability(qor::vcap::kEngineer));
+  ASSERT_NE(team, nullptr);
+  team->m_breachesRemaining = 0;
+  struct Case {
+    int kinds;
+    int breaches;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {qor::obstacle_kind::kMines, 0, 1},
+      {qor::obstacle_kind::kWire, 0, 0},  // an engineer without breaches left
+      {qor::obstacle_kind::kWire, 2, 1},
+      {qor::obstacle_kind::kMines | qor::obstacle_kind::kWire, 2, 2},
+      {qor::obstacle_kind::kTankDitches, 2, 0},
+  };
+  for (const Case& c : cases) {
+    team->m_breachesRemaining = c.breaches;
+    EXPECT_EQ(platoon.CountUnitsMatching(&fake, &base.db, c.kinds), c.expected)
+        << c.kinds << " " << c.breaches;
+  }
+  tank.m_destroyed = 1;
+  EXPECT_EQ(platoon.CountUnitsMatching(&fake, &base.db, qor::obstacle_kind::kMines), 0);
+  EXPECT_EQ(platoon.CountUnitsMatching(&fake, nullptr, qor::obstacle_kind::kWire), 0);
 }
 
 }  // namespace
