@@ -442,4 +442,30 @@ TEST(PlatoonQueries, BreachersAndEngineersForObstacleKinds) {
   EXPECT_EQ(platoon.CountUnitsMatching(&fake, nullptr, qor::obstacle_kind::kWire), 0);
 }
 
+TEST(PlatoonQueries, WeaponRangesStatesAndElementsMovedOut) {
+  PlatoonUnits p;
+  // A tank's weapons of penetration 3 or more: W0 and W2, 200 each.
+  int count = 0;
+  EXPECT_FLOAT_EQ(p.platoon.SumWeaponValue(0, 3, &p.fake, &p.base.db, &count), 3 * 400.0f);
+  EXPECT_EQ(count, 6);
+  p.Element(0).m_destroyed = 1;
+  count = 0;
+  EXPECT_FLOAT_EQ(p.platoon.SumWeaponValue(qor::bos::kDismount, 1, &p.fake, &p.base.db, &count), 200.0f)
+      << "every element whatever its state; the mask picks the team";
+  EXPECT_EQ(count, 1);
+
+  p.Unit(2).m_name = "Team 2";
+  p.Element(2).m_mounted = 1;
+  p.Element(2).m_detached = 1;
+  EXPECT_EQ(p.Element(2).DescribeState(&p.base.db, &p.fake, 0), "Team 2\t\t(Team, mounted, detached)");
+  EXPECT_EQ(p.Element(0).DescribeState(&p.base.db, &p.fake, 0), "") << "destroyed";
+  EXPECT_EQ(p.Element(2).DescribeState(nullptr, &p.fake, 0), "");
+
+  qor::HierarchyChildren moved;
+  EXPECT_EQ(p.platoon.MoveElementsTo(&moved), 0);
+  EXPECT_EQ(p.platoon.GetChildCount(), 0);
+  ASSERT_EQ(moved.GetSize(), 4);
+  EXPECT_EQ(static_cast<CHierarchyElement*>(moved[3])->m_name, "E3");
+}
+
 }  // namespace
