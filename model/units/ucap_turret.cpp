@@ -1,5 +1,7 @@
 #include "model/units/ucap_turret.h"
 
+#include "model/equipment/piece_array.h"
+#include "model/equipment/piece_sprite.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_turret.h"
 #include "model/equipment/vehicle.h"
@@ -38,6 +40,37 @@ void CUCapTurret::AddMenuCommands(qor::UnitMenu* menu) {
   for (const auto& c : *m_capabilities) {
     if (c) c->AddMenuCommands(menu);
   }
+}
+
+bool CUCapTurret::LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) {
+  const float scale = m_marker ? m_marker->m_scale : 1.0f;
+  m_marker.reset();
+  m_markerLoaded = false;
+  if (!vcap || !db || !db->GetWeaponList() || !db->GetVehicleList() || !db->GetPieceList()) return false;
+  m_marker = qor::MakeNamedPieceSprite(*db->GetPieceList(), static_cast<CVCapTurret*>(vcap)->m_pieceName);
+  if (!m_marker) return false;
+  m_marker->m_scale = scale;
+  m_markerLoaded = true;
+  // The nested markers may fail; the turret's own is there.
+  m_capabilities->LoadPieceGraphics(vehicle, db, true);
+  return true;
+}
+
+void CUCapTurret::SetMarkerScale(float scale) {
+  if (!m_marker) return;
+  m_marker->m_scale = scale;
+  m_capabilities->SetMarkerScale(scale);
+}
+
+void CUCapTurret::ListWeapons(std::vector<std::string>* lines, CVehicle* vehicle, CQorDatabase* db) {
+  m_capabilities->ListWeapons(lines, vehicle, db);
+  m_weapons->AppendWeaponLines(lines, vehicle, db, 1);
+}
+
+int CUCapTurret::CollectWeapons(int vehicleIndex, qor::UnitWeaponRefs* list, CQorDatabase* db, int depth) {
+  m_capabilities->CollectWeapons(vehicleIndex, list, db, depth);
+  m_weapons->CollectForFire(vehicleIndex, list, db, depth);
+  return list ? static_cast<int>(list->size()) : 0;
 }
 
 bool CUCapTurret::CanExecute(int command, int vehicleIndex, CQorDatabase* db) {
