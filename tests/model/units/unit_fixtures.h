@@ -108,6 +108,11 @@ class FakeUnits : public UnitsComponent {
   }
   std::map<std::tuple<int, int, int>, CUnit*> units;
   CUnitRefArray contacts[2];
+  std::map<std::string, CHierarchyPlatoon*> platoons;
+  CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
+    auto it = platoons.find(name);
+    return it == platoons.end() ? nullptr : it->second;
+  }
 };
 
 }  // namespace qor::testing
