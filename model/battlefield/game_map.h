@@ -198,6 +198,10 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   void CheckTileMapAgainstSheet(CTileMap* map, const CSpriteSheet* sheet, const std::string& mapName,
                                 const std::string& sheetName) const;
   void CreatePens();
+  // Asks before replacing a loaded help map, then reads `name` into a fresh
+  // array; false when the user declines or gives up, or the file is damaged
+  // (after a message).
+  bool LoadAIHelpMapPart(const std::string& name, std::unique_ptr<CAITerrainArray>& loaded);
   // The square of twice the range around the observer meets the view.
   bool FanMeetsView(float x, float y, int range) const;
 
