@@ -24,7 +24,7 @@ std::FILE* OpenInData(const std::string& name) {
 CAITerrainArray::CAITerrainArray() : m_typeNames{"Region", "Route", "SBF"} {}
 
 CAITerrainArray::CAITerrainArray(const CAITerrainArray& other)
-    : CObject(other), m_typeNames{"Region", "Route", "SBF"} {
+    : CObject(other), m_name(other.m_name), m_typeNames{"Region", "Route", "SBF"} {
   for (const auto& item : other.m_items) m_items.push_back(item ? item->Clone() : nullptr);
 }
 

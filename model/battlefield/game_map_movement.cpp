@@ -27,12 +27,13 @@ int CQorGameMap::FindCorridorObstruction(qor::MapObstacles* obstacles, float x1,
                                          int obstacleArgA, CAITerrain** aiFound, CObstacle** obstacleFound,
                                          int* regionFlag, int obstacleArgB, CTerrain** areaFound,
                                          int skipAIHelpMap) {
-  if (!m_elevationLoaded) return 0;
+  // The outputs are set first: a map without elevation answers with them too.
   *hx = *hy = qor::kNotSetF;
   if (regionFlag) *regionFlag = 0;
   if (aiFound) *aiFound = nullptr;
   if (obstacleFound) *obstacleFound = nullptr;
   if (areaFound) *areaFound = nullptr;
+  if (!m_elevationLoaded) return 0;
   if (x1 == x2 && y1 == y2) return 0;
 
   const float bearing = std::atan2(x2 - x1, y2 - y1);
