@@ -15,9 +15,6 @@ class CSpriteSheet : public CSurface {
   // the image, or a count that the cells cannot hold; the sheet then keeps
   // what it had.
   virtual bool LoadSheet(CScreen* screen, const char* name, int a, int b, int count);
-  bool Load(CScreen* screen, const char* name, int a, int b, int count) {
-    return LoadSheet(screen, name, a, b, count);
-  }
 
   // Width / a and height / b; 0 while the sheet has no cells.
   int GetCellWidth() const { return m_a > 0 ? m_width / m_a : 0; }

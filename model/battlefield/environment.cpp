@@ -126,7 +126,7 @@ float CQorEnvironment::GetLightFactor() const {
 int CQorEnvironment::CheckEvents(CQorUnits* units, CQorGameMap* map, CQorDatabase* database,
                                  CQorObstacles* obstacles, CQorHoles* holes) {
   if (!m_events) return 0;
-  return m_events->RunTimedEvents(units, obstacles, holes, database, map, 1);
+  return m_events->RunTimedEvents();
 }
 
 float CQorEnvironment::GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int skillBit) const {

@@ -42,7 +42,6 @@ class MapSyncMessage {
 struct PathObstruction {
   float x = -99.0f;
   float y = -99.0f;
-  int extra = 0;
   CAITerrainRoute* route = nullptr;
   std::unique_ptr<CAITerrainRoute> crossingRoute;
   int index = 0;
@@ -122,9 +121,9 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   CPen* GetPen(int index) const;  // the fixed pens, in the order of kPen...
 
   // The map canvas the ground draws on.
-  const CElevationMap* GetElevationMap() const override {
-    return m_elevationLoaded ? m_elevation.get() : nullptr;
-  }
+  // The loaded elevation map; null for none. The rest of the system reaches
+  // it here too.
+  CElevationMap* GetElevationMap() const override { return m_elevationLoaded ? m_elevation.get() : nullptr; }
   int GetViewWidth() const override;
   int GetViewHeight() const override;
   CDC* GetBackBufferDC() override;
@@ -153,7 +152,6 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   void ApplySyncMessage(qor::MapSyncMessage* message, int size);
 
   // --- parts, for the rest of the system ---------------------------------------
-  CElevationMap* GetElevation() const { return m_elevationLoaded ? m_elevation.get() : nullptr; }
   CAITerrainArray* GetAIHelpMap() const { return m_aiLoaded ? m_aiHelpMap.get() : nullptr; }
   CTileMap* GetTileMap() const { return m_tileMap.get(); }
   CSpriteSheet* GetTileSheet() const { return m_tileSheet.get(); }
@@ -180,8 +178,6 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
     kPenLightGreen,
     kPenHeavyNavy,
     kPenLightBlue,
-    kPenGridMinor,
-    kPenGridMajor,
     kPenThinYellow,
     kPenLightBlue2,
     kPenPaleYellow2,
@@ -217,7 +213,6 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
 
   CScreen* m_screen = nullptr;   // the display the parts were loaded for
   CSurface* m_target = nullptr;  // the surface being drawn on, during Draw
-  int m_dcDepth = 0;
 
   std::array<std::unique_ptr<CPen>, kFixedPenCount> m_pens;
   std::array<std::unique_ptr<CPen>, 4> m_manoeuvrePens;

@@ -74,7 +74,6 @@ int CQorGameMap::FindPathObstruction(qor::MapObstacles* obstacles, float x, floa
   out->crossingRoute.reset();
   out->index = 0;
   out->flag = 0;
-  out->extra = 0;
   auto valid = [&]() { return out->x >= 0 && out->y >= 0 && out->route != nullptr; };
   auto reset = [&]() {
     out->x = out->y = qor::kNotSetF;
@@ -89,7 +88,6 @@ int CQorGameMap::FindPathObstruction(qor::MapObstacles* obstacles, float x, floa
     if (found && valid()) {
       out->flag = 1;
       out->index = 0;
-      out->extra = 0;
       return true;
     }
     reset();

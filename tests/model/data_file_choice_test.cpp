@@ -53,7 +53,7 @@ class DataFileChoice : public ::testing::Test {
     manifest.SaveFile("parts.gmp");
     CQorGameMap map;
     if (!map.LoadFile("parts.gmp") || !map.LoadParts(&screen)) return std::nullopt;
-    if (field == &CQorGameMap::m_elevationName && map.GetElevation() == nullptr) return std::nullopt;
+    if (field == &CQorGameMap::m_elevationName && map.GetElevationMap() == nullptr) return std::nullopt;
     return map.*field;
   }
   std::function<void(const fs::path&)> CopyOf(const char* part) {

@@ -160,7 +160,7 @@ TEST_F(GameMapMovementTest, CorridorObstructions) {
                                         nullptr, 0, &area, 0),
             1);
   EXPECT_NEAR(hx, 160, 0.01f);
-  EXPECT_EQ(area, map.GetElevation()->GetTerrain()->m_areas.GetAt(1));
+  EXPECT_EQ(area, map.GetElevationMap()->GetTerrain()->m_areas.GetAt(1));
   // The same two points: nothing to test.
   EXPECT_EQ(map.FindCorridorObstruction(nullptr, 140, 70, 140, 70, &hx, &hy, 4, 0, 1, 0, nullptr, nullptr,
                                         nullptr, 0, &area, 0),

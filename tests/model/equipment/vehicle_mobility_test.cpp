@@ -81,7 +81,7 @@ class VehicleGround : public ::testing::Test {
   }
   // A step in the middle of a kind's area.
   Step On(const CVehicle& vehicle, Kind k) { return Move(vehicle, 20.0f * float(k) + 10.0f, 20.0f); }
-  CTerrain* AreaOf(Kind k) { return map.GetElevation()->GetTerrain()->m_areas.GetAt(k); }
+  CTerrain* AreaOf(Kind k) { return map.GetElevationMap()->GetTerrain()->m_areas.GetAt(k); }
 
   FakeApp app;
   std::filesystem::path base = app.UseTempBase();
@@ -165,7 +165,7 @@ TEST_F(VehicleGround, WaterForestAndAStructure) {
   EXPECT_FLOAT_EQ(s.factor, 0.5f);
   EXPECT_EQ(s.speed, 3.0f);
   // The town's structure refuses the tank's class; the team crosses.
-  qor::testing::StructureOf(map.GetElevation()->GetTerrain()->m_types.GetAt(kTown))
+  qor::testing::StructureOf(map.GetElevationMap()->GetTerrain()->m_types.GetAt(kTown))
       ->m_accept[CTTCapStructure::kDismount] = true;
   s = On(*tank, kTown);
   EXPECT_LE(s.factor, 0.0f);
