@@ -1,7 +1,7 @@
 #include "model/equipment/vcap_carriers.h"
 
 #include "model/battlefield/terrain_type.h"
-#include "model/equipment/vehicle_refs.h"
+#include "model/equipment/equipment_refs.h"
 
 QOR_IMPLEMENT_SERIAL(CVCapDismount, CVehicleCapability, 1)
 QOR_IMPLEMENT_SERIAL(CVCapPersonnelCarrier, CVehicleCapability, 1)

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "common/geometry.h"
+#include "model/equipment/equipment_refs.h"
 #include "model/equipment/sound_manager.h"
-#include "model/equipment/vehicle_refs.h"
 
 QOR_IMPLEMENT_SERIAL(CVCapIndirectFire, CVehicleCapability, 1)
 QOR_IMPLEMENT_SERIAL(CVCapMovingIndirectFire, CVCapIndirectFire, 1)
