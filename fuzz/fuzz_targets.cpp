@@ -37,18 +37,17 @@ namespace fs = std::filesystem;
 // One application for the whole run, with a base folder of its own. Nobody
 // answers: dialogs are cancelled and message boxes say OK.
 testing::FakeApp& Application() {
-  static testing::FakeApp* app = [] {
-    auto* a = new testing::FakeApp;
-    a->UseTempBase();
-    return a;
-  }();
+  // Removed with its folder when the program ends.
+  static testing::FakeApp app;
+  static const bool ready = (app.UseTempBase(), true);
+  (void)ready;
   // What the previous input left behind must not pile up.
-  app->messages.clear();
-  app->fileDialogs.clear();
-  app->textWindows.clear();
-  app->State().builder = false;
-  app->GetFolders().SetCurrentToData();
-  return *app;
+  app.messages.clear();
+  app.fileDialogs.clear();
+  app.textWindows.clear();
+  app.State().builder = false;
+  app.GetFolders().SetCurrentToData();
+  return app;
 }
 
 // Puts the input into the data folder under `name`; its full path.

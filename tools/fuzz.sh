@@ -27,9 +27,12 @@ for t in "${targets[@]}"; do
   corpus="$dir/corpus/$t"
   findings="$dir/findings/$t"
   mkdir -p "$corpus" "$findings"
+  # The kept regression inputs start every run too.
+  kept=""
+  [ -d "$root/fuzz/regressions/$t" ] && kept="$root/fuzz/regressions/$t"
   echo "fuzzing $t for ${seconds}s"
   if ! "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-       -print_final_stats=0 -artifact_prefix="$findings/" "$corpus" "$dir/seeds/$t" \
+       -print_final_stats=0 -artifact_prefix="$findings/" "$corpus" "$dir/seeds/$t" $kept \
        > "$dir/fuzz_$t.log" 2>&1; then
     failed+=("$t")
     tail -n 40 "$dir/fuzz_$t.log"
