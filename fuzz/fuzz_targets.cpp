@@ -27,6 +27,7 @@
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
 #include "model/scenario/event_array.h"
+#include "tests/model/archive_bytes.h"
 
 namespace qor::fuzz {
 
@@ -60,24 +61,17 @@ fs::path Place(const char* name, const uint8_t* data, size_t size) {
   return path;
 }
 
-template <class T>
-std::vector<uint8_t> Store(T& obj) {
-  std::vector<uint8_t> bytes;
-  CArchive ar(&bytes);
-  obj.Serialize(ar);
-  ar.Flush();
-  return bytes;
-}
+using testing::StoreRecord;
 
 // What was loaded stores bytes that load again into the same: a loaded
 // object that cannot store what it holds is a fault.
 template <class T>
 void StoresWhatItHolds(T& loaded) {
-  const std::vector<uint8_t> first = Store(loaded);
+  const std::vector<uint8_t> first = StoreRecord(loaded);
   T again;
-  CArchive ar(first.data(), first.size(), "stored");
-  again.Serialize(ar);
-  if (Store(again) != first) std::abort();
+  // Throws (and so stops the run) when the stored bytes do not load whole.
+  testing::LoadRecord(again, first);
+  if (StoreRecord(again) != first) std::abort();
 }
 
 int Weapons(const uint8_t* data, size_t size) {
@@ -195,7 +189,7 @@ int HelpMap(const uint8_t* data, size_t size) {
   StoresWhatItHolds(map);
   // The builder's undo copies the help map: the copy stores the same.
   CAITerrainArray copy(map);
-  if (Store(copy) != Store(map)) std::abort();
+  if (StoreRecord(copy) != StoreRecord(map)) std::abort();
   CAITerrain* found = nullptr;
   (void)map.FindBlockingAt(100, 100, &found, 1);
   float hx = 0, hy = 0;

@@ -41,14 +41,9 @@ class DataFileChoice : public ::testing::Test {
   // A map whose manifest names `name` for the part `field`, the other parts
   // as in the small set; the part's stored name after loading.
   std::optional<std::string> LoadPart(std::string CQorGameMap::*field, const std::string& name) {
+    set.WriteManifest("parts.gmp", "small.emp", "empty.aim");
     CQorGameMap manifest;
-    manifest.m_tileWidth = 100;
-    manifest.m_tileHeight = 100;
-    manifest.m_tileCount = 3;
-    manifest.m_colourTileName = "small_colour.bmp";
-    manifest.m_tileMapName = "small.map";
-    manifest.m_elevationName = "small.emp";
-    manifest.m_aiHelpMapName = "empty.aim";
+    manifest.LoadFile("parts.gmp");
     manifest.*field = name;
     manifest.SaveFile("parts.gmp");
     CQorGameMap map;
