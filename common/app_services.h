@@ -69,6 +69,7 @@ struct AppState {
   FireOrderSettings fireOrder;
   bool startPass = false;
   int startPassCounter = 0;
+  bool hideAIHelpMap = false;  // the builder keeps the AI help map off its map
 };
 
 // Everything the model needs of the application, the operating system and

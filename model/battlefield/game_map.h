@@ -109,8 +109,13 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   std::string MapPositionText(int px, int py) const;
 
   // --- drawing ---------------------------------------------------------------
+  // In the builder, kDrawAIHelpMap also draws the AI help map (unless the
+  // application hides it); the game never draws it.
   void Draw(CSurface* target, int flags);
   void DrawGrid();
+  // The surface being drawn on: Draw's target while it runs, otherwise the
+  // display's back buffer; null when there is none.
+  CSurface* GetDrawSurface() const;
   void DrawSightFan(float x, float y, int range, int observerElevation);
   void DrawSectorSightFan(float x, float y, int range, int observerElevation, int rightLimit, int leftLimit,
                           int rayLength);

@@ -10,6 +10,7 @@
 #include "game/display/sprite_sheet.h"
 #include "game/display/surface.h"
 #include "game/display/tile_map.h"
+#include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 
@@ -156,8 +157,17 @@ void CQorGameMap::Draw(CSurface* target, int flags) {
     m_tileMap->SetTileSheet(m_tileSheet.get());
   }
   if (!terrainFirst && m_elevationLoaded) m_elevation->GetTerrain()->Draw(this);
+  if ((flags & kDrawAIHelpMap) && terrainFirst && m_aiLoaded && m_aiHelpMap &&
+      !qor::App().State().hideAIHelpMap) {
+    m_aiHelpMap->Draw(this);
+  }
   if (flags & kDrawGrid) DrawGrid();
   m_target = nullptr;
+}
+
+CSurface* CQorGameMap::GetDrawSurface() const {
+  if (m_target) return m_target;
+  return m_screen ? m_screen->GetBackBuffer() : nullptr;
 }
 
 void CQorGameMap::DrawGrid() {

@@ -25,25 +25,7 @@ bool MapCanvas::MapToView(float x, float y, int* vx, int* vy) const {
 
 }  // namespace qor
 
-namespace {
-
-// The back buffer's context for the length of a drawing step.
-class CanvasDC {
- public:
-  explicit CanvasDC(qor::MapCanvas* map) : m_map(map), m_dc(map->GetBackBufferDC()) {}
-  ~CanvasDC() {
-    if (m_dc != nullptr) m_map->ReleaseBackBufferDC(m_dc);
-  }
-  CanvasDC(const CanvasDC&) = delete;
-  CanvasDC& operator=(const CanvasDC&) = delete;
-  CDC* get() const { return m_dc; }
-
- private:
-  qor::MapCanvas* m_map;
-  CDC* m_dc;
-};
-
-}  // namespace
+using qor::CanvasDC;
 
 void CBreach::DrawOnMap(CDC* dc, qor::MapCanvas* map) const {
   if (dc == nullptr || map == nullptr || map->GetElevationMap() == nullptr) return;
