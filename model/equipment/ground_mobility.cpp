@@ -31,11 +31,4 @@ const CEventArray* ScenarioWeather() {
   return environment ? environment->GetEvents() : nullptr;
 }
 
-float WeatherMoveFactor(const CEventArray& events, int typeBits, float factor, const CTerrain* area,
-                        const CQorGameMap* map) {
-  float mf = -99.0f;
-  const bool onWater = area && area->IsWater(GroundOf(map), &mf);
-  return events.GetWeatherMoveReduction(typeBits, factor, onWater);
-}
-
 }  // namespace qor

@@ -23,9 +23,5 @@ CTerrainType* TerrainTypeOf(const CQorGameMap* map, const CTerrain* area);
 // The weather events of the open document: null while no scenario is open,
 // it has no environment or the environment holds no event list.
 const CEventArray* ScenarioWeather();
-// The events' weather movement factor for the capability bits; the area
-// (null for none) counts as water when the map's terrain says so.
-float WeatherMoveFactor(const CEventArray& events, int typeBits, float factor, const CTerrain* area,
-                        const CQorGameMap* map);
 
 }  // namespace qor

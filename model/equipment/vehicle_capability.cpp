@@ -5,6 +5,7 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/terrain_type.h"
 #include "model/equipment/ground_mobility.h"
+#include "model/scenario/event_array.h"
 
 QOR_IMPLEMENT_SERIAL(CVehicleCapability, CObject, 1)
 QOR_IMPLEMENT_SERIAL(CVehicleCapArray, CObject, 1)
@@ -89,12 +90,13 @@ float CVehicleCapArray::GetMovementFactor(float x1, float y1, float x2, float y2
   // every step is at full speed.
   const CEventArray* weather = qor::ScenarioWeather();
   if (!weather) return 1.0f;
-  const float w0 = qor::WeatherMoveFactor(*weather, bits, -99.0f, nullptr, map);
+  // The weather is asked without the map, so no area counts as water here.
+  const float w0 = weather->GetWeatherMoveReduction(bits, -99.0f, false);
   if (bits & qor::vcap::kAircraft) return w0;
   // A map without elevation has no terrain or slope to slow the step.
   const CElevationMap* ground = qor::GroundOf(map);
   float s = ground ? ground->MoveFactorBetween(x1, y1, x2, y2, moverClass, blocked, area) : 1.0f;
-  const float w = qor::WeatherMoveFactor(*weather, bits, s, *area, map);
+  const float w = weather->GetWeatherMoveReduction(bits, s, false);
   // Each capability sees the factor left by those before it; the last one
   // with an opinion wins.
   for (const auto& cap : m_items) {

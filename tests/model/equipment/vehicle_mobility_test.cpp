@@ -164,6 +164,10 @@ TEST_F(VehicleGround, WaterForestAndAStructure) {
   s = On(*boat, kDeep);
   EXPECT_FLOAT_EQ(s.factor, 0.5f);
   EXPECT_EQ(s.speed, 3.0f);
+  // The step's weather is asked without the map: a water reduction of the
+  // weather does not apply on the water.
+  static_cast<CWeatherEvent*>(environment.GetEvents()->GetAt(0))->m_waterMoveReduction = 0.25f;
+  EXPECT_FLOAT_EQ(On(*boat, kDeep).factor, 0.5f);
   // The town's structure refuses the tank's class; the team crosses.
   qor::testing::StructureOf(map.GetElevationMap()->GetTerrain()->m_types.GetAt(kTown))
       ->m_accept[CTTCapStructure::kDismount] = true;
