@@ -60,11 +60,12 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
+  FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
   void SetElapsed(CTimeSpan s) { m_elapsed = s; }
-  void SetClockRunning(bool on) { m_clockRunning = on; }
+  void SetClockRunning(bool on) { RunClock(on); }
   void SetClockDisplayOn(bool on) { m_clockDisplayOn = on; }
 
   // Folders rooted at a fresh temporary base with a "Data" and "Savegame".
@@ -82,6 +83,7 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
+  FireMissionLink* fireMissionLink = nullptr;
 
  private:
   AppServices* m_previous;

@@ -9,11 +9,23 @@
 // Operations are added here as their callers are built, each pure virtual,
 // grouped by the area that asks for them.
 
+#include "common/date_time.h"
+
+class CFireMission;
+class CQorDatabase;
+class CQorGameMap;
+
 namespace qor {
 
 class UnitsComponent {
  public:
   virtual ~UnitsComponent() = default;
+
+  // --- fire missions --------------------------------------------------------
+  // A splashing round's high-explosive damage or precision-guided effect on
+  // the units at its point.
+  virtual void ApplyRoundEffect(const CFireMission& round, CQorDatabase* db, CQorGameMap* map,
+                                CTimeSpan now) = 0;
 };
 
 }  // namespace qor
