@@ -14,6 +14,7 @@
 class CFireMission;
 class CQorDatabase;
 class CQorGameMap;
+class CUnit;
 
 namespace qor {
 
@@ -26,6 +27,12 @@ class UnitsComponent {
   // the units at its point.
   virtual void ApplyRoundEffect(const CFireMission& round, CQorDatabase* db, CQorGameMap* map,
                                 CTimeSpan now) = 0;
+
+  // --- units (unit records, unit reference lists) -------------------------
+  // The unit at (unit index, unit-array index, side): side 0 the friendly
+  // array (looked up by unit index alone), sides 1 and 2 the plan array at
+  // that unit-array index; null when any key is out of range.
+  virtual CUnit* GetUnit(int unitIndex, int arrayIndex, int side) = 0;
 };
 
 }  // namespace qor

@@ -15,6 +15,7 @@
 #include "model/scenario/document_services.h"
 #include "model/units/units_component.h"
 #include "tests/model/equipment/equipment_files.h"
+#include "tests/model/units/unit_fixtures.h"
 
 namespace qor::testing {
 
@@ -129,13 +130,10 @@ class ScriptedDocument : public DocumentServices {
   explicit ScriptedDocument(std::vector<std::string>& log) : calls(log) {}
 };
 
-class ScriptedUnits : public UnitsComponent {
+// The units component, with the round effects written into a shared log.
+class ScriptedUnits : public FakeUnits {
  public:
-  explicit ScriptedUnits(std::vector<std::string>& log) : calls(log) {}
-  void ApplyRoundEffect(const CFireMission& r, CQorDatabase*, CQorGameMap*, CTimeSpan now) override {
-    calls.push_back("units " + ScriptedDocument::Where(r) + " at " + std::to_string(now.GetTotalSeconds()));
-  }
-  std::vector<std::string>& calls;
+  explicit ScriptedUnits(std::vector<std::string>& log) { effectLog = &log; }
 };
 
 }  // namespace qor::testing

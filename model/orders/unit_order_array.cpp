@@ -1,0 +1,26 @@
+#include "model/orders/unit_order_array.h"
+
+QOR_IMPLEMENT_DYNAMIC(CUnitOrder, CObject)
+QOR_IMPLEMENT_SERIAL(CUnitOrderArray, CObject, 1)
+
+CUnitOrder::~CUnitOrder() = default;
+
+CUnitOrderArray::CUnitOrderArray()
+    : m_typeNames{"Toggle Order",
+                  "Platoon Formation",
+                  "Company Formation",
+                  "Conditional Start",
+                  "AI Order",
+                  "AI Order Phase",
+                  "AI Order Phase Order",
+                  "AI Hierarchy Order",
+                  "Cancel Toggle Order",
+                  "Mount",
+                  "Dismount",
+                  "Orient Direction",
+                  "Detach Units",
+                  "Recalculate Data",
+                  "Assign Path",
+                  "Suppress"} {}
+
+CUnitOrderArray::~CUnitOrderArray() = default;
