@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class CObject;
 class CScreen;
+class CSpotReport;
 
 // Components of the active document; the model defines them.
 class CQorGameMap;
@@ -27,6 +29,16 @@ class UnitsComponent;
 class DocumentServices;
 class HolesComponent;
 class FireMissionLink;
+
+// A modeless window listing lines that the model fills (the Spot Report Log).
+// Destroying it closes the window.
+class LineListWindow {
+ public:
+  virtual ~LineListWindow() = default;
+  virtual void SetLines(const std::vector<std::string>& lines) = 0;
+  // False once the user closed it.
+  virtual bool IsOpen() const = 0;
+};
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Error, Warning, Question, Information };
@@ -101,6 +113,14 @@ class AppServices {
   // The modeless notice at a map point; x = y = -99.0 for its default place.
   virtual void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) {}
   virtual void RefreshActiveView() {}
+  // The Spot Report Log window; `choose` is called with the line the user
+  // picks. Null when the program has no such window.
+  virtual std::unique_ptr<LineListWindow> CreateSpotReportLog(
+      std::function<void(const std::string&)> choose) {
+    return nullptr;
+  }
+  // The map view shows where a spot report happened.
+  virtual void ShowSpotReport(const CSpotReport& report) {}
 
   // --- the scenario clock -----------------------------------------------
   virtual CTime GetGameTime() const { return m_baseTime + m_elapsed; }

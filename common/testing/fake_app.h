@@ -50,6 +50,24 @@ class FakeApp : public AppServices {
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override {
     notices.push_back({title, body, x, y});
   }
+  // A Spot Report Log window whose lines the test reads and whose lines the
+  // test picks.
+  struct FakeLineList : LineListWindow {
+    void SetLines(const std::vector<std::string>& l) override { lines = l; }
+    bool IsOpen() const override { return open; }
+    std::vector<std::string> lines;
+    bool open = true;
+    std::function<void(const std::string&)> choose;
+  };
+  std::unique_ptr<LineListWindow> CreateSpotReportLog(
+      std::function<void(const std::string&)> choose) override {
+    if (!spotReportLogAvailable) return nullptr;
+    auto window = std::make_unique<FakeLineList>();
+    window->choose = std::move(choose);
+    spotReportLog = window.get();
+    return window;
+  }
+  void ShowSpotReport(const CSpotReport& report) override { spotReportsShown.push_back(&report); }
   void PostQuit() override { ++quitRequests; }
   bool OpenAddress(const std::string& address) override {
     addressesOpened.push_back(address);
@@ -77,6 +95,9 @@ class FakeApp : public AppServices {
   std::vector<Notice> notices;
   std::vector<std::string> addressesOpened;
   int quitRequests = 0;
+  bool spotReportLogAvailable = true;
+  FakeLineList* spotReportLog = nullptr;  // the last one made; owned by the model
+  std::vector<const CSpotReport*> spotReportsShown;
   bool specsViewer = true;
   std::vector<std::string> specsPagesShown;
   // Scripted components a test installs; not owned.

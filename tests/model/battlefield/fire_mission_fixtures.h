@@ -36,7 +36,10 @@ enum FixtureAmmo {
 inline void WriteFireDatabase(FakeApp& app, CQorDatabase& db) {
   WriteWeapons(app.GetFolders().Data() / "w.wep", {1});
   CVehicleArray list;
-  list.Add(std::make_unique<CVehicle>());
+  auto howitzer = std::make_unique<CVehicle>();
+  howitzer->m_name = "M109";
+  howitzer->m_targetValue = 20;
+  list.Add(std::move(howitzer));
   struct Round {
     const char* name;
     int type;
@@ -48,6 +51,7 @@ inline void WriteFireDatabase(FakeApp& app, CQorDatabase& db) {
     ammo->m_name = r.name;
     ammo->m_munitionType = r.type;
     ammo->m_range = r.range;
+    ammo->m_lethality = 1.6f;
     ammo->m_impactSound = std::string(r.name) + ".wav";
     ammo->m_burstGraphic = "Burst";
     auto smoke = std::make_unique<CIFCapSmoke>();
