@@ -7,13 +7,20 @@
 #include <vector>
 
 #include "common/testing/fake_sound_output.h"
+#include "game/display/bitmap_image.h"
 #include "game/display/screen.h"
+#include "game/display/sprite.h"
+#include "game/display/surface.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/equipment/piece_array.h"
 #include "model/equipment/sound_manager.h"
+#include "model/equipment/weapon.h"
+#include "model/equipment/weapon_capability.h"
 #include "tests/model/battlefield/fire_mission_fixtures.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_fixtures.h"
+#include "tools/mapgen/map_generator.h"
 
 namespace {
 
@@ -212,6 +219,114 @@ TEST_F(FireMissionMapTest, AVolleyIsAnnouncedOnlyInASession) {
   ScriptedUnits units(calls);
   EXPECT_TRUE(doc.inFlight[0]->UpdateInFlight(CTimeSpan(20), &map, &db, &units, &changed));
   EXPECT_EQ(output->log().played, std::vector<std::string>{"HE.wav"});
+}
+
+// A strip of 8 x 8 cells, each filled with its colour, its top-left
+// pixel magenta.
+void WriteStrip(const std::filesystem::path& path, const std::vector<uint32_t>& colours) {
+  auto image = std::make_unique<qor::BitmapImage>(8 * static_cast<int>(colours.size()), 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < image->Width(); ++x) image->Row(y)[x] = colours[static_cast<size_t>(x / 8)];
+  }
+  for (size_t c = 0; c < colours.size(); ++c) image->Row(0)[c * 8] = 0xFFFF00FFu;
+  qor::mapgen::WriteBitmapFile(std::move(image), path.string());
+}
+
+class FireMissionMarkerTest : public FireMissionMapTest {
+ protected:
+  void SetUp() override {
+    app.SetScreen(&screen);
+    map.Zoom(-88, nullptr);
+    const auto data = app.GetFolders().Data();
+    WriteStrip(data / "fm.bmp", {0xFFFF0000u, 0xFF808080u});
+    WriteStrip(data / "burst.bmp", {0xFF400000u, 0xFFFFFF00u, 0xFFFF8000u, 0xFFFFFFFFu});
+    auto pieces = std::make_unique<CPieceArray>();
+    pieces->Add(
+        std::make_unique<CPieceList>("fm.bmp", "Fire Missions", 1, 2, 2, false,
+                                     std::vector<std::string>{"Fire Mission Red", "Fire Mission Grey"}));
+    qor::SetMarkerPieces(std::move(pieces));
+    db.GetPieceList()->Add(std::make_unique<CPieceList>(
+        "burst.bmp", "Bursts", 1, 4, 4, false, std::vector<std::string>{"Smoke", "Burst", "B2", "B3"}));
+    screen.GetBackBuffer()->Fill(kBackground);
+  }
+  void TearDown() override { qor::SetMarkerPieces(nullptr); }
+  COLORREF At(float x, float y) const {
+    int vx = 0, vy = 0;
+    EXPECT_TRUE(map.MapToView(x, y, &vx, &vy));
+    return screen.GetBackBuffer()->GetPixel(vx + 1, vy + 1);
+  }
+  static constexpr COLORREF kBackground = RGB(0, 0, 96);
+};
+
+TEST_F(FireMissionMarkerTest, PlannedMissionsDrawTheirLinesAndMarkers) {
+  CFireMissionArray queue;
+  queue.AddMission(std::make_unique<CFireMission>(150.0f, 80.0f, 0x1, kAmmoHE, CTimeSpan(), CTimeSpan(), 1, 0,
+                                                  0, 0, 0, ""));
+  queue.AddMission(std::make_unique<CFireMission>(40.0f, 70.0f, 0x1, kAmmoHE, CTimeSpan(), CTimeSpan(), 1, 0,
+                                                  0, 0, 0, ""));
+  queue.DrawPlanned(100.0f, 20.0f, &map, &db);
+  EXPECT_EQ(At(150.0f, 80.0f), RGB(255, 0, 0));     // the next mission
+  EXPECT_EQ(At(40.0f, 70.0f), RGB(128, 128, 128));  // a later one
+  EXPECT_TRUE(queue[0]->HasValidMarker());
+  // Halfway along the next mission's line its light pen shows.
+  int ux = 0, uy = 0, tx = 0, ty = 0;
+  ASSERT_TRUE(map.MapToView(100.0f, 20.0f, &ux, &uy));
+  ASSERT_TRUE(map.MapToView(150.0f, 80.0f, &tx, &ty));
+  int light = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      light += screen.GetBackBuffer()->GetPixel((ux + tx) / 2 + dx, (uy + ty) / 2 + dy) == RGB(255, 128, 128);
+    }
+  }
+  EXPECT_GT(light, 0);
+  EXPECT_TRUE(
+      screen.GetBackBuffer()->SavePng(std::string(QOR_TEST_OUTPUT_DIR) + "/fire_missions_planned.png"));
+
+  // Without the interface pieces there is no marker, and the mission is found by its point only.
+  qor::SetMarkerPieces(std::make_unique<CPieceArray>());
+  queue.DrawPlanned(100.0f, 20.0f, &map, &db);
+  EXPECT_FALSE(queue[0]->HasValidMarker());
+}
+
+TEST_F(FireMissionMarkerTest, SplashesShowTheirBurstFramesAndBurstsShowAtOnce) {
+  CFireMissionArray inFlight;
+  inFlight.AddInFlight(CFireMission::MakeInFlight(60.0f, 50.0f, 0, kAmmoHE, 0x1, CTimeSpan(10), 0, 1000.0f),
+                       &db);
+  CFireMission& round = *inFlight[0];
+  ASSERT_TRUE(round.HasValidMarker());
+  EXPECT_EQ(round.GetMarker()->m_frame, 0);  // the frame before the named one, while in the air
+  inFlight.Draw(&map, &db);
+  EXPECT_EQ(At(60.0f, 50.0f), kBackground);  // nothing shown in the air
+  std::vector<std::string> effects;
+  ScriptedUnits units(effects);
+  bool changed = false;
+  ASSERT_TRUE(round.UpdateInFlight(CTimeSpan(10), &map, &db, &units, &changed));
+  EXPECT_EQ(round.GetMarker()->m_frame, 1);
+  inFlight.Draw(&map, &db);
+  EXPECT_EQ(At(60.0f, 50.0f), RGB(255, 255, 0));
+
+  CWeapon mortar;
+  auto burstCap = std::make_unique<CWCapBurstRadius>();
+  burstCap->m_impactSound = "HE.wav";
+  burstCap->m_burstGraphic = "Burst";
+  mortar.m_capabilities.Add(std::move(burstCap));
+  inFlight.Add(CFireMission::MakeBurst(140.0f, 50.0f, &mortar, &db, CTimeSpan(20)));
+  EXPECT_EQ(output->log().played, (std::vector<std::string>{"HE.wav", "HE.wav"}));  // the splash, the burst
+  EXPECT_EQ(effects.size(), 1u);
+  CFireMission& burst = *inFlight[1];
+  ASSERT_TRUE(burst.HasValidMarker());
+  inFlight.Draw(&map, &db);
+  EXPECT_EQ(At(140.0f, 50.0f), RGB(255, 255, 0));  // at once, the named frame
+  for (int frame : {2, 3}) {
+    ASSERT_TRUE(burst.UpdateInFlight(CTimeSpan(21), &map, &db, &units, &changed));
+    EXPECT_EQ(burst.GetMarker()->m_frame, frame);
+  }
+  inFlight.Draw(&map, &db);
+  EXPECT_EQ(At(140.0f, 50.0f), RGB(255, 255, 255));
+  EXPECT_TRUE(
+      screen.GetBackBuffer()->SavePng(std::string(QOR_TEST_OUTPUT_DIR) + "/fire_missions_splash.png"));
+  EXPECT_FALSE(burst.UpdateInFlight(CTimeSpan(22), &map, &db, &units, &changed));
+  EXPECT_EQ(effects.size(), 1u);  // the burst had no effect of its own
 }
 
 }  // namespace
