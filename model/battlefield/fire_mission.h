@@ -81,6 +81,9 @@ class CFireMission : public CObject {
   // the cycle bits, 0 when the mission is finished or dropped.
   int StepPlanned(CTimeSpan now, float heading, float unitX, float unitY, qor::IndirectFireGun* gun,
                   CVCapIndirectFire* record, CQorDatabase* db, bool mayFire, float* newHeading, int side);
+  // Whether the target lies beyond the ammunition's range from the unit, in
+  // whole map units: the one test of the cycle and of its abandonment.
+  bool IsBeyondRange(float unitX, float unitY, const CIFAmmo& ammo) const;
   // One update of a round in the air; false when it is to be removed.
   // `changed` tells whether the Fire Mission Log would show a change.
   bool UpdateInFlight(CTimeSpan now, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,

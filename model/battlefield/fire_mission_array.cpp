@@ -45,10 +45,7 @@ bool CFireMissionArray::IsFirstOutOfRange(float unitX, float unitY, CQorDatabase
   const CFireMission* first = GetAt(0);
   if (first == nullptr || db == nullptr) return false;
   const CIFAmmo* ammo = db->GetIFAmmo(first->m_ammoIndex);
-  if (ammo == nullptr) return false;
-  const double dx = static_cast<double>(first->m_targetX) - unitX;
-  const double dy = static_cast<double>(first->m_targetY) - unitY;
-  return static_cast<int64_t>(std::sqrt(dx * dx + dy * dy)) > ammo->m_range;
+  return ammo != nullptr && first->IsBeyondRange(unitX, unitY, *ammo);
 }
 
 int CFireMissionArray::FindMissionAt(float x, float y, CQorGameMap* map) const {

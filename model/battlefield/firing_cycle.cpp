@@ -13,13 +13,14 @@
 
 namespace {
 
-constexpr double kMilsPerRadian = 1018.5916;     // 6400 / 2 pi
-constexpr double kRadiansPerMil = 0.0009817478;  // 2 pi / 6400
-
 // A time of the record scaled by the crew's training, in whole seconds.
 int Trained(double seconds, float trainingFactor) { return qor::Round(seconds / trainingFactor); }
 
 }  // namespace
+
+bool CFireMission::IsBeyondRange(float unitX, float unitY, const CIFAmmo& ammo) const {
+  return qor::TruncToInt(qor::Distance(unitX, unitY, m_targetX, m_targetY)) > ammo.m_range;
+}
 
 int CFireMission::StepPlanned(CTimeSpan now, float heading, float unitX, float unitY,
                               qor::IndirectFireGun* gun, CVCapIndirectFire* record, CQorDatabase* db,
@@ -51,10 +52,8 @@ int CFireMission::StepPlanned(CTimeSpan now, float heading, float unitX, float u
     return 0;
   }
 
-  const double dx = static_cast<double>(m_targetX) - unitX;
-  const double dy = static_cast<double>(m_targetY) - unitY;
-  const double distance = std::sqrt(dx * dx + dy * dy);
-  double mils = std::atan2(dx, dy) * kMilsPerRadian;
+  const double distance = qor::Distance(unitX, unitY, m_targetX, m_targetY);
+  double mils = qor::RadiansToMils(qor::Bearing(unitX, unitY, m_targetX, m_targetY));
   if (mils < 0.0) mils += 6400.0;
   if (mils >= 6400.0) mils -= 6400.0;
   const int azimuth = qor::Round(mils);
@@ -113,8 +112,7 @@ int CFireMission::StepPlanned(CTimeSpan now, float heading, float unitX, float u
     if (now < m_startTime) return qor::kCycleWaiting;
   }
 
-  // The same test as IsFirstOutOfRange: whole map units beyond the range.
-  if (static_cast<int64_t>(distance) > ammo->m_range || gun->GetAmmoCount(stock) <= 0) {
+  if (IsBeyondRange(unitX, unitY, *ammo) || gun->GetAmmoCount(stock) <= 0) {
     cycle->Reset();
     return 0;
   }
@@ -138,7 +136,7 @@ int CFireMission::StepPlanned(CTimeSpan now, float heading, float unitX, float u
     cycle->computeSeconds = computeTime;
     cycle->firing = false;
     expected += cycle->traverseSeconds + computeTime;
-    *newHeading = static_cast<float>(azimuth * kRadiansPerMil);
+    *newHeading = qor::MilsToRadians(static_cast<float>(azimuth));
     result |= qor::kCycleNewHeading;
   } else {
     cycle->traversing = false;
