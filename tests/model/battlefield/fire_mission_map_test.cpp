@@ -17,6 +17,7 @@
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_capability.h"
+#include "tests/game/display/display_test_util.h"
 #include "tests/model/battlefield/fire_mission_fixtures.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_fixtures.h"
@@ -279,8 +280,7 @@ TEST_F(FireMissionMarkerTest, PlannedMissionsDrawTheirLinesAndMarkers) {
     }
   }
   EXPECT_GT(light, 0);
-  EXPECT_TRUE(
-      screen.GetBackBuffer()->SavePng(std::string(QOR_TEST_OUTPUT_DIR) + "/fire_missions_planned.png"));
+  EXPECT_TRUE(screen.GetBackBuffer()->SavePng(OutputPath("fire_missions_planned.png")));
 
   // Without the interface pieces there is no marker, and the mission is found by its point only.
   qor::SetMarkerPieces(std::make_unique<CPieceArray>());
@@ -323,8 +323,7 @@ TEST_F(FireMissionMarkerTest, SplashesShowTheirBurstFramesAndBurstsShowAtOnce) {
   }
   inFlight.Draw(&map, &db);
   EXPECT_EQ(At(140.0f, 50.0f), RGB(255, 255, 255));
-  EXPECT_TRUE(
-      screen.GetBackBuffer()->SavePng(std::string(QOR_TEST_OUTPUT_DIR) + "/fire_missions_splash.png"));
+  EXPECT_TRUE(screen.GetBackBuffer()->SavePng(OutputPath("fire_missions_splash.png")));
   EXPECT_FALSE(burst.UpdateInFlight(CTimeSpan(22), &map, &db, &units, &changed));
   EXPECT_EQ(effects.size(), 1u);  // the burst had no effect of its own
 }

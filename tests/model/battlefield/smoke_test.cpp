@@ -15,6 +15,7 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"
+#include "tests/game/display/display_test_util.h"
 #include "tests/model/battlefield/fire_mission_fixtures.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/test_bytes.h"
@@ -231,7 +232,7 @@ TEST_F(SmokeOnMapTest, DiscMarkersKeyTheirCornersAndDrawAtTheCloud) {
   EXPECT_EQ(back->GetPixel(cx, cy), RGB(128, 128, 128));
   EXPECT_EQ(back->GetPixel(cx - d / 2 + 1, cy - d / 2 + 1), RGB(0, 0, 160));  // a keyed corner
   EXPECT_EQ(back->GetPixel(cx + d, cy), RGB(0, 0, 160));
-  EXPECT_TRUE(back->SavePng(std::string(QOR_TEST_OUTPUT_DIR) + "/smoke_disc.png"));
+  EXPECT_TRUE(back->SavePng(OutputPath("smoke_disc.png")));
 
   // Without its piece a cloud has no marker and draws nothing.
   qor::SetMarkerPieces(std::make_unique<CPieceArray>());
