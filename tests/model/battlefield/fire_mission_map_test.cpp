@@ -282,10 +282,18 @@ TEST_F(FireMissionMarkerTest, PlannedMissionsDrawTheirLinesAndMarkers) {
   EXPECT_GT(light, 0);
   EXPECT_TRUE(screen.GetBackBuffer()->SavePng(OutputPath("fire_missions_planned.png")));
 
+  // At the smallest zoom a marker covers more than the 6 map units around its
+  // point: a click on it finds the mission.
+  map.Zoom(-99, nullptr);
+  queue.DrawPlanned(100.0f, 20.0f, &map, &db);
+  EXPECT_EQ(queue.FindMissionAt(158.0f, 80.0f, &map), 0);
+  EXPECT_EQ(queue.FindMissionAt(158.0f, 20.0f, &map), -99);
+
   // Without the interface pieces there is no marker, and the mission is found by its point only.
   qor::SetMarkerPieces(std::make_unique<CPieceArray>());
   queue.DrawPlanned(100.0f, 20.0f, &map, &db);
   EXPECT_FALSE(queue[0]->HasValidMarker());
+  EXPECT_EQ(queue.FindMissionAt(158.0f, 80.0f, &map), -99);
 }
 
 TEST_F(FireMissionMarkerTest, SplashesShowTheirBurstFramesAndBurstsShowAtOnce) {
