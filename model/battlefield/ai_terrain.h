@@ -35,10 +35,23 @@ class CAITerrain : public CObject {
   virtual int GetTypeId() const { return 0; }
   // The mover-class bits that block at the point; 0 when passable.
   virtual int IsImpassableAt(float x, float y) const { return 0; }
+  // Moves the trailing point: the rubber band while the shape is drawn.
+  virtual bool SetLastPoint(float x, float y) { return true; }
   virtual bool IsUsable() const { return true; }
+  // Fixes the trailing point and starts a new one at the same place.
+  virtual bool AddPoint(float x, float y) { return true; }
   virtual uint32_t GetColor() const { return 0x00FF0000; }
+  // The builder's drawing on the map's back buffer; nothing is drawn where
+  // the shape lies off the map.
+  virtual void DrawInColour(uint32_t colour, CQorGameMap* map) const {}
+  virtual void MoveCentreTo(float x, float y) {}
+  // Enlarges the point storage by n entries, keeping the points held.
+  virtual void GrowPoints(int n) {}
+  virtual void Draw(CQorGameMap* map) const {}
   virtual std::unique_ptr<CAITerrain> Clone() const { return std::make_unique<CAITerrain>(*this); }
   virtual std::string GetTypeName() const { return ""; }
+  // Drops the trailing point and completes the shape.
+  virtual bool RemoveLastPoint() { return true; }
 
   const std::string& GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }
@@ -64,8 +77,18 @@ class CAITerrainRegion : public CAITerrain {
   bool HitTest(float x, float y) const override;
   int GetTypeId() const override { return kRegion; }
   int IsImpassableAt(float x, float y) const override { return m_flags; }
+  // While a sub-object is edited, point editing goes to the last sub-object.
+  bool SetLastPoint(float x, float y) override;
+  bool AddPoint(float x, float y) override;
+  void DrawInColour(uint32_t colour, CQorGameMap* map) const override;
+  // Moves the points and those of the routes inside to the integer centre.
+  void MoveCentreTo(float x, float y) override;
+  void GrowPoints(int n) override;
+  void Draw(CQorGameMap* map) const override;
   std::unique_ptr<CAITerrain> Clone() const override { return std::make_unique<CAITerrainRegion>(*this); }
   std::string GetTypeName() const override { return "Region"; }
+  // True once the shape is complete: three points besides the trailing one.
+  bool RemoveLastPoint() override;
 
   // Builds the polygon and its bounds from the points (the map is not needed
   // on this platform; the signature keeps the callers' shape).
@@ -100,8 +123,19 @@ class CAITerrainRoute : public CAITerrain {
   bool Recompute() override;
   bool HitTest(float x, float y) const override;
   int GetTypeId() const override { return kRoute; }
+  // Points set while drawing take the current point value.
+  bool SetLastPoint(float x, float y) override;
+  bool AddPoint(float x, float y) override;
+  void DrawInColour(uint32_t colour, CQorGameMap* map) const override;
+  void MoveCentreTo(float x, float y) override;
+  void GrowPoints(int n) override;
+  void Draw(CQorGameMap* map) const override;
   std::unique_ptr<CAITerrain> Clone() const override { return std::make_unique<CAITerrainRoute>(*this); }
   std::string GetTypeName() const override { return "Route"; }
+  bool RemoveLastPoint() override;
+
+  // Moves every point by (dx, dy).
+  void Offset(int64_t dx, int64_t dy);
 
   int m_flags = 0;
   std::vector<AIRoutePoint> m_points;
@@ -121,8 +155,17 @@ class CAITerrainSBF : public CAITerrain {
   bool Recompute() override;
   bool HitTest(float x, float y) const override;
   int GetTypeId() const override { return kSBF; }
+  // Points set while drawing take the current angle and BOS flags.
+  bool SetLastPoint(float x, float y) override;
+  bool AddPoint(float x, float y) override;
+  // Drawn as Draw: the symbols keep the position's own colour.
+  void DrawInColour(uint32_t colour, CQorGameMap* map) const override { Draw(map); }
+  void MoveCentreTo(float x, float y) override;
+  void GrowPoints(int n) override;
+  void Draw(CQorGameMap* map) const override;
   std::unique_ptr<CAITerrain> Clone() const override { return std::make_unique<CAITerrainSBF>(*this); }
   std::string GetTypeName() const override { return "SBF"; }
+  bool RemoveLastPoint() override;
 
   int GetCount() const { return static_cast<int>(m_x.size()); }
   // The OR of every point's BOS flags.
@@ -154,6 +197,8 @@ class CAITerrainImpassibleMap : public CAITerrain {
   bool HitTest(float x, float y) const override { return IsImpassableAt(x, y) != 0; }
   int GetTypeId() const override { return kImpassibleMap; }
   int IsImpassableAt(float x, float y) const override;
+  // Every blocking cell as a hatched square.
+  void Draw(CQorGameMap* map) const override;
   std::unique_ptr<CAITerrain> Clone() const override {
     return std::make_unique<CAITerrainImpassibleMap>(*this);
   }

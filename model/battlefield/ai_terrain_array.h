@@ -64,6 +64,13 @@ class CAITerrainArray : public CObject {
   CAITerrain* GetAt(int i) const;
   void Add(std::unique_ptr<CAITerrain> item) { m_items.push_back(std::move(item)); }
   void RemoveAll() { m_items.clear(); }
+  // Deletes the last object; nothing when there is none.
+  void RemoveLast() {
+    if (!m_items.empty()) m_items.pop_back();
+  }
+
+  // Draws every object, in list order, on the map's back buffer.
+  void Draw(CQorGameMap* map) const;
 
   const std::string& GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }

@@ -10,6 +10,7 @@
 #include "game/display/sprite_sheet.h"
 #include "game/display/surface.h"
 #include "game/display/tile_map.h"
+#include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 
@@ -73,6 +74,20 @@ int CQorGameMap::GetMapRect(CRect* out) const {
   *out = {0, 0, static_cast<int>(float(m_tileMap->m_pixelWidth) * m_ratio),
           static_cast<int>(float(m_tileMap->m_pixelHeight) * m_ratio)};
   return 1;
+}
+
+bool CQorGameMap::GetMapExtent(float* w, float* h) const {
+  if (m_elevationLoaded) {
+    *w = float(m_elevation->m_width);
+    *h = float(m_elevation->m_height);
+    return true;
+  }
+  if (m_tileMap && m_tileMap->HasCells()) {
+    *w = 2.0f * float(m_tileMap->m_pixelWidth) * m_ratio;
+    *h = 2.0f * float(m_tileMap->m_pixelHeight) * m_ratio;
+    return true;
+  }
+  return false;
 }
 
 void CQorGameMap::MapPixelToView(int px, int py, int* vx, int* vy) const {
@@ -156,8 +171,17 @@ void CQorGameMap::Draw(CSurface* target, int flags) {
     m_tileMap->SetTileSheet(m_tileSheet.get());
   }
   if (!terrainFirst && m_elevationLoaded) m_elevation->GetTerrain()->Draw(this);
+  if ((flags & kDrawAIHelpMap) && terrainFirst && m_aiLoaded && m_aiHelpMap &&
+      !qor::App().State().hideAIHelpMap) {
+    m_aiHelpMap->Draw(this);
+  }
   if (flags & kDrawGrid) DrawGrid();
   m_target = nullptr;
+}
+
+CSurface* CQorGameMap::GetDrawSurface() const {
+  if (m_target) return m_target;
+  return m_screen ? m_screen->GetBackBuffer() : nullptr;
 }
 
 void CQorGameMap::DrawGrid() {

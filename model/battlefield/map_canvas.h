@@ -31,4 +31,21 @@ class MapCanvas {
   bool MapToView(float x, float y, int* vx, int* vy) const;
 };
 
+// The back buffer's context for the length of a drawing step; null when the
+// canvas has nothing to draw on.
+class CanvasDC {
+ public:
+  explicit CanvasDC(MapCanvas* map) : m_map(map), m_dc(map->GetBackBufferDC()) {}
+  ~CanvasDC() {
+    if (m_dc != nullptr) m_map->ReleaseBackBufferDC(m_dc);
+  }
+  CanvasDC(const CanvasDC&) = delete;
+  CanvasDC& operator=(const CanvasDC&) = delete;
+  CDC* get() const { return m_dc; }
+
+ private:
+  MapCanvas* m_map;
+  CDC* m_dc;
+};
+
 }  // namespace qor

@@ -3,13 +3,12 @@
 class CAITerrainRoute;
 class CObstacle;
 class CQorGameMap;
-class CTerrain;
 
 namespace qor {
 
 // What the map's movement tests ask of the document's obstacles (the
-// obstacle arrays of the three sides and the breach lanes cut through
-// terrain areas). The document implements it; a test may script it.
+// obstacle arrays of the three sides). The document implements it; a test
+// may script it.
 class MapObstacles {
  public:
   virtual ~MapObstacles() = default;
@@ -29,11 +28,6 @@ class MapObstacles {
   // is tried first.
   virtual int FindCrossing(float x, float y, float heading, int moverClass, int side, CQorGameMap* map,
                            CObstacle* given, float* ex, float* ey, CAITerrainRoute** route) {
-    return 0;
-  }
-  // The same over the breach lanes of a terrain area.
-  virtual int FindAreaCrossing(CTerrain* area, float x, float y, float heading, int moverClass, int side,
-                               CQorGameMap* map, float* ex, float* ey, CAITerrainRoute** route) {
     return 0;
   }
 };

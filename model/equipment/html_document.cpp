@@ -71,6 +71,11 @@ void CHtmlDocument::CutToBody() {
 }
 
 bool CHtmlDocument::Save(const std::string& fileName) {
+  auto path = qor::App().GetFolders().Target(fileName);
+  return path && SaveTo(*path);
+}
+
+bool CHtmlDocument::SaveTo(const std::filesystem::path& path) {
   size_t upper = m_text.rfind("</HTML>");
   size_t lower = m_text.rfind("</html>");
   size_t last = std::string::npos;
@@ -78,9 +83,7 @@ bool CHtmlDocument::Save(const std::string& fileName) {
   if (lower != std::string::npos && (last == std::string::npos || lower > last)) last = lower;
   std::string page = last != std::string::npos ? m_text.substr(0, last + 7) : m_text;
 
-  auto path = qor::App().GetFolders().Target(fileName);
-  if (!path) return false;
-  FilePtr file(std::fopen(path->string().c_str(), "wb"));
+  FilePtr file(std::fopen(path.string().c_str(), "wb"));
   if (!file) return false;
   // A text-mode write: every line feed goes out as carriage return and line feed.
   std::string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ class CHtmlDocument : public CObject {
   // feed written as carriage return and line feed. False when the file
   // cannot be created.
   bool Save(const std::string& fileName);
+  // The same, to exactly that path (no other file matched in another case).
+  bool SaveTo(const std::filesystem::path& path);
 
   const std::string& GetText() const { return m_text; }
   void SetText(std::string text) { m_text = std::move(text); }

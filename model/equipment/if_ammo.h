@@ -6,6 +6,7 @@
 #include "model/equipment/if_ammo_capability.h"
 
 class CPieceArray;
+class CQorDatabase;
 
 // Munition type bits: a round holds exactly one. Vehicle vulnerabilities and
 // burst-radius weapons use the same values.
@@ -40,6 +41,9 @@ class CIFAmmo : public CObject {
   // Appends a line when the impact sound is not among the application's
   // artillery sounds; true then.
   bool ReportUndefinedSound(std::string& report) const;
+  // Writes the round's reference page; its line of the index page, empty
+  // when the template does not load.
+  std::string BuildPage(CQorDatabase* db) const;
 
   std::string m_name;
   std::string m_caliberName;

@@ -21,4 +21,8 @@ class CIFAmmoArray : public CObject, public qor::ObArray<CIFAmmo> {
   // Appends one block for rounds whose burst graphic is no cell of any piece
   // list; true when there was one.
   bool ReportUndefinedPieces(std::string& report, const CPieceArray* pieces) const;
+  // The index lines of all rounds, writing each round's page.
+  std::string BuildIndexRows(CQorDatabase* db) const;
+  // Deletes the rounds' pages that the database wrote.
+  void DeletePages(CQorDatabase* db) const;
 };

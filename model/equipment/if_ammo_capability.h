@@ -28,6 +28,8 @@ class CIFCapSmoke : public CIFAmmoCapability {
  public:
   static constexpr int kTypeId = 1;
   void Serialize(CArchive& ar) override;
+  std::string GetIndexLink(const CQorDatabase* database) const override;
+  std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "Smoke"; }
 
@@ -42,6 +44,8 @@ class CIFCapFASCAM : public CIFAmmoCapability {
  public:
   static constexpr int kTypeId = 2;
   void Serialize(CArchive& ar) override;
+  std::string GetIndexLink(const CQorDatabase* database) const override;
+  std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "FASCAM"; }
 
@@ -57,6 +61,8 @@ class CIFCapIllum : public CIFCapSmoke {
   QOR_DECLARE_SERIAL(CIFCapIllum)
  public:
   static constexpr int kTypeId = 4;
+  std::string GetIndexLink(const CQorDatabase* database) const override;
+  std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "Illum"; }
 };
@@ -66,6 +72,8 @@ class CIFCapChem : public CIFAmmoCapability {
  public:
   static constexpr int kTypeId = 8;
   void Serialize(CArchive& ar) override;
+  std::string GetIndexLink(const CQorDatabase* database) const override;
+  std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "Chem"; }
 
@@ -80,6 +88,8 @@ class CIFCapPGM : public CIFAmmoCapability {
  public:
   static constexpr int kTypeId = 16;
   void Serialize(CArchive& ar) override;
+  std::string GetIndexLink(const CQorDatabase* database) const override;
+  std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "Precision Guided Munition"; }
 
@@ -97,6 +107,10 @@ class CIFAmmoCapArray : public CObject, public qor::ObArray<CIFAmmoCapability> {
 
   // The first effect of that type id, null when none.
   CIFAmmoCapability* FindByType(int typeId) const;
+  // The effects' lines of a page's attribute list, or the None block.
+  std::string BuildIndexLinks(const CQorDatabase* database) const;
+  // The effects' sections of a page.
+  std::string BuildPages(const CQorDatabase* database) const;
 
   // The kinds the builder offers, in this order; not stored.
   const std::vector<std::string>& GetKindNames() const { return m_kindNames; }

@@ -1,7 +1,6 @@
 #include "model/equipment/kill_percentage_array.h"
 
-#include "common/app_services.h"
-#include "common/byte_string.h"
+#include "model/equipment/equipment_pages.h"
 #include "model/equipment/html_document.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/weapon_array.h"
@@ -11,16 +10,11 @@ QOR_IMPLEMENT_SERIAL(CKillPercentageArray, CObject, 1)
 
 namespace {
 
-std::string HtmlFont() { return qor::App().GetSettings().GetString("[html font]", "Arial,Helvetica,Monaco"); }
-
 const char* const kNoPercentages =
     "<P ALIGN=CENTER>\r\n<FONT FACE=\"{F}\"><FONT SIZE=\"2\"><B>No Direct Fire Percentages "
     "Available</B></FONT></FONT>\r\n</P>\r\n";
 
-std::string WithFont(std::string text) {
-  qor::ReplaceAll(text, "{F}", HtmlFont());
-  return text;
-}
+std::string WithFont(std::string text) { return qor::WithHtmlFont(std::move(text)); }
 
 }  // namespace
 
@@ -99,10 +93,8 @@ int CKillPercentageArray::GetKillPercentage(int weaponIndex, int aspectCode) con
 
 std::string CKillPercentageArray::BuildTable(const CWeaponArray* weapons) const {
   if (weapons == nullptr || IsEmpty()) return WithFont(kNoPercentages);
-  qor::App().GetFolders().SetCurrentToData();
   CHtmlDocument doc;
-  if (!doc.Load("percentKillArray.htm")) return WithFont(kNoPercentages);
-  doc.CutToBody();
+  if (!qor::LoadSection(doc, "percentKillArray.htm")) return WithFont(kNoPercentages);
   std::string rows;
   for (int i = 0; i < GetSize(); ++i) {
     const CWeaponPercentages* entry = GetAt(i);

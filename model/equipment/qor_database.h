@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -7,7 +9,6 @@
 #include "common/object.h"
 
 class CIFAmmo;
-class CIFAmmoArray;
 class CPiece;
 class CPieceArray;
 class CVehicle;
@@ -48,13 +49,22 @@ class CQorDatabase : public CObject {
   bool ReportUndefinedSounds();
   bool ReportUndefinedPieces();
 
-  // Writes "index.htm" into the save folder from the data folder's template;
-  // false (and nothing written) when the template does not load.
+  // Writes "index.htm" into the save folder from the data folder's template,
+  // and with it the page of every vehicle, round and weapon; false when the
+  // template does not load or the index could not be written (it is not
+  // marked written then).
   bool BuildIndexPage();
   // Shows the page of the vehicle at the index, or the index page; nothing
   // without a viewer or before the index page was written.
   void ShowSpecPage(int vehicleIndex);
   bool IsIndexPageWritten() const { return m_indexPageWritten; }
+
+  // The pages this database wrote in this run, by page file name; only
+  // these are ever deleted.
+  void NotePageWritten(const std::string& page, const std::filesystem::path& path);
+  bool WrotePage(const std::string& page) const { return m_writtenPages.count(page) != 0; }
+  // Deletes a page this database wrote; nothing for any other name.
+  void DeleteWrittenPage(const std::string& page);
 
   // The loaded lists; null while their flag is clear.
   CWeaponArray* GetWeaponList() const { return m_weaponsLoaded ? m_weapons.get() : nullptr; }
@@ -72,7 +82,8 @@ class CQorDatabase : public CObject {
   std::string m_soundListName;
 
  private:
-  // Deletes the pages the index page led to, and the index page.
+  // Deletes the record pages and the index page written, and whatever else
+  // this database wrote.
   void DeletePages();
 
   std::unique_ptr<CWeaponArray> m_weapons;
@@ -83,20 +94,5 @@ class CQorDatabase : public CObject {
   bool m_piecesLoaded = false;
   bool m_soundsLoaded = false;
   bool m_indexPageWritten = false;
+  std::map<std::string, std::filesystem::path> m_writtenPages;
 };
-
-namespace qor {
-// The rows of the equipment index page, one per record; making a row also
-// writes that record's own page into the current folder. The reference pages
-// install it; without it the index page keeps its placeholders.
-class EquipmentIndexRows {
- public:
-  virtual ~EquipmentIndexRows() = default;
-  virtual std::string VehicleRows(const CVehicleArray& vehicles, CQorDatabase& db) = 0;
-  virtual std::string AmmoRows(const CIFAmmoArray& rounds, CQorDatabase& db) = 0;
-  virtual std::string WeaponRows(const CWeaponArray& weapons, CQorDatabase& db) = 0;
-};
-EquipmentIndexRows* GetEquipmentIndexRows();
-// Returns the previous one.
-EquipmentIndexRows* SetEquipmentIndexRows(EquipmentIndexRows* rows);
-}  // namespace qor

@@ -8,55 +8,34 @@
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/weapon_array.h"
 
-namespace qor {
 namespace {
-EquipmentIndexRows* g_rows = nullptr;
-
-// Deletes a page of the current folder; a page that is not there is no fault.
-void RemovePage(const std::string& page) {
-  if (auto path = App().GetFolders().Resolve(page)) {
-    std::error_code ignored;
-    std::filesystem::remove(*path, ignored);
-  }
-}
+constexpr const char* kIndexPage = "index.htm";
 }  // namespace
-
-EquipmentIndexRows* GetEquipmentIndexRows() { return g_rows; }
-
-EquipmentIndexRows* SetEquipmentIndexRows(EquipmentIndexRows* rows) {
-  EquipmentIndexRows* previous = g_rows;
-  g_rows = rows;
-  return previous;
-}
-
-}  // namespace qor
 
 bool CQorDatabase::BuildIndexPage() {
   qor::Folders& folders = qor::App().GetFolders();
   folders.SetCurrentToData();
   CHtmlDocument page;
-  if (!page.Load("index.htm")) return false;
-  // The rows are made with the save folder current: making a row writes
-  // that record's page beside the index.
-  folders.SetCurrentToSave();
-  if (qor::EquipmentIndexRows* rows = qor::GetEquipmentIndexRows()) {
-    if (CVehicleArray* vehicles = GetVehicleList()) {
-      page.Replace("*vehicleList*", rows->VehicleRows(*vehicles, *this));
-      if (vehicles->GetIFAmmo()) page.Replace("*ammoList*", rows->AmmoRows(*vehicles->GetIFAmmo(), *this));
-    }
-    if (CWeaponArray* weapons = GetWeaponList())
-      page.Replace("*weaponList*", rows->WeaponRows(*weapons, *this));
+  if (!page.Load(kIndexPage)) return false;
+  if (CVehicleArray* vehicles = GetVehicleList()) {
+    page.Replace("*vehicleList*", vehicles->BuildIndexRows(this));
+    if (vehicles->GetIFAmmo()) page.Replace("*ammoList*", vehicles->GetIFAmmo()->BuildIndexRows(this));
   }
-  const bool saved = page.Save("index.htm");
+  if (CWeaponArray* weapons = GetWeaponList()) page.Replace("*weaponList*", weapons->BuildIndexRows(this));
+  const auto path = folders.Save() / kIndexPage;
+  folders.SetCurrentToSave();
+  const bool saved = page.SaveTo(path);
   folders.SetCurrentToData();
-  if (saved) m_indexPageWritten = true;
-  return saved;
+  if (!saved) return false;
+  NotePageWritten(kIndexPage, path);
+  m_indexPageWritten = true;
+  return true;
 }
 
 void CQorDatabase::ShowSpecPage(int vehicleIndex) {
   qor::AppServices& app = qor::App();
   if (!app.HasSpecsViewer() || !m_indexPageWritten) return;
-  std::string page = "index.htm";
+  std::string page = kIndexPage;
   if (vehicleIndex >= 0) {
     if (CVehicle* vehicle = GetVehicle(vehicleIndex)) page = HtmlPageFileName(vehicle->m_name);
   }
@@ -68,26 +47,31 @@ void CQorDatabase::ShowSpecPage(int vehicleIndex) {
   }
 }
 
+void CQorDatabase::NotePageWritten(const std::string& page, const std::filesystem::path& path) {
+  m_writtenPages[page] = path;
+}
+
+void CQorDatabase::DeleteWrittenPage(const std::string& page) {
+  auto it = m_writtenPages.find(page);
+  if (it == m_writtenPages.end()) return;
+  // A page that is no longer there is no fault.
+  std::error_code ignored;
+  std::filesystem::remove(it->second, ignored);
+  m_writtenPages.erase(it);
+}
+
 void CQorDatabase::DeletePages() {
-  if (!m_indexPageWritten || !qor::HasApp()) return;
+  if (m_writtenPages.empty() || !qor::HasApp()) return;
   qor::Folders& folders = qor::App().GetFolders();
   folders.SetCurrentToSave();
   if (CVehicleArray* vehicles = GetVehicleList()) {
-    for (const auto& v : *vehicles) {
-      if (v) qor::RemovePage(HtmlPageFileName(v->m_name));
-    }
-    if (vehicles->GetIFAmmo()) {
-      for (const auto& round : *vehicles->GetIFAmmo()) {
-        if (round) qor::RemovePage(HtmlPageFileName(round->GetDisplayName()));
-      }
-    }
+    vehicles->DeletePages(this);
+    if (vehicles->GetIFAmmo()) vehicles->GetIFAmmo()->DeletePages(this);
   }
-  if (CWeaponArray* weapons = GetWeaponList()) {
-    for (const auto& w : *weapons) {
-      if (w) qor::RemovePage(HtmlPageFileName(w->m_name));
-    }
-  }
-  qor::RemovePage("index.htm");
+  if (CWeaponArray* weapons = GetWeaponList()) weapons->DeletePages(this);
+  DeleteWrittenPage(kIndexPage);
+  // Pages of records that have since left the lists (a list was replaced).
+  while (!m_writtenPages.empty()) DeleteWrittenPage(m_writtenPages.begin()->first);
   folders.SetCurrentToData();
   m_indexPageWritten = false;
 }

@@ -20,6 +20,7 @@ class CVCapPersonnelCarrier : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapPersonnelCarrier)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kPersonnelCarrier; }
   std::string GetName() const override { return "Personnel Carrier"; }
   void CollectPieceNames(std::vector<std::string>* names) override;
@@ -51,6 +52,7 @@ class CVCapVehicleCarrier : public CVCapPersonnelCarrier {
   static constexpr int kDismountsOnly = 0x100;
 
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kVehicleCarrier; }
   std::string GetName() const override { return "Vehicle Carrier"; }
   void CollectPieceNames(std::vector<std::string>* names) override;

@@ -9,6 +9,7 @@ class CVCapEmplace : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapEmplace)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kEmplace; }
   std::string GetName() const override { return "Emplace"; }
   void CollectPieceNames(std::vector<std::string>* names) override;
@@ -33,6 +34,7 @@ class CVCapBreacher : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapBreacher)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kBreacher; }
   std::string GetName() const override { return "Breacher"; }
 
@@ -47,6 +49,7 @@ class CVCapEngineer : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapEngineer)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kEngineer; }
   std::string GetName() const override { return "Engineer"; }
   void CollectPieceNames(std::vector<std::string>* names) override;
@@ -68,6 +71,7 @@ class CVCapMineLayer : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapMineLayer)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kMineLayer; }
   std::string GetName() const override { return "Mine Layer"; }
 
@@ -87,6 +91,7 @@ class CVCapSmoker : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapSmoker)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kSmoker; }
   std::string GetName() const override { return "Smoker"; }
 

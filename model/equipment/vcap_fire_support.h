@@ -29,6 +29,7 @@ class CVCapIndirectFire : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapIndirectFire)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kIndirectFire; }
   std::string GetName() const override { return "Indirect Fire"; }
   std::string GetUnidentifiedName() override { return "Unidentified indirect fire vehicle"; }
@@ -65,6 +66,7 @@ class CVCapMovingIndirectFire : public CVCapIndirectFire {
   QOR_DECLARE_SERIAL(CVCapMovingIndirectFire)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kMovingIndirectFire; }
   std::string GetName() const override { return "Moving Indirect Fire"; }
   int GetTraverseCount(float heading, int bearing) override;
@@ -78,6 +80,7 @@ class CVCapFDC : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapFDC)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kFDC; }
   std::string GetName() const override { return "Fire Direction Center"; }
   // Whether it directs an indirect-fire capability of that angle of fire.
@@ -95,6 +98,7 @@ class CVCapObserver : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapObserver)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kObserver; }
   std::string GetName() const override { return "Observer"; }
   std::string GetUnidentifiedName() override { return "Unidentified laser observer vehicle"; }
@@ -117,6 +121,7 @@ class CVCapDFAmmoCarrier : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapDFAmmoCarrier)
  public:
   void Serialize(CArchive& ar) override { qor::SerializeAmmoEntries(ar, m_entries); }
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kDFAmmoCarrier; }
   std::string GetName() const override { return "DF Ammo Carrier"; }
   bool ValidateAmmunition(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo,
@@ -130,6 +135,7 @@ class CVCapDFAmmoCarrier : public CVehicleCapability {
 class CVCapIFAmmoCarrier : public CVCapDFAmmoCarrier {
   QOR_DECLARE_SERIAL(CVCapIFAmmoCarrier)
  public:
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kIFAmmoCarrier; }
   std::string GetName() const override { return "IF Ammo Carrier"; }
   bool ValidateAmmunition(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo,

@@ -9,6 +9,7 @@ class CVCapAmphibious : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapAmphibious)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kAmphibious; }
   std::string GetName() const override { return "Amphibious"; }
   bool IsTerrainImpassable(CTerrainType* type, int typeBits) override;
@@ -27,6 +28,7 @@ class CVCapLimitedMobility : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapLimitedMobility)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kLimitedMobility; }
   std::string GetName() const override { return "Limited Mobility"; }
   bool IsTerrainImpassable(CTerrainType* type, int typeBits) override;
@@ -51,6 +53,7 @@ class CVCapFixedWing : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapFixedWing)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kFixedWing; }
   std::string GetName() const override { return "Fixed Wing"; }
   float GetMovementFactor(float x1, float y1, float x2, float y2, int typeBits, CQorGameMap* map,
@@ -68,6 +71,7 @@ class CVCapRotaryWing : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapRotaryWing)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kRotaryWing; }
   std::string GetName() const override { return "Rotary Wing"; }
   float GetMovementFactor(float x1, float y1, float x2, float y2, int typeBits, CQorGameMap* map,

@@ -11,6 +11,7 @@ class CVCapRadar : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapRadar)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kRadar; }
   std::string GetName() const override { return "Radar"; }
 
@@ -30,6 +31,7 @@ class CVCapRadar : public CVehicleCapability {
 class CVCapDismountRadar : public CVCapRadar {
   QOR_DECLARE_SERIAL(CVCapDismountRadar)
  public:
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kDismountRadar; }
   std::string GetName() const override { return "Dismount Radar"; }
 };
@@ -39,6 +41,7 @@ class CVCapWaterRadar : public CVCapRadar {
   QOR_DECLARE_SERIAL(CVCapWaterRadar)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kWaterRadar; }
   std::string GetName() const override { return "Water Radar"; }
 
@@ -55,6 +58,7 @@ class CVCapWaterRadar : public CVCapRadar {
 class CVCapCounterfireRadar : public CVCapWaterRadar {
   QOR_DECLARE_SERIAL(CVCapCounterfireRadar)
  public:
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kCounterfireRadar; }
   std::string GetName() const override { return "Counterfire Radar"; }
 };
@@ -65,6 +69,7 @@ class CVCapAirRadar : public CVCapWaterRadar {
   QOR_DECLARE_SERIAL(CVCapAirRadar)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kAirRadar; }
   std::string GetName() const override { return "Air Radar"; }
 
@@ -79,6 +84,7 @@ class CVCapRadarDetector : public CVCapRadar {
   QOR_DECLARE_SERIAL(CVCapRadarDetector)
  public:
   void Serialize(CArchive& ar) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kRadarDetector; }
   std::string GetName() const override { return "Radar Detector"; }
 

@@ -20,6 +20,8 @@ class CVCapTurret : public CVehicleCapability {
   void CollectWeapons(qor::VehicleWeaponRefs* list, CQorDatabase* db) override;
   void DrawWeaponRanges(float x, float y, CQorDatabase* db, qor::RangeRingView* view) override;
   CVehicleCapability* FindNested(int typeBit) override;
+  std::string GetIndexLink(CQorDatabase* db) override;
+  std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kTurret; }
   int GetAllTypeBits() const override;
   float GetVolume() override { return m_height * m_width * m_length; }

@@ -72,6 +72,9 @@ class CVehicle : public CObject {
   void CollectPieceNames(std::vector<std::string>* names) const;
   void DrawWeaponRanges(float x, float y, CQorDatabase* db, qor::RangeRingView* view) const;
   bool RemoveUndefinedWeapons(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo, std::string& note);
+  // Writes the vehicle's reference page; its line of the index page, empty
+  // when the template does not load.
+  std::string BuildPage(CQorDatabase* db) const;
 
   // The first capability of a kind, directly or nested; null when none.
   CVehicleCapability* FindCapability(int typeBit) const;

@@ -39,6 +39,10 @@ class CVehicleArray : public CObject, public qor::ObArray<CVehicle> {
   // there are none.
   bool ReportUndefinedSounds(std::string& report) const;
   bool ReportUndefinedPieces(std::string& report, const CPieceArray* pieces) const;
+  // The index lines of all vehicles, writing each vehicle's page.
+  std::string BuildIndexRows(CQorDatabase* db) const;
+  // Deletes the vehicles' pages that the database wrote.
+  void DeletePages(CQorDatabase* db) const;
 
  private:
   std::string m_weaponListName = "*.wep";

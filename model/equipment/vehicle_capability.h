@@ -62,7 +62,10 @@ class CVehicleCapability : public CObject {
   CVehicleCapability() = default;
   void Serialize(CArchive& ar) override {}
 
-  virtual std::string GetIndexLink(CQorDatabase* db) { return {}; }
+  // The capability's line in a vehicle page's attribute list, by its kind;
+  // empty for a capability without a kind.
+  virtual std::string GetIndexLink(CQorDatabase* db);
+  // The capability's section of a vehicle page; empty here.
   virtual std::string GetPageHtml(CQorDatabase* db) { return {}; }
   virtual std::string GetUnidentifiedName() { return {}; }
   virtual void CollectWeapons(qor::VehicleWeaponRefs* list, CQorDatabase* db) {}
@@ -111,6 +114,11 @@ class CVehicleCapArray : public CObject, public qor::ObArray<CVehicleCapability>
   bool ValidatePieces(std::string& report, const CPieceArray* pieces);
   bool ValidateSounds(std::string& report);
   bool ValidateAmmunition(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo, std::string& report);
+
+  // The elements' lines of a vehicle page's attribute list, or the None block.
+  std::string BuildIndexLinks(CQorDatabase* db);
+  // The elements' sections of a vehicle page, joined.
+  std::string BuildPages(CQorDatabase* db);
 
   // OR of the elements' own bits, and of their bits with nested ones.
   int GetTypeBits() const;

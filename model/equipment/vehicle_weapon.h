@@ -19,6 +19,8 @@ class CVehicleWeapon : public CObject {
   // or for an index outside the list (the index is still written out).
   CWeapon* GetWeapon(CQorDatabase* db, int* index = nullptr) const;
   void DrawRange(float x, float y, CQorDatabase* db, qor::RangeRingView* view) const;
+  // The mount's row of a page's weapon table.
+  std::string BuildRow(const CWeapon& weapon) const;
 
   int m_percentIR = 0;
   int m_percentNightVision = 0;
@@ -48,4 +50,11 @@ class CVehicleWeaponArray : public CObject, public qor::ObArray<CVehicleWeapon> 
   // Removes (and deletes) missing weapons and those at or beyond the weapon
   // list's count, noting it once; true when anything was removed.
   bool RemoveUndefined(const CWeaponArray* weapons, std::string& note);
+  // The weapon table of a page, or the None block.
+  std::string BuildTable(CQorDatabase* db) const;
 };
+
+namespace qor {
+// The weapon table of a page over any list of mounts, in its order.
+std::string BuildVehicleWeaponTable(const VehicleWeaponRefs& mounts, CQorDatabase* db);
+}  // namespace qor

@@ -25,6 +25,10 @@ class CWeapon : public CObject {
   // Draws the range ring around the map point (x, y) on the view.
   void DrawRange(float x, float y, qor::RangeRingView& view) const;
 
+  // Writes the weapon's reference page; its line of the index page, empty
+  // when the template does not load.
+  std::string BuildPage(CQorDatabase* db) const;
+
   int m_range = 200;  // map units
   int m_penetration = 1;
   int m_timeToFire = 10;  // seconds per firing

@@ -6,6 +6,7 @@
 #include "model/equipment/weapon.h"
 
 class CPieceArray;
+class CQorDatabase;
 
 // The weapon list (".wep"): the weapons of a database, owned, in the order
 // vehicles refer to them.
@@ -27,6 +28,11 @@ class CWeaponArray : public CObject, public qor::ObArray<CWeapon> {
   // Sets the report to what the weapons' attributes find undefined; empty
   // and false when there is nothing.
   bool ReportUndefinedPieces(std::string& report, const CPieceArray* pieces) const;
+
+  // The index lines of all weapons, writing each weapon's page.
+  std::string BuildIndexRows(CQorDatabase* db) const;
+  // Deletes the weapons' pages that the database wrote.
+  void DeletePages(CQorDatabase* db) const;
 
   // The largest penetration of all weapons, 0 for an empty list.
   int ComputeLargestPenetration() const;

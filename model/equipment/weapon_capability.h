@@ -31,6 +31,8 @@ class CWCapTimeOfFlight : public CWeaponCapability {
  public:
   static constexpr int kTypeBit = 1;
   void Serialize(CArchive& ar) override;
+  std::string GetIndexLink(const CQorDatabase* database) const override;
+  std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeBit() const override { return kTypeBit; }
   std::string GetName() const override { return "Discreet Time Of Flight"; }
 
@@ -47,6 +49,8 @@ class CWCapMinRange : public CWeaponCapability {
  public:
   static constexpr int kTypeBit = 2;
   void Serialize(CArchive& ar) override;
+  std::string GetIndexLink(const CQorDatabase* database) const override;
+  std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeBit() const override { return kTypeBit; }
   std::string GetName() const override { return "Minimum Range"; }
 
@@ -59,6 +63,8 @@ class CWCapADA : public CWeaponCapability {
  public:
   static constexpr int kTypeBit = 4;
   void Serialize(CArchive& ar) override;
+  std::string GetIndexLink(const CQorDatabase* database) const override;
+  std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeBit() const override { return kTypeBit; }
   std::string GetName() const override { return "ADA"; }
 
@@ -72,6 +78,8 @@ class CWCapBurstRadius : public CWeaponCapability {
  public:
   static constexpr int kTypeBit = 8;
   void Serialize(CArchive& ar) override;
+  std::string GetIndexLink(const CQorDatabase* database) const override;
+  std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeBit() const override { return kTypeBit; }
   std::string GetName() const override { return "Burst Radius"; }
 
@@ -94,6 +102,10 @@ class CWeaponCapArray : public CObject, public qor::ObArray<CWeaponCapability> {
   bool ValidatePieces(std::string& report, const CPieceArray* pieces) const;
   // The OR of every attribute's type bit.
   int GetTypeBits() const;
+  // The attributes' lines of a page's attribute list, or the None block.
+  std::string BuildIndexLinks(const CQorDatabase* database) const;
+  // The attributes' sections of a page.
+  std::string BuildPages(const CQorDatabase* database) const;
 
   // The kinds the builder offers, in this order; not stored.
   const std::vector<std::string>& GetKindNames() const { return m_kindNames; }

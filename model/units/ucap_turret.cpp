@@ -40,6 +40,17 @@ void CUCapTurret::AddMenuCommands(qor::UnitMenu* menu) {
   }
 }
 
+void CUCapTurret::ListWeapons(std::vector<std::string>* lines, CVehicle* vehicle, CQorDatabase* db) {
+  m_capabilities->ListWeapons(lines, vehicle, db);
+  m_weapons->AppendWeaponLines(lines, vehicle, db, 1);
+}
+
+int CUCapTurret::CollectWeapons(int vehicleIndex, qor::UnitWeaponRefs* list, CQorDatabase* db, int depth) {
+  m_capabilities->CollectWeapons(vehicleIndex, list, db, depth);
+  m_weapons->CollectForFire(vehicleIndex, list, db, depth);
+  return list ? static_cast<int>(list->size()) : 0;
+}
+
 bool CUCapTurret::CanExecute(int command, int vehicleIndex, CQorDatabase* db) {
   return m_capabilities->CanExecute(command, vehicleIndex, db, true);
 }

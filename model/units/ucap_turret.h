@@ -29,6 +29,10 @@ class CUCapTurret : public CUnitCapability {
   int GetNestedTypeBits() override { return m_capabilities->GetAllTypeBits(); }
   CUnitCapability* FindCapability(int typeBit) override { return m_capabilities->FindCapability(typeBit); }
   void AddMenuCommands(qor::UnitMenu* menu) override;
+  // The nested lines first, then the turret's weapons.
+  void ListWeapons(std::vector<std::string>* lines, CVehicle* vehicle, CQorDatabase* db) override;
+  // The nested weapons first, then the turret's own marked with `depth`.
+  int CollectWeapons(int vehicleIndex, qor::UnitWeaponRefs* list, CQorDatabase* db, int depth) override;
   bool CanExecute(int command, int vehicleIndex, CQorDatabase* db) override;
   void InitForGame(float heading, CQorDatabase* db, CQorGameMap* map) override;
   bool SetSide(int side) override;

@@ -57,6 +57,20 @@ class CUnit : public CObject {
   // missions only).
   bool IsUnavailable(int lockBits) const;
 
+  // --- state the holes ask for --------------------------------------------
+  // Stopped with a Stop order on node 0 of its path.
+  bool IsHaltedAtNode() const;
+  // Mounting or dismounting runs for the unit as cargo (its carrier link
+  // set, not yet aboard) or as carrier (a load or an unload running).
+  bool IsMountTransition() const;
+  // The heading along the path's first leg, else the middle of the field of
+  // fire, else north; handed to the capabilities. Nothing without the
+  // vehicle record, or for another side's unit in a multiplayer session.
+  void UpdateHeading(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // Takes the heading and hands it to the capabilities (with the vehicle
+  // record).
+  void SetHeading(float heading, CQorDatabase* db);
+
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there
   // was no marker to take the scale from.

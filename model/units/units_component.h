@@ -15,6 +15,7 @@ class CFireMission;
 class CQorDatabase;
 class CQorGameMap;
 class CUnit;
+class CUnitRefArray;
 
 namespace qor {
 
@@ -33,6 +34,12 @@ class UnitsComponent {
   // array (looked up by unit index alone), sides 1 and 2 the plan array at
   // that unit-array index; null when any key is out of range.
   virtual CUnit* GetUnit(int unitIndex, int arrayIndex, int side) = 0;
+
+  // --- holes -----------------------------------------------------------------
+  // The contact list kept for side 1 or 2 (what that side's units have
+  // sighted); null for other sides or when none is kept. Enemy and neutral
+  // holes are drawn only for the occupants it lists.
+  virtual CUnitRefArray* GetSideContacts(int side) = 0;
 };
 
 }  // namespace qor

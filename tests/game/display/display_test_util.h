@@ -11,13 +11,14 @@
 
 namespace qor::testing {
 
-// The window system that text drawing needs, made once for the program.
+// The window system that text drawing needs, made once for the program. A
+// static object: the program's end takes it down with what its fonts
+// allocated, which the leak checker would otherwise report.
 inline void EnsureGuiApp() {
   static int argc = 1;
   static char name[] = "qor_display_tests";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = qGuiApp ? nullptr : new QGuiApplication(argc, argv);
-  (void)app;
+  if (qGuiApp == nullptr) static QGuiApplication app(argc, argv);
 }
 
 // Writes a picture whose pixel (x, y) has the colour pixel(x, y).

@@ -254,26 +254,6 @@ TEST_F(Database, UndefinedSoundsAreShownOnceWithTheVehiclePartFirst) {
 
 namespace {
 
-// Rows that also write one page per vehicle, as the reference pages do.
-class FakeRows : public qor::EquipmentIndexRows {
- public:
-  FakeRows() { m_previous = qor::SetEquipmentIndexRows(this); }
-  ~FakeRows() override { qor::SetEquipmentIndexRows(m_previous); }
-  std::string VehicleRows(const CVehicleArray& vehicles, CQorDatabase&) override {
-    std::string rows;
-    for (const auto& v : vehicles) {
-      rows += "[" + v->m_name + "]";
-      qor::testing::WriteBytes(qor::App().GetFolders().Current() / HtmlPageFileName(v->m_name), {'x'});
-    }
-    return rows;
-  }
-  std::string AmmoRows(const CIFAmmoArray& rounds, CQorDatabase&) override { return "[ammo]"; }
-  std::string WeaponRows(const CWeaponArray& weapons, CQorDatabase&) override { return "[weapons]"; }
-
- private:
-  qor::EquipmentIndexRows* m_previous;
-};
-
 std::string Text(const std::filesystem::path& p) {
   auto bytes = qor::testing::ReadBytes(p);
   return std::string(bytes.begin(), bytes.end());
@@ -295,13 +275,18 @@ TEST_F(Database, IndexPageAndSpecPages) {
 
   const std::string tmpl = "<HTML>*vehicleList*|*ammoList*|*weaponList*</HTML>";
   qor::testing::WriteBytes(data / "index.htm", std::vector<uint8_t>(tmpl.begin(), tmpl.end()));
-  FakeRows rows;
+  // Only the vehicle page has a template: the round and the weapons are
+  // missing from the index.
+  qor::testing::WriteBytes(data / "vehicle.htm", qor::testing::Bytes({"<HTML>*name*</HTML>"}));
   {
     CQorDatabase db;
     Name(db);
     ASSERT_TRUE(db.LoadLists());
     ASSERT_TRUE(db.BuildIndexPage());
-    EXPECT_EQ(Text(save / "index.htm"), "<HTML>[T-80]|[ammo]|[weapons]</HTML>");
+    EXPECT_EQ(Text(save / "index.htm"),
+              "<HTML><FONT FACE=\"Arial,Helvetica,Monaco\"><FONT SIZE=\"2\"><A HREF=\"T-80.htm\">T-80</A>"
+              "</FONT></FONT><BR>\r\r\n||</HTML>");
+    EXPECT_EQ(Text(save / "T-80.htm"), "<HTML>T-80</HTML>");
     EXPECT_EQ(app.GetFolders().Current(), app.GetFolders().Data());
 
     for (int i : {0, -1, 5}) db.ShowSpecPage(i);

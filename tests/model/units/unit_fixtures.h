@@ -112,7 +112,11 @@ class FakeUnits : public UnitsComponent {
                          std::to_string(std::lround(r.m_targetY)) + " at " +
                          std::to_string(now.GetTotalSeconds()));
   }
+  CUnitRefArray* GetSideContacts(int side) override {
+    return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
+  }
   std::map<std::tuple<int, int, int>, CUnit*> units;
+  CUnitRefArray contacts[2];
   std::vector<std::string> effects;
   std::vector<std::string>* effectLog = &effects;
 };
