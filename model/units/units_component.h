@@ -12,6 +12,11 @@
 #include <string>
 
 class CHierarchyPlatoon;
+#include "common/date_time.h"
+
+class CFireMission;
+class CQorDatabase;
+class CQorGameMap;
 class CUnit;
 class CUnitRefArray;
 
@@ -20,6 +25,12 @@ namespace qor {
 class UnitsComponent {
  public:
   virtual ~UnitsComponent() = default;
+
+  // --- fire missions --------------------------------------------------------
+  // A splashing round's high-explosive damage or precision-guided effect on
+  // the units at its point.
+  virtual void ApplyRoundEffect(const CFireMission& round, CQorDatabase* db, CQorGameMap* map,
+                                CTimeSpan now) = 0;
 
   // --- units (unit records, unit reference lists) -------------------------
   // The unit at (unit index, unit-array index, side): side 0 the friendly
