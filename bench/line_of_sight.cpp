@@ -160,9 +160,8 @@ int main(int argc, char** argv) {
       const double sight = times.NsPerIteration(Name("sight", c));
       if (bare <= 0 || sight <= 0) continue;
       const double samples = static_cast<double>(Samples(Pairs(c)));
-      std::printf("%-8d %-7s %7.0f %9.2f %9.2f %8.2f\n",
-                  Map(c.areas).GetTerrain()->m_areas.GetSize(), kBands[c.band].name, samples, bare / samples,
-                  sight / samples, sight / bare);
+      std::printf("%-8d %-7s %7.0f %9.2f %9.2f %8.2f\n", Map(c.areas).GetTerrain()->m_areas.GetSize(),
+                  kBands[c.band].name, samples, bare / samples, sight / samples, sight / bare);
     }
   });
 }

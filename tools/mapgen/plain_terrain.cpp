@@ -140,7 +140,8 @@ PlainSight PlainLineOfSight(const CElevationMap& map, float x1, float y1, float 
   int observerAltitude = 0, targetAltitude = 0;
   const CTerrain* observerStructure =
       PlainStructureAt(*terrain, x1, y1, observerClass, &observerSize, &observerAltitude);
-  const CTerrain* targetStructure = PlainStructureAt(*terrain, x2, y2, targetClass, &targetSize, &targetAltitude);
+  const CTerrain* targetStructure =
+      PlainStructureAt(*terrain, x2, y2, targetClass, &targetSize, &targetAltitude);
   if (targetSize == 0.0f) return answer;
   float visibility = 1.0f;
   const int eye = map.ElevationAt(x1, y1) + (observerAltitude >= 0 ? observerAltitude : 0) +

@@ -86,7 +86,8 @@ std::vector<CPoint> Band(const std::vector<CPoint>& line, float halfWidth) {
 
 // A meandering line across the map from one edge, cut into pieces of
 // `pointsPerPiece` points 50 map units apart; consecutive pieces share a point.
-void AddLinePieces(Generator& g, CTerrainArray* terrain, int type, int pieces, float halfWidth, float wiggle) {
+void AddLinePieces(Generator& g, CTerrainArray* terrain, int type, int pieces, float halfWidth,
+                   float wiggle) {
   while (pieces > 0) {
     const bool westEast = g.Unit() < 0.5f;
     float x = westEast ? 0.0f : g.In(100, kSide - 100);
@@ -141,7 +142,8 @@ std::unique_ptr<CElevationMap> BuildRealisticMap(const RealisticOptions& options
   for (int i = 0; i < kSide / 10; ++i) {
     for (int j = 0; j < kSide / 10; ++j) {
       const float x = float(i * 10), y = float(j * 10);
-      const float e = 220.0f + 0.02f * (x + y) + 60.0f * std::sin(x / 310.0f + p1) * std::cos(y / 270.0f + p2) +
+      const float e = 220.0f + 0.02f * (x + y) +
+                      60.0f * std::sin(x / 310.0f + p1) * std::cos(y / 270.0f + p2) +
                       25.0f * std::sin((x + 2 * y) / 130.0f + p3) + 8.0f * std::cos((3 * x - y) / 45.0f);
       const int v = int(std::lround(e));
       map->SetPost(i, j, int16_t(v));
