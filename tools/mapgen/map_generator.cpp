@@ -45,47 +45,6 @@ float Lerp(const std::vector<CPoint>& pts, float t, bool byX) {
 
 int RandIn(Random& rng, int lo, int hi) { return lo + rng.Rand() % (hi - lo + 1); }
 
-TerrainPattern Pattern(int r, int g, int b, int style, bool outlineInvisible) {
-  TerrainPattern p;
-  p.red = r;
-  p.green = g;
-  p.blue = b;
-  p.style = style;
-  p.outlineInvisible = outlineInvisible;
-  return p;
-}
-
-void AddType(CTerrainArray* terrain, const std::string& name, float sight, float move, int height,
-             TerrainPattern colour, TerrainPattern contour, bool water, bool structure) {
-  auto type = std::make_unique<CTerrainType>();
-  type->m_name = name;
-  type->m_sightFactor = sight;
-  type->m_moveFactor = move;
-  type->m_height = height;
-  type->m_colour = colour;
-  type->m_contour = contour;
-  if (water) type->m_attributes.Add(std::make_unique<CTTCapWater>());
-  if (structure) {
-    auto s = std::make_unique<CTTCapStructure>();
-    s->m_accept[CTTCapStructure::kDismount] = true;
-    s->m_canShoot[CTTCapStructure::kDismount] = true;
-    s->m_indirectFire[CTTCapStructure::kDismount] = 0.5f;
-    s->m_directFire[CTTCapStructure::kDismount] = 0.5f;
-    s->m_size[CTTCapStructure::kDismount] = 0.5f;
-    s->m_altitude[CTTCapStructure::kDismount] = 3;
-    type->m_attributes.Add(std::move(s));
-  }
-  type->SetPattern(true);
-  terrain->m_types.Add(std::move(type));
-}
-
-void AddArea(CTerrainArray* terrain, int type, std::vector<CPoint> points) {
-  auto area = std::make_unique<CTerrain>();
-  area->m_typeIndex = type;
-  area->SetPoints(std::move(points));
-  terrain->m_areas.Add(std::move(area));
-}
-
 // A band of the given half width either side of a polyline.
 std::vector<CPoint> Band(const std::vector<CPoint>& line, int halfWidth, bool alongX) {
   std::vector<CPoint> out;
@@ -253,6 +212,47 @@ std::unique_ptr<BitmapImage> MakeSheet(const Layout& l, const BitmapImage& pictu
 }
 
 }  // namespace
+
+TerrainPattern Pattern(int r, int g, int b, int style, bool outlineInvisible) {
+  TerrainPattern p;
+  p.red = r;
+  p.green = g;
+  p.blue = b;
+  p.style = style;
+  p.outlineInvisible = outlineInvisible;
+  return p;
+}
+
+void AddType(CTerrainArray* terrain, const std::string& name, float sight, float move, int height,
+             TerrainPattern colour, TerrainPattern contour, bool water, bool structure) {
+  auto type = std::make_unique<CTerrainType>();
+  type->m_name = name;
+  type->m_sightFactor = sight;
+  type->m_moveFactor = move;
+  type->m_height = height;
+  type->m_colour = colour;
+  type->m_contour = contour;
+  if (water) type->m_attributes.Add(std::make_unique<CTTCapWater>());
+  if (structure) {
+    auto s = std::make_unique<CTTCapStructure>();
+    s->m_accept[CTTCapStructure::kDismount] = true;
+    s->m_canShoot[CTTCapStructure::kDismount] = true;
+    s->m_indirectFire[CTTCapStructure::kDismount] = 0.5f;
+    s->m_directFire[CTTCapStructure::kDismount] = 0.5f;
+    s->m_size[CTTCapStructure::kDismount] = 0.5f;
+    s->m_altitude[CTTCapStructure::kDismount] = 3;
+    type->m_attributes.Add(std::move(s));
+  }
+  type->SetPattern(true);
+  terrain->m_types.Add(std::move(type));
+}
+
+void AddArea(CTerrainArray* terrain, int type, std::vector<CPoint> points) {
+  auto area = std::make_unique<CTerrain>();
+  area->m_typeIndex = type;
+  area->SetPoints(std::move(points));
+  terrain->m_areas.Add(std::move(area));
+}
 
 bool WriteBitmapFile(std::unique_ptr<BitmapImage> image, const std::string& path) {
   CBitmap bitmap;

@@ -7,9 +7,12 @@
 
 #include "common/archive.h"
 
+class CTerrainArray;
+
 namespace qor {
 class BitmapImage;
-}
+struct TerrainPattern;
+}  // namespace qor
 
 namespace qor::mapgen {
 
@@ -63,5 +66,12 @@ Layout MakeLayout(uint32_t seed);
 bool WriteBitmapFile(std::unique_ptr<BitmapImage> image, const std::string& path);
 
 bool WriteMapSet(const Options& options, Layout* layout, std::string* error);
+
+// Terrain of generated maps: a pattern, a type (a structure accepts
+// dismounts) and an area of the given type, added at the end of the lists.
+TerrainPattern Pattern(int r, int g, int b, int style, bool outlineInvisible);
+void AddType(CTerrainArray* terrain, const std::string& name, float sight, float move, int height,
+             TerrainPattern colour, TerrainPattern contour, bool water, bool structure);
+void AddArea(CTerrainArray* terrain, int type, std::vector<CPoint> points);
 
 }  // namespace qor::mapgen

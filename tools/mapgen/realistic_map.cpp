@@ -6,6 +6,7 @@
 
 #include "common/random.h"
 #include "model/battlefield/elevation_map.h"
+#include "tools/mapgen/map_generator.h"
 
 namespace qor::mapgen {
 
@@ -37,34 +38,6 @@ class Generator {
  private:
   Random m_rng;
 };
-
-void AddType(CTerrainArray* terrain, const char* name, float sight, float move, int height, bool water,
-             bool structure) {
-  auto type = std::make_unique<CTerrainType>();
-  type->m_name = name;
-  type->m_sightFactor = sight;
-  type->m_moveFactor = move;
-  type->m_height = height;
-  if (water) type->m_attributes.Add(std::make_unique<CTTCapWater>());
-  if (structure) {
-    auto s = std::make_unique<CTTCapStructure>();
-    s->m_accept[CTTCapStructure::kDismount] = true;
-    s->m_canShoot[CTTCapStructure::kDismount] = true;
-    s->m_indirectFire[CTTCapStructure::kDismount] = 0.5f;
-    s->m_directFire[CTTCapStructure::kDismount] = 0.7f;
-    s->m_size[CTTCapStructure::kDismount] = 0.5f;
-    s->m_altitude[CTTCapStructure::kDismount] = 4;
-    type->m_attributes.Add(std::move(s));
-  }
-  terrain->m_types.Add(std::move(type));
-}
-
-void AddArea(CTerrainArray* terrain, int type, std::vector<CPoint> points) {
-  auto area = std::make_unique<CTerrain>();
-  area->m_typeIndex = type;
-  area->SetPoints(std::move(points));
-  terrain->m_areas.Add(std::move(area));
-}
 
 // A band of the given half width either side of a polyline: out along one
 // side, back along the other.
@@ -156,13 +129,17 @@ std::unique_ptr<CElevationMap> BuildRealisticMap(const RealisticOptions& options
   map->ComputeGridLineOffsets();
 
   CTerrainArray* terrain = map->GetTerrain();
-  AddType(terrain, "Road", 1.0f, 1.5f, 0, false, false);
-  AddType(terrain, "River", 1.0f, 0.0f, 0, true, false);
-  AddType(terrain, "Lake", 1.0f, -1.0f, 0, true, false);
-  AddType(terrain, "Forest", 0.5f, 0.5f, 15, false, false);
-  AddType(terrain, "Wood", 0.7f, 0.7f, 10, false, false);
-  AddType(terrain, "Town", 0.8f, 1.0f, 0, false, false);
-  AddType(terrain, "Building", 1.0f, 1.0f, 8, false, true);
+  const TerrainPattern none = Pattern(0, 0, 0, TerrainPattern::kInvisible, true);
+  const TerrainPattern water = Pattern(0, 0, 200, TerrainPattern::kSolid, false);
+  const TerrainPattern wood = Pattern(0, 110, 0, 2, false);
+  const TerrainPattern house = Pattern(120, 40, 30, TerrainPattern::kSolid, false);
+  AddType(terrain, "Road", 1.0f, 1.5f, 0, none, none, false, false);
+  AddType(terrain, "River", 1.0f, 0.0f, 0, water, water, true, false);
+  AddType(terrain, "Lake", 1.0f, -1.0f, 0, water, water, true, false);
+  AddType(terrain, "Forest", 0.5f, 0.5f, 15, wood, wood, false, false);
+  AddType(terrain, "Wood", 0.7f, 0.7f, 10, wood, wood, false, false);
+  AddType(terrain, "Town", 0.8f, 1.0f, 0, none, none, false, false);
+  AddType(terrain, "Building", 1.0f, 1.0f, 8, house, house, false, true);
 
   const double f = options.areas > 0 ? double(options.areas) / kUsualAreas : 1.0;
   const int towns = Scaled(kTowns, f);
