@@ -60,31 +60,15 @@ std::unique_ptr<CElevationMap> BuildElevation(const Layout& l, uint32_t seed, co
   Random rng(seed * 7919u + 13u);
   auto map = std::make_unique<CElevationMap>();
   map->m_name = name;
-  map->m_originSquare = "NV";
-  map->m_northSquare = "NA";
-  map->m_eastSquare = "PV";
-  map->m_northEastSquare = "PA";
   map->m_originEasting = 4150;
   map->m_originNorthing = 2870;
   map->m_appearance = 3;  // grassland
-  map->CreateGrid(l.width, l.height);
   float p1 = float(rng.Rand() % 628) / 100.0f, p2 = float(rng.Rand() % 628) / 100.0f;
-  int lo = 32767, hi = -32768;
-  for (int i = 0; i < l.width / 10; ++i) {
-    for (int j = 0; j < l.height / 10; ++j) {
-      float x = float(i * 10), y = float(j * 10);
-      float valley = (x - l.RiverXAt(y)) / 25.0f;
-      float e = 180.0f + 35.0f * std::sin(x / 95.0f + p1) * std::cos(y / 80.0f + p2) + 0.08f * y -
-                20.0f * std::exp(-valley * valley);
-      int v = static_cast<int>(std::lround(e));
-      map->SetPost(i, j, int16_t(v));
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-    }
-  }
-  map->m_minElevation = lo;
-  map->m_maxElevation = hi;
-  map->ComputeGridLineOffsets();
+  FillElevation(map.get(), l.width, l.height, [&](float x, float y) {
+    float valley = (x - l.RiverXAt(y)) / 25.0f;
+    return 180.0f + 35.0f * std::sin(x / 95.0f + p1) * std::cos(y / 80.0f + p2) + 0.08f * y -
+           20.0f * std::exp(-valley * valley);
+  });
 
   CTerrainArray* terrain = map->GetTerrain();
   AddType(terrain, "Road", 1.0f, 1.5f, 0, Pattern(0, 0, 0, TerrainPattern::kInvisible, true),
@@ -212,6 +196,26 @@ std::unique_ptr<BitmapImage> MakeSheet(const Layout& l, const BitmapImage& pictu
 }
 
 }  // namespace
+
+void FillElevation(CElevationMap* map, int width, int height, const std::function<float(float, float)>& at) {
+  map->m_originSquare = "NV";
+  map->m_northSquare = "NA";
+  map->m_eastSquare = "PV";
+  map->m_northEastSquare = "PA";
+  map->CreateGrid(width, height);
+  int lo = 32767, hi = -32768;
+  for (int i = 0; i < width / 10; ++i) {
+    for (int j = 0; j < height / 10; ++j) {
+      int v = static_cast<int>(std::lround(at(float(i * 10), float(j * 10))));
+      map->SetPost(i, j, int16_t(v));
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+  map->m_minElevation = lo;
+  map->m_maxElevation = hi;
+  map->ComputeGridLineOffsets();
+}
 
 TerrainPattern Pattern(int r, int g, int b, int style, bool outlineInvisible) {
   TerrainPattern p;

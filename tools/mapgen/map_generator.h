@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/archive.h"
 
+class CElevationMap;
 class CTerrainArray;
 
 namespace qor {
@@ -67,6 +69,9 @@ bool WriteBitmapFile(std::unique_ptr<BitmapImage> image, const std::string& path
 
 bool WriteMapSet(const Options& options, Layout* layout, std::string* error);
 
+// A fresh grid of width x height map units with the grid reference of
+// generated maps, each post at the elevation `at` gives for its position.
+void FillElevation(CElevationMap* map, int width, int height, const std::function<float(float, float)>& at);
 // Terrain of generated maps: a pattern, a type (a structure accepts
 // dismounts) and an area of the given type, added at the end of the lists.
 TerrainPattern Pattern(int r, int g, int b, int style, bool outlineInvisible);

@@ -102,31 +102,13 @@ std::unique_ptr<CElevationMap> BuildRealisticMap(const RealisticOptions& options
   Generator g(options.seed);
   auto map = std::make_unique<CElevationMap>();
   map->m_name = "realistic.emp";
-  map->m_originSquare = "NV";
-  map->m_northSquare = "NA";
-  map->m_eastSquare = "PV";
-  map->m_northEastSquare = "PA";
   map->m_appearance = 3;
-  map->CreateGrid(kSide, kSide);
-
   // Hills of a few kilometres over a gentle rise, with ridges between.
   const float p1 = g.In(0, kTwoPi), p2 = g.In(0, kTwoPi), p3 = g.In(0, kTwoPi);
-  int lo = 32767, hi = -32768;
-  for (int i = 0; i < kSide / 10; ++i) {
-    for (int j = 0; j < kSide / 10; ++j) {
-      const float x = float(i * 10), y = float(j * 10);
-      const float e = 220.0f + 0.02f * (x + y) +
-                      60.0f * std::sin(x / 310.0f + p1) * std::cos(y / 270.0f + p2) +
-                      25.0f * std::sin((x + 2 * y) / 130.0f + p3) + 8.0f * std::cos((3 * x - y) / 45.0f);
-      const int v = int(std::lround(e));
-      map->SetPost(i, j, int16_t(v));
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-    }
-  }
-  map->m_minElevation = lo;
-  map->m_maxElevation = hi;
-  map->ComputeGridLineOffsets();
+  FillElevation(map.get(), kSide, kSide, [&](float x, float y) {
+    return 220.0f + 0.02f * (x + y) + 60.0f * std::sin(x / 310.0f + p1) * std::cos(y / 270.0f + p2) +
+           25.0f * std::sin((x + 2 * y) / 130.0f + p3) + 8.0f * std::cos((3 * x - y) / 45.0f);
+  });
 
   CTerrainArray* terrain = map->GetTerrain();
   const TerrainPattern none = Pattern(0, 0, 0, TerrainPattern::kInvisible, true);
