@@ -1,5 +1,6 @@
 #include "model/equipment/kill_percentage_array.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "common/app_services.h"
@@ -84,9 +85,17 @@ void CKillPercentageArray::Serialize(CArchive& ar) {
   // Each entry takes at least its 16-bit tag. Nothing changes unless the
   // whole table was read.
   const uint32_t n = ar.ReadCount(2);
-  std::vector<CWeaponPercentages> entries(n);
-  std::vector<uint8_t> present(n);
-  for (uint32_t i = 0; i < n; ++i) present[i] = ar.ReadObjectInto(entries[i]) ? 1 : 0;
+  // Room for as many entries as the bytes left can hold with their fields;
+  // a count made of null entries grows the table as it is read.
+  const size_t room = static_cast<size_t>(std::min<uint64_t>(n, ar.BytesLeft() / 12 + 1));
+  std::vector<CWeaponPercentages> entries;
+  std::vector<uint8_t> present;
+  entries.reserve(room);
+  present.reserve(room);
+  for (uint32_t i = 0; i < n; ++i) {
+    entries.emplace_back();
+    present.push_back(ar.ReadObjectInto(entries.back()) ? 1 : 0);
+  }
   m_entries = std::move(entries);
   m_present = std::move(present);
 }
