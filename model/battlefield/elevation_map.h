@@ -145,7 +145,9 @@ class CElevationMap : public CObject {
   std::unique_ptr<CTerrainArray> m_terrain;
 };
 
-inline int16_t CElevationMap::ElevationAt(float x, float y) const {
+// Always inline: the line of sight and the movement steps call it in their
+// innermost loops.
+[[gnu::always_inline]] inline int16_t CElevationMap::ElevationAt(float x, float y) const {
   // xi = trunc(x + 0.5) lies in 0..W-1 exactly when -1 < x + 0.5 < W.
   const double xr = static_cast<double>(x) + 0.5;
   const double yr = static_cast<double>(y) + 0.5;

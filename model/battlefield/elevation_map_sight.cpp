@@ -113,13 +113,17 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
       }
       *visibility *= 1.0f + (z - 1.0f) * kCoverWeight;
     } else if (targetStructure == nullptr) {
-      const float f = probe.SightFactorAt(x2, y2, nullptr);
-      if (probe.HeightAt(x2, y2) >= targetHeight) *visibility *= HalfCover(f);
+      int cover = 0;
+      float f = 1.0f;
+      probe.CoverAt(x2, y2, nullptr, &cover, &f);
+      if (cover >= targetHeight) *visibility *= HalfCover(f);
     }
   }
   if (observerLookedUp && observerStructure == nullptr) {
-    const float f = probe.SightFactorAt(x1, y1, nullptr);
-    if (probe.HeightAt(x1, y1) >= observerHeight) *visibility *= HalfCover(f);
+    int cover = 0;
+    float f = 1.0f;
+    probe.CoverAt(x1, y1, nullptr, &cover, &f);
+    if (cover >= observerHeight) *visibility *= HalfCover(f);
   }
   *range = std::sqrt(distance * distance + static_cast<float>(dh) * static_cast<float>(dh));
   return 1;

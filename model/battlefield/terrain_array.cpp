@@ -188,25 +188,24 @@ std::string CTerrainArray::GetTerrainNameAt(float x, float y) const {
   return tallest != nullptr ? tallest->m_name : std::string();
 }
 
-qor::TerrainProbe::TerrainProbe(const CTerrainArray& terrain) : m_index(terrain.GetIndex()) {
+qor::TerrainProbe::TerrainProbe(const CTerrainArray& terrain)
+    : m_terrain(terrain), m_index(terrain.GetIndex()) {
   m_typeCount = static_cast<size_t>(terrain.m_types.GetSize());
-  TypeFacts* facts = m_inline;
   if (m_typeCount > kInlineTypes) {
     m_more.resize(m_typeCount);
-    facts = m_more.data();
-    m_facts = facts;
+    m_facts = m_more.data();
   }
-  for (size_t i = 0; i < m_typeCount; ++i) {
-    const CTerrainType* type = terrain.m_types[static_cast<int>(i)];
-    TypeFacts f;
-    if (type != nullptr) {
-      f.height = type->m_height;
-      f.sightFactor = type->m_sightFactor;
-      f.structure = type->GetStructure();
-      f.changesSight = (type->m_sightFactor != 1.0f && type->m_height != 0) || f.structure != nullptr;
-    }
-    facts[i] = f;
-  }
+}
+
+void qor::TerrainProbe::Learn(size_t i) const {
+  TypeFacts& f = m_facts[i];
+  f.known = true;
+  const CTerrainType* type = m_terrain.m_types[static_cast<int>(i)];
+  if (type == nullptr) return;
+  f.height = type->m_height;
+  f.sightFactor = type->m_sightFactor;
+  f.structure = type->GetStructure();
+  f.changesSight = (type->m_sightFactor != 1.0f && type->m_height != 0) || f.structure != nullptr;
 }
 
 int qor::TerrainProbe::HeightAt(float x, float y) const {
@@ -234,35 +233,6 @@ float qor::TerrainProbe::SightFactorAt(float x, float y, const CTerrain* exclude
     factor *= f->sightFactor;
   }
   return factor;
-}
-
-void qor::TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded, int* height,
-                                float* sightFactor) const {
-  const int xi = qor::Round(x);
-  const int yi = qor::Round(y);
-  int tallest = 0;
-  float factor = 1.0f;
-  bool throughStructure = false;
-  for (const TerrainIndex::Entry& e : m_index.At(xi, yi)) {
-    if (!InBox(e, xi, yi)) continue;
-    const TypeFacts* f = FactsOf(*e.area);
-    if (f == nullptr) continue;
-    // Whether the outline matters: for the height, or for the sight factor.
-    const bool forHeight = f->height > tallest;
-    const bool forSight = f->changesSight && e.area != excluded && !throughStructure;
-    if ((!forHeight && !forSight) || !e.area->ContainsRounded(xi, yi)) continue;
-    if (forHeight) tallest = f->height;
-    if (forSight) {
-      // In list order, as SightFactorAt multiplies; a structure hides all.
-      if (f->structure != nullptr) {
-        throughStructure = true;
-      } else {
-        factor *= f->sightFactor;
-      }
-    }
-  }
-  *height = tallest;
-  *sightFactor = throughStructure ? 0.0f : factor;
 }
 
 const CTerrain* qor::TerrainProbe::StructureAt(float x, float y, int moverClass, float* indirect,

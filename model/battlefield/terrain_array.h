@@ -76,8 +76,8 @@ namespace qor {
 
 // The look-ups a line of sight makes at its ends and at every sample. What
 // each terrain type contributes (height, sight factor, structure) is taken
-// once, when the probe is made; the terrain must not change while it is in
-// use. Its answers are those of CTerrainArray.
+// once per probe; the terrain must not change while it is in use. Its
+// answers are those of CTerrainArray.
 class TerrainProbe {
  public:
   explicit TerrainProbe(const CTerrainArray& terrain);
@@ -87,30 +87,66 @@ class TerrainProbe {
   int HeightAt(float x, float y) const;
   float SightFactorAt(float x, float y, const CTerrain* excluded) const;
   // HeightAt and SightFactorAt at once, each area's outline tested once.
+  // Inline: a line of sight asks it at every sample.
   void CoverAt(float x, float y, const CTerrain* excluded, int* height, float* sightFactor) const;
   const CTerrain* StructureAt(float x, float y, int moverClass, float* indirect, float* direct, float* size,
                               int* altitude) const;
 
  private:
   struct TypeFacts {
+    bool known = false;
     int height = 0;
     float sightFactor = 1.0f;
     bool changesSight = false;
     const CTTCapStructure* structure = nullptr;
   };
-  // Null for an index outside the type list.
+  // Null for an index outside the type list. A type's facts are taken the
+  // first time an area of it is met: most lines meet few types.
   const TypeFacts* FactsOf(const CTerrain& area) const {
     const auto i = static_cast<size_t>(area.m_typeIndex);
-    return i < m_typeCount ? &m_facts[i] : nullptr;
+    if (i >= m_typeCount) return nullptr;
+    if (!m_facts[i].known) Learn(i);
+    return &m_facts[i];
   }
+  void Learn(size_t i) const;
 
-  static constexpr size_t kInlineTypes = 32;
+  static constexpr size_t kInlineTypes = 16;
+  const CTerrainArray& m_terrain;
   const TerrainIndex& m_index;
   size_t m_typeCount = 0;
-  TypeFacts m_inline[kInlineTypes];
-  std::vector<TypeFacts> m_more;
-  const TypeFacts* m_facts = m_inline;
+  mutable TypeFacts m_inline[kInlineTypes];
+  mutable std::vector<TypeFacts> m_more;
+  TypeFacts* m_facts = m_inline;
 };
+
+inline void TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded, int* height,
+                                  float* sightFactor) const {
+  const int xi = Round(x);
+  const int yi = Round(y);
+  int tallest = 0;
+  float factor = 1.0f;
+  bool throughStructure = false;
+  for (const TerrainIndex::Entry& e : m_index.At(xi, yi)) {
+    if (xi < e.minX || xi > e.maxX || yi < e.minY || yi > e.maxY) continue;
+    const TypeFacts* f = FactsOf(*e.area);
+    if (f == nullptr) continue;
+    // Whether the outline matters: for the height, or for the sight factor.
+    const bool forHeight = f->height > tallest;
+    const bool forSight = f->changesSight && e.area != excluded && !throughStructure;
+    if ((!forHeight && !forSight) || !e.area->ContainsRounded(xi, yi)) continue;
+    if (forHeight) tallest = f->height;
+    if (forSight) {
+      // In list order, as SightFactorAt multiplies; a structure hides all.
+      if (f->structure != nullptr) {
+        throughStructure = true;
+      } else {
+        factor *= f->sightFactor;
+      }
+    }
+  }
+  *height = tallest;
+  *sightFactor = throughStructure ? 0.0f : factor;
+}
 
 }  // namespace qor
 
