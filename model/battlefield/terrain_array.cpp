@@ -208,33 +208,6 @@ void qor::TerrainProbe::Learn(size_t i) const {
   f.changesSight = (type->m_sightFactor != 1.0f && type->m_height != 0) || f.structure != nullptr;
 }
 
-int qor::TerrainProbe::HeightAt(float x, float y) const {
-  const int xi = qor::Round(x);
-  const int yi = qor::Round(y);
-  int height = 0;
-  for (const TerrainIndex::Entry& e : m_index.At(xi, yi)) {
-    if (!InBox(e, xi, yi)) continue;
-    const TypeFacts* f = FactsOf(*e.area);
-    if (f == nullptr || f->height == 0 || f->height <= height) continue;
-    if (e.area->ContainsRounded(xi, yi)) height = f->height;
-  }
-  return height;
-}
-
-float qor::TerrainProbe::SightFactorAt(float x, float y, const CTerrain* excluded) const {
-  const int xi = qor::Round(x);
-  const int yi = qor::Round(y);
-  float factor = 1.0f;
-  for (const TerrainIndex::Entry& e : m_index.At(xi, yi)) {
-    if (!InBox(e, xi, yi) || e.area == excluded) continue;
-    const TypeFacts* f = FactsOf(*e.area);
-    if (f == nullptr || !f->changesSight || !e.area->ContainsRounded(xi, yi)) continue;
-    if (f->structure != nullptr) return 0.0f;
-    factor *= f->sightFactor;
-  }
-  return factor;
-}
-
 const CTerrain* qor::TerrainProbe::StructureAt(float x, float y, int moverClass, float* indirect,
                                                float* direct, float* size, int* altitude) const {
   const int xi = qor::Round(x);

@@ -84,10 +84,8 @@ class TerrainProbe {
   TerrainProbe(const TerrainProbe&) = delete;
   TerrainProbe& operator=(const TerrainProbe&) = delete;
 
-  int HeightAt(float x, float y) const;
-  float SightFactorAt(float x, float y, const CTerrain* excluded) const;
-  // HeightAt and SightFactorAt at once, each area's outline tested once.
-  // Inline: a line of sight asks it at every sample.
+  // GetHeightAt and GetSightFactor at once, each area's outline tested
+  // once. Inline: a line of sight asks it at every sample.
   void CoverAt(float x, float y, const CTerrain* excluded, int* height, float* sightFactor) const;
   const CTerrain* StructureAt(float x, float y, int moverClass, float* indirect, float* direct, float* size,
                               int* altitude) const;
@@ -136,7 +134,7 @@ inline void TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded, in
     if ((!forHeight && !forSight) || !e.area->ContainsRounded(xi, yi)) continue;
     if (forHeight) tallest = f->height;
     if (forSight) {
-      // In list order, as SightFactorAt multiplies; a structure hides all.
+      // In list order, as GetSightFactor multiplies; a structure hides all.
       if (f->structure != nullptr) {
         throughStructure = true;
       } else {
