@@ -208,6 +208,22 @@ class CArchive {
   std::unique_ptr<T> ReadObjectOf() {
     return std::unique_ptr<T>(static_cast<T*>(ReadObject(&T::kClass).release()));
   }
+  // For records of one class held in bulk: when the next element is an
+  // object of `cls` named by its class index, as the earlier ones were, and
+  // its `size` bytes of fields are already in the buffer, the element is
+  // counted as read and its fields are answered in place. Otherwise null,
+  // and nothing is read: read the element the ordinary way.
+  const uint8_t* TakeRecordInPlace(const CRuntimeClass* cls, size_t size) {
+    if (m_lastClass != cls || m_lastClassIndex >= 0x7FFF || m_depth >= kMaxDepth ||
+        static_cast<size_t>(m_end - m_cur) < 2 + size) {
+      return nullptr;
+    }
+    if ((m_cur[0] | (m_cur[1] << 8)) != static_cast<int>(0x8000u | m_lastClassIndex)) return nullptr;
+    const uint8_t* fields = m_cur + 2;
+    m_cur += 2 + size;
+    ++m_mapCount;
+    return fields;
+  }
   // The same for an element that a list holds by value: false for a null
   // element, else the stored object's fields read into `obj`. The stored
   // class must be T itself. For records kept in bulk: no object is made.

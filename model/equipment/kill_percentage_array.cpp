@@ -93,8 +93,14 @@ void CKillPercentageArray::Serialize(CArchive& ar) {
   entries.reserve(room);
   present.reserve(room);
   for (uint32_t i = 0; i < n; ++i) {
-    entries.emplace_back();
-    present.push_back(ar.ReadObjectInto(entries.back()) ? 1 : 0);
+    CWeaponPercentages& entry = entries.emplace_back();
+    if (const uint8_t* fields =
+            ar.TakeRecordInPlace(&CWeaponPercentages::kClass, CWeaponPercentages::kStoredSize)) {
+      entry.ReadStored(fields);
+      present.push_back(1);
+    } else {
+      present.push_back(ar.ReadObjectInto(entry) ? 1 : 0);
+    }
   }
   m_entries = std::move(entries);
   m_present = std::move(present);

@@ -37,6 +37,16 @@ class CWeaponPercentages : public CObject {
     ar.Short(m_left);
     ar.Short(m_top);
   }
+  // The stored fields as Serialize reads them: five 16-bit values, sign-extended.
+  static constexpr size_t kStoredSize = 10;
+  void ReadStored(const uint8_t* b) {
+    auto at = [b](int i) { return static_cast<int>(static_cast<int16_t>(b[2 * i] | (b[2 * i + 1] << 8))); };
+    m_front = at(0);
+    m_back = at(1);
+    m_right = at(2);
+    m_left = at(3);
+    m_top = at(4);
+  }
 
   int GetValue(qor::KillAspect aspect) const;
   // The column an aspect code of direct fire reads; 0 for any other code.
