@@ -9,11 +9,19 @@
 // Operations are added here as their callers are built, each pure virtual,
 // grouped by the area that asks for them.
 
+class CUnit;
+
 namespace qor {
 
 class UnitsComponent {
  public:
   virtual ~UnitsComponent() = default;
+
+  // --- units (unit records, unit reference lists) -------------------------
+  // The unit at (unit index, unit-array index, side): side 0 the friendly
+  // array (looked up by unit index alone), sides 1 and 2 the plan array at
+  // that unit-array index; null when any key is out of range.
+  virtual CUnit* GetUnit(int unitIndex, int arrayIndex, int side) = 0;
 };
 
 }  // namespace qor

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/archive.h"
+#include "common/date_time.h"
+#include "common/object.h"
+#include "game/display/sprite.h"
+#include "model/orders/node_order_array.h"
+
+// One point of a path with the orders that act there.
+class CNode : public CObject {
+  QOR_DECLARE_SERIAL(CNode)
+ public:
+  CNode();
+  // The point with a deep copy of `orders` (an empty list when null).
+  CNode(float x, float y, const CNodeOrderArray* orders);
+  CNode(const CNode& src);
+  CNode& operator=(const CNode&) = delete;
+  ~CNode() override;
+
+  // The orders, then x and y.
+  void Serialize(CArchive& ar) override;
+
+  void LoadNodeSprite();
+  bool HasStop() const;
+  int AddNodeOrder(int type) { return m_orders->AddNodeOrder(type); }
+  // Removing Start Times keeps the first one's time so it can be put back.
+  void RemoveNodeOrders(int type);
+  void ClearStopAndStartTime();
+  // A Stop with a Start Time of t; 1 (0 when no Start Time could be made).
+  int SetStartTime(CTimeSpan t);
+  // A Stop; timed, also a Start Time of t (999 s means "until released",
+  // stored as the hold value). The seconds set, 0 for the hold or untimed.
+  int64_t SetStop(bool timed, CTimeSpan t);
+  void SetFormationOrder(const std::string& formationName, const std::string& markerName);
+
+  CNodeOrderArray& Orders() const { return *m_orders; }
+
+  float m_x = 0.0f;
+  float m_y = 0.0f;
+  std::unique_ptr<CSprite> m_marker;
+  bool m_markerShown = true;
+  CTimeSpan m_savedStartTime;
+
+ private:
+  std::unique_ptr<CNodeOrderArray> m_orders;  // never null
+};

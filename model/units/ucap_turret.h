@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "game/display/sprite.h"
+#include "model/equipment/damage_array.h"
+#include "model/units/unit_cap_array.h"
+#include "model/units/unit_capability.h"
+#include "model/units/unit_weapon.h"
+
+class CVCapTurret;
+
+// A turret: its own heading, weapons, damage and nested capabilities, which
+// act as the unit's own.
+class CUCapTurret : public CUnitCapability {
+  QOR_DECLARE_SERIAL(CUCapTurret)
+ public:
+  CUCapTurret();
+  CUCapTurret(CVCapTurret* vcap, CQorDatabase* db);
+  ~CUCapTurret() override;
+  // Weapons, nested list and damage in place, then heading, the aim
+  // reference and reserved word (16 bits each), and the offset.
+  void Serialize(CArchive& ar) override;
+
+  int GetTypeBit() const override { return qor::vcap::kTurret; }
+  std::string GetName() const override { return "Turret"; }
+  std::string GetUnidentifiedName() override { return m_capabilities->GetUnidentifiedName(); }
+  std::string GetUnknownMarkerName() override { return m_capabilities->GetUnknownMarkerName(); }
+  int GetNestedTypeBits() override { return m_capabilities->GetAllTypeBits(); }
+  CUnitCapability* FindCapability(int typeBit) override { return m_capabilities->FindCapability(typeBit); }
+  void AddMenuCommands(qor::UnitMenu* menu) override;
+  // The turret marker from the turret's piece, then the nested markers.
+  bool LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) override;
+  void SetMarkerScale(float scale) override;
+  // The nested lines first, then the turret's weapons.
+  void ListWeapons(std::vector<std::string>* lines, CVehicle* vehicle, CQorDatabase* db) override;
+  // The nested weapons first, then the turret's own marked with `depth`.
+  int CollectWeapons(int vehicleIndex, qor::UnitWeaponRefs* list, CQorDatabase* db, int depth) override;
+  bool CanExecute(int command, int vehicleIndex, CQorDatabase* db) override;
+  void InitForGame(float heading, CQorDatabase* db, CQorGameMap* map) override;
+  bool SetSide(int side) override;
+  void RenumberUnitRefs(int ownSide, int side, int arrayIndex, int removedIndex) override;
+  void SyncWeapons(CVehicle* vehicle, CQorDatabase* db) override;
+  int CheckAgainstVehicleCapability(CVehicle* vehicle, CVehicleCapability* vcap, CQorDatabase* db,
+                                    std::string& report) override;
+
+  float m_heading = 0.0f;
+  int m_aimUnitIndex = -99;  // -88 while facing a nested gun's firing direction
+  int m_aimUnitArrayIndex = -99;
+  int m_aimSide = -99;
+  int m_reserved = 0;
+  float m_offset = -99.0f;  // -99.0: aligned with the hull
+  std::unique_ptr<CUnitWeaponArray> m_weapons;
+  std::unique_ptr<CUnitCapArray> m_capabilities;
+  std::unique_ptr<CDamageArray> m_damage;
+  std::unique_ptr<CSprite> m_marker;
+  bool m_markerLoaded = false;
+  std::unique_ptr<CSprite> m_arrow;
+  bool m_arrowLoaded = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "common/archive.h"
+#include "common/object.h"
+#include "model/units/unit.h"
+
+class CQorDatabase;
+class CQorGameMap;
+
+// One list of units: the friendly force or one enemy or neutral plan. A
+// unit's index in it is its unit index.
+class CUnitArray : public CObject, public qor::ObArray<CUnit> {
+  QOR_DECLARE_SERIAL(CUnitArray)
+ public:
+  CUnitArray() = default;
+  CUnitArray(const CUnitArray&) = delete;
+  CUnitArray& operator=(const CUnitArray&) = delete;
+  ~CUnitArray() override;
+
+  // The ".unt" file: the units, three names and two 16-bit values.
+  void Serialize(CArchive& ar) override;
+
+  // Null outside the list.
+  CUnit* GetUnit(int index) const { return GetAt(index); }
+
+  // Every unit that no longer fits the database is built anew from its
+  // vehicle record, keeping its name, place, path, side, locks and limits;
+  // a line per unit goes into the report. TRUE when a line was added.
+  bool RebuildInvalidUnits(int arrayIndex, CQorDatabase* db, std::string* report);
+
+  void SetSideAll(int side);
+  void SetMarkerScaleAll(float scale);
+  void ReloadGraphicsAll(CQorDatabase* db);
+  void ResetAllForGame(CQorDatabase* db, CQorGameMap* map);
+  // Counts the units not destroyed into *a and *b, and by vehicle into
+  // perVehicle (`vehicleCount` entries; other vehicle indices are not counted).
+  void CountLiveUnits(int* a, int* b, int* perVehicle, int vehicleCount) const;
+
+  std::string m_fileName;  // the unit file it was read from
+  std::string m_auxName;
+  std::string m_arrayName = "Name";
+  int m_arrayValue = 0;  // 16 bits, stored and kept
+  int m_auxValue = 0;
+};
+
+// Reads a unit file into `array` (a fresh one), asking for another file while
+// the name does not open: 1 when read, 0 when the user gave up or the file
+// could not be read (reported; the array is then left as it was).
+int LoadUnitFile(CUnitArray* array, const std::string& fileName);

@@ -1,0 +1,211 @@
+#include "model/forces/unit_ref_array.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "model/units/unit.h"
+#include "tests/model/units/unit_fixtures.h"
+
+namespace {
+
+CUnitRef Ref(int unit, int array, int side, int value, int range, int unidentified = 0) {
+  CUnitRef r(unit, array, side);
+  r.m_targetValue = value;
+  r.m_range = range;
+  r.m_unidentified = unidentified;
+  return r;
+}
+
+// (target value, range) of each entry, in list order.
+std::vector<std::pair<int, int>> Keys(const CUnitRefArray& list) {
+  std::vector<std::pair<int, int>> keys;
+  for (const auto& r : list) keys.emplace_back(r->m_targetValue, r->m_range);
+  return keys;
+}
+
+TEST(UnitRefArray, SecondSightingMergesIntoTheFirstEntry) {
+  CUnitRefArray list;
+  EXPECT_EQ(list.InsertByRange(Ref(4, 1, 1, 0, 30, 1)), 1);
+  CUnitRef identified = Ref(4, 1, 1, 0, 20, 0);
+  identified.m_threatValue = 7;
+  EXPECT_EQ(list.InsertByRange(identified), 0);
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list[0]->m_range, 20);
+  EXPECT_EQ(list[0]->m_unidentified, 0);
+  // The first sighting's values stay.
+  EXPECT_EQ(list[0]->m_targetValue, 0);
+  EXPECT_EQ(list[0]->m_threatValue, 0);
+  // A farther, unidentified sighting changes nothing.
+  EXPECT_EQ(list.InsertByRange(Ref(4, 1, 1, 0, 50, 1)), 0);
+  EXPECT_EQ(list[0]->m_range, 20);
+  EXPECT_EQ(list[0]->m_unidentified, 0);
+}
+
+TEST(UnitRefArray, InsertsByValueThenRangeNewestFirst) {
+  struct Case {
+    int range;
+    std::vector<std::pair<int, int>> expected;
+  };
+  const std::vector<Case> cases = {
+      {12, {{9, 1}, {5, 10}, {5, 12}, {2, 1}}},
+      {10, {{9, 1}, {5, 10}, {5, 10}, {2, 1}}},
+      {3, {{9, 1}, {5, 3}, {5, 10}, {2, 1}}},
+  };
+  for (const Case& c : cases) {
+    CUnitRefArray list;
+    list.InsertByRange(Ref(1, 1, 1, 9, 1));
+    list.InsertByRange(Ref(2, 1, 1, 5, 10));
+    list.InsertByRange(Ref(3, 1, 1, 2, 1));
+    EXPECT_EQ(list.InsertByRange(Ref(7, 1, 1, 5, c.range)), 1);
+    EXPECT_EQ(Keys(list), c.expected) << "range " << c.range;
+    if (c.range == 10) {
+      EXPECT_EQ(list[1]->m_unitIndex, 7) << "the newest of equal keys goes first";
+    }
+  }
+  CUnitRefArray low;
+  low.InsertByRange(Ref(1, 1, 1, 9, 1));
+  low.InsertByRange(Ref(2, 1, 1, 1, 1));
+  EXPECT_EQ(Keys(low), (std::vector<std::pair<int, int>>{{9, 1}, {1, 1}}));
+}
+
+TEST(UnitRefArray, WhichEntriesNameTheSameUnit) {
+  struct Case {
+    CUnitRef listed;
+    CUnitRef added;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {Ref(3, 0, 0, 0, 5), Ref(3, 2, 0, 0, 5), true},    // friendly: unit index alone
+      {Ref(3, 1, 1, 0, 5), Ref(3, 2, 1, 0, 5), false},   // enemy plans differ
+      {Ref(3, -1, 1, 0, 5), Ref(3, 2, 1, 0, 5), true},   // negative array index matches any
+      {Ref(3, 2, 1, 0, 5), Ref(3, -99, 1, 0, 5), true},  //
+      {Ref(3, 2, 1, 0, 5), Ref(3, 2, 2, 0, 5), false},   // other side
+      {Ref(3, 2, 1, 0, 5), Ref(4, 2, 1, 0, 5), false},   // other unit
+  };
+  for (const Case& c : cases) {
+    CUnitRefArray list;
+    list.InsertByRange(c.listed);
+    EXPECT_EQ(list.InsertByRange(c.added), c.same ? 0 : 1);
+  }
+}
+
+TEST(UnitRefArray, CopiesMergesAndFinds) {
+  CUnitRefArray a;
+  a.InsertByRange(Ref(1, 1, 1, 5, 10, 1));
+  a.InsertByRange(Ref(2, 1, 1, 3, 10));
+  CUnitRefArray b;
+  b.InsertByRange(Ref(1, 1, 1, 5, 4));
+  b.InsertByRange(Ref(9, 1, 1, 8, 4, 1));
+  EXPECT_EQ(a.MergeFrom(&b), 1);
+  EXPECT_EQ(a.MergeFrom(nullptr), 0);
+  EXPECT_EQ(Keys(a), (std::vector<std::pair<int, int>>{{8, 4}, {5, 4}, {3, 10}}));
+
+  CUnitRefArray copy(a);
+  ASSERT_EQ(copy.GetSize(), 3);
+  EXPECT_NE(copy[0], a[0]);
+  EXPECT_EQ(copy[0]->m_unitIndex, 9);
+
+  int flag = -5;
+  EXPECT_EQ(a.FindFlag(9, 1, 1, &flag), 1);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(a.FindFlag(1, 1, 1, &flag), 1);
+  EXPECT_EQ(flag, 0) << "identified by the merged sighting";
+  EXPECT_EQ(a.FindFlag(1, 2, 1, &flag), 0);
+  EXPECT_EQ(a.Find(1, -1, 1), nullptr);
+  EXPECT_EQ(a.Find(2, 1, 1)->m_targetValue, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Contacts whose units a test places; entries name them by unit index, side 1.
+class Contacts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fixture.loaded);
+    for (int i = 0; i < 3; ++i) {
+      units.push_back(std::make_unique<CUnit>(&fixture.db, i == 2 ? 1 : 0));
+      fake.units[{i, 1, 1}] = units.back().get();
+    }
+  }
+  void Place(int i, float x, float y) {
+    units[static_cast<size_t>(i)]->m_x = x;
+    units[static_cast<size_t>(i)]->m_y = y;
+  }
+  CUnitRef Contact(int i, int unidentified) {
+    CUnitRef r = Ref(i, 1, 1, 0, 10, unidentified);
+    r.m_vehicleIndex = units[static_cast<size_t>(i)]->m_vehicleIndex;
+    return r;
+  }
+  qor::testing::TwoVehicleDatabase fixture;
+  qor::testing::FakeUnits fake;
+  std::vector<std::unique_ptr<CUnit>> units;
+};
+
+TEST_F(Contacts, CollectsOnlyIdentifiedUnitsInPlay) {
+  Place(0, 10, 10);
+  Place(1, 12, 10);
+  Place(2, 50, 50);
+  fixture.db.GetVehicle(1)->m_bosFlags = qor::bos::kDismount;
+  CUnitRefArray list;
+  list.Add(std::make_unique<CUnitRef>(Contact(0, 0)));
+  list.Add(std::make_unique<CUnitRef>(Contact(1, 1)));
+  list.Add(std::make_unique<CUnitRef>(Contact(2, 0)));
+  CUnitRef gone = Ref(7, 1, 1, 0, 10);
+  list.Add(std::make_unique<CUnitRef>(gone));
+
+  CUnitRefArray near;
+  EXPECT_EQ(list.CollectWithinRadius(&near, 10, 10, 5, &fake, true), 1);
+  ASSERT_EQ(near.GetSize(), 1) << "the unidentified unit 1 is never collected";
+  EXPECT_EQ(near[0]->m_unitIndex, 0);
+  for (auto [x, y, r] : {std::tuple{-1.0f, 10.0f, 5}, {10.0f, -1.0f, 5}, {10.0f, 10.0f, -1}}) {
+    CUnitRefArray none;
+    EXPECT_EQ(list.CollectWithinRadius(&none, x, y, r, &fake, true), 0);
+    EXPECT_TRUE(none.IsEmpty());
+  }
+  EXPECT_EQ(list.CollectWithinRadius(&near, 10, 10, 5, &fake, false), 0);
+
+  units[0]->m_destroyed = 1;
+  CUnitRefArray byFlags;
+  EXPECT_EQ(list.CollectByVehicleFlags(&byFlags, true, &fake, qor::bos::kDismount, 0, &fixture.db), 1);
+  ASSERT_EQ(byFlags.GetSize(), 1);
+  EXPECT_EQ(byFlags[0]->m_unitIndex, 2);
+  CUnitRefArray any;
+  list.CollectByVehicleFlags(&any, true, &fake, 0, 0, &fixture.db);
+  EXPECT_EQ(any.GetSize(), 1) << "destroyed unit 0 is out of play";
+  EXPECT_EQ(list.CollectByVehicleFlags(&any, true, &fake, 0, 0, nullptr), 0);
+}
+
+TEST_F(Contacts, CentreOfTheContactsInAnEllipse) {
+  CUnitRefArray list;
+  list.Add(std::make_unique<CUnitRef>(Contact(0, 1)));
+  list.Add(std::make_unique<CUnitRef>(Contact(1, 0)));
+  float x = -1, y = -1;
+  int n = -1;
+  Place(0, 40, 50);
+  Place(1, 60, 50);
+  EXPECT_EQ(list.GetCentroidInEllipse(100, 100, 0, 0, &fixture.db, &fake, 0, false, &x, &y, &n), 1);
+  EXPECT_EQ(x, 50.0f);
+  EXPECT_EQ(y, 50.0f);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(list.GetCentroidInEllipse(0, 0, 100, 100, &fixture.db, &fake, 0, true, &x, &y, &n), 1);
+  EXPECT_EQ(x, 40.0f);
+  EXPECT_EQ(n, 1);
+  // Contacts only at x = 0 give no centre.
+  Place(0, 0, 50);
+  Place(1, 0, 40);
+  EXPECT_EQ(list.GetCentroidInEllipse(-50, 0, 50, 100, &fixture.db, &fake, 0, false, &x, &y, &n), 0);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(list.GetCentroidInEllipse(0, 0, 0, 0, &fixture.db, &fake, 0, false, &x, &y, &n), 0);
+  EXPECT_EQ(list.GetCentroidInEllipse(0, 0, 100, 100, nullptr, &fake, 0, false, &x, &y, &n), 0);
+  // Outside the ellipse, though inside its rectangle.
+  Place(0, 2, 2);
+  Place(1, 98, 98);
+  EXPECT_EQ(list.GetCentroidInEllipse(0, 0, 100, 100, &fixture.db, &fake, 0, false, &x, &y, &n), 0);
+  EXPECT_EQ(n, 0);
+}
+
+}  // namespace

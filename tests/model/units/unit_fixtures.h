@@ -1,0 +1,109 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "common/testing/fake_app.h"
+#include "model/equipment/qor_database.h"
+#include "model/equipment/vcap_carriers.h"
+#include "model/equipment/vcap_fire_support.h"
+#include "model/equipment/vcap_turret.h"
+#include "model/equipment/vehicle_array.h"
+#include "model/equipment/weapon.h"
+#include "model/equipment/weapon_array.h"
+#include "model/units/unit.h"
+#include "model/units/units_component.h"
+#include "tests/model/equipment/equipment_files.h"
+
+namespace qor::testing {
+
+// A vehicle capability of a kind no unit capability serves.
+class UnknownVehicleCapability : public CVehicleCapability {
+ public:
+  int GetTypeBit() const override { return 0x3; }
+};
+
+inline std::unique_ptr<CVehicleWeapon> Mount(int weaponIndex, int rounds) {
+  auto w = MountOf(weaponIndex);
+  w->m_ammunition = rounds;
+  return w;
+}
+
+// Two vehicle types over three weapons:
+//   0 "Tank": hull weapons 0 (20 rounds) and 2 (8); a turret with weapon 1
+//     (30) holding an observer, a capability of an unknown kind, a personnel
+//     carrier.
+//   1 "Team": a dismount team with weapon 1 (10 rounds).
+// Weapons: "W0" penetration 5 loads 3, "W1" penetration 1 never reloads,
+// "W2" penetration 3 loads 2.
+class TwoVehicleDatabase {
+ public:
+  TwoVehicleDatabase() {
+    data = app.UseTempBase() / "Data";
+    CWeaponArray weapons;
+    const int penetration[] = {5, 1, 3};
+    const int load[] = {3, 0, 2};
+    for (int i = 0; i < 3; ++i) {
+      auto w = std::make_unique<CWeapon>();
+      w->m_name = "W" + std::to_string(i);
+      w->m_penetration = penetration[i];
+      w->m_roundsToReload = load[i];
+      weapons.Add(std::move(w));
+    }
+    WriteFile(data / "guns.wep", weapons);
+
+    CVehicleArray vehicles;
+    vehicles.SetWeaponListName("guns.wep");
+    auto tank = std::make_unique<CVehicle>();
+    tank->m_name = "Tank";
+    tank->m_timeToMove = 7;
+    tank->m_timeToEnterDefilade = 11;
+    tank->m_weapons->Add(Mount(0, 20));
+    tank->m_weapons->Add(Mount(2, 8));
+    auto turret = std::make_unique<CVCapTurret>();
+    turret->m_turretWeapons->Add(Mount(1, 30));
+    turret->m_capabilities->Add(std::make_unique<CVCapObserver>());
+    tank->m_capabilities->Add(std::move(turret));
+    tank->m_capabilities->Add(std::make_unique<CVehicleCapability>());
+    tank->m_capabilities->Add(std::make_unique<CVCapPersonnelCarrier>());
+    vehicles.Add(std::move(tank));
+    auto team = std::make_unique<CVehicle>();
+    team->m_name = "Team";
+    team->m_timeToMove = 3;
+    team->m_weapons->Add(Mount(1, 10));
+    team->m_capabilities->Add(std::make_unique<CVCapDismount>());
+    vehicles.Add(std::move(team));
+    WriteFile(data / "units.veh", vehicles);
+
+    db.m_vehicleListName = "units.veh";
+    loaded = db.LoadVehicleList("units.veh");
+    // No stored class has a kind without a unit capability: put one in place.
+    if (loaded)
+      db.GetVehicle(0)->m_capabilities->Elements()[1] = std::make_unique<UnknownVehicleCapability>();
+  }
+
+  CVehicle* Vehicle(int i) { return db.GetVehicle(i); }
+
+  FakeApp app;
+  std::filesystem::path data;
+  CQorDatabase db;
+  bool loaded = false;
+};
+
+// A units component over units a test holds.
+class FakeUnits : public UnitsComponent {
+ public:
+  CUnit* GetUnit(int unitIndex, int arrayIndex, int side) override {
+    for (const auto& [key, unit] : units) {
+      const auto& [u, a, s] = key;
+      if (u == unitIndex && s == side && (side == 0 || a == arrayIndex)) return unit;
+    }
+    return nullptr;
+  }
+  std::map<std::tuple<int, int, int>, CUnit*> units;
+};
+
+}  // namespace qor::testing
