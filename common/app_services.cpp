@@ -22,6 +22,14 @@ AppServices::~AppServices() {
   m_soundManager.reset();
 }
 
+float AppServices::GetMissionHeading(int side) {
+  if (side < 0 || side > 2) return -99.0f;
+  double h = m_state.missionDirection[side] * 0.0009817478;
+  while (h > 3.14159265358979) h -= 6.28318530717959;
+  while (h <= -3.14159265358979) h += 6.28318530717959;
+  return static_cast<float>(h);
+}
+
 AppServices& App() {
   assert(g_app != nullptr && "no application services set");
   return *g_app;
