@@ -24,10 +24,11 @@ AppServices::~AppServices() {
 
 float AppServices::GetMissionHeading(int side) {
   if (side < 0 || side > 2) return -99.0f;
-  double h = m_state.missionDirection[side] * 0.0009817478;
-  while (h > 3.14159265358979) h -= 6.28318530717959;
-  while (h <= -3.14159265358979) h += 6.28318530717959;
-  return static_cast<float>(h);
+  // Brought into (-3200, 3200] mils first, so 3200 mils is pi and not -pi.
+  int mils = m_state.missionDirection[side] % 6400;
+  if (mils > 3200) mils -= 6400;
+  if (mils <= -3200) mils += 6400;
+  return static_cast<float>(mils * 0.0009817478);
 }
 
 AppServices& App() {
