@@ -39,6 +39,31 @@ struct FileDialogRequest {
   std::string title;        // may be empty
 };
 
+// A properties dialog the model fills and reads back: its caption names it,
+// each field carries its value in as text and, on OK, the value the user
+// confirmed. The program lays out each dialog's controls by field name.
+struct PropertyField {
+  std::string name;      // the control's label, e.g. "Direction (mils)"
+  std::string value;     // in and out
+  bool enabled = true;   // false: shown, not editable
+  bool integer = false;  // a whole number within minimum..maximum
+  int minimum = 0;
+  int maximum = 0;
+};
+
+struct PropertyDialogRequest {
+  std::string caption;  // "Hole Properties"
+  std::vector<PropertyField> fields;
+
+  // The field of that name, or null.
+  PropertyField* Field(const std::string& name) {
+    for (PropertyField& f : fields) {
+      if (f.name == name) return &f;
+    }
+    return nullptr;
+  }
+};
+
 // The last fire order the player gave; the fire dialogs start from it.
 struct FireOrderSettings {
   int roundType = 1;
@@ -52,6 +77,35 @@ struct FireOrderSettings {
   std::string label = "AA0000";
 };
 
+// The "Obstacle" properties dialog's fields. With `several` set only the
+// attitude can be changed; the time-to-fire fields are for road craters.
+struct ObstacleDialogValues {
+  int attitude = 1600;  // mils, 0..6400
+  int days = 0;
+  int hours = 4;
+  int minutes = 0;
+  int seconds = 0;
+  int length = 40;
+  int width = 10;
+  int density = 100;
+  int type = 1;
+  bool several = false;
+
+  // The time to fire in seconds.
+  int64_t TotalSeconds() const {
+    return int64_t{seconds} + 60 * int64_t{minutes} + 3600 * int64_t{hours} + 86400 * int64_t{days};
+  }
+};
+
+// What the obstacle dialog remembers from the last time it was confirmed.
+struct ObstacleDialogMemory {
+  int attitude = 1600;
+  int days = 0;
+  int hours = 4;
+  int minutes = 0;
+  int seconds = 0;
+};
+
 // State the model reads from and writes to the running program.
 struct AppState {
   bool builder = false;             // which program runs
@@ -62,10 +116,12 @@ struct AppState {
   bool enemyEquipped = false;       // side swap of unit symbols
   bool playerCommandsEnemy = false;
   bool labelEditing = false;
+  int graphicsSide = 0;      // 1 swaps the manoeuvre and situation colours of overlay graphics
   int skill[3] = {1, 1, 1};  // skill setting of each side: 0 green, 1 veteran, 2 elite
   float personnelDismountRadius = 30.0f;
   float vehicleDismountRadius = 30.0f;
   float mountRadius = 60.0f;
+  ObstacleDialogMemory obstacleDialog;
   FireOrderSettings fireOrder;
   bool startPass = false;
   int startPassCounter = 0;
@@ -95,6 +151,12 @@ class AppServices {
   virtual int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
     return -1;
   }
+  // The "Obstacle" properties dialog, filled with `values`; false on Cancel,
+  // else true with the values the user confirmed.
+  virtual bool ObstacleDialog(ObstacleDialogValues& values) = 0;
+  // A properties dialog; false on Cancel, else true with the fields' values
+  // as the user confirmed them.
+  virtual bool PropertyDialog(PropertyDialogRequest& request) = 0;
 
   // --- windows the model opens ------------------------------------------
   // The read-only text window (reports of undefined entries).
@@ -102,6 +164,9 @@ class AppServices {
   // The modeless notice at a map point; x = y = -99.0 for its default place.
   virtual void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) {}
   virtual void RefreshActiveView() {}
+  // Stores the active view's display settings at its current zoom level;
+  // nothing to store while no view is open.
+  virtual void StoreViewSettings() {}
 
   // --- the scenario clock -----------------------------------------------
   virtual CTime GetGameTime() const { return m_baseTime + m_elapsed; }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,12 +41,23 @@ class FakeApp : public AppServices {
   void AnswerFileDialogs(std::initializer_list<std::optional<std::string>> answers);
   void AnswerText(std::initializer_list<std::optional<std::string>> answers);
   void AnswerChoices(std::initializer_list<int> answers);
+  // Answers for the next obstacle dialogs: the values confirmed, or nullopt
+  // to cancel. Unscripted dialogs are cancelled.
+  void AnswerObstacleDialogs(std::initializer_list<std::optional<ObstacleDialogValues>> answers);
+  // Answers for the next properties dialogs: the values the user types, by
+  // field name (fields not named keep their values), or nullopt to cancel.
+  // Unscripted dialogs are cancelled.
+  using PropertyAnswer = std::optional<std::map<std::string, std::string>>;
+  void AnswerPropertyDialogs(std::initializer_list<PropertyAnswer> answers);
 
   MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                        MsgIcon icon) override;
   bool FileDialog(const FileDialogRequest& request, std::string& path) override;
   bool AskText(const std::string& prompt, const std::string& caption, std::string& value) override;
   int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
+  bool ObstacleDialog(ObstacleDialogValues& values) override;
+  void StoreViewSettings() override { ++viewSettingsStored; }
+  bool PropertyDialog(PropertyDialogRequest& request) override;
   void ShowTextWindow(const std::string& text) override { textWindows.push_back(text); }
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override {
     notices.push_back({title, body, x, y});
@@ -80,7 +92,10 @@ class FakeApp : public AppServices {
   std::vector<std::string> textWindows;
   std::vector<Notice> notices;
   std::vector<std::string> addressesOpened;
+  std::vector<PropertyDialogRequest> propertyDialogs;  // as each was filled
   int quitRequests = 0;
+  std::vector<ObstacleDialogValues> obstacleDialogs;  // the values each was filled with
+  int viewSettingsStored = 0;
   bool specsViewer = true;
   std::vector<std::string> specsPagesShown;
   // Scripted components a test installs; not owned.
@@ -98,6 +113,8 @@ class FakeApp : public AppServices {
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<std::optional<std::string>> m_textAnswers;
   std::deque<int> m_choiceAnswers;
+  std::deque<std::optional<ObstacleDialogValues>> m_obstacleAnswers;
+  std::deque<PropertyAnswer> m_propertyAnswers;
   std::filesystem::path m_tempBase;
 };
 

@@ -29,3 +29,11 @@ bool CSpriteSheet::LoadSheet(CScreen* screen, const char* name, int a, int b, in
   m_count = count;
   return true;
 }
+
+bool CSpriteSheet::CreateFrame(CScreen* screen, int width, int height) {
+  if (!Create(screen, width, height)) return false;
+  m_a = 1;
+  m_b = 1;
+  m_count = 1;
+  return true;
+}

@@ -19,6 +19,10 @@ class CSpriteSheet : public CSurface {
     return LoadSheet(screen, name, a, b, count);
   }
 
+  // A blank (black) picture of a single frame, for pictures drawn at run
+  // time; false as CSurface::Create answers.
+  bool CreateFrame(CScreen* screen, int width, int height);
+
   // Width / a and height / b; 0 while the sheet has no cells.
   int GetCellWidth() const { return m_a > 0 ? m_width / m_a : 0; }
   int GetCellHeight() const { return m_b > 0 ? m_height / m_b : 0; }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "common/archive.h"
 #include "common/object.h"
 
+class CAITerrainRoute;
 class CDC;
+class CQorGameMap;
 
 namespace qor {
 class MapCanvas;
-}
+class MapObstacles;
+}  // namespace qor
 
 // A lane cut through an obstacle or a terrain area: a strip of the given
 // width between two end points. Its length comes from the end points, its
@@ -25,6 +30,10 @@ class CBreach : public CObject {
 
   // Three superimposed lines from the first end to the second, thickest first.
   void DrawOnMap(CDC* dc, qor::MapCanvas* map) const;
+  // The same into an obstacle's marker picture, centred on the obstacle's
+  // position, at the view's zoom factor.
+  void DrawInPicture(CDC* dc, int pictureWidth, int pictureHeight, float obstacleX, float obstacleY,
+                     float zoom) const;
 
   float m_x1 = 0.0f;
   float m_x2 = 0.0f;
@@ -43,6 +52,13 @@ class CBreachArray : public CObject, public qor::ObArray<CBreach> {
 
   // Index of the last lane holding the point; -99 when none does.
   int FindBreachAt(float x, float y) const;
+  // The way through the lanes for a unit at (x, y): the nearest lane end
+  // within 200 map units whose two ends a mover of the class may stand on.
+  // 1 with that end and a new two-point route to the other end; else 0 with
+  // -99.0, -99.0 and no route.
+  int FindCrossing(float x, float y, int, int, float heading, int moverClass, int side, CQorGameMap* map,
+                   qor::MapObstacles* obstacles, float* outX, float* outY,
+                   std::unique_ptr<CAITerrainRoute>& outRoute) const;
 
   // Draws every lane on the map's back buffer; returns 1.
   int DrawOnMap(qor::MapCanvas* map) const;

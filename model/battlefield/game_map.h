@@ -102,6 +102,10 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   void ScrollToMapPixel(int px, int py);
   void CentreOnMapPixel(int px, int py);
   int GetMapRect(CRect* out) const;
+  // The map's extent in map units, for keeping placed objects on it: the
+  // elevation map's size, else the tile map's (twice its pixels times the
+  // map/tile ratio); false when the map has neither.
+  bool GetMapExtent(float* w, float* h) const;
   void MapPixelToView(int px, int py, int* vx, int* vy) const override;
   void ViewToMapPixel(int vx, int vy, int* px, int* py) const;
   int GetScrollOriginX() const;

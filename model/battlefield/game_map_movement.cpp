@@ -4,9 +4,11 @@
 
 #include "common/geometry.h"
 #include "model/battlefield/ai_terrain_array.h"
+#include "model/battlefield/breach.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_obstacles.h"
+#include "model/battlefield/terrain.h"
 
 int CQorGameMap::IsPositionBlocked(float x, float y, qor::MapObstacles* obstacles, int moverClass,
                                    int obstacleArgA, int obstacleArgB) {
@@ -94,11 +96,12 @@ int CQorGameMap::FindPathObstruction(qor::MapObstacles* obstacles, float x, floa
     reset();
     return false;
   };
-  if (area && obstacles) {
-    CAITerrainRoute* made = nullptr;
-    int found =
-        obstacles->FindAreaCrossing(area, x, y, heading, moverClass, side, this, &out->x, &out->y, &made);
-    if (crossing(found != 0, made)) return 1;
+  if (area) {
+    // A terrain area's lanes are asked directly, with or without obstacles.
+    std::unique_ptr<CAITerrainRoute> made;
+    int found = area->m_breaches.FindCrossing(x, y, 0, 0, heading, moverClass, side, this, obstacles, &out->x,
+                                              &out->y, made);
+    if (crossing(found != 0, made.release())) return 1;
   }
   if (obstacles) {
     CAITerrainRoute* made = nullptr;

@@ -76,6 +76,20 @@ int CQorGameMap::GetMapRect(CRect* out) const {
   return 1;
 }
 
+bool CQorGameMap::GetMapExtent(float* w, float* h) const {
+  if (m_elevationLoaded) {
+    *w = float(m_elevation->m_width);
+    *h = float(m_elevation->m_height);
+    return true;
+  }
+  if (m_tileMap && m_tileMap->HasCells()) {
+    *w = 2.0f * float(m_tileMap->m_pixelWidth) * m_ratio;
+    *h = 2.0f * float(m_tileMap->m_pixelHeight) * m_ratio;
+    return true;
+  }
+  return false;
+}
+
 void CQorGameMap::MapPixelToView(int px, int py, int* vx, int* vy) const {
   float z = GetZoomFactor();
   int ox = GetScrollOriginX(), oy = GetScrollOriginY();

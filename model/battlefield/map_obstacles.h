@@ -4,13 +4,12 @@ class CAITerrainRoute;
 class CChem;
 class CObstacle;
 class CQorGameMap;
-class CTerrain;
 
 namespace qor {
 
 // What the map's movement tests ask of the document's obstacles (the
-// obstacle arrays of the three sides and the breach lanes cut through
-// terrain areas). The document implements it; a test may script it.
+// obstacle arrays of the three sides). The document implements it; a test
+// may script it.
 class MapObstacles {
  public:
   virtual ~MapObstacles() = default;
@@ -32,12 +31,6 @@ class MapObstacles {
                            CObstacle* given, float* ex, float* ey, CAITerrainRoute** route) {
     return 0;
   }
-  // The same over the breach lanes of a terrain area.
-  virtual int FindAreaCrossing(CTerrain* area, float x, float y, float heading, int moverClass, int side,
-                               CQorGameMap* map, float* ex, float* ey, CAITerrainRoute** route) {
-    return 0;
-  }
-
   // --- look-ups of the unit tick ------------------------------------------
   // The index of the obstacle (not a chemical area) at the point in its
   // side's array, searching enemy, friendly, then neutral, each only when

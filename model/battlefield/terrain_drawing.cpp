@@ -27,12 +27,11 @@ bool MapCanvas::MapToView(float x, float y, int* vx, int* vy) const {
 
 using qor::CanvasDC;
 
-void CBreach::DrawOnMap(CDC* dc, qor::MapCanvas* map) const {
-  if (dc == nullptr || map == nullptr || map->GetElevationMap() == nullptr) return;
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  map->MapToView(m_x1, m_y1, &x1, &y1);
-  map->MapToView(m_x2, m_y2, &x2, &y2);
-  const int w1 = std::max(1, qor::Round(map->GetZoomFactor() * m_width / 2.0f));
+namespace {
+
+// A lane's three lines, thickest first; the pen selected before is put back.
+void DrawLaneLines(CDC* dc, int x1, int y1, int x2, int y2, float zoom, float width) {
+  const int w1 = std::max(1, qor::Round(zoom * width / 2.0f));
   const int w2 = std::max(1, w1 - 2);
   const int w3 = std::max(1, w2 - 2);
   CPen pens[3] = {CPen(PS_SOLID, w1, RGB(196, 196, 0)), CPen(PS_SOLID, w2, RGB(255, 255, 0)),
@@ -44,6 +43,31 @@ void CBreach::DrawOnMap(CDC* dc, qor::MapCanvas* map) const {
     dc->LineTo(x2, y2);
   }
   dc->SelectObject(old);
+}
+
+}  // namespace
+
+void CBreach::DrawOnMap(CDC* dc, qor::MapCanvas* map) const {
+  if (dc == nullptr || map == nullptr || map->GetElevationMap() == nullptr) return;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  map->MapToView(m_x1, m_y1, &x1, &y1);
+  map->MapToView(m_x2, m_y2, &x2, &y2);
+  DrawLaneLines(dc, x1, y1, x2, y2, map->GetZoomFactor(), m_width);
+}
+
+void CBreach::DrawInPicture(CDC* dc, int pictureWidth, int pictureHeight, float obstacleX, float obstacleY,
+                            float zoom) const {
+  if (dc == nullptr) return;
+  // Picture y grows downward, map y northward. Far-off ends (damaged
+  // files) saturate instead of overflowing.
+  auto place = [&](float x, float y, int* px, int* py) {
+    *px = qor::TruncToInt(double(pictureWidth / 2) + qor::Round((double(x) - obstacleX) * zoom / 2.0));
+    *py = qor::TruncToInt(double(pictureHeight / 2) + qor::Round((double(obstacleY) - y) * zoom / 2.0));
+  };
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  place(m_x1, m_y1, &x1, &y1);
+  place(m_x2, m_y2, &x2, &y2);
+  DrawLaneLines(dc, x1, y1, x2, y2, zoom, m_width);
 }
 
 int CBreachArray::DrawOnMap(qor::MapCanvas* map) const {

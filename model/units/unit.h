@@ -126,7 +126,13 @@ class CUnit : public CObject {
   // Node 0 loses its Stop; outside the deployment phase the unit moves once
   // its time to move has run out, unless `force`.
   void ResumeFromStop(int unitIndex, int arrayIndex, CQorDatabase* db, bool force);
+  // The heading along the path's first leg (a reached node lying on the
+  // next one is passed first), else the middle of the field of fire, else
+  // north; handed to the capabilities. Nothing without the vehicle record,
+  // or for another side's unit in a multiplayer session.
   void UpdateHeading(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // Takes the heading and hands it to the capabilities (with the vehicle
+  // record).
   void SetHeading(float heading, CQorDatabase* db);
   void SetFacing(float turn, CQorDatabase* db, int unitIndex, int arrayIndex);
   void ClearTurretAim(int value, CQorDatabase* db, int unitIndex, int arrayIndex);
@@ -180,7 +186,10 @@ class CUnit : public CObject {
   bool IsFreeDismount(CQorDatabase* db) const;
   bool CanMoveOn() const;
   void GetAircraftAltitude(int* heightAboveGround, int* altitude) const;
+  // Stopped with a Stop order on node 0 of its path.
   bool IsHaltedAtNode() const;
+  // Mounting or dismounting runs for the unit as cargo (its carrier link
+  // set, not yet aboard) or as carrier (a load or an unload running).
   bool IsMountTransition() const;
   bool CarriesUnits() const;
   bool IsCarrierUnloading() const;

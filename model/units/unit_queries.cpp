@@ -111,23 +111,6 @@ void CUnit::GetAircraftAltitude(int* heightAboveGround, int* altitude) const {
   }
 }
 
-bool CUnit::IsHaltedAtNode() const {
-  const CNode* first = m_path->GetAt(0);
-  return m_stopped && first && first->HasStop();
-}
-
-bool CUnit::IsMountTransition() const {
-  if (const auto* team = Cap<CUCapDismount>(*m_capabilities, qor::vcap::kDismount)) {
-    if (team->m_carrierUnit != -99 && team->m_dismounted) return true;
-  }
-  if (m_carrierUnit != -99 && m_mountPending) return true;
-  for (int kind : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
-    const auto* carrier = Cap<CUCapPersonnelCarrier>(*m_capabilities, kind);
-    if (carrier && carrier->m_mounting) return true;
-  }
-  return false;
-}
-
 bool CUnit::CarriesUnits() const {
   if (const auto* pc = Cap<CUCapPersonnelCarrier>(*m_capabilities, qor::vcap::kPersonnelCarrier)) {
     if (!pc->m_carried.IsEmpty()) return true;

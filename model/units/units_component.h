@@ -12,6 +12,7 @@
 class CQorDatabase;
 class CQorGameMap;
 class CUnit;
+class CUnitRefArray;
 
 namespace qor {
 
@@ -37,6 +38,12 @@ class UnitsComponent {
   // Passes a unit event to the side's hierarchy; kind 2: destroyed.
   virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
                                   CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
+
+  // --- holes -----------------------------------------------------------------
+  // The contact list kept for side 1 or 2 (what that side's units have
+  // sighted); null for other sides or when none is kept. Enemy and neutral
+  // holes are drawn only for the occupants it lists.
+  virtual CUnitRefArray* GetSideContacts(int side) = 0;
 };
 
 }  // namespace qor

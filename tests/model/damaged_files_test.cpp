@@ -19,9 +19,13 @@
 #include "game/display/tile_map.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/breach.h"
+#include "model/battlefield/contact.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/graphic_array.h"
+#include "model/battlefield/hole_array.h"
+#include "model/battlefield/obstacle_array.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/battlefield/weather_event.h"
 #include "model/equipment/piece.h"
@@ -30,6 +34,7 @@
 #include "model/equipment/sound.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/task_org.h"
+#include "model/forces/task_org_array.h"
 #include "model/forces/training_level_task_org_array.h"
 #include "model/scenario/event_array.h"
 #include "tests/model/archive_bytes.h"
@@ -50,6 +55,34 @@ struct Format {
   std::function<void(const fs::path& data)> write;
   std::function<bool(const std::string& file)> load;  // true when it loaded
 };
+
+void WriteGraphics(const fs::path& data) {
+  CGraphicArray list;
+  list.m_name = "o.gra";
+  auto line = std::make_unique<CStrokeArray>();
+  line->AddPoint(1, 2);
+  line->AddPoint(30, 40);
+  line->AddPoint(-5, 8);
+  list.Add(std::move(line));
+  list.Add(std::make_unique<CRectangle>(40, 30, 10, 10, 2));
+  list.Add(std::make_unique<CCircle>(0, 0, 20, 10, 3));
+  list.Add(std::make_unique<CText>("Obj", 5, 5));
+  WriteBytes(data / "o.gra", StoreRecord(list));
+}
+
+void WriteHoles(const fs::path& data) {
+  CHoleArray holes;
+  holes.m_name = "h.hoa";
+  for (int i = 0; i < 3; ++i) {
+    auto hole = std::make_unique<CHole>();
+    hole->m_x = 10.0f * float(i);
+    hole->m_y = 20.0f;
+    hole->m_kind = 1 + i % 2;
+    hole->m_direction = 0.5f * float(i);
+    holes.Add(std::move(hole));
+  }
+  WriteBytes(data / "h.hoa", StoreRecord(holes));
+}
 
 void WriteEnvironment(const fs::path& data) {
   CQorEnvironment env;
@@ -198,6 +231,60 @@ bool LoadMapSet(const std::string& file) {
   return true;
 }
 
+// Obstacles of every class, with lanes and contacts, over the map set.
+void WriteObstacles(const fs::path& data) {
+  WriteMapSet(data);
+  CObstacleArray array;
+  array.m_name = "o.eob";
+  CContactArray contacts;
+  contacts.Add(std::make_unique<CContact>(12.0f, 10.0f));
+  auto ditch =
+      std::make_unique<CEnemyObstacle>(10.0f, 10.0f, 800, 6, 20, 60, 2, CTimeSpan(0), &contacts, nullptr);
+  ditch->GetBreaches()->Add(std::make_unique<CBreach>(8.0f, 10.0f, 12.0f, 10.0f, 4.0f, 1600.0f, 0));
+  array.Add(std::move(ditch));
+  array.Add(std::make_unique<CEnemyChem>(20.0f, 15.0f, 5, 300, CTimeSpan(90), &contacts));
+  array.Add(std::make_unique<CObstacle>(30.0f, 20.0f, 0, 4, 12, 100, 4, CTimeSpan(30), nullptr));
+  array.Add(std::make_unique<CChem>(35.0f, 25.0f, 3, 100, CTimeSpan(60)));
+  WriteFile(data / "o.eob", array);
+}
+
+// The obstacles on the map: loaded, looked up, drawn, selected, moved and copied.
+bool LoadObstacles(const std::string& file) {
+  CQorGameMap gmp;
+  CScreen screen;
+  if (!gmp.LoadFile("m.gmp") || !screen.Create(64, 48) || !gmp.LoadParts(&screen)) return false;
+  qor::App().SetScreen(&screen);
+  struct Unset {
+    ~Unset() { qor::App().SetScreen(nullptr); }
+  } unset;
+  CObstacleArray array;
+  int side = 0;
+  std::string name = file;
+  try {
+    if (!array.LoadFile(&side, &gmp, name)) return false;
+  } catch (const qor::ArchiveError&) {
+    return false;
+  }
+  CObstacle* found = nullptr;
+  for (float x : {0.0f, 10.0f, 20.0f, 35.0f}) {
+    array.FindObstacleAt(x, 10.0f, &gmp, false);
+    array.FindChemAt(x, 15.0f, &gmp);
+    array.FindBlockingObstacle(x, 10.0f, &gmp, 1, &found, true, 0);
+  }
+  gmp.Zoom(99, nullptr);
+  array.CreateAllMarkers(&gmp);
+  array.Draw(&gmp);
+  auto selection = array.SelectInRect(0.0f, 0.0f, 40.0f, 30.0f);
+  array.MoveSelection(selection.get(), 0.0f, 0.0f, 3.0f, 3.0f, &gmp);
+  array.RebuildSelectionMarkers(selection.get(), &gmp, 1);
+  array.TimerUpdate();
+  array.Draw(&gmp);
+  auto copy = array.CloneForSide(side == 0, &gmp);
+  copy->CreateAllMarkers(&gmp);
+  StoreRecord(array);
+  return true;
+}
+
 const Format kFormats[] = {
     {"WeaponList", "w.wep",
      [](const fs::path& data) {
@@ -317,7 +404,44 @@ const Format kFormats[] = {
        StoreRecord(copy);
        return true;
      }},
+    {"OverlayGraphics", "o.gra", WriteGraphics,
+     [](const std::string& file) {
+       CGraphicArray list;
+       try {
+         if (!list.LoadFile(file)) return false;
+       } catch (const qor::ArchiveError&) {
+         return false;
+       }
+       for (const auto& g : list) {
+         g->HitTest(10, 10);
+         g->IsInRect(-5, -5, 100, 100);
+         g->MoveCentreTo(g->GetCentre().x + 3, 7);
+         g->MoveBy(4, 4);
+       }
+       StoreRecord(list);
+       return true;
+     }},
+    {"HoleList", "h.hoa", WriteHoles,
+     [](const std::string& file) {
+       CHoleArray holes;
+       CQorGameMap map;
+       std::string name = file;
+       int side = 1;
+       try {
+         if (!holes.LoadFile(&side, &map, name)) return false;
+       } catch (const qor::ArchiveError&) {
+         return false;
+       }
+       holes.FindNearestHole(10, 10, 1.0f, 500, false, &map);
+       holes.FindHoleAt(10, 10, &map);
+       auto all = holes.SelectInRect(-1e9f, -1e9f, 1e9f, 1e9f);
+       holes.MoveSelection(all.get(), 0, 0, 5, 5, &map);
+       CHoleArray copy(holes);
+       StoreRecord(copy);
+       return true;
+     }},
     {"GameMap", "m.gmp", WriteMapSet, LoadMapSet},
+    {"ObstacleArray", "o.eob", WriteObstacles, LoadObstacles},
     // The tile index the game map reads with its parts.
     // The parts the game map reads and then draws.
     {"TileMap", "m.map", WriteMapSet, [](const std::string&) { return LoadMapSet("m.gmp"); }},

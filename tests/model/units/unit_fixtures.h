@@ -104,6 +104,9 @@ class FakeUnits : public UnitsComponent {
     }
     return nullptr;
   }
+  CUnitRefArray* GetSideContacts(int side) override {
+    return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
+  }
   void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) override {
     refreshed.push_back({unitIndex, arrayIndex, side});
   }
@@ -120,6 +123,7 @@ class FakeUnits : public UnitsComponent {
   std::vector<std::tuple<int, int, int>> refreshed;
   std::vector<std::tuple<int, int, int>> markedDestroyed;
   std::vector<std::tuple<int, int, int>> events;
+  CUnitRefArray contacts[2];
 };
 
 }  // namespace qor::testing

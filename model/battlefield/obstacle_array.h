@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/archive.h"
+#include "common/object.h"
+#include "model/battlefield/obstacle.h"
+
+class CAITerrainRoute;
+class CQorGameMap;
+class CTaskOrg;
+class CTaskOrgArray;
+
+// The obstacles of one side, stored in a ".fob" (friendly) or ".eob" (enemy
+// or neutral) file: the object array, then the file's name. An obstacle is
+// addressed by its position; selections are task organisations whose unit
+// index names the obstacle.
+class CObstacleArray : public CObject, public qor::ObArray<CObstacle> {
+  QOR_DECLARE_SERIAL(CObstacleArray)
+ public:
+  CObstacleArray();
+  ~CObstacleArray() override;
+
+  void Serialize(CArchive& ar) override { SerializeItemsAndName(ar, m_name); }
+
+  // Reads the named file from the data folder, asking for another while it
+  // does not open; a file chosen in the dialog sets *side by its extension
+  // (asking whether an ".eob" is enemy or neutral). 0 when the user cancels.
+  // A damaged file throws qor::ArchiveError and leaves the array as it was.
+  int LoadFile(int* side, CQorGameMap* map, std::string& fileName);
+
+  // Index of the topmost obstacle (the last drawn) hit at the point; chemical
+  // areas are never found. -99 when none.
+  int FindObstacleAt(float x, float y, CQorGameMap* map, bool footprintOnly) const;
+  // Index of the last active chemical area holding the point; -99 when none.
+  int FindChemAt(float x, float y, CQorGameMap* map) const;
+  // The first obstacle blocking a mover of the class at the point, skipping
+  // the types of a positive mask; aircraft are never blocked.
+  int FindBlockingObstacle(float x, float y, CQorGameMap* map, int moverClass, CObstacle** out,
+                           bool knownOnly, int typeMask) const;
+
+  // The nearest crossing of any obstacle of the array (CObstacle::FindCrossing).
+  int FindCrossing(float x, float y, int, int, float heading, int moverClass, bool knownOnly, int side,
+                   CQorGameMap* map, qor::MapObstacles* obstacles, float* outX, float* outY,
+                   std::unique_ptr<CAITerrainRoute>& outRoute) const;
+
+  // The obstacles (not chemical areas) whose position lies in the rectangle
+  // of the two corners, edges included.
+  std::unique_ptr<CTaskOrgArray> SelectInRect(float x1, float y1, float x2, float y2) const;
+  // Moves the selected obstacles by the offset from the first point to the
+  // second, kept on the map; the caller rebuilds their markers.
+  void MoveSelection(const CTaskOrgArray* selection, float x1, float y1, float x2, float y2,
+                     CQorGameMap* map);
+  // Sets the highlight of the selected obstacles and rebuilds their
+  // markers; the selection's entry count.
+  int RebuildSelectionMarkers(const CTaskOrgArray* selection, CQorGameMap* map, int state);
+  // The obstacle dialog for several obstacles: on OK every selected obstacle
+  // takes the attitude. 1 on OK, else 0.
+  int EditSelectionProperties(const CTaskOrgArray* selection, CQorGameMap* map);
+
+  void Draw(CQorGameMap* map);
+  // Blows craters and expires chemical areas by the scenario clock.
+  void TimerUpdate();
+  void CreateAllMarkers(CQorGameMap* map);
+
+  // A new mine field of the side's class; returns it.
+  CObstacle* AddObstacle(float x, float y, int attitude, int width, int length, int density, int, int,
+                         int side, CQorGameMap* map);
+  // A new chemical area of the side's class, expiring `seconds` from now.
+  CChem* AddChem(float x, float y, int radius, int density, int seconds, int side, CQorGameMap* map);
+  // A copy in the other family's classes (enemy or friendly), named "*.fob",
+  // without contacts, lanes, fired or highlight states.
+  std::unique_ptr<CObstacleArray> CloneForSide(bool enemy, CQorGameMap* map) const;
+  void NoOpWithMap(CQorGameMap*) {}
+
+  std::string m_name = "*.fob";
+
+ private:
+  // The obstacle a selection entry names; null for named hierarchy units
+  // and indexes outside the array.
+  CObstacle* Selected(const CTaskOrg* entry) const;
+};
