@@ -39,6 +39,31 @@ struct FileDialogRequest {
   std::string title;        // may be empty
 };
 
+// A properties dialog the model fills and reads back: its caption names it,
+// each field carries its value in as text and, on OK, the value the user
+// confirmed. The program lays out each dialog's controls by field name.
+struct PropertyField {
+  std::string name;      // the control's label, e.g. "Direction (mils)"
+  std::string value;     // in and out
+  bool enabled = true;   // false: shown, not editable
+  bool integer = false;  // a whole number within minimum..maximum
+  int minimum = 0;
+  int maximum = 0;
+};
+
+struct PropertyDialogRequest {
+  std::string caption;  // "Hole Properties"
+  std::vector<PropertyField> fields;
+
+  // The field of that name, or null.
+  PropertyField* Field(const std::string& name) {
+    for (PropertyField& f : fields) {
+      if (f.name == name) return &f;
+    }
+    return nullptr;
+  }
+};
+
 // The last fire order the player gave; the fire dialogs start from it.
 struct FireOrderSettings {
   int roundType = 1;
@@ -91,6 +116,7 @@ struct AppState {
   bool enemyEquipped = false;       // side swap of unit symbols
   bool playerCommandsEnemy = false;
   bool labelEditing = false;
+  int graphicsSide = 0;      // 1 swaps the manoeuvre and situation colours of overlay graphics
   int skill[3] = {1, 1, 1};  // skill setting of each side: 0 green, 1 veteran, 2 elite
   float personnelDismountRadius = 30.0f;
   float vehicleDismountRadius = 30.0f;
@@ -99,7 +125,8 @@ struct AppState {
   FireOrderSettings fireOrder;
   bool startPass = false;
   int startPassCounter = 0;
-  bool hideAIHelpMap = false;  // the builder keeps the AI help map off its map
+  bool hideAIHelpMap = false;           // the builder keeps the AI help map off its map
+  int missionDirection[3] = {0, 0, 0};  // mils, compass sense, of each side's mission
 };
 
 // Everything the model needs of the application, the operating system and
@@ -127,6 +154,9 @@ class AppServices {
   // The "Obstacle" properties dialog, filled with `values`; false on Cancel,
   // else true with the values the user confirmed.
   virtual bool ObstacleDialog(ObstacleDialogValues& values) = 0;
+  // A properties dialog; false on Cancel, else true with the fields' values
+  // as the user confirmed them.
+  virtual bool PropertyDialog(PropertyDialogRequest& request) = 0;
 
   // --- windows the model opens ------------------------------------------
   // The read-only text window (reports of undefined entries).
@@ -189,6 +219,14 @@ class AppServices {
   virtual UnitsComponent* GetUnitsComponent() { return nullptr; }
   virtual DocumentServices* GetDocumentServices() { return nullptr; }
   virtual HolesComponent* GetHolesComponent() { return nullptr; }
+  // A unit's training factor for one skill (1 indirect fire, 2 emplace, 4
+  // carrier, 8 breach, 0x10 blocked unit, 0x20 direct fire, 0x40 fire
+  // response, 0x80 mine laying): the factor of the scenario's first training
+  // group holding the unit, else 1.0, scaled by its side's skill setting.
+  virtual float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) = 0;
+  // The direction of the side's mission in radians within (-pi, pi]; -99.0
+  // for a side other than 0, 1 and 2.
+  float GetMissionHeading(int side);
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

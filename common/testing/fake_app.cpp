@@ -42,6 +42,10 @@ void FakeApp::AnswerObstacleDialogs(std::initializer_list<std::optional<Obstacle
   m_obstacleAnswers.insert(m_obstacleAnswers.end(), answers);
 }
 
+void FakeApp::AnswerPropertyDialogs(std::initializer_list<PropertyAnswer> answers) {
+  m_propertyAnswers.insert(m_propertyAnswers.end(), answers);
+}
+
 MsgResult FakeApp::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                               MsgIcon icon) {
   messages.push_back({text, caption, buttons, icon});
@@ -88,6 +92,18 @@ bool FakeApp::ObstacleDialog(ObstacleDialogValues& values) {
   m_obstacleAnswers.pop_front();
   if (!answer) return false;
   values = *answer;
+  return true;
+}
+
+bool FakeApp::PropertyDialog(PropertyDialogRequest& request) {
+  propertyDialogs.push_back(request);
+  if (m_propertyAnswers.empty()) return false;
+  PropertyAnswer answer = m_propertyAnswers.front();
+  m_propertyAnswers.pop_front();
+  if (!answer) return false;
+  for (const auto& [name, value] : *answer) {
+    if (PropertyField* f = request.Field(name)) f->value = value;
+  }
   return true;
 }
 

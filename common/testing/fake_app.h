@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ class FakeApp : public AppServices {
   // Answers for the next obstacle dialogs: the values confirmed, or nullopt
   // to cancel. Unscripted dialogs are cancelled.
   void AnswerObstacleDialogs(std::initializer_list<std::optional<ObstacleDialogValues>> answers);
+  // Answers for the next properties dialogs: the values the user types, by
+  // field name (fields not named keep their values), or nullopt to cancel.
+  // Unscripted dialogs are cancelled.
+  using PropertyAnswer = std::optional<std::map<std::string, std::string>>;
+  void AnswerPropertyDialogs(std::initializer_list<PropertyAnswer> answers);
 
   MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                        MsgIcon icon) override;
@@ -51,6 +57,7 @@ class FakeApp : public AppServices {
   int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
   bool ObstacleDialog(ObstacleDialogValues& values) override;
   void StoreViewSettings() override { ++viewSettingsStored; }
+  bool PropertyDialog(PropertyDialogRequest& request) override;
   void ShowTextWindow(const std::string& text) override { textWindows.push_back(text); }
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override {
     notices.push_back({title, body, x, y});
@@ -65,6 +72,11 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
+  float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) override {
+    trainingAsked.push_back(skillBit);
+    return trainingFactor;
+  }
+  void PumpOneEvent() override { ++pumpedEvents; }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -80,6 +92,7 @@ class FakeApp : public AppServices {
   std::vector<std::string> textWindows;
   std::vector<Notice> notices;
   std::vector<std::string> addressesOpened;
+  std::vector<PropertyDialogRequest> propertyDialogs;  // as each was filled
   int quitRequests = 0;
   std::vector<ObstacleDialogValues> obstacleDialogs;  // the values each was filled with
   int viewSettingsStored = 0;
@@ -89,6 +102,10 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
+  // The training factor every unit has for every skill, and the skills asked.
+  float trainingFactor = 1.0f;
+  std::vector<int> trainingAsked;
+  int pumpedEvents = 0;
 
  private:
   AppServices* m_previous;
@@ -97,6 +114,7 @@ class FakeApp : public AppServices {
   std::deque<std::optional<std::string>> m_textAnswers;
   std::deque<int> m_choiceAnswers;
   std::deque<std::optional<ObstacleDialogValues>> m_obstacleAnswers;
+  std::deque<PropertyAnswer> m_propertyAnswers;
   std::filesystem::path m_tempBase;
 };
 

@@ -39,7 +39,7 @@ FilePtr OpenForReading(const std::string& name, bool chosen, fs::path& path) {
 
 }  // namespace
 
-bool LoadListFile(const std::string& name, const std::string& ext, const std::function<void(CArchive&)>& read,
+bool ReadListFile(const std::string& name, const std::string& ext, const std::function<void(CArchive&)>& read,
                   std::string& opened) {
   Folders& folders = App().GetFolders();
   FileDialogRequest request;
@@ -61,15 +61,22 @@ bool LoadListFile(const std::string& name, const std::string& ext, const std::fu
     file = OpenForReading(tryName, chosen, path);
   }
 
-  try {
+  {
     CArchive ar(file.get(), CArchive::load, path.filename().string());
     read(ar);
+  }
+  opened = Folders::FileNameOf(tryName);
+  return true;
+}
+
+bool LoadListFile(const std::string& name, const std::string& ext, const std::function<void(CArchive&)>& read,
+                  std::string& opened) {
+  try {
+    return ReadListFile(name, ext, read, opened);
   } catch (const ArchiveError& e) {
     AfxMessageBox(e.Describe(), "Error!", MsgButtons::Ok, MsgIcon::Error);
     return false;
   }
-  opened = Folders::FileNameOf(tryName);
-  return true;
 }
 
 }  // namespace qor

@@ -20,4 +20,9 @@ namespace qor {
 bool LoadListFile(const std::string& name, const std::string& ext, const std::function<void(CArchive&)>& read,
                   std::string& opened);
 
+// The same, for loaders whose callers hear of a damaged file themselves: a
+// file that cannot be read throws qor::ArchiveError.
+bool ReadListFile(const std::string& name, const std::string& ext, const std::function<void(CArchive&)>& read,
+                  std::string& opened);
+
 }  // namespace qor

@@ -14,12 +14,16 @@
 class CHierarchyArray;
 class CHierarchyPlatoon;
 class CQorDatabase;
+class CQorGameMap;
 class CTaskOrgArray;
 class CUnit;
 class CUnitOrderArray;
+class CUnitRefArray;
 
 namespace qor {
 
+class HolesComponent;
+class MapObstacles;
 struct OrderServices;
 
 class UnitsComponent {
@@ -56,6 +60,22 @@ class UnitsComponent {
   virtual CHierarchyArray* GetHierarchy(int side) = 0;
   // The scenario's order SOP list (AI order templates); null when none.
   virtual CUnitOrderArray* GetOrderSOPList() = 0;
+
+  // --- the unit tick (movement, standing orders, destruction) ---------------
+  // Refreshes the hierarchy tree item of the element holding the unit
+  // (after its set-up lock was cleared).
+  virtual void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) = 0;
+  // The side's hierarchy marks the element holding the unit destroyed.
+  virtual void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase* db) = 0;
+  // Passes a unit event to the side's hierarchy; kind 2: destroyed.
+  virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
+                                  CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
+
+  // --- holes -----------------------------------------------------------------
+  // The contact list kept for side 1 or 2 (what that side's units have
+  // sighted); null for other sides or when none is kept. Enemy and neutral
+  // holes are drawn only for the occupants it lists.
+  virtual CUnitRefArray* GetSideContacts(int side) = 0;
 };
 
 }  // namespace qor

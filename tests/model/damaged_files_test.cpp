@@ -23,6 +23,8 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/graphic_array.h"
+#include "model/battlefield/hole_array.h"
 #include "model/battlefield/obstacle_array.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/battlefield/weather_event.h"
@@ -56,6 +58,34 @@ struct Format {
   std::function<void(const fs::path& data)> write;
   std::function<bool(const std::string& file)> load;  // true when it loaded
 };
+
+void WriteGraphics(const fs::path& data) {
+  CGraphicArray list;
+  list.m_name = "o.gra";
+  auto line = std::make_unique<CStrokeArray>();
+  line->AddPoint(1, 2);
+  line->AddPoint(30, 40);
+  line->AddPoint(-5, 8);
+  list.Add(std::move(line));
+  list.Add(std::make_unique<CRectangle>(40, 30, 10, 10, 2));
+  list.Add(std::make_unique<CCircle>(0, 0, 20, 10, 3));
+  list.Add(std::make_unique<CText>("Obj", 5, 5));
+  WriteBytes(data / "o.gra", StoreRecord(list));
+}
+
+void WriteHoles(const fs::path& data) {
+  CHoleArray holes;
+  holes.m_name = "h.hoa";
+  for (int i = 0; i < 3; ++i) {
+    auto hole = std::make_unique<CHole>();
+    hole->m_x = 10.0f * float(i);
+    hole->m_y = 20.0f;
+    hole->m_kind = 1 + i % 2;
+    hole->m_direction = 0.5f * float(i);
+    holes.Add(std::move(hole));
+  }
+  WriteBytes(data / "h.hoa", StoreRecord(holes));
+}
 
 void WriteEnvironment(const fs::path& data) {
   CQorEnvironment env;
@@ -405,6 +435,42 @@ const Format kFormats[] = {
        aim.FindBlockingAt(10.0f, 10.0f, &found, 0xF);
        for (int i = -1; i <= aim.GetSize(); ++i) aim.GetAt(i);
        CAITerrainArray copy(aim);
+       StoreRecord(copy);
+       return true;
+     }},
+    {"OverlayGraphics", "o.gra", WriteGraphics,
+     [](const std::string& file) {
+       CGraphicArray list;
+       try {
+         if (!list.LoadFile(file)) return false;
+       } catch (const qor::ArchiveError&) {
+         return false;
+       }
+       for (const auto& g : list) {
+         g->HitTest(10, 10);
+         g->IsInRect(-5, -5, 100, 100);
+         g->MoveCentreTo(g->GetCentre().x + 3, 7);
+         g->MoveBy(4, 4);
+       }
+       StoreRecord(list);
+       return true;
+     }},
+    {"HoleList", "h.hoa", WriteHoles,
+     [](const std::string& file) {
+       CHoleArray holes;
+       CQorGameMap map;
+       std::string name = file;
+       int side = 1;
+       try {
+         if (!holes.LoadFile(&side, &map, name)) return false;
+       } catch (const qor::ArchiveError&) {
+         return false;
+       }
+       holes.FindNearestHole(10, 10, 1.0f, 500, false, &map);
+       holes.FindHoleAt(10, 10, &map);
+       auto all = holes.SelectInRect(-1e9f, -1e9f, 1e9f, 1e9f);
+       holes.MoveSelection(all.get(), 0, 0, 5, 5, &map);
+       CHoleArray copy(holes);
        StoreRecord(copy);
        return true;
      }},

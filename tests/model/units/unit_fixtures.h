@@ -136,6 +136,26 @@ class FakeUnits : public UnitsComponent {
   std::set<int> standingOn;
   CHierarchyArray* hierarchies[3] = {nullptr, nullptr, nullptr};
   CUnitOrderArray* sopList = nullptr;
+
+  CUnitRefArray* GetSideContacts(int side) override {
+    return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
+  }
+  void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) override {
+    refreshed.push_back({unitIndex, arrayIndex, side});
+  }
+  void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase*) override {
+    markedDestroyed.push_back({unitIndex, arrayIndex, side});
+  }
+  void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap*, CQorDatabase*,
+                          MapObstacles*, HolesComponent*) override {
+    events.push_back({kind, unitIndex, side});
+  }
+  // What the units asked of the component, as (unit, array, side) or
+  // (event kind, unit, side).
+  std::vector<std::tuple<int, int, int>> refreshed;
+  std::vector<std::tuple<int, int, int>> markedDestroyed;
+  std::vector<std::tuple<int, int, int>> events;
+  CUnitRefArray contacts[2];
 };
 
 }  // namespace qor::testing
