@@ -64,7 +64,8 @@ void CUOrdAIOrder::Serialize(CArchive& ar) {
   ar.Short(m_excludeBosMask);
 }
 
-void CUOrdAIOrder::Report(CHierarchyPlatoon* platoon, const std::string& title, const std::string& body) const {
+void CUOrdAIOrder::Report(CHierarchyPlatoon* platoon, const std::string& title,
+                          const std::string& body) const {
   // The computer sides run their scripts silently, and a superior's copies
   // report nothing of their own.
   if (!platoon || m_noReport || platoon->m_side != 0) return;
@@ -166,7 +167,9 @@ int CUOrdAIOrder::CopyDataValuesFrom(const CUOrdAIOrder* other) {
   return m_data->CopyValuesByName(other->m_data.get());
 }
 
-void CUOrdAIOrder::ListMouseInputData(std::vector<std::string>* out) const { m_data->ListMouseInputNames(out); }
+void CUOrdAIOrder::ListMouseInputData(std::vector<std::string>* out) const {
+  m_data->ListMouseInputNames(out);
+}
 
 int CUOrdAIOrder::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* recipients, CHierarchyPlatoon* issuer,
                         const qor::OrderServices& services) {
@@ -211,7 +214,8 @@ bool CUOrdAIOrder::HandDownTo(CHierarchyPlatoon* node, CHierarchyPlatoon* recipi
   for (CUOrdAIOrderData* given : m_borrowed) {
     if (!given) continue;
     CUOrdAIOrderData* target = copy->m_data->FindByName(given->m_dataName);
-    if (!target || target->GetKindBit() != given->GetKindBit()) target = copy->m_data->FindByKind(given->GetKindBit());
+    if (!target || target->GetKindBit() != given->GetKindBit())
+      target = copy->m_data->FindByKind(given->GetKindBit());
     if (!target) continue;
     int value = 0;
     if (target->AssignFrom(copy->m_data.get(), given, node, handedCount, services, &value)) {

@@ -96,14 +96,16 @@ class CUOrdAIOrderPhase : public CUnitOrder {
 
   int NotifyConditions(int eventBits, int unitIndex, int unitArrayIndex, int side, qor::UnitsComponent* units,
                        int value1, int value2) override;
-  int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+              const qor::OrderServices& services) override;
   // The sustain orders, then the end test: 0 once the phase has ended.
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
   int TypeMask() const override { return qor::order_type::kPhase; }
   std::string TypeName() const override { return "AI Order Phase"; }
 
-  virtual int Initiate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, const qor::OrderServices& services);
+  virtual int Initiate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                       const qor::OrderServices& services);
 
   CUnitOrderArray& InitiateOrders() const { return *m_initiateOrders; }
   CUnitOrderArray& SustainOrders() const { return *m_sustainOrders; }
@@ -128,7 +130,8 @@ class CUOrdAIOrderPhaseOrder : public CUnitOrder {
   // Execute conditions, hierarchy orders, u16 delete flag, last order text.
   void Serialize(CArchive& ar) override;
 
-  int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+              const qor::OrderServices& services) override;
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
   int TypeMask() const override { return qor::order_type::kPhaseOrder; }

@@ -43,8 +43,8 @@ int CUOrdAIOrderData::Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* 
   return 1;
 }
 
-int CUOrdAIOrderData::AssignFrom(CUOrdAIOrderDataArray*, const CUOrdAIOrderData* source, CHierarchyPlatoon*, int,
-                                 const qor::OrderServices&, int*) {
+int CUOrdAIOrderData::AssignFrom(CUOrdAIOrderDataArray*, const CUOrdAIOrderData* source, CHierarchyPlatoon*,
+                                 int, const qor::OrderServices&, int*) {
   return source && source->GetKindBit() == GetKindBit();
 }
 
@@ -71,10 +71,21 @@ CUOrdAIOrderDataArray::CUOrdAIOrderDataArray(const CUOrdAIOrderDataArray& src) :
 CUOrdAIOrderDataArray::~CUOrdAIOrderDataArray() = default;
 
 const std::vector<std::string>& CUOrdAIOrderDataArray::KindNames() {
-  static const std::vector<std::string> names = {
-      "Objective",        "Divide Force", "Obstacle Line",      "Mode Of Travel",     "Route",
-      "Formation",        "ORP",          "Force Percentage",   "Time",               "IF Position Area",
-      "SBF Location",     "Number Of Vehicles", "Breach Lane",  "Specified Force",    "Common Weapon Range"};
+  static const std::vector<std::string> names = {"Objective",
+                                                 "Divide Force",
+                                                 "Obstacle Line",
+                                                 "Mode Of Travel",
+                                                 "Route",
+                                                 "Formation",
+                                                 "ORP",
+                                                 "Force Percentage",
+                                                 "Time",
+                                                 "IF Position Area",
+                                                 "SBF Location",
+                                                 "Number Of Vehicles",
+                                                 "Breach Lane",
+                                                 "Specified Force",
+                                                 "Common Weapon Range"};
   return names;
 }
 
@@ -109,7 +120,8 @@ void CUOrdAIOrderDataArray::ListMouseInputNames(std::vector<std::string>* out) c
   }
 }
 
-int CUOrdAIOrderDataArray::CalculateAll(CHierarchyPlatoon* node, const qor::OrderServices& services, int recalc) {
+int CUOrdAIOrderDataArray::CalculateAll(CHierarchyPlatoon* node, const qor::OrderServices& services,
+                                        int recalc) {
   for (int i = 0; i < GetSize(); ++i) {
     CUOrdAIOrderData* d = GetAt(i);
     if (!d) continue;
@@ -137,8 +149,8 @@ struct FlagPair {
   int force;
 };
 constexpr FlagPair kHierarchyNameFlags[] = {
-    {0x4, 0x8},     {0x8, 0x4},     {0x10, 0x10},   {0x20, 0x400}, {0x40, 0x20},  {0x80, 0x100},
-    {0x100, 0x40},  {0x200, 0x80},  {0x400, 0x200}, {0x1000, 0x1}, {0x2000, 0x2},
+    {0x4, 0x8},    {0x8, 0x4},    {0x10, 0x10},   {0x20, 0x400}, {0x40, 0x20},  {0x80, 0x100},
+    {0x100, 0x40}, {0x200, 0x80}, {0x400, 0x200}, {0x1000, 0x1}, {0x2000, 0x2},
 };
 
 // Appends to `out` every element at or below the node, in child order.

@@ -50,8 +50,8 @@ class CUOrdAIOrderData : public CObject {
 
   // Calculates the referenced data not yet calculated, lets this datum use
   // each, and marks it calculated. 0 without a data list.
-  virtual int Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node, const qor::OrderServices& services,
-                        int extra);
+  virtual int Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node,
+                        const qor::OrderServices& services, int extra);
   // Takes a superior order's datum for a node it hands the order to; true
   // when the source is of this kind. `out` may report a value.
   virtual int AssignFrom(CUOrdAIOrderDataArray* data, const CUOrdAIOrderData* source, CHierarchyPlatoon* node,

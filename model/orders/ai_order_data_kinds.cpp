@@ -52,7 +52,8 @@ CUOrdAIOrderDataDivideForce::CUOrdAIOrderDataDivideForce(const CUOrdAIOrderDataD
       m_noSupportOrCenter(src.m_noSupportOrCenter),
       m_noAssaultOrLeftFlank(src.m_noAssaultOrLeftFlank),
       m_noDefendOrReserveOrIF(src.m_noDefendOrReserveOrIF) {
-  for (size_t i = 0; i < m_forces.size(); ++i) m_forces[i] = std::make_unique<CHierarchyArray>(*src.m_forces[i], false);
+  for (size_t i = 0; i < m_forces.size(); ++i)
+    m_forces[i] = std::make_unique<CHierarchyArray>(*src.m_forces[i], false);
 }
 
 CUOrdAIOrderDataDivideForce::~CUOrdAIOrderDataDivideForce() = default;

@@ -14,7 +14,8 @@ QOR_IMPLEMENT_SERIAL(CUOrdConditionalStart, CUnitOrder, 1)
 // --- phase -----------------------------------------------------------------
 
 CUOrdAIOrderPhase::CUOrdAIOrderPhase()
-    : m_initiateOrders(std::make_unique<CUnitOrderArray>()), m_sustainOrders(std::make_unique<CUnitOrderArray>()) {}
+    : m_initiateOrders(std::make_unique<CUnitOrderArray>()),
+      m_sustainOrders(std::make_unique<CUnitOrderArray>()) {}
 
 CUOrdAIOrderPhase::CUOrdAIOrderPhase(const CUOrdAIOrderPhase& src)
     : CUnitOrder(src),
@@ -50,8 +51,8 @@ int CUOrdAIOrderPhase::Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* p
   return 1;
 }
 
-int CUOrdAIOrderPhase::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
-                             const qor::OrderServices& services) {
+int CUOrdAIOrderPhase::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target,
+                             CHierarchyPlatoon* issuer, const qor::OrderServices& services) {
   if (!m_sustainOrders->IsEmpty()) m_sustainOrders->ApplyAll(data, target, issuer, services, true);
   std::vector<std::string> met;
   m_conditions->TestForOrder(data, target, services, &met, false);
@@ -152,8 +153,8 @@ int CUOrdAIHierarchyOrder::Initiate() {
   return 1;
 }
 
-int CUOrdAIHierarchyOrder::ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray*, CHierarchyPlatoon* platoon,
-                                       const qor::OrderServices&) {
+int CUOrdAIHierarchyOrder::ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray*,
+                                       CHierarchyPlatoon* platoon, const qor::OrderServices&) {
   if (!platoon) return 0;
   if (!datum || datum->GetKindBit() != qor::data_kind::kSpecifiedForce) return 1;
   if (m_order && m_order->TypeMask() == qor::order_type::kMount) return 1;
@@ -165,8 +166,8 @@ int CUOrdAIHierarchyOrder::ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderData
   return 1;
 }
 
-int CUOrdAIHierarchyOrder::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
-                                 const qor::OrderServices& services) {
+int CUOrdAIHierarchyOrder::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target,
+                                 CHierarchyPlatoon* issuer, const qor::OrderServices& services) {
   if (!data || !services.units || !m_order) return 0;
   m_recipients.reset();
   const int mask = m_order->TypeMask();
@@ -174,7 +175,8 @@ int CUOrdAIHierarchyOrder::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon*
     if (name.empty()) continue;
     CUOrdAIOrderData* datum = data->FindByName(name);
     if (!datum) continue;
-    if (!datum->m_calculated && (mask & qor::order_type::kAIOrder)) datum->Calculate(data, target, services, 0);
+    if (!datum->m_calculated && (mask & qor::order_type::kAIOrder))
+      datum->Calculate(data, target, services, 0);
     if (datum->m_calculated || (mask & qor::order_type::kRecalculateData)) {
       m_order->ReceiveData(datum, data, target, services);
     }

@@ -1,3 +1,5 @@
+#include "model/orders/ai_order.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "common/testing/fake_app.h"
 #include "model/forces/hierarchy_array.h"
-#include "model/orders/ai_order.h"
 #include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/toggle_order.h"
 #include "tests/model/orders/order_fixtures.h"
@@ -22,7 +23,8 @@ using qor::testing::TestCondition;
 class CountingOrder : public CUnitOrder {
  public:
   explicit CountingOrder(int result = 1) : m_result(result) {}
-  int Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon*, CHierarchyPlatoon*, const qor::OrderServices&) override {
+  int Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon*, CHierarchyPlatoon*,
+            const qor::OrderServices&) override {
     ++applies;
     return m_result;
   }
@@ -69,7 +71,8 @@ struct Script {
 
 TEST(AIOrders, MessagesOfTheOutcome) {
   const std::string failed =
-      "Could not execute mission because following condition was not met:\r\n\r\n\tenemy in the objective\r\n";
+      "Could not execute mission because following condition was not met:\r\n\r\n\tenemy in the "
+      "objective\r\n";
   struct Case {
     const char* what;
     void (*setup)(CUOrdAIOrder&);
@@ -82,13 +85,16 @@ TEST(AIOrders, MessagesOfTheOutcome) {
       {"no phases left", [](CUOrdAIOrder&) {}, true, 0, "Mission Complete!",
        "1st Platoon completed the mission, Attack"},
       {"a prerequisite not met",
-       [](CUOrdAIOrder& o) { o.Conditions().Add(std::make_unique<TestCondition>(false, "enemy in the objective")); },
+       [](CUOrdAIOrder& o) {
+         o.Conditions().Add(std::make_unique<TestCondition>(false, "enemy in the objective"));
+       },
        false, -1, "Mission Failed!", failed},
-      {"a first phase that is no phase", [](CUOrdAIOrder& o) { o.Phases().Add(std::make_unique<CUnitOrder>()); },
-       false, -1, "Mission Failed!", "Script error.  This order has incomplete instructions"},
+      {"a first phase that is no phase",
+       [](CUOrdAIOrder& o) { o.Phases().Add(std::make_unique<CUnitOrder>()); }, false, -1, "Mission Failed!",
+       "Script error.  This order has incomplete instructions"},
       {"an abort met before completion",
-       [](CUOrdAIOrder& o) { o.AbortConditions().Add(std::make_unique<TestCondition>(true, "too strong")); }, true,
-       0, "Mission Aborted!",
+       [](CUOrdAIOrder& o) { o.AbortConditions().Add(std::make_unique<TestCondition>(true, "too strong")); },
+       true, 0, "Mission Aborted!",
        "Mission aborted because following condition was met:\r\n\r\n\ttoo strong\r\n"},
   };
   for (const Case& c : cases) {
@@ -106,8 +112,9 @@ TEST(AIOrders, MessagesOfTheOutcome) {
 
 TEST(AIOrders, SeveralUnmetPrerequisitesAreNumbered) {
   std::vector<std::string> texts = {"a", "b"};
-  EXPECT_EQ(CConditionArray::FormatOrderReport(&texts, false, true, false),
-            "Could not execute mission because following conditions were not met:\r\n\r\n\t1. a\r\n\t2. b\r\n");
+  EXPECT_EQ(
+      CConditionArray::FormatOrderReport(&texts, false, true, false),
+      "Could not execute mission because following conditions were not met:\r\n\r\n\t1. a\r\n\t2. b\r\n");
   EXPECT_EQ(CConditionArray::FormatOrderReport(&texts, true, false, false).substr(0, 16), "Mission canceled");
   texts.clear();
   EXPECT_EQ(CConditionArray::FormatOrderReport(&texts, false, true, false), "");
@@ -284,7 +291,9 @@ struct HandDown {
     carried->m_orderName = "Attack";
     order.SetOrder(std::move(carried));
   }
-  CUOrdAIOrder* RunningOrder(const std::string& name) { return units.platoons[name]->m_orders->FindAIOrder(); }
+  CUOrdAIOrder* RunningOrder(const std::string& name) {
+    return units.platoons[name]->m_orders->FindAIOrder();
+  }
 
   FakeApp app;
   FakeUnits units;

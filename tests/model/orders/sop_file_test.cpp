@@ -224,12 +224,14 @@ TEST(SopFiles, EveryOrderAndDatumKindRoundTripsByteForByte) {
   for (const auto& o : phaseOrder->HierarchyOrders()) {
     classes.push_back(static_cast<CUOrdAIHierarchyOrder&>(*o).GetOrder()->GetRuntimeClass()->m_lpszClassName);
   }
-  EXPECT_EQ(classes, (std::vector<std::string>{"CUOrdMount", "CUOrdDismount", "CUOrdOrientDirection",
-                                               "CUOrdDetachUnits", "CUOrdRecalculateData", "CUOrdAssignPath",
-                                               "CUOrdSuppress", "CUOrdToggleOrder", "CUOrdAIOrder", "CUnitOrder"}));
+  EXPECT_EQ(classes,
+            (std::vector<std::string>{"CUOrdMount", "CUOrdDismount", "CUOrdOrientDirection",
+                                      "CUOrdDetachUnits", "CUOrdRecalculateData", "CUOrdAssignPath",
+                                      "CUOrdSuppress", "CUOrdToggleOrder", "CUOrdAIOrder", "CUnitOrder"}));
   EXPECT_EQ(ai->Data()->GetSize(), 16);
-  EXPECT_EQ(static_cast<CUOrdAIOrderDataTime*>(ai->Data()->FindByName("Time"))->m_executionTime.GetTotalSeconds(),
-            3600);
+  EXPECT_EQ(
+      static_cast<CUOrdAIOrderDataTime*>(ai->Data()->FindByName("Time"))->m_executionTime.GetTotalSeconds(),
+      3600);
 }
 
 // A toggle, a suppress order without conditions and a hierarchy order that

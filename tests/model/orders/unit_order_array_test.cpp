@@ -1,3 +1,5 @@
+#include "model/orders/unit_order_array.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,13 +9,12 @@
 #include "common/testing/fake_app.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"
-#include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/action_orders.h"
 #include "model/orders/ai_order.h"
+#include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/order_factory.h"
 #include "model/orders/toggle_order.h"
-#include "model/orders/unit_order_array.h"
 #include "tests/model/orders/order_fixtures.h"
 #include "tests/model/units/unit_fixtures.h"
 
@@ -208,10 +209,12 @@ TEST(OrderList, AreaFormationsClearTheFormation) {
 }
 
 TEST(ToggleOrders, StandingBitsAndMasks) {
-  const std::pair<int, int> toMask[] = {{0x1, 0x4001},        {0x2000, 0x6000},     {0x4000, 0x44000},
-                                        {0x8000, 0x2000000},  {0x10000, 0x40000000}, {0x20000, 0x1000000},
-                                        {0x80000, 0x84000},   {0x400000, 0x404000}, {0x40000, 0},
-                                        {3, 0},               {0x800000, 0}};
+  const std::pair<int, int> toMask[] = {{0x1, 0x4001},         {0x2000, 0x6000},
+                                        {0x4000, 0x44000},     {0x8000, 0x2000000},
+                                        {0x10000, 0x40000000}, {0x20000, 0x1000000},
+                                        {0x80000, 0x84000},    {0x400000, 0x404000},
+                                        {0x40000, 0},          {3, 0},
+                                        {0x800000, 0}};
   for (const auto& [bit, mask] : toMask) EXPECT_EQ(ToggleBitToOrderType(bit), mask) << bit;
 
   struct Pop {
@@ -273,7 +276,8 @@ class ScriptedOrder : public CUnitOrder {
     ++ticks;
     return m_tickResult;
   }
-  int Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon*, CHierarchyPlatoon*, const qor::OrderServices&) override {
+  int Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon*, CHierarchyPlatoon*,
+            const qor::OrderServices&) override {
     ++applies;
     return m_applyResult;
   }
@@ -393,8 +397,8 @@ TEST(OrderRecipients, ChosenByNameFallbackAndDivision) {
   company.m_name = "A Co";
   company.m_side = 2;
 
-  std::unique_ptr<CHierarchyArray> named = SelectOrderRecipients(nullptr, &units, nullptr, &company, 0, 0,
-                                                                  "1st Platoon", -99);
+  std::unique_ptr<CHierarchyArray> named =
+      SelectOrderRecipients(nullptr, &units, nullptr, &company, 0, 0, "1st Platoon", -99);
   ASSERT_NE(named, nullptr);
   EXPECT_EQ(named->m_side, 1);
   ASSERT_NE(named->GetPlatoon(0), nullptr);
@@ -402,7 +406,8 @@ TEST(OrderRecipients, ChosenByNameFallbackAndDivision) {
   EXPECT_EQ(SelectOrderRecipients(nullptr, &units, nullptr, &company, 0, 0, "nobody", -99), nullptr);
   EXPECT_EQ(SelectOrderRecipients(nullptr, nullptr, nullptr, &company, 0, 0, "", -99), nullptr);
 
-  std::unique_ptr<CHierarchyArray> fallback = SelectOrderRecipients(nullptr, &units, nullptr, &company, 0, 0, "", 5);
+  std::unique_ptr<CHierarchyArray> fallback =
+      SelectOrderRecipients(nullptr, &units, nullptr, &company, 0, 0, "", 5);
   ASSERT_NE(fallback, nullptr);
   ASSERT_NE(fallback->GetCompany(0), nullptr);
   EXPECT_EQ(fallback->GetCompany(0)->m_name, "A Co");
@@ -411,12 +416,14 @@ TEST(OrderRecipients, ChosenByNameFallbackAndDivision) {
   CUOrdAIOrderDataDivideForce divide;
   divide.m_forces[1]->m_side = 1;
   divide.m_forces[1]->AddChild(std::make_unique<CHierarchyPlatoon>(first, true));
-  std::unique_ptr<CHierarchyArray> support = SelectOrderRecipients(&divide, &units, nullptr, &company, 0x8, 0, "", -99);
+  std::unique_ptr<CHierarchyArray> support =
+      SelectOrderRecipients(&divide, &units, nullptr, &company, 0x8, 0, "", -99);
   ASSERT_NE(support, nullptr);
   EXPECT_EQ(support->GetPlatoon(0)->m_name, "1st Platoon");
   EXPECT_EQ(divide.GetDividedForce(0x1), nullptr);
   EXPECT_NE(divide.GetDividedForce(0x20), nullptr);
-  std::unique_ptr<CHierarchyArray> none = SelectOrderRecipients(&divide, &units, nullptr, &company, 0x1, 0, "", -99);
+  std::unique_ptr<CHierarchyArray> none =
+      SelectOrderRecipients(&divide, &units, nullptr, &company, 0x1, 0, "", -99);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->GetCompany(0)->m_name, "A Co");
 }

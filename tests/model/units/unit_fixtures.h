@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <string>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -126,7 +126,9 @@ class FakeUnits : public UnitsComponent {
   int CanAllExecute(CTaskOrgArray* list, CQorDatabase*, int standingBit, bool, bool) override {
     return list && standingOn.count(standingBit) ? 1 : 0;
   }
-  CHierarchyArray* GetHierarchy(int side) override { return side >= 0 && side < 3 ? hierarchies[side] : nullptr; }
+  CHierarchyArray* GetHierarchy(int side) override {
+    return side >= 0 && side < 3 ? hierarchies[side] : nullptr;
+  }
   CUnitOrderArray* GetOrderSOPList() override { return sopList; }
 
   std::map<std::tuple<int, int, int>, CUnit*> units;
