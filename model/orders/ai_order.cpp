@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "common/app_services.h"
+#include "game/display/sprite.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/orders/order_marker.h"
 #include "model/units/units_component.h"
 
 QOR_IMPLEMENT_SERIAL(CUOrdAIOrder, CUnitOrder, 1)
@@ -64,13 +66,19 @@ void CUOrdAIOrder::Serialize(CArchive& ar) {
   ar.Short(m_excludeBosMask);
 }
 
-void CUOrdAIOrder::Report(CHierarchyPlatoon* platoon, const std::string& title,
-                          const std::string& body) const {
+void CUOrdAIOrder::Report(CHierarchyPlatoon* platoon, const qor::OrderServices& services,
+                          const std::string& title, const std::string& body) const {
   // The computer sides run their scripts silently, and a superior's copies
   // report nothing of their own.
   if (!platoon || m_noReport || platoon->m_side != 0) return;
-  // The notice opens at its default place until nodes report a position.
-  qor::App().ShowMessageAtMapPoint(title, body, -99.0f, -99.0f);
+  float x = 0.0f, y = 0.0f;
+  qor::OrderNodePosition(platoon, services.units, &x, &y, false);
+  qor::App().ShowMessageAtMapPoint(title, body, x, y);
+}
+
+void CUOrdAIOrder::Draw(CHierarchyPlatoon* platoon, const qor::OrderServices& services, float scale, int,
+                        int skip, int, int) {
+  qor::DrawOrderMarker(m_marker, m_graphicPiece, platoon, services, scale, skip != 0);
 }
 
 int CUOrdAIOrder::Initiate(CHierarchyPlatoon* platoon, const qor::OrderServices& services, int recalc) {
@@ -105,7 +113,7 @@ bool CUOrdAIOrder::Start(CHierarchyPlatoon* platoon, const qor::OrderServices& s
     failed = true;
   }
   if (!failed) return true;
-  Report(platoon, "Mission Failed!", body);
+  Report(platoon, services, "Mission Failed!", body);
   return false;
 }
 
@@ -118,11 +126,11 @@ int CUOrdAIOrder::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& ser
   if (!met.empty()) {
     const std::string body = CConditionArray::FormatOrderReport(&met, false, false, true);
     m_abortOrders->ApplyAll(m_data.get(), platoon, platoon, services, false);
-    Report(platoon, "Mission Aborted!", body);
+    Report(platoon, services, "Mission Aborted!", body);
     return 0;
   }
   if (m_phases->IsEmpty()) {
-    Report(platoon, "Mission Complete!",
+    Report(platoon, services, "Mission Complete!",
            (platoon ? platoon->m_name : std::string()) + " completed the mission, " + m_orderName);
     return 0;
   }
@@ -138,7 +146,7 @@ int CUOrdAIOrder::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& ser
   }
   m_phases->RemoveAt(0);
   if (InitiateFirstPhase(platoon, services) != 0) return 1;
-  Report(platoon, "Mission Aborted!", kScriptError);
+  Report(platoon, services, "Mission Aborted!", kScriptError);
   return 0;
 }
 

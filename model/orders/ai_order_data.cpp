@@ -24,6 +24,13 @@ std::unique_ptr<CUOrdAIOrderData> CUOrdAIOrderData::Clone() const {
   return std::make_unique<CUOrdAIOrderData>(*this);
 }
 
+int CUOrdAIOrderData::TakeMapInput(const qor::OrderServices&, CHierarchyPlatoon*, float, float, int* more,
+                                   int* second) {
+  if (more) *more = 0;
+  if (second) *second = 0;
+  return 1;
+}
+
 int CUOrdAIOrderData::Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node,
                                 const qor::OrderServices& services, int extra) {
   if (!data) return 0;
@@ -31,10 +38,10 @@ int CUOrdAIOrderData::Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* 
   for (const std::string& name : m_dataReferences) {
     if (name.empty()) continue;
     CUOrdAIOrderData* found = data->FindByName(name);
-    // A reference still walking its own references is one that (through
-    // others) refers back to this datum: it is left alone, so that data
+    // Another datum still walking its own references is one that (through
+    // others) refers back to this one: it is left alone, so that data
     // referring to each other end.
-    if (!found || found->m_calculating) continue;
+    if (!found || (found != this && found->m_calculating)) continue;
     if (!found->m_calculated && found->m_dataName != m_dataName) found->Calculate(data, node, services, 0);
     UseReference(found, data, node, services, extra);
   }
