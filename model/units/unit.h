@@ -80,6 +80,17 @@ class CUnit : public CObject {
   int Tick(CQorGameMap* map, CQorDatabase* db, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
            bool isNamedUnit, int* arrivedOut, int* flagsOut, qor::UnitsComponent* units, int unitIndex,
            int arrayIndex);
+  // Movement along the path in a tick of `ms` game milliseconds (the unit
+  // neither stopped nor mounted): flags of the flags output; *arrived
+  // becomes 1 when the named unit reaches a node.
+  void MoveOneTick(CTimeSpan gameTime, uint32_t ms, CVehicle* vehicle, CQorGameMap* map, CQorDatabase* db,
+                   qor::MapObstacles* obstacles, bool isNamedUnit, int* arrived, int* flags,
+                   qor::UnitsComponent* units, int unitIndex, int arrayIndex);
+  // MOPP and contacts in the chemical area at the unit's position, with a
+  // detection roll when whole `seconds` passed; MOPP ends outside any.
+  void ChemicalStep(int seconds, CVehicle* vehicle, CQorGameMap* map, CQorDatabase* db,
+                    qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
+                    int unitIndex, int arrayIndex);
   // Countdowns, recovery and every capability's update for `seconds` whole
   // game seconds: 0x1 when the unit moves on, 0x10 when a carrier moves on
   // with a unit to release, and the capabilities' bits.
