@@ -23,7 +23,7 @@ namespace qor::testing {
 // Vehicles for units in play, over weapons "W0" and "W1":
 //   0 "Mover": 6 m/s, sprint 9, 5 s to move, 4 s to defilade, chemical
 //     vulnerability 40 %, W0 (suppression 10 m) and W1 (15 m), emplaces.
-//   1 "Team": a dismount team at 3 m/s.
+//   1 "Team": a dismount team at 3 m/s, 3 s to move.
 class PlayDatabase {
  public:
   PlayDatabase() {
@@ -56,6 +56,7 @@ class PlayDatabase {
     auto team = std::make_unique<CVehicle>();
     team->m_name = "Team";
     team->m_speed = 3.0f;
+    team->m_timeToMove = 3;
     team->m_capabilities->Add(std::make_unique<CVCapDismount>());
     vehicles.Add(std::move(team));
     WriteFile(data / "play.veh", vehicles);
