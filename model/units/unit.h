@@ -186,7 +186,6 @@ class CUnit : public CObject {
   bool CheckEmplaced(bool anyState) const;
 
   // --- state queries (unit_queries.cpp) -------------------------------------
-  bool IsLocked(int lockMask) const;
   // Whether the standing order may be given now.
   bool IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
                          bool honourLocks) const;
@@ -236,9 +235,6 @@ class CUnit : public CObject {
   bool IsDeployingMines() const;
   bool CanDeployMines(bool honourLocks) const;
   bool CanUploadAmmo() const;
-  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
-  // The obstacle kinds the vehicle's Breacher breaches; -99 without one.
-  int GetVehicleCapParameter(CQorDatabase* db) const;
   int GetCargoKinds(CQorDatabase* db) const;
   bool GetVehicleCarrierOption(CQorDatabase* db) const;
   float GetArea(qor::UnitsComponent* units, CQorDatabase* db) const;
@@ -247,6 +243,22 @@ class CUnit : public CObject {
 
   // --- status lines (unit_status.cpp) ----------------------------------------
   void GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) const;
+
+  // --- state the hierarchy's counts and tree images ask -------------------
+  // Any of the four locks with 0, else any lock whose bit (0x80000 set-up,
+  // 0x100000 no input, 0x200000 fire missions only, 0x400000 invisible) is
+  // in the mask.
+  bool IsLocked(int lockMask) const;
+  // Its breacher or engineer capability is busy breaching.
+  bool IsBreaching() const;
+  // Its personnel carrier, else its vehicle carrier, lets passengers off.
+  bool IsCarrierOpen() const;
+  // The obstacle kinds the vehicle's breacher works on, which route tests
+  // take as kinds that do not stop it; -99 without a breacher.
+  int GetVehicleCapParameter(CQorDatabase* db) const;
+  // Its breacher, else its engineer with breaches left, works on an
+  // obstacle of one of the kinds in the mask (by the vehicle's record).
+  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
 
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there

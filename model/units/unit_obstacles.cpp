@@ -80,7 +80,7 @@ bool CUnit::MeetObstacle(CTimeSpan gameTime, int* flags, float x, float y, CQorG
 bool CUnit::CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, CQorDatabase* db,
                               CVehicle* vehicle, float dt, float move, float* factor, int unitIndex,
                               int arrayIndex) {
-  CElevationMap* emp = map ? map->GetElevation() : nullptr;
+  CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
   CTerrainArray* terrain = emp ? emp->GetTerrain() : nullptr;
   if (IsAircraft(*this) || m_path->GetSize() < 2 || !terrain || terrain->m_areas.IsEmpty()) return false;
   const float tx = m_x + move * std::sin(m_heading);
@@ -178,7 +178,7 @@ bool CUnit::HaltAtObstruction(CTimeSpan gameTime, float contactX, float contactY
   } else {
     side->m_y += step;
   }
-  if (const CElevationMap* emp = map->GetElevation()) {
+  if (const CElevationMap* emp = map->GetElevationMap()) {
     side->m_x = std::min(side->m_x, static_cast<float>(emp->m_width));
     side->m_y = std::min(side->m_y, static_cast<float>(emp->m_height));
   }

@@ -124,6 +124,11 @@ class FakeUnits : public UnitsComponent {
   std::vector<std::tuple<int, int, int>> markedDestroyed;
   std::vector<std::tuple<int, int, int>> events;
   CUnitRefArray contacts[2];
+  std::map<std::string, CHierarchyPlatoon*> platoons;
+  CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
+    auto it = platoons.find(name);
+    return it == platoons.end() ? nullptr : it->second;
+  }
 };
 
 }  // namespace qor::testing

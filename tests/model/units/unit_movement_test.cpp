@@ -55,7 +55,7 @@ class Movement : public ::testing::Test {
   qor::testing::PlayDatabase fixture;
   CQorDatabase* db = &fixture.db;
   qor::testing::FlatMap flat{fixture.app};
-  qor::testing::ScriptedGround ground;
+  qor::testing::ScriptedGround ground{fixture.app};
   FakeUnits units;
   int lastArrived = 0;
 };
@@ -79,7 +79,7 @@ TEST_F(Movement, SpeedFromVehicleMarchSpeedAndCapabilityLimits) {
   CVehicleCapArray* caps = fixture.Vehicle(0)->m_capabilities.get();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.limit >= 0) caps->Add(std::make_unique<qor::testing::SpeedLimitCapability>(c.limit));
+    caps->Add(std::make_unique<qor::testing::MoveRuleCapability>(1.0f, c.limit >= 0 ? c.limit : -99.0f));
     auto u = Driving(20.0f, {80.0f});
     if (c.march >= 0) {
       ASSERT_TRUE(u->SetMarchSpeed(c.march, db));
@@ -90,7 +90,7 @@ TEST_F(Movement, SpeedFromVehicleMarchSpeedAndCapabilityLimits) {
     EXPECT_FLOAT_EQ(u->m_x, 20.0f + c.speed * 0.1f);
     EXPECT_FLOAT_EQ(u->m_path->GetAt(0)->m_x, u->m_x) << "node 0 moves with the unit";
     EXPECT_EQ(u->m_previousX, 20.0f);
-    if (c.limit >= 0) caps->RemoveAt(caps->GetSize() - 1);
+    caps->RemoveAt(caps->GetSize() - 1);
   }
 }
 
@@ -115,7 +115,7 @@ TEST_F(Movement, ArrivalLandsOnTheNode) {
 }
 
 TEST_F(Movement, BlockedGroundHaltsOrSidesteps) {
-  ground.factor = 0.0f;
+  fixture.Vehicle(0)->m_capabilities->Add(std::make_unique<qor::testing::MoveRuleCapability>(0.0f, -99.0f));
   auto stays = Driving(20.0f, {80.0f});
   EXPECT_EQ(Move(*stays, 1000), CUnit::kBlocked);
   EXPECT_EQ(stays->m_x, 20.0f);
