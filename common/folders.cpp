@@ -79,6 +79,19 @@ std::optional<Folders::Path> Folders::TargetIn(const Path& folder, std::string_v
   return at;
 }
 
+std::optional<std::string> Folders::NameInData(const Path& path) const {
+  std::error_code ec;
+  Path data = fs::weakly_canonical(m_data, ec);
+  if (ec) return std::nullopt;
+  Path full = fs::weakly_canonical(path.is_absolute() ? path : m_data / path, ec);
+  if (ec) return std::nullopt;
+  Path relative = full.lexically_relative(data);
+  if (relative.empty() || relative == ".") return std::nullopt;
+  std::string name = relative.generic_string();
+  if (name == ".." || name.starts_with("../")) return std::nullopt;
+  return name;
+}
+
 std::string Folders::FileNameOf(std::string_view name) {
   size_t cut = name.find_last_of("/\\");
   return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qor {
@@ -37,6 +38,11 @@ class Folders {
   // The path to write `name` to inside `folder`: existing parts matched as by
   // ResolveIn, the rest as given. Nothing for a name that would leave it.
   static std::optional<Path> TargetIn(const Path& folder, std::string_view name);
+  // The name a file is stored by when it lies inside the data folder
+  // (subfolders included): its path relative to the data folder, with "/".
+  // Nothing for a file outside it. A relative `path` is taken from the data
+  // folder.
+  std::optional<std::string> NameInData(const Path& path) const;
   // The last part of a stored name ("a\b\c.wep" -> "c.wep").
   static std::string FileNameOf(std::string_view name);
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build ccache clang-format pkg-config
+packages=(build-essential cmake ninja-build ccache clang-format clang pkg-config
           qt6-base-dev qt6-multimedia-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev libasio-dev libcurl4-openssl-dev)
+# libFuzzer's runtime comes with the clang runtime of the installed clang.
+clang_major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n 1)
+packages+=("libclang-rt-${clang_major:-14}-dev")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -74,7 +74,13 @@ bool CheckLayout(const std::vector<uint8_t>& b, Layout* out) {
     default: return false;
   }
   l.paletteAt = kFileHeaderSize + l.infoSize;
-  if (l.compression == kBiBitfields && l.infoSize == kInfoHeaderSize) l.paletteAt += 12;  // the three masks
+  if (l.compression == kBiBitfields) {
+    // The three colour masks follow the basic header: after it when the
+    // header is the basic one, else inside a longer header. Either way the
+    // file must hold them.
+    if (kFileHeaderSize + kInfoHeaderSize + 12 > b.size()) return false;
+    if (l.infoSize == kInfoHeaderSize) l.paletteAt += 12;
+  }
   if (l.bitCount <= 8) {
     uint32_t most = 1u << l.bitCount;
     l.paletteCount = (clrUsed == 0 || clrUsed > most) ? most : clrUsed;

@@ -15,9 +15,6 @@ class CSpriteSheet : public CSurface {
   // the image, or a count that the cells cannot hold; the sheet then keeps
   // what it had.
   virtual bool LoadSheet(CScreen* screen, const char* name, int a, int b, int count);
-  bool Load(CScreen* screen, const char* name, int a, int b, int count) {
-    return LoadSheet(screen, name, a, b, count);
-  }
 
   // A blank (black) picture of a single frame, for pictures drawn at run
   // time; false as CSurface::Create answers.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "common/geometry.h"
 #include "model/battlefield/map_obstacles.h"
 
@@ -13,9 +14,7 @@ namespace {
 
 // Opens a data-folder file by its stored name; null when it does not open.
 std::FILE* OpenInData(const std::string& name) {
-  auto& folders = qor::App().GetFolders();
-  folders.SetCurrentToData();
-  auto path = folders.Resolve(name);
+  auto path = qor::App().GetFolders().Resolve(name);
   if (!path) return nullptr;
   return std::fopen(path->c_str(), "rb");
 }
@@ -25,7 +24,7 @@ std::FILE* OpenInData(const std::string& name) {
 CAITerrainArray::CAITerrainArray() : m_typeNames{"Region", "Route", "SBF"} {}
 
 CAITerrainArray::CAITerrainArray(const CAITerrainArray& other)
-    : CObject(other), m_typeNames{"Region", "Route", "SBF"} {
+    : CObject(other), m_name(other.m_name), m_typeNames{"Region", "Route", "SBF"} {
   for (const auto& item : other.m_items) m_items.push_back(item ? item->Clone() : nullptr);
 }
 
@@ -51,22 +50,15 @@ void CAITerrainArray::Serialize(CArchive& ar) {
 
 bool CAITerrainArray::LoadFile(const std::string& name) {
   std::string current = name;
-  std::FILE* file = OpenInData(current);
-  while (file == nullptr) {
-    qor::App().GetFolders().SetCurrentToData();
-    qor::FileDialogRequest request;
-    request.open = true;
-    request.defaultExt = "aim";
-    request.initialName = "*.aim";
-    std::string chosen;
-    // Cancel gives up: the dialog is not shown again and again.
-    if (!qor::App().FileDialog(request, chosen)) return false;
-    current = qor::Folders::FileNameOf(chosen);
-    file = OpenInData(current);
-  }
+  std::FILE* file = nullptr;
+  auto open = [&file](const std::string& tryName) {
+    file = OpenInData(tryName);
+    return file != nullptr;
+  };
+  if (!qor::ChooseDataFile(current, "aim", open)) return false;
   CAITerrainArray loaded;
   try {
-    CArchive ar(file, CArchive::load, current);
+    CArchive ar(file, CArchive::load, qor::Folders::FileNameOf(current));
     loaded.Serialize(ar);
   } catch (...) {
     std::fclose(file);

@@ -20,7 +20,8 @@ class CAITerrainArray : public CObject {
   QOR_DECLARE_SERIAL(CAITerrainArray)
  public:
   CAITerrainArray();
-  // A deep copy of every element; the copy has no name.
+  // A deep copy of every element and of the list name, so that the copy
+  // stores the same bytes.
   CAITerrainArray(const CAITerrainArray& other);
   ~CAITerrainArray() override;
 
@@ -80,5 +81,4 @@ class CAITerrainArray : public CObject {
   std::vector<std::unique_ptr<CAITerrain>> m_items;
   std::string m_name;
   std::vector<std::string> m_typeNames;
-  int m_cursor = -1;
 };

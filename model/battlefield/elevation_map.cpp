@@ -198,15 +198,14 @@ float CElevationMap::MoveFactorBetween(float x1, float y1, float x2, float y2, i
   *area = nullptr;
   *blocked = 0;
   if (t > 1.0f) return t;
-  m_terrain->m_cursor = -1;
-  const int first = m_terrain->FindTerrainAt(x1, y1, qor::kFilterMovement);
+  const CTerrainArray* terrain = m_terrain.get();
+  const int first = terrain->FindTerrainFrom(0, x1, y1, qor::kFilterMovement);
   if (first != qor::kNotSet) *area = m_terrain->m_areas[first];
   if (t <= 0.0f) {
     *blocked = 1;
     return t;
   }
-  m_terrain->m_cursor = -1;
-  const int second = m_terrain->FindTerrainAt(x2, y2, qor::kFilterMovement);
+  const int second = terrain->FindTerrainFrom(0, x2, y2, qor::kFilterMovement);
   CTerrain* next = second != qor::kNotSet ? m_terrain->m_areas[second] : nullptr;
   const CTerrainType* type = next != nullptr ? m_terrain->TypeOf(*next) : nullptr;
   if (next != *area && type != nullptr) {

@@ -166,6 +166,11 @@ qor::SightFan CElevationMap::ComputeFan(float x, float y, int range, int observe
   const float limit = range * 20.0f;  // metres a ray can see
   float length = (sector && rayLength != qor::kNotSet) ? rayLength * 10.0f : limit;
   if (lookedUp && terrain->GetHeightAt(x, y) > 2) length *= HalfCover(terrain->GetSightFactor(x, y, nullptr));
+  // A sight factor is taken as stored: however large it is, a ray never
+  // runs past the map's diagonal (in metres), which bounds its samples.
+  const double diagonal = std::sqrt(double(m_width) * m_width + double(m_height) * m_height) * 10.0;
+  if (!(length >= 0.0f)) length = 0.0f;
+  if (length > diagonal) length = static_cast<float>(diagonal);
   const int n = TruncToInt(length * 0.01);
   fan.samplesPerRay = n > 1 ? n - 1 : 0;
 
@@ -173,7 +178,8 @@ qor::SightFan CElevationMap::ComputeFan(float x, float y, int range, int observe
   int rays = 36;
   float angle = 0.0f;  // full fan: bearing from north; sector fan: counter-clockwise from east
   if (sector && rightLimit != qor::kNotSet) {
-    const int width = leftLimit < rightLimit ? rightLimit - leftLimit : 6400 - leftLimit + rightLimit;
+    const int width =
+        std::clamp(leftLimit < rightLimit ? rightLimit - leftLimit : 6400 - leftLimit + rightLimit, 0, 6400);
     rays = TruncToInt(width * 0.05625 * 0.1);
     int start = 1600 - rightLimit;
     while (start > 3200) start -= 6400;

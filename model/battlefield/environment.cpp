@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "common/folders.h"
 #include "common/geometry.h"
 #include "model/scenario/event_array.h"
@@ -44,27 +45,17 @@ FilePtr OpenForReading(const qor::Folders::Path& path) { return FilePtr(std::fop
 }  // namespace
 
 int CQorEnvironment::LoadFile(const std::string& name) {
-  qor::Folders& folders = qor::App().GetFolders();
-  folders.SetCurrentToData();
-
+  std::string stored = name;
   FilePtr file;
   qor::Folders::Path opened;
-  if (auto path = folders.Resolve(name)) {
+  auto open = [&](const std::string& tryName) {
+    auto path = qor::App().GetFolders().Resolve(tryName);
+    if (!path) return false;
     file = OpenForReading(*path);
     opened = *path;
-  }
-  if (!file) {
-    qor::FileDialogRequest request;
-    request.open = true;
-    request.defaultExt = "env";
-    request.initialName = "*.env";
-    request.filter = "*.env";
-    std::string chosen;
-    if (!qor::App().FileDialog(request, chosen)) return 0;
-    opened = chosen;
-    file = OpenForReading(opened);
-    if (!file) return 0;
-  }
+    return file != nullptr;
+  };
+  if (!qor::ChooseDataFile(stored, "env", open)) return 0;
 
   // Read into a fresh environment so a damaged file leaves this one as it was.
   CQorEnvironment loaded;
@@ -76,7 +67,8 @@ int CQorEnvironment::LoadFile(const std::string& name) {
     return 0;
   }
   m_events = std::move(loaded.m_events);
-  m_name = opened.filename().string();
+  // The name as the file is spelled on disk, relative to the data folder.
+  m_name = qor::App().GetFolders().NameInData(opened).value_or(stored);
   m_secondText = std::move(loaded.m_secondText);
   m_night = loaded.m_night;
   m_temperature = loaded.m_temperature;
@@ -134,7 +126,7 @@ float CQorEnvironment::GetLightFactor() const {
 int CQorEnvironment::CheckEvents(CQorUnits* units, CQorGameMap* map, CQorDatabase* database,
                                  CQorObstacles* obstacles, CQorHoles* holes) {
   if (!m_events) return 0;
-  return m_events->RunTimedEvents(units, obstacles, holes, database, map, 1);
+  return m_events->RunTimedEvents();
 }
 
 float CQorEnvironment::GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int skillBit) const {

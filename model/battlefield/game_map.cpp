@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "game/display/gdi_objects.h"
 #include "game/display/screen.h"
 #include "game/display/sprite_sheet.h"
@@ -20,21 +21,6 @@ PathObstruction::~PathObstruction() = default;
 namespace {
 
 using qor::App;
-
-// Asks for a part file; the chosen file's name (without its folder), or
-// false on Cancel.
-bool AskForPart(const char* ext, std::string* name) {
-  App().GetFolders().SetCurrentToData();
-  qor::FileDialogRequest request;
-  request.open = true;
-  request.defaultExt = ext;
-  request.initialName = std::string("*.") + ext;
-  request.filter = std::string("*.") + ext;
-  std::string chosen;
-  if (!App().FileDialog(request, chosen)) return false;
-  *name = qor::Folders::FileNameOf(chosen);
-  return true;
-}
 
 void ReportDamaged(const char* what, const std::string& name, const qor::ArchiveError& e) {
   qor::AfxMessageBox(
@@ -59,9 +45,9 @@ void CQorGameMap::CreatePens() {
   static const PenDef kPenDefs[kFixedPenCount] = {
       {PS_SOLID, 3, RGB(128, 0, 0)},     {PS_SOLID, 1, RGB(255, 128, 128)}, {PS_SOLID, 3, RGB(0, 0, 0)},
       {PS_SOLID, 1, RGB(128, 128, 128)}, {PS_SOLID, 3, RGB(0, 128, 0)},     {PS_SOLID, 1, RGB(128, 255, 128)},
-      {PS_SOLID, 3, RGB(0, 0, 128)},     {PS_SOLID, 1, RGB(128, 128, 255)}, {PS_DOT, 1, RGB(0, 0, 0)},
-      {PS_SOLID, 0, RGB(0, 0, 0)},       {PS_SOLID, 0, RGB(255, 255, 0)},   {PS_SOLID, 2, RGB(128, 128, 255)},
-      {PS_SOLID, 2, RGB(255, 255, 128)}, {PS_SOLID, 1, RGB(255, 255, 255)}, {PS_SOLID, 2, RGB(255, 255, 0)},
+      {PS_SOLID, 3, RGB(0, 0, 128)},     {PS_SOLID, 1, RGB(128, 128, 255)}, {PS_SOLID, 0, RGB(255, 255, 0)},
+      {PS_SOLID, 2, RGB(128, 128, 255)}, {PS_SOLID, 2, RGB(255, 255, 128)}, {PS_SOLID, 1, RGB(255, 255, 255)},
+      {PS_SOLID, 2, RGB(255, 255, 0)},
   };
   for (int i = 0; i < kFixedPenCount; ++i) {
     m_pens[size_t(i)] = std::make_unique<CPen>(kPenDefs[i].style, kPenDefs[i].width, kPenDefs[i].colour);
@@ -182,42 +168,28 @@ int CQorGameMap::LoadParts(CScreen* screen) {
 
   // 1. The colour tile sheet.
   std::string colourName = m_colourTileName;
-  std::unique_ptr<CSpriteSheet> sheet = LoadSheet(screen, colourName);
-  while (!sheet) {
-    if (!AskForPart("bmp", &colourName)) return 0;
-    sheet = LoadSheet(screen, colourName);
+  std::unique_ptr<CSpriteSheet> sheet;
+  if (!qor::ChooseDataFile(colourName, "bmp", [&](const std::string& name) {
+        sheet = LoadSheet(screen, name);
+        return sheet != nullptr;
+      })) {
+    return 0;
   }
 
   // 2. The tile map over it.
   std::string mapName = m_tileMapName;
   auto tileMap = std::make_unique<CTileMap>(sheet.get(), screen);
-  auto readMap = [&]() {
-    folders.SetCurrentToData();
-    auto path = folders.Resolve(mapName);
-    return path && tileMap->ReadFile(path->c_str());
-  };
-  while (!readMap()) {
-    if (!AskForPart("map", &mapName)) return 0;
+  if (!qor::ChooseDataFile(mapName, "map", [&](const std::string& name) {
+        auto path = folders.Resolve(name);
+        return path && tileMap->ReadFile(path->c_str());
+      })) {
+    return 0;
   }
   CheckTileMapAgainstSheet(tileMap.get(), sheet.get(), mapName, colourName);
 
   // 3. The AI help map.
   std::unique_ptr<CAITerrainArray> aiMap;
-  if (!m_aiHelpMapName.empty()) {
-    if (m_aiLoaded && qor::AfxMessageBox(
-                          "This operation will erase the currently loaded AI Help Map.\nDo you wish "
-                          "to continue?",
-                          "Warning!", qor::MsgButtons::YesNo, qor::MsgIcon::Warning) != qor::MsgResult::Yes) {
-      return 0;
-    }
-    aiMap = std::make_unique<CAITerrainArray>();
-    try {
-      if (!aiMap->LoadFile(m_aiHelpMapName)) return 0;
-    } catch (const qor::ArchiveError& e) {
-      ReportDamaged("AI Help Map", m_aiHelpMapName, e);
-      return 0;
-    }
-  }
+  if (!m_aiHelpMapName.empty() && !LoadAIHelpMapPart(m_aiHelpMapName, aiMap)) return 0;
 
   // 4. The elevation map; giving up on it leaves a map without elevation.
   std::unique_ptr<CElevationMap> elevation;
@@ -225,12 +197,10 @@ int CQorGameMap::LoadParts(CScreen* screen) {
   if (!elevationName.empty()) {
     elevation = std::make_unique<CElevationMap>();
     try {
-      while (!elevation->LoadFile(elevationName)) {
-        if (!AskForPart("emp", &elevationName)) {
-          elevation.reset();
-          elevationName.clear();
-          break;
-        }
+      if (!qor::ChooseDataFile(elevationName, "emp",
+                               [&](const std::string& name) { return elevation->LoadFile(name) != 0; })) {
+        elevation.reset();
+        elevationName.clear();
       }
     } catch (const qor::ArchiveError& e) {
       ReportDamaged("elevation map", elevationName, e);
@@ -269,20 +239,27 @@ int CQorGameMap::LoadParts(CScreen* screen) {
   return 1;
 }
 
-int CQorGameMap::LoadAIHelpMap(const std::string& name) {
+bool CQorGameMap::LoadAIHelpMapPart(const std::string& name, std::unique_ptr<CAITerrainArray>& loaded) {
   if (m_aiLoaded &&
       qor::AfxMessageBox("This operation will erase the currently loaded AI Help Map.\nDo you wish to "
                          "continue?",
                          "Warning!", qor::MsgButtons::YesNo, qor::MsgIcon::Warning) != qor::MsgResult::Yes) {
-    return 0;
+    return false;
   }
-  auto loaded = std::make_unique<CAITerrainArray>();
+  auto fresh = std::make_unique<CAITerrainArray>();
   try {
-    if (!loaded->LoadFile(name)) return 0;
+    if (!fresh->LoadFile(name)) return false;
   } catch (const qor::ArchiveError& e) {
     ReportDamaged("AI Help Map", name, e);
-    return 0;
+    return false;
   }
+  loaded = std::move(fresh);
+  return true;
+}
+
+int CQorGameMap::LoadAIHelpMap(const std::string& name) {
+  std::unique_ptr<CAITerrainArray> loaded;
+  if (!LoadAIHelpMapPart(name, loaded)) return 0;
   m_aiHelpMap = std::move(loaded);
   m_aiHelpMapName = m_aiHelpMap->GetName();
   m_aiLoaded = true;

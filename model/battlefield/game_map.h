@@ -42,7 +42,6 @@ class MapSyncMessage {
 struct PathObstruction {
   float x = -99.0f;
   float y = -99.0f;
-  int extra = 0;
   CAITerrainRoute* route = nullptr;
   std::unique_ptr<CAITerrainRoute> crossingRoute;
   int index = 0;
@@ -131,9 +130,9 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   CPen* GetPen(int index) const;  // the fixed pens, in the order of kPen...
 
   // The map canvas the ground draws on.
-  const CElevationMap* GetElevationMap() const override {
-    return m_elevationLoaded ? m_elevation.get() : nullptr;
-  }
+  // The loaded elevation map; null for none. The rest of the system reaches
+  // it here too.
+  CElevationMap* GetElevationMap() const override { return m_elevationLoaded ? m_elevation.get() : nullptr; }
   int GetViewWidth() const override;
   int GetViewHeight() const override;
   CDC* GetBackBufferDC() override;
@@ -162,7 +161,6 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   void ApplySyncMessage(qor::MapSyncMessage* message, int size);
 
   // --- parts, for the rest of the system ---------------------------------------
-  CElevationMap* GetElevation() const { return m_elevationLoaded ? m_elevation.get() : nullptr; }
   CAITerrainArray* GetAIHelpMap() const { return m_aiLoaded ? m_aiHelpMap.get() : nullptr; }
   CTileMap* GetTileMap() const { return m_tileMap.get(); }
   CSpriteSheet* GetTileSheet() const { return m_tileSheet.get(); }
@@ -189,8 +187,6 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
     kPenLightGreen,
     kPenHeavyNavy,
     kPenLightBlue,
-    kPenGridMinor,
-    kPenGridMajor,
     kPenThinYellow,
     kPenLightBlue2,
     kPenPaleYellow2,
@@ -207,6 +203,10 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   void CheckTileMapAgainstSheet(CTileMap* map, const CSpriteSheet* sheet, const std::string& mapName,
                                 const std::string& sheetName) const;
   void CreatePens();
+  // Asks before replacing a loaded help map, then reads `name` into a fresh
+  // array; false when the user declines or gives up, or the file is damaged
+  // (after a message).
+  bool LoadAIHelpMapPart(const std::string& name, std::unique_ptr<CAITerrainArray>& loaded);
   // The square of twice the range around the observer meets the view.
   bool FanMeetsView(float x, float y, int range) const;
 
@@ -222,7 +222,6 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
 
   CScreen* m_screen = nullptr;   // the display the parts were loaded for
   CSurface* m_target = nullptr;  // the surface being drawn on, during Draw
-  int m_dcDepth = 0;
 
   std::array<std::unique_ptr<CPen>, kFixedPenCount> m_pens;
   std::array<std::unique_ptr<CPen>, 4> m_manoeuvrePens;

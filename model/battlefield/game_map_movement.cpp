@@ -29,12 +29,13 @@ int CQorGameMap::FindCorridorObstruction(qor::MapObstacles* obstacles, float x1,
                                          int obstacleArgA, CAITerrain** aiFound, CObstacle** obstacleFound,
                                          int* regionFlag, int obstacleArgB, CTerrain** areaFound,
                                          int skipAIHelpMap) {
-  if (!m_elevationLoaded) return 0;
+  // The outputs are set first: a map without elevation answers with them too.
   *hx = *hy = qor::kNotSetF;
   if (regionFlag) *regionFlag = 0;
   if (aiFound) *aiFound = nullptr;
   if (obstacleFound) *obstacleFound = nullptr;
   if (areaFound) *areaFound = nullptr;
+  if (!m_elevationLoaded) return 0;
   if (x1 == x2 && y1 == y2) return 0;
 
   const float bearing = std::atan2(x2 - x1, y2 - y1);
@@ -75,7 +76,6 @@ int CQorGameMap::FindPathObstruction(qor::MapObstacles* obstacles, float x, floa
   out->crossingRoute.reset();
   out->index = 0;
   out->flag = 0;
-  out->extra = 0;
   auto valid = [&]() { return out->x >= 0 && out->y >= 0 && out->route != nullptr; };
   auto reset = [&]() {
     out->x = out->y = qor::kNotSetF;
@@ -90,7 +90,6 @@ int CQorGameMap::FindPathObstruction(qor::MapObstacles* obstacles, float x, floa
     if (found && valid()) {
       out->flag = 1;
       out->index = 0;
-      out->extra = 0;
       return true;
     }
     reset();

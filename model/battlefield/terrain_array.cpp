@@ -32,14 +32,16 @@ bool CTerrainArray::PassesFilter(const CTerrain& area, int filter) const {
 }
 
 int CTerrainArray::FindTerrainAt(float x, float y, int filter) {
-  for (int i = std::max(m_cursor + 1, 0); i < m_areas.GetSize(); ++i) {
+  const int i = FindTerrainFrom(m_cursor + 1, x, y, filter);
+  m_cursor = i == qor::kNotSet ? -1 : i;
+  return i;
+}
+
+int CTerrainArray::FindTerrainFrom(int first, float x, float y, int filter) const {
+  for (int i = std::max(first, 0); i < m_areas.GetSize(); ++i) {
     const CTerrain* area = m_areas[i];
-    if (area != nullptr && PassesFilter(*area, filter) && area->ContainsPoint(x, y)) {
-      m_cursor = i;
-      return i;
-    }
+    if (area != nullptr && PassesFilter(*area, filter) && area->ContainsPoint(x, y)) return i;
   }
-  m_cursor = -1;
   return qor::kNotSet;
 }
 

@@ -34,6 +34,9 @@ class CTerrainArray : public CObject {
   // the filter; -99 (cursor -1) when none is left. The other look-ups search
   // on their own and leave the cursor alone.
   int FindTerrainAt(float x, float y, int filter);
+  // The first area from index `first` on that passes the filter and holds
+  // the point; the search cursor stays where it is.
+  int FindTerrainFrom(int first, float x, float y, int filter) const;
   // The largest type height at the point; 0 when none.
   int GetHeightAt(float x, float y) const;
   // Product of the sight factors at the point, the excluded area left out;

@@ -1,42 +1,27 @@
 #pragma once
 
-#include "model/equipment/mobility_services.h"
-
-class CQorEnvironment;
+class CElevationMap;
+class CEventArray;
+class CQorGameMap;
+class CTerrain;
+class CTerrainType;
 
 namespace qor {
 
-// The vehicle records' ground and weather on the loaded scenario: terrain and
-// slope from the game map's elevation map and terrain types, weather from the
-// environment's event list. The document shown in the main window sets the
-// environment when its environment component is present, and clears it when
-// it closes; without one every step is at full speed.
-class GroundMobility : public MobilityServices {
- public:
-  // The environment of the document shown, and the game map its weather
-  // looks up water on; null for none.
-  void SetScene(CQorGameMap* map, const CQorEnvironment* environment) {
-    m_map = map;
-    m_environment = environment;
-  }
+// What the vehicle records read of the ground and the weather: the game
+// map's loaded elevation map and terrain, and the event list of the open
+// document's environment. Callers pass the map; the weather comes from the
+// document's services. Each answer for a missing part is stated here.
 
-  bool HasWeather() override;
-  float WeatherMoveFactor(int typeBits, float factor, CTerrain* area) override;
-  float MoveFactorBetween(CQorGameMap* map, float x1, float y1, float x2, float y2, int moverClass,
-                          int* blocked, CTerrain** area) override;
-  bool HasLoadedTerrain(CQorGameMap* map) override;
-  int ElevationAt(CQorGameMap* map, float x, float y) override;
-  CTerrainType* TerrainTypeOf(CQorGameMap* map, CTerrain* area) override;
-  bool IsWater(CTerrain* area, CQorGameMap* map, float* moveFactor) override;
-  bool IsPositionBlocked(CQorGameMap* map, float x, float y, int moverClass) override;
-  float TypeMoveFactor(const CTerrainType* type) override;
-  int TypeHeight(const CTerrainType* type) override;
-  bool TypeHasWater(const CTerrainType* type) override;
-  bool TypeStructureRefuses(const CTerrainType* type, int moverClass) override;
-
- private:
-  CQorGameMap* m_map = nullptr;
-  const CQorEnvironment* m_environment = nullptr;
-};
+// The map's elevation map, null without a map or one not loaded.
+const CElevationMap* GroundOf(const CQorGameMap* map);
+// True when the map has a loaded elevation map with terrain types.
+bool HasLoadedTerrain(const CQorGameMap* map);
+// The terrain type of the area on the map; null without a map, terrain or
+// area, or for a type index outside the map's types.
+CTerrainType* TerrainTypeOf(const CQorGameMap* map, const CTerrain* area);
+// The weather events of the open document: null while no scenario is open,
+// it has no environment or the environment holds no event list.
+const CEventArray* ScenarioWeather();
 
 }  // namespace qor

@@ -50,8 +50,6 @@ bool CIFAmmo::GetPGMFootprint(int& footprint) const {
 }
 
 bool CIFAmmo::ReportUndefinedSound(std::string& report) const {
-  if (m_impactSound.empty() || qor::IsSoundDefined(CSoundManager::kArtilleryList, m_impactSound))
-    return false;
-  report += "The Indirect Fire Ammo Splash Sound, " + m_impactSound + ", is undefined\r\n";
-  return true;
+  return qor::ReportSound(report, CSoundManager::kArtilleryList, "The Indirect Fire Ammo Splash Sound, ",
+                          m_impactSound);
 }

@@ -16,10 +16,12 @@ bool CIFAmmoArray::ReportUndefinedPieces(std::string& report, const CPieceArray*
   std::string text = "UNDEFINED PIECES FOUND IN INDIRECT FIRE AMMO ARRAY!\r\n\r\n";
   bool found = false;
   for (const auto& ammo : m_items) {
-    if (!ammo || ammo->m_burstGraphic.empty()) continue;
-    if (qor::IsPieceCellDefined(pieces, ammo->m_burstGraphic)) continue;
-    text += "The burstGraphic for the ammunition, " + ammo->GetDisplayName() + ", is undefined\r\n";
-    found = true;
+    if (!ammo) continue;
+    const std::string shown = ammo->GetDisplayName();
+    if (qor::ReportPiece(text, pieces, "The burstGraphic for the ammunition, ", ammo->m_burstGraphic, true,
+                         &shown)) {
+      found = true;
+    }
   }
   if (!found) return false;
   report += text + "\r\n";

@@ -1,7 +1,7 @@
 #include "model/equipment/vcap_carriers.h"
 
-#include "model/equipment/mobility_services.h"
-#include "model/equipment/vehicle_refs.h"
+#include "model/battlefield/terrain_type.h"
+#include "model/equipment/equipment_refs.h"
 
 QOR_IMPLEMENT_SERIAL(CVCapDismount, CVehicleCapability, 1)
 QOR_IMPLEMENT_SERIAL(CVCapPersonnelCarrier, CVehicleCapability, 1)
@@ -9,7 +9,7 @@ QOR_IMPLEMENT_SERIAL(CVCapVehicleCarrier, CVCapPersonnelCarrier, 1)
 
 // A team crosses what stops vehicles unless the factor is negative.
 bool CVCapDismount::IsTerrainImpassable(CTerrainType* type, int typeBits) {
-  return type != nullptr && qor::Mobility().TypeMoveFactor(type) < 0.0f;
+  return type != nullptr && type->m_moveFactor < 0.0f;
 }
 
 float CVCapDismount::GetMovementFactor(float, float, float, float, int typeBits, CQorGameMap*, float factor,

@@ -1,7 +1,7 @@
 #include "model/equipment/vcap_engineering.h"
 
+#include "model/equipment/equipment_refs.h"
 #include "model/equipment/sound_manager.h"
-#include "model/equipment/vehicle_refs.h"
 
 QOR_IMPLEMENT_SERIAL(CVCapEmplace, CVehicleCapability, 1)
 QOR_IMPLEMENT_SERIAL(CVCapBreacher, CVehicleCapability, 1)

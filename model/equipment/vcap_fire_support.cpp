@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "common/geometry.h"
+#include "model/equipment/equipment_refs.h"
 #include "model/equipment/sound_manager.h"
-#include "model/equipment/vehicle_refs.h"
 
 QOR_IMPLEMENT_SERIAL(CVCapIndirectFire, CVehicleCapability, 1)
 QOR_IMPLEMENT_SERIAL(CVCapMovingIndirectFire, CVCapIndirectFire, 1)
@@ -129,15 +129,15 @@ int CVCapIndirectFire::GetTraverseCount(float heading, int bearing) {
   int w = m_rightLimit - m_leftLimit;
   if (w <= 0) w += 6400 * ((6400 - w) / 6400);
   if (w > 6400) w -= 6400 * ((w - 1) / 6400);
-  bool inside;
   if (m_leftLimit > m_rightLimit) {
     // A sector across the rear: inside at or past the left limit or at or
     // before the right one (the plain test would put every bearing outside).
-    inside = d >= m_leftLimit || d <= m_rightLimit;
-  } else {
-    inside = d >= m_leftLimit && d <= m_rightLimit;
+    if (d >= m_leftLimit || d <= m_rightLimit) return 0;
+    // Steps are counted from the rear, where this sector lies, so that a
+    // bearing just outside a limit costs one step and dead ahead the most.
+    return std::abs(NormaliseMils(d - 3200) / w) + 1;
   }
-  if (inside) return 0;
+  if (d >= m_leftLimit && d <= m_rightLimit) return 0;
   return std::abs(d / w) + 1;
 }
 

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-#include "model/equipment/mobility_services.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/terrain.h"
+#include "model/battlefield/terrain_type.h"
+#include "model/equipment/ground_mobility.h"
 
 QOR_IMPLEMENT_SERIAL(CVCapAmphibious, CVehicleCapability, 1)
 QOR_IMPLEMENT_SERIAL(CVCapLimitedMobility, CVehicleCapability, 1)
@@ -23,10 +26,9 @@ void CVCapAmphibious::Serialize(CArchive& ar) {
 
 bool CVCapAmphibious::IsTerrainImpassable(CTerrainType* type, int typeBits) {
   if (!type || (typeBits & qor::vcap::kAircraft)) return false;
-  qor::MobilityServices& ground = qor::Mobility();
-  const float mf = ground.TypeMoveFactor(type);
+  const float mf = type->m_moveFactor;
   if ((typeBits & qor::vcap::kDismount) && mf >= 0.0f) return false;
-  if (!ground.TypeHasWater(type)) return m_waterOnly || mf <= 0.0f;
+  if (type->GetWater() == nullptr) return m_waterOnly || mf <= 0.0f;
   // Shallow water has a move factor of 0.0 or more, deep water a negative one.
   return (m_shallowWaterOnly && mf < 0.0f) || (m_deepWaterOnly && mf >= 0.0f);
 }
@@ -36,7 +38,7 @@ float CVCapAmphibious::GetMovementFactor(float, float, float, float, int typeBit
   if (!map || (typeBits & kAirOrTeam)) return -99.0f;
   CTerrain* where = *area;
   float mf = -99.0f;
-  const bool water = where && qor::Mobility().IsWater(where, map, &mf);
+  const bool water = where && where->IsWater(qor::GroundOf(map), &mf);
   if (m_waterOnly) {
     if (!water) {
       *blocked = 1;
@@ -66,17 +68,16 @@ void CVCapLimitedMobility::Serialize(CArchive& ar) {
 }
 
 bool CVCapLimitedMobility::TerrainStops(const CTerrainType* type) const {
-  qor::MobilityServices& ground = qor::Mobility();
   const bool a = type && m_moveReductionRestriction && m_minMoveReduction != -99.0f &&
-                 ground.TypeMoveFactor(type) < m_minMoveReduction;
+                 type->m_moveFactor < m_minMoveReduction;
   const bool b = type && m_heightRestriction && m_maxTerrainHeight != -99.0f &&
-                 static_cast<float>(ground.TypeHeight(type)) > m_maxTerrainHeight;
+                 static_cast<float>(type->m_height) > m_maxTerrainHeight;
   return m_bothRequired ? (a && b) : (a || b);
 }
 
 bool CVCapLimitedMobility::IsTerrainImpassable(CTerrainType* type, int typeBits) {
   if (!type || (typeBits & qor::vcap::kAircraft)) return false;
-  if (qor::Mobility().TypeMoveFactor(type) <= 0.0f) return true;
+  if (type->m_moveFactor <= 0.0f) return true;
   if (!m_moveReductionRestriction && !m_heightRestriction) return false;
   return TerrainStops(type);
 }
@@ -84,11 +85,11 @@ bool CVCapLimitedMobility::IsTerrainImpassable(CTerrainType* type, int typeBits)
 float CVCapLimitedMobility::GetMovementFactor(float x1, float y1, float x2, float y2, int typeBits,
                                               CQorGameMap* map, float, float*, int* blocked,
                                               CTerrain** area) {
-  qor::MobilityServices& ground = qor::Mobility();
-  if (!map || !ground.HasLoadedTerrain(map) || (typeBits & kAirOrTeam)) return -99.0f;
+  if (!qor::HasLoadedTerrain(map) || (typeBits & kAirOrTeam)) return -99.0f;
   if (m_slopeRestriction) {
-    const int e1 = ground.ElevationAt(map, x1, y1);
-    const int e2 = ground.ElevationAt(map, x2, y2);
+    const CElevationMap* ground = qor::GroundOf(map);
+    const int e1 = ground->ElevationAt(x1, y1);
+    const int e2 = ground->ElevationAt(x2, y2);
     // The rise is taken over 100 m whatever the step's length.
     const float angle = static_cast<float>(std::atan((e2 - e1) * 0.01) * 57.29578);
     if ((m_maxSlope != -99.0f && angle > m_maxSlope) || (m_minSlope != -99.0f && angle < m_minSlope)) {
@@ -97,7 +98,7 @@ float CVCapLimitedMobility::GetMovementFactor(float x1, float y1, float x2, floa
     }
   }
   if (!m_moveReductionRestriction && !m_heightRestriction) return -99.0f;
-  CTerrainType* type = *area ? ground.TerrainTypeOf(map, *area) : nullptr;
+  CTerrainType* type = *area ? qor::TerrainTypeOf(map, *area) : nullptr;
   if (TerrainStops(type)) {
     *blocked = 1;
     return -1.0f;

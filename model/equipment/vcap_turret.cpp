@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "model/equipment/equipment_refs.h"
 #include "model/equipment/kill_percentage_array.h"
-#include "model/equipment/vehicle_refs.h"
 #include "model/equipment/vehicle_weapon.h"
 
 QOR_IMPLEMENT_SERIAL(CVCapTurret, CVehicleCapability, 1)

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "model/battlefield/game_map.h"
+#include "model/equipment/ground_mobility.h"
 #include "model/equipment/if_ammo.h"
 #include "model/equipment/kill_percentage_array.h"
-#include "model/equipment/mobility_services.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vcap_mobility.h"
 #include "model/equipment/vcap_turret.h"
@@ -126,9 +127,8 @@ int CVehicle::HasBosFlags(int mask) const {
 bool CVehicle::IsTerrainImpassable(CTerrain* area, CQorGameMap* map) const {
   if (!m_capabilities || (m_capabilities->GetTypeBits() & qor::vcap::kAircraft)) return false;
   if (!area || !map) return false;
-  qor::MobilityServices& ground = qor::Mobility();
-  if (!ground.HasLoadedTerrain(map)) return false;
-  return m_capabilities->IsTerrainImpassable(ground.TerrainTypeOf(map, area), GetMoverClass());
+  if (!qor::HasLoadedTerrain(map)) return false;
+  return m_capabilities->IsTerrainImpassable(qor::TerrainTypeOf(map, area), GetMoverClass());
 }
 
 float CVehicle::GetMovementFactor(float x1, float y1, float x2, float y2, CQorGameMap* map, float* speed,
@@ -141,7 +141,8 @@ float CVehicle::GetMovementFactor(float x1, float y1, float x2, float y2, CQorGa
 }
 
 bool CVehicle::IsPositionOpen(float x, float y, CQorGameMap* map) const {
-  return !qor::Mobility().IsPositionBlocked(map, x, y, GetMoverClass());
+  // Without a map nothing blocks; obstacles are not asked here.
+  return !map || map->IsPositionBlocked(x, y, nullptr, GetMoverClass(), 0, -99) == 0;
 }
 
 bool CVehicle::CarriedUnitsCanFire() const {

@@ -52,28 +52,18 @@ bool CVehicleArray::RemoveUndefinedWeapons(const CWeaponArray* weapons) {
   return changed;
 }
 
-namespace {
-// Appends phrase + vehicle name + ", is undefined\r\n".
-void Undefined(std::string& report, const char* phrase, const CVehicle& vehicle) {
-  report += phrase + vehicle.m_name + ", is undefined\r\n";
-}
-}  // namespace
-
 bool CVehicleArray::ReportUndefinedSounds(std::string& report) const {
   report = "UNDEFINED SOUNDS FOUND IN VEHICLE ARRAY!\r\n\r\n";
   bool any = false;
   for (const auto& vehicle : m_items) {
     if (!vehicle) continue;
     const CVehicle& v = *vehicle;
-    if (!v.m_destroyedSound.empty() &&
-        !qor::IsSoundDefined(CSoundManager::kVehicleList, v.m_destroyedSound)) {
-      Undefined(report, "The Destroyed Sound for the vehicle, ", v);
-      any = true;
-    }
-    if (!v.m_vehicleSound.empty() && !qor::IsSoundDefined(CSoundManager::kVehicleList, v.m_vehicleSound)) {
-      Undefined(report, "The Vehicle Sound for the vehicle, ", v);
-      any = true;
-    }
+    // The lines name the vehicle, not the sound.
+    auto sound = [&](const char* label, const std::string& name) {
+      if (qor::ReportSound(report, CSoundManager::kVehicleList, label, name, &v.m_name)) any = true;
+    };
+    sound("The Destroyed Sound for the vehicle, ", v.m_destroyedSound);
+    sound("The Vehicle Sound for the vehicle, ", v.m_vehicleSound);
     if (v.m_capabilities && v.m_capabilities->ValidateSounds(report)) any = true;
     // The ammunition lines come once for every vehicle, as they always have.
     if (m_ifAmmo && m_ifAmmo->ReportUndefinedSounds(report)) any = true;
@@ -86,21 +76,17 @@ bool CVehicleArray::ReportUndefinedSounds(std::string& report) const {
 bool CVehicleArray::ReportUndefinedPieces(std::string& report, const CPieceArray* pieces) const {
   report = "UNDEFINED PIECES FOUND IN VEHICLE ARRAY!\r\n\r\n";
   bool any = false;
-  auto plain = [&](const std::string& name, const char* phrase, const CVehicle& v) {
-    if (name.empty() || (pieces && pieces->FindNamedPiece(false, name) >= 0)) return;
-    Undefined(report, phrase, v);
-    any = true;
-  };
   for (const auto& vehicle : m_items) {
     if (!vehicle) continue;
     const CVehicle& v = *vehicle;
-    plain(v.m_destroyedGraphic, "The Destroyed Graphic for the vehicle, ", v);
-    plain(v.m_hitGraphic, "The Hit Graphic for the vehicle, ", v);
-    plain(v.m_pieceGraphic, "The Piece Graphic for the vehicle, ", v);
-    if (!v.m_natoPiece.empty() && !qor::IsPieceCellDefined(pieces, v.m_natoPiece)) {
-      Undefined(report, "The NATO Piece Graphic for the vehicle, ", v);
-      any = true;
-    }
+    // The lines name the vehicle, not the piece.
+    auto piece = [&](const char* label, const std::string& name, bool inLists) {
+      if (qor::ReportPiece(report, pieces, label, name, inLists, &v.m_name)) any = true;
+    };
+    piece("The Destroyed Graphic for the vehicle, ", v.m_destroyedGraphic, false);
+    piece("The Hit Graphic for the vehicle, ", v.m_hitGraphic, false);
+    piece("The Piece Graphic for the vehicle, ", v.m_pieceGraphic, false);
+    piece("The NATO Piece Graphic for the vehicle, ", v.m_natoPiece, true);
     if (v.m_capabilities && v.m_capabilities->ValidatePieces(report, pieces)) any = true;
     if (m_ifAmmo && m_ifAmmo->ReportUndefinedPieces(report, pieces)) any = true;
   }

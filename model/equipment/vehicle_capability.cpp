@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
-#include "model/equipment/mobility_services.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/terrain_type.h"
+#include "model/equipment/ground_mobility.h"
+#include "model/scenario/event_array.h"
 
 QOR_IMPLEMENT_SERIAL(CVehicleCapability, CObject, 1)
 QOR_IMPLEMENT_SERIAL(CVehicleCapArray, CObject, 1)
 
 bool CVehicleCapability::IsTerrainImpassable(CTerrainType* type, int typeBits) {
-  return type != nullptr && qor::Mobility().TypeMoveFactor(type) <= 0.0f;
+  return type != nullptr && type->m_moveFactor <= 0.0f;
 }
 
 CVehicleCapArray::CVehicleCapArray()
@@ -65,9 +68,8 @@ void CVehicleCapArray::CollectWeapons(qor::VehicleWeaponRefs* list, CQorDatabase
 
 bool CVehicleCapArray::IsTerrainImpassable(CTerrainType* type, int moverClass) {
   if (!type) return false;
-  qor::MobilityServices& ground = qor::Mobility();
-  if (ground.TypeStructureRefuses(type, moverClass)) return true;
-  const bool plain = ground.TypeMoveFactor(type) <= 0.0f;
+  if (type->HasStructure() && type->StructureRefusesClass(moverClass)) return true;
+  const bool plain = type->m_moveFactor <= 0.0f;
   // Nested capabilities do not count here: only the list's own kinds.
   const int bits = GetTypeBits();
   for (const auto& cap : m_items) {
@@ -84,12 +86,17 @@ float CVehicleCapArray::GetMovementFactor(float x1, float y1, float x2, float y2
   *blocked = 0;
   *area = nullptr;
   const int bits = GetAllTypeBits();
-  qor::MobilityServices& ground = qor::Mobility();
-  if (!ground.HasWeather()) return 1.0f;
-  const float w0 = ground.WeatherMoveFactor(bits, -99.0f, nullptr);
+  // Without the scenario's weather (no document, environment or event list)
+  // every step is at full speed.
+  const CEventArray* weather = qor::ScenarioWeather();
+  if (!weather) return 1.0f;
+  // The weather is asked without the map, so no area counts as water here.
+  const float w0 = weather->GetWeatherMoveReduction(bits, -99.0f, false);
   if (bits & qor::vcap::kAircraft) return w0;
-  float s = ground.MoveFactorBetween(map, x1, y1, x2, y2, moverClass, blocked, area);
-  const float w = ground.WeatherMoveFactor(bits, s, *area);
+  // A map without elevation has no terrain or slope to slow the step.
+  const CElevationMap* ground = qor::GroundOf(map);
+  float s = ground ? ground->MoveFactorBetween(x1, y1, x2, y2, moverClass, blocked, area) : 1.0f;
+  const float w = weather->GetWeatherMoveReduction(bits, s, false);
   // Each capability sees the factor left by those before it; the last one
   // with an opinion wins.
   for (const auto& cap : m_items) {

@@ -40,10 +40,10 @@ bool CWeaponArray::ReportUndefinedSounds(std::string& report) const {
   report = "UNDEFINED SOUNDS FOUND IN WEAPON ARRAY!\r\n\r\n";
   bool found = false;
   for (const auto& weapon : m_items) {
-    if (!weapon || weapon->m_firingSound.empty()) continue;
-    if (qor::IsSoundDefined(CSoundManager::kWeaponList, weapon->m_firingSound)) continue;
-    report += "The Weapon Sound for the weapon, " + weapon->m_name + ", is undefined\r\n";
-    found = true;
+    if (weapon && qor::ReportSound(report, CSoundManager::kWeaponList, "The Weapon Sound for the weapon, ",
+                                   weapon->m_firingSound, &weapon->m_name)) {
+      found = true;
+    }
   }
   report += "\r\n";
   if (!found) report.clear();

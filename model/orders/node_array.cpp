@@ -13,7 +13,7 @@ namespace {
 
 // Keeps a point on the elevation map; unchanged without one.
 void ClampToMap(CQorGameMap* map, float& x, float& y) {
-  const CElevationMap* emp = map ? map->GetElevation() : nullptr;
+  const CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
   if (!emp) return;
   x = std::clamp(x, 0.0f, static_cast<float>(emp->m_width));
   y = std::clamp(y, 0.0f, static_cast<float>(emp->m_height));

@@ -9,11 +9,18 @@
 // Operations are added here as their callers are built, each pure virtual,
 // grouped by the area that asks for them.
 
+class CQorEnvironment;
+
 namespace qor {
 
 class DocumentServices {
  public:
   virtual ~DocumentServices() = default;
+
+  // --- movement (equipment) ------------------------------------------------
+  // The document's environment component when it is present; null when the
+  // scenario has none. Vehicles read its weather on every step.
+  virtual CQorEnvironment* GetEnvironment() = 0;
 };
 
 }  // namespace qor

@@ -55,8 +55,7 @@ int CEventArray::FindRule(const std::string& name) const {
   return qor::kNotSet;
 }
 
-int CEventArray::RunTimedEvents(CQorUnits* units, CQorObstacles* obstacles, CQorHoles* holes,
-                                CQorDatabase* database, CQorGameMap* map, int removeFailed) {
+int CEventArray::RunTimedEvents() {
   for (int i = 0; i < GetSize();) {
     auto* w = dynamic_cast<CWeatherEvent*>(GetAt(i));
     if (w && w->Report() == 0) {

@@ -6,12 +6,6 @@
 #include "common/archive.h"
 #include "common/object.h"
 
-class CQorUnits;
-class CQorDatabase;
-class CQorGameMap;
-class CQorObstacles;
-class CQorHoles;
-
 // A list of events and scenario objects: a mission's victory and loss events,
 // or the environment's weather events, training levels, rules and the
 // computer side's phase orders. Owns its elements; stored as an object array,
@@ -34,8 +28,8 @@ class CEventArray : public CObject, public qor::ObArray<CObject> {
 
   // The timed step over the list, in index order: weather events report
   // themselves and are dropped once expired. 1 when the walk completed.
-  int RunTimedEvents(CQorUnits* units, CQorObstacles* obstacles, CQorHoles* holes, CQorDatabase* database,
-                     CQorGameMap* map, int removeFailed);
+  // The phase orders, when they come, add what they need of the scenario.
+  int RunTimedEvents();
 
   // The name of the first weather event in force, "" when none.
   std::string GetActiveWeatherName() const;

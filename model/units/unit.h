@@ -67,12 +67,6 @@ class CUnit : public CObject {
   // missions only).
   bool IsUnavailable(int lockBits) const;
 
-  // --- state the hierarchy's counts and tree images ask -------------------
-  // Its breacher or engineer capability is busy breaching.
-  bool IsBreaching() const;
-  // Its personnel carrier, else its vehicle carrier, lets passengers off.
-  bool IsCarrierOpen() const;
-
   // --- the tick (unit_tick.cpp) --------------------------------------------
   // Flags of the tick's flags output.
   static constexpr int kArrivedAtStop = 0x1;
@@ -86,6 +80,17 @@ class CUnit : public CObject {
   int Tick(CQorGameMap* map, CQorDatabase* db, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
            bool isNamedUnit, int* arrivedOut, int* flagsOut, qor::UnitsComponent* units, int unitIndex,
            int arrayIndex);
+  // Movement along the path in a tick of `ms` game milliseconds (the unit
+  // neither stopped nor mounted): flags of the flags output; *arrived
+  // becomes 1 when the named unit reaches a node.
+  void MoveOneTick(CTimeSpan gameTime, uint32_t ms, CVehicle* vehicle, CQorGameMap* map, CQorDatabase* db,
+                   qor::MapObstacles* obstacles, bool isNamedUnit, int* arrived, int* flags,
+                   qor::UnitsComponent* units, int unitIndex, int arrayIndex);
+  // MOPP and contacts in the chemical area at the unit's position, with a
+  // detection roll when whole `seconds` passed; MOPP ends outside any.
+  void ChemicalStep(int seconds, CVehicle* vehicle, CQorGameMap* map, CQorDatabase* db,
+                    qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
+                    int unitIndex, int arrayIndex);
   // Countdowns, recovery and every capability's update for `seconds` whole
   // game seconds: 0x1 when the unit moves on, 0x10 when a carrier moves on
   // with a unit to release, and the capabilities' bits.
@@ -185,10 +190,6 @@ class CUnit : public CObject {
   bool CheckEmplaced(bool anyState) const;
 
   // --- state queries (unit_queries.cpp) -------------------------------------
-  // Any of the four locks with 0, else any lock whose bit (0x80000 set-up,
-  // 0x100000 no input, 0x200000 fire missions only, 0x400000 invisible) is
-  // in the mask.
-  bool IsLocked(int lockMask) const;
   // Whether the standing order may be given now.
   bool IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
                          bool honourLocks) const;
@@ -238,9 +239,6 @@ class CUnit : public CObject {
   bool IsDeployingMines() const;
   bool CanDeployMines(bool honourLocks) const;
   bool CanUploadAmmo() const;
-  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
-  // The obstacle kinds the vehicle's Breacher breaches; -99 without one.
-  int GetVehicleCapParameter(CQorDatabase* db) const;
   int GetCargoKinds(CQorDatabase* db) const;
   bool GetVehicleCarrierOption(CQorDatabase* db) const;
   float GetArea(qor::UnitsComponent* units, CQorDatabase* db) const;
@@ -249,6 +247,22 @@ class CUnit : public CObject {
 
   // --- status lines (unit_status.cpp) ----------------------------------------
   void GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) const;
+
+  // --- state the hierarchy's counts and tree images ask -------------------
+  // Any of the four locks with 0, else any lock whose bit (0x80000 set-up,
+  // 0x100000 no input, 0x200000 fire missions only, 0x400000 invisible) is
+  // in the mask.
+  bool IsLocked(int lockMask) const;
+  // Its breacher or engineer capability is busy breaching.
+  bool IsBreaching() const;
+  // Its personnel carrier, else its vehicle carrier, lets passengers off.
+  bool IsCarrierOpen() const;
+  // The obstacle kinds the vehicle's breacher works on, which route tests
+  // take as kinds that do not stop it; -99 without a breacher.
+  int GetVehicleCapParameter(CQorDatabase* db) const;
+  // Its breacher, else its engineer with breaches left, works on an
+  // obstacle of one of the kinds in the mask (by the vehicle's record).
+  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
 
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there

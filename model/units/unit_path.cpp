@@ -145,7 +145,7 @@ void CUnit::ClearTurretAim(int value, CQorDatabase* db, int unitIndex, int array
 
 int CUnit::SetPosition(float x, float y, int unitIndex, int arrayIndex, CQorDatabase* db, CQorGameMap* map,
                        bool positionOnly, bool keepCarrier) {
-  if (const CElevationMap* emp = map ? map->GetElevation() : nullptr) {
+  if (const CElevationMap* emp = map ? map->GetElevationMap() : nullptr) {
     x = std::clamp(x, 0.0f, static_cast<float>(emp->m_width));
     y = std::clamp(y, 0.0f, static_cast<float>(emp->m_height));
   }

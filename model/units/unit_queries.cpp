@@ -31,16 +31,6 @@ T* Cap(const CUnitCapArray& caps, int bit) {
 
 }  // namespace
 
-bool CUnit::IsLocked(int lockMask) const {
-  const bool locks[] = {m_lockedCantMoveAtSetup != 0, m_lockedNoPlayerInput != 0,
-                        m_lockedFireMissionsOnly != 0, m_lockedInvisible != 0};
-  const int bits[] = {0x80000, 0x100000, 0x200000, 0x400000};
-  for (int i = 0; i < 4; ++i) {
-    if (locks[i] && (lockMask == 0 || (lockMask & bits[i]))) return true;
-  }
-  return false;
-}
-
 bool CUnit::IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
                               bool honourLocks) const {
   if (honourLocks && (m_lockedNoPlayerInput || m_lockedFireMissionsOnly || m_lockedInvisible)) return false;
@@ -171,7 +161,7 @@ bool CUnit::IsAlternatePiece(CQorDatabase* db) const {
 }
 
 void CUnit::ClampToMap(CQorGameMap* map) {
-  const CElevationMap* emp = map ? map->GetElevation() : nullptr;
+  const CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
   if (!emp) return;
   if (m_x > static_cast<float>(emp->m_width)) m_x = static_cast<float>(emp->m_width);
   if (m_y > static_cast<float>(emp->m_height)) m_y = static_cast<float>(emp->m_height);
@@ -309,25 +299,6 @@ bool CUnit::CanUploadAmmo() const {
   }
   const auto* ifc = Cap<CUCapDFAmmoCarrier>(*m_capabilities, qor::vcap::kIFAmmoCarrier);
   return ifc && ifc->HasAmmunition();
-}
-
-bool CUnit::CanBreachKind(CQorDatabase* db, int kindMask) const {
-  const CVehicle* vehicle = GetVehicle(db);
-  if (!vehicle) return false;
-  if (m_capabilities->FindCapability(qor::vcap::kBreacher)) {
-    const auto* v = dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher));
-    if (v && (v->m_obstacleTypes & kindMask)) return true;
-  }
-  const auto* engineer = Cap<CUCapEngineer>(*m_capabilities, qor::vcap::kEngineer);
-  const auto* v = dynamic_cast<const CVCapEngineer*>(vehicle->FindCapability(qor::vcap::kEngineer));
-  return engineer && engineer->m_breachesRemaining > 0 && v && (v->m_obstacleTypes & kindMask);
-}
-
-int CUnit::GetVehicleCapParameter(CQorDatabase* db) const {
-  const CVehicle* vehicle = GetVehicle(db);
-  const auto* v =
-      vehicle ? dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher)) : nullptr;
-  return v ? v->m_obstacleTypes : -99;
 }
 
 int CUnit::GetCargoKinds(CQorDatabase* db) const {

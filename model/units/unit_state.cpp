@@ -6,7 +6,7 @@
 
 bool CUnit::IsHaltedAtNode() const {
   const CNode* first = m_path ? m_path->GetAt(0) : nullptr;
-  return m_stopped == 1 && first != nullptr && first->HasStop();
+  return m_stopped != 0 && first != nullptr && first->HasStop();
 }
 
 bool CUnit::IsMountTransition() const {

@@ -72,6 +72,7 @@ class CArList : public CObject {
   std::string m_name;
   void Serialize(CArchive& ar) override {
     ar.SerializeInline(m_header);
-    m_records.SerializeItemsAndName(ar, m_name);
+    m_records.SerializeItems(ar);
+    ar.String(m_name);
   }
 };

@@ -240,6 +240,37 @@ bool LoadMapSet(const std::string& file) {
   return true;
 }
 
+// Units holding every capability kind (a gun with a queued mission on a
+// turret among them), on a path with every node-order kind.
+void WriteUnits(const fs::path& data) {
+  CUnitArray force;
+  auto unit = std::make_unique<CUnit>();
+  unit->m_name = "A1";
+  unit->m_weapons->Add(std::make_unique<CUnitWeapon>());
+  for (const CRuntimeClass* cls : CRuntimeClass::All()) {
+    if (cls->IsDerivedFrom(&CUnitCapability::kClass)) {
+      unit->m_capabilities->Add(
+          std::unique_ptr<CUnitCapability>(static_cast<CUnitCapability*>(cls->CreateObject().release())));
+    }
+  }
+  auto turret = std::make_unique<CUCapTurret>();
+  auto gun = std::make_unique<CUCapIndirectFire>();
+  gun->m_ammunition.push_back(std::make_unique<AmmoEntry>(AmmoEntry{0, 40}));
+  gun->m_missions->Add(std::make_unique<CFireMission>());
+  turret->m_capabilities->Add(std::move(gun));
+  unit->m_capabilities->Add(std::move(turret));
+  auto node = std::make_unique<CNode>(5.0f, 6.0f, nullptr);
+  node->SetStop(true, CTimeSpan(600));
+  auto toggle = std::make_unique<CNOrdToggleOrder>();
+  toggle->SetToggle(0x4000, true);
+  node->Orders().AddOrder(std::move(toggle));
+  node->SetFormationOrder("Wedge", "");
+  unit->m_path->Add(std::move(node));
+  force.Add(std::move(unit));
+  force.Add(std::make_unique<CUnit>());
+  WriteBytes(data / "u.unt", StoreRecord(force));
+}
+
 // Obstacles of every class, with lanes and contacts, over the map set.
 void WriteObstacles(const fs::path& data) {
   WriteMapSet(data);
@@ -292,37 +323,6 @@ bool LoadObstacles(const std::string& file) {
   copy->CreateAllMarkers(&gmp);
   StoreRecord(array);
   return true;
-}
-
-// Units holding every capability kind (a gun with a queued mission on a
-// turret among them), on a path with every node-order kind.
-void WriteUnits(const fs::path& data) {
-  CUnitArray force;
-  auto unit = std::make_unique<CUnit>();
-  unit->m_name = "A1";
-  unit->m_weapons->Add(std::make_unique<CUnitWeapon>());
-  for (const CRuntimeClass* cls : CRuntimeClass::All()) {
-    if (cls->IsDerivedFrom(&CUnitCapability::kClass)) {
-      unit->m_capabilities->Add(
-          std::unique_ptr<CUnitCapability>(static_cast<CUnitCapability*>(cls->CreateObject().release())));
-    }
-  }
-  auto turret = std::make_unique<CUCapTurret>();
-  auto gun = std::make_unique<CUCapIndirectFire>();
-  gun->m_ammunition.push_back(std::make_unique<AmmoEntry>(AmmoEntry{0, 40}));
-  gun->m_missions->Add(std::make_unique<CFireMission>());
-  turret->m_capabilities->Add(std::move(gun));
-  unit->m_capabilities->Add(std::move(turret));
-  auto node = std::make_unique<CNode>(5.0f, 6.0f, nullptr);
-  node->SetStop(true, CTimeSpan(600));
-  auto toggle = std::make_unique<CNOrdToggleOrder>();
-  toggle->SetToggle(0x4000, true);
-  node->Orders().AddOrder(std::move(toggle));
-  node->SetFormationOrder("Wedge", "");
-  unit->m_path->Add(std::move(node));
-  force.Add(std::move(unit));
-  force.Add(std::make_unique<CUnit>());
-  WriteBytes(data / "u.unt", StoreRecord(force));
 }
 
 // An order SOP list: an AI order with per-entry data, a phase whose phase

@@ -134,6 +134,21 @@ TEST_F(DibTest, BadFilesFailCleanlyAndKeepWhatWasLoaded) {
     return b;
   };
   std::vector<uint8_t> truncated(valid.begin(), valid.end() - 10);
+  // One 16-bit pixel with colour masks and a 44-byte info header: the masks
+  // would run past the end of the file.
+  std::vector<uint8_t> shortMasks(14 + 44 + 4, 0);
+  auto put = [&shortMasks](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) shortMasks[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put(0, 0x4D42, 2);
+  put(2, 62, 4);
+  put(10, 58, 4);
+  put(14, 44, 4);
+  put(18, 1, 4);
+  put(22, 1, 4);
+  put(26, 1, 2);
+  put(28, 16, 2);
+  put(30, 3, 4);
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -150,6 +165,7 @@ TEST_F(DibTest, BadFilesFailCleanlyAndKeepWhatWasLoaded) {
       {"colour table cut short", std::vector<uint8_t>(valid.begin(), valid.begin() + 54 + 100)},
       {"bit count 7", with(28, 7, 2)},
       {"bits cut short", truncated},
+      {"colour masks beyond the file", shortMasks},
   };
   CDib dib;
   ASSERT_TRUE(dib.ReadBytes(valid));

@@ -199,7 +199,7 @@ TEST_F(SpriteTest, BadSheetsFailToLoadAndDrawNothing) {
   EXPECT_FALSE(missing.LoadSheet(&screen, (dir.path() / "none.bmp").string().c_str(), 1, 1, 1));
   EXPECT_FALSE(missing.LoadSheet(&screen, nullptr, 1, 1, 1));
   // A tile sheet of 8 x 8 tiles holds 2 tiles in this picture.
-  EXPECT_TRUE(missing.Load(&screen, path.c_str(), 8, 8, 2));
+  EXPECT_TRUE(missing.LoadSheet(&screen, path.c_str(), 8, 8, 2));
 }
 
 TEST_F(SpriteTest, JpegAndGifSheetsLoad) {

@@ -181,4 +181,27 @@ TEST_F(SurfaceTest, ASurfaceThatCannotBeMadeIsReportedAndEndsTheProgram) {
   EXPECT_EQ(std::string(DirectDrawErrorName(12345)), "Unknown Error");
 }
 
+TEST(DirectDrawErrorNames, EveryCodeHasItsName) {
+  auto dd = [](unsigned code) { return static_cast<HRESULT>(0x88760000u + code); };
+  const struct {
+    HRESULT code;
+    const char* name;
+  } cases[] = {
+      {static_cast<HRESULT>(0x80004001u), "DDERR_UNSUPPORTED"},
+      {static_cast<HRESULT>(0x800401F0u), "DDERR_NOTINITIALIZED"},
+      {dd(5), "DDERR_ALREADYINITIALIZED"},
+      {dd(255), "DDERR_NOTFOUND"},
+      {dd(384), "DDERR_OVERLAYCOLORKEYONLYONEACTIVE"},
+      {dd(435), "DDERR_CANTLOCKSURFACE"},
+      {dd(540), "DDERR_WASSTILLDRAWING"},
+      {dd(561), "DDERR_INVALIDDIRECTDRAWGUID"},
+      {dd(592), "DDERR_INVALIDSURFACETYPE"},
+      {dd(620), "DDERR_DCALREADYCREATED"},
+      {dd(680), "DDERR_NOTPAGELOCKED"},
+      {DDERR_SURFACELOST, "DDERR_SURFACELOST"},
+      {dd(1), "Unknown Error"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(DirectDrawErrorName(c.code), c.name);
+}
+
 }  // namespace

@@ -138,9 +138,9 @@ TEST_F(AIHelpMapDrawing, RouteMarksWhereTheSlopeStopsMovement) {
                                            std::vector<std::string>{"Blocked Path Green"}));
   qor::SetMarkerPieces(std::move(pieces));
   // A wall 900 m high at x = 100.
-  for (int j = 0; j < SmallMapSet::kH / 10; ++j) map.GetElevation()->SetPost(10, j, 1000);
+  for (int j = 0; j < SmallMapSet::kH / 10; ++j) map.GetElevationMap()->SetPost(10, j, 1000);
   int bx = 0, by = 0;
-  ASSERT_EQ(map.GetElevation()->FirstBlockedPoint(40, 80, 160, 80, &bx, &by), 1);
+  ASSERT_EQ(map.GetElevationMap()->FirstBlockedPoint(40, 80, 160, 80, &bx, &by), 1);
 
   CAITerrainRoute route;
   // Up the wall, then along flat ground behind it.

@@ -104,14 +104,11 @@ TEST(AITerrainFile, EveryKindRoundTripsByteForByte) {
   EXPECT_EQ(grid->GetCell(2, 0), -5);
   EXPECT_EQ(grid->GetCell(1, 1), 0x10);
 
-  // The copy is deep; copied lists carry no name.
+  // The copy is deep and keeps the list names, so it stores the same bytes.
   CAITerrainArray copy(loaded);
-  EXPECT_EQ(copy.GetName(), "");
   auto* copiedOuter = static_cast<CAITerrainRegion*>(copy.GetAt(0));
   EXPECT_NE(copiedOuter->m_subObjects->GetAt(0), inner);
-  EXPECT_EQ(copiedOuter->m_subObjects->GetName(), "");
-  copiedOuter->m_subObjects->SetName("inner list");
-  copy.SetName("test.aim");
+  EXPECT_EQ(copiedOuter->m_subObjects->GetName(), "inner list");
   EXPECT_EQ(Store(copy), bytes);
 }
 

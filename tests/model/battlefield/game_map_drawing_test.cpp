@@ -47,7 +47,7 @@ class GeneratedMapTest : public ::testing::Test {
   // The view pixel of a map position at the current zoom and scroll.
   void ToView(float x, float y, int* vx, int* vy) const {
     int px, py;
-    map.GetElevation()->MapToPixel(x, y, &px, &py);
+    map.GetElevationMap()->MapToPixel(x, y, &px, &py);
     map.MapPixelToView(px, py, vx, vy);
   }
   Colour ColourAt(float x, float y) const {
@@ -65,21 +65,21 @@ class GeneratedMapTest : public ::testing::Test {
 TEST_F(GeneratedMapTest, LoadsWithoutQuestions) {
   EXPECT_TRUE(app.fileDialogs.empty());
   EXPECT_TRUE(app.messages.empty());
-  ASSERT_NE(map.GetElevation(), nullptr);
-  EXPECT_EQ(map.GetElevation()->m_width, layout.width);
+  ASSERT_NE(map.GetElevationMap(), nullptr);
+  EXPECT_EQ(map.GetElevationMap()->m_width, layout.width);
   EXPECT_FLOAT_EQ(map.GetMapTileRatio(), 0.5f);
   ASSERT_NE(map.GetAIHelpMap(), nullptr);
   EXPECT_EQ(map.GetAIHelpMap()->GetSize(), 4);
   // The ground answers where the generator put things.
   float roadX = 560, roadY = layout.RoadYAt(560);
-  EXPECT_EQ(map.GetElevation()->GetTerrain()->GetTerrainNameAt(roadX, roadY), "Road");
-  EXPECT_EQ(map.GetElevation()->GetTerrain()->GetTerrainNameAt(layout.RiverXAt(50), 50), "River");
-  EXPECT_EQ(map.GetElevation()->GetTerrain()->GetTerrainNameAt(float(layout.forestCentre.x),
-                                                               float(layout.forestCentre.y)),
+  EXPECT_EQ(map.GetElevationMap()->GetTerrain()->GetTerrainNameAt(roadX, roadY), "Road");
+  EXPECT_EQ(map.GetElevationMap()->GetTerrain()->GetTerrainNameAt(layout.RiverXAt(50), 50), "River");
+  EXPECT_EQ(map.GetElevationMap()->GetTerrain()->GetTerrainNameAt(float(layout.forestCentre.x),
+                                                                  float(layout.forestCentre.y)),
             "Forest");
   const CRect& house = layout.buildings[0];
   EXPECT_EQ(
-      map.GetElevation()->GetTerrain()->GetTerrainNameAt(float(house.left + 3), float(house.bottom + 3)),
+      map.GetElevationMap()->GetTerrain()->GetTerrainNameAt(float(house.left + 3), float(house.bottom + 3)),
       "Building");
   // Vehicles may not stand in the river or a house; dismounts may enter the house.
   EXPECT_EQ(map.IsPositionBlocked(layout.RiverXAt(50), 50, nullptr, 1, 0, 0), 1);
@@ -113,7 +113,7 @@ TEST_F(GeneratedMapTest, ViewsAtEveryZoomAndMode) {
         map.Zoom(z.step, nullptr);
       }
       int px, py;
-      map.GetElevation()->MapToPixel(float(layout.townCentre.x), float(layout.townCentre.y), &px, &py);
+      map.GetElevationMap()->MapToPixel(float(layout.townCentre.x), float(layout.townCentre.y), &px, &py);
       map.CentreOnMapPixel(px, py);
       screen.GetBackBuffer()->Fill(RGB(255, 0, 255));
       map.Draw(screen.GetBackBuffer(), CQorGameMap::kDrawGrid);

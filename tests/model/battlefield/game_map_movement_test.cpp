@@ -165,7 +165,7 @@ TEST_F(GameMapMovementTest, CorridorObstructions) {
                                         nullptr, 0, &area, 0),
             1);
   EXPECT_NEAR(hx, 160, 0.01f);
-  EXPECT_EQ(area, map.GetElevation()->GetTerrain()->m_areas.GetAt(1));
+  EXPECT_EQ(area, map.GetElevationMap()->GetTerrain()->m_areas.GetAt(1));
   // The same two points: nothing to test.
   EXPECT_EQ(map.FindCorridorObstruction(nullptr, 140, 70, 140, 70, &hx, &hy, 4, 0, 1, 0, nullptr, nullptr,
                                         nullptr, 0, &area, 0),
@@ -214,10 +214,22 @@ TEST_F(GameMapMovementTest, NoElevationNoAnswers) {
   ASSERT_EQ(bare.LoadFile("flat.gmp"), 1);
   ASSERT_EQ(bare.LoadParts(&screen), 1);
   float hx = 1, hy = 1;
+  int regionFlag = 7;
+  auto* stale = reinterpret_cast<CAITerrain*>(0x10);
+  CAITerrain* ai = stale;
+  CObstacle* obstacle = reinterpret_cast<CObstacle*>(0x10);
+  CTerrain* area = reinterpret_cast<CTerrain*>(0x10);
   EXPECT_EQ(bare.IsPositionBlocked(-10, -10, nullptr, 1, 0, 0), 0);
-  EXPECT_EQ(bare.FindCorridorObstruction(nullptr, 0, 0, 100, 0, &hx, &hy, 25, 0, 1, 0, nullptr, nullptr,
-                                         nullptr, 0, nullptr, 0),
+  EXPECT_EQ(bare.FindCorridorObstruction(nullptr, 0, 0, 100, 0, &hx, &hy, 25, 0, 1, 0, &ai, &obstacle,
+                                         &regionFlag, 0, &area, 0),
             0);
+  // The outputs still say "nothing found".
+  EXPECT_EQ(hx, -99.0f);
+  EXPECT_EQ(hy, -99.0f);
+  EXPECT_EQ(regionFlag, 0);
+  EXPECT_EQ(ai, nullptr);
+  EXPECT_EQ(obstacle, nullptr);
+  EXPECT_EQ(area, nullptr);
   EXPECT_EQ(bare.MapPositionText(1, 1), "");
   EXPECT_TRUE(bare.SelectSBFPositionsFacingDirection(0, 0, 1000, 0, 0).empty());
 }

@@ -82,7 +82,7 @@ TEST_F(GameMapTest, LoadsEveryPart) {
   ASSERT_EQ(Load(map), 1);
   EXPECT_TRUE(app.fileDialogs.empty());
   ASSERT_NE(map.GetTileMap(), nullptr);
-  ASSERT_NE(map.GetElevation(), nullptr);
+  ASSERT_NE(map.GetElevationMap(), nullptr);
   ASSERT_NE(map.GetAIHelpMap(), nullptr);
   EXPECT_EQ(map.m_aiHelpMapName, "empty.aim");
   EXPECT_FLOAT_EQ(map.GetMapTileRatio(), 0.5f);  // 200 x 0.5 / 200 tile-map pixels
@@ -129,7 +129,7 @@ TEST_F(GameMapTest, CancelAtEachPart) {
     CQorGameMap map;
     EXPECT_EQ(Load(map), c.result);
     EXPECT_EQ(DialogExtensions(), c.dialogs);
-    EXPECT_EQ(map.GetElevation() != nullptr, c.elevation);
+    EXPECT_EQ(map.GetElevationMap() != nullptr, c.elevation);
     if (c.result == 0) {
       // Nothing half-loaded.
       EXPECT_EQ(map.GetTileMap(), nullptr);
@@ -196,7 +196,7 @@ TEST_F(GameMapTest, DamagedPartsFailWithAMessage) {
         0u)
         << app.messages[0].text;
     EXPECT_EQ(map.GetTileMap(), nullptr);
-    EXPECT_EQ(map.GetElevation(), nullptr);
+    EXPECT_EQ(map.GetElevationMap(), nullptr);
   }
 }
 
@@ -336,7 +336,7 @@ TEST_F(GameMapTest, PositionText) {
 TEST_F(GameMapTest, DisplayModesAndPens) {
   CQorGameMap map;
   ASSERT_EQ(Load(map), 1);
-  CTerrainType* forest = map.GetElevation()->GetTerrain()->m_types.GetAt(0);
+  CTerrainType* forest = map.GetElevationMap()->GetTerrain()->m_types.GetAt(0);
   EXPECT_EQ(map.SetDisplayMode(CQorGameMap::kColour, &screen), 0);           // the same mode
   EXPECT_EQ(map.GetOverlayPen(0), map.GetPen(CQorGameMap::kPenHeavyGreen));  // appearance 1
 
@@ -356,11 +356,10 @@ TEST_F(GameMapTest, DisplayModesAndPens) {
   EXPECT_TRUE(app.messages.empty());
 
   // Dark overlay pens on rocky, grassland and frozen colour maps.
-  map.GetElevation()->m_appearance = 3;
+  map.GetElevationMap()->m_appearance = 3;
   EXPECT_EQ(map.GetOverlayPen(0), map.GetPen(CQorGameMap::kPenHeavyBlack));
   EXPECT_EQ(map.GetOverlayPen(1), map.GetPen(CQorGameMap::kPenLightGrey));
   EXPECT_EQ(map.GetOverlayPen(2), nullptr);
-  EXPECT_EQ(map.GetPen(CQorGameMap::kPenGridMinor)->GetStyle(), PS_DOT);
   EXPECT_EQ(map.GetGraphicsPen(0, 0)->GetWidth(), 1);
   EXPECT_EQ(map.GetGraphicsPen(9, 1)->GetWidth(), 4);
 }

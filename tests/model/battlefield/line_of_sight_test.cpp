@@ -282,6 +282,17 @@ TEST_F(SightFan, ObserverInCoverHasShorterRays) {
   EXPECT_EQ(map.ComputeSightFan(1000, 1000, 400, 0).samplesPerRay, 79);    // elevation given
 }
 
+TEST_F(SightFan, AHugeSightFactorOrRangeStopsAtTheMapDiagonal) {
+  // A factor as a damaged file may store it: the ray would be gigabytes long.
+  AddType(map, "Glass", 1e30f, 1.0f, 10);
+  AddArea(map, 0, 990, 990, 1010, 1010);
+  const int diagonalSamples = int(std::sqrt(2.0) * 2000 * 10 / 100) - 1;
+  EXPECT_EQ(map.ComputeSightFan(1000, 1000, 400, -99).samplesPerRay, diagonalSamples);
+  EXPECT_EQ(map.ComputeSightFan(1000, 1000, 2000000000, 0).samplesPerRay, diagonalSamples);
+  EXPECT_EQ(map.ComputeSectorSightFan(1000, 1000, 400, 0, 400, 6000, 2000000000).samplesPerRay,
+            diagonalSamples);
+}
+
 TEST_F(SightFan, SectorFans) {
   // 800 to 1600 mils: 45 degrees, 4 rays, the first due east, then
   // counter-clockwise.

@@ -173,7 +173,7 @@ TEST_F(PieceArrayTest, AsksForAFileThatDoesNotOpen) {
     size_t dialogs;
   } cases[] = {
       {"cancel at once", false, {std::nullopt}, 0, 1},
-      {"a name that leaves the data folder is not opened", false, {"../Data/chosen.pca", chosen}, 1, 2},
+      {"a relative choice is taken from the data folder", false, {"../Data/chosen.pca"}, 1, 1},
       {"missing, then chosen", false, {"none.pca", chosen}, 1, 2},
       {"missing, then cancel", false, {"none.pca", std::nullopt}, 0, 2},
       {"in the builder", true, {chosen}, 1, 1},

@@ -462,12 +462,19 @@ TEST(VehicleCapability, TraverseCounts) {
       {-800, 800, kHalfPi, 0, 2},
       {-99, 800, 0.0f, 3000, 0},
       {-800, -99, 0.0f, 3000, 0},
-      // A sector across the rear: w = -6000 becomes 400; bearings behind are inside.
+      // A sector across the rear: w = -6000 becomes 400; bearings behind are
+      // inside, steps count from the rear: one just outside a limit, the
+      // most dead ahead.
       {3000, -3000, 0.0f, 3200, 0},
       {3000, -3000, 0.0f, -3100, 0},
       {3000, -3000, 0.0f, 3000, 0},
-      {3000, -3000, 0.0f, 0, 1},
-      {3000, -3000, 0.0f, 1000, 3},
+      {3000, -3000, 0.0f, 2999, 1},
+      {3000, -3000, 0.0f, -2999, 1},
+      {3000, -3000, 0.0f, 2801, 1},
+      {3000, -3000, 0.0f, 2800, 2},
+      {3000, -3000, 0.0f, 1000, 6},
+      {3000, -3000, 0.0f, 0, 9},
+      {3000, -3000, 0.0f, -1000, 6},
   };
   for (const auto& c : cases) {
     CVCapIndirectFire fire;

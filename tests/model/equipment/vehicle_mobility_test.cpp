@@ -3,89 +3,94 @@
 #include <map>
 #include <memory>
 
-#include "model/equipment/mobility_services.h"
+#include "game/display/screen.h"
+#include "model/battlefield/environment.h"
+#include "model/battlefield/weather_event.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vcap_fire_support.h"
 #include "model/equipment/vcap_mobility.h"
 #include "model/equipment/vcap_turret.h"
 #include "model/equipment/vehicle.h"
+#include "model/scenario/document_services.h"
+#include "model/scenario/event_array.h"
+#include "tests/model/battlefield/game_map_fixture.h"
 
 namespace {
 
-// A terrain type or area of the fake ground; the model only passes their
-// pointers back to the ground services.
-struct FakeType {
-  float moveFactor = 1.0f;
-  int height = 0;
-  bool water = false;
-  bool structureRefuses = false;
-};
-CTerrainType* AsType(FakeType* t) { return reinterpret_cast<CTerrainType*>(t); }
-const FakeType* Of(const CTerrainType* t) { return reinterpret_cast<const FakeType*>(t); }
-CTerrain* AsArea(FakeType* t) { return reinterpret_cast<CTerrain*>(t); }
-FakeType* Of(CTerrain* a) { return reinterpret_cast<FakeType*>(a); }
-CQorGameMap* const kMap = reinterpret_cast<CQorGameMap*>(0x1000);
+using qor::testing::AddArea;
+using qor::testing::AddType;
+using qor::testing::FakeApp;
 
-// Ground and weather for one step: a terrain factor, the area it found, an
-// elevation at each end and the weather factors.
-class FakeGround : public qor::MobilityServices {
+// The open document as movement sees it: its environment, or none.
+class FakeDocument : public qor::DocumentServices {
  public:
-  FakeGround() { m_previous = qor::SetMobility(this); }
-  ~FakeGround() override { qor::SetMobility(m_previous); }
-
-  bool HasWeather() override { return weather; }
-  float WeatherMoveFactor(int typeBits, float factor, CTerrain* area) override {
-    return factor == -99.0f ? weatherBefore : weatherAfter;
-  }
-  float MoveFactorBetween(CQorGameMap* map, float x1, float y1, float x2, float y2, int moverClass,
-                          int* blocked, CTerrain** area) override {
-    *blocked = terrainBlocked;
-    *area = stepArea ? AsArea(stepArea) : nullptr;
-    lastMoverClass = moverClass;
-    return terrain;
-  }
-  bool HasLoadedTerrain(CQorGameMap* map) override { return map != nullptr; }
-  int ElevationAt(CQorGameMap* map, float x, float y) override {
-    return y == 0.0f ? elevationFrom : elevationTo;
-  }
-  CTerrainType* TerrainTypeOf(CQorGameMap* map, CTerrain* area) override { return AsType(Of(area)); }
-  bool IsWater(CTerrain* area, CQorGameMap* map, float* moveFactor) override {
-    *moveFactor = area ? Of(area)->moveFactor : -99.0f;
-    return area && Of(area)->water;
-  }
-  float TypeMoveFactor(const CTerrainType* type) override { return Of(type)->moveFactor; }
-  int TypeHeight(const CTerrainType* type) override { return Of(type)->height; }
-  bool TypeHasWater(const CTerrainType* type) override { return Of(type)->water; }
-  bool TypeStructureRefuses(const CTerrainType* type, int moverClass) override {
-    return Of(type)->structureRefuses;
-  }
-
-  bool weather = true;
-  float weatherBefore = 0.9f;
-  float weatherAfter = 0.5f;
-  float terrain = 0.4f;
-  int terrainBlocked = 0;
-  FakeType* stepArea = nullptr;
-  int elevationFrom = 100;
-  int elevationTo = 100;
-  int lastMoverClass = 0;
-
- private:
-  qor::MobilityServices* m_previous;
+  CQorEnvironment* GetEnvironment() override { return environment; }
+  CQorEnvironment* environment = nullptr;
 };
 
-struct Step {
-  float factor;
-  float speed;
-  int blocked;
-  CTerrain* area;
-};
+// The terrain kinds of the ground, each an area 20 map units wide along the
+// south edge: kind k covers x 20k+2 .. 20k+18, y 2 .. 48.
+enum Kind { kLand, kShallow, kDeep, kTallForest, kMarsh, kTown, kCliff, kOpen, kSlow, kBog };
 
-Step Move(const CVehicle& vehicle) {
-  Step s{};
-  s.factor = vehicle.GetMovementFactor(0.0f, 0.0f, 0.0f, 10.0f, kMap, &s.speed, &s.blocked, &s.area);
-  return s;
-}
+// Vehicles on a real map and environment: the kinds above on flat ground at
+// 100 m, a 15 m ridge along y 80 at x 100 .. 120, and rain slowing every
+// step to 0.5.
+class VehicleGround : public ::testing::Test {
+ protected:
+  VehicleGround() : set(app) {
+    CElevationMap emp;
+    emp.CreateGrid(qor::testing::SmallMapSet::kW, qor::testing::SmallMapSet::kH, 100);
+    emp.ComputeGridLineOffsets();
+    AddType(emp, "Land", 1.0f, 0.6f, 0);
+    AddType(emp, "Shallow", 1.0f, 0.2f, 0, false, true);
+    AddType(emp, "Deep", 1.0f, -1.0f, 0, false, true);
+    AddType(emp, "Tall forest", 0.5f, 0.5f, 12);
+    AddType(emp, "Marsh", 1.0f, 0.0f, 0);
+    AddType(emp, "Town", 1.0f, 0.8f, 8, true);  // a structure refusing every class
+    AddType(emp, "Cliff", 1.0f, 0.8f, 30);
+    AddType(emp, "Open", 1.0f, 0.7f, 0);
+    AddType(emp, "Slow", 1.0f, 0.4f, 0);
+    AddType(emp, "Bog", 1.0f, -0.2f, 0);
+    for (int k = kLand; k <= kBog; ++k) AddArea(emp, k, 20 * k + 2, 2, 20 * k + 18, 48);
+    for (int i = 10; i <= 12; ++i) emp.SetPost(i, 8, 115);
+    emp.SaveFile("kinds.emp");
+    set.WriteManifest("kinds.gmp", "kinds.emp", "");
+    screen.Create(400, 300);
+    EXPECT_EQ(map.LoadFile("kinds.gmp"), 1);
+    EXPECT_EQ(map.LoadParts(&screen), 1);
+
+    auto rain = std::make_unique<CWeatherEvent>();
+    rain->m_stop = CTimeSpan(3600);
+    rain->m_moveReduction = 0.5f;
+    environment.GetEvents()->Add(std::move(rain));
+    document.environment = &environment;
+    app.documentServices = &document;
+  }
+
+  struct Step {
+    float factor;
+    float speed;
+    int blocked;
+    CTerrain* area;
+  };
+  // A step 10 map units north from (x, y).
+  Step Move(const CVehicle& vehicle, float x, float y) {
+    Step s{};
+    s.factor = vehicle.GetMovementFactor(x, y, x, y + 10.0f, &map, &s.speed, &s.blocked, &s.area);
+    return s;
+  }
+  // A step in the middle of a kind's area.
+  Step On(const CVehicle& vehicle, Kind k) { return Move(vehicle, 20.0f * float(k) + 10.0f, 20.0f); }
+  CTerrain* AreaOf(Kind k) { return map.GetElevationMap()->GetTerrain()->m_areas.GetAt(k); }
+
+  FakeApp app;
+  std::filesystem::path base = app.UseTempBase();
+  qor::testing::SmallMapSet set;
+  CScreen screen;
+  CQorGameMap map;
+  CQorEnvironment environment;
+  FakeDocument document;
+};
 
 std::unique_ptr<CVehicle> With(std::initializer_list<CVehicleCapability*> caps) {
   auto v = std::make_unique<CVehicle>();
@@ -129,83 +134,90 @@ TEST(VehicleMobility, MoverClasses) {
   for (const auto& c : cases) EXPECT_EQ(c.vehicle->GetMoverClass(), c.mover) << c.what;
 }
 
-TEST(VehicleMobility, WithoutWeatherEveryStepIsFullSpeed) {
-  FakeGround ground;
-  ground.weather = false;
-  FakeType swamp{0.0f};
-  ground.stepArea = &swamp;
-  Step s = Move(*With({new CVCapDismount}));
-  EXPECT_EQ(s.factor, 1.0f);
-  EXPECT_EQ(s.speed, -99.0f);
-  EXPECT_EQ(s.blocked, 0);
-  EXPECT_EQ(s.area, nullptr);
+TEST_F(VehicleGround, WithoutWeatherEveryStepIsFullSpeed) {
+  const auto team = With({new CVCapDismount});
+  for (bool environment : {false, true}) {
+    // No scenario open, then a scenario without an environment.
+    app.documentServices = environment ? &document : nullptr;
+    document.environment = nullptr;
+    Step s = On(*team, kMarsh);
+    EXPECT_EQ(s.factor, 1.0f);
+    EXPECT_EQ(s.speed, -99.0f);
+    EXPECT_EQ(s.blocked, 0);
+    EXPECT_EQ(s.area, nullptr);
+  }
 }
 
-TEST(VehicleMobility, MovementFactorChain) {
-  FakeType land{0.6f};
-  FakeType shallow{0.2f, 0, true};
-  FakeType deep{-1.0f, 0, true};
-  FakeType tallForest{0.5f, 12};
+TEST_F(VehicleGround, WaterForestAndAStructure) {
+  const auto tank = With({});
+  const auto boat = With({Amphibious(0, 0, 0)});
+  const auto team = With({new CVCapDismount});
+  // Forest slows by its type's factor, then the rain.
+  Step s = On(*tank, kTallForest);
+  EXPECT_FLOAT_EQ(s.factor, 0.5f * 0.5f);
+  EXPECT_EQ(s.area, AreaOf(kTallForest));
+  // Deep water stops a tank; a boat swims it at its deep-water speed.
+  s = On(*tank, kDeep);
+  EXPECT_LE(s.factor, 0.0f);
+  EXPECT_EQ(s.blocked, 1);
+  EXPECT_EQ(s.area, AreaOf(kDeep));
+  s = On(*boat, kDeep);
+  EXPECT_FLOAT_EQ(s.factor, 0.5f);
+  EXPECT_EQ(s.speed, 3.0f);
+  // The step's weather is asked without the map: a water reduction of the
+  // weather does not apply on the water.
+  static_cast<CWeatherEvent*>(environment.GetEvents()->GetAt(0))->m_waterMoveReduction = 0.25f;
+  EXPECT_FLOAT_EQ(On(*boat, kDeep).factor, 0.5f);
+  // The town's structure refuses the tank's class; the team crosses.
+  qor::testing::StructureOf(map.GetElevationMap()->GetTerrain()->m_types.GetAt(kTown))
+      ->m_accept[CTTCapStructure::kDismount] = true;
+  s = On(*tank, kTown);
+  EXPECT_LE(s.factor, 0.0f);
+  EXPECT_EQ(s.blocked, 1);
+  EXPECT_GT(On(*team, kTown).factor, 0.0f);
+  EXPECT_TRUE(tank->IsTerrainImpassable(AreaOf(kTown), &map));
+  EXPECT_FALSE(team->IsTerrainImpassable(AreaOf(kTown), &map));
+  EXPECT_FALSE(tank->IsPositionOpen(20.0f * float(kTown) + 10.0f, 20.0f, &map));
+  EXPECT_TRUE(team->IsPositionOpen(20.0f * float(kTown) + 10.0f, 20.0f, &map));
+  EXPECT_TRUE(tank->IsPositionOpen(20.0f * float(kOpen) + 10.0f, 20.0f, &map));
+}
+
+TEST_F(VehicleGround, MovementFactorChain) {
   const struct {
     const char* what;
     std::unique_ptr<CVehicle> vehicle;
-    float terrain;
-    FakeType* area;
-    int elevationTo;
-    float factor;  // before the weather factor after the step (0.5)
+    Kind kind;
+    float factor;  // before the rain's 0.5
     float speed;
     int blocked;
-    bool weatherApplies = true;
   } cases[] = {
-      {"plain vehicle: terrain times weather", With({}), 0.4f, nullptr, 100, 0.4f, -99.0f, 0},
-      {"dismount doubles a slow factor", With({new CVCapDismount}), 0.4f, nullptr, 100, 0.8f, -99.0f, 0},
-      {"dismount is capped at 1.0", With({new CVCapDismount}), 0.6f, nullptr, 100, 1.0f, -99.0f, 0},
-      {"dismount on 0.0 moves at 0.3", With({new CVCapDismount}), 0.0f, nullptr, 100, 0.3f, -99.0f, 0},
-      {"dismount doubles a negative factor", With({new CVCapDismount}), -0.2f, nullptr, 100, -0.4f, -99.0f,
-       0},
-      {"a later capability gets the earlier one's factor", With({new CVCapDismount, new CVCapDismount}), 0.2f,
-       nullptr, 100, 0.8f, -99.0f, 0},
-      {"rotary wing: weather alone", With({new CVCapRotaryWing}), 0.0f, &land, 100, 0.9f / 0.5f, -99.0f, 0},
-      {"water only on land is blocked", With({Amphibious(1, 0, 0)}), 0.6f, &land, 100, -1.0f, -99.0f, 1},
-      {"amphibious on land leaves the terrain factor", With({Amphibious(0, 0, 0)}), 0.6f, &land, 100, 0.6f,
-       -99.0f, 0},
-      {"deep water only on shallow water is blocked", With({Amphibious(0, 0, 1)}), 0.2f, &shallow, 100, -1.0f,
-       -99.0f, 1},
-      {"deep water, no restriction", With({Amphibious(0, 0, 0)}), 0.0f, &deep, 100, 1.0f, 3.0f, 0},
-      {"shallow water, no restriction", With({Amphibious(0, 0, 0)}), 0.2f, &shallow, 100, 1.0f, 2.0f, 0},
-      {"slope limit 20 degrees, rise of 40 m", With({[] {
-         auto* l = Limited();
-         l->m_slopeRestriction = 1;
-         l->m_maxSlope = 20.0f;
-         return l;
-       }()}),
-       0.7f, nullptr, 140, -1.0f, -99.0f, 0},
-      {"slope limit 20 degrees, descent passes", With({[] {
-         auto* l = Limited();
-         l->m_slopeRestriction = 1;
-         l->m_maxSlope = 20.0f;
-         return l;
-       }()}),
-       0.7f, nullptr, 0, 0.7f, -99.0f, 0},
-      {"slope restriction without limits stops nothing", With({[] {
-         auto* l = Limited();
-         l->m_slopeRestriction = 1;
-         return l;
-       }()}),
-       0.7f, nullptr, 300, 0.7f, -99.0f, 0},
+      {"plain vehicle: terrain times weather", With({}), kSlow, 0.4f, -99.0f, 0},
+      {"dismount doubles a slow factor", With({new CVCapDismount}), kSlow, 0.8f, -99.0f, 0},
+      {"dismount is capped at 1.0", With({new CVCapDismount}), kLand, 1.0f, -99.0f, 0},
+      {"dismount on 0.0 moves at 0.3", With({new CVCapDismount}), kMarsh, 0.3f, -99.0f, 0},
+      {"dismount doubles a negative factor", With({new CVCapDismount}), kBog, -0.4f, -99.0f, 1},
+      {"a later capability gets the earlier one's factor", With({new CVCapDismount, new CVCapDismount}),
+       kShallow, 0.8f, -99.0f, 0},
+      {"rotary wing: weather alone", With({new CVCapRotaryWing}), kDeep, 1.0f, -99.0f, 0},
+      {"water only on land is blocked", With({Amphibious(1, 0, 0)}), kLand, -1.0f, -99.0f, 1},
+      {"amphibious on land leaves the terrain factor", With({Amphibious(0, 0, 0)}), kLand, 0.6f, -99.0f, 0},
+      {"deep water only on shallow water is blocked", With({Amphibious(0, 0, 1)}), kShallow, -1.0f, -99.0f,
+       1},
+      {"deep water, no restriction", With({Amphibious(0, 0, 0)}), kDeep, 1.0f, 3.0f, 0},
+      {"shallow water, no restriction", With({Amphibious(0, 0, 0)}), kShallow, 1.0f, 2.0f, 0},
       {"terrain too tall", With({[] {
          auto* l = Limited();
          l->m_heightRestriction = 1;
          l->m_maxTerrainHeight = 10.0f;
          return l;
        }()}),
-       0.5f, &tallForest, 100, -1.0f, -99.0f, 1},
+       kTallForest, -1.0f, -99.0f, 1},
       {"height limit left at -99 refuses nothing", With({[] {
          auto* l = Limited();
          l->m_heightRestriction = 1;
          return l;
        }()}),
-       0.5f, &tallForest, 100, 0.5f, -99.0f, 0},
+       kTallForest, 0.5f, -99.0f, 0},
       {"both required: slow but not tall passes", With({[] {
          auto* l = Limited();
          l->m_moveReductionRestriction = 1;
@@ -215,34 +227,38 @@ TEST(VehicleMobility, MovementFactorChain) {
          l->m_maxTerrainHeight = 20.0f;
          return l;
        }()}),
-       0.5f, &tallForest, 100, 0.5f, -99.0f, 0},
+       kTallForest, 0.5f, -99.0f, 0},
   };
   for (const auto& c : cases) {
-    FakeGround ground;
-    ground.terrain = c.terrain;
-    ground.stepArea = c.area;
-    ground.elevationTo = c.elevationTo;
-    Step s = Move(*c.vehicle);
-    EXPECT_FLOAT_EQ(s.factor, c.factor * 0.5f) << c.what;
-    EXPECT_EQ(s.speed, c.speed) << c.what;
-    EXPECT_EQ(s.blocked, c.blocked) << c.what;
+    SCOPED_TRACE(c.what);
+    Step s = On(*c.vehicle, c.kind);
+    EXPECT_FLOAT_EQ(s.factor, c.factor * 0.5f);
+    EXPECT_EQ(s.speed, c.speed);
+    EXPECT_EQ(s.blocked, c.blocked);
   }
 }
 
-TEST(VehicleMobility, StepPassesTheVehiclesMoverClass) {
-  FakeGround ground;
-  Move(*With({Amphibious(1, 1, 0)}));
-  EXPECT_EQ(ground.lastMoverClass, 80);
+TEST_F(VehicleGround, SlopeLimits) {
+  auto limited = [](float maxSlope) {
+    auto* l = Limited();
+    l->m_slopeRestriction = 1;
+    l->m_maxSlope = maxSlope;
+    return With({l});
+  };
+  const auto steep = limited(5.0f);
+  // 15 m up over one step is 8.5 degrees.
+  Step s = Move(*steep, 110.0f, 70.0f);
+  EXPECT_EQ(s.factor, -0.5f);
+  EXPECT_EQ(s.blocked, 0);
+  // The same step down passes with the ground's own factor.
+  const auto plain = With({});
+  EXPECT_FLOAT_EQ(Move(*steep, 110.0f, 80.0f).factor, Move(*plain, 110.0f, 80.0f).factor);
+  EXPECT_GT(Move(*steep, 110.0f, 80.0f).factor, 0.0f);
+  // A slope restriction without limits stops nothing.
+  EXPECT_FLOAT_EQ(Move(*limited(-99.0f), 110.0f, 70.0f).factor, Move(*plain, 110.0f, 70.0f).factor);
 }
 
-TEST(VehicleMobility, TerrainImpassability) {
-  FakeGround ground;
-  FakeType open{0.7f};
-  FakeType marsh{0.0f};
-  FakeType lake{-1.0f, 0, true};
-  FakeType pond{0.3f, 0, true};
-  FakeType town{0.8f, 0, false, true};
-  FakeType cliff{0.8f, 30};
+TEST_F(VehicleGround, TerrainImpassability) {
   auto heightLimited = [] {
     auto* l = Limited();
     l->m_heightRestriction = 1;
@@ -252,28 +268,28 @@ TEST(VehicleMobility, TerrainImpassability) {
   const struct {
     const char* what;
     std::unique_ptr<CVehicle> vehicle;
-    FakeType* type;
+    Kind kind;
     bool impassable;
   } cases[] = {
-      {"plain on open ground", With({}), &open, false},
-      {"plain on a zero factor", With({}), &marsh, true},
-      {"a structure refusing the class", With({}), &town, true},
-      {"a team crosses a zero factor", With({new CVCapDismount}), &marsh, false},
-      {"a team stops at a negative factor", With({new CVCapDismount}), &lake, true},
-      {"aircraft are never stopped", With({new CVCapFixedWing}), &lake, false},
-      {"water only on land", With({Amphibious(1, 0, 0)}), &open, true},
-      {"amphibious on deep water", With({Amphibious(0, 0, 0)}), &lake, false},
-      {"shallow only on deep water", With({Amphibious(0, 1, 0)}), &lake, true},
-      {"deep only on shallow water", With({Amphibious(0, 0, 1)}), &pond, true},
-      {"terrain too tall", With({heightLimited()}), &cliff, true},
-      {"terrain low enough", With({heightLimited()}), &open, false},
+      {"plain on open ground", With({}), kOpen, false},
+      {"plain on a zero factor", With({}), kMarsh, true},
+      {"a structure refusing the class", With({}), kTown, true},
+      {"a team crosses a zero factor", With({new CVCapDismount}), kMarsh, false},
+      {"a team stops at a negative factor", With({new CVCapDismount}), kDeep, true},
+      {"aircraft are never stopped", With({new CVCapFixedWing}), kDeep, false},
+      {"water only on land", With({Amphibious(1, 0, 0)}), kOpen, true},
+      {"amphibious on deep water", With({Amphibious(0, 0, 0)}), kDeep, false},
+      {"shallow only on deep water", With({Amphibious(0, 1, 0)}), kDeep, true},
+      {"deep only on shallow water", With({Amphibious(0, 0, 1)}), kShallow, true},
+      {"terrain too tall", With({heightLimited()}), kCliff, true},
+      {"terrain low enough", With({heightLimited()}), kOpen, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.vehicle->IsTerrainImpassable(AsArea(c.type), kMap), c.impassable) << c.what;
+    EXPECT_EQ(c.vehicle->IsTerrainImpassable(AreaOf(c.kind), &map), c.impassable) << c.what;
   }
   // Without an area or a map nothing is impassable.
-  EXPECT_FALSE(With({})->IsTerrainImpassable(nullptr, kMap));
-  EXPECT_FALSE(With({})->IsTerrainImpassable(AsArea(&marsh), nullptr));
+  EXPECT_FALSE(With({})->IsTerrainImpassable(nullptr, &map));
+  EXPECT_FALSE(With({})->IsTerrainImpassable(AreaOf(kMarsh), nullptr));
 }
 
 TEST(VehicleMobility, BosFlagsAndVulnerabilities) {

@@ -6,14 +6,15 @@
 
 #include "common/testing/fake_app.h"
 #include "game/display/screen.h"
+#include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
-#include "model/equipment/mobility_services.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vcap_engineering.h"
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
+#include "model/scenario/document_services.h"
 #include "model/units/unit.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
@@ -23,7 +24,7 @@ namespace qor::testing {
 // Vehicles for units in play, over weapons "W0" and "W1":
 //   0 "Mover": 6 m/s, sprint 9, 5 s to move, 4 s to defilade, chemical
 //     vulnerability 40 %, W0 (suppression 10 m) and W1 (15 m), emplaces.
-//   1 "Team": a dismount team at 3 m/s.
+//   1 "Team": a dismount team at 3 m/s, 3 s to move.
 class PlayDatabase {
  public:
   PlayDatabase() {
@@ -56,6 +57,7 @@ class PlayDatabase {
     auto team = std::make_unique<CVehicle>();
     team->m_name = "Team";
     team->m_speed = 3.0f;
+    team->m_timeToMove = 3;
     team->m_capabilities->Add(std::make_unique<CVCapDismount>());
     vehicles.Add(std::move(team));
     WriteFile(data / "play.veh", vehicles);
@@ -85,35 +87,32 @@ struct FlatMap {
   bool loaded = false;
 };
 
-// Ground that answers a scripted movement factor everywhere, and a vehicle
-// capability whose movement rule sets a speed limit.
-class ScriptedGround : public MobilityServices {
+// The scenario's environment (no weather events), so that vehicles ask their
+// capabilities' movement rules; installed as the open document.
+class ScriptedGround : public DocumentServices {
  public:
-  ScriptedGround() { m_previous = SetMobility(this); }
-  ~ScriptedGround() override { SetMobility(m_previous); }
-  bool HasWeather() override { return true; }
-  float MoveFactorBetween(CQorGameMap*, float, float, float, float, int, int* blocked,
-                          CTerrain** area) override {
-    *blocked = 0;
-    *area = nullptr;
-    return factor;
-  }
-  float factor = 1.0f;
+  explicit ScriptedGround(FakeApp& app) : m_app(app) { app.documentServices = this; }
+  ~ScriptedGround() override { m_app.documentServices = nullptr; }
+  CQorEnvironment* GetEnvironment() override { return &environment; }
+  CQorEnvironment environment;
 
  private:
-  MobilityServices* m_previous;
+  FakeApp& m_app;
 };
 
-class SpeedLimitCapability : public CVehicleCapability {
+// A vehicle capability whose movement rule answers a fixed factor and speed
+// limit (-99.0: none).
+class MoveRuleCapability : public CVehicleCapability {
  public:
-  explicit SpeedLimitCapability(float limit) : m_limit(limit) {}
-  float GetMovementFactor(float, float, float, float, int, CQorGameMap*, float factor, float* speed, int*,
+  MoveRuleCapability(float factor, float limit) : m_factor(factor), m_limit(limit) {}
+  float GetMovementFactor(float, float, float, float, int, CQorGameMap*, float, float* speed, int*,
                           CTerrain**) override {
     *speed = m_limit;
-    return factor;
+    return m_factor;
   }
 
  private:
+  float m_factor;
   float m_limit;
 };
 

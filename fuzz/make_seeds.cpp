@@ -1,0 +1,118 @@
+// Writes a seed corpus for every fuzz target from the project's own writers:
+//   qor_fuzz_seeds <folder>
+// Each target's seeds go into <folder>/<target>/.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "common/testing/fake_app.h"
+#include "fuzz/fuzz_targets.h"
+#include "game/display/bitmap_image.h"
+#include "model/battlefield/environment.h"
+#include "model/battlefield/weather_event.h"
+#include "model/equipment/piece.h"
+#include "model/equipment/piece_array.h"
+#include "model/equipment/qor_database.h"
+#include "model/equipment/sound_manager.h"
+#include "model/scenario/event_array.h"
+#include "tests/model/equipment/equipment_files.h"
+#include "tools/mapgen/map_generator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qor::testing::WriteBytes;
+using qor::testing::WriteFile;
+
+void WriteText(const fs::path& path, const std::string& text) {
+  WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// A PCM wave of a few samples, chunk by chunk.
+std::vector<uint8_t> SmallWave() {
+  std::vector<uint8_t> b;
+  auto text = [&b](const char* s) { b.insert(b.end(), s, s + 4); };
+  auto u32 = [&b](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto u16 = [&b](uint16_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  text("RIFF");
+  u32(36 + 8);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  text("data");
+  u32(8);
+  for (int i = 0; i < 4; ++i) u16(uint16_t(i * 1000));
+  return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: qor_fuzz_seeds <folder>\n";
+    return 2;
+  }
+  const fs::path out = argv[1];
+  qor::testing::FakeApp app;
+  app.UseTempBase();
+  for (const auto& t : qor::fuzz::Targets()) fs::create_directories(out / t.name);
+
+  // The map set: manifest, elevation and terrain, help map, tile map.
+  qor::mapgen::Options options;
+  options.baseName = "seed";
+  std::string error;
+  if (!qor::mapgen::WriteMapSet(options, nullptr, &error)) {
+    std::cerr << "qor_fuzz_seeds: " << error << "\n";
+    return 1;
+  }
+  const qor::mapgen::Files files = qor::mapgen::FileNames(options);
+  const fs::path data = app.GetFolders().Data();
+  fs::copy_file(data / files.gameMap, out / "gmp" / "seed.gmp", fs::copy_options::overwrite_existing);
+  fs::copy_file(data / files.elevation, out / "emp" / "seed.emp", fs::copy_options::overwrite_existing);
+  fs::copy_file(data / files.aiHelpMap, out / "aim" / "seed.aim", fs::copy_options::overwrite_existing);
+  fs::copy_file(data / files.tileMap, out / "map" / "seed.map", fs::copy_options::overwrite_existing);
+
+  // Small pictures: the map sheets are too large to mutate well.
+  auto picture = std::make_unique<qor::BitmapImage>(5, 3);
+  picture->Fill(0xFFFF00FFu);
+  picture->Row(1)[2] = 0xFF102030u;
+  qor::mapgen::WriteBitmapFile(std::move(picture), (out / "bmp" / "seed.bmp").string());
+
+  // The equipment lists.
+  qor::testing::WriteWeapons(out / "wep" / "seed.wep", {3, 7, 12});
+  qor::testing::WriteVehicles(out / "veh" / "seed.veh", "seed.wep");
+  CPieceArray pieces;
+  pieces.Add(std::make_unique<CPiece>("tank.bmp", "Tank", 1, 2, 2, false));
+  WriteFile(out / "pca" / "seed.pca", pieces);
+  CSoundManager sounds;
+  WriteFile(out / "smg" / "seed.smg", sounds);
+  CQorDatabase database;
+  WriteFile(out / "dbs" / "seed.dbs", database);
+
+  // The environment with a weather event.
+  CQorEnvironment environment;
+  auto rain = std::make_unique<CWeatherEvent>();
+  rain->m_stop = CTimeSpan(3600);
+  rain->m_moveReduction = 0.5f;
+  environment.GetEvents()->Add(std::move(rain));
+  WriteFile(out / "env" / "seed.env", environment);
+
+  WriteBytes(out / "wav" / "seed.wav", SmallWave());
+  WriteText(out / "keyed" / "seed.txt", "[skill] 2\r\n[html font] Arial\r\n[sound on] TRUE\r\n\r\nafter\r\n");
+  WriteText(out / "html" / "seed.htm",
+            "<html><head><title>[NAME]</title></head><body>[NAME] [RANGE] [SPEED]</body></html>");
+  std::cout << "seeds written into " << out.string() << "\n";
+  return 0;
+}
