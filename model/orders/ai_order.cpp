@@ -119,7 +119,9 @@ bool CUOrdAIOrder::Start(CHierarchyPlatoon* platoon, const qor::OrderServices& s
 
 int CUOrdAIOrder::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) {
   const qor::AppState& state = qor::App().State();
-  if (state.startPass && state.startPassCounter == 1 && !Initiate(platoon, services, 1)) return 0;
+  // The builder runs its clock without start passes.
+  const bool builder = qor::App().IsBuilder();
+  if (!builder && state.startPass && state.startPassCounter == 1 && !Initiate(platoon, services, 1)) return 0;
 
   std::vector<std::string> met;
   m_abortConditions->TestForOrder(m_data.get(), platoon, services, &met, false);
@@ -139,11 +141,11 @@ int CUOrdAIOrder::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& ser
     m_phases->RemoveAt(0);
     return 1;
   }
-  // A phase ends only once the battle runs past its start passes.
-  if (running->Apply(m_data.get(), platoon, platoon, services) || qor::App().IsDeploymentPhase() ||
-      state.startPass) {
-    return 1;
-  }
+  // A phase ends only once the battle runs past its start passes; in the
+  // builder only while its clock window is open.
+  const bool held =
+      builder ? !qor::App().IsClockDisplayOn() : qor::App().IsDeploymentPhase() || state.startPass;
+  if (running->Apply(m_data.get(), platoon, platoon, services) || held) return 1;
   m_phases->RemoveAt(0);
   if (InitiateFirstPhase(platoon, services) != 0) return 1;
   Report(platoon, services, "Mission Aborted!", kScriptError);

@@ -160,6 +160,20 @@ TEST(AIOrders, PhasesEndOnlyAfterTheStartPasses) {
   EXPECT_EQ(s.app.notices.size(), 1u);
 }
 
+TEST(AIOrders, BuilderEndsPhasesOnlyWhileItsClockWindowIsOpen) {
+  Script s;
+  s.app.State().builder = true;
+  s.app.SetClockDisplayOn(false);
+  s.order.Phases().Add(PhaseWith(nullptr));
+  s.order.Phases().Add(PhaseWith(nullptr));
+  EXPECT_EQ(s.order.Tick(s.platoon.get(), s.services), 1);
+  EXPECT_EQ(s.order.Phases().GetSize(), 2);
+  // Deployment or not, an open window lets the phase end.
+  s.app.SetClockDisplayOn(true);
+  EXPECT_EQ(s.order.Tick(s.platoon.get(), s.services), 1);
+  EXPECT_EQ(s.order.Phases().GetSize(), 1);
+}
+
 TEST(AIOrders, PhaseEndsWhenEveryEndConditionIsMet) {
   Script s;
   CUOrdAIOrderPhase phase;
