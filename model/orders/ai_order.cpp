@@ -188,8 +188,8 @@ int CUOrdAIOrder::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* recipients, C
     return 0;
   }
   std::vector<CHierarchyPlatoon*> nodes;
-  if (recipients->GetUnitSize() == qor::echelon::kArray) {
-    auto* array = static_cast<CHierarchyArray*>(recipients);
+  if (auto* array = dynamic_cast<CHierarchyArray*>(recipients);
+      array && recipients->GetUnitSize() == qor::echelon::kArray) {
     for (int i = 0; i < array->GetChildCount(); ++i) {
       CHierarchyPlatoon* child = array->GetPlatoon(i);
       if (!child) child = array->GetCompany(i);

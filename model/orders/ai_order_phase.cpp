@@ -129,10 +129,11 @@ void CUOrdAIHierarchyOrder::Serialize(CArchive& ar) {
   ar.StringArray(m_dataReferences);
   ar.String(m_hierarchyName);
   if (ar.IsStoring()) {
-    // A released order is written as a plain one, so that the file reads.
+    // The mask written is the carried order's own, which the reader creates
+    // the order by; a released order is written as a plain one.
     CUnitOrder plain;
     CUnitOrder& order = m_order ? *m_order : plain;
-    ar.WriteUInt32(static_cast<uint32_t>(m_order ? m_orderMask : 0));
+    ar.WriteUInt32(static_cast<uint32_t>(order.TypeMask()));
     ar.WriteInt16(static_cast<int16_t>(m_targetCode));
     ar.SerializeInline(order);
     return;
@@ -156,9 +157,9 @@ int CUOrdAIHierarchyOrder::Initiate() {
 int CUOrdAIHierarchyOrder::ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray*,
                                        CHierarchyPlatoon* platoon, const qor::OrderServices&) {
   if (!platoon) return 0;
-  if (!datum || datum->GetKindBit() != qor::data_kind::kSpecifiedForce) return 1;
+  const auto* force = dynamic_cast<const CUOrdAIOrderDataSpecifiedForce*>(datum);
+  if (!force || datum->GetKindBit() != qor::data_kind::kSpecifiedForce) return 1;
   if (m_order && m_order->TypeMask() == qor::order_type::kMount) return 1;
-  const auto* force = static_cast<const CUOrdAIOrderDataSpecifiedForce*>(datum);
   m_hierarchyName = force->m_hierarchyName;
   // The datum names the force in force-selection bits; the target code
   // keeps the hierarchy order's own layout.
@@ -183,7 +184,7 @@ int CUOrdAIHierarchyOrder::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon*
     if (datum->m_calculated) ReceiveData(datum, data, target, services);
   }
   if (!m_recipients) {
-    auto* divide = static_cast<CUOrdAIOrderDataDivideForce*>(data->FindByKind(qor::data_kind::kDivideForce));
+    auto* divide = dynamic_cast<CUOrdAIOrderDataDivideForce*>(data->FindByKind(qor::data_kind::kDivideForce));
     m_recipients = SelectOrderRecipients(divide, services.units, services.db, target,
                                          ConvertHierarchyNameFlags(m_targetCode), -99, m_hierarchyName, -99);
   }

@@ -122,8 +122,9 @@ bool CUnitOrderArray::ToggleStandingOrder(int standingBit, int* want, bool given
     const CUnitOrder* order = GetAt(i);
     if (!order) continue;
     const int mask = order->TypeMask();
-    if (mask & t::kToggle) {
-      if ((static_cast<const CUOrdToggleOrder*>(order)->m_standingValue | t::kToggle) == type) found = i;
+    const auto* toggle = dynamic_cast<const CUOrdToggleOrder*>(order);
+    if ((mask & t::kToggle) && toggle) {
+      if ((toggle->m_standingValue | t::kToggle) == type) found = i;
     } else if (mask == type) {
       found = i;
     }
@@ -227,8 +228,9 @@ bool CUnitOrderArray::ListAIOrderNames(std::vector<std::string>* out, int c2Mask
                                        int bosFlags) const {
   if (!out) return true;
   for (const auto& order : m_items) {
-    if (MaskOf(order.get()) != t::kAIOrder) continue;
-    const auto& ai = static_cast<const CUOrdAIOrder&>(*order);
+    const auto* found = dynamic_cast<const CUOrdAIOrder*>(order.get());
+    if (!found || found->TypeMask() != t::kAIOrder) continue;
+    const CUOrdAIOrder& ai = *found;
     const bool c2 = (c2Mask <= 0 && ai.m_c2Mask <= 0) || (c2Mask & ai.m_c2Mask) != 0;
     const bool level = echelon < 0 || (echelon & ai.m_echelonMask) != 0;
     const bool bos = ai.m_bosMask <= 0 || bosFlags < 0 || (bosFlags & ai.m_bosMask) != 0;
