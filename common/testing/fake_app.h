@@ -72,6 +72,14 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
+  float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) override {
+    trainingAsked.push_back(skillBit);
+    return trainingFactor;
+  }
+  void PumpOneEvent() override { ++pumpedEvents; }
+  std::string GetForceSymbolName(int side, int kind) override {
+    return side >= 0 && side < 3 && kind == 1 ? forceVehicleSymbol[side] : std::string();
+  }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -97,6 +105,12 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
+  // The training factor every unit has for every skill, and the skills asked.
+  float trainingFactor = 1.0f;
+  std::vector<int> trainingAsked;
+  int pumpedEvents = 0;
+  // The vehicle symbol of each side's force colour rule; empty: no rule.
+  std::string forceVehicleSymbol[3];
 
  private:
   AppServices* m_previous;

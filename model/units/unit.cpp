@@ -254,6 +254,7 @@ bool CUnit::LoadMarkerGraphics(CQorDatabase* db, float scale) {
   if (m_marker) scale = m_marker->m_scale;
   m_marker.reset();
   m_markerValid = false;
+  m_markerPlaced = false;
   if (!db || !db->GetVehicleList() || !db->GetWeaponList() || !db->ArePiecesLoaded() ||
       m_vehicleIndex == -99) {
     return false;

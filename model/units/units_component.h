@@ -9,10 +9,15 @@
 // Operations are added here as their callers are built, each pure virtual,
 // grouped by the area that asks for them.
 
+class CQorDatabase;
+class CQorGameMap;
 class CUnit;
 class CUnitRefArray;
 
 namespace qor {
+
+class HolesComponent;
+class MapObstacles;
 
 class UnitsComponent {
  public:
@@ -29,6 +34,15 @@ class UnitsComponent {
   // sighted); null for other sides or when none is kept. Enemy and neutral
   // holes are drawn only for the occupants it lists.
   virtual CUnitRefArray* GetSideContacts(int side) = 0;
+  // --- the unit tick (movement, standing orders, destruction) ---------------
+  // Refreshes the hierarchy tree item of the element holding the unit
+  // (after its set-up lock was cleared).
+  virtual void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) = 0;
+  // The side's hierarchy marks the element holding the unit destroyed.
+  virtual void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase* db) = 0;
+  // Passes a unit event to the side's hierarchy; kind 2: destroyed.
+  virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
+                                  CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
 };
 
 }  // namespace qor

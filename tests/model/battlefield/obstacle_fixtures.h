@@ -79,6 +79,11 @@ class ArrayObstacles : public MapObstacles {
     }
     return 0;
   }
+  // The obstacle tests ask nothing of the unit tick's look-ups.
+  int FindObstacleAt(float, float, int*, CQorGameMap*, int) override { return -99; }
+  CObstacle* GetObstacle(int, int) override { return nullptr; }
+  int FindChemicalAreaAt(float, float, int*, CQorGameMap*) override { return -99; }
+  CChem* GetChemicalArea(int, int) override { return nullptr; }
 
   std::array<CObstacleArray*, 3> arrays{};
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "common/testing/fake_app.h"
 #include "model/equipment/qor_database.h"
@@ -106,8 +107,23 @@ class FakeUnits : public UnitsComponent {
   CUnitRefArray* GetSideContacts(int side) override {
     return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
   }
-  std::map<std::tuple<int, int, int>, CUnit*> units;
   CUnitRefArray contacts[2];
+  void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) override {
+    refreshed.push_back({unitIndex, arrayIndex, side});
+  }
+  void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase*) override {
+    markedDestroyed.push_back({unitIndex, arrayIndex, side});
+  }
+  void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap*, CQorDatabase*,
+                          MapObstacles*, HolesComponent*) override {
+    events.push_back({kind, unitIndex, side});
+  }
+  std::map<std::tuple<int, int, int>, CUnit*> units;
+  // What the units asked of the component, as (unit, array, side) or
+  // (event kind, unit, side).
+  std::vector<std::tuple<int, int, int>> refreshed;
+  std::vector<std::tuple<int, int, int>> markedDestroyed;
+  std::vector<std::tuple<int, int, int>> events;
 };
 
 }  // namespace qor::testing
