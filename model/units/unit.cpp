@@ -4,9 +4,11 @@
 #include "model/equipment/piece_array.h"
 #include "model/equipment/piece_sprite.h"
 #include "model/equipment/qor_database.h"
+#include "model/equipment/vcap_engineering.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
 #include "model/units/ucap_carriers.h"
+#include "model/units/ucap_engineering.h"
 
 QOR_IMPLEMENT_SERIAL(CUnit, CObject, 1)
 
@@ -81,6 +83,25 @@ bool CUnit::IsUnavailable(int lockBits) const {
     if (m_lockedNoPlayerInput) return true;
   }
   return (lockBits & 0x80000) && m_lockedCantMoveAtSetup;
+}
+
+bool CUnit::IsBreaching() const {
+  // The engineer is a breacher kind: both keep the busy flag in the breacher part.
+  for (int bit : {qor::vcap::kBreacher, qor::vcap::kEngineer}) {
+    if (const auto* b = dynamic_cast<const CUCapBreacher*>(m_capabilities->FindCapability(bit))) {
+      if (b->m_isBreaching) return true;
+    }
+  }
+  return false;
+}
+
+bool CUnit::IsCarrierOpen() const {
+  for (int bit : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
+    if (const auto* c = dynamic_cast<const CUCapPersonnelCarrier*>(m_capabilities->FindCapability(bit))) {
+      return c->m_disembarking != 0;
+    }
+  }
+  return false;
 }
 
 void CUnit::Serialize(CArchive& ar) {

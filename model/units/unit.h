@@ -229,6 +229,12 @@ class CUnit : public CObject {
   // --- status lines (unit_status.cpp) ----------------------------------------
   void GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) const;
 
+  // --- state the hierarchy's counts and tree images ask -------------------
+  // Its breacher or engineer capability is busy breaching.
+  bool IsBreaching() const;
+  // Its personnel carrier, else its vehicle carrier, lets passengers off.
+  bool IsCarrierOpen() const;
+
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there
   // was no marker to take the scale from.

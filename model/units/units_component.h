@@ -9,6 +9,9 @@
 // Operations are added here as their callers are built, each pure virtual,
 // grouped by the area that asks for them.
 
+#include <string>
+
+class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
 class CUnit;
@@ -43,6 +46,10 @@ class UnitsComponent {
   // Passes a unit event to the side's hierarchy; kind 2: destroyed.
   virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
                                   CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
+  // --- hierarchy (force tree nodes and their unit queries) -----------------
+  // The platoon or company of that name in the friendly, then the enemy,
+  // then the neutral hierarchy (sides whose hierarchy is present); null.
+  virtual CHierarchyPlatoon* FindPlatoonByName(const std::string& name) = 0;
 };
 
 }  // namespace qor

@@ -118,12 +118,17 @@ class FakeUnits : public UnitsComponent {
                           MapObstacles*, HolesComponent*) override {
     events.push_back({kind, unitIndex, side});
   }
-  std::map<std::tuple<int, int, int>, CUnit*> units;
   // What the units asked of the component, as (unit, array, side) or
   // (event kind, unit, side).
   std::vector<std::tuple<int, int, int>> refreshed;
   std::vector<std::tuple<int, int, int>> markedDestroyed;
   std::vector<std::tuple<int, int, int>> events;
+  CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
+    auto it = platoons.find(name);
+    return it == platoons.end() ? nullptr : it->second;
+  }
+  std::map<std::tuple<int, int, int>, CUnit*> units;
+  std::map<std::string, CHierarchyPlatoon*> platoons;
 };
 
 }  // namespace qor::testing
