@@ -49,6 +49,7 @@ class CNode : public CObject {
   float m_y = 0.0f;
   std::unique_ptr<CSprite> m_marker;
   bool m_markerShown = true;
+  bool m_markerPlaced = false;  // the marker stands where the view last showed the node
   CTimeSpan m_savedStartTime;
 
  private:

@@ -58,8 +58,7 @@ const char* NodePieceName(PathKind kind, bool edited, bool stop) {
     case PathKind::kPlatoon:
       if (edited) return stop ? "Stop Node Yellow" : "Go Node Yellow";
       return stop ? "Stop Node Light Yellow" : "Go Node Light Yellow";
-    case PathKind::kCompany:
-      break;
+    case PathKind::kCompany: break;
   }
   if (edited) return stop ? "Stop Node Blue" : "Go Node Blue";
   return stop ? "Stop Node Light Blue" : "Go Node Light Blue";
@@ -104,7 +103,8 @@ int CNode::Draw(CQorGameMap* map, bool edited, bool hierarchy, int unitSize) {
   const char* name = NodePieceName(KindOf(hierarchy, unitSize), edited, HasStop());
   if (pieces->FindPieceInLists(name, &cell) < 0) return 0;
   m_marker->m_frame = cell;
-  return qor::DrawSpriteAtMapPoint(*m_marker, map, m_x, m_y) ? 1 : 0;
+  m_markerPlaced = qor::PlaceSpriteAtMapPoint(*m_marker, map, m_x, m_y);
+  return qor::DrawPlacedSprite(*m_marker, map) ? 1 : 0;
 }
 
 int CNodeArray::Draw(CQorGameMap* map, bool showBlocked, bool edited, bool hierarchy, int unitSize) {
@@ -158,7 +158,8 @@ int CNodeArray::HitTest(float x, float y, CQorGameMap* map) const {
   qor::MapPointToView(map, x, y, &vx, &vy);
   for (int i = GetSize() - 1; i >= 0; --i) {
     const CNode* node = GetAt(i);
-    if (node->m_marker && node->m_marker->HitTest(vx, vy)) return i;
+    // A marker never placed on the view is hit nowhere.
+    if (node->m_marker && node->m_markerPlaced && node->m_marker->HitTest(vx, vy)) return i;
     if (std::abs(int(node->m_x - x)) < tolerance && std::abs(int(node->m_y - y)) < tolerance) return i;
   }
   return -99;

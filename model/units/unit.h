@@ -394,7 +394,9 @@ class CUnit : public CObject {
   std::unique_ptr<CSprite> m_toggleSprite;
   bool m_toggleSpriteValid = false;
   int m_toggleBit = 0;
-  bool m_markerPlaced = false;  // the marker stands where the view last showed the unit
+  bool m_markerPlaced = false;
+  bool m_destroyedLookTurns = false;  // the destroyed look is the vehicle's own turning picture  // the
+                                      // marker stands where the view last showed the unit
   std::unique_ptr<CSprite> m_hullArrowSprite;
   bool m_hullArrowValid = false;
   // Fire Missions Only, No Player Input, Can't Move At Setup.

@@ -49,8 +49,8 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   // Every unit's marker, with the symbol piece of the element of `hierarchy`
   // holding it (none without a hierarchy); `toggleBit` and `flags` as the
   // unit's drawing takes them.
-  void DrawUnits(CQorGameMap* map, CQorDatabase* db, int arrayIndex, int side, const CHierarchyArray* hierarchy,
-                 int toggleBit, int flags);
+  void DrawUnits(CQorGameMap* map, CQorDatabase* db, int arrayIndex, int side,
+                 const CHierarchyArray* hierarchy, int toggleBit, int flags);
   void SetSymbolModeAll(bool symbols, CQorDatabase* db, int arrayIndex, int side,
                         const CHierarchyArray* hierarchy);
   void DrawPathsAll(CQorGameMap* map);

@@ -86,8 +86,8 @@ void CUnit::DrawShotLine(CQorGameMap* map, qor::UnitsComponent* units) {
     qor::DrawSpriteAtMapPoint(*sprite, map, target->m_x, target->m_y);
   }
   qor::CanvasDC dc(map);
-  qor::DrawLinePair(dc.get(), map->GetPen(CQorGameMap::kPenHeavyRed), map->GetPen(CQorGameMap::kPenThinYellow),
-                    x1, y1, x2, y2);
+  qor::DrawLinePair(dc.get(), map->GetPen(CQorGameMap::kPenHeavyRed),
+                    map->GetPen(CQorGameMap::kPenThinYellow), x1, y1, x2, y2);
 }
 
 void CUnit::DrawDestroyedMarker(int mode, float scale, CQorDatabase* db, CQorGameMap* map) {
@@ -102,6 +102,7 @@ void CUnit::DrawDestroyedMarker(int mode, float scale, CQorDatabase* db, CQorGam
         m_marker = qor::MakeNamedPieceSprite(*db->GetPieceList(), vehicle->m_destroyedGraphic);
       }
     }
+    m_destroyedLookTurns = m_marker != nullptr;
     if (!m_marker) {
       static constexpr const char* kBySide[3][2] = {{"Destroyed Unit Blue", "Destroyed Unit Red"},
                                                     {"Destroyed Unit Red", "Destroyed Unit Blue"},
@@ -118,7 +119,9 @@ void CUnit::DrawDestroyedMarker(int mode, float scale, CQorDatabase* db, CQorGam
   }
   if (mode == 0) {
     m_marker->m_scale = scale;
-    m_marker->m_frame = HeadingFrame(m_heading, FrameCount(*m_marker));
+    // A side's picture from the bitmap set keeps its frame: its list's
+    // other frames are other pictures.
+    if (m_destroyedLookTurns) m_marker->m_frame = HeadingFrame(m_heading, FrameCount(*m_marker));
   }
   m_markerPlaced = qor::PlaceSpriteAtMapPoint(*m_marker, map, m_x, m_y);
   qor::DrawPlacedSprite(*m_marker, map);
@@ -136,8 +139,8 @@ void CUnit::DrawSuppressionMarker(CQorDatabase* db, CQorGameMap* map) {
 }
 
 void CUnit::DrawMoppMarker(CQorDatabase* db, CQorGameMap* map) {
-  if (m_side != 0 || IsUnavailable(0) || !m_mopp4 || m_moppDegradation == 0.0f || !m_marker || !m_markerValid ||
-      db == nullptr) {
+  if (m_side != 0 || IsUnavailable(0) || !m_mopp4 || m_moppDegradation == 0.0f || !m_marker ||
+      !m_markerValid || db == nullptr) {
     return;
   }
   auto sprite = MarkerPieceSprite("MOPP Marker Purple");
@@ -161,8 +164,8 @@ void CUnit::DrawHullArrow(CQorGameMap* map) {
   const int ey = vy - qor::Round(std::cos(m_heading) * length);
   {
     qor::CanvasDC dc(map);
-    qor::DrawLinePair(dc.get(), map->GetPen(CQorGameMap::kPenHeavyNavy), map->GetPen(CQorGameMap::kPenLightBlue),
-                      vx, vy, ex, ey);
+    qor::DrawLinePair(dc.get(), map->GetPen(CQorGameMap::kPenHeavyNavy),
+                      map->GetPen(CQorGameMap::kPenLightBlue), vx, vy, ex, ey);
   }
   if (!m_hullArrowValid) return;
   m_hullArrowSprite->m_frame = HeadingFrame(m_heading, FrameCount(*m_hullArrowSprite));
@@ -176,7 +179,8 @@ void CUnit::DrawUnitDisk(CQorDatabase* db, CQorGameMap* map) {
   if (!m_markerValid || db == nullptr || !db->ArePiecesLoaded()) return;
   const float scale = GetSizeScale(db, false);
   if (scale < 0.0f) return;
-  auto sprite = MarkerCellSprite(IsAlternatePiece(db) ? "Graphic Unit Disk Orange" : "Graphic Unit Disk Green");
+  auto sprite =
+      MarkerCellSprite(IsAlternatePiece(db) ? "Graphic Unit Disk Orange" : "Graphic Unit Disk Green");
   if (!sprite) return;
   sprite->m_scale = scale;
   qor::DrawSpriteAtMapPoint(*sprite, map, m_x, m_y);
@@ -231,9 +235,10 @@ void CUnit::DrawMountingMarker(CQorGameMap* map) {
 void CUnit::RebuildMarker(CQorDatabase* db) {
   const float scale = GetMarkerScale();
   CVehicle* vehicle = GetVehicle(db);
-  auto* carrier = vehicle != nullptr && db->ArePiecesLoaded() && !m_destroyed
-                      ? dynamic_cast<CVCapVehicleCarrier*>(vehicle->FindCapability(qor::vcap::kVehicleCarrier))
-                      : nullptr;
+  auto* carrier =
+      vehicle != nullptr && db->ArePiecesLoaded() && !m_destroyed
+          ? dynamic_cast<CVCapVehicleCarrier*>(vehicle->FindCapability(qor::vcap::kVehicleCarrier))
+          : nullptr;
   if (carrier != nullptr) {
     if (auto sprite = qor::MakeNamedPieceSprite(*db->GetPieceList(), carrier->m_loadedPieceName)) {
       m_marker = std::move(sprite);

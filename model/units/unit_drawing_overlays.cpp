@@ -48,7 +48,8 @@ bool ViewSquare(const CQorGameMap* map, float x, float y, float r, CRect* box) {
 }
 
 bool MeetsView(const CRect& box, const CQorGameMap* map) {
-  return box.right >= 0 && box.bottom >= 0 && box.left < map->GetViewWidth() && box.top < map->GetViewHeight();
+  return box.right >= 0 && box.bottom >= 0 && box.left < map->GetViewWidth() &&
+         box.top < map->GetViewHeight();
 }
 
 }  // namespace
@@ -59,8 +60,9 @@ void CUnit::DrawRangeRing(int flags, CQorGameMap* map, CQorDatabase* db, float r
   float radii[2] = {radius, -99.0f};
   if (flags & qor::vcap::kMineLayer) {
     CVehicle* vehicle = GetVehicle(db);
-    auto* layer = vehicle != nullptr ? dynamic_cast<CVCapMineLayer*>(vehicle->FindCapability(qor::vcap::kMineLayer))
-                                     : nullptr;
+    auto* layer = vehicle != nullptr
+                      ? dynamic_cast<CVCapMineLayer*>(vehicle->FindCapability(qor::vcap::kMineLayer))
+                      : nullptr;
     if (layer == nullptr) return;
     radii[0] = float(layer->m_maxRange);
     if (layer->m_useMinRange) radii[1] = float(layer->m_width);
@@ -146,8 +148,8 @@ void CUnit::DrawEngagementLimits(CQorGameMap* map, int viewRange) {
     if (oldPen != nullptr) dc->SelectObject(oldPen);
     if (oldBrush != nullptr) dc->SelectObject(oldBrush);
   }
-  qor::DrawLinePair(dc, map->GetPen(CQorGameMap::kPenHeavyRed), map->GetPen(CQorGameMap::kPenLightRed), ux, uy,
-                    cx, cy);
+  qor::DrawLinePair(dc, map->GetPen(CQorGameMap::kPenHeavyRed), map->GetPen(CQorGameMap::kPenLightRed), ux,
+                    uy, cx, cy);
   dc->SetBkMode(oldMode);
 }
 
@@ -159,8 +161,8 @@ bool CUnit::DrawDugInMarker(CQorGameMap* map) {
   const bool opponent = enemyCommanded ? m_side != 1 : m_side == 1;
   qor::CanvasDC dc(map);
   if (opponent) {
-    qor::DrawEllipsePair(dc.get(), map->GetPen(CQorGameMap::kPenHeavyRed), map->GetPen(CQorGameMap::kPenLightRed),
-                         vx - 5, vy - 5, vx + 5, vy + 5);
+    qor::DrawEllipsePair(dc.get(), map->GetPen(CQorGameMap::kPenHeavyRed),
+                         map->GetPen(CQorGameMap::kPenLightRed), vx - 5, vy - 5, vx + 5, vy + 5);
   } else {
     qor::DrawEllipsePair(dc.get(), map->GetPen(CQorGameMap::kPenHeavyGreen),
                          map->GetPen(CQorGameMap::kPenLightGreen), vx - 5, vy - 5, vx + 5, vy + 5);

@@ -38,6 +38,11 @@ class WestBarrier : public qor::MapObstacles {
     asked.push_back(param);
     return x < 15.0f ? 1 : 0;
   }
+  // The platoon queries ask nothing of the unit tick's look-ups.
+  int FindObstacleAt(float, float, int*, CQorGameMap*, int) override { return -99; }
+  CObstacle* GetObstacle(int, int) override { return nullptr; }
+  int FindChemicalAreaAt(float, float, int*, CQorGameMap*) override { return -99; }
+  CChem* GetChemicalArea(int, int) override { return nullptr; }
   std::vector<int> asked;
 };
 
