@@ -93,7 +93,7 @@ struct Scene {
     tank->m_pieceGraphic = "TankPic";
 
     // Units over the visible part of the map, each with a path of three
-    // nodes, the last a stop.
+    // nodes within 60 map units of it, the last a stop.
     qor::Random random(9);
     auto coord = [&](int extent) { return 20.0f + float(random.Rand()) / 32767.0f * float(extent - 40); };
     for (int i = 0; i < kUnits; ++i) {
@@ -108,8 +108,10 @@ struct Scene {
       unit->m_path->GetAt(0)->Orders().RemoveOrdersOfType(1);
       CNodeOrderArray none, stop;
       stop.AddNodeOrder(1);
-      unit->m_path->Add(std::make_unique<CNode>(coord(layout.width), coord(layout.height), &none));
-      unit->m_path->Add(std::make_unique<CNode>(coord(layout.width), coord(layout.height), &stop));
+      auto near = [&](float v) { return v - 60.0f + float(random.Rand() % 121); };
+      const float x1 = near(unit->m_x), y1 = near(unit->m_y);
+      unit->m_path->Add(std::make_unique<CNode>(x1, y1, &none));
+      unit->m_path->Add(std::make_unique<CNode>(near(x1), near(y1), &stop));
       units.Add(std::move(unit));
       auto sprite = qor::MakeNamedPieceSprite(*base.db.GetPieceList(), "TankPic");
       qor::PlaceSpriteAtMapPoint(*sprite, &map, units.GetAt(i)->m_x, units.GetAt(i)->m_y);
