@@ -21,10 +21,6 @@ namespace {
 using qor::testing::UnitDrawingScene;
 using qor::testing::UnitDrawingTest;
 
-constexpr COLORREF kLightBlue = RGB(128, 128, 255);
-constexpr COLORREF kLightGreen = RGB(128, 255, 128);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-
 using CombatMarkers = UnitDrawingTest;
 
 TEST_F(CombatMarkers, SuppressionAndMoppFrames) {

@@ -27,11 +27,6 @@ namespace {
 using qor::testing::UnitDrawingScene;
 using qor::testing::UnitDrawingTest;
 
-constexpr COLORREF kLightRed = RGB(255, 128, 128);
-constexpr COLORREF kLightGreen = RGB(128, 255, 128);
-constexpr COLORREF kLightBlue = RGB(128, 128, 255);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr float kMil = 0.0009817477f;
 
 class UnitMarkerDrawing : public UnitDrawingTest {

@@ -20,6 +20,12 @@ namespace qor::testing {
 class UnitDrawingTest : public ::testing::Test {
  protected:
   static constexpr COLORREF kWhite = RGB(255, 255, 255);
+  // The light pens of the map's pairs and the detection lines' colours.
+  static constexpr COLORREF kLightRed = RGB(255, 128, 128);
+  static constexpr COLORREF kLightGreen = RGB(128, 255, 128);
+  static constexpr COLORREF kLightBlue = RGB(128, 128, 255);
+  static constexpr COLORREF kYellow = RGB(255, 255, 0);
+  static constexpr COLORREF kRed = RGB(255, 0, 0);
 
   void SetUp() override {
     ASSERT_TRUE(fixture.loaded);
