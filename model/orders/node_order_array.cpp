@@ -4,7 +4,12 @@
 
 QOR_IMPLEMENT_SERIAL(CNodeOrderArray, CObject, 1)
 
-CNodeOrderArray::CNodeOrderArray() : m_typeNames{"Stop", "Start Time", "Toggle Order", "Formation Order"} {}
+CNodeOrderArray::CNodeOrderArray() = default;
+
+const std::vector<std::string>& CNodeOrderArray::TypeNames() {
+  static const std::vector<std::string> names = {"Stop", "Start Time", "Toggle Order", "Formation Order"};
+  return names;
+}
 
 CNodeOrderArray::CNodeOrderArray(const CNodeOrderArray& src) : CNodeOrderArray() { AppendCopiesOf(&src); }
 

@@ -42,8 +42,6 @@ class CNodeOrderArray : public CObject, public qor::ObArray<CNodeOrder> {
   // The first Start Time order; null when none.
   CNOrdStartTime* FirstStartTime() const;
 
-  const std::vector<std::string>& TypeNames() const { return m_typeNames; }
-
- private:
-  std::vector<std::string> m_typeNames;
+  // The four type names; entry i names type id 1 << i.
+  static const std::vector<std::string>& TypeNames();
 };

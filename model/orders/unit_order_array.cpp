@@ -5,22 +5,15 @@ QOR_IMPLEMENT_SERIAL(CUnitOrderArray, CObject, 1)
 
 CUnitOrder::~CUnitOrder() = default;
 
-CUnitOrderArray::CUnitOrderArray()
-    : m_typeNames{"Toggle Order",
-                  "Platoon Formation",
-                  "Company Formation",
-                  "Conditional Start",
-                  "AI Order",
-                  "AI Order Phase",
-                  "AI Order Phase Order",
-                  "AI Hierarchy Order",
-                  "Cancel Toggle Order",
-                  "Mount",
-                  "Dismount",
-                  "Orient Direction",
-                  "Detach Units",
-                  "Recalculate Data",
-                  "Assign Path",
-                  "Suppress"} {}
+CUnitOrderArray::CUnitOrderArray() = default;
+
+const std::vector<std::string>& CUnitOrderArray::TypeNames() {
+  static const std::vector<std::string> names = {
+      "Toggle Order",   "Platoon Formation",    "Company Formation",  "Conditional Start",   "AI Order",
+      "AI Order Phase", "AI Order Phase Order", "AI Hierarchy Order", "Cancel Toggle Order", "Mount",
+      "Dismount",       "Orient Direction",     "Detach Units",       "Recalculate Data",    "Assign Path",
+      "Suppress"};
+  return names;
+}
 
 CUnitOrderArray::~CUnitOrderArray() = default;

@@ -28,10 +28,8 @@ class CUnitOrderArray : public CObject, public qor::ObArray<CUnitOrder> {
   // The plain object array; the type names and the file name are not stored.
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
-  const std::vector<std::string>& TypeNames() const { return m_typeNames; }
+  // The 16 order type names, the same for every list.
+  static const std::vector<std::string>& TypeNames();
 
   std::string m_sopFileName;  // the ".sop" last loaded into the list
-
- private:
-  std::vector<std::string> m_typeNames;
 };

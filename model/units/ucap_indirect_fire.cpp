@@ -1,6 +1,9 @@
 #include "model/units/ucap_indirect_fire.h"
 
 #include "common/app_services.h"
+#include "model/equipment/piece_array.h"
+#include "model/equipment/piece_sprite.h"
+#include "model/equipment/qor_database.h"
 #include "model/units/unit_menu.h"
 
 QOR_IMPLEMENT_SERIAL(CUCapIndirectFire, CUnitCapability, 1)
@@ -53,6 +56,19 @@ void CUCapIndirectFire::AddMenuCommands(qor::UnitMenu* menu) {
   if (qor::UnitMenu* actions = menu ? menu->GetSubMenu(qor::unit_menu::kActions) : nullptr) {
     actions->AppendItem("&Fire Mission", 33019);
   }
+}
+
+bool CUCapIndirectFire::LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) {
+  const float scale = m_marker ? m_marker->m_scale : 1.0f;
+  m_marker.reset();
+  m_markerLoaded = false;
+  if (!vcap || !db || !db->GetWeaponList() || !db->GetVehicleList() || !db->GetPieceList()) return false;
+  const std::string& flash = static_cast<CVCapIndirectFire*>(vcap)->m_muzzleFlashPieceNames[0];
+  m_marker = qor::MakeNamedPieceSprite(*db->GetPieceList(), flash);
+  if (!m_marker) return false;
+  m_marker->m_scale = scale;
+  m_markerLoaded = true;
+  return true;
 }
 
 void CUCapIndirectFire::ClearState() {

@@ -26,6 +26,8 @@ class CUCapIndirectFire : public CUnitCapability {
   std::string GetUnidentifiedName() override { return "Unidentified Artillery"; }
   std::string GetUnknownMarkerName() override { return "Unknown Artillery Green"; }
   void AddMenuCommands(qor::UnitMenu* menu) override;
+  // The muzzle flash from the vehicle capability's first flash picture.
+  bool LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) override;
   void InitForGame(float heading, CQorDatabase* db, CQorGameMap* map) override;
   int CheckAgainstVehicleCapability(CVehicle* vehicle, CVehicleCapability* vcap, CQorDatabase* db,
                                     std::string& report) override;

@@ -1,6 +1,10 @@
 #include "model/units/ucap_support.h"
 
+#include "model/equipment/piece_array.h"
+#include "model/equipment/piece_sprite.h"
+#include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_engineering.h"
+#include "model/equipment/vcap_mobility.h"
 #include "model/orders/node_order.h"
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/unit_menu.h"
@@ -102,4 +106,17 @@ void CUCapRotaryWing::Serialize(CArchive& ar) {
   ar.Short(m_altitude);
   ar.Short(m_heightAboveGround);
   ar.Short(m_rotorFrame);
+}
+
+bool CUCapRotaryWing::LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) {
+  const float scale = m_rotor ? m_rotor->m_scale : 1.0f;
+  m_rotor.reset();
+  m_rotorLoaded = false;
+  if (!vcap || !db || !db->ArePiecesLoaded()) return false;
+  m_rotor = qor::MakeNamedPieceSprite(*db->GetPieceList(),
+                                      static_cast<CVCapRotaryWing*>(vcap)->m_propellerPieceName);
+  if (!m_rotor) return false;
+  m_rotor->m_scale = scale;
+  m_rotorLoaded = true;
+  return true;
 }

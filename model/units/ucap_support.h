@@ -123,6 +123,8 @@ class CUCapRotaryWing : public CUnitCapability {
   std::string GetName() const override { return "Rotary Wing"; }
   std::string GetUnidentifiedName() override { return "Unidentified Rotary Wing"; }
   std::string GetUnknownMarkerName() override { return "Unknown Rotary Wing Green"; }
+  // The rotor from the vehicle capability's rotor picture; false without it.
+  bool LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) override;
 
   int m_altitude = 0;
   int m_heightAboveGround = 0;

@@ -1,5 +1,7 @@
 #include "model/units/ucap_turret.h"
 
+#include "model/equipment/piece_array.h"
+#include "model/equipment/piece_sprite.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_turret.h"
 #include "model/equipment/vehicle.h"
@@ -38,6 +40,26 @@ void CUCapTurret::AddMenuCommands(qor::UnitMenu* menu) {
   for (const auto& c : *m_capabilities) {
     if (c) c->AddMenuCommands(menu);
   }
+}
+
+bool CUCapTurret::LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) {
+  const float scale = m_marker ? m_marker->m_scale : 1.0f;
+  m_marker.reset();
+  m_markerLoaded = false;
+  if (!vcap || !db || !db->GetWeaponList() || !db->GetVehicleList() || !db->GetPieceList()) return false;
+  m_marker = qor::MakeNamedPieceSprite(*db->GetPieceList(), static_cast<CVCapTurret*>(vcap)->m_pieceName);
+  if (!m_marker) return false;
+  m_marker->m_scale = scale;
+  m_markerLoaded = true;
+  // The nested markers may fail; the turret's own is there.
+  m_capabilities->LoadPieceGraphics(vehicle, db, true);
+  return true;
+}
+
+void CUCapTurret::SetMarkerScale(float scale) {
+  if (!m_marker) return;
+  m_marker->m_scale = scale;
+  m_capabilities->SetMarkerScale(scale);
 }
 
 void CUCapTurret::ListWeapons(std::vector<std::string>* lines, CVehicle* vehicle, CQorDatabase* db) {

@@ -29,6 +29,9 @@ class CUCapTurret : public CUnitCapability {
   int GetNestedTypeBits() override { return m_capabilities->GetAllTypeBits(); }
   CUnitCapability* FindCapability(int typeBit) override { return m_capabilities->FindCapability(typeBit); }
   void AddMenuCommands(qor::UnitMenu* menu) override;
+  // The turret marker from the turret's piece, then the nested markers.
+  bool LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) override;
+  void SetMarkerScale(float scale) override;
   // The nested lines first, then the turret's weapons.
   void ListWeapons(std::vector<std::string>* lines, CVehicle* vehicle, CQorDatabase* db) override;
   // The nested weapons first, then the turret's own marked with `depth`.

@@ -15,32 +15,38 @@ namespace vcap = qor::vcap;
 constexpr int kActionKinds = vcap::kPersonnelCarrier | vcap::kIndirectFire | 0xFD4600;
 }  // namespace
 
-CUnitCapArray::CUnitCapArray()
-    : m_kindNames{"Indirect Fire",
-                  "Turret",
-                  "Dismount",
-                  "Personnel Carrier",
-                  "Emplace",
-                  "Breacher",
-                  "Engineer",
-                  "Observer",
-                  "Fire Direction Center",
-                  "DF Ammo Carrier",
-                  "IF Ammo Carrier",
-                  "Smoker",
-                  "Fixed Wing",
-                  "Rotary Wing",
-                  "Mine Layer",
-                  "Amphibious",
-                  "Vehicle Carrier",
-                  "Limited Mobility",
-                  "Moving Indirect Fire",
-                  "Radar",
-                  "Dismount Radar",
-                  "Water Radar",
-                  "Counterfire Radar",
-                  "Air Radar",
-                  "Radar Detector"} {}
+CUnitCapArray::CUnitCapArray() = default;
+
+const std::vector<std::string>& CUnitCapArray::GetKindNames() {
+  // "Indirect Fire" comes before "Turret"; from "Emplace" on, position n
+  // names the kind of bit 1 << n.
+  static const std::vector<std::string> names = {"Indirect Fire",
+                                                 "Turret",
+                                                 "Dismount",
+                                                 "Personnel Carrier",
+                                                 "Emplace",
+                                                 "Breacher",
+                                                 "Engineer",
+                                                 "Observer",
+                                                 "Fire Direction Center",
+                                                 "DF Ammo Carrier",
+                                                 "IF Ammo Carrier",
+                                                 "Smoker",
+                                                 "Fixed Wing",
+                                                 "Rotary Wing",
+                                                 "Mine Layer",
+                                                 "Amphibious",
+                                                 "Vehicle Carrier",
+                                                 "Limited Mobility",
+                                                 "Moving Indirect Fire",
+                                                 "Radar",
+                                                 "Dismount Radar",
+                                                 "Water Radar",
+                                                 "Counterfire Radar",
+                                                 "Air Radar",
+                                                 "Radar Detector"};
+  return names;
+}
 
 CUnitCapArray::CUnitCapArray(const CVehicleCapArray* vcaps, CQorDatabase* db) : CUnitCapArray() {
   if (!vcaps) return;

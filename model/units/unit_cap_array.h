@@ -24,7 +24,8 @@ class CUnitCapArray : public CObject, public qor::ObArray<CUnitCapability> {
   // The plain object array: each member with its class name.
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
-  const std::vector<std::string>& GetKindNames() const { return m_kindNames; }
+  // The 25 kind names, the same for every list.
+  static const std::vector<std::string>& GetKindNames();
 
   // --- the list's own queries -----------------------------------------
   int GetAllTypeBits() const;
@@ -84,7 +85,4 @@ class CUnitCapArray : public CObject, public qor::ObArray<CUnitCapability> {
   void RenumberObstacleRefs(int obstacleSide, int removedIndex) const;
   void ValidateObstacleRefs(qor::MapObstacles* obstacles) const;
   void RenumberUnitRefs(int ownSide, int side, int arrayIndex, int removedIndex) const;
-
- private:
-  std::vector<std::string> m_kindNames;
 };

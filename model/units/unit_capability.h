@@ -71,6 +71,7 @@ class CUnitCapability : public CObject {
                      int unitIndex, int arrayIndex) {
     return 0;
   }
+  // `menu` is the first popup of the unit's context menu.
   virtual void AddMenuCommands(qor::UnitMenu* menu) {}
   virtual void OnMoveStart(CQorDatabase* db, int vehicleIndex, int unitIndex, int arrayIndex, int side) {}
   virtual void SetMarkerScale(float scale) {}

@@ -37,6 +37,9 @@
 #include "model/forces/task_org_array.h"
 #include "model/forces/training_level_task_org_array.h"
 #include "model/scenario/event_array.h"
+#include "model/units/ucap_indirect_fire.h"
+#include "model/units/ucap_turret.h"
+#include "model/units/unit_array.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/battlefield/ground_fixtures.h"
 #include "tests/model/equipment/equipment_files.h"
@@ -229,6 +232,37 @@ bool LoadMapSet(const std::string& file) {
   gmp.SetDisplayMode(CQorGameMap::kContour, &screen);
   gmp.Draw(screen.GetBackBuffer(), 0);
   return true;
+}
+
+// Units holding every capability kind (a gun with a queued mission on a
+// turret among them), on a path with every node-order kind.
+void WriteUnits(const fs::path& data) {
+  CUnitArray force;
+  auto unit = std::make_unique<CUnit>();
+  unit->m_name = "A1";
+  unit->m_weapons->Add(std::make_unique<CUnitWeapon>());
+  for (const CRuntimeClass* cls : CRuntimeClass::All()) {
+    if (cls->IsDerivedFrom(&CUnitCapability::kClass)) {
+      unit->m_capabilities->Add(
+          std::unique_ptr<CUnitCapability>(static_cast<CUnitCapability*>(cls->CreateObject().release())));
+    }
+  }
+  auto turret = std::make_unique<CUCapTurret>();
+  auto gun = std::make_unique<CUCapIndirectFire>();
+  gun->m_ammunition.push_back(std::make_unique<AmmoEntry>(AmmoEntry{0, 40}));
+  gun->m_missions->Add(std::make_unique<CFireMission>());
+  turret->m_capabilities->Add(std::move(gun));
+  unit->m_capabilities->Add(std::move(turret));
+  auto node = std::make_unique<CNode>(5.0f, 6.0f, nullptr);
+  node->SetStop(true, CTimeSpan(600));
+  auto toggle = std::make_unique<CNOrdToggleOrder>();
+  toggle->SetToggle(0x4000, true);
+  node->Orders().AddOrder(std::move(toggle));
+  node->SetFormationOrder("Wedge", "");
+  unit->m_path->Add(std::move(node));
+  force.Add(std::move(unit));
+  force.Add(std::make_unique<CUnit>());
+  WriteBytes(data / "u.unt", StoreRecord(force));
 }
 
 // Obstacles of every class, with lanes and contacts, over the map set.
@@ -462,6 +496,26 @@ const Format kFormats[] = {
        db.GetIFAmmo(0);
        db.ReportUndefinedSounds();
        db.ReportUndefinedPieces();
+       return true;
+     }},
+    {"UnitFile", "u.unt", WriteUnits,
+     [](const std::string& file) {
+       CUnitArray force;
+       if (LoadUnitFile(&force, file) != 1) return false;
+       CQorDatabase none;
+       for (int i = 0; i < force.GetSize(); ++i) {
+         CUnit* u = force.GetUnit(i);
+         if (!u) continue;
+         for (int bit = 0; bit < 25; ++bit) u->m_capabilities->FindCapability(1 << bit);
+         u->m_capabilities->GetUnidentifiedName();
+         u->m_capabilities->CanExecute(0x8000, u->m_vehicleIndex, &none, false);
+         u->IsUnavailable(0x380000);
+         u->SetSide(u->m_side);
+       }
+       std::string report;
+       force.RebuildInvalidUnits(0, &none, &report);
+       force.ResetAllForGame(&none, nullptr);
+       StoreRecord(force);
        return true;
      }},
     // A damaged list named by a database.

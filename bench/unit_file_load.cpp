@@ -1,0 +1,121 @@
+// Loading a unit file of 2,000 units through the unit-file loader, against
+// one fread of the same file. The ratio of the two is printed at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_times.h"
+#include "common/archive.h"
+#include "common/testing/fake_app.h"
+#include "model/units/ucap_carriers.h"
+#include "model/units/ucap_indirect_fire.h"
+#include "model/units/ucap_turret.h"
+#include "model/units/unit_array.h"
+
+namespace {
+
+constexpr int kUnits = 2000;
+const char kFileName[] = "force.unt";
+
+// A force of tanks, guns on turrets and carriers with their paths.
+std::vector<uint8_t> ForceBytes() {
+  CUnitArray force;
+  for (int i = 0; i < kUnits; ++i) {
+    auto unit = std::make_unique<CUnit>();
+    unit->m_name = "Unit " + std::to_string(i);
+    unit->m_vehicleIndex = i % 12;
+    unit->m_x = static_cast<float>(i % 200) * 10.0f;
+    unit->m_y = static_cast<float>(i / 200) * 10.0f;
+    for (int w = 0; w < 2; ++w) {
+      auto weapon = std::make_unique<CUnitWeapon>();
+      weapon->m_rounds = 40;
+      unit->m_weapons->Add(std::move(weapon));
+    }
+    auto turret = std::make_unique<CUCapTurret>();
+    turret->m_weapons->Add(std::make_unique<CUnitWeapon>());
+    if (i % 4 == 0) {
+      auto gun = std::make_unique<CUCapIndirectFire>();
+      gun->m_ammunition.push_back(std::make_unique<AmmoEntry>(AmmoEntry{0, 40}));
+      turret->m_capabilities->Add(std::move(gun));
+    }
+    unit->m_capabilities->Add(std::move(turret));
+    if (i % 3 == 0) unit->m_capabilities->Add(std::make_unique<CUCapPersonnelCarrier>());
+    for (int n = 0; n < 3; ++n) {
+      auto node = std::make_unique<CNode>(unit->m_x + static_cast<float>(n) * 50.0f, unit->m_y, nullptr);
+      node->SetStop(n == 2, CTimeSpan(600));
+      unit->m_path->Add(std::move(node));
+    }
+    force.Add(std::move(unit));
+  }
+  std::vector<uint8_t> bytes;
+  CArchive ar(&bytes, "bench");
+  force.Serialize(ar);
+  ar.Flush();
+  return bytes;
+}
+
+struct Setup {
+  Setup() {
+    path = app.UseTempBase() / "Data" / kFileName;
+    bytes = ForceBytes();
+    qor::testing::WriteBytes(path, bytes);
+  }
+  qor::testing::FakeApp app;
+  std::filesystem::path path;
+  std::vector<uint8_t> bytes;
+};
+
+Setup& Files() {
+  static Setup setup;
+  return setup;
+}
+
+void BM_UnitFileLoad(benchmark::State& state) {
+  Files();
+  for (auto _ : state) {
+    auto force = std::make_unique<CUnitArray>();
+    if (LoadUnitFile(force.get(), kFileName) != 1 || force->GetSize() != kUnits) {
+      state.SkipWithError("the unit file did not load");
+      break;
+    }
+    // The units are freed outside the timed part.
+    state.PauseTiming();
+    force.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Files().bytes.size()));
+  state.SetItemsProcessed(state.iterations() * kUnits);
+}
+BENCHMARK(BM_UnitFileLoad)->Unit(benchmark::kMillisecond);
+
+void BM_PlainRead(benchmark::State& state) {
+  const std::string path = Files().path.string();
+  std::vector<uint8_t> buffer(Files().bytes.size());
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t n = f ? std::fread(buffer.data(), 1, buffer.size(), f) : 0;
+    if (f) std::fclose(f);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer.size()));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+    const double load = times.NsPerIteration("BM_UnitFileLoad");
+    const double plain = times.NsPerIteration("BM_PlainRead");
+    if (load > 0 && plain > 0) {
+      std::printf("unit file load / fread of %zu bytes, %d units: %.1fx\n", Files().bytes.size(), kUnits,
+                  load / plain);
+    }
+  });
+}
