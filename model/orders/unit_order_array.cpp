@@ -17,3 +17,18 @@ const std::vector<std::string>& CUnitOrderArray::TypeNames() {
 }
 
 CUnitOrderArray::~CUnitOrderArray() = default;
+
+int CUnitOrderArray::GetCombinedTypeMask() const {
+  int mask = 0;
+  for (const auto& order : m_items) {
+    if (order) mask |= order->GetTypeMask();
+  }
+  return mask;
+}
+
+CUnitOrder* CUnitOrderArray::FindAIOrder() const {
+  for (const auto& order : m_items) {
+    if (order && order->GetTypeMask() == 0x80000) return order.get();
+  }
+  return nullptr;
+}

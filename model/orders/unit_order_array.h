@@ -14,6 +14,11 @@ class CUnitOrder : public CObject {
  public:
   CUnitOrder() = default;
   ~CUnitOrder() override;
+
+  // The order's kind as one bit (0x4000 toggle, 0x8000 platoon formation,
+  // 0x10000 company formation, 0x20000 conditional start, 0x80000 AI order,
+  // 0x1000000 mount, 0x40000000 suppress, ...), tested against masks.
+  virtual int GetTypeMask() const = 0;
 };
 
 // An owned list of orders in the order they were added.
@@ -30,6 +35,11 @@ class CUnitOrderArray : public CObject, public qor::ObArray<CUnitOrder> {
 
   // The 16 order type names, the same for every list.
   static const std::vector<std::string>& TypeNames();
+
+  // The type masks of all orders ORed.
+  int GetCombinedTypeMask() const;
+  // The first order whose type mask is exactly the AI order's; null when none.
+  CUnitOrder* FindAIOrder() const;
 
   std::string m_sopFileName;  // the ".sop" last loaded into the list
 };

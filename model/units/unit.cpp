@@ -4,9 +4,11 @@
 #include "model/equipment/piece_array.h"
 #include "model/equipment/piece_sprite.h"
 #include "model/equipment/qor_database.h"
+#include "model/equipment/vcap_engineering.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
 #include "model/units/ucap_carriers.h"
+#include "model/units/ucap_engineering.h"
 
 QOR_IMPLEMENT_SERIAL(CUnit, CObject, 1)
 
@@ -81,6 +83,55 @@ bool CUnit::IsUnavailable(int lockBits) const {
     if (m_lockedNoPlayerInput) return true;
   }
   return (lockBits & 0x80000) && m_lockedCantMoveAtSetup;
+}
+
+bool CUnit::IsLocked(int lockMask) const {
+  if (lockMask == 0) {
+    return m_lockedCantMoveAtSetup || m_lockedNoPlayerInput || m_lockedFireMissionsOnly || m_lockedInvisible;
+  }
+  return ((lockMask & 0x80000) && m_lockedCantMoveAtSetup) ||
+         ((lockMask & 0x100000) && m_lockedNoPlayerInput) ||
+         ((lockMask & 0x200000) && m_lockedFireMissionsOnly) || ((lockMask & 0x400000) && m_lockedInvisible);
+}
+
+bool CUnit::IsBreaching() const {
+  // The engineer is a breacher kind: both keep the busy flag in the breacher part.
+  for (int bit : {qor::vcap::kBreacher, qor::vcap::kEngineer}) {
+    if (const auto* b = dynamic_cast<const CUCapBreacher*>(m_capabilities->FindCapability(bit))) {
+      if (b->m_isBreaching) return true;
+    }
+  }
+  return false;
+}
+
+bool CUnit::IsCarrierOpen() const {
+  for (int bit : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
+    if (const auto* c = dynamic_cast<const CUCapPersonnelCarrier*>(m_capabilities->FindCapability(bit))) {
+      return c->m_disembarking != 0;
+    }
+  }
+  return false;
+}
+
+int CUnit::GetVehicleCapParameter(CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  const auto* breacher =
+      vehicle ? dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher)) : nullptr;
+  return breacher ? breacher->m_obstacleTypes : -99;
+}
+
+bool CUnit::CanBreachKind(CQorDatabase* db, int kindMask) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return false;
+  if (m_capabilities->FindCapability(qor::vcap::kBreacher)) {
+    const auto* v = dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher));
+    if (v && (v->m_obstacleTypes & kindMask)) return true;
+  }
+  const auto* engineer =
+      dynamic_cast<const CUCapEngineer*>(m_capabilities->FindCapability(qor::vcap::kEngineer));
+  if (!engineer || engineer->m_breachesRemaining <= 0) return false;
+  const auto* v = dynamic_cast<const CVCapEngineer*>(vehicle->FindCapability(qor::vcap::kEngineer));
+  return v && (v->m_obstacleTypes & kindMask);
 }
 
 void CUnit::Serialize(CArchive& ar) {

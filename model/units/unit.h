@@ -71,6 +71,22 @@ class CUnit : public CObject {
   // record).
   void SetHeading(float heading, CQorDatabase* db);
 
+  // --- state the hierarchy's counts and tree images ask -------------------
+  // Any of the four locks with 0, else any lock whose bit (0x80000 set-up,
+  // 0x100000 no input, 0x200000 fire missions only, 0x400000 invisible) is
+  // in the mask.
+  bool IsLocked(int lockMask) const;
+  // Its breacher or engineer capability is busy breaching.
+  bool IsBreaching() const;
+  // Its personnel carrier, else its vehicle carrier, lets passengers off.
+  bool IsCarrierOpen() const;
+  // The obstacle kinds the vehicle's breacher works on, which route tests
+  // take as kinds that do not stop it; -99 without a breacher.
+  int GetVehicleCapParameter(CQorDatabase* db) const;
+  // Its breacher, else its engineer with breaches left, works on an
+  // obstacle of one of the kinds in the mask (by the vehicle's record).
+  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
+
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there
   // was no marker to take the scale from.

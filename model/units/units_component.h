@@ -9,6 +9,9 @@
 // Operations are added here as their callers are built, each pure virtual,
 // grouped by the area that asks for them.
 
+#include <string>
+
+class CHierarchyPlatoon;
 class CUnit;
 class CUnitRefArray;
 
@@ -29,6 +32,11 @@ class UnitsComponent {
   // sighted); null for other sides or when none is kept. Enemy and neutral
   // holes are drawn only for the occupants it lists.
   virtual CUnitRefArray* GetSideContacts(int side) = 0;
+
+  // --- hierarchy (force tree nodes and their unit queries) -----------------
+  // The platoon or company of that name in the friendly, then the enemy,
+  // then the neutral hierarchy (sides whose hierarchy is present); null.
+  virtual CHierarchyPlatoon* FindPlatoonByName(const std::string& name) = 0;
 };
 
 }  // namespace qor

@@ -106,8 +106,13 @@ class FakeUnits : public UnitsComponent {
   CUnitRefArray* GetSideContacts(int side) override {
     return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
   }
+  CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
+    auto it = platoons.find(name);
+    return it == platoons.end() ? nullptr : it->second;
+  }
   std::map<std::tuple<int, int, int>, CUnit*> units;
   CUnitRefArray contacts[2];
+  std::map<std::string, CHierarchyPlatoon*> platoons;
 };
 
 }  // namespace qor::testing

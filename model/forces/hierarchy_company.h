@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/forces/hierarchy_platoon.h"
+
+// The company level of a side's force tree: platoons and single elements
+// under one name, lock text, path and order lists of its own. It stores the
+// platoon record; what makes it a company is its class, its unit size and
+// its versions of the shared operations, which take in its platoons.
+class CHierarchyCompany : public CHierarchyPlatoon {
+  QOR_DECLARE_SERIAL(CHierarchyCompany)
+
+ public:
+  CHierarchyCompany() = default;
+  // The platoon copy's fields; then each child of the source that is an
+  // element (its GetChild) or a platoon (its GetPlatoon) is copied with the
+  // same flag, other children are skipped.
+  CHierarchyCompany(const CHierarchyPlatoon& src, bool structureOnly);
+  CHierarchyCompany(const CHierarchyCompany&) = delete;
+  CHierarchyCompany& operator=(const CHierarchyCompany&) = delete;
+  ~CHierarchyCompany() override;
+
+  // --- children by kind (decided by the exact class) ---------------------------
+  CHierarchyElement* GetChild(int index) const override;
+  virtual CHierarchyPlatoon* GetPlatoon(int index) const;
+  // Gives the node the company's side and appends it; its index.
+  virtual int AdoptChild(std::unique_ptr<CHierarchyPlatoon> node);
+
+  // --- look-ups ------------------------------------------------------------------
+  // Index within its platoon of the element naming the unit, with the
+  // platoon's index; else the index among the company's own elements with
+  // *platoonIndex -99; -99 when none.
+  virtual int FindUnitInPlatoons(int unitIndex, int unitArrayIndex, int* platoonIndex) const;
+  // The element of that name among the children or in a platoon (which
+  // *platoon then names); null, also when a platoon bears the name itself.
+  virtual CHierarchyElement* FindNamedInPlatoons(const std::string& name, CHierarchyPlatoon** platoon) const;
+  // The first platoon child with that name; null.
+  virtual CHierarchyPlatoon* FindChildPlatoon(const std::string& name) const;
+  // The same platoon taken out; the caller owns it.
+  virtual std::unique_ptr<CHierarchyPlatoon> RemoveChildPlatoon(const std::string& name);
+  virtual CHierarchyPlatoon* FindPlatoonNamed(const std::string& name) const {
+    return FindChildPlatoon(name);
+  }
+
+  CHierarchyElement* FindElementByLabel(const std::string& name) const override;
+  std::unique_ptr<CHierarchyElement> RemoveElementByLabel(const std::string& name) override;
+  int HasChildNamed(const std::string& name) const override;
+  int FindChildByLabel(const std::string& name) const override;
+  CHierarchyPlatoon* FindParentOf(const std::string& name, int* index) override;
+
+  // --- tree, task organisation, side ------------------------------------------------
+  int AddToTaskOrg(CTaskOrgArray* list, bool addName, bool includeDetached, bool includeMounted) override;
+  int ReplaceTreeItem(qor::TreeItem oldItem, qor::TreeItem newItem) override;
+  int AddTreeItems(qor::UnitsComponent* units, qor::HierarchyTree* tree,
+                   const std::vector<std::string>& symbolNames, qor::TreeItem parent) override;
+  void ListSymbolNames(std::vector<std::string>* names) const override;
+  void RenumberAfterUnitRemoved(int removedIndex, int unitArrayIndex, int side) override;
+  void SetSide(int side) override;
+
+  int GetUnitSize() const override { return qor::echelon::kCompany; }
+  int GetNodeMenuId() const override { return 282; }
+  int GetHierarchyMenuId() const override { return 280; }
+
+ protected:
+  // The platoon children in child order, with their indices.
+  template <class F>
+  void ForEachPlatoon(F&& f) const {
+    for (int i = 0; i < GetChildCount(); ++i) {
+      if (CHierarchyPlatoon* p = GetPlatoon(i)) f(*p, i);
+    }
+  }
+  // Appends copies of the source's elements and platoons in child order.
+  void CopyChildrenOf(const CHierarchyPlatoon& src, bool structureOnly);
+};

@@ -1,0 +1,278 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/archive.h"
+#include "model/forces/hierarchy_element.h"
+#include "model/forces/hierarchy_tree.h"
+#include "model/forces/task_org_array.h"
+
+class CConditionCallBackUnit;
+class CNodeArray;
+class CQorDatabase;
+class CQorGameMap;
+class CUnit;
+class CUnitOrderArray;
+class CUnitRefArray;
+
+namespace qor {
+class MapObstacles;
+class UnitsComponent;
+
+// The children of a hierarchy node in child order: elements, and for
+// companies and arrays also platoons and companies.
+using HierarchyChildren = ObArray<CObject>;
+
+// Unit sizes, also the echelon bits of masks that name levels.
+namespace echelon {
+constexpr int kElement = 1;
+constexpr int kPlatoon = 2;
+constexpr int kCompany = 4;
+constexpr int kArray = 8;
+}  // namespace echelon
+
+// Lock kinds of a node's lock text.
+namespace lock {
+constexpr int kSetup = 1;
+constexpr int kNoInput = 2;
+constexpr int kFireMissionsOnly = 4;
+constexpr int kInvisible = 8;
+}  // namespace lock
+
+// Tests of the platoon's unit counts and condition tests.
+namespace unit_test {
+constexpr int kHaltedAtStop = 1;
+constexpr int kDestroyed = 2;
+constexpr int kMounted = 4;
+constexpr int kDetached = 8;
+constexpr int kLegacy16 = 16;
+constexpr int kWithinRadius = 128;
+constexpr int kNotBreaching = 256;
+constexpr int kHaltedAtStopNoMount = 512;
+constexpr int kBlockedByStructure = 1024;
+constexpr int kBlockedByObstacle = 2048;
+constexpr int kNoAIOrder = 4096;
+constexpr int kCarrierOpen = 8192;
+constexpr int kBreaching = 0x4000;
+constexpr int kInRegion = 0x8000;
+}  // namespace unit_test
+
+// What a count of units that meet a test needs besides the test code.
+struct UnitTestContext {
+  UnitsComponent* units = nullptr;
+  MapObstacles* obstacles = nullptr;
+  CQorDatabase* db = nullptr;
+  CQorGameMap* map = nullptr;
+  float radius = -99.0f;
+  float x = -99.0f;
+  float y = -99.0f;
+  CRect region;  // left, top, right, bottom in map units
+  bool ellipse = false;
+};
+}  // namespace qor
+
+// The platoon level of a side's force tree: its elements (one per vehicle
+// or team) with a name, lock text, symbol pieces, doctrine and BOS flags, an
+// order list, a store of AI orders and a path. Companies and arrays derive
+// from it, store exactly its record and answer the same operations.
+class CHierarchyPlatoon : public CTaskOrgArray {
+  QOR_DECLARE_SERIAL(CHierarchyPlatoon)
+
+ public:
+  static constexpr const char* kLockWords[4] = {"Locked Setup", "Locked No Input",
+                                                "Locked Fire Missions Only", "Locked Invisible"};
+  // The most the record's 16-bit max units can hold.
+  static constexpr int kMaxStoredUnits = 32767;
+
+  CHierarchyPlatoon();
+  // Name, lock text, spacing, side, BOS flags, C2 mask, command radius and
+  // locked always; without `structureOnly` also the pieces, max units, has
+  // leader, key and deep copies of both order lists and the path. Each
+  // element of the source (its GetChild) is copied.
+  CHierarchyPlatoon(const CHierarchyPlatoon& src, bool structureOnly);
+  CHierarchyPlatoon(const CHierarchyPlatoon&) = delete;
+  CHierarchyPlatoon& operator=(const CHierarchyPlatoon&) = delete;
+  ~CHierarchyPlatoon() override;
+
+  // The children with their class records, the key, the path, both order
+  // lists, six strings and eight 16-bit values. A child of any class but an
+  // element or a hierarchy node fails the read.
+  void Serialize(CArchive& ar) override;
+
+  // --- children -------------------------------------------------------------
+  int GetChildCount() const { return m_children.GetSize(); }
+  CObject* GetChildObject(int index) const { return m_children.GetAt(index); }
+  const qor::HierarchyChildren& Children() const { return m_children; }
+  // The element at the index: null outside 0..count-1 or for another kind.
+  virtual CHierarchyElement* GetChild(int index) const;
+  // Appends the child, leaving its side alone; its index.
+  virtual int AddChild(std::unique_ptr<CObject> child);
+  // Takes the child at the index out; the caller owns it.
+  std::unique_ptr<CObject> DetachChild(int index) { return m_children.Detach(index); }
+  // Index of the child object; -1 when it is not a direct child.
+  int IndexOfChild(const CObject* child) const;
+  // Moves every child in order to the end of `list`; the count left (0).
+  virtual int MoveElementsTo(qor::HierarchyChildren* list);
+
+  // --- look-ups -------------------------------------------------------------
+  // Index of the first element naming the unit: unit index equal, and
+  // unit-array index equal, either negative, or the platoon friendly; -99.
+  int FindUnit(int unitIndex, int unitArrayIndex) const override;
+  // The first element anywhere below with exactly that name; null.
+  virtual CHierarchyElement* FindElementByLabel(const std::string& name) const;
+  // The same element taken out of the node that holds it; the caller owns it.
+  virtual std::unique_ptr<CHierarchyElement> RemoveElementByLabel(const std::string& name);
+  virtual int HasChildNamed(const std::string& name) const { return FindElementByLabel(name) != nullptr; }
+  // Index of the first child with that name; -99.
+  virtual int FindChildByLabel(const std::string& name) const;
+  // The node that directly holds the named child, with the child's index.
+  virtual CHierarchyPlatoon* FindParentOf(const std::string& name, int* index);
+
+  // --- tree, task organisation, side ----------------------------------------
+  // Adds to the list the units of the elements in play (and the platoon's
+  // name first with `addName`); the list takes the platoon's side.
+  virtual int AddToTaskOrg(CTaskOrgArray* list, bool addName, bool includeDetached, bool includeMounted);
+  // The first element holding the old item takes the new one; 1 when one did.
+  virtual int ReplaceTreeItem(qor::TreeItem oldItem, qor::TreeItem newItem);
+  // Inserts the platoon's item under `parent`, then its elements' items;
+  // nothing for an invisible platoon. The number of children.
+  virtual int AddTreeItems(qor::UnitsComponent* units, qor::HierarchyTree* tree,
+                           const std::vector<std::string>& symbolNames, qor::TreeItem parent);
+  // Appends the symbol names of the node and its elements not yet listed.
+  virtual void ListSymbolNames(std::vector<std::string>* names) const;
+  // The tree image of this platoon or company; false when its symbol is not
+  // among the names.
+  bool ComputeTreeImage(const std::vector<std::string>& symbolNames, int* image) const;
+  std::string GetSymbolName() const;
+  // Decreases the unit index of every element of the unit's list at or
+  // above the removed one (only for the platoon's own side).
+  virtual void RenumberAfterUnitRemoved(int removedIndex, int unitArrayIndex, int side);
+  // The node's side, and its path's node orders take it.
+  virtual void SetSide(int side);
+
+  // --- locks ----------------------------------------------------------------
+  int GetLockBits() const;
+  // With 0 whether any lock word is present, else whether a kind of the mask is.
+  bool IsLocked(int kindMask) const;
+
+  // --- what the node is ------------------------------------------------------
+  virtual int GetUnitSize() const { return qor::echelon::kPlatoon; }
+  virtual int IsReservedEntry() const { return 0; }
+  virtual int GetNodeMenuId() const { return 281; }
+  virtual int GetHierarchyMenuId() const { return 279; }
+
+  // --- counts, tests and aggregates of the platoon's units -------------------
+  // The element's unit, looked up with the platoon's side.
+  CUnit* GetUnitOf(const CHierarchyElement& element, qor::UnitsComponent* units) const;
+  // An element that counts for the platoon: neither destroyed, detached nor mounted.
+  static bool IsUsable(const CHierarchyElement& element) {
+    return !element.m_destroyed && !element.m_detached && !element.m_mounted;
+  }
+  virtual int CountUnitsWithCapability(int categoryMask, qor::UnitsComponent* units, CQorDatabase* db,
+                                       bool includeDestroyed) const;
+  // The usable units whose breacher or engineer works on obstacles of one
+  // of the kinds; 0 without units or database.
+  virtual int CountUnitsMatching(qor::UnitsComponent* units, CQorDatabase* db, int obstacleKinds) const;
+  // The number of units that met the test; adds the number examined to *examined.
+  virtual int CountUnitsMeeting(int test, bool stopAtFirstMet, bool stopAtFirstFailure,
+                                const qor::UnitTestContext& context, int* examined) const;
+  virtual int TestCondition(int test, const qor::UnitTestContext& context, int countThreshold,
+                            int percentage) const;
+  virtual int HasFireDirectionFor(int unitIndex, int unitArrayIndex, qor::UnitsComponent* units,
+                                  CQorDatabase* db) const;
+  int HasFreeElement() const;
+  int HasFormationPath() const;
+  // The mean protection value of the usable units, rounded, with the
+  // rounded mean of their non-zero vehicle sort ranks; 0 and 0 without
+  // units or database.
+  int GetMeanProtection(qor::UnitsComponent* units, CQorDatabase* db, int* meanSortRank) const;
+  virtual int GetMoverClasses(qor::UnitsComponent* units, CQorDatabase* db) const;
+  virtual int GetBosFlags(qor::UnitsComponent* units, CQorDatabase* db) const;
+  virtual float GetFrontage(qor::UnitsComponent* units, CQorDatabase* db) const;
+  virtual float GetCombatStrength(qor::UnitsComponent* units, CQorDatabase* db) const;
+  float GetSpeedScaled(qor::UnitsComponent* units, CQorDatabase* db) const;
+  virtual float SumWeaponValue(int bosMask, int minPenetration, qor::UnitsComponent* units, CQorDatabase* db,
+                               int* count) const;
+  // A new contact list (the caller owns it) of what the usable units see.
+  virtual std::unique_ptr<CUnitRefArray> CollectUnitRefs(qor::UnitsComponent* units, CQorDatabase* db,
+                                                         int bosMask, int left, int top, int right,
+                                                         int bottom) const;
+  int CountUnitRefs(qor::UnitsComponent* units, CQorDatabase* db, int bosMask, int left, int top, int right,
+                    int bottom) const;
+  // Appends copies of the elements whose units can ride; their number.
+  virtual int CollectPassengers(qor::HierarchyChildren* list, qor::UnitsComponent* units, bool enable,
+                                int flags) const;
+  virtual void RemoveElementsWithoutBos(int mask, qor::UnitsComponent* units, CQorDatabase* db);
+  virtual int RemoveFromTaskOrg(CTaskOrgArray* list) const;
+  virtual void AddCallbackUnits(qor::ObArray<CConditionCallBackUnit>* list, int flag,
+                                qor::UnitsComponent* units, CQorDatabase* db) const;
+  virtual int ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
+                                      std::vector<std::string>* lines) const;
+  // Appends the name with its count of children and the names of the
+  // children whose units the list holds; see the hand-over of units.
+  virtual int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
+                             int* positionInOut, int* removedInOut, CTaskOrgArray* list) const;
+
+  // --- stored fields ----------------------------------------------------------
+  std::string m_natoPiece;
+  std::string m_graphicPiece;
+  std::string m_destroyedNatoPiece;
+  std::string m_lockText;
+  std::string m_name;
+  std::unique_ptr<CUnitOrderArray> m_orders;    // never null
+  std::unique_ptr<CUnitOrderArray> m_aiOrders;  // never null
+  std::unique_ptr<CNodeArray> m_path;           // never null
+  int m_maxUnits = 0;                           // -99 no limit
+  int m_spacing = 0;                            // m/10
+  int m_c2Mask = 0;
+  int m_bosFlags = 0;
+  int m_commandRadius = 0;  // m/10
+  int m_locked = 0;
+  std::string m_graphicLabelPiece;
+  int m_hasLeader = 0;
+  qor::TreeItem m_treeItem = qor::kNoTreeItem;  // not stored
+
+ protected:
+  // The elements among the children, in child order, with their indices.
+  template <class F>
+  void ForEachElement(F&& f) const {
+    for (int i = 0; i < GetChildCount(); ++i) {
+      if (CHierarchyElement* e = GetChild(i)) f(*e, i);
+    }
+  }
+  // The copied fields of the copy constructor, children aside.
+  void CopyFieldsOf(const CHierarchyPlatoon& src, bool structureOnly);
+  // Appends copies of the source's elements (its GetChild).
+  void CopyElementsOf(const CHierarchyPlatoon& src, bool structureOnly);
+  void SerializeChildren(CArchive& ar);
+  // Own elements renumbered, when the side is the node's.
+  void RenumberOwnElements(int removedIndex, int unitArrayIndex, int side);
+
+  qor::HierarchyChildren m_children;
+
+ private:
+  // A node's entries are its children: the task organisation's own entry
+  // list stays empty and is out of reach, so no caller counts or fills it
+  // by mistake.
+  using qor::ObArray<CTaskOrg>::GetSize;
+  using qor::ObArray<CTaskOrg>::IsEmpty;
+  using qor::ObArray<CTaskOrg>::GetAt;
+  using qor::ObArray<CTaskOrg>::operator[];
+  using qor::ObArray<CTaskOrg>::Add;
+  using qor::ObArray<CTaskOrg>::InsertAt;
+  using qor::ObArray<CTaskOrg>::Detach;
+  using qor::ObArray<CTaskOrg>::RemoveAt;
+  using qor::ObArray<CTaskOrg>::RemoveAll;
+  using qor::ObArray<CTaskOrg>::Elements;
+  using qor::ObArray<CTaskOrg>::begin;
+  using qor::ObArray<CTaskOrg>::end;
+};
+
+// The child when it is exactly of class T (an object of a derived class is
+// not its base's kind); null otherwise.
+template <class T>
+T* ExactChild(CObject* child) {
+  return child && child->GetRuntimeClass() == &T::kClass ? static_cast<T*>(child) : nullptr;
+}

@@ -1,0 +1,79 @@
+#include "model/forces/hierarchy_tree.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qor {
+namespace {
+
+// Byte-wise, letters folded: a sort order that does not depend on the locale.
+bool SortsAfter(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+std::vector<TreeItem>* HierarchyTree::ChildList(TreeItem parent) {
+  if (parent == kNoTreeItem) return &m_roots;
+  auto it = m_items.find(parent);
+  return it == m_items.end() ? nullptr : &it->second.children;
+}
+
+TreeItem HierarchyTree::InsertItem(TreeItem parent, const std::string& text, int image, int selectedImage) {
+  std::vector<TreeItem>* siblings = ChildList(parent);
+  if (!siblings) return kNoTreeItem;
+  auto place = std::find_if(siblings->begin(), siblings->end(),
+                            [&](TreeItem s) { return SortsAfter(m_items.at(s).text, text); });
+  const TreeItem id = m_next++;
+  siblings->insert(place, id);
+  m_items[id] = Item{parent, text, image, selectedImage, {}};
+  return id;
+}
+
+bool HierarchyTree::DeleteItem(TreeItem item) {
+  auto it = m_items.find(item);
+  if (it == m_items.end()) return false;
+  const std::vector<TreeItem> children = it->second.children;
+  for (TreeItem child : children) DeleteItem(child);
+  if (std::vector<TreeItem>* siblings = ChildList(m_items.at(item).parent)) {
+    siblings->erase(std::remove(siblings->begin(), siblings->end(), item), siblings->end());
+  }
+  m_items.erase(item);
+  return true;
+}
+
+void HierarchyTree::DeleteAllItems() {
+  m_items.clear();
+  m_roots.clear();
+}
+
+bool HierarchyTree::SetItemText(TreeItem item, const std::string& text) {
+  auto it = m_items.find(item);
+  if (it == m_items.end()) return false;
+  it->second.text = text;
+  return true;
+}
+
+bool HierarchyTree::SetItemImage(TreeItem item, int image, int selectedImage) {
+  auto it = m_items.find(item);
+  if (it == m_items.end()) return false;
+  it->second.image = image;
+  it->second.selectedImage = selectedImage;
+  return true;
+}
+
+const HierarchyTree::Item* HierarchyTree::GetItem(TreeItem item) const {
+  auto it = m_items.find(item);
+  return it == m_items.end() ? nullptr : &it->second;
+}
+
+const std::vector<TreeItem>& HierarchyTree::GetChildren(TreeItem parent) const {
+  static const std::vector<TreeItem> kNone;
+  if (parent == kNoTreeItem) return m_roots;
+  const Item* it = GetItem(parent);
+  return it ? it->children : kNone;
+}
+
+}  // namespace qor

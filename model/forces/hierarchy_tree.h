@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+// A handle of an item in a hierarchy tree; 0 is no item, and as a parent it
+// stands for the root. Handles are never reused, so a handle kept after its
+// item went away finds nothing.
+using TreeItem = int;
+constexpr TreeItem kNoTreeItem = 0;
+
+// The items a side's hierarchy shows in its tree window: each with a parent,
+// a text and an image (normal and selected), kept sorted by text among its
+// siblings. The window draws from it; without a window it is all there is.
+class HierarchyTree {
+ public:
+  struct Item {
+    TreeItem parent = kNoTreeItem;
+    std::string text;
+    int image = 0;
+    int selectedImage = 0;
+    std::vector<TreeItem> children;  // in display order
+  };
+
+  // Inserts in sorted place among the parent's children: after every
+  // sibling whose text does not sort after it, letters compared without
+  // case. No item when the parent does not exist.
+  TreeItem InsertItem(TreeItem parent, const std::string& text, int image, int selectedImage);
+  // Removes the item and everything below it; false when there is no such item.
+  bool DeleteItem(TreeItem item);
+  void DeleteAllItems();
+  bool SetItemText(TreeItem item, const std::string& text);
+  bool SetItemImage(TreeItem item, int image, int selectedImage);
+
+  // Null when there is no such item.
+  const Item* GetItem(TreeItem item) const;
+  bool Exists(TreeItem item) const { return GetItem(item) != nullptr; }
+  // The children of an item, or the top-level items for kNoTreeItem.
+  const std::vector<TreeItem>& GetChildren(TreeItem parent) const;
+  int GetCount() const { return static_cast<int>(m_items.size()); }
+
+ private:
+  std::vector<TreeItem>* ChildList(TreeItem parent);
+
+  std::map<TreeItem, Item> m_items;
+  std::vector<TreeItem> m_roots;
+  TreeItem m_next = 1;
+};
+
+}  // namespace qor
