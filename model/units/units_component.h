@@ -37,6 +37,11 @@ class UnitsComponent {
   // The platoon or company of that name in the friendly, then the enemy,
   // then the neutral hierarchy (sides whose hierarchy is present); null.
   virtual CHierarchyPlatoon* FindPlatoonByName(const std::string& name) = 0;
+
+  // --- routes and formations ------------------------------------------------
+  // The marker piece of the formation of that name: the template's, else
+  // the area formation's; empty when no templates are loaded.
+  virtual std::string GetFormationName(const std::string& name) = 0;
 };
 
 }  // namespace qor

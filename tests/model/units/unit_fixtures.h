@@ -110,8 +110,13 @@ class FakeUnits : public UnitsComponent {
     auto it = platoons.find(name);
     return it == platoons.end() ? nullptr : it->second;
   }
+  std::string GetFormationName(const std::string& name) override {
+    auto it = formationMarkers.find(name);
+    return it == formationMarkers.end() ? "" : it->second;
+  }
   std::map<std::tuple<int, int, int>, CUnit*> units;
   CUnitRefArray contacts[2];
+  std::map<std::string, std::string> formationMarkers;
   std::map<std::string, CHierarchyPlatoon*> platoons;
 };
 
