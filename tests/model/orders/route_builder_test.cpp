@@ -4,7 +4,9 @@
 
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
+#include "model/equipment/qor_database.h"
 #include "model/orders/route_tests.h"
+#include "model/units/unit.h"
 #include "tests/model/orders/route_fixture.h"
 
 namespace {
@@ -312,6 +314,45 @@ TEST_F(RouteBuilding, FirstLegLengthAndAppend) {
   a.AppendFrom(nullptr);
   ASSERT_EQ(a.GetSize(), 3);
   EXPECT_EQ(FormationAt(a.GetAt(2)), "[Line|Node Order Turn Off Red]");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RouteBuilding, UnitRouteToAPointIsClampedAndRunsOnAlongTheMission) {
+  UseMap({});
+  app.State().missionDirection[1] = 1600;  // east
+  CQorDatabase db;
+  CUnit unit;
+  unit.m_side = 1;
+  unit.m_x = 50;
+  unit.m_y = 60;
+  EXPECT_FALSE(unit.BuildRouteTo(-30, 60, 0, 0, nullptr, map.get(), nullptr, -99, false, true, false));
+  EXPECT_FALSE(unit.m_bypassObstacles);
+
+  ASSERT_TRUE(unit.BuildRouteTo(-30, 60, 0, 0, &db, map.get(), nullptr, -99, false, true, false));
+  CNodeArray& p = *unit.m_path;
+  ASSERT_EQ(p.GetSize(), 3);
+  EXPECT_EQ(p.GetAt(0)->m_x, 50.0f);
+  EXPECT_EQ(p.GetAt(1)->m_x, 0.0f) << "clamped onto the map";
+  EXPECT_TRUE(p.GetAt(1)->HasStop());
+  EXPECT_EQ(StartSeconds(p.GetAt(1)), kHeld);
+  EXPECT_NEAR(p.GetAt(2)->m_x, 30.0f, 0.001f);
+  EXPECT_NEAR(p.GetAt(2)->m_y, 60.0f, 0.001f);
+  EXPECT_FALSE(p.GetAt(2)->HasStop());
+  EXPECT_TRUE(unit.m_bypassObstacles);
+  EXPECT_TRUE(p.GetAt(0)->HasStop()) << "it waits until moved";
+
+  CUnit mover;
+  mover.m_x = 50;
+  mover.m_y = 60;
+  ASSERT_TRUE(mover.BuildRouteTo(120, 60, 0, 0, &db, map.get(), nullptr, 60, true, false, true));
+  ASSERT_EQ(mover.m_path->GetSize(), 2);
+  EXPECT_EQ(mover.m_path->GetAt(1)->m_x, 120.0f);
+  EXPECT_EQ(StartSeconds(mover.m_path->GetAt(1)), -1) << "a friendly stop is not held";
+  EXPECT_FALSE(mover.m_path->GetAt(0)->HasStop()) << "moving at once";
+  EXPECT_FALSE(mover.m_bypassObstacles);
 }
 
 }  // namespace
