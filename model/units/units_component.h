@@ -12,6 +12,7 @@
 #include <string>
 
 class CHierarchyArray;
+class CFormationTemplateArray;
 class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
@@ -81,6 +82,8 @@ class UnitsComponent {
   // The marker piece of the formation of that name: the template's, else
   // the area formation's; empty when no templates are loaded.
   virtual std::string GetFormationName(const std::string& name) = 0;
+  // The scenario's formation templates; null when none are loaded.
+  virtual CFormationTemplateArray* GetFormationTemplates() = 0;
 };
 
 }  // namespace qor

@@ -109,6 +109,7 @@ class FakeUnits : public UnitsComponent {
     auto it = platoons.find(name);
     return it == platoons.end() ? nullptr : it->second;
   }
+  CFormationTemplateArray* GetFormationTemplates() override { return templates; }
   std::string GetFormationName(const std::string& name) override {
     auto it = formationMarkers.find(name);
     return it == formationMarkers.end() ? "" : it->second;
@@ -163,6 +164,7 @@ class FakeUnits : public UnitsComponent {
   std::vector<std::tuple<int, int, int>> events;
   CUnitRefArray contacts[2];
   std::map<std::string, std::string> formationMarkers;
+  CFormationTemplateArray* templates = nullptr;
 };
 
 }  // namespace qor::testing
