@@ -63,7 +63,8 @@ const Scene& TheScene() {
     // the forest, that has a route; "built" shows whether one had.
     const float w = float(s->layout.width), h = float(s->layout.height);
     const float east = float(s->layout.RiverXAt(h * 0.5f)) + 50;
-    const float lines[][4] = {{east, 40, w - 20, h - 40}, {east, h - 40, w - 20, 40}, {east, h * 0.5f, w - 20, h * 0.5f}};
+    const float lines[][4] = {
+        {east, 40, w - 20, h - 40}, {east, h - 40, w - 20, 40}, {east, h * 0.5f, w - 20, h * 0.5f}};
     // Otherwise the line the builder works longest on.
     int most = -1;
     for (const auto& l : lines) {
@@ -86,9 +87,9 @@ void BM_BuildRoute(benchmark::State& state) {
   int built = 0;
   for (auto _ : state) {
     CNodeArray path;
-    built = path.BuildRoute(2, kWidth, kLookAhead, scene.sx, scene.sy, scene.dx, scene.dy, scene.dx + 10, scene.dy,
-                            &scene.units, &scene.sides, &scene.platoon, 0, &scene.map, scene.formations, "Wedge",
-                            1);
+    built = path.BuildRoute(2, kWidth, kLookAhead, scene.sx, scene.sy, scene.dx, scene.dy, scene.dx + 10,
+                            scene.dy, &scene.units, &scene.sides, &scene.platoon, 0, &scene.map,
+                            scene.formations, "Wedge", 1);
     benchmark::DoNotOptimize(built);
     state.PauseTiming();
     path.RemoveAll();  // freed outside the timed part
@@ -107,8 +108,8 @@ void BM_StraightCorridor(benchmark::State& state) {
     CTerrain* terrain = nullptr;
     int t = 0;
     const int found =
-        scene.map.FindCorridorObstruction(&scene.sides, scene.sx, scene.sy, scene.dx, scene.dy, &hx, &hy, kWidth,
-                                          kLookAhead, 1, 0, &area, &other, &t, -99, &terrain, 0);
+        scene.map.FindCorridorObstruction(&scene.sides, scene.sx, scene.sy, scene.dx, scene.dy, &hx, &hy,
+                                          kWidth, kLookAhead, 1, 0, &area, &other, &t, -99, &terrain, 0);
     benchmark::DoNotOptimize(found);
   }
 }

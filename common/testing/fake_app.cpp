@@ -146,7 +146,8 @@ namespace {
 // Opens its window on the first showing, like the program's window.
 class FakeOrderViewer : public DocumentViewer {
  public:
-  explicit FakeOrderViewer(std::shared_ptr<FakeApp::OrderViewerRecord> record) : m_record(std::move(record)) {}
+  explicit FakeOrderViewer(std::shared_ptr<FakeApp::OrderViewerRecord> record)
+      : m_record(std::move(record)) {}
   void Show(const std::string& title, const std::string& path) override {
     if (!m_record->open) {
       m_record->open = true;

@@ -63,7 +63,8 @@ int CUOrdPlatoonFormation::BuildPlaces(const CFormationPlatoonTemplate* formatio
                                        const std::vector<CUnit*>* combatUnits,
                                        const std::vector<CUnit*>* adminUnits,
                                        const CHierarchyPlatoon* combatElements,
-                                       const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* platoon) {
+                                       const CHierarchyPlatoon* adminElements,
+                                       const CHierarchyPlatoon* platoon) {
   if (!formation || !combatUnits || !adminUnits || !combatElements || !adminElements || !platoon) return 0;
   const float spacing = float(platoon->m_spacing);
   struct Pass {

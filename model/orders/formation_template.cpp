@@ -148,7 +148,9 @@ int LoadFormationTemplateFile(CFormationTemplateArray* list, const std::string& 
   if (!list) return 0;
   auto read = std::make_unique<CFormationTemplateArray>();
   std::string opened;
-  if (!qor::ReadListFile(fileName, "frm", [&](CArchive& ar) { read->Serialize(ar); }, opened)) return 0;
+  if (!qor::ReadListFile(
+          fileName, "frm", [&](CArchive& ar) { read->Serialize(ar); }, opened))
+    return 0;
   list->Elements() = std::move(read->Elements());
   // The name opened, not the one stored.
   list->m_fileName = opened;

@@ -79,16 +79,17 @@ class CNodeArray : public CObject, public qor::ObArray<CNode> {
   // an obstruction nothing leads past; 0 on failure, the nodes laid so far
   // kept.
   int BuildRoute(int unitSize, float width, float lookAhead, float startX, float startY, float destX,
-                 float destY, float faceX, float faceY, qor::UnitsComponent* units, qor::MapObstacles* obstacles,
-                 CHierarchyPlatoon* platoon, int detourValue, CQorGameMap* map,
-                 const std::vector<std::string>& formations, const std::string& formationName, int moverClass);
+                 float destY, float faceX, float faceY, qor::UnitsComponent* units,
+                 qor::MapObstacles* obstacles, CHierarchyPlatoon* platoon, int detourValue, CQorGameMap* map,
+                 const std::vector<std::string>& formations, const std::string& formationName,
+                 int moverClass);
   // Walks the path leg by leg and inserts nodes where a leg is blocked;
   // (*endX, *endY) gets the last node. Always 1.
   int RefineRoute(int unitSize, float width, float lookAhead, float* endX, float* endY,
                   qor::UnitsComponent* units, qor::MapObstacles* obstacles, CHierarchyPlatoon* platoon,
                   int detourValue, CQorGameMap* map, const std::vector<std::string>& formations,
-                  const std::string& formationName, int moverClass, int extra, bool clearOrders, float maxStep,
-                  bool skipLastLeg);
+                  const std::string& formationName, int moverClass, int extra, bool clearOrders,
+                  float maxStep, bool skipLastLeg);
   // A path around the help-map area (else the terrain object) from one
   // point toward another. 1 when laid (possibly in part), 0 when it cannot
   // start.

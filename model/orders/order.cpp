@@ -60,7 +60,9 @@ int LoadOperationsOrderFile(COrder* order, const std::string& fileName) {
   if (!order) return 0;
   COrder read;
   std::string opened;
-  if (!qor::ReadListFile(fileName, "ord", [&](CArchive& ar) { read.Serialize(ar); }, opened)) return 0;
+  if (!qor::ReadListFile(
+          fileName, "ord", [&](CArchive& ar) { read.Serialize(ar); }, opened))
+    return 0;
   order->m_missionName = read.m_missionName;
   order->m_documentName = read.m_documentName;
   // The name opened, not the one stored.

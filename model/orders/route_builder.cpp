@@ -193,8 +193,8 @@ int CNodeArray::BuildRoute(int, float width, float lookAhead, float startX, floa
     destBlocked = tests.Corridor(fx, fy, destX, destY, 0, 0, &dest);
   }
   auto ownObstruction = [&](const qor::CorridorHit& hit) {
-    return destBlocked && ((dest.terrain && dest.terrain == hit.terrain) || (dest.area && dest.area == hit.area) ||
-                           (dest.other && dest.other == hit.other));
+    return destBlocked && ((dest.terrain && dest.terrain == hit.terrain) ||
+                           (dest.area && dest.area == hit.area) || (dest.other && dest.other == hit.other));
   };
 
   const float nodeLimit = w * 0.1f;
@@ -239,7 +239,8 @@ int CNodeArray::BuildRoute(int, float width, float lookAhead, float startX, floa
         accept = true;
       } else {
         if (hit.area || hit.terrain) {
-          const bool again = (hit.area && hit.area == prevArea) || (hit.terrain && hit.terrain == prevTerrain);
+          const bool again =
+              (hit.area && hit.area == prevArea) || (hit.terrain && hit.terrain == prevTerrain);
           repeats = again ? repeats + 1 : 0;
           prevArea = hit.area;
           prevTerrain = hit.terrain;
@@ -262,16 +263,10 @@ int CNodeArray::BuildRoute(int, float width, float lookAhead, float startX, floa
           }
           if (!accept) {
             switch (search.Search(curX, curY, lastNode, prevHeading, length, hit, &heading, &candX, &candY)) {
-              case SearchResult::kAccepted:
-                accept = true;
-                break;
-              case SearchResult::kPending:
-                joinRoute = true;
-                break;
-              case SearchResult::kEarlyFinish:
-                return 1;
-              case SearchResult::kFailed:
-                return 0;
+              case SearchResult::kAccepted: accept = true; break;
+              case SearchResult::kPending: joinRoute = true; break;
+              case SearchResult::kEarlyFinish: return 1;
+              case SearchResult::kFailed: return 0;
             }
           }
         }
@@ -302,9 +297,9 @@ int CNodeArray::BuildRoute(int, float width, float lookAhead, float startX, floa
       curY = GetAt(GetSize() - 1)->m_y;
       if (prevArea || prevTerrain) {
         CNodeArray detour;
-        if (detour.BuildDetour(prevArea, prevArea ? nullptr : prevTerrain, width, lookAhead, curX, curY, destX,
-                               destY, side, units, obstacles, platoon, detourValue, map, wideName, wideMarker,
-                               moverClass, qor::kNotSet) == 1) {
+        if (detour.BuildDetour(prevArea, prevArea ? nullptr : prevTerrain, width, lookAhead, curX, curY,
+                               destX, destY, side, units, obstacles, platoon, detourValue, map, wideName,
+                               wideMarker, moverClass, qor::kNotSet) == 1) {
           AppendFrom(&detour);
         }
       }
@@ -324,10 +319,10 @@ int CNodeArray::BuildRoute(int, float width, float lookAhead, float startX, floa
 }
 
 int CNodeArray::RefineRoute(int, float width, float lookAhead, float* endX, float* endY,
-                            qor::UnitsComponent* units, qor::MapObstacles* obstacles, CHierarchyPlatoon* platoon,
-                            int detourValue, CQorGameMap* map, const std::vector<std::string>& formations,
-                            const std::string&, int moverClass, int extra, bool clearOrders, float maxStep,
-                            bool skipLastLeg) {
+                            qor::UnitsComponent* units, qor::MapObstacles* obstacles,
+                            CHierarchyPlatoon* platoon, int detourValue, CQorGameMap* map,
+                            const std::vector<std::string>& formations, const std::string&, int moverClass,
+                            int extra, bool clearOrders, float maxStep, bool skipLastLeg) {
   *endX = *endY = 0;
   if (maxStep < 0) maxStep = 100;
   if (IsEmpty()) Add(std::make_unique<CNode>(0.0f, 0.0f, nullptr));
@@ -476,11 +471,12 @@ int CNodeArray::RefineRoute(int, float width, float lookAhead, float* endX, floa
       }
       from = GetAt(i);
       qor::CorridorHit hit;
-      if (tests.Corridor(from->m_x, from->m_y, goalX, goalY, width, lookAhead, &hit) && (hit.area || hit.terrain)) {
+      if (tests.Corridor(from->m_x, from->m_y, goalX, goalY, width, lookAhead, &hit) &&
+          (hit.area || hit.terrain)) {
         CNodeArray detour;
         detour.BuildDetour(hit.area, hit.area ? nullptr : hit.terrain, width, lookAhead, from->m_x, from->m_y,
-                           goalX, goalY, side, units, obstacles, platoon, detourValue, map, wideName, wideMarker,
-                           moverClass, extra);
+                           goalX, goalY, side, units, obstacles, platoon, detourValue, map, wideName,
+                           wideMarker, moverClass, extra);
         for (int d = detour.GetSize() - 1; d >= 1; --d) {
           const CNode* n = detour.GetAt(d);
           InsertAt(i + 1, std::make_unique<CNode>(n->m_x, n->m_y, &n->Orders()));

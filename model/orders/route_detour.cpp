@@ -90,12 +90,12 @@ void LayRoutePoints(const std::vector<int>& order, const CAITerrainRoute* route,
 
 void CNodeArray::AppendRoutePoints(const std::vector<std::string>& formations, qor::UnitsComponent* units,
                                    float widthThreshold, bool reverse, int startIndex,
-                                   const CAITerrainRoute* route, CQorGameMap*, int, float* curX, float* curY) {
+                                   const CAITerrainRoute* route, CQorGameMap*, int, float* curX,
+                                   float* curY) {
   const std::vector<int> order = RouteWalk(route, reverse, startIndex);
   if (order.empty()) return;
-  LayRoutePoints(order, route, RouteNames(formations, units), widthThreshold, curX, curY, [&](float x, float y) {
-    return GetAt(Add(std::make_unique<CNode>(x, y, nullptr)));
-  });
+  LayRoutePoints(order, route, RouteNames(formations, units), widthThreshold, curX, curY,
+                 [&](float x, float y) { return GetAt(Add(std::make_unique<CNode>(x, y, nullptr))); });
 }
 
 void CNodeArray::InsertRoutePoints(const std::vector<std::string>& formations, qor::UnitsComponent* units,
@@ -104,13 +104,14 @@ void CNodeArray::InsertRoutePoints(const std::vector<std::string>& formations, q
                                    int* insertIndex, int* endIndex) {
   const std::vector<int> order = RouteWalk(route, reverse, startIndex);
   if (order.empty()) return;
-  LayRoutePoints(order, route, RouteNames(formations, units), widthThreshold, curX, curY, [&](float x, float y) {
-    const int at = std::min(*insertIndex + 1, GetSize());
-    InsertAt(at, std::make_unique<CNode>(x, y, nullptr));
-    ++*insertIndex;
-    ++*endIndex;
-    return GetAt(at);
-  });
+  LayRoutePoints(order, route, RouteNames(formations, units), widthThreshold, curX, curY,
+                 [&](float x, float y) {
+                   const int at = std::min(*insertIndex + 1, GetSize());
+                   InsertAt(at, std::make_unique<CNode>(x, y, nullptr));
+                   ++*insertIndex;
+                   ++*endIndex;
+                   return GetAt(at);
+                 });
   // Nodes between the route and the leg's end that lie farther from the end
   // than the route's last point are behind the route now.
   const CNode* last = GetAt(*insertIndex);

@@ -42,8 +42,8 @@ struct RouteTests {
     CorridorHit local;
     CorridorHit& h = hit ? *hit : local;
     h = CorridorHit();
-    return map->FindCorridorObstruction(obstacles, x1, y1, x2, y2, &h.x, &h.y, width, lookAhead, moverClass, side,
-                                        &h.area, &h.other, &h.t, extra, &h.terrain, 0) != 0;
+    return map->FindCorridorObstruction(obstacles, x1, y1, x2, y2, &h.x, &h.y, width, lookAhead, moverClass,
+                                        side, &h.area, &h.other, &h.t, extra, &h.terrain, 0) != 0;
   }
 };
 

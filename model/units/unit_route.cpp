@@ -9,7 +9,8 @@
 #include "model/units/unit.h"
 
 bool CUnit::BuildRouteTo(float x, float y, int unitIndex, int arrayIndex, CQorDatabase* db, CQorGameMap* map,
-                         qor::MapObstacles* obstacles, float, bool moveNow, bool setBypass, bool noFinalNode) {
+                         qor::MapObstacles* obstacles, float, bool moveNow, bool setBypass,
+                         bool noFinalNode) {
   if (!db || !map || !m_path) return false;
   float w = 0, h = 0;
   const bool bounded = map->GetMapExtent(&w, &h);

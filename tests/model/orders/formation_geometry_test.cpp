@@ -58,7 +58,8 @@ class Formations : public ::testing::Test {
 TEST_F(Formations, TemplatePlacesBySpacingWrapAfterTwenty) {
   Group combat(21, 3), admin(2);
   CUOrdPlatoonFormation f("Wedge");
-  ASSERT_EQ(f.BuildPlaces(&wedge, &combat.units, &admin.units, &combat.elements, &admin.elements, &platoon), 1);
+  ASSERT_EQ(f.BuildPlaces(&wedge, &combat.units, &admin.units, &combat.elements, &admin.elements, &platoon),
+            1);
   ASSERT_EQ(f.m_places.GetSize(), 23);
   const CUOrdPlatoonFormationPlace* p2 = f.m_places.GetAt(2);
   EXPECT_EQ(p2->m_x, 10.0f);
@@ -85,7 +86,8 @@ TEST_F(Formations, TemplatePlacesBySpacingWrapAfterTwenty) {
   CUOrdPlatoonFormation gap("Wedge");
   gap.BuildPlaces(&wedge, &none.units, &admin.units, &none.elements, &admin.elements, &platoon);
   EXPECT_EQ(gap.m_places.GetSize(), 1);
-  EXPECT_EQ(gap.BuildPlaces(nullptr, &none.units, &admin.units, &none.elements, &admin.elements, &platoon), 0);
+  EXPECT_EQ(gap.BuildPlaces(nullptr, &none.units, &admin.units, &none.elements, &admin.elements, &platoon),
+            0);
 }
 
 TEST_F(Formations, ExtentDepthAndLeadDistance) {
@@ -161,11 +163,12 @@ TEST_F(Formations, CompanyPlaceHitTestMissesAtTheRadius) {
     int hit;
   };
   const Case cases[] = {
-      {105, 100, 0, 0, 1},   {110, 100, 0, 0, 0},       // at the radius: outside
-      {100, 125, 20, 0, 1},  {100, 75, 20, 0, 1},       // near the points along the angle
+      {105, 100, 0, 0, 1},        {110, 100, 0, 0, 0},  // at the radius: outside
+      {100, 125, 20, 0, 1},       {100, 75, 20, 0, 1},  // near the points along the angle
       {125, 100, 20, kPi / 2, 1}, {130, 130, 20, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(p.HitTest(c.x, c.y, 0, c.length, c.angle), c.hit) << c.x << "," << c.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(p.HitTest(c.x, c.y, 0, c.length, c.angle), c.hit) << c.x << "," << c.y;
   EXPECT_EQ(CUOrdPlatoonFormationPlace().IsCompanyPlace(), 0);
 }
 
@@ -201,7 +204,8 @@ TEST_F(Formations, PositionAreaRing) {
     const CUOrdPlatoonFormationPlace* p = f.m_places.GetAt(k);
     const float r = qor::Distance(50, 50, p->m_x, p->m_y);
     EXPECT_NEAR(r, k == 2 ? 2.546f : 10.186f, 0.001f) << k;
-    EXPECT_NEAR(std::atan2(p->m_x - 50, p->m_y - 50), std::remainder(0.3f + k * kPi / 4, 2 * kPi), 1e-4f) << k;
+    EXPECT_NEAR(std::atan2(p->m_x - 50, p->m_y - 50), std::remainder(0.3f + k * kPi / 4, 2 * kPi), 1e-4f)
+        << k;
   }
 }
 

@@ -109,7 +109,8 @@ TEST(FormationTemplateFile, CompanyByteForByte) {
   seven[line3] = 7;
   CFormationTemplateArray sevenRead;
   LoadRecord(sevenRead, seven);
-  EXPECT_EQ(dynamic_cast<const CFormationCompanyTemplate*>(sevenRead.GetAt(0))->m_combatLineStackOpposite[3], 1);
+  EXPECT_EQ(dynamic_cast<const CFormationCompanyTemplate*>(sevenRead.GetAt(0))->m_combatLineStackOpposite[3],
+            1);
 }
 
 TEST(FormationTemplateFile, MixedKindsRoundTrip) {

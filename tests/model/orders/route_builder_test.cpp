@@ -21,7 +21,9 @@ int64_t StartSeconds(const CNode* node) {
 
 class RouteBuilding : public RouteMapTest {
  protected:
-  RouteBuilding() { units.formationMarkers = {{"Line", "Line Mark"}, {"Column", "Column Mark"}, {"Wedge", "Wedge Mark"}}; }
+  RouteBuilding() {
+    units.formationMarkers = {{"Line", "Line Mark"}, {"Column", "Column Mark"}, {"Wedge", "Wedge Mark"}};
+  }
 
   void ExpectNode(int i, float x, float y, const std::string& formation, bool stop) {
     const CNode* n = path.GetAt(i);
@@ -119,11 +121,11 @@ TEST_F(RouteBuilding, JoinsAnAIHelpMapRoutePastAWall) {
 TEST_F(RouteBuilding, MissingPartsAndABlockedStartFail) {
   UseMap({{0, 0, 40, 40}});
   path.Add(std::make_unique<CNode>(1.0f, 2.0f, nullptr));
-  EXPECT_EQ(path.BuildRoute(2, 0, 0, 20, 50, 100, 50, 100, 50, nullptr, nullptr, &platoon, 0, map.get(), formations,
-                            "Wedge", 1),
+  EXPECT_EQ(path.BuildRoute(2, 0, 0, 20, 50, 100, 50, 100, 50, nullptr, nullptr, &platoon, 0, map.get(),
+                            formations, "Wedge", 1),
             0);
-  EXPECT_EQ(path.BuildRoute(2, 0, 0, 20, 50, 100, 50, 100, 50, &units, nullptr, nullptr, 0, map.get(), formations,
-                            "Wedge", 1),
+  EXPECT_EQ(path.BuildRoute(2, 0, 0, 20, 50, 100, 50, 100, 50, &units, nullptr, nullptr, 0, map.get(),
+                            formations, "Wedge", 1),
             0);
   EXPECT_EQ(path.GetSize(), 1) << "left alone";
   EXPECT_EQ(Build(20, 20, 100, 50, 100, 50, 0, 0), 0);
@@ -133,8 +135,12 @@ TEST_F(RouteBuilding, MissingPartsAndABlockedStartFail) {
 // A closed ring of houses around the destination: no sound route exists,
 // and the search gives up within its bounds.
 TEST_F(RouteBuilding, AMazeThatDefeatsTheBuildersStillReturns) {
-  UseMap({{250, 50, 350, 60}, {250, 140, 350, 150}, {250, 50, 260, 150}, {340, 50, 350, 150},
-          {150, 0, 160, 120}, {180, 80, 190, 200}});
+  UseMap({{250, 50, 350, 60},
+          {250, 140, 350, 150},
+          {250, 50, 260, 150},
+          {340, 50, 350, 150},
+          {150, 0, 160, 120},
+          {180, 80, 190, 200}});
   const int built = Build(20, 100, 300, 100, 310, 100, 20, 10);
   EXPECT_LE(path.GetSize(), 41);
   if (built == 1) ExpectLegsOpen();
@@ -232,16 +238,16 @@ TEST_F(RouteBuilding, FacingNode) {
     std::vector<std::pair<float, float>> nodes;
     int stopAt;  // -1: none
     float heading;
-    int size;        // after
-    int facingAt;    // where the new node is, -1 none
+    int size;      // after
+    int facingAt;  // where the new node is, -1 none
     float fx, fy;
   };
   const float east = std::atan2(1.0f, 0.0f);
   const Case cases[] = {
-      {{{50, 50}, {50, 60}}, 0, 0.0f, 2, -1, 0, 0},              // already followed in that heading
-      {{{50, 50}, {50, 60}, {70, 60}}, 0, east, 4, 1, 60, 50},   // after the first stop
-      {{{50, 50}, {50, 60}}, -1, east, 3, 2, 60, 60},            // the last node stops
-      {{{395, 50}}, -1, east, 2, 1, 400, 50},                    // kept on the map
+      {{{50, 50}, {50, 60}}, 0, 0.0f, 2, -1, 0, 0},             // already followed in that heading
+      {{{50, 50}, {50, 60}, {70, 60}}, 0, east, 4, 1, 60, 50},  // after the first stop
+      {{{50, 50}, {50, 60}}, -1, east, 3, 2, 60, 60},           // the last node stops
+      {{{395, 50}}, -1, east, 2, 1, 400, 50},                   // kept on the map
   };
   for (const Case& c : cases) {
     CNodeArray p;

@@ -46,8 +46,8 @@ class RouteMapTest : public ::testing::Test {
   int Build(float sx, float sy, float dx, float dy, float fx, float fy, float width, float lookAhead,
             int side = 0) {
     platoon.m_side = side;
-    return path.BuildRoute(2, width, lookAhead, sx, sy, dx, dy, fx, fy, &units, nullptr, &platoon, 0, map.get(),
-                           formations, "Wedge", 1);
+    return path.BuildRoute(2, width, lookAhead, sx, sy, dx, dy, fx, fy, &units, nullptr, &platoon, 0,
+                           map.get(), formations, "Wedge", 1);
   }
 
   static std::string FormationAt(const CNode* node) {
