@@ -161,13 +161,12 @@ int CNodeArray::BuildRoute(int, float width, float lookAhead, float startX, floa
                            const std::string& formationName, int moverClass) {
   if (!units || !platoon || !map) return 0;
   float w = qor::kNotSetF, h = qor::kNotSetF;
-  const bool bounded = map->GetMapExtent(&w, &h);
-  if (!bounded) w = h = qor::kNotSetF;
+  if (!map->GetMapExtent(&w, &h)) w = h = qor::kNotSetF;
   // Without an extent there is no upper bound to clamp to (and the node
   // limit below fails the route).
-  auto clampX = [&](float& x) { x = x < 0 ? 0 : (bounded && x > w ? w : x); };
-  auto clampY = [&](float& y) { y = y < 0 ? 0 : (bounded && y > h ? h : y); };
-  clampX(startX), clampY(startY), clampX(destX), clampY(destY), clampX(faceX), clampY(faceY);
+  qor::ClampToMapExtent(map, &startX, &startY);
+  qor::ClampToMapExtent(map, &destX, &destY);
+  qor::ClampToMapExtent(map, &faceX, &faceY);
 
   const int side = platoon->m_side;
   const bool hold = side != 0;

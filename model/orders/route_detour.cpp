@@ -169,14 +169,7 @@ int CNodeArray::InsertFacingNode(float heading, CQorGameMap* map, bool hold) {
   }
   float x = node->m_x + 10.0f * std::sin(heading);
   float y = node->m_y + 10.0f * std::cos(heading);
-  float w = 0, h = 0;
-  const bool bounded = map->GetMapExtent(&w, &h);
-  x = std::max(x, 0.0f);
-  y = std::max(y, 0.0f);
-  if (bounded) {
-    x = std::min(x, w);
-    y = std::min(y, h);
-  }
+  qor::ClampToMapExtent(map, &x, &y);
   InsertAt(stop + 1, std::make_unique<CNode>(x, y, nullptr));
   return 1;
 }

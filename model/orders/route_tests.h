@@ -2,6 +2,7 @@
 
 // The map tests the route builders ask, bound to one mover class, side and
 // breach value.
+#include <algorithm>
 #include <string>
 
 #include "common/geometry.h"
@@ -46,6 +47,19 @@ struct RouteTests {
                                         side, &h.area, &h.other, &h.t, extra, &h.terrain, 0) != 0;
   }
 };
+
+// Brings a point onto the map: never below 0, and not beyond the map's
+// extent when it has one.
+inline void ClampToMapExtent(const CQorGameMap* map, float* x, float* y) {
+  float w = 0, h = 0;
+  const bool bounded = map && map->GetMapExtent(&w, &h);
+  *x = std::max(*x, 0.0f);
+  *y = std::max(*y, 0.0f);
+  if (bounded) {
+    *x = std::min(*x, w);
+    *y = std::min(*y, h);
+  }
+}
 
 // The marker piece of a formation, empty without the units component.
 std::string FormationMarker(UnitsComponent* units, const std::string& name);

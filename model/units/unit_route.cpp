@@ -6,20 +6,14 @@
 #include "model/battlefield/game_map.h"
 #include "model/equipment/vehicle.h"
 #include "model/orders/node_array.h"
+#include "model/orders/route_tests.h"
 #include "model/units/unit.h"
 
 bool CUnit::BuildRouteTo(float x, float y, int unitIndex, int arrayIndex, CQorDatabase* db, CQorGameMap* map,
                          qor::MapObstacles* obstacles, float, bool moveNow, bool setBypass,
                          bool noFinalNode) {
   if (!db || !map || !m_path) return false;
-  float w = 0, h = 0;
-  const bool bounded = map->GetMapExtent(&w, &h);
-  x = std::max(x, 0.0f);
-  y = std::max(y, 0.0f);
-  if (bounded) {
-    x = std::min(x, w);
-    y = std::min(y, h);
-  }
+  qor::ClampToMapExtent(map, &x, &y);
   const bool hold = m_side != 0;
   m_path->ResetToPoint(m_x, m_y, hold);
   auto target = std::make_unique<CNode>(x, y, nullptr);
