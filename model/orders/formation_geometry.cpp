@@ -6,6 +6,7 @@
 #include "common/app_services.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/forces/task_org_array.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/node_array.h"
@@ -256,4 +257,32 @@ std::string CUnitOrderArray::GetFormationPieceName(qor::UnitsComponent* units, i
   const CFormationPlatoonTemplate* t = index >= 0 ? templates->GetAt(index) : nullptr;
   if (!t || t->GetKind() != kind || kind != unitSize) return "";
   return t->m_markerPieceName;
+}
+
+float CUOrdPlatoonFormation::GetAreaSearchRadius(CHierarchyPlatoon* platoon, qor::UnitsComponent* units,
+                                                 CQorDatabase* db) {
+  if (!platoon) return 0;
+  float radius = float(platoon->m_spacing) * 10.0f;
+  if (!qor::App().IsDeploymentPhase()) {
+    CTaskOrgArray list;
+    platoon->AddToTaskOrg(&list, false, false, false);
+    const float slowest = units ? units->GetSlowestSpeed(&list, db, false) : 10000.0f;
+    radius = 8.333333f * slowest;
+  }
+  if (platoon->GetUnitSize() == qor::echelon::kCompany) radius *= 3.0f;
+  return radius;
+}
+
+void CUOrdPlatoonFormation::TurnPlaces(float heading, float centreY) {
+  const float c = std::cos(heading), s = std::sin(heading);
+  for (const auto& p : m_places) {
+    const float x0 = p->m_x;
+    const float d = p->m_y - centreY;
+    p->m_x = x0 * c + d * s;
+    p->m_y = d * c - x0 * s;
+    if (p->m_leader) {
+      m_offsetX = -p->m_x;
+      m_offsetY = -p->m_y;
+    }
+  }
 }

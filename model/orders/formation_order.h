@@ -23,7 +23,12 @@ std::string GetAreaFormationPieceName(const std::string& name);
 
 class CFormationPlatoonTemplate;
 class CHierarchyPlatoon;
+class CQorDatabase;
 class CUnit;
+
+namespace qor {
+class UnitsComponent;
+}
 
 // One place of a formation: where the element (or sub-platoon) of that name
 // stands relative to the formation's reference point.
@@ -116,6 +121,13 @@ class CUOrdPlatoonFormation : public CUnitOrder {
   // ring around the point (".Position Area."). Places for units whose
   // capabilities make them fire-direction centres without guns stand on a
   // quarter of the ring.
+  // How far an area formation looks for dug and support-by-fire positions:
+  // 10 spacings in the deployment phase, else as far as the slowest
+  // vehicle goes in 83 seconds; three times that for a company.
+  static float GetAreaSearchRadius(CHierarchyPlatoon* platoon, qor::UnitsComponent* units, CQorDatabase* db);
+  // Turns the places by the heading about the reference point, their y
+  // first taken relative to `centreY`; the leader's place sets the offset.
+  void TurnPlaces(float heading, float centreY);
   int BuildComputedAreaPlaces(float x, float y, float heading, const std::vector<CUnit*>* combatUnits,
                               const std::vector<CUnit*>* adminUnits, const CHierarchyPlatoon* combatElements,
                               const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* platoon);

@@ -84,6 +84,10 @@ class UnitsComponent {
   virtual std::string GetFormationName(const std::string& name) = 0;
   // The scenario's formation templates; null when none are loaded.
   virtual CFormationTemplateArray* GetFormationTemplates() = 0;
+  // The smallest vehicle speed (m/s) of the list's units that exist and are
+  // available (with `strict`, also not locked against input); 10000.0 for
+  // none or no list.
+  virtual float GetSlowestSpeed(CTaskOrgArray* list, CQorDatabase* db, bool strict) = 0;
 };
 
 }  // namespace qor

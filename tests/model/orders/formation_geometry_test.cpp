@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "common/testing/fake_app.h"
+#include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/orders/formation_order.h"
@@ -207,6 +209,55 @@ TEST_F(Formations, PositionAreaRing) {
     EXPECT_NEAR(std::atan2(p->m_x - 50, p->m_y - 50), std::remainder(0.3f + k * kPi / 4, 2 * kPi), 1e-4f)
         << k;
   }
+}
+
+TEST_F(Formations, TurnedByTheHeadingAboutTheCentre) {
+  CUOrdPlatoonFormation f("Line");
+  for (auto [x, y, leader] : {std::tuple{5.0f, 0.0f, 0}, {0.0f, 7.0f, 1}}) {
+    auto p = std::make_unique<CUOrdPlatoonFormationPlace>();
+    p->m_x = x;
+    p->m_y = y;
+    p->m_leader = leader;
+    f.m_places.Add(std::move(p));
+  }
+  f.TurnPlaces(kPi / 2, 2.0f);
+  EXPECT_NEAR(f.m_places.GetAt(0)->m_x, -2.0f, 1e-5f);  // one spacing east of a centre 2 ahead
+  EXPECT_NEAR(f.m_places.GetAt(0)->m_y, -5.0f, 1e-5f);
+  EXPECT_NEAR(f.m_places.GetAt(1)->m_x, 5.0f, 1e-5f);
+  EXPECT_NEAR(f.m_places.GetAt(1)->m_y, 0.0f, 1e-5f);
+  float ox, oy;
+  f.GetOffset(&ox, &oy);
+  EXPECT_NEAR(ox, -5.0f, 1e-5f);
+  EXPECT_NEAR(oy, 0.0f, 1e-5f);
+  CUOrdPlatoonFormation plain("Line");
+  auto p = std::make_unique<CUOrdPlatoonFormationPlace>();
+  p->m_x = 5;
+  plain.m_places.Add(std::move(p));
+  plain.TurnPlaces(kPi / 2, 0.0f);
+  EXPECT_NEAR(plain.m_places.GetAt(0)->m_x, 0.0f, 1e-5f);
+  EXPECT_NEAR(plain.m_places.GetAt(0)->m_y, -5.0f, 1e-5f);
+}
+
+TEST_F(Formations, AreaSearchRadius) {
+  qor::testing::FakeUnits units;
+  units.slowest = 6.0f;
+  CHierarchyCompany company;
+  company.m_spacing = 5;
+  struct Case {
+    bool deployment;
+    CHierarchyPlatoon* node;
+    float radius;
+  };
+  const Case cases[] = {
+      {true, &platoon, 50.0f}, {true, &company, 150.0f}, {false, &platoon, 50.0f}, {false, &company, 150.0f}};
+  for (const Case& c : cases) {
+    app.SetElapsed(CTimeSpan(c.deployment ? 0 : 10));
+    EXPECT_NEAR(CUOrdPlatoonFormation::GetAreaSearchRadius(c.node, &units, nullptr), c.radius, 0.001f)
+        << c.deployment;
+  }
+  platoon.m_spacing = 2;
+  app.SetElapsed(CTimeSpan(0));
+  EXPECT_FLOAT_EQ(CUOrdPlatoonFormation::GetAreaSearchRadius(&platoon, &units, nullptr), 20.0f);
 }
 
 TEST(FormationNames, AreaNamesAndPieces) {

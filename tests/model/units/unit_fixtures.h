@@ -110,6 +110,9 @@ class FakeUnits : public UnitsComponent {
     return it == platoons.end() ? nullptr : it->second;
   }
   CFormationTemplateArray* GetFormationTemplates() override { return templates; }
+  float GetSlowestSpeed(CTaskOrgArray* list, CQorDatabase*, bool) override {
+    return list ? slowest : 10000.0f;
+  }
   std::string GetFormationName(const std::string& name) override {
     auto it = formationMarkers.find(name);
     return it == formationMarkers.end() ? "" : it->second;
@@ -165,6 +168,7 @@ class FakeUnits : public UnitsComponent {
   CUnitRefArray contacts[2];
   std::map<std::string, std::string> formationMarkers;
   CFormationTemplateArray* templates = nullptr;
+  float slowest = 10000.0f;
 };
 
 }  // namespace qor::testing
