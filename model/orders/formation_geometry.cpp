@@ -30,24 +30,7 @@ std::string GetAreaFormationPieceName(const std::string& name) {
 
 }  // namespace qor::area_formation
 
-namespace {
-
-// Capability type bits the area placement reads.
-constexpr int kIndirectFireBit = 0x8;
-constexpr int kFireDirectionBit = 0x100;
-constexpr int kMovingIndirectFireBit = 0x40000;
-// Not exactly 1/pi: the ring radius keeps this factor.
-constexpr double kRingFactor = 0.31831014305159744;
-
-std::string LeaderName(const CHierarchyPlatoon* platoon) {
-  for (int i = 0; i < platoon->GetChildCount(); ++i) {
-    const CHierarchyElement* e = platoon->GetChild(i);
-    if (e && e->m_isLeader) return e->m_name;
-  }
-  return "";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int CUOrdCompanyFormationPlace::HitTest(float x, float y, int, float length, float angle) const {
   if (qor::Distance(x, y, m_x, m_y) < m_radius) return 1;
@@ -156,73 +139,6 @@ float CUOrdPlatoonFormation::GetLeadDistance(const CHierarchyPlatoon* platoon) c
   const CNode* first = platoon->m_path->GetAt(0);
   if (!first || first->HasStop()) return 0;
   return std::min(0.5f * platoon->m_path->GetFirstLegLength(), 2.0f * GetDepth(true, platoon));
-}
-
-int CUOrdPlatoonFormation::BuildComputedAreaPlaces(float x, float y, float heading,
-                                                   const std::vector<CUnit*>* combatUnits,
-                                                   const std::vector<CUnit*>* adminUnits,
-                                                   const CHierarchyPlatoon* combatElements,
-                                                   const CHierarchyPlatoon* adminElements,
-                                                   const CHierarchyPlatoon* platoon) {
-  if (!combatUnits || !adminUnits || !combatElements || !adminElements || !platoon) return 0;
-  const bool sbf = m_formationName == qor::area_formation::kSupportByFire;
-  const std::string leader = LeaderName(platoon);
-  const float spacing = float(platoon->m_spacing);
-  // Square to the right of the heading.
-  float across = heading + 1.570796f;
-  while (across > 3.14159f) across -= 6.283185f;
-  struct Pass {
-    const std::vector<CUnit*>* units;
-    const CHierarchyPlatoon* elements;
-    int admin;
-  };
-  std::vector<Pass> passes;
-  if (combatUnits->empty()) {
-    passes.push_back({adminUnits, adminElements, 0});
-  } else {
-    passes.push_back({combatUnits, combatElements, 0});
-    passes.push_back({adminUnits, adminElements, 1});
-  }
-  for (const Pass& pass : passes) {
-    int m = 0;
-    float v = -1.0f;
-    float ring = qor::kNotSetF, step = qor::kNotSetF;
-    const int n = int(pass.units->size());
-    for (int k = 0; k < n; ++k) {
-      const CHierarchyElement* element = pass.elements->GetChild(k);
-      const CUnit* unit = (*pass.units)[size_t(k)];
-      if (!element || !unit) continue;
-      auto place = std::make_unique<CUOrdPlatoonFormationPlace>();
-      place->m_elementName = element->m_name;
-      place->m_leader = element->m_name == leader ? 1 : 0;
-      place->m_admin = pass.admin;
-      if (ring < 0 || step < 0) {
-        ring = float(double(n - k) * spacing * 0.8 * kRingFactor);
-        step = 6.283185f / float(n - k);
-      }
-      if (sbf) {
-        if (v > 0) ++m;
-        v = -v;
-        place->m_x = x + v * float(m) * spacing * std::sin(across);
-        place->m_y = y + v * float(m) * spacing * std::cos(across);
-        if (pass.admin) {
-          place->m_x -= spacing * std::sin(heading);
-          place->m_y -= spacing * std::cos(heading);
-        }
-      } else {
-        const int bits = unit->GetCapabilityBits();
-        const bool directorOnly =
-            (bits & kFireDirectionBit) && !(bits & kIndirectFireBit) && !(bits & kMovingIndirectFireBit);
-        const float r = directorOnly ? ring * 0.25f : ring;
-        place->m_x = x + r * std::sin(float(m) * step + heading);
-        place->m_y = y + r * std::cos(float(m) * step + heading);
-        ++m;
-      }
-      place->m_facing = heading;
-      m_places.Add(std::move(place));
-    }
-  }
-  return 1;
 }
 
 CUOrdPlatoonFormation* CUnitOrderArray::SetFormationFromTemplate(const CFormationPlatoonTemplate* formation) {

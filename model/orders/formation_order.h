@@ -26,9 +26,12 @@ class CHierarchyPlatoon;
 class CQorDatabase;
 class CUnit;
 
+class CQorGameMap;
+
 namespace qor {
+class HolesComponent;
 class UnitsComponent;
-}
+}  // namespace qor
 
 // One place of a formation: where the element (or sub-platoon) of that name
 // stands relative to the formation's reference point.
@@ -115,12 +118,6 @@ class CUOrdPlatoonFormation : public CUnitOrder {
   // moves: half the first leg, at most twice the combat depth.
   float GetLeadDistance(const CHierarchyPlatoon* platoon) const;
   bool IsAreaFormation() const { return qor::area_formation::IsAreaName(m_formationName); }
-  // The positions of an area formation where no dug or support-by-fire
-  // position is taken: in a line across the heading alternating left and
-  // right (".SBF/Defense.", the admin group one spacing back), or on a
-  // ring around the point (".Position Area."). Places for units whose
-  // capabilities make them fire-direction centres without guns stand on a
-  // quarter of the ring.
   // How far an area formation looks for dug and support-by-fire positions:
   // 10 spacings in the deployment phase, else as far as the slowest
   // vehicle goes in 83 seconds; three times that for a company.
@@ -128,9 +125,19 @@ class CUOrdPlatoonFormation : public CUnitOrder {
   // Turns the places by the heading about the reference point, their y
   // first taken relative to `centreY`; the leader's place sets the offset.
   void TurnPlaces(float heading, float centreY);
-  int BuildComputedAreaPlaces(float x, float y, float heading, const std::vector<CUnit*>* combatUnits,
-                              const std::vector<CUnit*>* adminUnits, const CHierarchyPlatoon* combatElements,
-                              const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* platoon);
+  // The places of an area formation around (x, y), in turn for each unit:
+  // the nearest free dug position of its kind facing the heading, else a
+  // matching slot of the nearest support-by-fire area, else a computed one:
+  // in a line across the heading alternating left and right (".SBF/Defense.",
+  // between the positions taken once some were, the admin group one spacing
+  // back), or on a ring around the point (".Position Area.", a quarter ring
+  // for fire-direction centres without guns). The side's holes and the
+  // map's areas are only read. 0 when a list or the node is missing.
+  int BuildAreaPlaces(float x, float y, float heading, const std::vector<CUnit*>* combatUnits,
+                      const std::vector<CUnit*>* adminUnits, const CHierarchyPlatoon* combatElements,
+                      const CHierarchyPlatoon* adminElements, CHierarchyPlatoon* platoon,
+                      qor::HolesComponent* holes, CQorDatabase* db, qor::UnitsComponent* units,
+                      CQorGameMap* map);
 
   float m_offsetY = 0.0f;
   float m_offsetX = 0.0f;

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/hole.h"
+#include "model/battlefield/hole_array.h"
+#include "model/battlefield/holes_component.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"
@@ -178,8 +182,8 @@ TEST_F(Formations, SupportByFireLineAlternatesAcrossTheHeading) {
   platoon.m_spacing = 4;
   Group combat(5), admin(2);
   CUOrdPlatoonFormation f(qor::area_formation::kSupportByFire);
-  ASSERT_EQ(f.BuildComputedAreaPlaces(100, 100, 0.0f, &combat.units, &admin.units, &combat.elements,
-                                      &admin.elements, &platoon),
+  ASSERT_EQ(f.BuildAreaPlaces(100, 100, 0.0f, &combat.units, &admin.units, &combat.elements, &admin.elements,
+                              &platoon, nullptr, nullptr, nullptr, nullptr),
             1);
   ASSERT_EQ(f.m_places.GetSize(), 7);
   // Heading north: left is west.
@@ -199,8 +203,8 @@ TEST_F(Formations, PositionAreaRing) {
   combat.owned[3]->m_capabilities->Add(std::make_unique<CUCapIndirectFire>());
   Group admin(0);
   CUOrdPlatoonFormation f(qor::area_formation::kPositionArea);
-  f.BuildComputedAreaPlaces(50, 50, 0.3f, &combat.units, &admin.units, &combat.elements, &admin.elements,
-                            &platoon);
+  f.BuildAreaPlaces(50, 50, 0.3f, &combat.units, &admin.units, &combat.elements, &admin.elements, &platoon,
+                    nullptr, nullptr, nullptr, nullptr);
   ASSERT_EQ(f.m_places.GetSize(), 8);
   for (int k = 0; k < 8; ++k) {
     const CUOrdPlatoonFormationPlace* p = f.m_places.GetAt(k);
@@ -258,6 +262,53 @@ TEST_F(Formations, AreaSearchRadius) {
   platoon.m_spacing = 2;
   app.SetElapsed(CTimeSpan(0));
   EXPECT_FLOAT_EQ(CUOrdPlatoonFormation::GetAreaSearchRadius(&platoon, &units, nullptr), 20.0f);
+}
+
+// The side's dug positions as the holes component hands them out.
+class SideHoles : public qor::HolesComponent {
+ public:
+  CHoleArray* GetSideArray(int side) override { return side == 1 ? &array : nullptr; }
+  void Add(float x, float y, float direction, bool occupied) {
+    auto h = std::make_unique<CHole>();
+    h->m_x = x;
+    h->m_y = y;
+    h->m_kind = CHole::kVehicle;
+    h->m_direction = direction;
+    h->m_occupied = occupied;
+    array.Add(std::move(h));
+  }
+  CHoleArray array;
+};
+
+TEST_F(Formations, SupportByFireTakesDugPositionsThenStandsBetweenThem) {
+  platoon.m_side = 1;
+  platoon.m_spacing = 4;  // search radius 40 in the deployment phase
+  SideHoles holes;
+  holes.Add(100, 110, 0.0f, false);  // place 0
+  holes.Add(100, 105, 0.0f, true);   // nearest, occupied: dropped
+  holes.Add(130, 100, 0.0f, false);  // place 1
+  holes.Add(70, 100, 0.0f, false);   // place 2 (later of two equally near wins: 70 before 130? see order)
+  holes.Add(100, 95, 2.0f, false);   // facing off by more than 60 degrees: never taken
+  holes.Add(100, 150, 0.0f, false);  // beyond the search radius
+  CQorGameMap map;
+  Group combat(6);
+  Group admin(0);
+  CUOrdPlatoonFormation f(qor::area_formation::kSupportByFire);
+  ASSERT_EQ(f.BuildAreaPlaces(100, 100, 0.0f, &combat.units, &admin.units, &combat.elements, &admin.elements,
+                              &platoon, &holes, nullptr, nullptr, &map),
+            1);
+  ASSERT_EQ(f.m_places.GetSize(), 6);
+  auto at = [&](int i) { return std::pair{f.m_places.GetAt(i)->m_x, f.m_places.GetAt(i)->m_y}; };
+  EXPECT_EQ(at(0), (std::pair{100.0f, 110.0f}));
+  // 70 and 130 lie equally near: the later one in the array comes first.
+  EXPECT_EQ(at(1), (std::pair{70.0f, 100.0f}));
+  EXPECT_EQ(at(2), (std::pair{130.0f, 100.0f}));
+  // G = 2: between places 0 and 1, then 1 and 2, then a lap out toward place 1.
+  EXPECT_EQ(at(3), (std::pair{85.0f, 105.0f}));
+  EXPECT_EQ(at(4), (std::pair{100.0f, 100.0f}));
+  EXPECT_NEAR(at(5).first, 85.0f - 30.0f / 6.0f, 1e-4f);
+  EXPECT_NEAR(at(5).second, 105.0f - 10.0f / 6.0f, 1e-4f);
+  EXPECT_EQ(holes.array.GetSize(), 6) << "the side's holes are only read";
 }
 
 TEST(FormationNames, AreaNamesAndPieces) {
