@@ -119,6 +119,15 @@ struct ObstacleDialogMemory {
   int seconds = 0;
 };
 
+// A window that shows one local document under a title (the Operations
+// Order window). The object exists before its window: the first Show opens
+// the window, later ones bring the open window back to the document.
+class DocumentViewer {
+ public:
+  virtual ~DocumentViewer() = default;
+  virtual void Show(const std::string& title, const std::string& path) = 0;
+};
+
 // State the model reads from and writes to the running program.
 struct AppState {
   bool builder = false;             // which program runs
@@ -189,6 +198,9 @@ class AppServices {
   // Stores the active view's display settings at its current zoom level;
   // nothing to store while no view is open.
   virtual void StoreViewSettings() {}
+  // The Operations Order window object, its window not yet open; null when
+  // the program has none (the order is then not shown).
+  virtual std::unique_ptr<DocumentViewer> CreateOrderViewer() { return nullptr; }
 
   // --- the scenario clock -----------------------------------------------
   virtual CTime GetGameTime() const { return m_baseTime + m_elapsed; }

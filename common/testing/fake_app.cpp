@@ -141,4 +141,30 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+namespace {
+
+// Opens its window on the first showing, like the program's window.
+class FakeOrderViewer : public DocumentViewer {
+ public:
+  explicit FakeOrderViewer(std::shared_ptr<FakeApp::OrderViewerRecord> record)
+      : m_record(std::move(record)) {}
+  void Show(const std::string& title, const std::string& path) override {
+    if (!m_record->open) {
+      m_record->open = true;
+      ++m_record->windowsOpened;
+    }
+    m_record->shown.emplace_back(title, path);
+  }
+
+ private:
+  std::shared_ptr<FakeApp::OrderViewerRecord> m_record;
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentViewer> FakeApp::CreateOrderViewer() {
+  orderViewers.push_back(std::make_shared<OrderViewerRecord>());
+  return std::make_unique<FakeOrderViewer>(orderViewers.back());
+}
+
 }  // namespace qor::testing

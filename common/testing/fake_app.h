@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,13 @@ class FakeApp : public AppServices {
     addressesOpened.push_back(address);
     return true;
   }
+  // Operations Order windows: each object records into orderViewers.
+  struct OrderViewerRecord {
+    bool open = false;
+    int windowsOpened = 0;
+    std::vector<std::pair<std::string, std::string>> shown;  // title, path
+  };
+  std::unique_ptr<DocumentViewer> CreateOrderViewer() override;
   bool HasSpecsViewer() override { return specsViewer; }
   void ShowSpecsPage(const std::string& page) override { specsPagesShown.push_back(page); }
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
@@ -123,6 +131,7 @@ class FakeApp : public AppServices {
   int viewSettingsStored = 0;
   bool specsViewer = true;
   std::vector<std::string> specsPagesShown;
+  std::vector<std::shared_ptr<OrderViewerRecord>> orderViewers;
   // Scripted components a test installs; not owned.
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;

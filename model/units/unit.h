@@ -158,6 +158,14 @@ class CUnit : public CObject {
   int ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db);
   // After the path changed from outside: heading, halt or resume.
   void RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // A path to (x, y), clamped to the map: from the unit's position around
+  // what blocks it to a stop there, then (unless `noFinalNode`) a node 30
+  // units on along the side's mission heading; the path restarts, at once
+  // with `moveNow`. `routeValue` is the caller's (a mount radius or -99.0)
+  // and does not change the route. FALSE without database, map or path.
+  bool BuildRouteTo(float x, float y, int unitIndex, int arrayIndex, CQorDatabase* db, CQorGameMap* map,
+                    qor::MapObstacles* obstacles, float routeValue, bool moveNow, bool setBypass,
+                    bool noFinalNode);
   // Onto node 1, its orders run, node 0 dropped. TRUE when the unit now
   // stands on a stop.
   bool AdvanceToNextNode(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,
