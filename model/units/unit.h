@@ -17,6 +17,7 @@
 #include "model/units/unit_weapon.h"
 
 class CChem;
+class CHierarchyPlatoon;
 class CNode;
 class CObstacle;
 class CQorDatabase;
@@ -155,6 +156,11 @@ class CUnit : public CObject {
                 bool keepFirstOrders);
   // -99 for an empty source, else 0.
   int ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db);
+  // The unit's path made from its platoon's (in the platoon path's places
+  // with a nonzero `option`), then restarted; the build's result.
+  int AssignPlatoonPath(CHierarchyPlatoon* platoon, CHierarchyPlatoon* second, CQorDatabase* db,
+                        CQorGameMap* map, qor::UnitsComponent* units, int unitIndex, int arrayIndex,
+                        int option);
   // After the path changed from outside: heading, halt or resume.
   void RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db);
   // Onto node 1, its orders run, node 0 dropped. TRUE when the unit now
@@ -235,6 +241,12 @@ class CUnit : public CObject {
   bool IsDeployingMines() const;
   bool CanDeployMines(bool honourLocks) const;
   bool CanUploadAmmo() const;
+  // The indirect-fire piece (else the moving one) is idle, emplaced where it
+  // must be, and may fire from where it stands.
+  bool IsReadyToFire(CQorDatabase* db) const;
+  // The point of the queued fire mission at that index; -99.0 both and
+  // FALSE when there is none.
+  bool GetPlannedMissionPoint(int index, float* x, float* y) const;
   int GetCargoKinds(CQorDatabase* db) const;
   bool GetVehicleCarrierOption(CQorDatabase* db) const;
   float GetArea(qor::UnitsComponent* units, CQorDatabase* db) const;

@@ -8,6 +8,7 @@
 #include "model/equipment/vcap_mobility.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_capability.h"
+#include "model/forces/hierarchy_platoon.h"
 #include "model/units/ucap_support.h"
 #include "model/units/unit.h"
 
@@ -197,6 +198,16 @@ void CUnit::RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db) {
   } else if (!stop && (m_stopped || deployment)) {
     ResumeFromStop(unitIndex, arrayIndex, db, false);
   }
+}
+
+int CUnit::AssignPlatoonPath(CHierarchyPlatoon* platoon, CHierarchyPlatoon*, CQorDatabase* db,
+                             CQorGameMap* map, qor::UnitsComponent* units, int unitIndex, int arrayIndex,
+                             int option) {
+  const CNodeArray* path = platoon ? platoon->m_path.get() : nullptr;
+  const int result =
+      m_path->BuildFromPlatoonPath(path, this, db, units, unitIndex, arrayIndex, map, option != 0);
+  RestartPath(unitIndex, arrayIndex, db);
+  return result;
 }
 
 bool CUnit::AdvanceToNextNode(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,

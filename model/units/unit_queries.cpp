@@ -4,6 +4,7 @@
 
 #include "common/app_services.h"
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/fire_mission.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/qor_database.h"
@@ -15,6 +16,7 @@
 #include "model/equipment/vehicle_weapon.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_engineering.h"
+#include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_radar.h"
 #include "model/units/ucap_support.h"
 #include "model/units/unit.h"
@@ -299,6 +301,30 @@ bool CUnit::CanUploadAmmo() const {
   }
   const auto* ifc = Cap<CUCapDFAmmoCarrier>(*m_capabilities, qor::vcap::kIFAmmoCarrier);
   return ifc && ifc->HasAmmunition();
+}
+
+namespace {
+
+CUCapIndirectFire* IndirectFire(const CUnitCapArray& caps) {
+  if (auto* fire = Cap<CUCapIndirectFire>(caps, qor::vcap::kIndirectFire)) return fire;
+  return Cap<CUCapIndirectFire>(caps, qor::vcap::kMovingIndirectFire);
+}
+
+}  // namespace
+
+bool CUnit::IsReadyToFire(CQorDatabase* db) const {
+  CUCapIndirectFire* fire = IndirectFire(*m_capabilities);
+  return fire && fire->IsIdle() && CheckEmplaced(false) && fire->CanFireNow(IsHaltedAtNode(), GetVehicle(db));
+}
+
+bool CUnit::GetPlannedMissionPoint(int index, float* x, float* y) const {
+  *x = *y = -99.0f;
+  const CUCapIndirectFire* fire = IndirectFire(*m_capabilities);
+  const CFireMission* mission = fire && fire->m_missions ? fire->m_missions->GetAt(index) : nullptr;
+  if (!mission) return false;
+  *x = mission->m_targetX;
+  *y = mission->m_targetY;
+  return true;
 }
 
 int CUnit::GetCargoKinds(CQorDatabase* db) const {
