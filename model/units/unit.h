@@ -207,6 +207,9 @@ class CUnit : public CObject {
   // Mounting or dismounting runs for the unit as cargo (its carrier link
   // set, not yet aboard) or as carrier (a load or an unload running).
   bool IsMountTransition() const;
+  // Aboard a carrier that exists: a reference naming no unit of the units
+  // component (a damaged or stale file) is ignored.
+  bool IsRidingCarrier(qor::UnitsComponent* units) const;
   bool CarriesUnits() const;
   bool IsCarrierUnloading() const;
   // Writes the carrier; boarding is pending outside the deployment phase

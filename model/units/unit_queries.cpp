@@ -20,6 +20,7 @@
 #include "model/units/ucap_radar.h"
 #include "model/units/ucap_support.h"
 #include "model/units/unit.h"
+#include "model/units/units_component.h"
 
 namespace {
 
@@ -101,6 +102,15 @@ void CUnit::GetAircraftAltitude(int* heightAboveGround, int* altitude) const {
     *heightAboveGround = height;
     *altitude = alt;
   }
+}
+
+bool CUnit::IsRidingCarrier(qor::UnitsComponent* units) const {
+  if (!IsMounted()) return false;
+  if (!units) return true;
+  if (const auto* team = Cap<CUCapDismount>(*m_capabilities, qor::vcap::kDismount)) {
+    return units->GetUnit(team->m_carrierUnit, team->m_carrierArray, team->m_carrierSide) != nullptr;
+  }
+  return units->GetUnit(m_carrierUnit, m_carrierArray, m_carrierSide) != nullptr;
 }
 
 bool CUnit::CarriesUnits() const {
