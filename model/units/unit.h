@@ -367,6 +367,9 @@ class CUnit : public CObject {
   int m_toggleBit = 0;
 
  private:
+  // Halts when node 0 has a Stop, resumes when it has none (each only when
+  // the unit is not already so, or in the deployment phase).
+  void FollowFirstNode(int unitIndex, int arrayIndex, CQorDatabase* db);
   // The stored fields and the run-time state of play back to their defaults.
   void ResetFields();
   void ClearShownFlags();

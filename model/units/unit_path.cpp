@@ -176,13 +176,7 @@ int CUnit::AdoptPath(int unitIndex, int arrayIndex, const CNodeArray* source, CQ
 int CUnit::ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db) {
   if (!source || source->IsEmpty()) return -99;
   if (source != m_path.get()) m_path = std::make_unique<CNodeArray>(*source);
-  const bool deployment = InDeployment();
-  const bool stop = m_path->GetAt(0)->HasStop();
-  if (stop && (!m_stopped || deployment)) {
-    Halt(unitIndex, arrayIndex, db);
-  } else if (!stop && (m_stopped || deployment)) {
-    ResumeFromStop(unitIndex, arrayIndex, db, false);
-  }
+  FollowFirstNode(unitIndex, arrayIndex, db);
   UpdateHeading(unitIndex, arrayIndex, db);
   return 0;
 }
@@ -190,6 +184,10 @@ int CUnit::ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, 
 void CUnit::RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db) {
   if (!db) return;
   UpdateHeading(unitIndex, arrayIndex, db);
+  FollowFirstNode(unitIndex, arrayIndex, db);
+}
+
+void CUnit::FollowFirstNode(int unitIndex, int arrayIndex, CQorDatabase* db) {
   if (m_path->IsEmpty()) return;
   const bool deployment = InDeployment();
   const bool stop = m_path->GetAt(0)->HasStop();
