@@ -72,10 +72,6 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
-  float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) override {
-    trainingAsked.push_back(skillBit);
-    return trainingFactor;
-  }
   void PumpOneEvent() override { ++pumpedEvents; }
 
   // The scenario clock, set by the test.
@@ -102,9 +98,6 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
-  // The training factor every unit has for every skill, and the skills asked.
-  float trainingFactor = 1.0f;
-  std::vector<int> trainingAsked;
   int pumpedEvents = 0;
 
  private:
