@@ -11,6 +11,9 @@
 
 #include <string>
 
+#include "common/date_time.h"
+
+class CFireMission;
 class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
@@ -25,6 +28,12 @@ class MapObstacles;
 class UnitsComponent {
  public:
   virtual ~UnitsComponent() = default;
+
+  // --- fire missions --------------------------------------------------------
+  // A splashing round's high-explosive damage or precision-guided effect on
+  // the units at its point.
+  virtual void ApplyRoundEffect(const CFireMission& round, CQorDatabase* db, CQorGameMap* map,
+                                CTimeSpan now) = 0;
 
   // --- units (unit records, unit reference lists) -------------------------
   // The unit at (unit index, unit-array index, side): side 0 the friendly

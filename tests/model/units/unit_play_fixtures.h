@@ -14,10 +14,10 @@
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
-#include "model/scenario/document_services.h"
 #include "model/units/unit.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
+#include "tests/model/scenario/fake_document.h"
 
 namespace qor::testing {
 
@@ -87,13 +87,15 @@ struct FlatMap {
   bool loaded = false;
 };
 
-// The scenario's environment (no weather events), so that vehicles ask their
-// capabilities' movement rules; installed as the open document.
-class ScriptedGround : public DocumentServices {
+// The open document with an environment (no weather events), so that
+// vehicles ask their capabilities' movement rules.
+class ScriptedGround : public FakeDocument {
  public:
-  explicit ScriptedGround(FakeApp& app) : m_app(app) { app.documentServices = this; }
+  explicit ScriptedGround(FakeApp& app) : m_app(app) {
+    FakeDocument::environment = &environment;
+    app.documentServices = this;
+  }
   ~ScriptedGround() override { m_app.documentServices = nullptr; }
-  CQorEnvironment* GetEnvironment() override { return &environment; }
   CQorEnvironment environment;
 
  private:
