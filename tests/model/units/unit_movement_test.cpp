@@ -17,11 +17,7 @@ namespace {
 
 using qor::testing::ArrayObstacles;
 using qor::testing::FakeUnits;
-
-int64_t StartSeconds(const CNode* node) {
-  const CNOrdStartTime* t = node ? node->Orders().FirstStartTime() : nullptr;
-  return t ? t->m_startTime.GetTotalSeconds() : -1;
-}
+using qor::testing::StartSeconds;
 
 // A moving unit on the open ground of the flat map.
 class Movement : public ::testing::Test {

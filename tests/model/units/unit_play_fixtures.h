@@ -21,6 +21,12 @@
 
 namespace qor::testing {
 
+// The first Start Time of a node in seconds; -1 without one.
+inline int64_t StartSeconds(const CNode* node) {
+  const CNOrdStartTime* t = node ? node->Orders().FirstStartTime() : nullptr;
+  return t ? t->m_startTime.GetTotalSeconds() : -1;
+}
+
 // Vehicles for units in play, over weapons "W0" and "W1":
 //   0 "Mover": 6 m/s, sprint 9, 5 s to move, 4 s to defilade, chemical
 //     vulnerability 40 %, W0 (suppression 10 m) and W1 (15 m), emplaces.

@@ -11,11 +11,7 @@ namespace {
 
 using qor::testing::FakeMilliClock;
 using qor::testing::FakeUnits;
-
-int64_t StartSeconds(const CNode* node) {
-  const CNOrdStartTime* t = node ? node->Orders().FirstStartTime() : nullptr;
-  return t ? t->m_startTime.GetTotalSeconds() : -1;
-}
+using qor::testing::StartSeconds;
 
 // Units ticked on the flat map with a clock the test moves.
 class Ticks : public ::testing::Test {
