@@ -179,6 +179,10 @@ class CUnit : public CObject {
   // does not handle or without the vehicle record.
   bool ApplyCommand(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,
                     int arrayIndex, bool keepOn, bool keepOff);
+  // Switches on every standing order that a toggle order of the list stands
+  // for (unit_order_toggles.cpp).
+  void ApplyOrderToggles(const CUnitOrderArray* list, CQorDatabase* db, CQorGameMap* map,
+                         qor::UnitsComponent* units, int unitIndex, int arrayIndex);
   bool IsToggleOn(int bit) const;
   // Refused above the vehicle's speed.
   bool SetMarchSpeed(float speed, CQorDatabase* db);
