@@ -92,6 +92,9 @@ class FakeApp : public AppServices {
   HolesComponent* GetHolesComponent() override { return holesComponent; }
   void PumpOneEvent() override { ++pumpedEvents; }
   FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
+  std::string GetForceSymbolName(int side, int kind) override {
+    return side >= 0 && side < 3 && kind == 1 ? forceVehicleSymbol[side] : std::string();
+  }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -122,6 +125,8 @@ class FakeApp : public AppServices {
   HolesComponent* holesComponent = nullptr;
   int pumpedEvents = 0;
   FireMissionLink* fireMissionLink = nullptr;
+  // The vehicle symbol of each side's force colour rule; empty: no rule.
+  std::string forceVehicleSymbol[3];
 
  private:
   AppServices* m_previous;

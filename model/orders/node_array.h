@@ -64,6 +64,15 @@ class CNodeArray : public CObject, public qor::ObArray<CNode> {
                            qor::UnitsComponent* units, int unitIndex, int arrayIndex, CQorGameMap* map,
                            bool keepPositions);
 
+  // --- drawing (node_drawing.cpp) -------------------------------------------
+  // The legs in the pen pair of the path's kind, then each node's marker
+  // (none for a provisional last node) and, with `showBlocked`, the first
+  // blocked point of each leg. Nothing (0) without an elevation map in use.
+  int Draw(CQorGameMap* map, bool showBlocked, bool edited, bool hierarchy, int unitSize);
+  // The last node whose marker or whose square of the zoom's tolerance holds
+  // the map point; -99 when none.
+  int HitTest(float x, float y, CQorGameMap* map) const;
+
   int m_lastNodeProvisional = 0;  // the last node is drawn without marker
 
  private:

@@ -34,6 +34,16 @@ T* Cap(const CUnitCapArray& caps, int bit) {
 
 }  // namespace
 
+bool CUnit::IsLocked(int lockMask) const {
+  const bool locks[] = {m_lockedCantMoveAtSetup != 0, m_lockedNoPlayerInput != 0,
+                        m_lockedFireMissionsOnly != 0, m_lockedInvisible != 0};
+  const int bits[] = {0x80000, 0x100000, 0x200000, 0x400000};
+  for (int i = 0; i < 4; ++i) {
+    if (locks[i] && (lockMask == 0 || (lockMask & bits[i]))) return true;
+  }
+  return false;
+}
+
 bool CUnit::IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
                               bool honourLocks) const {
   if (honourLocks && (m_lockedNoPlayerInput || m_lockedFireMissionsOnly || m_lockedInvisible)) return false;
@@ -102,6 +112,27 @@ void CUnit::GetAircraftAltitude(int* heightAboveGround, int* altitude) const {
     *heightAboveGround = height;
     *altitude = alt;
   }
+}
+
+bool CUnit::IsHaltedAtNode() const {
+  const CNode* first = m_path ? m_path->GetAt(0) : nullptr;
+  return m_stopped != 0 && first != nullptr && first->HasStop();
+}
+
+bool CUnit::IsMountTransition() const {
+  // As cargo: linked to a carrier but still on the way to it.
+  if (const auto* team = static_cast<CUCapDismount*>(m_capabilities->FindCapability(qor::vcap::kDismount))) {
+    if (team->m_carrierUnit != -99 && team->m_dismounted != 0) return true;
+  } else if (m_carrierUnit != -99 && m_mountPending != 0) {
+    return true;
+  }
+  // As carrier: a load or an unload is running.
+  for (int bit : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
+    if (const auto* carrier = static_cast<CUCapPersonnelCarrier*>(m_capabilities->FindCapability(bit))) {
+      if (carrier->m_mounting != 0 || carrier->m_disembarking != 0) return true;
+    }
+  }
+  return false;
 }
 
 bool CUnit::IsRidingCarrier(qor::UnitsComponent* units) const {
@@ -335,6 +366,25 @@ bool CUnit::GetPlannedMissionPoint(int index, float* x, float* y) const {
   *x = mission->m_targetX;
   *y = mission->m_targetY;
   return true;
+}
+
+bool CUnit::CanBreachKind(CQorDatabase* db, int kindMask) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return false;
+  if (m_capabilities->FindCapability(qor::vcap::kBreacher)) {
+    const auto* v = dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher));
+    if (v && (v->m_obstacleTypes & kindMask)) return true;
+  }
+  const auto* engineer = Cap<CUCapEngineer>(*m_capabilities, qor::vcap::kEngineer);
+  const auto* v = dynamic_cast<const CVCapEngineer*>(vehicle->FindCapability(qor::vcap::kEngineer));
+  return engineer && engineer->m_breachesRemaining > 0 && v && (v->m_obstacleTypes & kindMask);
+}
+
+int CUnit::GetVehicleCapParameter(CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  const auto* v =
+      vehicle ? dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher)) : nullptr;
+  return v ? v->m_obstacleTypes : -99;
 }
 
 int CUnit::GetCargoKinds(CQorDatabase* db) const {

@@ -70,6 +70,11 @@ class UnitsComponent {
   // The scenario's order SOP list (AI order templates); null when none.
   virtual CUnitOrderArray* GetOrderSOPList() = 0;
 
+  // --- holes -----------------------------------------------------------------
+  // The contact list kept for side 1 or 2 (what that side's units have
+  // sighted); null for other sides or when none is kept. Enemy and neutral
+  // holes are drawn only for the occupants it lists.
+  virtual CUnitRefArray* GetSideContacts(int side) = 0;
   // --- the unit tick (movement, standing orders, destruction) ---------------
   // Refreshes the hierarchy tree item of the element holding the unit
   // (after its set-up lock was cleared).
@@ -79,12 +84,6 @@ class UnitsComponent {
   // Passes a unit event to the side's hierarchy; kind 2: destroyed.
   virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
                                   CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
-
-  // --- holes -----------------------------------------------------------------
-  // The contact list kept for side 1 or 2 (what that side's units have
-  // sighted); null for other sides or when none is kept. Enemy and neutral
-  // holes are drawn only for the occupants it lists.
-  virtual CUnitRefArray* GetSideContacts(int side) = 0;
 };
 
 }  // namespace qor

@@ -23,6 +23,7 @@ class ToolApp : public qor::AppServices {
   bool FileDialog(const qor::FileDialogRequest&, std::string&) override { return false; }
   bool ObstacleDialog(qor::ObstacleDialogValues&) override { return false; }
   bool PropertyDialog(qor::PropertyDialogRequest&) override { return false; }
+  std::string GetForceSymbolName(int, int) override { return {}; }
 };
 
 }  // namespace
