@@ -22,6 +22,15 @@ AppServices::~AppServices() {
   m_soundManager.reset();
 }
 
+float AppServices::GetMissionHeading(int side) {
+  if (side < 0 || side > 2) return -99.0f;
+  // Brought into (-3200, 3200] mils first, so 3200 mils is pi and not -pi.
+  int mils = m_state.missionDirection[side] % 6400;
+  if (mils > 3200) mils -= 6400;
+  if (mils <= -3200) mils += 6400;
+  return static_cast<float>(mils * 0.0009817478);
+}
+
 namespace {
 uint32_t ScaledMilliseconds(uint32_t realMs, int rate) {
   const int r = (rate == 2 || rate == 4 || rate == 8) ? rate : 1;
@@ -65,15 +74,6 @@ void AppServices::ReadClock(CTimeSpan* elapsed, uint32_t* scaledMs, uint32_t* ca
   *seconds = static_cast<int>(total / 1000);
   *carry = total % 1000;
   *elapsed = GetElapsedGameTime();
-}
-
-float AppServices::GetMissionHeading(int side) {
-  if (side < 0 || side > 2) return -99.0f;
-  // Brought into (-3200, 3200] mils first, so 3200 mils is pi and not -pi.
-  int mils = m_state.missionDirection[side] % 6400;
-  if (mils > 3200) mils -= 6400;
-  if (mils <= -3200) mils += 6400;
-  return static_cast<float>(mils * 0.0009817478);
 }
 
 AppServices& App() {

@@ -269,17 +269,12 @@ class AppServices {
   virtual UnitsComponent* GetUnitsComponent() { return nullptr; }
   virtual DocumentServices* GetDocumentServices() { return nullptr; }
   virtual HolesComponent* GetHolesComponent() { return nullptr; }
-  // The multiplayer session's fire-mission messages; null outside a
-  // session and until the session layer exists.
-  virtual FireMissionLink* GetFireMissionLink() { return nullptr; }
-  // A unit's training factor for one skill (1 indirect fire, 2 emplace, 4
-  // carrier, 8 breach, 0x10 blocked unit, 0x20 direct fire, 0x40 fire
-  // response, 0x80 mine laying): the factor of the scenario's first training
-  // group holding the unit, else 1.0, scaled by its side's skill setting.
-  virtual float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) = 0;
   // The direction of the side's mission in radians within (-pi, pi]; -99.0
   // for a side other than 0, 1 and 2.
   float GetMissionHeading(int side);
+  // The multiplayer session's fire-mission messages; null outside a
+  // session and until the session layer exists.
+  virtual FireMissionLink* GetFireMissionLink() { return nullptr; }
   // The piece name of the side's symbol of a kind (1 vehicle, 2 platoon, 4
   // company) by the scenario's force colour rule; empty without the rule.
   virtual std::string GetForceSymbolName(int side, int kind) = 0;

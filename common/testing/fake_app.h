@@ -98,12 +98,8 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
-  FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
-  float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) override {
-    trainingAsked.push_back(skillBit);
-    return trainingFactor;
-  }
   void PumpOneEvent() override { ++pumpedEvents; }
+  FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
   std::string GetForceSymbolName(int side, int kind) override {
     return side >= 0 && side < 3 && kind == 1 ? forceVehicleSymbol[side] : std::string();
   }
@@ -136,11 +132,8 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
-  FireMissionLink* fireMissionLink = nullptr;
-  // The training factor every unit has for every skill, and the skills asked.
-  float trainingFactor = 1.0f;
-  std::vector<int> trainingAsked;
   int pumpedEvents = 0;
+  FireMissionLink* fireMissionLink = nullptr;
   // The vehicle symbol of each side's force colour rule; empty: no rule.
   std::string forceVehicleSymbol[3];
 

@@ -13,10 +13,10 @@
 
 #include "common/date_time.h"
 
+class CFireMission;
 class CHierarchyArray;
 class CFormationTemplateArray;
 class CHierarchyPlatoon;
-class CFireMission;
 class CQorDatabase;
 class CQorGameMap;
 class CTaskOrgArray;
