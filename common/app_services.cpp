@@ -1,6 +1,8 @@
 #include "common/app_services.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
 
 #include "common/object.h"
 
@@ -8,6 +10,18 @@ namespace qor {
 
 namespace {
 AppServices* g_app = nullptr;
+}
+
+int PropertyDialogRequest::IntegerValue(const std::string& name, int fallback) const {
+  int read = fallback;
+  for (const PropertyField& f : fields) {
+    if (f.name != name) continue;
+    const char* end = f.value.data() + f.value.size();
+    auto [stop, ec] = std::from_chars(f.value.data(), end, read);
+    if (ec != std::errc() || stop != end) read = fallback;
+    return std::clamp(read, f.minimum, f.maximum);
+  }
+  return fallback;
 }
 
 AppServices::AppServices()

@@ -75,6 +75,10 @@ struct PropertyDialogRequest {
     }
     return nullptr;
   }
+  // The whole number an integer field holds, kept to its range; text that
+  // is not a whole number reads as `fallback`. `fallback` when there is no
+  // such field.
+  int IntegerValue(const std::string& name, int fallback) const;
 };
 
 // The last fire order the player gave; the fire dialogs start from it.
@@ -88,26 +92,6 @@ struct FireOrderSettings {
   int orderCode = 0;
   int methodOfControl = 0;
   std::string label = "AA0000";
-};
-
-// The "Obstacle" properties dialog's fields. With `several` set only the
-// attitude can be changed; the time-to-fire fields are for road craters.
-struct ObstacleDialogValues {
-  int attitude = 1600;  // mils, 0..6400
-  int days = 0;
-  int hours = 4;
-  int minutes = 0;
-  int seconds = 0;
-  int length = 40;
-  int width = 10;
-  int density = 100;
-  int type = 1;
-  bool several = false;
-
-  // The time to fire in seconds.
-  int64_t TotalSeconds() const {
-    return int64_t{seconds} + 60 * int64_t{minutes} + 3600 * int64_t{hours} + 86400 * int64_t{days};
-  }
 };
 
 // What the obstacle dialog remembers from the last time it was confirmed.
@@ -174,9 +158,6 @@ class AppServices {
   virtual int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
     return -1;
   }
-  // The "Obstacle" properties dialog, filled with `values`; false on Cancel,
-  // else true with the values the user confirmed.
-  virtual bool ObstacleDialog(ObstacleDialogValues& values) = 0;
   // A properties dialog; false on Cancel, else true with the fields' values
   // as the user confirmed them.
   virtual bool PropertyDialog(PropertyDialogRequest& request) = 0;

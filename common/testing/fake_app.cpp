@@ -38,10 +38,6 @@ void FakeApp::AnswerChoices(std::initializer_list<int> answers) {
   m_choiceAnswers.insert(m_choiceAnswers.end(), answers);
 }
 
-void FakeApp::AnswerObstacleDialogs(std::initializer_list<std::optional<ObstacleDialogValues>> answers) {
-  m_obstacleAnswers.insert(m_obstacleAnswers.end(), answers);
-}
-
 void FakeApp::AnswerPropertyDialogs(std::initializer_list<PropertyAnswer> answers) {
   m_propertyAnswers.insert(m_propertyAnswers.end(), answers);
 }
@@ -83,16 +79,6 @@ int FakeApp::Choose(const std::string& caption, const std::vector<std::string>& 
   int r = m_choiceAnswers.front();
   m_choiceAnswers.pop_front();
   return r;
-}
-
-bool FakeApp::ObstacleDialog(ObstacleDialogValues& values) {
-  obstacleDialogs.push_back(values);
-  if (m_obstacleAnswers.empty()) return false;
-  std::optional<ObstacleDialogValues> answer = m_obstacleAnswers.front();
-  m_obstacleAnswers.pop_front();
-  if (!answer) return false;
-  values = *answer;
-  return true;
 }
 
 bool FakeApp::PropertyDialog(PropertyDialogRequest& request) {

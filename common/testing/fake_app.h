@@ -42,9 +42,6 @@ class FakeApp : public AppServices {
   void AnswerFileDialogs(std::initializer_list<std::optional<std::string>> answers);
   void AnswerText(std::initializer_list<std::optional<std::string>> answers);
   void AnswerChoices(std::initializer_list<int> answers);
-  // Answers for the next obstacle dialogs: the values confirmed, or nullopt
-  // to cancel. Unscripted dialogs are cancelled.
-  void AnswerObstacleDialogs(std::initializer_list<std::optional<ObstacleDialogValues>> answers);
   // Answers for the next properties dialogs: the values the user types, by
   // field name (fields not named keep their values), or nullopt to cancel.
   // Unscripted dialogs are cancelled.
@@ -56,7 +53,6 @@ class FakeApp : public AppServices {
   bool FileDialog(const FileDialogRequest& request, std::string& path) override;
   bool AskText(const std::string& prompt, const std::string& caption, std::string& value) override;
   int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
-  bool ObstacleDialog(ObstacleDialogValues& values) override;
   void StoreViewSettings() override { ++viewSettingsStored; }
   bool PropertyDialog(PropertyDialogRequest& request) override;
   void ShowTextWindow(const std::string& text) override { textWindows.push_back(text); }
@@ -123,7 +119,6 @@ class FakeApp : public AppServices {
   bool spotReportLogAvailable = true;
   FakeLineList* spotReportLog = nullptr;  // the last one made; owned by the model
   std::vector<const CSpotReport*> spotReportsShown;
-  std::vector<ObstacleDialogValues> obstacleDialogs;  // the values each was filled with
   int viewSettingsStored = 0;
   bool specsViewer = true;
   std::vector<std::string> specsPagesShown;
@@ -143,7 +138,6 @@ class FakeApp : public AppServices {
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<std::optional<std::string>> m_textAnswers;
   std::deque<int> m_choiceAnswers;
-  std::deque<std::optional<ObstacleDialogValues>> m_obstacleAnswers;
   std::deque<PropertyAnswer> m_propertyAnswers;
   std::filesystem::path m_tempBase;
 };

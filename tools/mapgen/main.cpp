@@ -21,7 +21,6 @@ class ToolApp : public qor::AppServices {
     return qor::MsgResult::Cancel;
   }
   bool FileDialog(const qor::FileDialogRequest&, std::string&) override { return false; }
-  bool ObstacleDialog(qor::ObstacleDialogValues&) override { return false; }
   bool PropertyDialog(qor::PropertyDialogRequest&) override { return false; }
   std::string GetForceSymbolName(int, int) override { return {}; }
 };
