@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class CObject;
 class CScreen;
+class CSpotReport;
 
 // Components of the active document; the model defines them.
 class CQorGameMap;
@@ -26,6 +28,17 @@ namespace qor {
 class UnitsComponent;
 class DocumentServices;
 class HolesComponent;
+class FireMissionLink;
+
+// A modeless window listing lines that the model fills (the Spot Report Log).
+// Destroying it closes the window.
+class LineListWindow {
+ public:
+  virtual ~LineListWindow() = default;
+  virtual void SetLines(const std::vector<std::string>& lines) = 0;
+  // False once the user closed it.
+  virtual bool IsOpen() const = 0;
+};
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Error, Warning, Question, Information };
@@ -163,6 +176,14 @@ class AppServices {
   // The modeless notice at a map point; x = y = -99.0 for its default place.
   virtual void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) {}
   virtual void RefreshActiveView() {}
+  // The Spot Report Log window; `choose` is called with the line the user
+  // picks. Null when the program has no such window.
+  virtual std::unique_ptr<LineListWindow> CreateSpotReportLog(
+      std::function<void(const std::string&)> choose) {
+    return nullptr;
+  }
+  // The map view shows where a spot report happened.
+  virtual void ShowSpotReport(const CSpotReport& report) {}
   // Stores the active view's display settings at its current zoom level;
   // nothing to store while no view is open.
   virtual void StoreViewSettings() {}
@@ -175,6 +196,22 @@ class AppServices {
   virtual bool IsDeploymentPhase() const { return !m_clockRunning && m_elapsed.GetTotalSeconds() == 0; }
   virtual void SetClockPhaseText(const std::string& text) { m_phaseText = text; }
   const std::string& GetClockPhaseText() const { return m_phaseText; }
+  // Starts or stops the clock. Real time while it stands still never turns
+  // into game time.
+  void RunClock(bool on);
+  // The compression of game time: 1, 2, 4 or 8 (anything else counts as 1).
+  int GetTimeCompression() const { return m_timeCompression; }
+  void SetTimeCompression(int rate) { m_timeCompression = rate; }
+  // Carries the milliseconds since the clock last advanced, times the
+  // compression, into whole game seconds of elapsed time; while the clock
+  // stands still it only notes the time.
+  void AdvanceClock();
+  // Advances the clock for a reader that keeps its own last tick and carried
+  // milliseconds, and gives it the elapsed game time, the game milliseconds
+  // since its last read and the whole game seconds these and its carry make.
+  // Milliseconds from before the clock last started do not count, so a
+  // pause, or a reader that never read, brings no burst of game time.
+  void ReadClock(CTimeSpan* elapsed, uint32_t* scaledMs, uint32_t* carry, uint32_t* lastTick, int* seconds);
 
   // --- the rest of the platform -----------------------------------------
   // Opens a local page inside the base folder or an http(s) address.
@@ -218,6 +255,9 @@ class AppServices {
   virtual UnitsComponent* GetUnitsComponent() { return nullptr; }
   virtual DocumentServices* GetDocumentServices() { return nullptr; }
   virtual HolesComponent* GetHolesComponent() { return nullptr; }
+  // The multiplayer session's fire-mission messages; null outside a
+  // session and until the session layer exists.
+  virtual FireMissionLink* GetFireMissionLink() { return nullptr; }
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }
@@ -240,6 +280,10 @@ class AppServices {
   bool m_clockRunning = false;
   bool m_clockDisplayOn = true;
   std::string m_phaseText;
+  int m_timeCompression = 1;
+  uint32_t m_clockTick = 0;     // milli-clock time of the clock's last advance
+  uint32_t m_clockCarry = 0;    // game milliseconds short of a whole second
+  uint32_t m_runStartTick = 0;  // milli-clock time the clock last started
 
  private:
   std::unique_ptr<SoundOutput> m_soundOutput;

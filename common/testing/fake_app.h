@@ -62,6 +62,24 @@ class FakeApp : public AppServices {
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override {
     notices.push_back({title, body, x, y});
   }
+  // A Spot Report Log window whose lines the test reads and whose lines the
+  // test picks.
+  struct FakeLineList : LineListWindow {
+    void SetLines(const std::vector<std::string>& l) override { lines = l; }
+    bool IsOpen() const override { return open; }
+    std::vector<std::string> lines;
+    bool open = true;
+    std::function<void(const std::string&)> choose;
+  };
+  std::unique_ptr<LineListWindow> CreateSpotReportLog(
+      std::function<void(const std::string&)> choose) override {
+    if (!spotReportLogAvailable) return nullptr;
+    auto window = std::make_unique<FakeLineList>();
+    window->choose = std::move(choose);
+    spotReportLog = window.get();
+    return window;
+  }
+  void ShowSpotReport(const CSpotReport& report) override { spotReportsShown.push_back(&report); }
   void PostQuit() override { ++quitRequests; }
   bool OpenAddress(const std::string& address) override {
     addressesOpened.push_back(address);
@@ -72,11 +90,12 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
+  FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
   void SetElapsed(CTimeSpan s) { m_elapsed = s; }
-  void SetClockRunning(bool on) { m_clockRunning = on; }
+  void SetClockRunning(bool on) { RunClock(on); }
   void SetClockDisplayOn(bool on) { m_clockDisplayOn = on; }
 
   // Folders rooted at a fresh temporary base with a "Data" and "Savegame".
@@ -89,6 +108,9 @@ class FakeApp : public AppServices {
   std::vector<std::string> addressesOpened;
   std::vector<PropertyDialogRequest> propertyDialogs;  // as each was filled
   int quitRequests = 0;
+  bool spotReportLogAvailable = true;
+  FakeLineList* spotReportLog = nullptr;  // the last one made; owned by the model
+  std::vector<const CSpotReport*> spotReportsShown;
   std::vector<ObstacleDialogValues> obstacleDialogs;  // the values each was filled with
   int viewSettingsStored = 0;
   bool specsViewer = true;
@@ -97,6 +119,7 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
+  FireMissionLink* fireMissionLink = nullptr;
 
  private:
   AppServices* m_previous;

@@ -11,7 +11,12 @@
 
 #include <string>
 
+#include "common/date_time.h"
+
+class CFireMission;
 class CHierarchyPlatoon;
+class CQorDatabase;
+class CQorGameMap;
 class CUnit;
 class CUnitRefArray;
 
@@ -20,6 +25,12 @@ namespace qor {
 class UnitsComponent {
  public:
   virtual ~UnitsComponent() = default;
+
+  // --- fire missions --------------------------------------------------------
+  // A splashing round's high-explosive damage or precision-guided effect on
+  // the units at its point.
+  virtual void ApplyRoundEffect(const CFireMission& round, CQorDatabase* db, CQorGameMap* map,
+                                CTimeSpan now) = 0;
 
   // --- units (unit records, unit reference lists) -------------------------
   // The unit at (unit index, unit-array index, side): side 0 the friendly
@@ -32,6 +43,7 @@ class UnitsComponent {
   // sighted); null for other sides or when none is kept. Enemy and neutral
   // holes are drawn only for the occupants it lists.
   virtual CUnitRefArray* GetSideContacts(int side) = 0;
+
   // --- hierarchy (force tree nodes and their unit queries) -----------------
   // The platoon or company of that name in the friendly, then the enemy,
   // then the neutral hierarchy (sides whose hierarchy is present); null.

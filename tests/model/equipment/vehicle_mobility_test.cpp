@@ -25,6 +25,11 @@ using qor::testing::FakeApp;
 class FakeDocument : public qor::DocumentServices {
  public:
   CQorEnvironment* GetEnvironment() override { return environment; }
+  CFireMissionArray* GetRoundsInFlight() override { return nullptr; }
+  void AddSmokeFromRound(const CFireMission&) override {}
+  void AddIllumFromRound(const CFireMission&) override {}
+  CObstacle* LayFascamMinefield(const CFireMission&) override { return nullptr; }
+  void LayChemicalArea(const CFireMission&) override {}
   CQorEnvironment* environment = nullptr;
 };
 

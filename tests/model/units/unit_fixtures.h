@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "common/testing/fake_app.h"
+#include "model/battlefield/fire_mission.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vcap_fire_support.h"
@@ -103,6 +106,12 @@ class FakeUnits : public UnitsComponent {
     }
     return nullptr;
   }
+  // Round effects asked, as "units x,y at t", into the log a test may share.
+  void ApplyRoundEffect(const CFireMission& r, CQorDatabase*, CQorGameMap*, CTimeSpan now) override {
+    effectLog->push_back("units " + std::to_string(std::lround(r.m_targetX)) + "," +
+                         std::to_string(std::lround(r.m_targetY)) + " at " +
+                         std::to_string(now.GetTotalSeconds()));
+  }
   CUnitRefArray* GetSideContacts(int side) override {
     return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
   }
@@ -113,6 +122,8 @@ class FakeUnits : public UnitsComponent {
     auto it = platoons.find(name);
     return it == platoons.end() ? nullptr : it->second;
   }
+  std::vector<std::string> effects;
+  std::vector<std::string>* effectLog = &effects;
 };
 
 }  // namespace qor::testing
