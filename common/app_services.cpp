@@ -67,6 +67,15 @@ void AppServices::ReadClock(CTimeSpan* elapsed, uint32_t* scaledMs, uint32_t* ca
   *elapsed = GetElapsedGameTime();
 }
 
+float AppServices::GetMissionHeading(int side) {
+  if (side < 0 || side > 2) return -99.0f;
+  // Brought into (-3200, 3200] mils first, so 3200 mils is pi and not -pi.
+  int mils = m_state.missionDirection[side] % 6400;
+  if (mils > 3200) mils -= 6400;
+  if (mils <= -3200) mils += 6400;
+  return static_cast<float>(mils * 0.0009817478);
+}
+
 AppServices& App() {
   assert(g_app != nullptr && "no application services set");
   return *g_app;

@@ -138,7 +138,8 @@ struct AppState {
   FireOrderSettings fireOrder;
   bool startPass = false;
   int startPassCounter = 0;
-  bool hideAIHelpMap = false;  // the builder keeps the AI help map off its map
+  bool hideAIHelpMap = false;           // the builder keeps the AI help map off its map
+  int missionDirection[3] = {0, 0, 0};  // mils, compass sense, of each side's mission
 };
 
 // Everything the model needs of the application, the operating system and
@@ -258,6 +259,14 @@ class AppServices {
   // The multiplayer session's fire-mission messages; null outside a
   // session and until the session layer exists.
   virtual FireMissionLink* GetFireMissionLink() { return nullptr; }
+  // A unit's training factor for one skill (1 indirect fire, 2 emplace, 4
+  // carrier, 8 breach, 0x10 blocked unit, 0x20 direct fire, 0x40 fire
+  // response, 0x80 mine laying): the factor of the scenario's first training
+  // group holding the unit, else 1.0, scaled by its side's skill setting.
+  virtual float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) = 0;
+  // The direction of the side's mission in radians within (-pi, pi]; -99.0
+  // for a side other than 0, 1 and 2.
+  float GetMissionHeading(int side);
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

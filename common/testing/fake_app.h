@@ -91,6 +91,11 @@ class FakeApp : public AppServices {
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
   FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
+  float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) override {
+    trainingAsked.push_back(skillBit);
+    return trainingFactor;
+  }
+  void PumpOneEvent() override { ++pumpedEvents; }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -120,6 +125,10 @@ class FakeApp : public AppServices {
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
   FireMissionLink* fireMissionLink = nullptr;
+  // The training factor every unit has for every skill, and the skills asked.
+  float trainingFactor = 1.0f;
+  std::vector<int> trainingAsked;
+  int pumpedEvents = 0;
 
  private:
   AppServices* m_previous;

@@ -245,7 +245,7 @@ void CFireMission::AppendLogLine(CQorGameMap* map, std::vector<std::string>& lin
   std::string line = m_count <= 0 ? "In the air..." : "Splash!";
   line.resize(20, ' ');
   line += '\t';
-  const CElevationMap* emp = map ? map->GetElevation() : nullptr;
+  const CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
   if (emp != nullptr) line += emp->GridReferenceText(m_targetX, m_targetY);
   line += '\t';
   const std::string name = GetRoundName();

@@ -49,7 +49,7 @@ bool CFireMissionArray::IsFirstOutOfRange(float unitX, float unitY, CQorDatabase
 }
 
 int CFireMissionArray::FindMissionAt(float x, float y, CQorGameMap* map) const {
-  const CElevationMap* emp = map ? map->GetElevation() : nullptr;
+  const CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
   if (emp == nullptr) return -99;
   int px = 0;
   int py = 0;
@@ -134,7 +134,7 @@ void CFireMissionArray::ReceiveMission(const uint8_t* bytes, size_t length, CQor
   // A peer may only add a sound round of this database on this map.
   if (r.side < 0 || r.side > 2 || !IsSingleRoundBit(r.roundType)) return;
   if (db == nullptr || db->GetIFAmmo(r.ammoIndex) == nullptr) return;
-  const CElevationMap* emp = map ? map->GetElevation() : nullptr;
+  const CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
   if (emp == nullptr || !std::isfinite(r.x) || !std::isfinite(r.y) || r.x < 0.0f || r.y < 0.0f ||
       r.x > static_cast<float>(emp->m_width) || r.y > static_cast<float>(emp->m_height)) {
     return;

@@ -11,7 +11,7 @@ namespace qor {
 bool DrawMarkerAtMapPoint(CSprite& sprite, float x, float y, CQorGameMap* map) {
   CScreen* screen = HasApp() ? App().GetScreen() : nullptr;
   CSurface* target = screen ? screen->GetBackBuffer() : nullptr;
-  const CElevationMap* emp = map ? map->GetElevation() : nullptr;
+  const CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
   if (emp == nullptr || map->GetTileMap() == nullptr || target == nullptr) return false;
   int px = 0;
   int py = 0;

@@ -125,7 +125,7 @@ namespace {
 // and the map are loaded.
 const CIFCapSmoke* ShellEffect(const CFireMission* round, CQorDatabase* db, CQorGameMap* map, int kind) {
   if (round == nullptr || db == nullptr || db->GetVehicleList() == nullptr || map == nullptr ||
-      map->GetElevation() == nullptr) {
+      map->GetElevationMap() == nullptr) {
     return nullptr;
   }
   const CIFAmmo* ammo = db->GetIFAmmo(round->m_ammoIndex);

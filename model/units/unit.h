@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/date_time.h"
@@ -15,9 +16,18 @@
 #include "model/units/unit_cap_array.h"
 #include "model/units/unit_weapon.h"
 
+class CChem;
+class CNode;
+class CObstacle;
 class CQorDatabase;
 class CQorGameMap;
 class CVehicle;
+
+namespace qor {
+class HolesComponent;
+class MapObstacles;
+class UnitsComponent;
+}  // namespace qor
 
 // One vehicle or dismounted team in play, built from a vehicle record of the
 // equipment database and addressed everywhere by (unit index, unit-array
@@ -57,19 +67,183 @@ class CUnit : public CObject {
   // missions only).
   bool IsUnavailable(int lockBits) const;
 
-  // --- state the holes ask for --------------------------------------------
+  // --- the tick (unit_tick.cpp) --------------------------------------------
+  // Flags of the tick's flags output.
+  static constexpr int kArrivedAtStop = 0x1;
+  static constexpr int kBlocked = 0x400;
+  static constexpr int kMetObstacle = 0x800;
+  static constexpr int kBreaching = 0x4000;
+
+  // One pass of the real-time loop for this unit: its share of game time,
+  // the whole-second step, movement along the path, chemical areas, and one
+  // queued event let through. The whole-second step's event bits.
+  int Tick(CQorGameMap* map, CQorDatabase* db, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+           bool isNamedUnit, int* arrivedOut, int* flagsOut, qor::UnitsComponent* units, int unitIndex,
+           int arrayIndex);
+  // Movement along the path in a tick of `ms` game milliseconds (the unit
+  // neither stopped nor mounted): flags of the flags output; *arrived
+  // becomes 1 when the named unit reaches a node.
+  void MoveOneTick(CTimeSpan gameTime, uint32_t ms, CVehicle* vehicle, CQorGameMap* map, CQorDatabase* db,
+                   qor::MapObstacles* obstacles, bool isNamedUnit, int* arrived, int* flags,
+                   qor::UnitsComponent* units, int unitIndex, int arrayIndex);
+  // MOPP and contacts in the chemical area at the unit's position, with a
+  // detection roll when whole `seconds` passed; MOPP ends outside any.
+  void ChemicalStep(int seconds, CVehicle* vehicle, CQorGameMap* map, CQorDatabase* db,
+                    qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
+                    int unitIndex, int arrayIndex);
+  // Countdowns, recovery and every capability's update for `seconds` whole
+  // game seconds: 0x1 when the unit moves on, 0x10 when a carrier moves on
+  // with a unit to release, and the capabilities' bits.
+  int StepSeconds(int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+                  qor::MapObstacles* obstacles, qor::UnitsComponent* units, int unitIndex, int arrayIndex);
+  // Destroyed by a chemical area when a roll under its strength times
+  // `chemPercent` comes; otherwise into MOPP 4.
+  void ChemicalCasualtyRoll(int unitIndex, int arrayIndex, int chemPercent, CChem* area, CQorDatabase* db,
+                            CQorGameMap* map, qor::UnitsComponent* units, qor::MapObstacles* obstacles,
+                            qor::HolesComponent* holes);
+  // Out of play for good; the hierarchy and the capabilities are told.
+  void Destroy(int unitIndex, int arrayIndex, qor::UnitsComponent* units, CQorDatabase* db, CQorGameMap* map,
+               qor::MapObstacles* obstacles, qor::HolesComponent* holes);
+
+  // --- obstacles on the way (unit_obstacles.cpp) ----------------------------
+  // Whether an obstacle of a present side lies on the leg to (x, y).
+  bool IsObstacleOnLeg(float x, float y, CQorGameMap* map, qor::MapObstacles* obstacles, bool toNode1) const;
+  // The first obstacle on the leg and, past it on the leg, a breach lane
+  // through it (-99 when none).
+  bool FindObstacleOnLeg(float x, float y, qor::MapObstacles* obstacles, CQorGameMap* map, int* obstacleIndex,
+                         int* obstacleSide, CObstacle** obstacle, int* laneIndex, bool toNode1) const;
+  // Meets the obstacle on the leg to (x, y): breaches or halts. TRUE when
+  // the movement ends.
+  bool MeetObstacle(CTimeSpan gameTime, int* flags, float x, float y, CQorGameMap* map, CQorDatabase* db,
+                    CVehicle* vehicle, qor::MapObstacles* obstacles, float dt, int unitIndex, int arrayIndex,
+                    bool toNode1);
+  // Terrain that stops the vehicle within `move` ahead; TRUE when the
+  // movement ends. `factor` may be lowered to the terrain's.
+  bool CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, CQorDatabase* db,
+                         CVehicle* vehicle, float dt, float move, float* factor, int unitIndex,
+                         int arrayIndex);
+  // Halts before an obstruction; a unit allowed to bypass sidesteps. TRUE
+  // when the unit halted.
+  bool HaltAtObstruction(CTimeSpan gameTime, float contactX, float contactY, CQorGameMap* map,
+                         CQorDatabase* db, CObstacle* obstacle, CVehicle* vehicle, float dt, bool makeContact,
+                         int unitIndex, int arrayIndex);
+
+  // --- halting, heading and paths (unit_path.cpp) ---------------------------
+  // Ready for the clock's start: stamps, speed, halt or resume; in the
+  // deployment phase also heading, weapons, hole and MOPP reset.
+  void StartGame(int unitIndex, int arrayIndex, uint32_t clockStamp, int reserved, CQorDatabase* db,
+                 std::vector<std::string>* soundNames);
+  void Halt(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // Node 0 loses its Stop; outside the deployment phase the unit moves once
+  // its time to move has run out, unless `force`.
+  void ResumeFromStop(int unitIndex, int arrayIndex, CQorDatabase* db, bool force);
+  // The heading along the path's first leg (a reached node lying on the
+  // next one is passed first), else the middle of the field of fire, else
+  // north; handed to the capabilities. Nothing without the vehicle record,
+  // or for another side's unit in a multiplayer session.
+  void UpdateHeading(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // Takes the heading and hands it to the capabilities (with the vehicle
+  // record).
+  void SetHeading(float heading, CQorDatabase* db);
+  void SetFacing(float turn, CQorDatabase* db, int unitIndex, int arrayIndex);
+  void ClearTurretAim(int value, CQorDatabase* db, int unitIndex, int arrayIndex);
+  // Moves the unit (kept on the map); unless `positionOnly` its path moves
+  // with it and the capabilities are told. 1 for a bare move.
+  int SetPosition(float x, float y, int unitIndex, int arrayIndex, CQorDatabase* db, CQorGameMap* map,
+                  bool positionOnly, bool keepCarrier);
+  int AdoptPath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db, CQorGameMap* map,
+                bool keepFirstOrders);
+  // -99 for an empty source, else 0.
+  int ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db);
+  // After the path changed from outside: heading, halt or resume.
+  void RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // Onto node 1, its orders run, node 0 dropped. TRUE when the unit now
+  // stands on a stop.
+  bool AdvanceToNextNode(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,
+                         int arrayIndex);
+  // The node's orders acting on the unit; toggles are used up.
+  void RunNodeOrders(CNode* node, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
+                     int unitIndex, int arrayIndex);
+  void ApplyNodeOrder(CNode* node, const CNode* source, CQorDatabase* db, qor::UnitsComponent* units,
+                      CQorGameMap* map, bool runNow, int unitIndex, int arrayIndex);
+
+  // --- standing orders (unit_orders.cpp) ------------------------------------
+  // Switches one standing order: toggles, or only on (`keepOn`) or only off
+  // (`keepOff`). A refused order can only be switched off. 0 for a bit it
+  // does not handle or without the vehicle record.
+  bool ApplyCommand(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,
+                    int arrayIndex, bool keepOn, bool keepOff);
+  bool IsToggleOn(int bit) const;
+  // Refused above the vehicle's speed.
+  bool SetMarchSpeed(float speed, CQorDatabase* db);
+  void SetEngagementLimits(bool rangeSet, int range, bool sectorSet, int sectorLeft, int sectorRight);
+  // A maximum range out to the point (at most 1000 map units), or a field
+  // of fire centred on it, the wider the farther.
+  bool SetEngagementLimitToward(float x, float y, int unitIndex, int arrayIndex, bool rangeMode,
+                                CQorDatabase* db);
+  bool ClearSectorOrRange(bool rangeMode, CQorDatabase* db, int unitIndex, int arrayIndex);
+  bool IsDismountOnContact() const;
+  bool CheckEmplaced(bool anyState) const;
+
+  // --- state queries (unit_queries.cpp) -------------------------------------
+  // Whether the standing order may be given now.
+  bool IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
+                         bool honourLocks) const;
+  bool CanExecute(int command, CQorDatabase* db) const;
+  bool IsFixedWingInFlight(CQorDatabase* db, bool any) const;
+  bool IsGroundVehicle() const;
+  bool IsDismount() const;
+  bool IsFreeDismount(CQorDatabase* db) const;
+  bool CanMoveOn() const;
+  void GetAircraftAltitude(int* heightAboveGround, int* altitude) const;
   // Stopped with a Stop order on node 0 of its path.
   bool IsHaltedAtNode() const;
   // Mounting or dismounting runs for the unit as cargo (its carrier link
   // set, not yet aboard) or as carrier (a load or an unload running).
   bool IsMountTransition() const;
-  // The heading along the path's first leg, else the middle of the field of
-  // fire, else north; handed to the capabilities. Nothing without the
-  // vehicle record, or for another side's unit in a multiplayer session.
-  void UpdateHeading(int unitIndex, int arrayIndex, CQorDatabase* db);
-  // Takes the heading and hands it to the capabilities (with the vehicle
-  // record).
-  void SetHeading(float heading, CQorDatabase* db);
+  bool CarriesUnits() const;
+  bool IsCarrierUnloading() const;
+  // Writes the carrier; boarding is pending outside the deployment phase
+  // unless `immediate`. 1.
+  int SetCarrierRef(int carrierUnit, int carrierArray, int carrierSide, bool immediate);
+  void ClearCarrierRef();
+  void RenumberCarrierRef(int side, int arrayIndex, int removedIndex);
+  void RenumberObstacleRefs(int obstacleSide, int removedIndex);
+  void AgeShotMarker();
+  bool IsAlternatePiece(CQorDatabase* db) const;
+  void ClampToMap(CQorGameMap* map);
+
+  void SetSuppressArea(CQorDatabase* db, float x, float y, float radius);
+  void ClearSuppressArea();
+  float GetWeaponsSuppressRadius(CQorDatabase* db) const;
+  void ClearMarchSpeed();
+  void ClearStandingOrders(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
+                           qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool clearLocks);
+  void DesignateTarget(CQorDatabase* db, float x, float y);
+
+  bool IsGeneratingSmoke() const;
+  // The Smoker starts or stops generating (with the vehicle's Smoker).
+  void SetSmoke(bool on, CQorDatabase* db);
+  // Every radar of the unit's and the vehicle's kinds starts or stops.
+  void SetRadiating(bool on, CQorDatabase* db);
+  bool HasSmokeLeft() const;
+  bool IsRadiating() const;
+  bool CanRadiate(CQorDatabase* db) const;
+  bool IsDoNotEmplace() const;
+  // Do Not Emplace on (`clear` FALSE) or off.
+  void SetEmplaced(CQorDatabase* db, int unitIndex, int arrayIndex, bool clear);
+  bool IsDeployingMines() const;
+  bool CanDeployMines(bool honourLocks) const;
+  bool CanUploadAmmo() const;
+  int GetCargoKinds(CQorDatabase* db) const;
+  bool GetVehicleCarrierOption(CQorDatabase* db) const;
+  float GetArea(qor::UnitsComponent* units, CQorDatabase* db) const;
+  int GetWeight(qor::UnitsComponent* units, CQorDatabase* db) const;
+  float GetTargetVolume(CVehicle* vehicle, CQorDatabase* db, qor::UnitsComponent* units) const;
+
+  // --- status lines (unit_status.cpp) ----------------------------------------
+  void GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) const;
+
   // --- state the hierarchy's counts and tree images ask -------------------
   // Any of the four locks with 0, else any lock whose bit (0x80000 set-up,
   // 0x100000 no input, 0x200000 fire missions only, 0x400000 invisible) is

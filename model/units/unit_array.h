@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/object.h"
@@ -37,6 +39,21 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   // Counts the units not destroyed into *a and *b, and by vehicle into
   // perVehicle (`vehicleCount` entries; other vehicle indices are not counted).
   void CountLiveUnits(int* a, int* b, int* perVehicle, int vehicleCount) const;
+
+  // --- passes of one unit operation over every unit, in index order ---------
+  void UpdateHeadingAll(CQorDatabase* db);
+  // Each unit with its own index.
+  void StartGameAll(int arrayIndex, uint32_t clockStamp, int reserved, CQorDatabase* db,
+                    std::vector<std::string>* soundNames);
+  // FALSE for an index outside the list.
+  bool ReplacePathAt(int index, int arrayIndex, const CNodeArray* path, CQorDatabase* db);
+  // The only step of a remote player's units: their shot markers age.
+  void TickRemote();
+  // More than half of the units show their vehicle's alternate piece.
+  bool MajorityPieceFlag(CQorDatabase* db) const;
+  void ClampToMapAll(CQorGameMap* map);
+  void RenumberCarrierRefsAll(int side, int arrayIndex, int removedIndex);
+  void RenumberObstacleRefsAll(int obstacleSide, int removedIndex);
 
   std::string m_fileName;  // the unit file it was read from
   std::string m_auxName;

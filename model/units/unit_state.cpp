@@ -1,6 +1,4 @@
-// The unit's state queries and heading that the holes ask for.
-#include <cmath>
-
+// The unit's state queries that the holes ask for.
 #include "common/app_services.h"
 #include "model/equipment/vehicle_capability.h"
 #include "model/units/ucap_carriers.h"
@@ -25,42 +23,4 @@ bool CUnit::IsMountTransition() const {
     }
   }
   return false;
-}
-
-void CUnit::UpdateHeading(int unitIndex, int arrayIndex, CQorDatabase* db) {
-  if (db == nullptr) return;
-  // Another side's units take their state from the peers.
-  if (m_side != 0 && qor::HasApp() && qor::App().State().multiplayerSession) return;
-  CVehicle* vehicle = GetVehicle(db);
-  if (vehicle == nullptr) return;
-  if (m_path && m_path->GetSize() >= 2) {
-    // Nodes lying on node 0 give no direction; the next one that does leads.
-    const CNode* from = m_path->GetAt(0);
-    for (int i = 1; i < m_path->GetSize(); ++i) {
-      const CNode* to = m_path->GetAt(i);
-      if (from && to && (to->m_x != from->m_x || to->m_y != from->m_y)) {
-        m_heading = std::atan2(to->m_x - from->m_x, to->m_y - from->m_y);
-        break;
-      }
-    }
-  } else if (m_fieldOfFireSet) {
-    float mils = float(m_sectorLeft + m_sectorRight) * 0.5f;
-    // A sector across north.
-    if (m_sectorLeft > m_sectorRight) mils += 3200.0f;
-    mils = std::fmod(mils, 6400.0f);
-    if (mils < 0.0f) mils += 6400.0f;
-    m_heading = mils * 0.0009817477f;
-  } else {
-    m_heading = 0.0f;
-  }
-  m_capabilities->SetHeadingAndSector(vehicle, m_heading, db, m_fieldOfFireSet ? m_sectorLeft : -99,
-                                      m_fieldOfFireSet ? m_sectorRight : -99);
-}
-
-void CUnit::SetHeading(float heading, CQorDatabase* db) {
-  m_heading = heading;
-  if (CVehicle* vehicle = GetVehicle(db)) {
-    m_capabilities->SetHeadingAndSector(vehicle, m_heading, db, m_fieldOfFireSet ? m_sectorLeft : -99,
-                                        m_fieldOfFireSet ? m_sectorRight : -99);
-  }
 }

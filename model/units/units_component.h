@@ -22,6 +22,9 @@ class CUnitRefArray;
 
 namespace qor {
 
+class HolesComponent;
+class MapObstacles;
+
 class UnitsComponent {
  public:
   virtual ~UnitsComponent() = default;
@@ -37,6 +40,16 @@ class UnitsComponent {
   // array (looked up by unit index alone), sides 1 and 2 the plan array at
   // that unit-array index; null when any key is out of range.
   virtual CUnit* GetUnit(int unitIndex, int arrayIndex, int side) = 0;
+
+  // --- the unit tick (movement, standing orders, destruction) ---------------
+  // Refreshes the hierarchy tree item of the element holding the unit
+  // (after its set-up lock was cleared).
+  virtual void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) = 0;
+  // The side's hierarchy marks the element holding the unit destroyed.
+  virtual void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase* db) = 0;
+  // Passes a unit event to the side's hierarchy; kind 2: destroyed.
+  virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
+                                  CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
 
   // --- holes -----------------------------------------------------------------
   // The contact list kept for side 1 or 2 (what that side's units have

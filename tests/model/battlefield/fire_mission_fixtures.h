@@ -14,6 +14,7 @@
 #include "model/equipment/vcap_fire_support.h"
 #include "model/scenario/document_services.h"
 #include "model/units/units_component.h"
+#include "tests/model/scenario/fake_document.h"
 #include "tests/model/equipment/equipment_files.h"
 #include "tests/model/units/unit_fixtures.h"
 
@@ -114,25 +115,9 @@ class ScriptedGun : public IndirectFireGun {
 
 // The document's side: it keeps the rounds in the air and records the
 // effects asked of it.
-class ScriptedDocument : public DocumentServices {
+class ScriptedDocument : public FakeDocument {
  public:
-  CQorEnvironment* GetEnvironment() override { return nullptr; }
-  CFireMissionArray* GetRoundsInFlight() override { return &inFlight; }
-  void AddSmokeFromRound(const CFireMission& r) override { calls.push_back("smoke " + Where(r)); }
-  void AddIllumFromRound(const CFireMission& r) override { calls.push_back("illum " + Where(r)); }
-  CObstacle* LayFascamMinefield(const CFireMission& r) override {
-    calls.push_back("mines " + Where(r));
-    return nullptr;
-  }
-  void LayChemicalArea(const CFireMission& r) override { calls.push_back("chemical " + Where(r)); }
-
-  static std::string Where(const CFireMission& r) {
-    return std::to_string(std::lround(r.m_targetX)) + "," + std::to_string(std::lround(r.m_targetY));
-  }
-
-  CFireMissionArray inFlight;
-  std::vector<std::string>& calls;
-  explicit ScriptedDocument(std::vector<std::string>& log) : calls(log) {}
+  explicit ScriptedDocument(std::vector<std::string>& shared) { log = &shared; }
 };
 
 // The units component, with the round effects written into a shared log.

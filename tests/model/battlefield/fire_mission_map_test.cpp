@@ -95,7 +95,7 @@ TEST_F(FireMissionMapTest, LogLinesOfTheSidesRoundsInTheAir) {
   std::vector<std::string> lines;
   std::vector<qor::FireLogPoint> points;
   inFlight.AppendLogLines(0, &map, lines, points);
-  const CElevationMap* emp = map.GetElevation();
+  const CElevationMap* emp = map.GetElevationMap();
   ASSERT_NE(emp, nullptr);
   const std::string grid = emp->GridReferenceText(20.4f, 30.6f);
   EXPECT_NE(grid, "Off of map");

@@ -115,7 +115,22 @@ class FakeUnits : public UnitsComponent {
   CUnitRefArray* GetSideContacts(int side) override {
     return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
   }
+  void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) override {
+    refreshed.push_back({unitIndex, arrayIndex, side});
+  }
+  void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase*) override {
+    markedDestroyed.push_back({unitIndex, arrayIndex, side});
+  }
+  void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap*, CQorDatabase*,
+                          MapObstacles*, HolesComponent*) override {
+    events.push_back({kind, unitIndex, side});
+  }
   std::map<std::tuple<int, int, int>, CUnit*> units;
+  // What the units asked of the component, as (unit, array, side) or
+  // (event kind, unit, side).
+  std::vector<std::tuple<int, int, int>> refreshed;
+  std::vector<std::tuple<int, int, int>> markedDestroyed;
+  std::vector<std::tuple<int, int, int>> events;
   CUnitRefArray contacts[2];
   std::map<std::string, CHierarchyPlatoon*> platoons;
   CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
