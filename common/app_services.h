@@ -259,6 +259,10 @@ class AppServices {
   // The multiplayer session's fire-mission messages; null outside a
   // session and until the session layer exists.
   virtual FireMissionLink* GetFireMissionLink() { return nullptr; }
+  // Sends a state-synchronisation payload of the message type to the other
+  // players; called only in a multiplayer game. Nothing is sent until the
+  // session's transport exists.
+  virtual void SendSyncPayload(int type, const std::vector<uint8_t>& payload) {}
   // A unit's training factor for one skill (1 indirect fire, 2 emplace, 4
   // carrier, 8 breach, 0x10 blocked unit, 0x20 direct fire, 0x40 fire
   // response, 0x80 mine laying): the factor of the scenario's first training

@@ -91,6 +91,9 @@ class FakeApp : public AppServices {
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
   FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
+  void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override {
+    syncSent.push_back({type, payload});
+  }
   float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) override {
     trainingAsked.push_back(skillBit);
     return trainingFactor;
@@ -125,6 +128,8 @@ class FakeApp : public AppServices {
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
   FireMissionLink* fireMissionLink = nullptr;
+  // The state-synchronisation payloads sent, with their message types.
+  std::vector<std::pair<int, std::vector<uint8_t>>> syncSent;
   // The training factor every unit has for every skill, and the skills asked.
   float trainingFactor = 1.0f;
   std::vector<int> trainingAsked;

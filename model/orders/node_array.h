@@ -64,6 +64,9 @@ class CNodeArray : public CObject, public qor::ObArray<CNode> {
                            qor::UnitsComponent* units, int unitIndex, int arrayIndex, CQorGameMap* map,
                            bool keepPositions);
 
+  // A node kept on the map, inserted at the index; the node.
+  CNode* InsertClamped(int index, float x, float y, const CNodeOrderArray* orders, CQorGameMap* map);
+
   int m_lastNodeProvisional = 0;  // the last node is drawn without marker
 
  private:

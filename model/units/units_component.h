@@ -14,6 +14,7 @@
 #include "common/date_time.h"
 
 class CFireMission;
+class CGlobalMap;
 class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
@@ -50,6 +51,11 @@ class UnitsComponent {
   // Passes a unit event to the side's hierarchy; kind 2: destroyed.
   virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
                                   CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
+
+  // --- detection and fire ---------------------------------------------------
+  // The map between this player's unit keys and the keys all players share
+  // (index, unit-array index, side); null outside a multiplayer game.
+  virtual CGlobalMap* GetGlobalMap() = 0;
 
   // --- holes -----------------------------------------------------------------
   // The contact list kept for side 1 or 2 (what that side's units have

@@ -112,6 +112,8 @@ class FakeUnits : public UnitsComponent {
                          std::to_string(std::lround(r.m_targetY)) + " at " +
                          std::to_string(now.GetTotalSeconds()));
   }
+  CGlobalMap* GetGlobalMap() override { return globalMap; }
+  CGlobalMap* globalMap = nullptr;
   CUnitRefArray* GetSideContacts(int side) override {
     return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
   }

@@ -1,0 +1,30 @@
+#include "model/units/combat_support.h"
+
+#include "common/app_services.h"
+#include "model/battlefield/spot_report.h"
+#include "model/equipment/sound_manager.h"
+#include "model/scenario/document_services.h"
+
+namespace qor {
+
+int CombatRoll() {
+  const int r = App().GetRandom().Rand();
+  return static_cast<int>(r / 32767.0 * 100.0 + 0.5);
+}
+
+float SkillFactor(int unitIndex, int arrayIndex, int side, int skillBit) {
+  return HasApp() ? App().GetTrainingFactor(unitIndex, arrayIndex, side, skillBit) : 1.0f;
+}
+
+bool InMultiplayerGame() { return HasApp() && App().State().multiplayerSession; }
+
+void PostSpotReport(std::unique_ptr<CSpotReport> report) {
+  if (!report || !HasApp()) return;
+  if (DocumentServices* doc = App().GetDocumentServices()) doc->AddSpotReport(std::move(report));
+}
+
+void PlayWeaponSoundNamed(const std::string& name) {
+  if (CSoundManager* sounds = GetSoundManager()) sounds->PlayWeaponSound(name);
+}
+
+}  // namespace qor

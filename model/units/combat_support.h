@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CSpotReport;
+
+namespace qor {
+
+// What detection, direct fire and area fire share of the application.
+
+// The percentage roll of combat: 0 .. 100 from the application's generator.
+int CombatRoll();
+// The unit's training factor for the skill; 1.0 without an application.
+float SkillFactor(int unitIndex, int arrayIndex, int side, int skillBit);
+bool InMultiplayerGame();
+// Posts the report to the open document's log; dropped without a document
+// or a report.
+void PostSpotReport(std::unique_ptr<CSpotReport> report);
+void PlayWeaponSoundNamed(const std::string& name);
+
+constexpr int kDirectFireSkill = 0x20;
+constexpr int kFireResponseSkill = 0x40;
+
+}  // namespace qor
