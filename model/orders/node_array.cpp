@@ -103,7 +103,8 @@ void CNodeArray::AppendClamped(float x, float y, const CNodeOrderArray* orders, 
   Add(std::make_unique<CNode>(x, y, orders));
 }
 
-CNode* CNodeArray::InsertClamped(int index, float x, float y, const CNodeOrderArray* orders, CQorGameMap* map) {
+CNode* CNodeArray::InsertClamped(int index, float x, float y, const CNodeOrderArray* orders,
+                                 CQorGameMap* map) {
   ClampToMap(map, x, y);
   InsertAt(index, std::make_unique<CNode>(x, y, orders));
   return GetAt(index);

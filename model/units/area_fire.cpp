@@ -34,8 +34,8 @@ float StructureModifier(const CUnit& unit, const CVehicle& vehicle, CQorGameMap*
   int altitude = -99;
   const CElevationMap* ground = map ? map->GetElevationMap() : nullptr;
   if (ground && ground->GetTerrain()) {
-    ground->GetTerrain()->GetStructureAt(unit.m_x, unit.m_y, vehicle.GetMoverClass(), &indirect, &direct, &size,
-                                         &altitude);
+    ground->GetTerrain()->GetStructureAt(unit.m_x, unit.m_y, vehicle.GetMoverClass(), &indirect, &direct,
+                                         &size, &altitude);
   }
   return indirect;
 }
@@ -74,12 +74,12 @@ bool CUnit::ApplyImpact(int unitIndex, int arrayIndex, const CFireMission* impac
   if (!ammo) return false;
   // Kept as it stands: a precision-guided round reaches a unit at any
   // distance from its point of impact.
-  if (ammo->m_munitionType != kPgm &&
-      std::hypot(m_x - impact->m_targetX, m_y - impact->m_targetY) > static_cast<float>(ammo->m_blastRadius)) {
+  if (ammo->m_munitionType != kPgm && std::hypot(m_x - impact->m_targetX, m_y - impact->m_targetY) >
+                                          static_cast<float>(ammo->m_blastRadius)) {
     return false;
   }
-  m_suppression +=
-      ImpactSuppression(*vehicle, m, qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kFireResponseSkill));
+  m_suppression += ImpactSuppression(
+      *vehicle, m, qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kFireResponseSkill));
   RollImpactKill(unitIndex, arrayIndex, impact, db, map, obstacles, holes, units, now, m);
   return true;
 }
@@ -91,11 +91,13 @@ bool CUnit::RollImpactKill(int unitIndex, int arrayIndex, const CFireMission* im
   const CIFAmmo* ammo = db->GetIFAmmo(impact->m_ammoIndex);
   CVehicle* vehicle = GetVehicle(db);
   if (!ammo || !vehicle) return false;
-  const bool destroyed = KillRoll(*this, *vehicle, ammo->m_munitionType, ammo->m_lethality, structureModifier);
+  const bool destroyed =
+      KillRoll(*this, *vehicle, ammo->m_munitionType, ammo->m_lethality, structureModifier);
   if (destroyed) Destroy(unitIndex, arrayIndex, units, db, map, obstacles, holes);
   if (m_side == 0) {
     qor::PostSpotReport(qor::MakeArtilleryEffectReport(destroyed, this, unitIndex, arrayIndex, impact, db,
-                                                       qor::App().GetElapsedGameTime(), nullptr, -99.0f, -99.0f));
+                                                       qor::App().GetElapsedGameTime(), nullptr, -99.0f,
+                                                       -99.0f));
   }
   if (!destroyed) {
     qor::AreaHit hit;
@@ -137,8 +139,8 @@ void CUnit::RelocateUnderFire(const CFireMission* impact, CQorDatabase* db, CTim
   UpdateHeading(unitIndex, arrayIndex, db);
 }
 
-bool CUnit::ApplyBurstImpact(float x, float y, int unitIndex, int arrayIndex, const CWeapon* weapon, CTimeSpan now,
-                             CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
+bool CUnit::ApplyBurstImpact(float x, float y, int unitIndex, int arrayIndex, const CWeapon* weapon,
+                             CTimeSpan now, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
                              qor::MapObstacles* obstacles, qor::HolesComponent* holes) {
   if (IsUnavailable(0) || !weapon || !db || !db->GetVehicleList()) return false;
   CVehicle* vehicle = GetVehicle(db);
@@ -150,8 +152,8 @@ bool CUnit::ApplyBurstImpact(float x, float y, int unitIndex, int arrayIndex, co
     if ((burst = dynamic_cast<const CWCapBurstRadius*>(c.get()))) break;
   }
   if (!burst || std::hypot(m_x - x, m_y - y) > static_cast<float>(burst->m_blastRadius)) return false;
-  m_suppression +=
-      ImpactSuppression(*vehicle, m, qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kFireResponseSkill));
+  m_suppression += ImpactSuppression(
+      *vehicle, m, qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kFireResponseSkill));
   const bool destroyed = KillRoll(*this, *vehicle, burst->m_munitionType, burst->m_lethality, m);
   if (destroyed) Destroy(unitIndex, arrayIndex, units, db, map, obstacles, holes);
   if (m_side == 0) {
@@ -176,11 +178,12 @@ bool CUnit::ApplyBurstImpact(float x, float y, int unitIndex, int arrayIndex, co
   return true;
 }
 
-void CUnitArray::ApplyImpactAll(int arrayIndex, const CFireMission* impact, CQorDatabase* db, CQorGameMap* map,
-                                qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
-                                CTimeSpan now) {
+void CUnitArray::ApplyImpactAll(int arrayIndex, const CFireMission* impact, CQorDatabase* db,
+                                CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                                qor::UnitsComponent* units, CTimeSpan now) {
   for (int i = 0; i < GetSize(); ++i) {
-    if (CUnit* unit = GetAt(i)) unit->ApplyImpact(i, arrayIndex, impact, db, map, obstacles, holes, units, now);
+    if (CUnit* unit = GetAt(i))
+      unit->ApplyImpact(i, arrayIndex, impact, db, map, obstacles, holes, units, now);
   }
 }
 
@@ -188,6 +191,7 @@ void CUnitArray::ApplyBurstImpactAll(int arrayIndex, float x, float y, const CWe
                                      CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
                                      qor::MapObstacles* obstacles, qor::HolesComponent* holes) {
   for (int i = 0; i < GetSize(); ++i) {
-    if (CUnit* unit = GetAt(i)) unit->ApplyBurstImpact(x, y, i, arrayIndex, weapon, now, map, db, units, obstacles, holes);
+    if (CUnit* unit = GetAt(i))
+      unit->ApplyBurstImpact(x, y, i, arrayIndex, weapon, now, map, db, units, obstacles, holes);
   }
 }

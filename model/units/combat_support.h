@@ -19,6 +19,13 @@ bool InMultiplayerGame();
 void PostSpotReport(std::unique_ptr<CSpotReport> report);
 void PlayWeaponSoundNamed(const std::string& name);
 
+// The side of the target facing a shooter on the bearing (radians): 1
+// front, 2 right, 3 back, 4 left.
+int AspectOf(float bearing, float targetHeading);
+// Whether the bearing (radians) lies in the sector from the left to the
+// right edge (mils, clockwise), edges included.
+bool InSector(float bearing, int left, int right);
+
 constexpr int kDirectFireSkill = 0x20;
 constexpr int kFireResponseSkill = 0x40;
 

@@ -98,9 +98,9 @@ bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const CombatCont
   CUnit* shooter = c.units->GetUnit(shooterId->index, shooterId->sub, shooterId->owner);
   CUnit* target = c.units->GetUnit(targetId->index, targetId->sub, targetId->owner);
   if (!shooter || !target) return false;
-  shooter->ApplyRemoteEngagement(shooterId->index, shooterId->sub, shooterId->owner, targetId->index, targetId->sub,
-                                 targetId->owner, target, c.db, c.map, c.obstacles, c.holes, c.units,
-                                 r->weaponIndex, r->kill, r->shots, r->hits);
+  shooter->ApplyRemoteEngagement(shooterId->index, shooterId->sub, shooterId->owner, targetId->index,
+                                 targetId->sub, targetId->owner, target, c.db, c.map, c.obstacles, c.holes,
+                                 c.units, r->weaponIndex, r->kill, r->shots, r->hits);
   return true;
 }
 

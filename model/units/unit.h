@@ -280,39 +280,44 @@ class CUnit : public CObject {
 
   // --- direct fire (unit_direct_fire.cpp, unit_fire_reaction.cpp) -----------
   void FireStep(int unitIndex, int arrayIndex, qor::UnitsComponent* units, CQorDatabase* db, CQorGameMap* map,
-                qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool fromCarrier, bool carrierHalted,
-                int sectorLeftOverride, int sectorRightOverride);
+                qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool fromCarrier,
+                bool carrierHalted, int sectorLeftOverride, int sectorRightOverride);
   // Fires the shots of one step at one contact for `seconds` whole game
   // seconds: 1 when the unit fired or must not fire now, 0 to try the next.
   int Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* entry, CQorDatabase* db,
              CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
-             qor::UnitsComponent* units, int seconds, bool fromCarrier, bool carrierHalted, int sectorLeftOverride,
-             int sectorRightOverride);
+             qor::UnitsComponent* units, int seconds, bool fromCarrier, bool carrierHalted,
+             int sectorLeftOverride, int sectorRightOverride);
   // The kill percentage of the weapon against the target from the aspect;
   // 0 when the weapon cannot fire at it now.
-  int WeaponKillChance(const CUnitWeapon* entry, CVehicle* targetVehicle, CQorDatabase* db, int aspect, int range,
-                       float bearing, CWeapon** weapon, bool fromCarrier, bool carrierHalted) const;
+  int WeaponKillChance(const CUnitWeapon* entry, CVehicle* targetVehicle, CQorDatabase* db, int aspect,
+                       int range, float bearing, CWeapon** weapon, bool fromCarrier,
+                       bool carrierHalted) const;
+  // The percentage chance that one shot hits (negative: it cannot).
+  float HitChance(const CWeapon* record, int range, CVehicle* targetVehicle, CUnit* target,
+                  CVehicle* ownVehicle, CQorDatabase* db, qor::UnitsComponent* units, float bearing,
+                  bool unidentified, float sizeModifier, float ft) const;
   int ResolveShot(int unitIndex, int arrayIndex, const CUnitRef* entry, CUnitWeapon* weapon, int range,
-                  CVehicle* targetVehicle, CUnit* target, CVehicle* ownVehicle, CQorDatabase* db, CQorGameMap* map,
-                  qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units, int kill,
-                  float bearing, bool inSuppressArea, bool unidentified, int aspect, int* killFlag,
-                  float sizeModifier);
-  void OnFiredUpon(CVehicle* shooterVehicle, int unitIndex, int arrayIndex, CVehicle* ownVehicle, CQorDatabase* db,
-                   int kill, float range);
+                  CVehicle* targetVehicle, CUnit* target, CVehicle* ownVehicle, CQorDatabase* db,
+                  CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                  qor::UnitsComponent* units, int kill, float bearing, bool inSuppressArea, bool unidentified,
+                  int aspect, int* killFlag, float sizeModifier);
+  void OnFiredUpon(CVehicle* shooterVehicle, int unitIndex, int arrayIndex, CVehicle* ownVehicle,
+                   CQorDatabase* db, int kill, float range);
   bool CanReturnFire(CVehicle* shooterVehicle, CVehicle* ownVehicle, CQorDatabase* db, float range,
                      bool anyCountdown);
   // The unit's weapons and its turrets' weapons, in firing order.
   qor::UnitWeaponRefs CollectFireWeapons(CQorDatabase* db);
   // A peer's engagement by this (remote) shooter of one of our units.
-  void ApplyRemoteEngagement(int shooterUnit, int shooterArray, int shooterSide, int targetUnit, int targetArray,
-                             int targetSide, CUnit* target, CQorDatabase* db, CQorGameMap* map,
-                             qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
-                             int weaponIndex, int kill, int shots, int hits);
+  void ApplyRemoteEngagement(int shooterUnit, int shooterArray, int shooterSide, int targetUnit,
+                             int targetArray, int targetSide, CUnit* target, CQorDatabase* db,
+                             CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                             qor::UnitsComponent* units, int weaponIndex, int kill, int shots, int hits);
 
   // --- area fire (area_fire.cpp) ---------------------------------------------
-  bool ApplyImpact(int unitIndex, int arrayIndex, const CFireMission* impact, CQorDatabase* db, CQorGameMap* map,
-                   qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
-                   CTimeSpan now);
+  bool ApplyImpact(int unitIndex, int arrayIndex, const CFireMission* impact, CQorDatabase* db,
+                   CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                   qor::UnitsComponent* units, CTimeSpan now);
   bool RollImpactKill(int unitIndex, int arrayIndex, const CFireMission* impact, CQorDatabase* db,
                       CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
                       qor::UnitsComponent* units, CTimeSpan now, float structureModifier);

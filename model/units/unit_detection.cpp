@@ -128,8 +128,8 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
                                              eyeHeight, targetHeight, &bearing, &range, &visibility, &sight,
                                              ownClass, targetClass);
     } else {
-      clear = ground->LineOfSight(m_x, m_y, target->m_x, target->m_y, eyeHeight, targetHeight, &bearing, &range,
-                                  &visibility, &sight, ownClass, targetClass);
+      clear = ground->LineOfSight(m_x, m_y, target->m_x, target->m_y, eyeHeight, targetHeight, &bearing,
+                                  &range, &visibility, &sight, ownClass, targetClass);
     }
     range *= 0.1f;
     const float d2 = visibility == 0.0f ? 999999.0f : apparent / visibility;
@@ -146,8 +146,8 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
       ref.m_unidentified = unidentified ? 1 : 0;
       m_detections->InsertByRange(ref);
       if (m_side == 0) {
-        qor::PostSpotReport(
-            qor::MakeSightingReport(unidentified, this, target, targetVehicle, qor::App().GetElapsedGameTime()));
+        qor::PostSpotReport(qor::MakeSightingReport(unidentified, this, target, targetVehicle,
+                                                    qor::App().GetElapsedGameTime()));
       }
       if (!unidentified) return;
     }
@@ -173,8 +173,8 @@ void CUnitArray::ClearDetections() {
   }
 }
 
-void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRefArray* sideSightings, float light,
-                             CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
+void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRefArray* sideSightings,
+                             float light, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
                              const CSmokeArray* smoke, int targetSide) {
   if (!targets) return;
   const int observers = GetSize();

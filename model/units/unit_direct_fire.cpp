@@ -86,8 +86,8 @@ qor::UnitWeaponRefs CUnit::CollectFireWeapons(CQorDatabase* db) {
 }
 
 void CUnit::FireStep(int unitIndex, int arrayIndex, qor::UnitsComponent* units, CQorDatabase* db,
-                     CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool fromCarrier,
-                     bool carrierHalted, int sectorLeftOverride, int sectorRightOverride) {
+                     CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                     bool fromCarrier, bool carrierHalted, int sectorLeftOverride, int sectorRightOverride) {
   CTimeSpan elapsed;
   uint32_t scaled = 0;
   auto carry = static_cast<uint32_t>(m_fireCarryMs);
@@ -112,8 +112,8 @@ void CUnit::FireStep(int unitIndex, int arrayIndex, qor::UnitsComponent* units, 
     CUnit* target = units->GetUnit(entry->m_unitIndex, entry->m_arrayIndex, entry->m_side);
     if (!target || target->IsUnavailable(0)) continue;
     const CUnitRef contact = *entry;
-    if (Engage(unitIndex, arrayIndex, target, &contact, db, map, obstacles, holes, units, seconds, fromCarrier,
-               carrierHalted, sectorLeftOverride, sectorRightOverride) != 0) {
+    if (Engage(unitIndex, arrayIndex, target, &contact, db, map, obstacles, holes, units, seconds,
+               fromCarrier, carrierHalted, sectorLeftOverride, sectorRightOverride) != 0) {
       break;
     }
   }
@@ -137,8 +137,9 @@ int CUnit::Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* 
   float directMod = -99.0f;
   float sizeMod = -99.0f;
   int altitudeBonus = -99;
-  map->GetElevationMap()->GetTerrain()->GetStructureAt(target->m_x, target->m_y, targetVehicle->GetMoverClass(),
-                                                       &indirectMod, &directMod, &sizeMod, &altitudeBonus);
+  map->GetElevationMap()->GetTerrain()->GetStructureAt(target->m_x, target->m_y,
+                                                       targetVehicle->GetMoverClass(), &indirectMod,
+                                                       &directMod, &sizeMod, &altitudeBonus);
   if (sizeMod == 0.0f || directMod == 0.0f) return 0;
 
   if (m_holdFire || m_sprint || m_suppression >= 100) return 1;
@@ -169,7 +170,8 @@ int CUnit::Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* 
   int firedWeapon = 0;
   for (CUnitWeapon* weapon : CollectFireWeapons(db)) {
     CWeapon* record = nullptr;
-    int k = WeaponKillChance(weapon, targetVehicle, db, aspect, range, bearing, &record, fromCarrier, carrierHalted);
+    int k = WeaponKillChance(weapon, targetVehicle, db, aspect, range, bearing, &record, fromCarrier,
+                             carrierHalted);
     if (directMod > 0.0f) k = static_cast<int>(k * directMod + 0.5f);
     if (k == 0) continue;
     int shots = 1;
@@ -180,8 +182,8 @@ int CUnit::Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* 
     }
     for (int s = 0; s < shots; ++s) {
       int killFlag = 0;
-      const int shot = ResolveShot(unitIndex, arrayIndex, entry, weapon, range, targetVehicle, target, ownVehicle,
-                                   db, map, obstacles, holes, units, k, bearing, suppressArea,
+      const int shot = ResolveShot(unitIndex, arrayIndex, entry, weapon, range, targetVehicle, target,
+                                   ownVehicle, db, map, obstacles, holes, units, k, bearing, suppressArea,
                                    entry->m_unidentified != 0, aspect, &killFlag, sizeMod);
       if (shot) {
         fired = true;
@@ -225,8 +227,8 @@ int CUnit::WeaponKillChance(const CUnitWeapon* entry, CVehicle* targetVehicle, C
   if (!row) return 0;
   const int k = row->GetValueForAspectCode(aspect);
   if (k == 0) return 0;
-  CVehicleWeapon* mount = CUnitWeaponArray::FindVehicleWeapon(m_vehicleIndex, entry->m_listIndex,
-                                                              entry->m_onTurret, db);
+  CVehicleWeapon* mount =
+      CUnitWeaponArray::FindVehicleWeapon(m_vehicleIndex, entry->m_listIndex, entry->m_onTurret, db);
   CWeapon* weapon = db->GetWeaponList()->GetAt(entry->m_weaponIndex);
   if (!mount || !weapon) return 0;
   // A weapon without reach hurts nothing.

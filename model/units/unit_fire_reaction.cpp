@@ -35,64 +35,73 @@ const T* WeaponCap(const CWeapon* weapon) {
 
 }  // namespace
 
-int CUnit::ResolveShot(int unitIndex, int arrayIndex, const CUnitRef* entry, CUnitWeapon* weapon, int range,
-                       CVehicle* targetVehicle, CUnit* target, CVehicle* ownVehicle, CQorDatabase* db,
-                       CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
-                       qor::UnitsComponent* units, int kill, float bearing, bool inSuppressArea, bool unidentified,
-                       int aspect, int* killFlag, float sizeModifier) {
-  if (!entry || !targetVehicle || !target || !ownVehicle || !db || !units || !weapon) return 0;
-  if (!db->GetWeaponList() || !db->GetVehicleList()) return 0;
-  if (target->m_destroyed || target->m_lockedInvisible) return 0;
-  CWeapon* record = db->GetWeaponList()->GetAt(weapon->m_weaponIndex);
-  if (!record) return 0;
-  const float ft = qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kDirectFireSkill);
-  const float tt = qor::SkillFactor(entry->m_unitIndex, entry->m_arrayIndex, entry->m_side, qor::kFireResponseSkill);
-  *killFlag = 0;
+float CUnit::HitChance(const CWeapon* record, int range, CVehicle* targetVehicle, CUnit* target,
+                       CVehicle* ownVehicle, CQorDatabase* db, qor::UnitsComponent* units, float bearing,
+                       bool unidentified, float sizeModifier, float ft) const {
+  // An unidentified contact is area fire: no hit is possible.
+  if (unidentified) return -1.0f;
   const float r = range == 0 ? 1.0f : static_cast<float>(range);
-  const bool multiplayer = qor::InMultiplayerGame();
-
   float s = target->GetTargetVolume(targetVehicle, db, units) * 0.018066194f;
   if (sizeModifier > 0.0f) s *= sizeModifier;
   const int targetBits = target->GetCapabilityBits();
   const bool targetAircraft = (targetBits & qor::vcap::kAircraft) != 0;
   const bool targetDefilade = target->m_defilade && target->m_defiladeCountdown == 0;
 
-  float p = -1.0f;  // area fire at an unidentified contact: no hit possible
-  if (!unidentified) {
-    const float weaponRange = static_cast<float>(record->m_range);
-    p = ((weaponRange - r) / weaponRange + 1.0f) * 50.0f;
-    if (targetAircraft) {
-      const bool rotary = (targetBits & qor::vcap::kRotaryWing) != 0;
-      if (const auto* ada = WeaponCap<CWCapADA>(record)) {
-        p += rotary ? static_cast<float>(ada->m_rotaryWingBonus) : static_cast<float>(ada->m_fixedWingBonus);
-      } else {
-        p -= 35.0f;
-        if (!rotary) p -= 55.0f;
-      }
+  const float weaponRange = static_cast<float>(record->m_range);
+  float p = ((weaponRange - r) / weaponRange + 1.0f) * 50.0f;
+  if (targetAircraft) {
+    const bool rotary = (targetBits & qor::vcap::kRotaryWing) != 0;
+    if (const auto* ada = WeaponCap<CWCapADA>(record)) {
+      p += rotary ? static_cast<float>(ada->m_rotaryWingBonus) : static_cast<float>(ada->m_fixedWingBonus);
+    } else {
+      p -= 35.0f;
+      if (!rotary) p -= 55.0f;
     }
-    const float f = s < 0.5f ? s * s + 0.5f : std::sqrt(s);
-    p = p >= 0.0f ? p * f : p / f;
-    if (m_defilade && m_defiladeCountdown == 0) p += 25.0f;
-    if (m_mopp4) {
-      const float c = static_cast<float>(ownVehicle->m_chemicalEffect);
-      p -= 0.5f * c * (m_moppDegradation * c * 0.01f);
-    }
-    float q = std::min(target->m_suppression * 0.01f, 1.0f);
-    if (targetDefilade && !targetAircraft) q = -q;
-    p += 15.0f * q;
-    if (target->m_sprint && !targetAircraft) p += 25.0f;
-    const float m = record->m_magnification == 0 ? 1.0f : static_cast<float>(record->m_magnification);
-    if (m_speed > 0.0f) {
-      float loss = std::fabs(std::sin(bearing - m_heading)) * m * m_speed * 15.6f / r;
-      if (GetCapabilityBits() & qor::vcap::kFixedWing) loss *= 0.25f;
-      p -= loss;
-    }
-    if (target->m_speed > 0.0f) p -= std::fabs(std::sin(bearing - target->m_heading)) * m * target->m_speed * 31.3f / r;
-    if (targetDefilade) p *= 0.5f;
-    if (target->m_dugIn) p *= 0.6666667f;
-    if (target->m_holdFire && !target->IsFixedWingInFlight(db, true)) p *= 0.75f;
-    p *= ft;
   }
+  const float f = s < 0.5f ? s * s + 0.5f : std::sqrt(s);
+  p = p >= 0.0f ? p * f : p / f;
+  if (m_defilade && m_defiladeCountdown == 0) p += 25.0f;
+  if (m_mopp4) {
+    const float c = static_cast<float>(ownVehicle->m_chemicalEffect);
+    p -= 0.5f * c * (m_moppDegradation * c * 0.01f);
+  }
+  float q = std::min(target->m_suppression * 0.01f, 1.0f);
+  if (targetDefilade && !targetAircraft) q = -q;
+  p += 15.0f * q;
+  if (target->m_sprint && !targetAircraft) p += 25.0f;
+  const float m = record->m_magnification == 0 ? 1.0f : static_cast<float>(record->m_magnification);
+  if (m_speed > 0.0f) {
+    float loss = std::fabs(std::sin(bearing - m_heading)) * m * m_speed * 15.6f / r;
+    if (GetCapabilityBits() & qor::vcap::kFixedWing) loss *= 0.25f;
+    p -= loss;
+  }
+  if (target->m_speed > 0.0f)
+    p -= std::fabs(std::sin(bearing - target->m_heading)) * m * target->m_speed * 31.3f / r;
+  if (targetDefilade) p *= 0.5f;
+  if (target->m_dugIn) p *= 0.6666667f;
+  if (target->m_holdFire && !target->IsFixedWingInFlight(db, true)) p *= 0.75f;
+  p *= ft;
+  return p;
+}
+
+int CUnit::ResolveShot(int unitIndex, int arrayIndex, const CUnitRef* entry, CUnitWeapon* weapon, int range,
+                       CVehicle* targetVehicle, CUnit* target, CVehicle* ownVehicle, CQorDatabase* db,
+                       CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                       qor::UnitsComponent* units, int kill, float bearing, bool inSuppressArea,
+                       bool unidentified, int aspect, int* killFlag, float sizeModifier) {
+  if (!entry || !targetVehicle || !target || !ownVehicle || !db || !units || !weapon) return 0;
+  if (!db->GetWeaponList() || !db->GetVehicleList()) return 0;
+  if (target->m_destroyed || target->m_lockedInvisible) return 0;
+  CWeapon* record = db->GetWeaponList()->GetAt(weapon->m_weaponIndex);
+  if (!record) return 0;
+  const float ft = qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kDirectFireSkill);
+  const float tt =
+      qor::SkillFactor(entry->m_unitIndex, entry->m_arrayIndex, entry->m_side, qor::kFireResponseSkill);
+  *killFlag = 0;
+  const bool multiplayer = qor::InMultiplayerGame();
+
+  const float p = HitChance(record, range, targetVehicle, target, ownVehicle, db, units, bearing,
+                            unidentified, sizeModifier, ft);
 
   // Ammunition.
   const int delay = static_cast<int>(record->m_timeToFire / ft + 0.5f);
@@ -124,11 +133,12 @@ int CUnit::ResolveShot(int unitIndex, int arrayIndex, const CUnitRef* entry, CUn
 
   qor::PlayWeaponSoundNamed(record->m_firingSound);
   const CTimeSpan now = qor::App().GetElapsedGameTime();
-  qor::PostSpotReport(
-      qor::MakeFireContactReport(this, ownVehicle, unitIndex, arrayIndex, target, targetVehicle, record, now));
+  qor::PostSpotReport(qor::MakeFireContactReport(this, ownVehicle, unitIndex, arrayIndex, target,
+                                                 targetVehicle, record, now));
 
   const int radius = mount ? mount->m_suppressionRadius : 0;
-  const int added = static_cast<int>((150 - targetVehicle->m_protectionValue) * radius * kill / (tt * 1000.0f) + 0.5f);
+  const int added =
+      static_cast<int>((150 - targetVehicle->m_protectionValue) * radius * kill / (tt * 1000.0f) + 0.5f);
 
   if (WeaponCap<CWCapBurstRadius>(record)) {
     if (multiplayer) {
@@ -159,8 +169,8 @@ int CUnit::ResolveShot(int unitIndex, int arrayIndex, const CUnitRef* entry, CUn
     return 1;
   }
   target->m_suppression += added;
-  qor::DirectHit hit{aspect,  entry,    targetVehicle, units,     db,         map,       obstacles,
-                     holes,   target,   this,          ownVehicle, unitIndex, arrayIndex};
+  qor::DirectHit hit{aspect, entry,  targetVehicle, units,      db,        map,       obstacles,
+                     holes,  target, this,          ownVehicle, unitIndex, arrayIndex};
   target->m_capabilities->OnHit(hit);
   return 1;
 }
@@ -195,8 +205,9 @@ void CUnit::OnFiredUpon(CVehicle* shooterVehicle, int unitIndex, int arrayIndex,
   if (m_side != 0) {
     // Another side waits five minutes before it moves on.
     CNode* first = m_path->GetAt(0);
-    auto* start = first ? dynamic_cast<CNOrdStartTime*>(first->Orders().FindOrderOfType(qor::node_order::kStartTime))
-                        : nullptr;
+    auto* start =
+        first ? dynamic_cast<CNOrdStartTime*>(first->Orders().FindOrderOfType(qor::node_order::kStartTime))
+              : nullptr;
     if (start) start->m_startTime = qor::App().GetElapsedGameTime() + CTimeSpan(300);
   }
 }
@@ -205,8 +216,8 @@ bool CUnit::CanReturnFire(CVehicle* shooterVehicle, CVehicle* ownVehicle, CQorDa
                           bool anyCountdown) {
   if (!ownVehicle || !ownVehicle->m_weapons) return false;
   for (CUnitWeapon* entry : CollectFireWeapons(db)) {
-    if (WeaponKillChance(entry, shooterVehicle, db, qor::kAspectCodeBack, static_cast<int>(range), 0.0f, nullptr,
-                         false, false) <= 0) {
+    if (WeaponKillChance(entry, shooterVehicle, db, qor::kAspectCodeBack, static_cast<int>(range), 0.0f,
+                         nullptr, false, false) <= 0) {
       continue;
     }
     if (!anyCountdown && entry->m_fireCountdown != 0) continue;
@@ -217,9 +228,10 @@ bool CUnit::CanReturnFire(CVehicle* shooterVehicle, CVehicle* ownVehicle, CQorDa
 }
 
 void CUnit::ApplyRemoteEngagement(int shooterUnit, int shooterArray, int shooterSide, int targetUnit,
-                                  int targetArray, int targetSide, CUnit* target, CQorDatabase* db, CQorGameMap* map,
-                                  qor::MapObstacles* obstacles, qor::HolesComponent* holes,
-                                  qor::UnitsComponent* units, int weaponIndex, int kill, int shots, int hits) {
+                                  int targetArray, int targetSide, CUnit* target, CQorDatabase* db,
+                                  CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                                  qor::UnitsComponent* units, int weaponIndex, int kill, int shots,
+                                  int hits) {
   if (!qor::InMultiplayerGame() || shooterSide == 0 || !target || !db) return;
   CWeaponArray* weapons = db->GetWeaponList();
   // A peer's numbers are held to what this game allows.
@@ -269,8 +281,8 @@ void CUnit::ApplyRemoteEngagement(int shooterUnit, int shooterArray, int shooter
     const CTimeSpan now = qor::App().GetElapsedGameTime();
     auto report = destroyed ? qor::MakeKillReport(this, shooterVehicle, shooterUnit, shooterArray, target,
                                                   targetVehicle, record, now)
-                            : qor::MakeFireContactReport(this, shooterVehicle, shooterUnit, shooterArray, target,
-                                                         targetVehicle, record, now);
+                            : qor::MakeFireContactReport(this, shooterVehicle, shooterUnit, shooterArray,
+                                                         target, targetVehicle, record, now);
     qor::PostSpotReport(std::move(report));
   }
 }

@@ -9,11 +9,11 @@
 #include "model/battlefield/obstacle.h"
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/vehicle.h"
+#include "model/units/sync_records.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_engineering.h"
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_support.h"
-#include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
 

@@ -14,8 +14,8 @@
 #include "model/equipment/vcap_fire_support.h"
 #include "model/scenario/document_services.h"
 #include "model/units/units_component.h"
-#include "tests/model/scenario/fake_document.h"
 #include "tests/model/equipment/equipment_files.h"
+#include "tests/model/scenario/fake_document.h"
 #include "tests/model/units/unit_fixtures.h"
 
 namespace qor::testing {

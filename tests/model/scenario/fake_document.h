@@ -27,7 +27,8 @@ class FakeDocument : public DocumentServices {
   }
   void LayChemicalArea(const CFireMission& r) override { log->push_back("chemical " + Where(r)); }
 
-  void AddFireMission(int unitIndex, int arrayIndex, int side, float x, float y, const CWeapon& weapon) override {
+  void AddFireMission(int unitIndex, int arrayIndex, int side, float x, float y,
+                      const CWeapon& weapon) override {
     log->push_back("mission " + weapon.m_name + " at " + At(x, y));
   }
   void AddSpotReport(std::unique_ptr<CSpotReport> report) override { reports.push_back(std::move(report)); }

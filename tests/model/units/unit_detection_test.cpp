@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "model/battlefield/smoke.h"
+#include "model/equipment/vehicle_weapon.h"
+#include "model/units/unit_array.h"
+#include "model/units/unit_capability.h"
+#include "tests/model/units/combat_fixtures.h"
+
+namespace {
+
+using qor::testing::CombatScene;
+
+// A capability that counts the sightings handed to the unit's radars.
+class CountingRadar : public CUnitCapability {
+ public:
+  explicit CountingRadar(int* count) : m_count(count) {}
+  void DetectByRadar(qor::RadarQuery& query) override { ++*m_count; }
+
+ private:
+  int* m_count;
+};
+
+class Detection : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(scene.flat.loaded && scene.fixture.loaded); }
+  void Observe(CUnit& observer, CUnit& target, int targetIndex, const CSmokeArray* smoke = nullptr,
+               float light = 1.0f) {
+    observer.Observe(&target, &scene.flat.map, scene.db, &scene.units, smoke, light, targetIndex, 0, target.m_side);
+  }
+  CombatScene scene;
+};
+
+TEST_F(Detection, ApparentDistanceGrowsInTheDarkAndShrinksForHaltedTeams) {
+  CUnit& eye = scene.Place(0, 0, 20, 80);
+  CUnit& tank = scene.Place(0, 1, 30, 80);
+  CVehicle* own = scene.db->GetVehicle(0);
+  struct Case {
+    float light;
+    float apparent;
+  };
+  // Both halted at stops, size exactly 1: only the light counts.
+  for (const Case& c : {Case{1.0f, 100.0f}, Case{0.5f, 130.0f}, Case{0.1f, 250.0f}, Case{1.5f, 100.0f}}) {
+    EXPECT_FLOAT_EQ(eye.GetApparentDistance(&tank, scene.db, &scene.units, own, own, 100.0f, c.light), c.apparent)
+        << c.light;
+  }
+  // A dismount team of 1 m^3: its size squared, and squared again while it
+  // is halted at a stop (once would give 5986).
+  CUnit& team = scene.Place(1, 1, 30, 80, 1);
+  CVehicle* teamVehicle = scene.db->GetVehicle(1);
+  EXPECT_FLOAT_EQ(eye.GetApparentDistance(&team, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f), 6000.0f);
+  team.m_stopped = 0;
+  EXPECT_FLOAT_EQ(eye.GetApparentDistance(&team, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f), 5736.0f);
+  EXPECT_EQ(eye.GetApparentDistance(nullptr, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f), 0.0f);
+}
+
+TEST_F(Detection, ViewRangeBoundsDecideIdentifiedUnidentifiedOrRadar) {
+  struct Case {
+    float x;  // target on the observer's row; view range 10
+    int listed;
+    int unidentified;
+    int radar;
+  };
+  const Case cases[] = {
+      {30.0f, 1, 0, 0},  // exactly the view range: identified, the eye is enough
+      {35.0f, 1, 1, 1},  // between one and two view ranges: listed unidentified, radar too
+      {40.0f, 1, 1, 1},  // exactly twice the view range: still a candidate
+      {41.0f, 0, 0, 1},  // beyond: only the radars may find it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    CombatScene fresh;
+    CUnit& eye = fresh.Place(0, 0, 20, 80);
+    CUnit& target = fresh.Place(3, 1, c.x, 80);
+    int radar = 0;
+    eye.m_capabilities->Add(std::make_unique<CountingRadar>(&radar));
+    eye.Observe(&target, &fresh.flat.map, fresh.db, &fresh.units, nullptr, 1.0f, 3, 0, 1);
+    ASSERT_EQ(eye.m_detections->GetSize(), c.listed);
+    EXPECT_EQ(radar, c.radar);
+    if (!c.listed) continue;
+    const CUnitRef& ref = *eye.m_detections->GetAt(0);
+    EXPECT_EQ(ref.m_unitIndex, 3);
+    EXPECT_EQ(ref.m_side, 1);
+    EXPECT_EQ(ref.m_unidentified, c.unidentified);
+    EXPECT_EQ(ref.m_range, static_cast<int>(c.x - 20.0f + 0.5f));
+    EXPECT_NEAR(ref.m_bearing, 1.5707964f, 1e-4) << "due east";
+    ASSERT_EQ(fresh.document.reports.size(), 1u) << "a friendly observer reports";
+  }
+}
+
+TEST_F(Detection, UnavailableUnitsAndSmokeBlind) {
+  CUnit& eye = scene.Place(0, 0, 20, 80);
+  CUnit& target = scene.Place(0, 1, 28, 80);
+  int radar = 0;
+  eye.m_capabilities->Add(std::make_unique<CountingRadar>(&radar));
+  target.m_destroyed = 1;
+  Observe(eye, target, 0);
+  target.m_destroyed = 0;
+  eye.m_lockedInvisible = 1;
+  Observe(eye, target, 0);
+  eye.m_lockedInvisible = 0;
+  EXPECT_EQ(eye.m_detections->GetSize(), 0);
+  EXPECT_EQ(radar, 0) << "no entry and no hand-off";
+
+  // A cloud of 50 % between them blinds an observer whose best infra-red
+  // sight is below it; one at 60 % sees through.
+  CSmokeArray smoke;
+  smoke.AddCloud(24, 80, 2, 600, 50, &scene.flat.map);
+  Observe(eye, target, 0, &smoke);
+  EXPECT_EQ(eye.m_detections->GetSize(), 0);
+  EXPECT_EQ(radar, 1);
+  scene.db->GetVehicle(0)->m_weapons->GetAt(0)->m_percentIR = 60;
+  Observe(eye, target, 0, &smoke);
+  EXPECT_EQ(eye.m_detections->GetSize(), 1);
+}
+
+TEST_F(Detection, OnlyFriendlyObserversReport) {
+  CUnit& enemy = scene.Place(0, 1, 20, 80);
+  CUnit& friendly = scene.Place(0, 0, 28, 80);
+  Observe(enemy, friendly, 0);
+  EXPECT_EQ(enemy.m_detections->GetSize(), 1);
+  EXPECT_TRUE(scene.document.reports.empty());
+}
+
+TEST_F(Detection, ListPassFillsSideSightingsAndPumpsOnePerObserver) {
+  CUnitArray friendly;
+  CUnitArray enemy;
+  const float friendlyX[] = {20.0f, 22.0f, 75.0f};
+  const float enemyX[] = {26.0f, 60.0f};
+  for (float x : friendlyX) {
+    friendly.Add(std::make_unique<CUnit>(scene.db, 0));
+    CUnit& u = *friendly.GetAt(friendly.GetSize() - 1);
+    u.m_x = x;
+    u.m_y = 80;
+    u.m_stopped = 1;
+    u.m_path->ResetToPoint(x, 80, false);
+  }
+  for (float x : enemyX) {
+    enemy.Add(std::make_unique<CUnit>(scene.db, 0));
+    CUnit& u = *enemy.GetAt(enemy.GetSize() - 1);
+    u.SetSide(1);
+    u.m_x = x;
+    u.m_y = 80;
+    u.m_stopped = 1;
+    u.m_path->ResetToPoint(x, 80, false);
+  }
+  CUnitRefArray sightings;
+  scene.fixture.app.SetClockRunning(true);
+  friendly.ClearDetections();
+  friendly.DetectUnits(0, &enemy, &sightings, 1.0f, &scene.flat.map, scene.db, &scene.units, nullptr, 1);
+  EXPECT_EQ(scene.fixture.app.pumpedEvents, 3);
+  EXPECT_EQ(friendly.GetAt(0)->m_detections->GetSize(), 1);
+  EXPECT_EQ(friendly.GetAt(1)->m_detections->GetSize(), 1);
+  EXPECT_EQ(friendly.GetAt(2)->m_detections->GetSize(), 1) << "x 75 sees the one at 60 unidentified";
+  // Both enemies, once each; the nearer sighting of unit 0 kept.
+  ASSERT_EQ(sightings.GetSize(), 2);
+  EXPECT_EQ(sightings.GetAt(0)->m_unitIndex, 0);
+  EXPECT_EQ(sightings.GetAt(0)->m_range, 4);
+  friendly.ClearDetections();
+  EXPECT_EQ(friendly.GetAt(0)->m_detections->GetSize(), 0);
+}
+
+}  // namespace
