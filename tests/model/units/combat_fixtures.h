@@ -53,7 +53,10 @@ class CombatScene {
       vehicle->m_killPercentages = std::make_unique<CKillPercentageArray>();
       vehicle->m_killPercentages->Add(std::make_unique<CWeaponPercentages>(10, 30, 20, 40, 0));
       vehicle->m_killPercentages->Add(std::make_unique<CWeaponPercentages>(50, 50, 50, 50, 0));
-      for (const auto& mount : *vehicle->m_weapons) mount->m_shootMoving = 1;
+      for (const auto& mount : *vehicle->m_weapons) {
+        mount->m_shootMoving = 1;
+        mount->m_ammunition = 50;
+      }
     }
     db->GetVehicle(0)->m_length = 46.4f;
     const int munitions[] = {kMunitionHE, kMunitionPGM};
