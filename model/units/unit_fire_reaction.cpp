@@ -263,7 +263,8 @@ void CUnit::ApplyRemoteEngagement(int shooterUnit, int shooterArray, int shooter
   }
   if (targetSide != 0) return;
   bool destroyed = false;
-  for (int i = 0; i < hits; ++i) {
+  // A weapon our own table says cannot kill never kills, even on a roll of 0.
+  for (int i = 0; kill > 0 && i < hits; ++i) {
     if (qor::CombatRoll() <= kill) {
       target->Destroy(targetUnit, targetArray, units, db, map, obstacles, holes);
       destroyed = true;

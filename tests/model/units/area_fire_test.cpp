@@ -23,7 +23,8 @@ class AreaFire : public ::testing::Test {
     return round;
   }
   bool Impact(CUnit& u, const CFireMission& round, int64_t now = 100) {
-    return u.ApplyImpact(0, 0, &round, scene.db, &scene.flat.map, nullptr, nullptr, &scene.units, CTimeSpan(now));
+    return u.ApplyImpact(0, 0, &round, scene.db, &scene.flat.map, nullptr, nullptr, &scene.units,
+                         CTimeSpan(now));
   }
   // A seed whose first percentage roll lies in 20 .. 80, and that roll.
   static int Roll(uint32_t seed) {
@@ -82,7 +83,8 @@ TEST_F(AreaFire, DiggingInHalvesTheKillChance) {
     bool destroyed;
   };
   // p = effect x kill factor 1, halved when dug in; destroyed when p >= r.
-  const Case cases[] = {{2 * r, true, true}, {2 * r - 2, true, false}, {r, false, true}, {r - 1, false, false}};
+  const Case cases[] = {
+      {2 * r, true, true}, {2 * r - 2, true, false}, {r, false, true}, {r - 1, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.effect);
     v->m_heEffect = c.effect;
@@ -114,7 +116,8 @@ TEST_F(AreaFire, LongWaitingOtherSidesMoveOutOfTheFire) {
     bool moves;
   };
   const Case cases[] = {
-      {1, 701, false, true}, {2, 701, false, true}, {1, 700, false, false}, {1, 701, true, false}, {0, 701, false, false},
+      {1, 701, false, true}, {2, 701, false, true},  {1, 700, false, false},
+      {1, 701, true, false}, {0, 701, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.side << " " << c.waitUntil << " " << c.dugIn);

@@ -25,7 +25,8 @@ class Detection : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(scene.flat.loaded && scene.fixture.loaded); }
   void Observe(CUnit& observer, CUnit& target, int targetIndex, const CSmokeArray* smoke = nullptr,
                float light = 1.0f) {
-    observer.Observe(&target, &scene.flat.map, scene.db, &scene.units, smoke, light, targetIndex, 0, target.m_side);
+    observer.Observe(&target, &scene.flat.map, scene.db, &scene.units, smoke, light, targetIndex, 0,
+                     target.m_side);
   }
   CombatScene scene;
 };
@@ -40,16 +41,19 @@ TEST_F(Detection, ApparentDistanceGrowsInTheDarkAndShrinksForHaltedTeams) {
   };
   // Both halted at stops, size exactly 1: only the light counts.
   for (const Case& c : {Case{1.0f, 100.0f}, Case{0.5f, 130.0f}, Case{0.1f, 250.0f}, Case{1.5f, 100.0f}}) {
-    EXPECT_FLOAT_EQ(eye.GetApparentDistance(&tank, scene.db, &scene.units, own, own, 100.0f, c.light), c.apparent)
+    EXPECT_FLOAT_EQ(eye.GetApparentDistance(&tank, scene.db, &scene.units, own, own, 100.0f, c.light),
+                    c.apparent)
         << c.light;
   }
   // A dismount team of 1 m^3: its size squared, and squared again while it
   // is halted at a stop (once would give 5986).
   CUnit& team = scene.Place(1, 1, 30, 80, 1);
   CVehicle* teamVehicle = scene.db->GetVehicle(1);
-  EXPECT_FLOAT_EQ(eye.GetApparentDistance(&team, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f), 6000.0f);
+  EXPECT_FLOAT_EQ(eye.GetApparentDistance(&team, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f),
+                  6000.0f);
   team.m_stopped = 0;
-  EXPECT_FLOAT_EQ(eye.GetApparentDistance(&team, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f), 5736.0f);
+  EXPECT_FLOAT_EQ(eye.GetApparentDistance(&team, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f),
+                  5736.0f);
   EXPECT_EQ(eye.GetApparentDistance(nullptr, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f), 0.0f);
 }
 

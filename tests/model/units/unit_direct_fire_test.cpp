@@ -20,18 +20,29 @@ TEST(Sector, EdgesAreBroughtIntoOneTurnFirst) {
     bool inside;
   };
   const Case cases[] = {
-      {4000, 5000, 4500, true}, {4000, 5000, 3000, false}, {4000, 5000, 4000, true}, {4000, 5000, 5000, true},
-      {6000, 400, 0, true},     {6000, 400, 3200, false},  {6000, 400, 6200, true},  {6000, 400, 6000, true},
-      {6000, 400, 400, true},   {6000, 400, 401, false},
+      {4000, 5000, 4500, true},
+      {4000, 5000, 3000, false},
+      {4000, 5000, 4000, true},
+      {4000, 5000, 5000, true},
+      {6000, 400, 0, true},
+      {6000, 400, 3200, false},
+      {6000, 400, 6200, true},
+      {6000, 400, 6000, true},
+      {6000, 400, 400, true},
+      {6000, 400, 401, false},
       // A carrier's limits come as -3199 .. 3200 and agree after the same step.
-      {-400, 400, 0, true},     {-400, 400, 3200, false},  {-400, 400, 6200, true},  {-2400, -1400, 4500, true},
+      {-400, 400, 0, true},
+      {-400, 400, 3200, false},
+      {-400, 400, 6200, true},
+      {-2400, -1400, 4500, true},
       {-2400, -1400, 3000, false},
   };
   for (const Case& c : cases) {
     // Bearings come as radians in (-pi, pi].
     float bearing = c.target * kMil;
     if (bearing > 3.1415927f) bearing -= 6.2831855f;
-    EXPECT_EQ(qor::InSector(bearing, c.left, c.right), c.inside) << c.left << ".." << c.right << " at " << c.target;
+    EXPECT_EQ(qor::InSector(bearing, c.left, c.right), c.inside)
+        << c.left << ".." << c.right << " at " << c.target;
   }
 }
 
@@ -40,9 +51,9 @@ TEST(Aspect, BoundsOfEachSide) {
     float u;
     int aspect;
   };
-  const Case cases[] = {{0.0f, 3},       {0.523599f, 3}, {-0.523599f, 3}, {0.5237f, 4},   {-0.5237f, 2},
-                        {2.6179f, 4},    {-2.6179f, 2},  {2.61799f, 1},   {-2.61799f, 1}, {3.1415927f, 1},
-                        {6.2831855f, 3}, {-4.0f, 4}};
+  const Case cases[] = {{0.0f, 3},      {0.523599f, 3},  {-0.523599f, 3}, {0.5237f, 4},
+                        {-0.5237f, 2},  {2.6179f, 4},    {-2.6179f, 2},   {2.61799f, 1},
+                        {-2.61799f, 1}, {3.1415927f, 1}, {6.2831855f, 3}, {-4.0f, 4}};
   for (const Case& c : cases) EXPECT_EQ(qor::AspectOf(c.u, 0.0f), c.aspect) << c.u;
   EXPECT_EQ(qor::AspectOf(1.0f, 1.0f), 3) << "relative to the target's heading";
 }
@@ -62,8 +73,8 @@ class DirectFire : public ::testing::Test {
     return ref;
   }
   int Engage(CUnit& shooter, CUnit& target, const CUnitRef& ref, int seconds) {
-    return shooter.Engage(0, 0, &target, &ref, scene.db, &scene.flat.map, nullptr, nullptr, &scene.units, seconds,
-                          false, false, -99, -99);
+    return shooter.Engage(0, 0, &target, &ref, scene.db, &scene.flat.map, nullptr, nullptr, &scene.units,
+                          seconds, false, false, -99, -99);
   }
   CWeapon* Cannon() { return scene.db->GetWeaponList()->GetAt(0); }
   CombatScene scene;
@@ -74,14 +85,16 @@ TEST_F(DirectFire, HitChanceFallsFromTheMuzzleToHalfAtRange) {
   CUnit& target = scene.Place(0, 1, 30, 80);
   CVehicle* v = scene.db->GetVehicle(0);
   auto chance = [&](int range) {
-    return shooter.HitChance(Cannon(), range, v, &target, v, scene.db, &scene.units, 1.5707964f, false, -99.0f, 1.0f);
+    return shooter.HitChance(Cannon(), range, v, &target, v, scene.db, &scene.units, 1.5707964f, false,
+                             -99.0f, 1.0f);
   };
   EXPECT_FLOAT_EQ(chance(0), chance(1)) << "range 0 counts as 1";
   EXPECT_FLOAT_EQ(chance(1), 98.75f);
   EXPECT_FLOAT_EQ(chance(40), 50.0f);
   target.m_dugIn = 1;
   EXPECT_FLOAT_EQ(chance(40), 50.0f * 0.6666667f);
-  EXPECT_LT(shooter.HitChance(Cannon(), 1, v, &target, v, scene.db, &scene.units, 0.0f, true, -99.0f, 1.0f), 0.0f)
+  EXPECT_LT(shooter.HitChance(Cannon(), 1, v, &target, v, scene.db, &scene.units, 0.0f, true, -99.0f, 1.0f),
+            0.0f)
       << "no hit on an unidentified contact";
 }
 
@@ -90,7 +103,9 @@ TEST_F(DirectFire, WeaponKillChanceSkipsWeaponsThatCannotFireNow) {
   CVehicle* v = scene.db->GetVehicle(0);
   // The entries as the fire step collects them (with their list keys).
   CUnitWeapon& w = *shooter.CollectFireWeapons(scene.db).at(0);
-  auto kill = [&](int range) { return shooter.WeaponKillChance(&w, v, scene.db, 3, range, 1.0f, nullptr, false, false); };
+  auto kill = [&](int range) {
+    return shooter.WeaponKillChance(&w, v, scene.db, 3, range, 1.0f, nullptr, false, false);
+  };
   EXPECT_EQ(kill(40), 30) << "back column, at the edge of range";
   EXPECT_EQ(kill(41), 0);
   w.m_fireCountdown = 1;
@@ -180,7 +195,8 @@ TEST_F(DirectFire, LimitsEndTheStepOrSkipTheContact) {
   CUnit& target = scene.Place(0, 1, 30, 80);
   shooter.m_maxEngageRangeSet = 1;
   shooter.m_maxEngageRange = 5;
-  EXPECT_EQ(Engage(shooter, target, Contact(target, 0, 10), 0), 1) << "beyond the maximum range ends the step";
+  EXPECT_EQ(Engage(shooter, target, Contact(target, 0, 10), 0), 1)
+      << "beyond the maximum range ends the step";
   shooter.m_maxEngageRangeSet = 0;
   shooter.m_fieldOfFireSet = 1;
   shooter.m_sectorLeft = 4000;
@@ -190,7 +206,8 @@ TEST_F(DirectFire, LimitsEndTheStepOrSkipTheContact) {
   unidentified.m_unidentified = 1;
   shooter.m_fieldOfFireSet = 0;
   EXPECT_EQ(Engage(shooter, target, unidentified, 0), 0) << "no suppress area";
-  EXPECT_EQ(shooter.m_weapons->GetAt(0)->m_rounds, scene.db->GetVehicle(0)->m_weapons->GetAt(0)->m_ammunition);
+  EXPECT_EQ(shooter.m_weapons->GetAt(0)->m_rounds,
+            scene.db->GetVehicle(0)->m_weapons->GetAt(0)->m_ammunition);
 }
 
 TEST_F(DirectFire, ReactionsToFire) {
