@@ -46,10 +46,11 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   // Every unit of this list looks at every unit of `targets` (the list at
   // that unit-array index of the target side); the new sightings of the
   // target side are merged into `sideSightings`. One queued event is let
-  // through after each observer while the clock runs.
+  // through after each observer while the clock runs. `cull` skips pairs
+  // too far apart to be seen (the results are the same).
   void DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRefArray* sideSightings, float light,
                    CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units, const CSmokeArray* smoke,
-                   int targetSide);
+                   int targetSide, bool cull = true);
   // A splashing round (a direct-fire burst at x, y) applied to every unit.
   void ApplyImpactAll(int arrayIndex, const CFireMission* impact, CQorDatabase* db, CQorGameMap* map,
                       qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,

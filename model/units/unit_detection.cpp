@@ -1,6 +1,7 @@
 // Detection: which units of the other sides each unit sees in one pass.
 
 #include <cmath>
+#include <vector>
 
 #include "common/app_services.h"
 #include "model/battlefield/elevation_map.h"
@@ -173,26 +174,95 @@ void CUnitArray::ClearDetections() {
   }
 }
 
+namespace {
+
+constexpr int kRadarBits = qor::vcap::kRadar | qor::vcap::kDismountRadar | qor::vcap::kWaterRadar |
+                           qor::vcap::kCounterfireRadar | qor::vcap::kAirRadar | qor::vcap::kRadarDetector;
+
+// The least apparent distance per unit of true distance a target can show
+// any observer: the apparent distance is at least D / (the size term)
+// less a quarter D for moving and a quarter D for having fired, before the
+// observer's sight factor. 0 when nothing bounds it (never skipped).
+float LeastApparentPerDistance(CUnit& target, CQorDatabase* db, qor::UnitsComponent* units) {
+  if (target.IsUnavailable(0)) return 0.0f;
+  CVehicle* vehicle = target.GetVehicle(db);
+  if (!vehicle) return 0.0f;
+  float size = target.GetTargetVolume(vehicle, db, units) * 0.021551723f;
+  if (target.GetCapabilityBits() & qor::vcap::kDismount) {
+    size = size * size;
+    if (target.IsHaltedAtNode()) size = size * size;
+  }
+  const float divisor = (size - 1.0f) * 0.8333333f + 1.0f;
+  if (!(divisor > 0.0f)) return 0.0f;
+  float least = 1.0f / divisor;
+  if (!target.IsHaltedAtNode()) least -= 0.25f;
+  if (target.m_lastTargetUnit != -99) least -= 0.25f;
+  return least > 0.0f ? least : 0.0f;
+}
+
+// With a target's least apparent distance per unit of distance, the true
+// distance beyond which the observer cannot take it for a candidate is this
+// reach over it: its apparent distance then exceeds twice the view range,
+// and an observer without radars does nothing more with it. Infinity when
+// every pair must be looked at.
+float ObserverReach(CUnit& observer, CQorDatabase* db, float light) {
+  if (!(light > 0.0f)) return INFINITY;
+  // Masks can lower the apparent distance through a negative degradation.
+  if (observer.m_mopp4 || (observer.GetCapabilityBits() & kRadarBits)) return INFINITY;
+  CVehicle* vehicle = observer.GetVehicle(db);
+  if (!vehicle) return 0.0f;  // such an observer sees nothing at all
+  const float sight = observer.GetSightFactor(vehicle);
+  if (sight <= 0.0f) return 0.0f;
+  return (2.0f * vehicle->m_viewRange + 1.0f) * sight;
+}
+
+float SkipBeyond(float reach, float leastPerDistance) {
+  if (leastPerDistance <= 0.0f || reach == INFINITY) return INFINITY;
+  // A margin well beyond the float rounding of the exact computation.
+  return reach / leastPerDistance * 1.001f + 1.0f;
+}
+
+}  // namespace
+
 void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRefArray* sideSightings,
                              float light, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
-                             const CSmokeArray* smoke, int targetSide) {
+                             const CSmokeArray* smoke, int targetSide, bool cull) {
   if (!targets) return;
   const int observers = GetSize();
+  // Per target, read again whenever commands may have run between observers.
+  std::vector<float> least;
+  bool stale = true;
   for (int i = 0; i < observers; ++i) {
     // Commands handled between observers may have removed units.
     CUnit* observer = GetAt(i);
     if (!observer) continue;
     const int count = targets->GetSize();
-    for (int j = 0; j < count && j < targets->GetSize(); ++j) {
-      if (CUnit* target = targets->GetAt(j)) {
-        observer->Observe(target, map, db, units, smoke, light, j, targetArrayIndex, targetSide);
+    if (cull && stale) {
+      least.assign(static_cast<size_t>(count), 0.0f);
+      for (int j = 0; j < count; ++j) {
+        if (CUnit* target = targets->GetAt(j))
+          least[static_cast<size_t>(j)] = LeastApparentPerDistance(*target, db, units);
       }
+      stale = false;
+    }
+    const float reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
+    for (int j = 0; j < count && j < targets->GetSize(); ++j) {
+      CUnit* target = targets->GetAt(j);
+      if (!target) continue;
+      if (cull) {
+        const float beyond = SkipBeyond(reach, least[static_cast<size_t>(j)]);
+        if (std::hypot(target->m_x - observer->m_x, target->m_y - observer->m_y) > beyond) continue;
+      }
+      observer->Observe(target, map, db, units, smoke, light, j, targetArrayIndex, targetSide);
     }
     if (sideSightings) {
       for (const auto& ref : *observer->m_detections) {
         if (ref && ref->m_side == targetSide) sideSightings->InsertByRange(*ref);
       }
     }
-    if (qor::App().IsClockRunning()) qor::App().PumpOneEvent();
+    if (qor::App().IsClockRunning()) {
+      qor::App().PumpOneEvent();
+      stale = true;
+    }
   }
 }

@@ -164,3 +164,94 @@ TEST_F(Detection, ListPassFillsSideSightingsAndPumpsOnePerObserver) {
 }
 
 }  // namespace
+
+namespace {
+
+// A radar that only counts what it is handed.
+class ListeningRadar : public CUnitCapability {
+ public:
+  explicit ListeningRadar(std::vector<std::string>* log) : m_log(log) {}
+  int GetTypeBit() const override { return qor::vcap::kRadar; }
+  void DetectByRadar(qor::RadarQuery& query) override {
+    m_log->push_back(std::to_string(query.targetUnit) + "/" + std::to_string(query.targetSide));
+  }
+
+ private:
+  std::vector<std::string>* m_log;
+};
+
+struct SceneResult {
+  std::vector<std::string> lists;
+  std::vector<std::string> reports;
+  std::vector<std::string> radar;
+  int pumped = 0;
+};
+
+// Two sides of 30 units at random on the map, every kind of posture and
+// size, some with radars, passed with or without culling.
+SceneResult RunRandomScene(uint32_t seed, float light, bool cull) {
+  CombatScene scene;
+  scene.db->GetVehicle(1)->m_viewRange = 25;
+  qor::Random random(seed);
+  auto uniform = [&](float hi) { return random.Rand() / 32767.0f * hi; };
+  SceneResult result;
+  CUnitArray sides[2];
+  for (int side = 0; side < 2; ++side) {
+    for (int i = 0; i < 30; ++i) {
+      const int vehicle = random.Rand() % 2;
+      auto u = std::make_unique<CUnit>(scene.db, vehicle);
+      u->SetSide(side);
+      u->m_x = uniform(200.0f);
+      u->m_y = uniform(100.0f);
+      u->m_path->ResetToPoint(u->m_x, u->m_y, false);
+      u->m_stopped = random.Rand() % 3 != 0;
+      if (random.Rand() % 5 == 0) u->m_lastTargetUnit = 1;
+      if (random.Rand() % 7 == 0) u->m_sprint = 1;
+      if (random.Rand() % 9 == 0) u->m_defilade = 1;
+      if (random.Rand() % 6 == 0) u->m_capabilities->Add(std::make_unique<ListeningRadar>(&result.radar));
+      sides[side].Add(std::move(u));
+    }
+  }
+  scene.fixture.app.SetClockRunning(true);
+  CUnitRefArray sightings[2];
+  for (int side = 0; side < 2; ++side) {
+    sides[side].ClearDetections();
+    sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &scene.flat.map, scene.db,
+                            &scene.units, nullptr, 1 - side, cull);
+  }
+  for (int side = 0; side < 2; ++side) {
+    for (int i = 0; i < sides[side].GetSize(); ++i) {
+      std::string line;
+      for (const auto& ref : *sides[side].GetAt(i)->m_detections) {
+        line += std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range) + ":" +
+                std::to_string(ref->m_unidentified) + " ";
+      }
+      result.lists.push_back(line);
+    }
+    for (const auto& ref : sightings[side])
+      result.lists.push_back("side " + std::to_string(ref->m_unitIndex));
+  }
+  for (const auto& r : scene.document.reports) result.reports.push_back(r->m_text);
+  result.pumped = scene.fixture.app.pumpedEvents;
+  return result;
+}
+
+TEST(DetectionCulling, RandomScenesGiveTheSameResults) {
+  int seen = 0;
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    for (float light : {1.0f, 0.5f, 0.1f}) {
+      SCOPED_TRACE(testing::Message() << seed << " " << light);
+      const SceneResult naive = RunRandomScene(seed, light, false);
+      const SceneResult culled = RunRandomScene(seed, light, true);
+      EXPECT_EQ(naive.lists, culled.lists);
+      EXPECT_EQ(naive.reports, culled.reports);
+      EXPECT_EQ(naive.radar, culled.radar);
+      EXPECT_EQ(naive.pumped, 60);
+      EXPECT_EQ(culled.pumped, 60);
+      seen += static_cast<int>(naive.reports.size());
+    }
+  }
+  EXPECT_GT(seen, 0) << "the scenes hold sightings";
+}
+
+}  // namespace
