@@ -17,11 +17,16 @@ class TimesReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-      m_ns[r.run_name.function_name] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+      const double ns = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+      m_ns[r.run_name.function_name] = ns;
+      // Benchmarks run with arguments are also kept under their full name
+      // ("BM_Name/200/1").
+      m_ns[r.run_name.str()] = ns;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  // Nanoseconds per iteration of the named benchmark; 0 when it did not run.
+  // Nanoseconds per iteration of the named benchmark (the last run of that
+  // function, or one run by its full name); 0 when it did not run.
   double NsPerIteration(const std::string& name) const {
     auto it = m_ns.find(name);
     return it == m_ns.end() ? 0.0 : it->second;
