@@ -100,18 +100,18 @@ bool CUnit::RollImpactKill(int unitIndex, int arrayIndex, const CFireMission* im
                                                        -99.0f));
   }
   if (!destroyed) {
-    qor::AreaHit hit;
-    hit.unit = this;
-    hit.impact = impact;
-    hit.db = db;
-    hit.map = map;
-    hit.obstacles = obstacles;
-    hit.holes = holes;
-    hit.units = units;
-    hit.unitIndex = unitIndex;
-    hit.arrayIndex = arrayIndex;
-    hit.elapsedSeconds = now.GetTotalSeconds();
-    hit.structureModifier = structureModifier;
+    qor::AreaHit hit{this,
+                     impact,
+                     nullptr,
+                     db,
+                     map,
+                     obstacles,
+                     holes,
+                     units,
+                     unitIndex,
+                     arrayIndex,
+                     now.GetTotalSeconds(),
+                     structureModifier};
     m_capabilities->OnIndirectFireHit(hit);
   }
   RelocateUnderFire(impact, db, now, unitIndex, arrayIndex, map);
@@ -147,10 +147,7 @@ bool CUnit::ApplyBurstImpact(float x, float y, int unitIndex, int arrayIndex, co
   if (!vehicle) return false;
   const float m = StructureModifier(*this, *vehicle, map);
   if (m == 0.0f || (GetCapabilityBits() & qor::vcap::kFixedWing)) return false;
-  const CWCapBurstRadius* burst = nullptr;
-  for (const auto& c : weapon->m_capabilities) {
-    if ((burst = dynamic_cast<const CWCapBurstRadius*>(c.get()))) break;
-  }
+  const CWCapBurstRadius* burst = qor::BurstOf(weapon);
   if (!burst || std::hypot(m_x - x, m_y - y) > static_cast<float>(burst->m_blastRadius)) return false;
   m_suppression += ImpactSuppression(
       *vehicle, m, qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kFireResponseSkill));
@@ -161,18 +158,9 @@ bool CUnit::ApplyBurstImpact(float x, float y, int unitIndex, int arrayIndex, co
                                                        qor::App().GetElapsedGameTime(), nullptr, x, y));
   }
   if (!destroyed) {
-    qor::AreaHit hit;
-    hit.unit = this;
-    hit.burstWeapon = weapon;
-    hit.db = db;
-    hit.map = map;
-    hit.obstacles = obstacles;
-    hit.holes = holes;
-    hit.units = units;
-    hit.unitIndex = unitIndex;
-    hit.arrayIndex = arrayIndex;
-    hit.elapsedSeconds = now.GetTotalSeconds();
-    hit.structureModifier = m;
+    qor::AreaHit hit{
+        this, nullptr, weapon, db, map, obstacles, holes, units, unitIndex, arrayIndex, now.GetTotalSeconds(),
+        m};
     m_capabilities->OnIndirectFireHit(hit);
   }
   return true;

@@ -3,9 +3,27 @@
 #include "common/app_services.h"
 #include "model/battlefield/spot_report.h"
 #include "model/equipment/sound_manager.h"
+#include "model/equipment/weapon.h"
+#include "model/equipment/weapon_capability.h"
 #include "model/scenario/document_services.h"
 
 namespace qor {
+
+namespace {
+
+template <class T>
+const T* WeaponCap(const CWeapon* weapon) {
+  if (!weapon) return nullptr;
+  for (const auto& c : weapon->m_capabilities) {
+    if (const auto* found = dynamic_cast<const T*>(c.get())) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const CWCapBurstRadius* BurstOf(const CWeapon* weapon) { return WeaponCap<CWCapBurstRadius>(weapon); }
+const CWCapADA* AirDefenseOf(const CWeapon* weapon) { return WeaponCap<CWCapADA>(weapon); }
 
 int CombatRoll() {
   const int r = App().GetRandom().Rand();

@@ -4,6 +4,9 @@
 #include <string>
 
 class CSpotReport;
+class CWCapBurstRadius;
+class CWCapADA;
+class CWeapon;
 
 namespace qor {
 
@@ -25,6 +28,11 @@ int AspectOf(float bearing, float targetHeading);
 // Whether the bearing (radians) lies in the sector from the left to the
 // right edge (mils, clockwise), edges included.
 bool InSector(float bearing, int left, int right);
+
+// The weapon's Burst Radius and Air Defense attributes; null when it has
+// none (or without a weapon).
+const CWCapBurstRadius* BurstOf(const CWeapon* weapon);
+const CWCapADA* AirDefenseOf(const CWeapon* weapon);
 
 constexpr int kDirectFireSkill = 0x20;
 constexpr int kFireResponseSkill = 0x40;

@@ -35,15 +35,6 @@ int MilsIntoTurn(int mils) {
   return mils < 0 ? mils + 6400 : mils;
 }
 
-template <class T>
-const T* WeaponCap(const CWeapon* weapon) {
-  if (!weapon) return nullptr;
-  for (const auto& c : weapon->m_capabilities) {
-    if (const auto* found = dynamic_cast<const T*>(c.get())) return found;
-  }
-  return nullptr;
-}
-
 bool HasLoadedGround(CQorGameMap* map) {
   const CElevationMap* ground = map ? map->GetElevationMap() : nullptr;
   return ground && ground->GetTerrain();

@@ -22,19 +22,6 @@
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
 
-namespace {
-
-template <class T>
-const T* WeaponCap(const CWeapon* weapon) {
-  if (!weapon) return nullptr;
-  for (const auto& c : weapon->m_capabilities) {
-    if (const auto* found = dynamic_cast<const T*>(c.get())) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 float CUnit::HitChance(const CWeapon* record, int range, CVehicle* targetVehicle, CUnit* target,
                        CVehicle* ownVehicle, CQorDatabase* db, qor::UnitsComponent* units, float bearing,
                        bool unidentified, float sizeModifier, float ft) const {
@@ -51,7 +38,7 @@ float CUnit::HitChance(const CWeapon* record, int range, CVehicle* targetVehicle
   float p = ((weaponRange - r) / weaponRange + 1.0f) * 50.0f;
   if (targetAircraft) {
     const bool rotary = (targetBits & qor::vcap::kRotaryWing) != 0;
-    if (const auto* ada = WeaponCap<CWCapADA>(record)) {
+    if (const auto* ada = qor::AirDefenseOf(record)) {
       p += rotary ? static_cast<float>(ada->m_rotaryWingBonus) : static_cast<float>(ada->m_fixedWingBonus);
     } else {
       p -= 35.0f;
@@ -140,7 +127,7 @@ int CUnit::ResolveShot(int unitIndex, int arrayIndex, const CUnitRef* entry, CUn
   const int added =
       static_cast<int>((150 - targetVehicle->m_protectionValue) * radius * kill / (tt * 1000.0f) + 0.5f);
 
-  if (WeaponCap<CWCapBurstRadius>(record)) {
+  if (qor::BurstOf(record)) {
     if (multiplayer) {
       *killFlag = 1;
       return 1;
@@ -255,7 +242,7 @@ void CUnit::ApplyRemoteEngagement(int shooterUnit, int shooterArray, int shooter
   m_lastTargetArray = targetArray;
   m_lastTargetSide = targetSide;
   m_shotMarkerTime = 2;
-  if (WeaponCap<CWCapBurstRadius>(record)) {
+  if (qor::BurstOf(record)) {
     if (qor::DocumentServices* doc = qor::App().GetDocumentServices()) {
       doc->AddFireMission(shooterUnit, shooterArray, shooterSide, target->m_x, target->m_y, *record);
     }
