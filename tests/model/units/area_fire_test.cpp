@@ -6,6 +6,7 @@
 #include "model/orders/node.h"
 #include "model/orders/node_order.h"
 #include "model/units/ucap_support.h"
+#include "tests/model/battlefield/ground_fixtures.h"
 #include "tests/model/units/combat_fixtures.h"
 
 namespace {
@@ -152,6 +153,44 @@ TEST_F(AreaFire, LongWaitingOtherSidesMoveOutOfTheFire) {
     ASSERT_EQ(u.m_path->GetSize(), 2);
     const CNode* next = u.m_path->GetAt(1);
     EXPECT_TRUE(next->m_x >= 0 && next->m_x <= 200 && next->m_y >= 0 && next->m_y <= 100) << seed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The house (x 160 .. 180, y 60 .. 80) shelters dismount teams; its
+// indirect-fire modifier for them is set per case.
+TEST_F(AreaFire, StructuresShelterByTheirModifier) {
+  const uint32_t seed = MidSeed();
+  const int r = Roll(seed);
+  CTerrainType* house = scene.flat.map.GetElevationMap()->GetTerrain()->m_types.GetAt(1);
+  ASSERT_NE(house, nullptr);
+  CVehicle* team = scene.db->GetVehicle(1);
+  team->m_protectionValue = 50;
+  struct Case {
+    float modifier;
+    int effect;
+    bool affected;
+    int suppression;
+    bool destroyed;
+  };
+  const Case cases[] = {
+      {0.0f, 1000, false, 0, false},  // neither suppression nor a kill roll
+      {0.5f, 2 * r, true, 50, true},  // protection counts double; the kill chance halves
+      {0.5f, 2 * r - 2, true, 50, false},
+      {1.0f, r, true, 100, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modifier);
+    qor::testing::StructureOf(house)->m_indirectFire[CTTCapStructure::kDismount] = c.modifier;
+    team->m_heEffect = c.effect;
+    scene.fixture.app.GetRandom().Seed(seed);
+    CUnit& u = scene.Place(0, 1, 170, 70, 1);
+    EXPECT_EQ(Impact(u, Round(170, 70, 0)), c.affected);
+    EXPECT_EQ(u.m_suppression, c.suppression);
+    EXPECT_EQ(u.m_destroyed != 0, c.destroyed);
   }
 }
 

@@ -255,3 +255,27 @@ TEST(DetectionCulling, RandomScenesGiveTheSameResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// The forest (x 100 .. 150, y 0 .. 50) hides what stands in it once its
+// sight factor is 0: a clear line with visibility 0 goes to the radars.
+TEST_F(Detection, VisibilityZeroHandsOverToRadar) {
+  CTerrainType* forest = scene.flat.map.GetElevationMap()->GetTerrain()->m_types.GetAt(0);
+  ASSERT_NE(forest, nullptr);
+  scene.db->GetVehicle(0)->m_viewRange = 50;
+  for (float sight : {0.5f, 0.0f}) {
+    SCOPED_TRACE(sight);
+    forest->m_sightFactor = sight;
+    CUnit& eye = scene.Place(0, 0, 96, 30);
+    CUnit& target = scene.Place(0, 1, 116, 30);
+    int radar = 0;
+    eye.m_capabilities->Add(std::make_unique<CountingRadar>(&radar));
+    Observe(eye, target, 0);
+    // Half the sight through the trees doubles the distance: unidentified.
+    EXPECT_EQ(eye.m_detections->GetSize(), sight > 0 ? 1 : 0);
+    EXPECT_EQ(radar, 1);
+  }
+}
+
+}  // namespace
