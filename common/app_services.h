@@ -140,6 +140,7 @@ struct AppState {
   int startPassCounter = 0;
   bool hideAIHelpMap = false;           // the builder keeps the AI help map off its map
   int missionDirection[3] = {0, 0, 0};  // mils, compass sense, of each side's mission
+  float rangeRingRadius = 60.0f;        // map units, the units' default range ring
 };
 
 // Everything the model needs of the application, the operating system and
@@ -271,6 +272,9 @@ class AppServices {
   // The direction of the side's mission in radians within (-pi, pi]; -99.0
   // for a side other than 0, 1 and 2.
   float GetMissionHeading(int side);
+  // The piece name of the side's symbol of a kind (1 vehicle, 2 platoon, 4
+  // company) by the scenario's force colour rule; empty without the rule.
+  virtual std::string GetForceSymbolName(int side, int kind) = 0;
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

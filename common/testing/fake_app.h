@@ -99,6 +99,9 @@ class FakeApp : public AppServices {
     return trainingFactor;
   }
   void PumpOneEvent() override { ++pumpedEvents; }
+  std::string GetForceSymbolName(int side, int kind) override {
+    return side >= 0 && side < 3 && kind == 1 ? forceVehicleSymbol[side] : std::string();
+  }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -134,6 +137,8 @@ class FakeApp : public AppServices {
   float trainingFactor = 1.0f;
   std::vector<int> trainingAsked;
   int pumpedEvents = 0;
+  // The vehicle symbol of each side's force colour rule; empty: no rule.
+  std::string forceVehicleSymbol[3];
 
  private:
   AppServices* m_previous;

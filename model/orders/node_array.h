@@ -66,6 +66,14 @@ class CNodeArray : public CObject, public qor::ObArray<CNode> {
 
   // A node kept on the map, inserted at the index; the node.
   CNode* InsertClamped(int index, float x, float y, const CNodeOrderArray* orders, CQorGameMap* map);
+  // --- drawing (node_drawing.cpp) -------------------------------------------
+  // The legs in the pen pair of the path's kind, then each node's marker
+  // (none for a provisional last node) and, with `showBlocked`, the first
+  // blocked point of each leg. Nothing (0) without an elevation map in use.
+  int Draw(CQorGameMap* map, bool showBlocked, bool edited, bool hierarchy, int unitSize);
+  // The last node whose marker or whose square of the zoom's tolerance holds
+  // the map point; -99 when none.
+  int HitTest(float x, float y, CQorGameMap* map) const;
 
   int m_lastNodeProvisional = 0;  // the last node is drawn without marker
 

@@ -14,9 +14,9 @@
 class CFireMission;
 class CFireMissionArray;
 class CObstacle;
+class CQorEnvironment;
 class CSpotReport;
 class CWeapon;
-class CQorEnvironment;
 
 namespace qor {
 

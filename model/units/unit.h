@@ -24,6 +24,7 @@ class CNode;
 class CObstacle;
 class CQorDatabase;
 class CQorGameMap;
+class CTaskOrg;
 class CVehicle;
 
 namespace qor {
@@ -176,6 +177,10 @@ class CUnit : public CObject {
   // does not handle or without the vehicle record.
   bool ApplyCommand(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,
                     int arrayIndex, bool keepOn, bool keepOff);
+  // Switches on every standing order that a toggle order of the list stands
+  // for (unit_order_toggles.cpp).
+  void ApplyOrderToggles(const CUnitOrderArray* list, CQorDatabase* db, CQorGameMap* map,
+                         qor::UnitsComponent* units, int unitIndex, int arrayIndex);
   bool IsToggleOn(int bit) const;
   // Refused above the vehicle's speed.
   bool SetMarchSpeed(float speed, CQorDatabase* db);
@@ -189,6 +194,7 @@ class CUnit : public CObject {
   bool CheckEmplaced(bool anyState) const;
 
   // --- state queries (unit_queries.cpp) -------------------------------------
+  bool IsLocked(int lockMask) const;
   // Whether the standing order may be given now.
   bool IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
                          bool honourLocks) const;
@@ -238,6 +244,9 @@ class CUnit : public CObject {
   bool IsDeployingMines() const;
   bool CanDeployMines(bool honourLocks) const;
   bool CanUploadAmmo() const;
+  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
+  // The obstacle kinds the vehicle's Breacher breaches; -99 without one.
+  int GetVehicleCapParameter(CQorDatabase* db) const;
   int GetCargoKinds(CQorDatabase* db) const;
   bool GetVehicleCarrierOption(CQorDatabase* db) const;
   float GetArea(qor::UnitsComponent* units, CQorDatabase* db) const;
@@ -248,20 +257,10 @@ class CUnit : public CObject {
   void GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) const;
 
   // --- state the hierarchy's counts and tree images ask -------------------
-  // Any of the four locks with 0, else any lock whose bit (0x80000 set-up,
-  // 0x100000 no input, 0x200000 fire missions only, 0x400000 invisible) is
-  // in the mask.
-  bool IsLocked(int lockMask) const;
   // Its breacher or engineer capability is busy breaching.
   bool IsBreaching() const;
   // Its personnel carrier, else its vehicle carrier, lets passengers off.
   bool IsCarrierOpen() const;
-  // The obstacle kinds the vehicle's breacher works on, which route tests
-  // take as kinds that do not stop it; -99 without a breacher.
-  int GetVehicleCapParameter(CQorDatabase* db) const;
-  // Its breacher, else its engineer with breaches left, works on an
-  // obstacle of one of the kinds in the mask (by the vehicle's record).
-  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
 
   // --- detection (unit_detection.cpp) --------------------------------------
   // Looks at one unit of another side: a sighting goes into the detection
@@ -334,6 +333,75 @@ class CUnit : public CObject {
   void SetMarkerScale(float scale);
   // The marker's scale, 1.0 without a marker.
   float GetMarkerScale() const { return m_marker ? m_marker->m_scale : 1.0f; }
+
+  // --- the unit on the map (unit_drawing*.cpp) -----------------------------
+  // Nothing is drawn, placed or hit without an elevation map in use; a
+  // missing piece, picture, vehicle record or database list leaves a marker
+  // undrawn. Drawing goes into the back buffer in view pixels.
+  static constexpr int kDrawHullArrow = 0x1;
+  static constexpr int kDrawDirectionMarkers = 0x2;
+
+  // State pictures: each rebuilds the marker on its picture (keeping the
+  // scale) and sets its own shown flag, falling back to the vehicle picture.
+  bool LoadOpenCarrierMarker(CQorDatabase* db);
+  bool LoadLoadedCarrierMarker(CQorDatabase* db);
+  bool LoadEmplacedMarker(CQorDatabase* db);
+  bool LoadNoBreachesMarker(CQorDatabase* db);
+  bool LoadUnidentifiedMarker(CQorDatabase* db);
+  // The unit-symbol display: the symbol piece (`symbolName` when given)
+  // under the side's vehicle symbol.
+  bool LoadSymbolMarker(CQorDatabase* db, const std::string& symbolName);
+  void SetSymbolMode(bool symbols, CQorDatabase* db, const std::string& symbolName);
+  // Puts the marker (and the symbol and toggle sprites) at the unit, turned
+  // to the heading outside the symbol display.
+  void PlaceMarker(CQorGameMap* map);
+  // The unit's marker with its state markers; `toggleBit` is the standing
+  // order shown, `flags` the kDraw bits, `symbolName` the symbol piece of the
+  // unit's hierarchy element.
+  void Draw(CQorDatabase* db, CQorGameMap* map, int toggleBit, int flags, const std::string& symbolName,
+            bool asUnidentified);
+  // Builds (or rescales) the marker of the standing order; true when shown.
+  bool ShowToggleMarker(int bit);
+  // The marker pieces' list index and position of the order's picture when
+  // the order is on; negative otherwise.
+  int GetActiveToggleMarkerPiece(int bit, int* position) const;
+  // The marker (or a capability's marker) has a pixel under the view point.
+  bool HitTest(int x, int y) const;
+  // The scale of markers attached to the unit: the vehicle picture's frame
+  // width x 0.006666667 x the marker scale, held within [low, high]; -1.0
+  // without the vehicle picture.
+  float GetAttachedMarkerScale(CQorDatabase* db, float low, float high) const;
+  void DrawTaskOrgMarker(CQorDatabase* db, CQorGameMap* map, CTaskOrg* entry);
+  void DrawFunctionMarker(CQorDatabase* db, CQorGameMap* map, CSprite* sprite);
+  // Rings of `radius` (-99.0: the application's default; a mine layer's
+  // own with flags 0x4000) in the blue pen pair.
+  void DrawRangeRing(int flags, CQorGameMap* map, CQorDatabase* db, float radius);
+  void DrawLineOfSight(CQorDatabase* db, CQorGameMap* map, bool drawLimits, bool limitFan,
+                       bool drawWeaponRanges);
+  void DrawEngagementLimits(CQorGameMap* map, int viewRange);
+  bool DrawDugInMarker(CQorGameMap* map);
+  void DrawPath(CQorGameMap* map);
+  void DrawDetectionLines(qor::UnitsComponent* units, CQorGameMap* map);
+
+  // --- combat and order markers (unit_drawing_markers.cpp) -----------------
+  void DrawShotLine(CQorGameMap* map, qor::UnitsComponent* units);
+  // Display mode 0 the vehicle's destroyed picture, 1 the side's symbol.
+  void DrawDestroyedMarker(int mode, float scale, CQorDatabase* db, CQorGameMap* map);
+  void DrawSuppressionMarker(CQorDatabase* db, CQorGameMap* map);
+  void DrawMoppMarker(CQorDatabase* db, CQorGameMap* map);
+  void DrawHullArrow(CQorGameMap* map);
+  void DrawUnitDisk(CQorDatabase* db, CQorGameMap* map);
+  void DrawSuppressArea(int toggleBit, CQorGameMap* map);
+  // The marker pieces' list index holding the standing order's picture and
+  // its position there; -1 for an order without a marker, -99 when the
+  // picture is not found.
+  static int GetToggleMarkerPiece(int bit, int* position);
+  void BuildLockMarkers();
+  void DrawLockMarkers(CQorGameMap* map);
+  void BuildMountingMarker();
+  void DrawMountingMarker(CQorGameMap* map);
+  // The marker again, on a vehicle carrier's own picture where it has one.
+  void RebuildMarker(CQorDatabase* db);
 
   // Owned lists; never null.
   std::unique_ptr<CUnitWeaponArray> m_weapons;
@@ -417,9 +485,25 @@ class CUnit : public CObject {
   std::unique_ptr<CSprite> m_toggleSprite;
   bool m_toggleSpriteValid = false;
   int m_toggleBit = 0;
+  bool m_markerPlaced = false;
+  bool m_destroyedLookTurns = false;  // the destroyed look is the vehicle's own turning picture  // the
+                                      // marker stands where the view last showed the unit
+  std::unique_ptr<CSprite> m_hullArrowSprite;
+  bool m_hullArrowValid = false;
+  // Fire Missions Only, No Player Input, Can't Move At Setup.
+  std::unique_ptr<CSprite> m_lockSprites[3];
+  bool m_lockSpriteValid[3] = {false, false, false};
+  std::unique_ptr<CSprite> m_mountingSprite;
+  bool m_mountingSpriteValid = false;
 
  private:
   // The stored fields and the run-time state of play back to their defaults.
   void ResetFields();
   void ClearShownFlags();
+  // Rebuilds the marker on a picture of the database's pieces with the
+  // shown flag given; falls back to the vehicle picture.
+  bool LoadStatePicture(CQorDatabase* db, const std::string& pieceName, bool CUnit::*shownFlag);
+  // The size scale of the state markers: the marker scale in the symbol
+  // display, else the attached-marker scale held to 0.25 .. 1.25.
+  float GetSizeScale(CQorDatabase* db, bool symbolDisplay) const;
 };

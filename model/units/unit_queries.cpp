@@ -31,6 +31,16 @@ T* Cap(const CUnitCapArray& caps, int bit) {
 
 }  // namespace
 
+bool CUnit::IsLocked(int lockMask) const {
+  const bool locks[] = {m_lockedCantMoveAtSetup != 0, m_lockedNoPlayerInput != 0,
+                        m_lockedFireMissionsOnly != 0, m_lockedInvisible != 0};
+  const int bits[] = {0x80000, 0x100000, 0x200000, 0x400000};
+  for (int i = 0; i < 4; ++i) {
+    if (locks[i] && (lockMask == 0 || (lockMask & bits[i]))) return true;
+  }
+  return false;
+}
+
 bool CUnit::IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
                               bool honourLocks) const {
   if (honourLocks && (m_lockedNoPlayerInput || m_lockedFireMissionsOnly || m_lockedInvisible)) return false;
@@ -99,6 +109,23 @@ void CUnit::GetAircraftAltitude(int* heightAboveGround, int* altitude) const {
     *heightAboveGround = height;
     *altitude = alt;
   }
+}
+
+bool CUnit::IsHaltedAtNode() const {
+  const CNode* first = m_path ? m_path->GetAt(0) : nullptr;
+  return m_stopped && first && first->HasStop();
+}
+
+bool CUnit::IsMountTransition() const {
+  if (const auto* team = Cap<CUCapDismount>(*m_capabilities, qor::vcap::kDismount)) {
+    if (team->m_carrierUnit != -99 && team->m_dismounted) return true;
+  }
+  if (m_carrierUnit != -99 && m_mountPending) return true;
+  for (int kind : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
+    const auto* carrier = Cap<CUCapPersonnelCarrier>(*m_capabilities, kind);
+    if (carrier && carrier->m_mounting) return true;
+  }
+  return false;
 }
 
 bool CUnit::CarriesUnits() const {
@@ -299,6 +326,25 @@ bool CUnit::CanUploadAmmo() const {
   }
   const auto* ifc = Cap<CUCapDFAmmoCarrier>(*m_capabilities, qor::vcap::kIFAmmoCarrier);
   return ifc && ifc->HasAmmunition();
+}
+
+bool CUnit::CanBreachKind(CQorDatabase* db, int kindMask) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return false;
+  if (m_capabilities->FindCapability(qor::vcap::kBreacher)) {
+    const auto* v = dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher));
+    if (v && (v->m_obstacleTypes & kindMask)) return true;
+  }
+  const auto* engineer = Cap<CUCapEngineer>(*m_capabilities, qor::vcap::kEngineer);
+  const auto* v = dynamic_cast<const CVCapEngineer*>(vehicle->FindCapability(qor::vcap::kEngineer));
+  return engineer && engineer->m_breachesRemaining > 0 && v && (v->m_obstacleTypes & kindMask);
+}
+
+int CUnit::GetVehicleCapParameter(CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  const auto* v =
+      vehicle ? dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher)) : nullptr;
+  return v ? v->m_obstacleTypes : -99;
 }
 
 int CUnit::GetCargoKinds(CQorDatabase* db) const {

@@ -15,16 +15,20 @@
 
 class CFireMission;
 class CGlobalMap;
+class CHierarchyArray;
 class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
+class CTaskOrgArray;
 class CUnit;
+class CUnitOrderArray;
 class CUnitRefArray;
 
 namespace qor {
 
 class HolesComponent;
 class MapObstacles;
+struct OrderServices;
 
 class UnitsComponent {
  public:
@@ -42,6 +46,37 @@ class UnitsComponent {
   // that unit-array index; null when any key is out of range.
   virtual CUnit* GetUnit(int unitIndex, int arrayIndex, int side) = 0;
 
+  // --- hierarchy (force tree nodes and their unit queries) -----------------
+  // The platoon or company of that name in the friendly, then the enemy,
+  // then the neutral hierarchy (sides whose hierarchy is present); null.
+  virtual CHierarchyPlatoon* FindPlatoonByName(const std::string& name) = 0;
+
+  // --- orders (order lists, toggle orders, AI orders) ----------------------
+  // Switches a standing order on (or off) for a node: the node's units go
+  // into `list`, the node's standing-order command runs on it (on each
+  // platoon of an array) and the units take the standing order. x, y and
+  // radius are the area of a suppression (-99.0 for none). Non-zero when
+  // carried out.
+  virtual int ApplyOrderToPlatoon(int standingBit, CTaskOrgArray* list, CHierarchyPlatoon* node,
+                                  const OrderServices& services, bool given, bool on, float x, float y,
+                                  float radius, int value1, int value2) = 0;
+  // Of the units of the list that exist (and, with `skipLocked`, are not
+  // locked against input) and are capable of the standing order: with
+  // `anyMode` whether one has it on, else whether all have it on. 0 for an
+  // empty list.
+  virtual int CanAllExecute(CTaskOrgArray* list, CQorDatabase* db, int standingBit, bool anyMode,
+                            bool skipLocked) = 0;
+  // The hierarchy of side 0, 1 or 2; null for another side or none.
+  virtual CHierarchyArray* GetHierarchy(int side) = 0;
+  // The scenario's order SOP list (AI order templates); null when none.
+  virtual CUnitOrderArray* GetOrderSOPList() = 0;
+
+  // --- holes -----------------------------------------------------------------
+  // The contact list kept for side 1 or 2 (what that side's units have
+  // sighted); null for other sides or when none is kept. Enemy and neutral
+  // holes are drawn only for the occupants it lists.
+  virtual CUnitRefArray* GetSideContacts(int side) = 0;
+
   // --- the unit tick (movement, standing orders, destruction) ---------------
   // Refreshes the hierarchy tree item of the element holding the unit
   // (after its set-up lock was cleared).
@@ -56,17 +91,6 @@ class UnitsComponent {
   // The map between this player's unit keys and the keys all players share
   // (index, unit-array index, side); null outside a multiplayer game.
   virtual CGlobalMap* GetGlobalMap() = 0;
-
-  // --- holes -----------------------------------------------------------------
-  // The contact list kept for side 1 or 2 (what that side's units have
-  // sighted); null for other sides or when none is kept. Enemy and neutral
-  // holes are drawn only for the occupants it lists.
-  virtual CUnitRefArray* GetSideContacts(int side) = 0;
-
-  // --- hierarchy (force tree nodes and their unit queries) -----------------
-  // The platoon or company of that name in the friendly, then the enemy,
-  // then the neutral hierarchy (sides whose hierarchy is present); null.
-  virtual CHierarchyPlatoon* FindPlatoonByName(const std::string& name) = 0;
 };
 
 }  // namespace qor

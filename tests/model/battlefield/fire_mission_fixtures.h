@@ -115,10 +115,7 @@ class ScriptedGun : public IndirectFireGun {
 
 // The document's side: it keeps the rounds in the air and records the
 // effects asked of it.
-class ScriptedDocument : public FakeDocument {
- public:
-  explicit ScriptedDocument(std::vector<std::string>& shared) { log = &shared; }
-};
+using ScriptedDocument = FakeDocument;
 
 // The units component, with the round effects written into a shared log.
 class ScriptedUnits : public FakeUnits {

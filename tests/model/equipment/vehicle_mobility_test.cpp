@@ -22,7 +22,7 @@ using qor::testing::AddArea;
 using qor::testing::AddType;
 using qor::testing::FakeApp;
 
-using FakeDocument = qor::testing::FakeDocument;
+using qor::testing::FakeDocument;
 
 // The terrain kinds of the ground, each an area 20 map units wide along the
 // south edge: kind k covers x 20k+2 .. 20k+18, y 2 .. 48.

@@ -12,37 +12,46 @@
 
 namespace qor::testing {
 
-// The open document as the model's tests see it: an environment a test may
-// point at, the rounds in the air, and every effect asked of it written as
-// a line ("smoke x,y", "mission W at x,y") into a log a test may share.
+// The open document as the model sees it, scripted: the environment a test
+// sets, the rounds in the air, and a log of the effects asked of it.
 class FakeDocument : public DocumentServices {
  public:
+  FakeDocument() : calls(m_ownLog) {}
+  explicit FakeDocument(std::vector<std::string>& log) : calls(log) {}
+
   CQorEnvironment* GetEnvironment() override { return environment; }
+
   CFireMissionArray* GetRoundsInFlight() override { return &inFlight; }
-  void AddSmokeFromRound(const CFireMission& r) override { log->push_back("smoke " + Where(r)); }
-  void AddIllumFromRound(const CFireMission& r) override { log->push_back("illum " + Where(r)); }
+  void AddSmokeFromRound(const CFireMission& r) override { calls.push_back("smoke " + Where(r)); }
+  void AddIllumFromRound(const CFireMission& r) override { calls.push_back("illum " + Where(r)); }
   CObstacle* LayFascamMinefield(const CFireMission& r) override {
-    log->push_back("mines " + Where(r));
+    calls.push_back("mines " + Where(r));
     return nullptr;
   }
-  void LayChemicalArea(const CFireMission& r) override { log->push_back("chemical " + Where(r)); }
+  void LayChemicalArea(const CFireMission& r) override { calls.push_back("chemical " + Where(r)); }
 
   void AddFireMission(int unitIndex, int arrayIndex, int side, float x, float y,
                       const CWeapon& weapon) override {
-    log->push_back("mission " + weapon.m_name + " at " + At(x, y));
+    calls.push_back("mission " + weapon.m_name + " at " + At(x, y));
   }
   void AddSpotReport(std::unique_ptr<CSpotReport> report) override { reports.push_back(std::move(report)); }
 
-  static std::string Where(const CFireMission& r) { return At(r.m_targetX, r.m_targetY); }
   static std::string At(float x, float y) {
     return std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
+  }
+  static std::string Where(const CFireMission& r) {
+    return std::to_string(std::lround(r.m_targetX)) + "," + std::to_string(std::lround(r.m_targetY));
   }
 
   CQorEnvironment* environment = nullptr;
   CFireMissionArray inFlight;
-  std::vector<std::string> calls;
   std::vector<std::unique_ptr<CSpotReport>> reports;
-  std::vector<std::string>* log = &calls;
+
+ private:
+  std::vector<std::string> m_ownLog;
+
+ public:
+  std::vector<std::string>& calls;
 };
 
 }  // namespace qor::testing

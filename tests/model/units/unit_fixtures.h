@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -114,6 +115,42 @@ class FakeUnits : public UnitsComponent {
   }
   CGlobalMap* GetGlobalMap() override { return globalMap; }
   CGlobalMap* globalMap = nullptr;
+  CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
+    auto it = platoons.find(name);
+    return it == platoons.end() ? nullptr : it->second;
+  }
+  std::vector<std::string> effects;
+  std::vector<std::string>* effectLog = &effects;
+  // Every standing-order switch asked for, answered with `applyResult`.
+  struct OrderToPlatoon {
+    int bit;
+    CHierarchyPlatoon* node;
+    bool given;
+    bool on;
+    float x, y, radius;
+  };
+  int ApplyOrderToPlatoon(int standingBit, CTaskOrgArray*, CHierarchyPlatoon* node, const OrderServices&,
+                          bool given, bool on, float x, float y, float radius, int, int) override {
+    ordersToPlatoons.push_back({standingBit, node, given, on, x, y, radius});
+    return applyResult;
+  }
+  // Standing orders some unit has on, by bit.
+  int CanAllExecute(CTaskOrgArray* list, CQorDatabase*, int standingBit, bool, bool) override {
+    return list && standingOn.count(standingBit) ? 1 : 0;
+  }
+  CHierarchyArray* GetHierarchy(int side) override {
+    return side >= 0 && side < 3 ? hierarchies[side] : nullptr;
+  }
+  CUnitOrderArray* GetOrderSOPList() override { return sopList; }
+
+  std::map<std::tuple<int, int, int>, CUnit*> units;
+  std::map<std::string, CHierarchyPlatoon*> platoons;
+  std::vector<OrderToPlatoon> ordersToPlatoons;
+  int applyResult = 1;
+  std::set<int> standingOn;
+  CHierarchyArray* hierarchies[3] = {nullptr, nullptr, nullptr};
+  CUnitOrderArray* sopList = nullptr;
+
   CUnitRefArray* GetSideContacts(int side) override {
     return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
   }
@@ -127,20 +164,12 @@ class FakeUnits : public UnitsComponent {
                           MapObstacles*, HolesComponent*) override {
     events.push_back({kind, unitIndex, side});
   }
-  std::map<std::tuple<int, int, int>, CUnit*> units;
   // What the units asked of the component, as (unit, array, side) or
   // (event kind, unit, side).
   std::vector<std::tuple<int, int, int>> refreshed;
   std::vector<std::tuple<int, int, int>> markedDestroyed;
   std::vector<std::tuple<int, int, int>> events;
   CUnitRefArray contacts[2];
-  std::map<std::string, CHierarchyPlatoon*> platoons;
-  CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
-    auto it = platoons.find(name);
-    return it == platoons.end() ? nullptr : it->second;
-  }
-  std::vector<std::string> effects;
-  std::vector<std::string>* effectLog = &effects;
 };
 
 }  // namespace qor::testing
