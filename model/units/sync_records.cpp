@@ -78,7 +78,7 @@ std::optional<EngagementRecord> DecodeEngagement(const uint8_t* bytes, size_t le
   return r;
 }
 
-bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const CombatContext& c) {
+bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c) {
   auto shared = DecodeUnitDestroyed(bytes, length);
   if (!shared || !c.units) return false;
   auto local = LocalIdOf(c.units->GetGlobalMap(), *shared);
@@ -88,7 +88,7 @@ bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const CombatC
   return true;
 }
 
-bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const CombatContext& c) {
+bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c) {
   auto r = DecodeEngagement(bytes, length);
   if (!r || !c.units) return false;
   const CGlobalMap* map = c.units->GetGlobalMap();

@@ -5,15 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "model/orders/order_services.h"
+
 class CGlobalMap;
-class CQorDatabase;
-class CQorGameMap;
 
 namespace qor {
-
-class HolesComponent;
-class MapObstacles;
-class UnitsComponent;
 
 // The two unit event records a multiplayer game sends between players:
 // a unit destroyed (12 bytes) and an engagement (24 bytes). Payloads are
@@ -56,15 +52,8 @@ std::optional<EngagementRecord> DecodeEngagement(const uint8_t* bytes, size_t le
 // goes through its own destruction; an engagement by a remote shooter is
 // resolved against our unit. Records that do not decode, or whose units
 // are unknown here, change nothing.
-struct CombatContext {
-  UnitsComponent* units = nullptr;
-  CQorDatabase* db = nullptr;
-  CQorGameMap* map = nullptr;
-  MapObstacles* obstacles = nullptr;
-  HolesComponent* holes = nullptr;
-};
-bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const CombatContext& c);
-bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const CombatContext& c);
+bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c);
+bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c);
 
 // Sends the record of the unit's destruction (in a multiplayer game, with
 // a shared identity for it).

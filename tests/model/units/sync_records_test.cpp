@@ -55,7 +55,7 @@ class RemoteEngagement : public ::testing::Test {
     scene.units.globalMap = &global;
   }
   bool Apply(const std::vector<uint8_t>& bytes) {
-    qor::CombatContext c;
+    qor::OrderServices c;
     c.units = &scene.units;
     c.db = scene.db;
     c.map = &scene.flat.map;
@@ -135,7 +135,7 @@ TEST_F(RemoteEngagement, HitsRollAgainstTheKillPercentage) {
 
   // A destroyed record names our unit through the shared map.
   scene.fixture.app.State().multiplayerSession = true;
-  qor::CombatContext c;
+  qor::OrderServices c;
   c.units = &scene.units;
   c.db = scene.db;
   const auto bytes = qor::EncodeUnitDestroyed({6, 0, 0});
