@@ -250,6 +250,10 @@ class AppServices {
   virtual UnitsComponent* GetUnitsComponent() { return nullptr; }
   virtual DocumentServices* GetDocumentServices() { return nullptr; }
   virtual HolesComponent* GetHolesComponent() { return nullptr; }
+  // Sends a state-synchronisation payload of the message type to the other
+  // players; called only in a multiplayer game. Nothing is sent until the
+  // session's transport exists.
+  virtual void SendSyncPayload(int type, const std::vector<uint8_t>& payload) {}
   // The direction of the side's mission in radians within (-pi, pi]; -99.0
   // for a side other than 0, 1 and 2.
   float GetMissionHeading(int side);

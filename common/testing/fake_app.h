@@ -94,6 +94,9 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
+  void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override {
+    syncSent.push_back({type, payload});
+  }
   void PumpOneEvent() override { ++pumpedEvents; }
   FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
   std::string GetForceSymbolName(int side, int kind) override {
@@ -127,6 +130,8 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
+  // The state-synchronisation payloads sent, with their message types.
+  std::vector<std::pair<int, std::vector<uint8_t>>> syncSent;
   int pumpedEvents = 0;
   FireMissionLink* fireMissionLink = nullptr;
   // The vehicle symbol of each side's force colour rule; empty: no rule.

@@ -103,6 +103,13 @@ void CNodeArray::AppendClamped(float x, float y, const CNodeOrderArray* orders, 
   Add(std::make_unique<CNode>(x, y, orders));
 }
 
+CNode* CNodeArray::InsertClamped(int index, float x, float y, const CNodeOrderArray* orders,
+                                 CQorGameMap* map) {
+  ClampToMap(map, x, y);
+  InsertAt(index, std::make_unique<CNode>(x, y, orders));
+  return GetAt(index);
+}
+
 int CNodeArray::CopyTranslated(const CNodeArray& src, float x, float y, CQorGameMap* map) {
   if (src.IsEmpty()) return 0;
   if (&src == this) {

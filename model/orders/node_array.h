@@ -72,6 +72,8 @@ class CNodeArray : public CObject, public qor::ObArray<CNode> {
                            qor::UnitsComponent* units, int unitIndex, int arrayIndex, CQorGameMap* map,
                            bool keepPositions);
 
+  // A node kept on the map, inserted at the index; the node.
+  CNode* InsertClamped(int index, float x, float y, const CNodeOrderArray* orders, CQorGameMap* map);
   // --- drawing (node_drawing.cpp) -------------------------------------------
   // The legs in the pen pair of the path's kind, then each node's marker
   // (none for a provisional last node) and, with `showBlocked`, the first

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // What fire missions, units and capabilities ask of the open scenario
 // document: rounds in the air, smoke and illumination, mines and chemical
 // areas, blast effects on units and the fire missions it plans. The document
@@ -9,10 +11,12 @@
 // Operations are added here as their callers are built, each pure virtual,
 // grouped by the area that asks for them.
 
-class CQorEnvironment;
 class CFireMission;
 class CFireMissionArray;
 class CObstacle;
+class CQorEnvironment;
+class CSpotReport;
+class CWeapon;
 
 namespace qor {
 
@@ -24,6 +28,7 @@ class DocumentServices {
   // The document's environment component when it is present; null when the
   // scenario has none. Vehicles read its weather on every step.
   virtual CQorEnvironment* GetEnvironment() = 0;
+
   // --- fire missions --------------------------------------------------------
   // The document's list of rounds in the air.
   virtual CFireMissionArray* GetRoundsInFlight() = 0;
@@ -34,6 +39,14 @@ class DocumentServices {
   // or null when none could be laid.
   virtual CObstacle* LayFascamMinefield(const CFireMission& round) = 0;
   virtual void LayChemicalArea(const CFireMission& round) = 0;
+
+  // --- detection and fire ---------------------------------------------------
+  // A fire mission of a direct-fire weapon whose rounds burst, fired by the
+  // unit at the point, with the current clock tick.
+  virtual void AddFireMission(int unitIndex, int arrayIndex, int side, float targetX, float targetY,
+                              const CWeapon& weapon) = 0;
+  // Posts a spot report to the document's log.
+  virtual void AddSpotReport(std::unique_ptr<CSpotReport> report) = 0;
 };
 
 }  // namespace qor

@@ -18,6 +18,9 @@
 
 class CChem;
 class CHierarchyPlatoon;
+class CFireMission;
+class CSmokeArray;
+class CWeapon;
 class CNode;
 class CObstacle;
 class CQorDatabase;
@@ -284,6 +287,70 @@ class CUnit : public CObject {
   // The obstacle kinds the vehicle's breacher works on, which route tests
   // take as kinds that do not stop it; -99 without a breacher.
   int GetVehicleCapParameter(CQorDatabase* db) const;
+
+  // --- detection (unit_detection.cpp) --------------------------------------
+  // Looks at one unit of another side: a sighting goes into the detection
+  // list (and, for a friendly observer, into the spot reports); what the eye
+  // cannot confirm goes to the radars.
+  void Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
+               const CSmokeArray* smoke, float light, int targetUnit, int targetArray, int targetSide);
+  // The distance, in whole map units, at which this observer perceives the
+  // target standing `distance` away; 0.0 without a target.
+  float GetApparentDistance(CUnit* target, CQorDatabase* db, qor::UnitsComponent* units,
+                            CVehicle* targetVehicle, CVehicle* observerVehicle, float distance,
+                            float light) const;
+  // The largest of the weather's view reduction and the vehicle's
+  // infra-red and night-vision percentages (both reduced by the weather).
+  float GetSightFactor(const CVehicle* vehicle) const;
+
+  // --- direct fire (unit_direct_fire.cpp, unit_fire_reaction.cpp) -----------
+  void FireStep(int unitIndex, int arrayIndex, qor::UnitsComponent* units, CQorDatabase* db, CQorGameMap* map,
+                qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool fromCarrier,
+                bool carrierHalted, int sectorLeftOverride, int sectorRightOverride);
+  // Fires the shots of one step at one contact for `seconds` whole game
+  // seconds: 1 when the unit fired or must not fire now, 0 to try the next.
+  int Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* entry, CQorDatabase* db,
+             CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+             qor::UnitsComponent* units, int seconds, bool fromCarrier, bool carrierHalted,
+             int sectorLeftOverride, int sectorRightOverride);
+  // The kill percentage of the weapon against the target from the aspect;
+  // 0 when the weapon cannot fire at it now.
+  int WeaponKillChance(const CUnitWeapon* entry, CVehicle* targetVehicle, CQorDatabase* db, int aspect,
+                       int range, float bearing, CWeapon** weapon, bool fromCarrier,
+                       bool carrierHalted) const;
+  // The percentage chance that one shot hits (negative: it cannot).
+  float HitChance(const CWeapon* record, int range, CVehicle* targetVehicle, CUnit* target,
+                  CVehicle* ownVehicle, CQorDatabase* db, qor::UnitsComponent* units, float bearing,
+                  bool unidentified, float sizeModifier, float ft) const;
+  int ResolveShot(int unitIndex, int arrayIndex, const CUnitRef* entry, CUnitWeapon* weapon, int range,
+                  CVehicle* targetVehicle, CUnit* target, CVehicle* ownVehicle, CQorDatabase* db,
+                  CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                  qor::UnitsComponent* units, int kill, float bearing, bool inSuppressArea, bool unidentified,
+                  int aspect, int* killFlag, float sizeModifier);
+  void OnFiredUpon(CVehicle* shooterVehicle, int unitIndex, int arrayIndex, CVehicle* ownVehicle,
+                   CQorDatabase* db, int kill, float range);
+  bool CanReturnFire(CVehicle* shooterVehicle, CVehicle* ownVehicle, CQorDatabase* db, float range,
+                     bool anyCountdown);
+  // The unit's weapons and its turrets' weapons, in firing order.
+  qor::UnitWeaponRefs CollectFireWeapons(CQorDatabase* db);
+  // A peer's engagement by this (remote) shooter of one of our units.
+  void ApplyRemoteEngagement(int shooterUnit, int shooterArray, int shooterSide, int targetUnit,
+                             int targetArray, int targetSide, CUnit* target, CQorDatabase* db,
+                             CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                             qor::UnitsComponent* units, int weaponIndex, int kill, int shots, int hits);
+
+  // --- area fire (area_fire.cpp) ---------------------------------------------
+  bool ApplyImpact(int unitIndex, int arrayIndex, const CFireMission* impact, CQorDatabase* db,
+                   CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                   qor::UnitsComponent* units, CTimeSpan now);
+  bool RollImpactKill(int unitIndex, int arrayIndex, const CFireMission* impact, CQorDatabase* db,
+                      CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                      qor::UnitsComponent* units, CTimeSpan now, float structureModifier);
+  void RelocateUnderFire(const CFireMission* impact, CQorDatabase* db, CTimeSpan now, int unitIndex,
+                         int arrayIndex, CQorGameMap* map);
+  bool ApplyBurstImpact(float x, float y, int unitIndex, int arrayIndex, const CWeapon* weapon, CTimeSpan now,
+                        CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
+                        qor::MapObstacles* obstacles, qor::HolesComponent* holes);
 
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there

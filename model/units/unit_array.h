@@ -48,6 +48,24 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   void CountLiveUnits(int* a, int* b, int* perVehicle, int vehicleCount) const;
 
   // --- passes of one unit operation over every unit, in index order ---------
+  // --- detection and fire ----------------------------------------------------
+  void ClearDetections();
+  // Every unit of this list looks at every unit of `targets` (the list at
+  // that unit-array index of the target side); the new sightings of the
+  // target side are merged into `sideSightings`. One queued event is let
+  // through after each observer while the clock runs. `cull` skips pairs
+  // too far apart to be seen (the results are the same).
+  void DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRefArray* sideSightings, float light,
+                   CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units, const CSmokeArray* smoke,
+                   int targetSide, bool cull = true);
+  // A splashing round (a direct-fire burst at x, y) applied to every unit.
+  void ApplyImpactAll(int arrayIndex, const CFireMission* impact, CQorDatabase* db, CQorGameMap* map,
+                      qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
+                      CTimeSpan now);
+  void ApplyBurstImpactAll(int arrayIndex, float x, float y, const CWeapon* weapon, CTimeSpan now,
+                           CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
+                           qor::MapObstacles* obstacles, qor::HolesComponent* holes);
+
   void UpdateHeadingAll(CQorDatabase* db);
   // Each unit with its own index.
   void StartGameAll(int arrayIndex, uint32_t clockStamp, int reserved, CQorDatabase* db,

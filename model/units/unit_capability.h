@@ -29,6 +29,17 @@ struct CarriedFireStep;
 // A radar detection asked of a unit's capabilities. The detection pass adds
 // what it passes in; the outputs start at 0 and members only set them.
 struct RadarQuery {
+  CUnit* observer = nullptr;
+  CUnit* target = nullptr;
+  CVehicle* observerVehicle = nullptr;
+  CVehicle* targetVehicle = nullptr;
+  int observerClass = 0;
+  int targetClass = 0;
+  CQorGameMap* map = nullptr;
+  int targetUnit = -99;
+  int targetArray = -99;
+  int targetSide = -99;
+  float sensorHeading = -99.0f;  // -99.0: the unit's own
   int found = 0;
   int keepSearching = 0;
 };

@@ -9,6 +9,7 @@
 #include "model/battlefield/obstacle.h"
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/vehicle.h"
+#include "model/units/sync_records.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_engineering.h"
 #include "model/units/ucap_indirect_fire.h"
@@ -122,6 +123,7 @@ void CUnit::Destroy(int unitIndex, int arrayIndex, qor::UnitsComponent* units, C
                     CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes) {
   m_destroyed = 1;
   m_lastTargetUnit = -99;
+  qor::SendUnitDestroyed(units ? units->GetGlobalMap() : nullptr, unitIndex, arrayIndex, m_side);
   CVehicle* vehicle = GetVehicle(db);
   if (vehicle) PlayVehicleSound(vehicle->m_destroyedSound);
   if (units) {

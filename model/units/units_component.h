@@ -14,8 +14,9 @@
 #include "common/date_time.h"
 
 class CFireMission;
-class CHierarchyArray;
 class CFormationTemplateArray;
+class CGlobalMap;
+class CHierarchyArray;
 class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
@@ -76,6 +77,7 @@ class UnitsComponent {
   // sighted); null for other sides or when none is kept. Enemy and neutral
   // holes are drawn only for the occupants it lists.
   virtual CUnitRefArray* GetSideContacts(int side) = 0;
+
   // --- the unit tick (movement, standing orders, destruction) ---------------
   // Refreshes the hierarchy tree item of the element holding the unit
   // (after its set-up lock was cleared).
@@ -96,6 +98,11 @@ class UnitsComponent {
   // available (with `strict`, also not locked against input); 10000.0 for
   // none or no list.
   virtual float GetSlowestSpeed(CTaskOrgArray* list, CQorDatabase* db, bool strict) = 0;
+
+  // --- detection and fire ---------------------------------------------------
+  // The map between this player's unit keys and the keys all players share
+  // (index, unit-array index, side); null outside a multiplayer game.
+  virtual CGlobalMap* GetGlobalMap() = 0;
 };
 
 }  // namespace qor

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/battlefield/fire_mission.h"
+#include "model/battlefield/spot_report.h"
+#include "model/equipment/weapon.h"
 #include "model/scenario/document_services.h"
 
 namespace qor::testing {
@@ -27,12 +30,22 @@ class FakeDocument : public DocumentServices {
   }
   void LayChemicalArea(const CFireMission& r) override { calls.push_back("chemical " + Where(r)); }
 
+  void AddFireMission(int unitIndex, int arrayIndex, int side, float x, float y,
+                      const CWeapon& weapon) override {
+    calls.push_back("mission " + weapon.m_name + " at " + At(x, y));
+  }
+  void AddSpotReport(std::unique_ptr<CSpotReport> report) override { reports.push_back(std::move(report)); }
+
+  static std::string At(float x, float y) {
+    return std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
+  }
   static std::string Where(const CFireMission& r) {
     return std::to_string(std::lround(r.m_targetX)) + "," + std::to_string(std::lround(r.m_targetY));
   }
 
   CQorEnvironment* environment = nullptr;
   CFireMissionArray inFlight;
+  std::vector<std::unique_ptr<CSpotReport>> reports;
 
  private:
   std::vector<std::string> m_ownLog;

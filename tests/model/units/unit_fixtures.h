@@ -113,6 +113,8 @@ class FakeUnits : public UnitsComponent {
                          std::to_string(std::lround(r.m_targetY)) + " at " +
                          std::to_string(now.GetTotalSeconds()));
   }
+  CGlobalMap* GetGlobalMap() override { return globalMap; }
+  CGlobalMap* globalMap = nullptr;
   CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
     auto it = platoons.find(name);
     return it == platoons.end() ? nullptr : it->second;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CSpotReport;
+class CWCapBurstRadius;
+class CWCapADA;
+class CWeapon;
+
+namespace qor {
+
+// What detection, direct fire and area fire share of the application.
+
+// The percentage roll of combat: 0 .. 100 from the application's generator.
+int CombatRoll();
+// The unit's training factor for the skill; 1.0 without an application.
+float SkillFactor(int unitIndex, int arrayIndex, int side, int skillBit);
+bool InMultiplayerGame();
+// Posts the report to the open document's log; dropped without a document
+// or a report.
+void PostSpotReport(std::unique_ptr<CSpotReport> report);
+void PlayWeaponSoundNamed(const std::string& name);
+
+// The side of the target facing a shooter on the bearing (radians): 1
+// front, 2 right, 3 back, 4 left.
+int AspectOf(float bearing, float targetHeading);
+// Whether the bearing (radians) lies in the sector from the left to the
+// right edge (mils, clockwise), edges included.
+bool InSector(float bearing, int left, int right);
+
+// The weapon's Burst Radius and Air Defense attributes; null when it has
+// none (or without a weapon).
+const CWCapBurstRadius* BurstOf(const CWeapon* weapon);
+const CWCapADA* AirDefenseOf(const CWeapon* weapon);
+
+constexpr int kDirectFireSkill = 0x20;
+constexpr int kFireResponseSkill = 0x40;
+
+}  // namespace qor

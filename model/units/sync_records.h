@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/orders/order_services.h"
+
+class CGlobalMap;
+
+namespace qor {
+
+// The two unit event records a multiplayer game sends between players:
+// a unit destroyed (12 bytes) and an engagement (24 bytes). Payloads are
+// little-endian and carry only the identities all players share.
+constexpr int kUnitDestroyedType = 1024;
+constexpr int kEngagementType = 2048;
+constexpr size_t kUnitDestroyedSize = 12;
+constexpr size_t kEngagementSize = 24;
+// The tags the sender writes first; receivers never read them.
+constexpr uint32_t kUnitDestroyedTag = 0x51445354;  // "TSDQ"
+constexpr uint32_t kEngagementTag = 0x51454E47;     // "GNEQ"
+
+struct SharedId {
+  int index = -99;
+  int sub = -99;
+  int owner = -99;
+};
+
+struct EngagementRecord {
+  SharedId shooter;
+  SharedId target;
+  int weaponIndex = 0;
+  int hits = 0;
+  int shots = 0;
+  int kill = 0;
+};
+
+// The shared identity of a local unit; none when the map has no record.
+std::optional<SharedId> SharedIdOf(const CGlobalMap* map, int unitIndex, int arrayIndex, int side);
+// The local keys (unit index, unit-array index, side) of a shared identity.
+std::optional<SharedId> LocalIdOf(const CGlobalMap* map, const SharedId& shared);
+
+std::vector<uint8_t> EncodeUnitDestroyed(const SharedId& unit);
+std::vector<uint8_t> EncodeEngagement(const EngagementRecord& record);
+// Payloads of any other length are refused.
+std::optional<SharedId> DecodeUnitDestroyed(const uint8_t* bytes, size_t length);
+std::optional<EngagementRecord> DecodeEngagement(const uint8_t* bytes, size_t length);
+
+// Received records, applied to this player's units: the destroyed unit
+// goes through its own destruction; an engagement by a remote shooter is
+// resolved against our unit. Records that do not decode, or whose units
+// are unknown here, change nothing.
+bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c);
+bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c);
+
+// Sends the record of the unit's destruction (in a multiplayer game, with
+// a shared identity for it).
+void SendUnitDestroyed(const CGlobalMap* map, int unitIndex, int arrayIndex, int side);
+
+}  // namespace qor

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include "model/battlefield/smoke.h"
+#include "model/equipment/vehicle_weapon.h"
+#include "model/units/unit_array.h"
+#include "model/units/unit_capability.h"
+#include "tests/model/units/combat_fixtures.h"
+
+namespace {
+
+using qor::testing::CombatScene;
+
+// A capability that counts the sightings handed to the unit's radars.
+class CountingRadar : public CUnitCapability {
+ public:
+  explicit CountingRadar(int* count) : m_count(count) {}
+  void DetectByRadar(qor::RadarQuery& query) override { ++*m_count; }
+
+ private:
+  int* m_count;
+};
+
+class Detection : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(scene.flat.loaded && scene.fixture.loaded); }
+  void Observe(CUnit& observer, CUnit& target, int targetIndex, const CSmokeArray* smoke = nullptr,
+               float light = 1.0f) {
+    observer.Observe(&target, &scene.flat.map, scene.db, &scene.units, smoke, light, targetIndex, 0,
+                     target.m_side);
+  }
+  CombatScene scene;
+};
+
+TEST_F(Detection, ApparentDistanceGrowsInTheDarkAndShrinksForHaltedTeams) {
+  CUnit& eye = scene.Place(0, 0, 20, 80);
+  CUnit& tank = scene.Place(0, 1, 30, 80);
+  CVehicle* own = scene.db->GetVehicle(0);
+  struct Case {
+    float light;
+    float apparent;
+  };
+  // Both halted at stops, size exactly 1: only the light counts.
+  for (const Case& c : {Case{1.0f, 100.0f}, Case{0.5f, 130.0f}, Case{0.1f, 250.0f}, Case{1.5f, 100.0f}}) {
+    EXPECT_FLOAT_EQ(eye.GetApparentDistance(&tank, scene.db, &scene.units, own, own, 100.0f, c.light),
+                    c.apparent)
+        << c.light;
+  }
+  // A dismount team of 1 m^3: its size squared, and squared again while it
+  // is halted at a stop (once would give 5986).
+  CUnit& team = scene.Place(1, 1, 30, 80, 1);
+  CVehicle* teamVehicle = scene.db->GetVehicle(1);
+  EXPECT_FLOAT_EQ(eye.GetApparentDistance(&team, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f),
+                  6000.0f);
+  team.m_stopped = 0;
+  EXPECT_FLOAT_EQ(eye.GetApparentDistance(&team, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f),
+                  5736.0f);
+  EXPECT_EQ(eye.GetApparentDistance(nullptr, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f), 0.0f);
+}
+
+TEST_F(Detection, ViewRangeBoundsDecideIdentifiedUnidentifiedOrRadar) {
+  struct Case {
+    float x;  // target on the observer's row; view range 10
+    int listed;
+    int unidentified;
+    int radar;
+  };
+  const Case cases[] = {
+      {30.0f, 1, 0, 0},  // exactly the view range: identified, the eye is enough
+      {35.0f, 1, 1, 1},  // between one and two view ranges: listed unidentified, radar too
+      {40.0f, 1, 1, 1},  // exactly twice the view range: still a candidate
+      {41.0f, 0, 0, 1},  // beyond: only the radars may find it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    CombatScene fresh;
+    CUnit& eye = fresh.Place(0, 0, 20, 80);
+    CUnit& target = fresh.Place(3, 1, c.x, 80);
+    int radar = 0;
+    eye.m_capabilities->Add(std::make_unique<CountingRadar>(&radar));
+    eye.Observe(&target, &fresh.flat.map, fresh.db, &fresh.units, nullptr, 1.0f, 3, 0, 1);
+    ASSERT_EQ(eye.m_detections->GetSize(), c.listed);
+    EXPECT_EQ(radar, c.radar);
+    if (!c.listed) continue;
+    const CUnitRef& ref = *eye.m_detections->GetAt(0);
+    EXPECT_EQ(ref.m_unitIndex, 3);
+    EXPECT_EQ(ref.m_side, 1);
+    EXPECT_EQ(ref.m_unidentified, c.unidentified);
+    EXPECT_EQ(ref.m_range, static_cast<int>(c.x - 20.0f + 0.5f));
+    EXPECT_NEAR(ref.m_bearing, 1.5707964f, 1e-4) << "due east";
+    ASSERT_EQ(fresh.document.reports.size(), 1u) << "a friendly observer reports";
+  }
+}
+
+TEST_F(Detection, UnavailableUnitsAndSmokeBlind) {
+  CUnit& eye = scene.Place(0, 0, 20, 80);
+  CUnit& target = scene.Place(0, 1, 28, 80);
+  int radar = 0;
+  eye.m_capabilities->Add(std::make_unique<CountingRadar>(&radar));
+  target.m_destroyed = 1;
+  Observe(eye, target, 0);
+  target.m_destroyed = 0;
+  eye.m_lockedInvisible = 1;
+  Observe(eye, target, 0);
+  eye.m_lockedInvisible = 0;
+  EXPECT_EQ(eye.m_detections->GetSize(), 0);
+  EXPECT_EQ(radar, 0) << "no entry and no hand-off";
+
+  // A cloud of 50 % between them blinds an observer whose best infra-red
+  // sight is below it; one at 60 % sees through.
+  CSmokeArray smoke;
+  smoke.AddCloud(24, 80, 2, 600, 50, &scene.flat.map);
+  Observe(eye, target, 0, &smoke);
+  EXPECT_EQ(eye.m_detections->GetSize(), 0);
+  EXPECT_EQ(radar, 1);
+  scene.db->GetVehicle(0)->m_weapons->GetAt(0)->m_percentIR = 60;
+  Observe(eye, target, 0, &smoke);
+  EXPECT_EQ(eye.m_detections->GetSize(), 1);
+}
+
+TEST_F(Detection, OnlyFriendlyObserversReport) {
+  CUnit& enemy = scene.Place(0, 1, 20, 80);
+  CUnit& friendly = scene.Place(0, 0, 28, 80);
+  Observe(enemy, friendly, 0);
+  EXPECT_EQ(enemy.m_detections->GetSize(), 1);
+  EXPECT_TRUE(scene.document.reports.empty());
+}
+
+TEST_F(Detection, ListPassFillsSideSightingsAndPumpsOnePerObserver) {
+  CUnitArray friendly;
+  CUnitArray enemy;
+  const float friendlyX[] = {20.0f, 22.0f, 75.0f};
+  const float enemyX[] = {26.0f, 60.0f};
+  for (float x : friendlyX) {
+    friendly.Add(std::make_unique<CUnit>(scene.db, 0));
+    CUnit& u = *friendly.GetAt(friendly.GetSize() - 1);
+    u.m_x = x;
+    u.m_y = 80;
+    u.m_stopped = 1;
+    u.m_path->ResetToPoint(x, 80, false);
+  }
+  for (float x : enemyX) {
+    enemy.Add(std::make_unique<CUnit>(scene.db, 0));
+    CUnit& u = *enemy.GetAt(enemy.GetSize() - 1);
+    u.SetSide(1);
+    u.m_x = x;
+    u.m_y = 80;
+    u.m_stopped = 1;
+    u.m_path->ResetToPoint(x, 80, false);
+  }
+  CUnitRefArray sightings;
+  scene.fixture.app.SetClockRunning(true);
+  friendly.ClearDetections();
+  friendly.DetectUnits(0, &enemy, &sightings, 1.0f, &scene.flat.map, scene.db, &scene.units, nullptr, 1);
+  EXPECT_EQ(scene.fixture.app.pumpedEvents, 3);
+  EXPECT_EQ(friendly.GetAt(0)->m_detections->GetSize(), 1);
+  EXPECT_EQ(friendly.GetAt(1)->m_detections->GetSize(), 1);
+  EXPECT_EQ(friendly.GetAt(2)->m_detections->GetSize(), 1) << "x 75 sees the one at 60 unidentified";
+  // Both enemies, once each; the nearer sighting of unit 0 kept.
+  ASSERT_EQ(sightings.GetSize(), 2);
+  EXPECT_EQ(sightings.GetAt(0)->m_unitIndex, 0);
+  EXPECT_EQ(sightings.GetAt(0)->m_range, 4);
+  friendly.ClearDetections();
+  EXPECT_EQ(friendly.GetAt(0)->m_detections->GetSize(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A radar that only counts what it is handed.
+class ListeningRadar : public CUnitCapability {
+ public:
+  explicit ListeningRadar(std::vector<std::string>* log) : m_log(log) {}
+  int GetTypeBit() const override { return qor::vcap::kRadar; }
+  void DetectByRadar(qor::RadarQuery& query) override {
+    m_log->push_back(std::to_string(query.targetUnit) + "/" + std::to_string(query.targetSide));
+  }
+
+ private:
+  std::vector<std::string>* m_log;
+};
+
+struct SceneResult {
+  std::vector<std::string> lists;
+  std::vector<std::string> reports;
+  std::vector<std::string> radar;
+  int pumped = 0;
+};
+
+// Two sides of 30 units at random on the map, every kind of posture and
+// size, some with radars, passed with or without culling.
+SceneResult RunRandomScene(uint32_t seed, float light, bool cull) {
+  CombatScene scene;
+  scene.db->GetVehicle(1)->m_viewRange = 25;
+  qor::Random random(seed);
+  auto uniform = [&](float hi) { return random.Rand() / 32767.0f * hi; };
+  SceneResult result;
+  CUnitArray sides[2];
+  for (int side = 0; side < 2; ++side) {
+    for (int i = 0; i < 30; ++i) {
+      const int vehicle = random.Rand() % 2;
+      auto u = std::make_unique<CUnit>(scene.db, vehicle);
+      u->SetSide(side);
+      u->m_x = uniform(200.0f);
+      u->m_y = uniform(100.0f);
+      u->m_path->ResetToPoint(u->m_x, u->m_y, false);
+      u->m_stopped = random.Rand() % 3 != 0;
+      if (random.Rand() % 5 == 0) u->m_lastTargetUnit = 1;
+      if (random.Rand() % 7 == 0) u->m_sprint = 1;
+      if (random.Rand() % 9 == 0) u->m_defilade = 1;
+      if (random.Rand() % 6 == 0) u->m_capabilities->Add(std::make_unique<ListeningRadar>(&result.radar));
+      sides[side].Add(std::move(u));
+    }
+  }
+  scene.fixture.app.SetClockRunning(true);
+  CUnitRefArray sightings[2];
+  for (int side = 0; side < 2; ++side) {
+    sides[side].ClearDetections();
+    sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &scene.flat.map, scene.db,
+                            &scene.units, nullptr, 1 - side, cull);
+  }
+  for (int side = 0; side < 2; ++side) {
+    for (int i = 0; i < sides[side].GetSize(); ++i) {
+      std::string line;
+      for (const auto& ref : *sides[side].GetAt(i)->m_detections) {
+        line += std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range) + ":" +
+                std::to_string(ref->m_unidentified) + " ";
+      }
+      result.lists.push_back(line);
+    }
+    for (const auto& ref : sightings[side])
+      result.lists.push_back("side " + std::to_string(ref->m_unitIndex));
+  }
+  for (const auto& r : scene.document.reports) result.reports.push_back(r->m_text);
+  result.pumped = scene.fixture.app.pumpedEvents;
+  return result;
+}
+
+TEST(DetectionCulling, RandomScenesGiveTheSameResults) {
+  int seen = 0;
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    for (float light : {1.0f, 0.5f, 0.1f}) {
+      SCOPED_TRACE(testing::Message() << seed << " " << light);
+      const SceneResult naive = RunRandomScene(seed, light, false);
+      const SceneResult culled = RunRandomScene(seed, light, true);
+      EXPECT_EQ(naive.lists, culled.lists);
+      EXPECT_EQ(naive.reports, culled.reports);
+      EXPECT_EQ(naive.radar, culled.radar);
+      EXPECT_EQ(naive.pumped, 60);
+      EXPECT_EQ(culled.pumped, 60);
+      seen += static_cast<int>(naive.reports.size());
+    }
+  }
+  EXPECT_GT(seen, 0) << "the scenes hold sightings";
+}
+
+}  // namespace
+
+namespace {
+
+// The forest (x 100 .. 150, y 0 .. 50) hides what stands in it once its
+// sight factor is 0: a clear line with visibility 0 goes to the radars.
+TEST_F(Detection, VisibilityZeroHandsOverToRadar) {
+  CTerrainType* forest = scene.flat.map.GetElevationMap()->GetTerrain()->m_types.GetAt(0);
+  ASSERT_NE(forest, nullptr);
+  scene.db->GetVehicle(0)->m_viewRange = 50;
+  for (float sight : {0.5f, 0.0f}) {
+    SCOPED_TRACE(sight);
+    forest->m_sightFactor = sight;
+    CUnit& eye = scene.Place(0, 0, 96, 30);
+    CUnit& target = scene.Place(0, 1, 116, 30);
+    int radar = 0;
+    eye.m_capabilities->Add(std::make_unique<CountingRadar>(&radar));
+    Observe(eye, target, 0);
+    // Half the sight through the trees doubles the distance: unidentified.
+    EXPECT_EQ(eye.m_detections->GetSize(), sight > 0 ? 1 : 0);
+    EXPECT_EQ(radar, 1);
+  }
+}
+
+}  // namespace
