@@ -11,21 +11,8 @@ QOR_IMPLEMENT_SERIAL(CHierarchyPlatoon, CTaskOrgArray, 1)
 
 namespace {
 
-// A deep copy of an order list through its stored form, so that every order
-// kind is re-created by its own class.
-std::unique_ptr<CUnitOrderArray> CopyOrders(CUnitOrderArray& src) {
-  auto copy = std::make_unique<CUnitOrderArray>();
-  if (src.IsEmpty()) return copy;
-  std::vector<uint8_t> bytes;
-  {
-    CArchive out(&bytes, "order list copy");
-    src.Serialize(out);
-    out.Flush();
-  }
-  CArchive in(bytes.data(), bytes.size(), "order list copy");
-  copy->Serialize(in);
-  copy->m_sopFileName = src.m_sopFileName;
-  return copy;
+std::unique_ptr<CUnitOrderArray> CopyOrders(const CUnitOrderArray& src) {
+  return std::make_unique<CUnitOrderArray>(src);
 }
 
 }  // namespace

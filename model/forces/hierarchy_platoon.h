@@ -16,10 +16,12 @@ class CQorGameMap;
 class CUnit;
 class CUnitOrderArray;
 class CUnitRefArray;
+class CUOrdAIOrder;
 
 namespace qor {
 class MapObstacles;
 class UnitsComponent;
+struct OrderServices;
 
 // The children of a hierarchy node in child order: elements, and for
 // companies and arrays also platoons and companies.
@@ -214,6 +216,12 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // children whose units the list holds; see the hand-over of units.
   virtual int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
                              int* positionInOut, int* removedInOut, CTaskOrgArray* list) const;
+
+  // --- AI orders ------------------------------------------------------------
+  // Keeps the order in the AI order store and runs a copy of it in place of
+  // the running AI order (or has the running one of the same name take its
+  // data and start again). 1 when the node runs it afterwards.
+  virtual int AssignAIOrder(CUOrdAIOrder* order, const qor::OrderServices& services);
 
   // --- stored fields ----------------------------------------------------------
   std::string m_natoPiece;

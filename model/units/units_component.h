@@ -11,11 +11,17 @@
 
 #include <string>
 
+class CHierarchyArray;
 class CHierarchyPlatoon;
+class CQorDatabase;
+class CTaskOrgArray;
 class CUnit;
+class CUnitOrderArray;
 class CUnitRefArray;
 
 namespace qor {
+
+struct OrderServices;
 
 class UnitsComponent {
  public:
@@ -36,6 +42,26 @@ class UnitsComponent {
   // The platoon or company of that name in the friendly, then the enemy,
   // then the neutral hierarchy (sides whose hierarchy is present); null.
   virtual CHierarchyPlatoon* FindPlatoonByName(const std::string& name) = 0;
+
+  // --- orders (order lists, toggle orders, AI orders) ----------------------
+  // Switches a standing order on (or off) for a node: the node's units go
+  // into `list`, the node's standing-order command runs on it (on each
+  // platoon of an array) and the units take the standing order. x, y and
+  // radius are the area of a suppression (-99.0 for none). Non-zero when
+  // carried out.
+  virtual int ApplyOrderToPlatoon(int standingBit, CTaskOrgArray* list, CHierarchyPlatoon* node,
+                                  const OrderServices& services, bool given, bool on, float x, float y,
+                                  float radius, int value1, int value2) = 0;
+  // Of the units of the list that exist (and, with `skipLocked`, are not
+  // locked against input) and are capable of the standing order: with
+  // `anyMode` whether one has it on, else whether all have it on. 0 for an
+  // empty list.
+  virtual int CanAllExecute(CTaskOrgArray* list, CQorDatabase* db, int standingBit, bool anyMode,
+                            bool skipLocked) = 0;
+  // The hierarchy of side 0, 1 or 2; null for another side or none.
+  virtual CHierarchyArray* GetHierarchy(int side) = 0;
+  // The scenario's order SOP list (AI order templates); null when none.
+  virtual CUnitOrderArray* GetOrderSOPList() = 0;
 };
 
 }  // namespace qor

@@ -251,13 +251,13 @@ TEST(HierarchyRecords, DamagedRecordsFailWithTheArchiveError) {
   std::vector<uint8_t> tooMany = good;
   tooMany[0] = 0xFE;
   tooMany[1] = 0xFF;
-  // An order list holding an order of a kind not yet known.
+  // An order list holding an order of a class no program knows.
   std::vector<uint8_t> withOrder;
   PutU16(withOrder, 0);
   PutU16(withOrder, 11);
   PutU16(withOrder, 0);
   PutU16(withOrder, 1);
-  PutClass(withOrder, "CUOrdToggleOrder");
+  PutClass(withOrder, "CUOrdToggleOrdeX");
   // A task-organisation entry where a node's child belongs.
   std::vector<uint8_t> entry;
   PutU16(entry, 1);
@@ -274,7 +274,7 @@ TEST(HierarchyRecords, DamagedRecordsFailWithTheArchiveError) {
   const std::vector<Case> cases = {
       {"unknown class", renamed("CHierarchyElement", "CHierarchyElemenX"), ArchiveError::Kind::UnknownClass},
       {"count beyond the bytes", tooMany, ArchiveError::Kind::BadCount},
-      {"an order kind not built", withOrder, ArchiveError::Kind::UnknownClass},
+      {"an order of an unknown class", withOrder, ArchiveError::Kind::UnknownClass},
       {"a child of the wrong class", entry, ArchiveError::Kind::WrongClass},
   };
   for (const Case& c : cases) {

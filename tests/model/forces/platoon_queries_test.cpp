@@ -12,6 +12,7 @@
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/unit_ref_array.h"
 #include "model/orders/node_array.h"
+#include "model/orders/ai_order.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/condition_callback_unit.h"
 #include "model/units/ucap_carriers.h"
@@ -27,7 +28,7 @@ namespace test = qor::unit_test;
 class ScriptedOrder : public CUnitOrder {
  public:
   explicit ScriptedOrder(int mask) : m_mask(mask) {}
-  int GetTypeMask() const override { return m_mask; }
+  int TypeMask() const override { return m_mask; }
   int m_mask;
 };
 
@@ -168,7 +169,7 @@ TEST(PlatoonQueries, CountsUnitsMeetingEachTest) {
       {"an AI order running", test::kNoAIOrder,
        [](PlatoonUnits& p, qor::UnitTestContext&) {
          p.fake.platoons["1 Plt"] = &p.platoon;
-         p.platoon.m_orders->Add(std::make_unique<ScriptedOrder>(0x80000));
+         p.platoon.m_orders->Add(std::make_unique<CUOrdAIOrder>());
        },
        0, 1},
       {"no node of the name", test::kNoAIOrder, none, 0, 0},

@@ -248,7 +248,7 @@ TEST_F(Paths, DamagedPathsFailCleanly) {
   PutU16(count, 400);
   PutClass(count, "CNode");
   PutU16(order, 1);
-  PutClass(order, "CUnitOrder");
+  PutClass(order, "CUnitOrdeX");
   const Case cases[] = {
       {"unknown class", unknown, ArchiveError::Kind::UnknownClass},
       {"an order where a node belongs", wrong, ArchiveError::Kind::WrongClass},
@@ -263,7 +263,7 @@ TEST_F(Paths, DamagedPathsFailCleanly) {
       EXPECT_EQ(e.kind(), c.kind) << c.what;
     }
   }
-  // Order lists hold no order kind yet: any stored order is an unknown class.
+  // An order list holding an order of a class no program knows.
   CUnitOrderArray list;
   EXPECT_EQ(StoreRecord(list), (std::vector<uint8_t>{0, 0}));
   try {

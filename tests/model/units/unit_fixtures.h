@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <set>
 #include <tuple>
+#include <vector>
 
 #include "common/testing/fake_app.h"
 #include "model/equipment/qor_database.h"
@@ -113,6 +115,31 @@ class FakeUnits : public UnitsComponent {
     auto it = platoons.find(name);
     return it == platoons.end() ? nullptr : it->second;
   }
+  // Every standing-order switch asked for, answered with `applyResult`.
+  struct OrderToPlatoon {
+    int bit;
+    CHierarchyPlatoon* node;
+    bool given;
+    bool on;
+    float x, y, radius;
+  };
+  int ApplyOrderToPlatoon(int standingBit, CTaskOrgArray*, CHierarchyPlatoon* node, const OrderServices&,
+                          bool given, bool on, float x, float y, float radius, int, int) override {
+    ordersToPlatoons.push_back({standingBit, node, given, on, x, y, radius});
+    return applyResult;
+  }
+  // Standing orders some unit has on, by bit.
+  int CanAllExecute(CTaskOrgArray* list, CQorDatabase*, int standingBit, bool, bool) override {
+    return list && standingOn.count(standingBit) ? 1 : 0;
+  }
+  CHierarchyArray* GetHierarchy(int side) override { return side >= 0 && side < 3 ? hierarchies[side] : nullptr; }
+  CUnitOrderArray* GetOrderSOPList() override { return sopList; }
+
+  std::vector<OrderToPlatoon> ordersToPlatoons;
+  int applyResult = 1;
+  std::set<int> standingOn;
+  CHierarchyArray* hierarchies[3] = {nullptr, nullptr, nullptr};
+  CUnitOrderArray* sopList = nullptr;
 };
 
 }  // namespace qor::testing

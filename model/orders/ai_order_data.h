@@ -1,0 +1,127 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/archive.h"
+#include "common/object.h"
+#include "model/orders/order_services.h"
+
+class CHierarchyArray;
+class CHierarchyPlatoon;
+class CUOrdAIOrderDataArray;
+class CUOrdAIOrderDataDivideForce;
+
+// Kind bits of the AI order data.
+namespace qor::data_kind {
+constexpr int kObjective = 0x1;
+constexpr int kDivideForce = 0x2;
+constexpr int kObstacleLine = 0x4;
+constexpr int kModeOfTravel = 0x8;
+constexpr int kRoute = 0x10;
+constexpr int kFormation = 0x20;
+constexpr int kORP = 0x40;
+constexpr int kForcePercentage = 0x80;
+constexpr int kTime = 0x100;
+constexpr int kIFPositionArea = 0x200;
+constexpr int kSBFLocation = 0x400;
+constexpr int kNumberOfVehicles = 0x800;
+constexpr int kBreachLane = 0x1000;
+constexpr int kSpecifiedForce = 0x2000;
+constexpr int kCommonWeaponRange = 0x4000;
+}  // namespace qor::data_kind
+
+// A named datum of an AI order: entered by the player, marked on the map or
+// worked out when the order starts. A plain datum (kind 0) is valid: it
+// stores its base fields and calculates only its references.
+class CUOrdAIOrderData : public CObject {
+  QOR_DECLARE_SERIAL(CUOrdAIOrderData)
+ public:
+  CUOrdAIOrderData() = default;
+  // The base fields, `calculated` included.
+  CUOrdAIOrderData(const CUOrdAIOrderData& src) = default;
+  ~CUOrdAIOrderData() override;
+
+  // References, four flags as 16 bits, then the three texts.
+  void Serialize(CArchive& ar) override;
+  // A copy made by the copy constructor of this datum's kind.
+  virtual std::unique_ptr<CUOrdAIOrderData> Clone() const;
+
+  // Calculates the referenced data not yet calculated, lets this datum use
+  // each, and marks it calculated. 0 without a data list.
+  virtual int Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node, const qor::OrderServices& services,
+                        int extra);
+  // Takes a superior order's datum for a node it hands the order to; true
+  // when the source is of this kind. `out` may report a value.
+  virtual int AssignFrom(CUOrdAIOrderDataArray* data, const CUOrdAIOrderData* source, CHierarchyPlatoon* node,
+                         int recipientIndex, const qor::OrderServices& services, int* out);
+  virtual void GetCentre(float* x, float* y) const;
+  // Takes what this datum needs from a referenced one.
+  virtual int UseReference(CUOrdAIOrderData* referenced, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node,
+                           const qor::OrderServices& services, int extra);
+  virtual int GetKindBit() const { return 0; }
+  // The property page the player enters the datum on; the pages come with
+  // the game windows, none until then.
+  virtual CObject* CreatePage(void* value, CHierarchyPlatoon* node);
+  // Takes the values of a datum of the same name and kind.
+  virtual int CopyValues(const CUOrdAIOrderData* source);
+  virtual std::string GetKindName() const { return {}; }
+
+  int m_playerInput = 0;
+  int m_mouseInput = 0;
+  int m_initialCalculate = 0;
+  std::string m_dataName;
+  std::string m_playerEditPageText;
+  std::string m_mouseInputText;
+  std::vector<std::string> m_dataReferences;
+  int m_calculated = 0;
+
+ protected:
+  // Set while the datum walks its references, so that data referring to
+  // each other are each calculated once.
+  bool m_calculating = false;
+};
+
+// An AI order's data, owned, in script order.
+class CUOrdAIOrderDataArray : public CObject, public qor::ObArray<CUOrdAIOrderData> {
+  QOR_DECLARE_SERIAL(CUOrdAIOrderDataArray)
+ public:
+  CUOrdAIOrderDataArray() = default;
+  // Each datum copied by its kind's copy constructor.
+  CUOrdAIOrderDataArray(const CUOrdAIOrderDataArray& src);
+  CUOrdAIOrderDataArray& operator=(const CUOrdAIOrderDataArray&) = delete;
+  ~CUOrdAIOrderDataArray() override;
+
+  void Serialize(CArchive& ar) override { SerializeItems(ar); }
+
+  // The list names of the fifteen kinds; entry i names kind bit 1 << i.
+  static const std::vector<std::string>& KindNames();
+
+  // The first datum of that name; null when none.
+  CUOrdAIOrderData* FindByName(const std::string& name) const;
+  // The first datum of that kind bit; null when none.
+  CUOrdAIOrderData* FindByKind(int kindBit) const;
+  // Every datum of `other` gives its values to the datum of the same name
+  // and kind here; 0 for a null list or a failing copy.
+  int CopyValuesByName(const CUOrdAIOrderDataArray* other);
+  void ListMouseInputNames(std::vector<std::string>* out) const;
+  // Calculates the data flagged initial-calculate not yet calculated, and
+  // with `recalc` those already calculated; always 1.
+  int CalculateAll(CHierarchyPlatoon* node, const qor::OrderServices& services, int recalc);
+  // Asks every datum for its page; true when some page was made.
+  bool CreatePages(std::vector<CObject*>* pages, void* value, CHierarchyPlatoon* node);
+};
+
+// The force-selection bits of a hierarchy order's target code.
+int ConvertHierarchyNameFlags(int targetCode);
+// The hierarchy order target code of force-selection bits (the inverse of
+// ConvertHierarchyNameFlags; bits it does not map are dropped).
+int ForceSelectionToTargetCode(int forceBits);
+
+// The sub-force that the values select, as a new hierarchy array the caller
+// owns; null when none (see the source).
+std::unique_ptr<CHierarchyArray> SelectOrderRecipients(CUOrdAIOrderDataDivideForce* divide,
+                                                       qor::UnitsComponent* units, CQorDatabase* db,
+                                                       CHierarchyPlatoon* fallback, int bits, int bosFilter,
+                                                       const std::string& name, int side);
