@@ -254,6 +254,20 @@ class ObArray {
   auto begin() const { return m_items.begin(); }
   auto end() const { return m_items.end(); }
 
+  // The object array, then the list's file name: the form of the list files
+  // that remember the name they were loaded from. Neither the elements nor
+  // the name change unless both were read.
+  void SerializeItemsAndName(CArchive& ar, std::string& name) {
+    if (ar.IsStoring()) {
+      WriteObjects(ar, m_items);
+      ar.WriteString(name);
+    } else {
+      Items items = ReadObjects<T>(ar);
+      std::string read = ar.ReadString();
+      m_items = std::move(items);
+      name = std::move(read);
+    }
+  }
   void SerializeItems(CArchive& ar) {
     if (ar.IsStoring()) {
       WriteObjects(ar, m_items);

@@ -128,7 +128,7 @@ namespace qor {
 
 bool GetMapExtent(const CQorGameMap* map, float* width, float* height) {
   if (map == nullptr) return false;
-  if (const CElevationMap* elevation = map->GetElevation()) {
+  if (const CElevationMap* elevation = map->GetElevationMap()) {
     *width = float(elevation->m_width);
     *height = float(elevation->m_height);
     return true;
@@ -142,7 +142,7 @@ bool GetMapExtent(const CQorGameMap* map, float* width, float* height) {
 }
 
 void MapPositionToPixel(const CQorGameMap* map, float x, float y, int* px, int* py) {
-  if (const CElevationMap* elevation = map->GetElevation()) {
+  if (const CElevationMap* elevation = map->GetElevationMap()) {
     elevation->MapToPixel(x, y, px, py);
     return;
   }

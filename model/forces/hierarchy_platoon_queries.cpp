@@ -74,7 +74,7 @@ int CHierarchyPlatoon::CountUnitsMeeting(int test, bool stopAtFirstMet, bool sto
       return 0;
     }
   }
-  const CElevationMap* elevation = c.map ? c.map->GetElevation() : nullptr;
+  const CElevationMap* elevation = c.map ? c.map->GetElevationMap() : nullptr;
   int met = 0;
   int seen = 0;
   for (int i = 0; i < GetChildCount(); ++i) {

@@ -436,7 +436,7 @@ TEST_F(HoleMap, LoadingKeepsHolesOnTheMapWithOrWithoutElevation) {
   CQorGameMap flat;
   ASSERT_EQ(flat.LoadFile("flat.gmp"), 1);
   ASSERT_EQ(flat.LoadParts(&screen), 1);
-  ASSERT_EQ(flat.GetElevation(), nullptr);
+  ASSERT_EQ(flat.GetElevationMap(), nullptr);
   CHoleArray onFlat;
   name = "gone.hoa";
   app.AnswerFileDialogs({(app.GetFolders().Data() / "Blue.hoa").string()});

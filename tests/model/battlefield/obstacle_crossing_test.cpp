@@ -223,7 +223,7 @@ TEST_F(Crossings, TheArrayGivesTheNearestCrossing) {
 }
 
 TEST_F(Crossings, PathTestGoesThroughATerrainAreasLane) {
-  CTerrain* house = map.GetElevation()->GetTerrain()->m_areas.GetAt(0);
+  CTerrain* house = map.GetElevationMap()->GetTerrain()->m_areas.GetAt(0);
   ASSERT_NE(house, nullptr);
   qor::PathObstruction out;
   EXPECT_EQ(
