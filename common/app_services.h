@@ -218,6 +218,12 @@ class AppServices {
   virtual UnitsComponent* GetUnitsComponent() { return nullptr; }
   virtual DocumentServices* GetDocumentServices() { return nullptr; }
   virtual HolesComponent* GetHolesComponent() { return nullptr; }
+  // The scenario's force colours: the symbol frame piece of a side's
+  // vehicle (1), platoon (2) or company (4), and the side's echelon setting
+  // (1 shifts echelon words up). "" and -99 while no scenario rule gives
+  // them, which is all there is until the scenario's rules are read.
+  virtual std::string GetForceSymbolName(int side, int kind) { return ""; }
+  virtual int GetForceEchelonSetting(int side) { return -99; }
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

@@ -72,6 +72,10 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
+  std::string GetForceSymbolName(int side, int kind) override {
+    return side >= 0 && side < 3 ? forceSymbolName[side] : "";
+  }
+  int GetForceEchelonSetting(int side) override { return side >= 0 && side < 3 ? echelonSetting[side] : -99; }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -97,6 +101,9 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
+  // The force-colour rule's answers per side.
+  std::string forceSymbolName[3];
+  int echelonSetting[3] = {-99, -99, -99};
 
  private:
   AppServices* m_previous;

@@ -76,6 +76,13 @@ class CHierarchyArray : public CHierarchyCompany {
   // directly; null under the array or when not found.
   CHierarchyPlatoon* GetContainerOfUnit(int unitIndex, int unitArrayIndex) const;
 
+  // --- leaders ----------------------------------------------------------------------
+  // Own flag, then every child in one walk (elements cleared, nodes recursing).
+  int ClearLeaders(qor::UnitsComponent* units, CHierarchyArray* array) override;
+  // Clears every leader, has each platoon and company child elect, then sets
+  // the fire-direction flags of the units their container directs.
+  virtual void ElectAllLeaders(CQorDatabase* db, qor::UnitsComponent* units);
+
   // --- tree, side ----------------------------------------------------------------------------
   int ReplaceTreeItem(qor::TreeItem oldItem, qor::TreeItem newItem) override;
   void RenumberAfterUnitRemoved(int removedIndex, int unitArrayIndex, int side) override;

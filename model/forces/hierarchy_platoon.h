@@ -18,8 +18,12 @@ class CUnitOrderArray;
 class CUnitRefArray;
 class CUOrdAIOrder;
 
+class CHierarchyArray;
+class CUOrdPlatoonFormation;
+
 namespace qor {
 class MapObstacles;
+class PopupMenu;
 class UnitsComponent;
 struct OrderServices;
 
@@ -158,6 +162,71 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   int GetLockBits() const;
   // With 0 whether any lock word is present, else whether a kind of the mask is.
   bool IsLocked(int kindMask) const;
+  // Every word of the kinds in the mask leaves the lock text; with `on` each
+  // is then appended once at the end.
+  void SetLock(int kindMask, bool on);
+  // Locked against input, to fire missions only or invisible: the player
+  // may give it no order.
+  bool IsInputLocked() const {
+    return IsLocked(qor::lock::kNoInput | qor::lock::kFireMissionsOnly | qor::lock::kInvisible);
+  }
+
+  // --- standing orders (platoon_locks.cpp) -------------------------------------
+  // Sets, clears or toggles a standing order (or, for bits 0x80000 to
+  // 0x400000, a lock kind). *state gives the wanted state with `keepGiven`
+  // and receives the state taken. 0 when refused.
+  virtual int TestToggleOrder(int bit, int* state, bool keepGiven, bool lockTest);
+  // For a lock bit whether the lock is on, else whether the order of the
+  // bit is in the list; *inputAllowed 0 while locked against input. With
+  // `lockTest` a locked node answers 1 at once.
+  int IsOrderAllowed(int bit, bool lockTest, int* inputAllowed) const;
+  // 1 when the list holds a formation order of that name.
+  virtual int HasFormationNamed(const std::string& name, int* inputAllowed) const;
+  // 1 when the list holds an AI order of that name.
+  virtual int HasAIOrderNamed(const std::string& name, int* inputAllowed) const;
+  // 1 unless dismount, fixed wing or rotary wing is among the BOS flags.
+  int IsGroundVehicleForce() const;
+  // Deletes every AI order of the running list.
+  virtual void ClearAIOrders();
+  // Starts the list's AI order on the node; its start's result, 0 without
+  // one or without units component, database or map.
+  virtual int StartAIOrder(const qor::OrderServices& services);
+
+  // --- leaders and position (platoon_leader.cpp, platoon_position.cpp) --------
+  // The leader element (see the source): a query, no flag changes.
+  virtual CHierarchyElement* GetLeaderElement() const;
+  // Clears the has-leader flag and every element's leader and fire-direction
+  // flags, rewriting their tree items; the number of children.
+  virtual int ClearLeaders(qor::UnitsComponent* units, CHierarchyArray* array);
+  // Elects the leader element afresh (lowest rank of the capable elements
+  // whose units are in play).
+  virtual void ElectLeaders(CHierarchyArray* array, qor::UnitsComponent* units);
+  // The formation order: the first platoon formation, else company formation.
+  CUOrdPlatoonFormation* GetFormationOrder() const;
+  // The formation order's offset pair; 0 and 0 (and false) without one.
+  bool GetFormationOffset(float* x, float* y) const;
+  // The leader's position (see the source); 1 when a valid one was found.
+  bool GetPosition(qor::UnitsComponent* units, float* x, float* y, bool strict) const;
+  // The first element in play (the leader, or any with `anyElement`) with
+  // an available unit: its position plus the formation offset; -99.0 when
+  // none. 0 without units component, else 1.
+  virtual int GetLeaderPosition(float* x, float* y, qor::UnitsComponent* units, bool anyElement) const;
+  // Where the path starts: the leader unit's position (with the offset when
+  // the formation places the leader); -99.0 when none.
+  virtual void GetLeaderPathPoint(qor::UnitsComponent* units, float* x, float* y, bool fallback) const;
+  // Mean position of the units in play (sort-ranked vehicles first); 1
+  // when any counted.
+  virtual int GetCentroid(float* x, float* y, int* count, CQorDatabase* db, qor::UnitsComponent* units) const;
+  // Radians: the path's first leg, else the leader unit's path or heading.
+  virtual float GetHeading(qor::UnitsComponent* units) const;
+  // Menu check of "&None" (-1), "&SBF/Defense" (-99) and "&Position Area" (-88).
+  int IsAreaFormationSelected(int key, int* inputAllowed) const;
+
+  // --- menus (platoon_menus.cpp) -------------------------------------------------
+  // Fill the formation, mission and TACSOP submenus of the loaded hierarchy
+  // (node) menu's first popup; 0 when a submenu is missing or without units.
+  virtual int BuildHierarchyMenu(qor::PopupMenu* menu, qor::UnitsComponent* units);
+  virtual int BuildNodeMenu(qor::PopupMenu* menu, qor::UnitsComponent* units);
 
   // --- what the node is ------------------------------------------------------
   virtual int GetUnitSize() const { return qor::echelon::kPlatoon; }
@@ -243,6 +312,14 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   qor::TreeItem m_treeItem = qor::kNoTreeItem;  // not stored
 
  protected:
+  // Fills the menu's first popup with the submenus at `firstPosition`
+  // (formation), +1 (mission) and +2 (TACSOP) and the given command numbers.
+  int FillOrderMenus(qor::PopupMenu* menu, qor::UnitsComponent* units, int firstPosition, int sbfId,
+                     int positionAreaId, int formationId, int missionId, int tacSopId);
+  // The best candidate by rank among the elements passing `capable`; the
+  // winner is flagged and its item rewritten at `level`.
+  template <class F>
+  void ElectAmongElements(CHierarchyArray* array, qor::UnitsComponent* units, int level, F&& capable);
   // The elements among the children, in child order, with their indices.
   template <class F>
   void ForEachElement(F&& f) const {

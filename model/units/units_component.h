@@ -10,6 +10,7 @@
 // grouped by the area that asks for them.
 
 #include <string>
+#include <vector>
 
 class CHierarchyArray;
 class CHierarchyPlatoon;
@@ -62,6 +63,17 @@ class UnitsComponent {
   virtual CHierarchyArray* GetHierarchy(int side) = 0;
   // The scenario's order SOP list (AI order templates); null when none.
   virtual CUnitOrderArray* GetOrderSOPList() = 0;
+
+  // --- platoon step, leaders and menus ---------------------------------------
+  // The number of unit arrays of the side: 1 for the friendly side, the
+  // plan arrays of a present enemy or neutral side, else 0.
+  virtual int GetUnitArrayCount(int side) = 0;
+  // The number of units in that array of the side; 0 when there is none.
+  virtual int GetUnitCount(int side, int arrayIndex) = 0;
+  // Appends the names of the formation templates of that kind (2 platoon,
+  // 4 company) for the C2 mask, echelon words as stored; false when the
+  // component has no formation templates.
+  virtual bool ListFormationTemplateNames(int kind, int c2Mask, std::vector<std::string>* names) = 0;
 };
 
 }  // namespace qor

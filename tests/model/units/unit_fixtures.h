@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -134,12 +135,39 @@ class FakeUnits : public UnitsComponent {
   }
   CHierarchyArray* GetHierarchy(int side) override { return side >= 0 && side < 3 ? hierarchies[side] : nullptr; }
   CUnitOrderArray* GetOrderSOPList() override { return sopList; }
+  // Arrays and counts from the units held: an array counts up to its
+  // highest unit index.
+  int GetUnitArrayCount(int side) override {
+    int count = 0;
+    for (const auto& [key, unit] : units) {
+      if (std::get<2>(key) == side) count = std::max(count, side == 0 ? 1 : std::get<1>(key) + 1);
+    }
+    return count;
+  }
+  int GetUnitCount(int side, int arrayIndex) override {
+    int count = 0;
+    for (const auto& [key, unit] : units) {
+      const auto& [u, a, s] = key;
+      if (s == side && (side == 0 || a == arrayIndex)) count = std::max(count, u + 1);
+    }
+    return count;
+  }
+  // The templates by kind: (name, C2 mask); none kept without `hasTemplates`.
+  bool ListFormationTemplateNames(int kind, int c2Mask, std::vector<std::string>* names) override {
+    if (!hasTemplates) return false;
+    for (const auto& [k, c2, name] : templates) {
+      if (k == kind && ((c2 <= 0 && c2Mask <= 0) || (c2 & c2Mask))) names->push_back(name);
+    }
+    return true;
+  }
 
   std::vector<OrderToPlatoon> ordersToPlatoons;
   int applyResult = 1;
   std::set<int> standingOn;
   CHierarchyArray* hierarchies[3] = {nullptr, nullptr, nullptr};
   CUnitOrderArray* sopList = nullptr;
+  bool hasTemplates = false;
+  std::vector<std::tuple<int, int, std::string>> templates;
 };
 
 }  // namespace qor::testing
