@@ -81,6 +81,15 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   // given), then each platoon's; 1.
   int StartAIOrder(const qor::OrderServices& services) override;
 
+  // --- drawing and hit tests: platoons, then (or, for hits, before) own ---------
+  void DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale, int stateBit, int drawFlags,
+                  CQorGameMap* map, const CPieceArray* pieces, qor::UnitsComponent* units) override;
+  void DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units, bool platoonFlag, bool companyFlag) override;
+  CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side, qor::UnitsComponent* units,
+                             bool inputFilter, bool setupFilter) override;
+  void CollectHits(int x, int y, bool platoonFlag, bool companyFlag, std::vector<CHierarchyPlatoon*>* hits,
+                   qor::UnitsComponent* units) override;
+
   int GetUnitSize() const override { return qor::echelon::kCompany; }
   int GetNodeMenuId() const override { return 282; }
   int GetHierarchyMenuId() const override { return 280; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/archive.h"
+#include "game/display/sprite.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_tree.h"
 #include "model/forces/task_org_array.h"
@@ -19,6 +20,9 @@ class CUnitRefArray;
 class CUOrdAIOrder;
 
 class CHierarchyArray;
+class CPieceArray;
+class CSprite;
+class CSurface;
 class CUOrdPlatoonFormation;
 
 namespace qor {
@@ -222,6 +226,38 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // Menu check of "&None" (-1), "&SBF/Defense" (-99) and "&Position Area" (-88).
   int IsAreaFormationSelected(int key, int* inputAllowed) const;
 
+  // --- symbol, markers and hit tests (platoon_drawing.cpp) ----------------------
+  // Whether the level flag of the node's unit size is set (the platoon flag
+  // for a platoon, the company flag for a company or array).
+  bool IsLevelShown(bool platoonFlag, bool companyFlag) const;
+  // The NATO symbol from the list and the force-symbol frame from the
+  // application's pieces; 0 without the symbol.
+  int LoadSymbolSprites(const CPieceArray* pieces, int side, float scale);
+  // The graphic piece and its label; 0 without the graphic piece.
+  int LoadGraphicSprites(const CPieceArray* pieces, float scale);
+  virtual void LoadGraphics(const CPieceArray* pieces, float scale, bool nato);
+  // The marker of a standing order that is on; kept while the bit is the same.
+  void LoadStateMarker(float scale, int bit);
+  // The markers of the three locks that show, made once each.
+  void LoadLockMarkers();
+  // Every sprite at the platoon's position; 0 without one.
+  int UpdateSpritePlacement(bool graphicMode, float scale, CQorGameMap* map, qor::UnitsComponent* units);
+  // The symbol with its frame and, in NATO mode, its state and lock markers
+  // and hull arrow (draw flag 1), when it meets the view.
+  virtual void DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale, int stateBit,
+                          int drawFlags, CQorGameMap* map, const CPieceArray* pieces, qor::UnitsComponent* units);
+  // The task-organisation marker at the leader unit.
+  virtual void DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units, bool platoonFlag, bool companyFlag);
+  void DrawLockMarkers(CSurface* target);
+  // The leader unit's heading as a line and arrow from its position.
+  void DrawHullArrow(CQorGameMap* map, qor::UnitsComponent* units);
+  // The node when its symbol is hit at the screen point (see the source).
+  virtual CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
+                                     qor::UnitsComponent* units, bool inputFilter, bool setupFilter);
+  // Appends the node to the list when its symbol is hit, locks aside.
+  virtual void CollectHits(int x, int y, bool platoonFlag, bool companyFlag, std::vector<CHierarchyPlatoon*>* hits,
+                           qor::UnitsComponent* units);
+
   // --- menus (platoon_menus.cpp) -------------------------------------------------
   // Fill the formation, mission and TACSOP submenus of the loaded hierarchy
   // (node) menu's first popup; 0 when a submenu is missing or without units.
@@ -311,7 +347,23 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   int m_hasLeader = 0;
   qor::TreeItem m_treeItem = qor::kNoTreeItem;  // not stored
 
+  // Run-time sprites (never stored); a null sprite is one not present.
+  std::unique_ptr<CSprite> m_mainSprite;    // NATO symbol or graphic piece; its scale is every marker's
+  std::unique_ptr<CSprite> m_secondSprite;  // force-symbol frame or graphic label
+  std::unique_ptr<CSprite> m_stateMarker;
+  std::unique_ptr<CSprite> m_formationSprite;
+  std::unique_ptr<CSprite> m_fmLockMarker;
+  std::unique_ptr<CSprite> m_inputLockMarker;
+  std::unique_ptr<CSprite> m_setupLockMarker;
+  std::string m_formationSpriteName;
+  int m_symbolsLoaded = 0;
+  int m_graphicsLoaded = 0;
+  int m_stateMarkerBit = 0;
+
  protected:
+  // The hit test of the symbol with the leader's unit looked up on `side`.
+  bool IsSymbolHit(int x, int y, int side, qor::UnitsComponent* units) const;
+
   // Fills the menu's first popup with the submenus at `firstPosition`
   // (formation), +1 (mission) and +2 (TACSOP) and the given command numbers.
   int FillOrderMenus(qor::PopupMenu* menu, qor::UnitsComponent* units, int firstPosition, int sbfId,

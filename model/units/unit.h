@@ -176,6 +176,9 @@ class CUnit : public CObject {
   std::unique_ptr<CSprite> m_toggleSprite;
   bool m_toggleSpriteValid = false;
   int m_toggleBit = 0;
+  // The heading arrow its platoon draws at it, made once from its piece.
+  std::unique_ptr<CSprite> m_hullArrow;
+  bool m_hullArrowMade = false;
 
  private:
   // The stored fields and the run-time state of play back to their defaults.
