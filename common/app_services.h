@@ -19,6 +19,7 @@ class CScreen;
 class CQorGameMap;
 class CQorDatabase;
 class CQorUnits;
+class CHierarchyPlatoon;
 class CQorDoc;
 
 namespace qor {
@@ -224,6 +225,9 @@ class AppServices {
   // them, which is all there is until the scenario's rules are read.
   virtual std::string GetForceSymbolName(int side, int kind) { return ""; }
   virtual int GetForceEchelonSetting(int side) { return -99; }
+  // The map view drops its path-node selection of that platoon, whose path
+  // changed; nothing to drop while no view shows one.
+  virtual void OnPlatoonPathChanged(const CHierarchyPlatoon* platoon) {}
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

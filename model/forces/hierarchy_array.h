@@ -83,6 +83,13 @@ class CHierarchyArray : public CHierarchyCompany {
   // the fire-direction flags of the units their container directs.
   virtual void ElectAllLeaders(CQorDatabase* db, qor::UnitsComponent* units);
 
+  // --- the step: companies, platoons, then own orders; post-step and events
+  // over the children only -------------------------------------------------------
+  int OrdersTick(const qor::OrderServices& services) override;
+  int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side,
+                  const qor::OrderServices& services) override;
+  int PostTick(const qor::OrderServices& services) override;
+
   // --- tree, side ----------------------------------------------------------------------------
   int ReplaceTreeItem(qor::TreeItem oldItem, qor::TreeItem newItem) override;
   void RenumberAfterUnitRemoved(int removedIndex, int unitArrayIndex, int side) override;

@@ -90,6 +90,14 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   void CollectHits(int x, int y, bool platoonFlag, bool companyFlag, std::vector<CHierarchyPlatoon*>* hits,
                    qor::UnitsComponent* units) override;
 
+  // --- the step: platoons first, then own (events: own first) --------------------
+  int OrdersTick(const qor::OrderServices& services) override;
+  int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side,
+                  const qor::OrderServices& services) override;
+  int PostTick(const qor::OrderServices& services) override;
+  void ResumeUnits(const qor::OrderServices& services) override;
+  void ResetOrdersAndPath() override;
+
   int GetUnitSize() const override { return qor::echelon::kCompany; }
   int GetNodeMenuId() const override { return 282; }
   int GetHierarchyMenuId() const override { return 280; }

@@ -11,6 +11,7 @@
 #include "model/forces/task_org_array.h"
 
 class CConditionCallBackUnit;
+class CNode;
 class CNodeArray;
 class CQorDatabase;
 class CQorGameMap;
@@ -225,6 +226,54 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual float GetHeading(qor::UnitsComponent* units) const;
   // Menu check of "&None" (-1), "&SBF/Defense" (-99) and "&Position Area" (-88).
   int IsAreaFormationSelected(int key, int* inputAllowed) const;
+
+  // --- the step of the real-time pass and paths (platoon_step.cpp) -------------
+  // Ends the setup lock, drops the orders of a node without units, holds at
+  // a Stop node, then runs the order list's pass; its result.
+  virtual int OrdersTick(const qor::OrderServices& services);
+  // A unit's event bits: the orders hear them and a conditional start that
+  // fires moves the node on. 1 when one fired.
+  virtual int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side,
+                          const qor::OrderServices& services);
+  // After every side moved: the path follows the lead unit. 0 without units.
+  virtual int PostTick(const qor::OrderServices& services);
+  // Halts the units at the first node's Stop (see the source); 0 without
+  // units component or database.
+  int HoldAtStopNode(const qor::OrderServices& services, bool ownOnly);
+  // Every usable unit halted at a Stop of its own path resumes.
+  virtual void ResumeUnits(const qor::OrderServices& services);
+  // The first usable unit: the leader's, else the first in child order.
+  CUnit* GetFirstUsableUnit(qor::UnitsComponent* units) const;
+  // A reached node's orders: its standing-order switches (used up), then
+  // its first formation that applies.
+  void RunNodeOrders(CNode* node, const qor::OrderServices& services);
+  // The path: a copy of the nodes, issued to the units. 0 for no nodes.
+  virtual int SetPath(const CNodeArray& nodes, const qor::OrderServices& services);
+  // Hands the path to the units (or re-applies the formation); 1, 0
+  // without units component, database or map.
+  int IssuePath(const qor::OrderServices& services, bool keepFormation);
+  // Each usable unit takes a copy of `source`'s path, unless this node
+  // holds a formation; then the Stop order follows the first node.
+  void GiveUnitsPath(const CHierarchyPlatoon& source, const qor::OrderServices& services, bool mark);
+  // The path rebuilt from the nodes at the leader's path point (with
+  // `withStart` the first node moved there, else the whole path shifted),
+  // then issued. 0 without a valid point.
+  virtual int CopyPathToPosition(const CNodeArray& nodes, const qor::OrderServices& services, bool withStart);
+  // The path's first node moves to the leader's path point (an empty path
+  // becomes one held node there); nothing without a valid point.
+  void MovePathStartToLeader(qor::UnitsComponent* units, bool fallback);
+  // Formation orders and conditional starts go; march speed and do not
+  // emplace end for the units. `pathCopy` (in-out) keeps the path when given.
+  virtual void ResetOrders(const qor::OrderServices& services, std::unique_ptr<CNodeArray>* pathCopy);
+  // New empty order lists, a one-node path at (0, 0), no element mounted.
+  virtual void ResetOrdersAndPath();
+  // A conditional start of the key (none for a negative key or when the
+  // earliest one already has it).
+  void AddConditionalStart(int key);
+  void RemoveConditionalStarts(int key);
+  // The formation of that name (see the source); 1 with an order list.
+  int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
+                          bool keep, float x, float y, float heading);
 
   // --- symbol, markers and hit tests (platoon_drawing.cpp) ----------------------
   // Whether the level flag of the node's unit size is set (the platoon flag

@@ -14,6 +14,7 @@
 
 class CHierarchyArray;
 class CHierarchyPlatoon;
+class CNodeArray;
 class CQorDatabase;
 class CTaskOrgArray;
 class CUnit;
@@ -74,6 +75,31 @@ class UnitsComponent {
   // 4 company) for the C2 mask, echelon words as stored; false when the
   // component has no formation templates.
   virtual bool ListFormationTemplateNames(int kind, int c2Mask, std::vector<std::string>* names) = 0;
+  // The unit halts at its path's first node (its stopped mode, move and
+  // defilade countdowns), or resumes from a Stop there.
+  virtual void HaltUnit(int unitIndex, int arrayIndex, int side, CQorDatabase* db) = 0;
+  virtual void ResumeUnitFromStop(int unitIndex, int arrayIndex, int side, CQorDatabase* db) = 0;
+  // The unit's own path becomes a copy of its platoon's; its stop state
+  // follows the path's first node.
+  virtual void GiveUnitPath(int unitIndex, int arrayIndex, int side, const CNodeArray& path,
+                            const OrderServices& services, bool mark) = 0;
+  // Passes the value to the unit's capabilities as their aim value.
+  virtual void SetUnitTurretTarget(int unitIndex, int arrayIndex, int side, int value, CQorDatabase* db) = 0;
+  // The units of the list take the platoon path's first-node Stop state.
+  virtual void ApplyStopStateToUnits(CTaskOrgArray* list, bool stop, const OrderServices& services) = 0;
+  // Places the node's units on the formation template of that name for its
+  // unit size (offset from the leader, centroid mark, keep flag; x, y and
+  // heading -99.0 for the node's own); 0 when there is no such template.
+  virtual int PlaceInFormation(const std::string& templateName, CHierarchyPlatoon* node,
+                               const OrderServices& services, float offsetX, float offsetY, bool centroidMark,
+                               bool keep, float x, float y, float heading) = 0;
+  // The node's units occupy a ".SBF/Defense." or ".Position Area." area.
+  virtual int OccupyAreaFormation(const std::string& areaName, CHierarchyPlatoon* node,
+                                  const OrderServices& services, bool keep, float x, float y, float heading) = 0;
+  // A path node's formation: the node takes the formation of that menu index
+  // and, when it did, its units go into `list`. 1 when both happened.
+  virtual int ApplyNodeFormation(int formationIndex, CTaskOrgArray* list, CHierarchyPlatoon* node,
+                                 const OrderServices& services) = 0;
 };
 
 }  // namespace qor

@@ -168,6 +168,42 @@ class FakeUnits : public UnitsComponent {
   CUnitOrderArray* sopList = nullptr;
   bool hasTemplates = false;
   std::vector<std::tuple<int, int, std::string>> templates;
+
+  // The platoon step's unit calls, recorded as "what unit" lines.
+  void HaltUnit(int unitIndex, int, int, CQorDatabase*) override { Note("halt", unitIndex); }
+  void ResumeUnitFromStop(int unitIndex, int, int, CQorDatabase*) override { Note("resume", unitIndex); }
+  void GiveUnitPath(int unitIndex, int, int, const CNodeArray&, const OrderServices&, bool) override {
+    Note("path", unitIndex);
+  }
+  void SetUnitTurretTarget(int unitIndex, int, int, int value, CQorDatabase*) override {
+    Note("aim " + std::to_string(value), unitIndex);
+  }
+  void ApplyStopStateToUnits(CTaskOrgArray*, bool stop, const OrderServices&) override {
+    calls.push_back(stop ? "stop state on" : "stop state off");
+  }
+  // Formations: a template is placed when its name is listed for the kind.
+  int PlaceInFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, float offsetX,
+                       float offsetY, bool, bool, float, float, float) override {
+    calls.push_back("place " + name);
+    lastOffset[0] = offsetX;
+    lastOffset[1] = offsetY;
+    for (const auto& t : templates) {
+      if (std::get<2>(t) == name) return 1;
+    }
+    return 0;
+  }
+  int OccupyAreaFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, bool, float, float,
+                          float) override {
+    calls.push_back("occupy " + name);
+    return 1;
+  }
+  int ApplyNodeFormation(int index, CTaskOrgArray*, CHierarchyPlatoon*, const OrderServices&) override {
+    calls.push_back("node formation " + std::to_string(index));
+    return 1;
+  }
+  void Note(const std::string& what, int unitIndex) { calls.push_back(what + " " + std::to_string(unitIndex)); }
+  std::vector<std::string> calls;
+  float lastOffset[2] = {0.0f, 0.0f};
 };
 
 }  // namespace qor::testing
