@@ -271,6 +271,11 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // earliest one already has it).
   void AddConditionalStart(int key);
   void RemoveConditionalStarts(int key);
+  // The formation of a menu index: -99 and -88 the areas, any other
+  // negative index none, else the templates of the node's size listed for
+  // its C2 mask. 0 without templates or for an index past the list.
+  virtual int ApplyFormationByIndex(int index, const qor::OrderServices& services, CHierarchyArray* array,
+                                    bool keep);
   // The formation of that name (see the source); 1 with an order list.
   int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
                           bool keep, float x, float y, float heading);

@@ -416,6 +416,23 @@ int CHierarchyPlatoon::ApplyFormationOrder(const std::string& name, const qor::O
   return 1;
 }
 
+int CHierarchyPlatoon::ApplyFormationByIndex(int index, const qor::OrderServices& services, CHierarchyArray* array,
+                                             bool keep) {
+  if (!m_orders || !services.units) return 0;
+  std::vector<std::string> names;
+  if (!services.units->ListFormationTemplateNames(GetUnitSize(), m_c2Mask, &names)) return 0;
+  std::string name;
+  if (index == -99) {
+    name = qor::area_formation::kSupportByFire;
+  } else if (index == -88) {
+    name = qor::area_formation::kPositionArea;
+  } else if (index >= 0) {
+    if (index >= static_cast<int>(names.size())) return 0;
+    name = names[static_cast<size_t>(index)];
+  }
+  return ApplyFormationOrder(name, services, array, keep, kNone, kNone, kNone);
+}
+
 // --- company and array walks ---------------------------------------------------------------
 
 int CHierarchyCompany::OrdersTick(const qor::OrderServices& services) {

@@ -208,4 +208,32 @@ TEST(PlatoonStep, PostStepFollowsTheLeadUnitUnlessInFormation) {
   EXPECT_EQ(s.p.platoon.PostTick(s.services), 0);
 }
 
+TEST(PlatoonStep, FormationsByIndexAndTheEmptyName) {
+  StepScene s;
+  s.p.fake.hasTemplates = true;
+  s.p.fake.templates = {{2, 0, "Wedge"}, {2, 0, "Line"}, {4, 0, "Company Wedge"}};
+  EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(-88, s.services, nullptr, false), 1);
+  EXPECT_TRUE(s.Called("occupy .Position Area.")) << "no template of the name: the area";
+  EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(1, s.services, nullptr, false), 1);
+  EXPECT_TRUE(s.Called("place Line"));
+  s.p.fake.calls.clear();
+  EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(2, s.services, nullptr, false), 0) << "the count of templates";
+  EXPECT_TRUE(s.p.fake.calls.empty());
+  s.p.fake.hasTemplates = false;
+  EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(0, s.services, nullptr, false), 0);
+
+  // "" ends the formation and keeps the path, rebuilt at the leader.
+  s.p.platoon.m_orders->Add(std::make_unique<CUOrdPlatoonFormation>("Wedge"));
+  EXPECT_EQ(s.p.platoon.ApplyFormationOrder("", s.services, nullptr, false, -99.0f, -99.0f, -99.0f), 1);
+  EXPECT_EQ(s.p.platoon.GetFormationOrder(), nullptr);
+  ASSERT_EQ(s.Path().GetSize(), 2);
+  EXPECT_EQ(s.Path().GetAt(0)->m_x, 24.0f);
+  EXPECT_EQ(s.Path().GetAt(1)->m_x, 9.0f);
+
+  // Offsets: the centroid's from the leader without a conditional start.
+  s.p.fake.hasTemplates = true;
+  s.p.platoon.ApplyFormationOrder("Wedge", s.services, nullptr, false, -99.0f, -99.0f, -99.0f);
+  EXPECT_FLOAT_EQ(s.p.fake.lastOffset[0], (10.0f + 24.0f + 50.0f + 80.0f) / 4 - 24.0f);
+}
+
 }  // namespace
