@@ -69,7 +69,8 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   int HasFireDirectionFor(int unitIndex, int unitArrayIndex, qor::UnitsComponent* units,
                           CQorDatabase* db) const override;
   // Own and platoons' centroids weighted by their unit counts.
-  int GetCentroid(float* x, float* y, int* count, CQorDatabase* db, qor::UnitsComponent* units) const override;
+  int GetCentroid(float* x, float* y, int* count, CQorDatabase* db,
+                  qor::UnitsComponent* units) const override;
   int TestToggleOrder(int bit, int* state, bool keepGiven, bool lockTest) override {
     return TestToggleOrder(bit, state, keepGiven, lockTest, false);
   }
@@ -82,11 +83,12 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   int StartAIOrder(const qor::OrderServices& services) override;
 
   // --- drawing and hit tests: platoons, then (or, for hits, before) own ---------
-  void DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale, int stateBit, int drawFlags,
-                  CQorGameMap* map, const CPieceArray* pieces, qor::UnitsComponent* units) override;
+  void DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale, int stateBit,
+                  int drawFlags, CQorGameMap* map, const CPieceArray* pieces,
+                  qor::UnitsComponent* units) override;
   void DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units, bool platoonFlag, bool companyFlag) override;
-  CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side, qor::UnitsComponent* units,
-                             bool inputFilter, bool setupFilter) override;
+  CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
+                             qor::UnitsComponent* units, bool inputFilter, bool setupFilter) override;
   void CollectHits(int x, int y, bool platoonFlag, bool companyFlag, std::vector<CHierarchyPlatoon*>* hits,
                    qor::UnitsComponent* units) override;
 

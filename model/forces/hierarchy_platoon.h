@@ -299,7 +299,8 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // The symbol with its frame and, in NATO mode, its state and lock markers
   // and hull arrow (draw flag 1), when it meets the view.
   virtual void DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale, int stateBit,
-                          int drawFlags, CQorGameMap* map, const CPieceArray* pieces, qor::UnitsComponent* units);
+                          int drawFlags, CQorGameMap* map, const CPieceArray* pieces,
+                          qor::UnitsComponent* units);
   // The task-organisation marker at the leader unit.
   virtual void DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units, bool platoonFlag, bool companyFlag);
   void DrawLockMarkers(CSurface* target);
@@ -309,8 +310,8 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
                                      qor::UnitsComponent* units, bool inputFilter, bool setupFilter);
   // Appends the node to the list when its symbol is hit, locks aside.
-  virtual void CollectHits(int x, int y, bool platoonFlag, bool companyFlag, std::vector<CHierarchyPlatoon*>* hits,
-                           qor::UnitsComponent* units);
+  virtual void CollectHits(int x, int y, bool platoonFlag, bool companyFlag,
+                           std::vector<CHierarchyPlatoon*>* hits, qor::UnitsComponent* units);
 
   // --- menus (platoon_menus.cpp) -------------------------------------------------
   // Fill the formation, mission and TACSOP submenus of the loaded hierarchy

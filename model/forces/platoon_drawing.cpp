@@ -1,6 +1,8 @@
 // A platoon on the map view: its symbol sprites, state, lock and
 // task-organisation markers, the hull arrow of its leader and the hit tests
 // of its symbol.
+#include "model/forces/platoon_drawing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -19,7 +21,6 @@
 #include "model/equipment/piece_sprite.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_platoon.h"
-#include "model/forces/platoon_drawing.h"
 #include "model/orders/node_order.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
@@ -185,8 +186,9 @@ int CHierarchyPlatoon::UpdateSpritePlacement(bool graphicMode, float scale, CQor
   float x = 0.0f;
   float y = 0.0f;
   if (!GetPosition(units, &x, &y, true)) return 0;
-  for (CSprite* sprite : {m_mainSprite.get(), m_secondSprite.get(), m_stateMarker.get(), m_formationSprite.get(),
-                          m_fmLockMarker.get(), m_inputLockMarker.get(), m_setupLockMarker.get()}) {
+  for (CSprite* sprite :
+       {m_mainSprite.get(), m_secondSprite.get(), m_stateMarker.get(), m_formationSprite.get(),
+        m_fmLockMarker.get(), m_inputLockMarker.get(), m_setupLockMarker.get()}) {
     if (!sprite) continue;
     sprite->m_scale = scale;
     PlaceAt(sprite, x, y, map);
@@ -200,7 +202,8 @@ void CHierarchyPlatoon::DrawSymbol(bool graphicMode, bool platoonFlag, bool comp
   if (!HasView(map) || !pieces || !IsLevelShown(platoonFlag, companyFlag)) return;
   const bool loaded = graphicMode ? m_graphicsLoaded != 0 : m_symbolsLoaded != 0;
   if (!loaded) {
-    const int made = graphicMode ? LoadGraphicSprites(pieces, scale) : LoadSymbolSprites(pieces, m_side, scale);
+    const int made =
+        graphicMode ? LoadGraphicSprites(pieces, scale) : LoadSymbolSprites(pieces, m_side, scale);
     if (!made) return;
   }
   if (stateBit != 0 && (stateBit != m_stateMarkerBit || !m_stateMarker)) LoadStateMarker(scale, stateBit);
@@ -291,13 +294,15 @@ void CHierarchyPlatoon::DrawHullArrow(CQorGameMap* map, qor::UnitsComponent* uni
 
 bool CHierarchyPlatoon::IsSymbolHit(int x, int y, int side, qor::UnitsComponent* units) const {
   const CHierarchyElement* leader = GetLeaderElement();
-  const CUnit* unit = leader && units ? units->GetUnit(leader->m_unitIndex, leader->m_unitArrayIndex, side) : nullptr;
+  const CUnit* unit =
+      leader && units ? units->GetUnit(leader->m_unitIndex, leader->m_unitArrayIndex, side) : nullptr;
   if (!unit || unit->IsUnavailable(0)) return false;
   return m_mainSprite->HitTest(x, y);
 }
 
 CHierarchyPlatoon* CHierarchyPlatoon::HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
-                                              qor::UnitsComponent* units, bool inputFilter, bool setupFilter) {
+                                              qor::UnitsComponent* units, bool inputFilter,
+                                              bool setupFilter) {
   if (!IsLevelShown(platoonFlag, companyFlag) || !units || !m_mainSprite) return nullptr;
   if (inputFilter && IsLocked(qor::lock::kNoInput | qor::lock::kFireMissionsOnly)) return nullptr;
   if (setupFilter && IsLocked(qor::lock::kSetup)) return nullptr;
@@ -318,8 +323,8 @@ void CHierarchyCompany::DrawSymbol(bool graphicMode, bool platoonFlag, bool comp
   ForEachPlatoon([&](CHierarchyPlatoon& p, int) {
     p.DrawSymbol(graphicMode, platoonFlag, companyFlag, scale, stateBit, drawFlags, map, pieces, units);
   });
-  CHierarchyPlatoon::DrawSymbol(graphicMode, platoonFlag, companyFlag, scale, stateBit, drawFlags, map, pieces,
-                                units);
+  CHierarchyPlatoon::DrawSymbol(graphicMode, platoonFlag, companyFlag, scale, stateBit, drawFlags, map,
+                                pieces, units);
 }
 
 void CHierarchyCompany::DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units, bool platoonFlag,
@@ -332,11 +337,12 @@ void CHierarchyCompany::DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units
 }
 
 CHierarchyPlatoon* CHierarchyCompany::HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
-                                              qor::UnitsComponent* units, bool inputFilter, bool setupFilter) {
+                                              qor::UnitsComponent* units, bool inputFilter,
+                                              bool setupFilter) {
   if (!platoonFlag && !companyFlag) return nullptr;
   if (companyFlag) {
-    if (CHierarchyPlatoon* hit =
-            CHierarchyPlatoon::HitTest(x, y, platoonFlag, companyFlag, side, units, inputFilter, setupFilter)) {
+    if (CHierarchyPlatoon* hit = CHierarchyPlatoon::HitTest(x, y, platoonFlag, companyFlag, side, units,
+                                                            inputFilter, setupFilter)) {
       return hit;
     }
   }
@@ -344,8 +350,8 @@ CHierarchyPlatoon* CHierarchyCompany::HitTest(int x, int y, bool platoonFlag, bo
   // The platoon drawn last lies on top.
   for (int i = GetChildCount() - 1; i >= 0; --i) {
     CHierarchyPlatoon* p = GetPlatoon(i);
-    CHierarchyPlatoon* hit = p ? p->HitTest(x, y, platoonFlag, companyFlag, side, units, inputFilter, setupFilter)
-                               : nullptr;
+    CHierarchyPlatoon* hit =
+        p ? p->HitTest(x, y, platoonFlag, companyFlag, side, units, inputFilter, setupFilter) : nullptr;
     if (hit) return hit;
   }
   return nullptr;

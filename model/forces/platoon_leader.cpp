@@ -19,10 +19,8 @@ CHierarchyElement* CHierarchyPlatoon::GetLeaderElement() const {
     switch (GetUnitSize()) {
       case qor::echelon::kPlatoon:
         return e->m_platoonLeaderCapable || e->m_companyCommandCapable ? e : nullptr;
-      case qor::echelon::kCompany:
-        return e->m_companyCommandCapable ? e : nullptr;
-      default:
-        return nullptr;
+      case qor::echelon::kCompany: return e->m_companyCommandCapable ? e : nullptr;
+      default: return nullptr;
     }
   }
   return nullptr;

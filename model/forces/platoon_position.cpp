@@ -32,7 +32,8 @@ float FirstLegHeading(const CNodeArray* path) {
 const CUnit* CarrierOf(const CUnit& unit, qor::UnitsComponent* units) {
   if (const auto* team =
           static_cast<const CUCapDismount*>(unit.m_capabilities->FindCapability(qor::vcap::kDismount))) {
-    if (team->m_carrierUnit != -99) return units->GetUnit(team->m_carrierUnit, team->m_carrierArray, team->m_carrierSide);
+    if (team->m_carrierUnit != -99)
+      return units->GetUnit(team->m_carrierUnit, team->m_carrierArray, team->m_carrierSide);
   }
   return units->GetUnit(unit.m_carrierUnit, unit.m_carrierArray, unit.m_carrierSide);
 }
@@ -82,7 +83,8 @@ bool CHierarchyPlatoon::GetPosition(qor::UnitsComponent* units, float* x, float*
   return false;
 }
 
-int CHierarchyPlatoon::GetLeaderPosition(float* x, float* y, qor::UnitsComponent* units, bool anyElement) const {
+int CHierarchyPlatoon::GetLeaderPosition(float* x, float* y, qor::UnitsComponent* units,
+                                         bool anyElement) const {
   *x = kNoPosition;
   *y = kNoPosition;
   if (!units) return 0;
@@ -101,7 +103,8 @@ int CHierarchyPlatoon::GetLeaderPosition(float* x, float* y, qor::UnitsComponent
   return 1;
 }
 
-void CHierarchyPlatoon::GetLeaderPathPoint(qor::UnitsComponent* units, float* x, float* y, bool fallback) const {
+void CHierarchyPlatoon::GetLeaderPathPoint(qor::UnitsComponent* units, float* x, float* y,
+                                           bool fallback) const {
   *x = kNoPosition;
   *y = kNoPosition;
   if (!units) return;

@@ -37,7 +37,9 @@ constexpr int64_t kWaitIndefinitely = 999;
 
 bool IsValid(float x, float y) { return x >= 0.0f && y >= 0.0f; }
 
-bool FirstNodeHasStop(const CNodeArray& path) { return !path.IsEmpty() && path.GetAt(0) && path.GetAt(0)->HasStop(); }
+bool FirstNodeHasStop(const CNodeArray& path) {
+  return !path.IsEmpty() && path.GetAt(0) && path.GetAt(0)->HasStop();
+}
 
 // The menu index of a formation node order's name among the templates of
 // the node's size: -99 "Support By Fire", -1 the empty name and names not
@@ -130,8 +132,8 @@ int CHierarchyPlatoon::OnUnitEvent(int eventBits, int unitIndex, int unitArrayIn
       // The node orders may have ended the formation or put another in place.
       if (GetFormationOrder() == formation) {
         const std::string name = formation->m_formationName;
-        ApplyFormationOrder(name, services, services.units ? services.units->GetHierarchy(m_side) : nullptr, true,
-                            kNone, kNone, kNone);
+        ApplyFormationOrder(name, services, services.units ? services.units->GetHierarchy(m_side) : nullptr,
+                            true, kNone, kNone, kNone);
       }
     } else {
       ResumeUnits(services);
@@ -337,7 +339,8 @@ int CHierarchyPlatoon::IssuePath(const qor::OrderServices& services, bool keepFo
 
 // --- resetting --------------------------------------------------------------------------
 
-void CHierarchyPlatoon::ResetOrders(const qor::OrderServices& services, std::unique_ptr<CNodeArray>* pathCopy) {
+void CHierarchyPlatoon::ResetOrders(const qor::OrderServices& services,
+                                    std::unique_ptr<CNodeArray>* pathCopy) {
   if (m_orders->IsEmpty()) return;
   std::unique_ptr<CNodeArray> kept;
   if (!pathCopy || !*pathCopy) kept = std::make_unique<CNodeArray>(*m_path);
@@ -350,7 +353,8 @@ void CHierarchyPlatoon::ResetOrders(const qor::OrderServices& services, std::uni
       services.units->ApplyOrderToPlatoon(bit, &list, this, services, true, false, kNone, kNone, kNone, 0, 0);
     }
     ForEachElement([&](const CHierarchyElement& e, int) {
-      services.units->SetUnitTurretTarget(e.m_unitIndex, e.m_unitArrayIndex, m_side, e.m_detached, services.db);
+      services.units->SetUnitTurretTarget(e.m_unitIndex, e.m_unitArrayIndex, m_side, e.m_detached,
+                                          services.db);
     });
   }
   MovePathStartToLeader(services.units, false);
@@ -377,7 +381,8 @@ void CHierarchyPlatoon::AddConditionalStart(int key) {
 void CHierarchyPlatoon::RemoveConditionalStarts(int key) { m_orders->RemoveConditionalStarts(key); }
 
 int CHierarchyPlatoon::ApplyFormationOrder(const std::string& name, const qor::OrderServices& services,
-                                           CHierarchyArray* array, bool keep, float x, float y, float heading) {
+                                           CHierarchyArray* array, bool keep, float x, float y,
+                                           float heading) {
   if (!m_orders) return 0;
   const CHierarchyElement* leader = GetLeaderElement();
   const CUnit* unit = leader ? GetUnitOf(*leader, services.units) : nullptr;
@@ -416,8 +421,8 @@ int CHierarchyPlatoon::ApplyFormationOrder(const std::string& name, const qor::O
   return 1;
 }
 
-int CHierarchyPlatoon::ApplyFormationByIndex(int index, const qor::OrderServices& services, CHierarchyArray* array,
-                                             bool keep) {
+int CHierarchyPlatoon::ApplyFormationByIndex(int index, const qor::OrderServices& services,
+                                             CHierarchyArray* array, bool keep) {
   if (!m_orders || !services.units) return 0;
   std::vector<std::string> names;
   if (!services.units->ListFormationTemplateNames(GetUnitSize(), m_c2Mask, &names)) return 0;

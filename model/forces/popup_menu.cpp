@@ -16,7 +16,9 @@ PopupMenu* PopupMenu::GetSubMenu(int position) const {
   return item ? item->popup.get() : nullptr;
 }
 
-void PopupMenu::AppendItem(const std::string& text, int id) { m_items.push_back(Item{text, id, false, nullptr}); }
+void PopupMenu::AppendItem(const std::string& text, int id) {
+  m_items.push_back(Item{text, id, false, nullptr});
+}
 
 void PopupMenu::AppendSeparator() { m_items.push_back(Item{"", 0, true, nullptr}); }
 

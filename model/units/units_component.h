@@ -95,7 +95,8 @@ class UnitsComponent {
                                bool keep, float x, float y, float heading) = 0;
   // The node's units occupy a ".SBF/Defense." or ".Position Area." area.
   virtual int OccupyAreaFormation(const std::string& areaName, CHierarchyPlatoon* node,
-                                  const OrderServices& services, bool keep, float x, float y, float heading) = 0;
+                                  const OrderServices& services, bool keep, float x, float y,
+                                  float heading) = 0;
   // A path node's formation: the node takes the formation of that menu index
   // and, when it did, its units go into `list`. 1 when both happened.
   virtual int ApplyNodeFormation(int formationIndex, CTaskOrgArray* list, CHierarchyPlatoon* node,

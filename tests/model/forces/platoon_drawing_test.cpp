@@ -1,5 +1,7 @@
 // A platoon's symbol, markers and hull arrow drawn offscreen; the pictures
 // go to the test output for a person to see.
+#include "model/forces/platoon_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +19,6 @@
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/forces/hierarchy_company.h"
-#include "model/forces/platoon_drawing.h"
 #include "model/orders/unit_order_array.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/forces/platoon_fixtures.h"
@@ -80,9 +81,14 @@ TEST(PlatoonDrawingMath, MarkerScalesArrowEndsAndFrames) {
 struct PlatoonPieces {
   static constexpr int kCell = 16;
   static const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {
-        "Armor",           "Friendly Platoon", "Node Hold Fire Red",         "Locked FM Red",
-        "Locked Input Red", "Locked Setup Red", "NATO TaskOrg Marker Yellow", "Armor Graphic"};
+    static const std::vector<std::string> names = {"Armor",
+                                                   "Friendly Platoon",
+                                                   "Node Hold Fire Red",
+                                                   "Locked FM Red",
+                                                   "Locked Input Red",
+                                                   "Locked Setup Red",
+                                                   "NATO TaskOrg Marker Yellow",
+                                                   "Armor Graphic"};
     return names;
   }
   static COLORREF Colour(int cell) { return RGB(30 + 25 * cell, 220 - 25 * cell, 40 + 10 * cell); }
@@ -105,7 +111,8 @@ struct PlatoonPieces {
     }
     mapgen::WriteBitmapFile(std::move(arrows), (data / "arrows.bmp").string());
     auto pieces = std::make_unique<CPieceArray>();
-    pieces->Add(std::make_unique<CPieceList>("platoon_markers.bmp", "Platoon Markers", 1, n, n, false, Names()));
+    pieces->Add(
+        std::make_unique<CPieceList>("platoon_markers.bmp", "Platoon Markers", 1, n, n, false, Names()));
     pieces->Add(std::make_unique<CPiece>("arrows.bmp", "Hull Direction Arrow Blue", 1, 36, 36, false));
     SetMarkerPieces(std::move(pieces));
   }

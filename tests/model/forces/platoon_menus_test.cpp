@@ -48,16 +48,17 @@ TEST(PlatoonMenus, LoadedMenusHoldTheFixedItems) {
   auto hierarchy = qor::LoadHierarchyMenu(279);
   ASSERT_NE(hierarchy, nullptr);
   const qor::PopupMenu& h = *hierarchy->GetSubMenu(0);
-  EXPECT_EQ(h.Texts(), (Texts{"Info...", "&Recall Detached", "-", "&Orders", "&SOP", "-", "&Formation", "Mission",
-                              "TACSOP"}));
+  EXPECT_EQ(h.Texts(), (Texts{"Info...", "&Recall Detached", "-", "&Orders", "&SOP", "-", "&Formation",
+                              "Mission", "TACSOP"}));
   EXPECT_EQ(Ids(*h.GetSubMenu(3)), (std::vector<int>{33126, 33127, 33128, 33129, 0, 33340, 33406}));
-  EXPECT_EQ(h.GetSubMenu(4)->Texts(), (Texts{"Suppress", "&March Speed", "&Hide On Contact", "&Bypass Obstacles",
-                                             "&Engage On Contact", "-", "&Dismount On Contact", "D&o Not Emplace"}));
+  EXPECT_EQ(h.GetSubMenu(4)->Texts(),
+            (Texts{"Suppress", "&March Speed", "&Hide On Contact", "&Bypass Obstacles", "&Engage On Contact",
+                   "-", "&Dismount On Contact", "D&o Not Emplace"}));
   auto node = qor::LoadHierarchyMenu(282);
   ASSERT_NE(node, nullptr);
   const qor::PopupMenu& n = *node->GetSubMenu(0);
-  EXPECT_EQ(n.Texts(), (Texts{"Info...", "&Path Edit", "-", "&Orders", "&SOP", "-", "&Recall Detached", "&Formation",
-                              "Mission", "TACSOP"}));
+  EXPECT_EQ(n.Texts(), (Texts{"Info...", "&Path Edit", "-", "&Orders", "&SOP", "-", "&Recall Detached",
+                              "&Formation", "Mission", "TACSOP"}));
   EXPECT_EQ(Ids(*n.GetSubMenu(4)), (std::vector<int>{33282, 33139, 33140, 33141, 33142, 0, 33143, 33220}));
   EXPECT_EQ(n.GetItem(6)->id, 33331);
   EXPECT_EQ(qor::LoadHierarchyMenu(278), nullptr);
@@ -97,7 +98,8 @@ TEST(PlatoonMenus, PlatoonWithLeaderListsAreasTemplatesAndOrders) {
   EXPECT_EQ(nodePopup.GetSubMenu(7)->GetItem(1)->text, "&Position Area");
   EXPECT_EQ(nodePopup.GetSubMenu(7)->GetItem(1)->id, 33288);
   EXPECT_EQ(nodePopup.GetSubMenu(7)->GetItem(3)->id, 33187);
-  EXPECT_EQ(nodePopup.GetSubMenu(8)->Texts(), (Texts{"&None", "-", "Attack By Fire Company", "Battalion Screen"}));
+  EXPECT_EQ(nodePopup.GetSubMenu(8)->Texts(),
+            (Texts{"&None", "-", "Attack By Fire Company", "Battalion Screen"}));
   EXPECT_EQ(nodePopup.GetSubMenu(8)->GetItem(2)->id, 33249);
   EXPECT_EQ(nodePopup.GetSubMenu(9)->GetItem(0)->id, 33309);
 

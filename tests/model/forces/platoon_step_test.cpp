@@ -37,7 +37,8 @@ struct StepScene {
     services.units = &p.fake;
     services.db = &p.base.db;
     services.map = &map;
-    for (int i = 0; i < nodes; ++i) p.platoon.m_path->Add(std::make_unique<CNode>(5.0f + 4 * i, 5.0f, nullptr));
+    for (int i = 0; i < nodes; ++i)
+      p.platoon.m_path->Add(std::make_unique<CNode>(5.0f + 4 * i, 5.0f, nullptr));
   }
   CNodeArray& Path() { return *p.platoon.m_path; }
   bool Called(const std::string& call) const {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <string>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -133,7 +133,9 @@ class FakeUnits : public UnitsComponent {
   int CanAllExecute(CTaskOrgArray* list, CQorDatabase*, int standingBit, bool, bool) override {
     return list && standingOn.count(standingBit) ? 1 : 0;
   }
-  CHierarchyArray* GetHierarchy(int side) override { return side >= 0 && side < 3 ? hierarchies[side] : nullptr; }
+  CHierarchyArray* GetHierarchy(int side) override {
+    return side >= 0 && side < 3 ? hierarchies[side] : nullptr;
+  }
   CUnitOrderArray* GetOrderSOPList() override { return sopList; }
   // Arrays and counts from the units held: an array counts up to its
   // highest unit index.
@@ -192,8 +194,8 @@ class FakeUnits : public UnitsComponent {
     }
     return 0;
   }
-  int OccupyAreaFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, bool, float, float,
-                          float) override {
+  int OccupyAreaFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, bool, float,
+                          float, float) override {
     calls.push_back("occupy " + name);
     return 1;
   }
@@ -201,7 +203,9 @@ class FakeUnits : public UnitsComponent {
     calls.push_back("node formation " + std::to_string(index));
     return 1;
   }
-  void Note(const std::string& what, int unitIndex) { calls.push_back(what + " " + std::to_string(unitIndex)); }
+  void Note(const std::string& what, int unitIndex) {
+    calls.push_back(what + " " + std::to_string(unitIndex));
+  }
   std::vector<std::string> calls;
   float lastOffset[2] = {0.0f, 0.0f};
 };
