@@ -90,6 +90,15 @@ class CHierarchyArray : public CHierarchyCompany {
                   const qor::OrderServices& services) override;
   int PostTick(const qor::OrderServices& services) override;
 
+  // --- drawing: platoons (platoon flag), then companies (either flag); the
+  // array's own symbol is not drawn. Hits: companies, then platoons, last
+  // first, with the array's side. --------------------------------------------------
+  void DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale, int stateBit,
+                  int drawFlags, CQorGameMap* map, const CPieceArray* pieces,
+                  qor::UnitsComponent* units) override;
+  CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
+                             qor::UnitsComponent* units, bool inputFilter, bool setupFilter) override;
+
   // --- tree, side ----------------------------------------------------------------------------
   int ReplaceTreeItem(qor::TreeItem oldItem, qor::TreeItem newItem) override;
   void RenumberAfterUnitRemoved(int removedIndex, int unitArrayIndex, int side) override;

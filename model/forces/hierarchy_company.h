@@ -98,6 +98,8 @@ class CHierarchyCompany : public CHierarchyPlatoon {
                   const qor::OrderServices& services) override;
   int PostTick(const qor::OrderServices& services) override;
   void ResumeUnits(const qor::OrderServices& services) override;
+  // Own first (0 when it fails), then each platoon's.
+  int StartOrders(const qor::OrderServices& services, bool skipped) override;
   void ResetOrdersAndPath() override;
 
   int GetUnitSize() const override { return qor::echelon::kCompany; }

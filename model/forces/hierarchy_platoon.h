@@ -70,6 +70,10 @@ constexpr int kBreaching = 0x4000;
 constexpr int kInRegion = 0x8000;
 }  // namespace unit_test
 
+// The heading of a path's first leg (radians, 0 north, clockwise); -99.0
+// with fewer than two nodes.
+float FirstLegHeading(const CNodeArray* path);
+
 // What a count of units that meet a test needs besides the test code.
 struct UnitTestContext {
   UnitsComponent* units = nullptr;
@@ -271,6 +275,14 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // earliest one already has it).
   void AddConditionalStart(int key);
   void RemoveConditionalStarts(int key);
+  // Moves the path to the leader (kept on the map), then re-issues it when
+  // its first leg turned or the formation is an area, else starts the AI
+  // order. 0 without map, units component or database, for an empty path or
+  // a setup lock; 1 at once with `skipped`.
+  virtual int StartOrders(const qor::OrderServices& services, bool skipped);
+  // The formation order applied again by its name; 0 without one, and for an
+  // area formation after the deployment phase.
+  int ReapplyFormation(const qor::OrderServices& services);
   // The formation of a menu index: -99 and -88 the areas, any other
   // negative index none, else the templates of the node's size listed for
   // its C2 mask. 0 without templates or for an index past the list.

@@ -19,6 +19,7 @@
 #include "model/battlefield/map_canvas.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/piece_sprite.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/orders/node_order.h"
@@ -365,4 +366,39 @@ void CHierarchyCompany::CollectHits(int x, int y, bool platoonFlag, bool company
     }
   }
   if (companyFlag) CHierarchyPlatoon::CollectHits(x, y, platoonFlag, companyFlag, hits, units);
+}
+
+// --- array --------------------------------------------------------------------------
+
+void CHierarchyArray::DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale,
+                                 int stateBit, int drawFlags, CQorGameMap* map, const CPieceArray* pieces,
+                                 qor::UnitsComponent* units) {
+  if (platoonFlag) {
+    ForEachPlatoon([&](CHierarchyPlatoon& p, int) {
+      p.DrawSymbol(graphicMode, platoonFlag, companyFlag, scale, stateBit, drawFlags, map, pieces, units);
+    });
+  }
+  if (!platoonFlag && !companyFlag) return;
+  ForEachCompany([&](CHierarchyCompany& c, int) {
+    c.DrawSymbol(graphicMode, platoonFlag, companyFlag, scale, stateBit, drawFlags, map, pieces, units);
+  });
+}
+
+CHierarchyPlatoon* CHierarchyArray::HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
+                                            qor::UnitsComponent* units, bool inputFilter, bool setupFilter) {
+  if (!platoonFlag && !companyFlag) return nullptr;
+  for (int i = GetChildCount() - 1; i >= 0; --i) {
+    CHierarchyCompany* c = GetCompany(i);
+    CHierarchyPlatoon* hit =
+        c ? c->HitTest(x, y, platoonFlag, companyFlag, m_side, units, inputFilter, setupFilter) : nullptr;
+    if (hit) return hit;
+  }
+  if (!platoonFlag) return nullptr;
+  for (int i = GetChildCount() - 1; i >= 0; --i) {
+    CHierarchyPlatoon* p = GetPlatoon(i);
+    CHierarchyPlatoon* hit =
+        p ? p->HitTest(x, y, platoonFlag, companyFlag, m_side, units, inputFilter, setupFilter) : nullptr;
+    if (hit) return hit;
+  }
+  return nullptr;
 }

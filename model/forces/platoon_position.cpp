@@ -18,15 +18,6 @@ namespace {
 
 constexpr float kNoPosition = -99.0f;
 
-// The heading of the path's first leg; -99.0 with fewer than two nodes.
-float FirstLegHeading(const CNodeArray* path) {
-  if (!path || path->GetSize() < 2) return kNoPosition;
-  const CNode* a = path->GetAt(0);
-  const CNode* b = path->GetAt(1);
-  if (!a || !b) return kNoPosition;
-  return qor::Bearing(a->m_x, a->m_y, b->m_x, b->m_y);
-}
-
 // The carrier of a mounted unit: the one its dismount capability names,
 // else its own carrier reference.
 const CUnit* CarrierOf(const CUnit& unit, qor::UnitsComponent* units) {
@@ -39,6 +30,14 @@ const CUnit* CarrierOf(const CUnit& unit, qor::UnitsComponent* units) {
 }
 
 }  // namespace
+
+float qor::FirstLegHeading(const CNodeArray* path) {
+  if (!path || path->GetSize() < 2) return kNoPosition;
+  const CNode* a = path->GetAt(0);
+  const CNode* b = path->GetAt(1);
+  if (!a || !b) return kNoPosition;
+  return qor::Bearing(a->m_x, a->m_y, b->m_x, b->m_y);
+}
 
 CUOrdPlatoonFormation* CHierarchyPlatoon::GetFormationOrder() const { return m_orders->FindFormationOrder(); }
 
@@ -157,12 +156,12 @@ int CHierarchyPlatoon::GetCentroid(float* x, float* y, int* count, CQorDatabase*
 }
 
 float CHierarchyPlatoon::GetHeading(qor::UnitsComponent* units) const {
-  const float leg = FirstLegHeading(m_path.get());
+  const float leg = qor::FirstLegHeading(m_path.get());
   if (leg != kNoPosition) return leg;
   const CHierarchyElement* leader = GetLeaderElement();
   const CUnit* unit = leader && units ? GetUnitOf(*leader, units) : nullptr;
   if (!unit || unit->IsUnavailable(0)) return 0.0f;
-  const float own = FirstLegHeading(unit->m_path.get());
+  const float own = qor::FirstLegHeading(unit->m_path.get());
   return own != kNoPosition ? own : unit->m_heading;
 }
 

@@ -1,12 +1,14 @@
 // A platoon's part of each real-time pass: its order tick, its units'
 // events, the post-step that keeps its path with its lead unit, and the
 // path operations and node orders these use.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/app_services.h"
 #include "common/date_time.h"
+#include "model/battlefield/hole.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_platoon.h"
@@ -421,6 +423,55 @@ int CHierarchyPlatoon::ApplyFormationOrder(const std::string& name, const qor::O
   return 1;
 }
 
+int CHierarchyPlatoon::StartOrders(const qor::OrderServices& services, bool skipped) {
+  if (!services.map || !services.units || !services.db || m_path->IsEmpty() || IsLocked(qor::lock::kSetup)) {
+    return 0;
+  }
+  if (skipped) return 1;
+  const float heading = qor::FirstLegHeading(m_path.get());
+  float x = kNone;
+  float y = kNone;
+  GetLeaderPathPoint(services.units, &x, &y, false);
+  float width = 0.0f;
+  float height = 0.0f;
+  if (qor::GetMapExtent(services.map, &width, &height)) {
+    x = std::clamp(x, 0.0f, width);
+    y = std::clamp(y, 0.0f, height);
+  }
+  const CNode* first = m_path->GetAt(0);
+  const float dx = first ? x - first->m_x : 0.0f;
+  const float dy = first ? y - first->m_y : 0.0f;
+  for (int i = 0; i < m_path->GetSize(); ++i) {
+    CNode* n = m_path->GetAt(i);
+    if (!n) continue;
+    n->m_x += dx;
+    n->m_y += dy;
+    if (width > 0.0f || height > 0.0f) {
+      n->m_x = std::clamp(n->m_x, 0.0f, width);
+      n->m_y = std::clamp(n->m_y, 0.0f, height);
+    }
+  }
+  const CUOrdPlatoonFormation* formation = GetFormationOrder();
+  const bool area = formation && qor::area_formation::IsAreaName(formation->m_formationName);
+  if (qor::FirstLegHeading(m_path.get()) != heading || area) {
+    IssuePath(services, false);
+  } else {
+    StartAIOrder(services);
+  }
+  return 1;
+}
+
+int CHierarchyPlatoon::ReapplyFormation(const qor::OrderServices& services) {
+  if (!m_orders || !services.units || !services.db || !services.map) return 0;
+  const CUOrdPlatoonFormation* formation = GetFormationOrder();
+  if (!formation) return 0;
+  if (qor::area_formation::IsAreaName(formation->m_formationName) && !qor::App().IsDeploymentPhase())
+    return 0;
+  const std::string name = formation->m_formationName;
+  ApplyFormationOrder(name, services, services.units->GetHierarchy(m_side), true, kNone, kNone, kNone);
+  return 1;
+}
+
 int CHierarchyPlatoon::ApplyFormationByIndex(int index, const qor::OrderServices& services,
                                              CHierarchyArray* array, bool keep) {
   if (!m_orders || !services.units) return 0;
@@ -443,6 +494,12 @@ int CHierarchyPlatoon::ApplyFormationByIndex(int index, const qor::OrderServices
 int CHierarchyCompany::OrdersTick(const qor::OrderServices& services) {
   ForEachPlatoon([&](CHierarchyPlatoon& p, int) { p.OrdersTick(services); });
   return CHierarchyPlatoon::OrdersTick(services);
+}
+
+int CHierarchyCompany::StartOrders(const qor::OrderServices& services, bool skipped) {
+  if (!CHierarchyPlatoon::StartOrders(services, skipped)) return 0;
+  ForEachPlatoon([&](CHierarchyPlatoon& p, int) { p.StartOrders(services, skipped); });
+  return 1;
 }
 
 int CHierarchyCompany::OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side,

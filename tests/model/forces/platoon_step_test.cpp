@@ -209,6 +209,22 @@ TEST(PlatoonStep, PostStepFollowsTheLeadUnitUnlessInFormation) {
   EXPECT_EQ(s.p.platoon.PostTick(s.services), 0);
 }
 
+TEST(PlatoonStep, StartOrdersMovesThePathToTheLeader) {
+  StepScene s;
+  s.p.platoon.SetLock(qor::lock::kSetup, true);
+  EXPECT_EQ(s.p.platoon.StartOrders(s.services, false), 0);
+  s.p.platoon.SetLock(qor::lock::kSetup, false);
+  EXPECT_EQ(s.p.platoon.StartOrders(s.services, true), 1);
+  EXPECT_EQ(s.Path().GetAt(0)->m_x, 5.0f) << "skipped";
+  EXPECT_EQ(s.p.platoon.StartOrders(s.services, false), 1);
+  EXPECT_EQ(s.Path().GetAt(0)->m_x, 24.0f);
+  EXPECT_EQ(s.Path().GetAt(1)->m_x, 28.0f);
+  EXPECT_EQ(s.Path().GetAt(1)->m_y, 24.0f) << "the whole path shifted";
+  EXPECT_FALSE(s.Called("path 0")) << "same heading: not issued again";
+  s.Path().RemoveAll();
+  EXPECT_EQ(s.p.platoon.StartOrders(s.services, false), 0);
+}
+
 TEST(PlatoonStep, FormationsByIndexAndTheEmptyName) {
   StepScene s;
   s.p.fake.hasTemplates = true;
