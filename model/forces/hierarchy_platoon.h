@@ -228,6 +228,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual int GetCentroid(float* x, float* y, int* count, CQorDatabase* db, qor::UnitsComponent* units) const;
   // Radians: the path's first leg, else the leader unit's path or heading.
   virtual float GetHeading(qor::UnitsComponent* units) const;
+  // A new list of the node's side holding the node and its units when its
+  // leader stands within the rectangle (corners in either order, edges in).
+  std::unique_ptr<CTaskOrgArray> CollectInRect(float x1, float y1, float x2, float y2, bool include,
+                                               qor::UnitsComponent* units);
   // Menu check of "&None" (-1), "&SBF/Defense" (-99) and "&Position Area" (-88).
   int IsAreaFormationSelected(int key, int* inputAllowed) const;
 

@@ -1,5 +1,8 @@
 // Where a platoon is and which way it faces: its leader's position, the
 // start point of its path, the centroid of its units and its heading.
+#include <algorithm>
+#include <memory>
+
 #include "common/app_services.h"
 #include "common/geometry.h"
 #include "model/equipment/qor_database.h"
@@ -174,6 +177,23 @@ int CHierarchyPlatoon::IsAreaFormationSelected(int key, int* inputAllowed) const
   }
   if (key == -1) return formation ? 0 : 1;
   return 0;
+}
+
+std::unique_ptr<CTaskOrgArray> CHierarchyPlatoon::CollectInRect(float x1, float y1, float x2, float y2,
+                                                                bool include, qor::UnitsComponent* units) {
+  auto list = std::make_unique<CTaskOrgArray>();
+  list->m_side = m_side;
+  const CHierarchyElement* leader = GetLeaderElement();
+  const CUnit* unit = include && units && leader ? GetUnitOf(*leader, units) : nullptr;
+  if (!unit || unit->IsUnavailable(0)) return list;
+  float x = kNoPosition;
+  float y = kNoPosition;
+  GetLeaderPosition(&x, &y, units, false);
+  if (x < 0.0f || y < 0.0f) return list;
+  if (x >= std::min(x1, x2) && x <= std::max(x1, x2) && y >= std::min(y1, y2) && y <= std::max(y1, y2)) {
+    AddToTaskOrg(list.get(), true, false, false);
+  }
+  return list;
 }
 
 // --- company ------------------------------------------------------------------------

@@ -249,4 +249,26 @@ TEST(PlatoonPosition, PathPointCentroidAndHeading) {
   EXPECT_EQ(p.platoon.GetHeading(&p.fake), 0.0f);
 }
 
+TEST(PlatoonPosition, CollectedByItsLeaderInARectangle) {
+  PlatoonUnits p;
+  p.Element(1).m_isLeader = 1;
+  p.Element(1).m_platoonLeaderCapable = 1;
+  p.Element(3).m_detached = 1;
+  struct Case {
+    float x1, y1, x2, y2;
+    bool include;
+    int entries;
+  };
+  // The name entry and the three units in play; corners either way, edges in.
+  for (const Case& c : {Case{0, 0, 30, 30, true, 4}, Case{30, 30, 24, 24, true, 4},
+                        Case{25, 0, 90, 90, true, 0}, Case{0, 0, 30, 30, false, 0}}) {
+    auto list = p.platoon.CollectInRect(c.x1, c.y1, c.x2, c.y2, c.include, &p.fake);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSize(), c.entries) << c.x1 << " " << c.x2;
+    EXPECT_EQ(list->m_side, 0);
+  }
+  p.Unit(1).m_lockedInvisible = 1;
+  EXPECT_EQ(p.platoon.CollectInRect(0, 0, 30, 30, true, &p.fake)->GetSize(), 0);
+}
+
 }  // namespace
