@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -10,18 +12,24 @@
 namespace qor::bench {
 
 // Prints the runs as usual and keeps each benchmark's real time per
-// iteration, so a program can print ratios against a baseline measured in
-// the same run.
+// iteration, the least over its repetitions, so a program can print ratios
+// against a baseline measured in the same run. On a machine shared with
+// other work the least time is the one least disturbed.
 class TimesReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-      m_ns[r.run_name.function_name] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+      std::string name = r.run_name.function_name;
+      if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+      const double ns = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+      auto [it, added] = m_ns.emplace(name, ns);
+      if (!added) it->second = std::min(it->second, ns);
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  // Nanoseconds per iteration of the named benchmark; 0 when it did not run.
+  // Nanoseconds per iteration of the named benchmark ("name" or
+  // "name/arg"); 0 when it did not run.
   double NsPerIteration(const std::string& name) const {
     auto it = m_ns.find(name);
     return it == m_ns.end() ? 0.0 : it->second;
@@ -31,10 +39,18 @@ class TimesReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> m_ns;
 };
 
-// Runs the benchmarks the command line selects, then the summary.
+// Runs the benchmarks the command line selects, then the summary. Unless
+// the command line says otherwise, each runs five times.
 inline int RunBenchmarks(int argc, char** argv, const std::function<void(const TimesReporter&)>& summary) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> args(argv, argv + argc);
+  static char repetitions[] = "--benchmark_repetitions=5";
+  if (std::none_of(args.begin(), args.end(),
+                   [](const char* a) { return std::strncmp(a, "--benchmark_repetitions", 23) == 0; })) {
+    args.insert(args.begin() + (args.empty() ? 0 : 1), repetitions);
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   summary(reporter);

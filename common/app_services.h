@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class CObject;
 class CScreen;
+class CSpotReport;
 
 // Components of the active document; the model defines them.
 class CQorGameMap;
@@ -27,6 +29,17 @@ namespace qor {
 class UnitsComponent;
 class DocumentServices;
 class HolesComponent;
+class FireMissionLink;
+
+// A modeless window listing lines that the model fills (the Spot Report Log).
+// Destroying it closes the window.
+class LineListWindow {
+ public:
+  virtual ~LineListWindow() = default;
+  virtual void SetLines(const std::vector<std::string>& lines) = 0;
+  // False once the user closed it.
+  virtual bool IsOpen() const = 0;
+};
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Error, Warning, Question, Information };
@@ -126,7 +139,9 @@ struct AppState {
   FireOrderSettings fireOrder;
   bool startPass = false;
   int startPassCounter = 0;
-  bool hideAIHelpMap = false;  // the builder keeps the AI help map off its map
+  bool hideAIHelpMap = false;           // the builder keeps the AI help map off its map
+  int missionDirection[3] = {0, 0, 0};  // mils, compass sense, of each side's mission
+  float rangeRingRadius = 60.0f;        // map units, the units' default range ring
 };
 
 // Everything the model needs of the application, the operating system and
@@ -164,6 +179,14 @@ class AppServices {
   // The modeless notice at a map point; x = y = -99.0 for its default place.
   virtual void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) {}
   virtual void RefreshActiveView() {}
+  // The Spot Report Log window; `choose` is called with the line the user
+  // picks. Null when the program has no such window.
+  virtual std::unique_ptr<LineListWindow> CreateSpotReportLog(
+      std::function<void(const std::string&)> choose) {
+    return nullptr;
+  }
+  // The map view shows where a spot report happened.
+  virtual void ShowSpotReport(const CSpotReport& report) {}
   // Stores the active view's display settings at its current zoom level;
   // nothing to store while no view is open.
   virtual void StoreViewSettings() {}
@@ -176,6 +199,22 @@ class AppServices {
   virtual bool IsDeploymentPhase() const { return !m_clockRunning && m_elapsed.GetTotalSeconds() == 0; }
   virtual void SetClockPhaseText(const std::string& text) { m_phaseText = text; }
   const std::string& GetClockPhaseText() const { return m_phaseText; }
+  // Starts or stops the clock. Real time while it stands still never turns
+  // into game time.
+  void RunClock(bool on);
+  // The compression of game time: 1, 2, 4 or 8 (anything else counts as 1).
+  int GetTimeCompression() const { return m_timeCompression; }
+  void SetTimeCompression(int rate) { m_timeCompression = rate; }
+  // Carries the milliseconds since the clock last advanced, times the
+  // compression, into whole game seconds of elapsed time; while the clock
+  // stands still it only notes the time.
+  void AdvanceClock();
+  // Advances the clock for a reader that keeps its own last tick and carried
+  // milliseconds, and gives it the elapsed game time, the game milliseconds
+  // since its last read and the whole game seconds these and its carry make.
+  // Milliseconds from before the clock last started do not count, so a
+  // pause, or a reader that never read, brings no burst of game time.
+  void ReadClock(CTimeSpan* elapsed, uint32_t* scaledMs, uint32_t* carry, uint32_t* lastTick, int* seconds);
 
   // --- the rest of the platform -----------------------------------------
   // Opens a local page inside the base folder or an http(s) address.
@@ -219,11 +258,23 @@ class AppServices {
   virtual UnitsComponent* GetUnitsComponent() { return nullptr; }
   virtual DocumentServices* GetDocumentServices() { return nullptr; }
   virtual HolesComponent* GetHolesComponent() { return nullptr; }
-  // The scenario's force colours: the symbol frame piece of a side's
-  // vehicle (1), platoon (2) or company (4), and the side's echelon setting
-  // (1 shifts echelon words up). "" and -99 while no scenario rule gives
-  // them, which is all there is until the scenario's rules are read.
-  virtual std::string GetForceSymbolName(int side, int kind) { return ""; }
+  // The multiplayer session's fire-mission messages; null outside a
+  // session and until the session layer exists.
+  virtual FireMissionLink* GetFireMissionLink() { return nullptr; }
+  // A unit's training factor for one skill (1 indirect fire, 2 emplace, 4
+  // carrier, 8 breach, 0x10 blocked unit, 0x20 direct fire, 0x40 fire
+  // response, 0x80 mine laying): the factor of the scenario's first training
+  // group holding the unit, else 1.0, scaled by its side's skill setting.
+  virtual float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) = 0;
+  // The direction of the side's mission in radians within (-pi, pi]; -99.0
+  // for a side other than 0, 1 and 2.
+  float GetMissionHeading(int side);
+  // The piece name of the side's symbol of a kind (1 vehicle, 2 platoon, 4
+  // company) by the scenario's force colour rule; empty without the rule.
+  virtual std::string GetForceSymbolName(int side, int kind) = 0;
+  // The side's echelon setting of the scenario's force colour rule (1
+  // shifts echelon words up); -99 while no rule gives one, which is all
+  // there is until the scenario's rules are read.
   virtual int GetForceEchelonSetting(int side) { return -99; }
   // The map view drops its path-node selection of that platoon, whose path
   // changed; nothing to drop while no view shows one.
@@ -250,6 +301,10 @@ class AppServices {
   bool m_clockRunning = false;
   bool m_clockDisplayOn = true;
   std::string m_phaseText;
+  int m_timeCompression = 1;
+  uint32_t m_clockTick = 0;     // milli-clock time of the clock's last advance
+  uint32_t m_clockCarry = 0;    // game milliseconds short of a whole second
+  uint32_t m_runStartTick = 0;  // milli-clock time the clock last started
 
  private:
   std::unique_ptr<SoundOutput> m_soundOutput;

@@ -15,6 +15,8 @@ constexpr uint32_t kBigClassTag = 0x80000000u;
 constexpr uint16_t kBigObjectTag = 0x7FFF;
 // Indices beyond this cannot be real: an object takes at least two bytes.
 constexpr uint32_t kMaxIndex = 0x7FFFFFFFu;
+// Loading reads the file in large parts: a few system calls per megabyte.
+constexpr size_t kLoadBufferSize = 256 * 1024;
 }  // namespace
 
 namespace qor {
@@ -39,9 +41,9 @@ std::string ArchiveError::Describe() const {
 CArchive::CArchive(std::FILE* file, Mode mode, std::string name)
     : m_mode(mode), m_name(std::move(name)), m_file(file) {
   assert(file != nullptr && "open the file before its archive");
-  m_buffer.resize(kBufferSize);
+  m_buffer.resize(mode == load ? kLoadBufferSize : kBufferSize);
+  m_begin = m_cur = m_end = m_buffer.data();
   if (mode == load) {
-    m_loadArray.push_back({});
     long here = std::ftell(file);
     if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
       long end = std::ftell(file);
@@ -52,9 +54,7 @@ CArchive::CArchive(std::FILE* file, Mode mode, std::string name)
 }
 
 CArchive::CArchive(const uint8_t* data, size_t size, std::string name)
-    : m_mode(load), m_name(std::move(name)), m_data(data), m_size(size) {
-  m_loadArray.push_back({});
-}
+    : m_mode(load), m_name(std::move(name)), m_begin(data), m_cur(data), m_end(data + size), m_size(size) {}
 
 CArchive::CArchive(std::vector<uint8_t>* out, std::string name)
     : m_mode(store), m_name(std::move(name)), m_out(out) {}
@@ -75,58 +75,50 @@ void CArchive::Flush() {
   if (m_writeFailed) Fail(Kind::WriteFailed, "The file could not be written");
 }
 
-uint64_t CArchive::BytesLeft() const { return m_mode == load ? m_size - m_pos : 0; }
+uint64_t CArchive::BytesLeft() const { return m_mode == load ? m_size - Position() : 0; }
 
-uint64_t CArchive::Position() const { return m_pos; }
+uint64_t CArchive::Position() const {
+  return m_mode == load ? m_windowPos + static_cast<uint64_t>(m_cur - m_begin) : m_pos;
+}
 
 void CArchive::Fail(Kind kind, const std::string& what) const {
-  std::string cls = m_classStack.empty() ? std::string() : std::string(m_classStack.back());
-  throw ArchiveError(kind, what, m_name, cls, m_pos);
+  std::string cls = m_className == nullptr ? std::string() : std::string(m_className);
+  throw ArchiveError(kind, what, m_name, cls, Position());
 }
+
+void CArchive::FailTooDeep() const { Fail(Kind::TooDeep, "Objects nested too deeply"); }
 
 void CArchive::Need(size_t n) {
   if (BytesLeft() < n) Fail(Kind::EndOfFile, "Unexpected end of file");
 }
 
-void CArchive::FillBuffer() {
-  m_bufPos = 0;
-  m_bufLen = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
-  if (m_bufLen == 0) Fail(Kind::EndOfFile, "Unexpected end of file");
+bool CArchive::FillBuffer() {
+  if (m_file == nullptr || m_mode != load) return false;
+  m_windowPos += static_cast<uint64_t>(m_end - m_begin);
+  // Never past the size found at opening: the counts were checked against it.
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), m_size - m_windowPos));
+  const size_t got = want == 0 ? 0 : std::fread(m_buffer.data(), 1, want, m_file);
+  m_begin = m_cur = m_buffer.data();
+  m_end = m_begin + got;
+  return got > 0;
 }
 
 void CArchive::Read(void* dst, size_t n) {
   Need(n);
-  auto* out = static_cast<uint8_t*>(dst);
-  if (m_data != nullptr) {
-    if (n > 0) std::memcpy(out, m_data + m_pos, n);
-    m_pos += n;
-    return;
-  }
-  ReadBuffered(out, n);
+  ReadSlow(dst, n);
 }
 
-void CArchive::ReadBuffered(uint8_t* out, size_t n) {
+void CArchive::ReadSlow(void* dst, size_t n) {
+  if (m_mode != load || BytesLeft() < n) Fail(Kind::EndOfFile, "Unexpected end of file");
+  auto* out = static_cast<uint8_t*>(dst);
   while (n > 0) {
-    if (m_bufPos == m_bufLen) FillBuffer();
-    size_t take = std::min(n, m_bufLen - m_bufPos);
-    std::memcpy(out, m_buffer.data() + m_bufPos, take);
-    m_bufPos += take;
-    m_pos += take;
+    if (m_cur == m_end && !FillBuffer()) Fail(Kind::EndOfFile, "Unexpected end of file");
+    const size_t take = std::min(n, static_cast<size_t>(m_end - m_cur));
+    std::memcpy(out, m_cur, take);
+    m_cur += take;
     out += take;
     n -= take;
   }
-}
-
-// The fixed-size fields go through here, inline: they are most of a load.
-inline const uint8_t* CArchive::Take(size_t n, uint8_t* tmp) {
-  if (m_mode != load || m_size - m_pos < n) Fail(Kind::EndOfFile, "Unexpected end of file");
-  if (m_data != nullptr) {
-    const uint8_t* p = m_data + m_pos;
-    m_pos += n;
-    return p;
-  }
-  ReadBuffered(tmp, n);
-  return tmp;
 }
 
 void CArchive::Write(const void* src, size_t n) {
@@ -147,35 +139,6 @@ void CArchive::Write(const void* src, size_t n) {
     in += take;
     n -= take;
   }
-}
-
-uint8_t CArchive::ReadByte() {
-  uint8_t tmp[1];
-  return *Take(1, tmp);
-}
-
-uint16_t CArchive::ReadUInt16() {
-  uint8_t tmp[2];
-  const uint8_t* b = Take(2, tmp);
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
-
-int16_t CArchive::ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
-
-uint32_t CArchive::ReadUInt32() {
-  uint8_t tmp[4];
-  const uint8_t* b = Take(4, tmp);
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
-
-int32_t CArchive::ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
-
-float CArchive::ReadFloat() {
-  uint32_t bits = ReadUInt32();
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
 }
 
 void CArchive::WriteByte(uint8_t v) { Write(&v, 1); }
@@ -247,70 +210,6 @@ void CArchive::WriteString(std::string_view s) {
     WriteUInt32(static_cast<uint32_t>(len));
   }
   Write(s.data(), len);
-}
-
-void CArchive::Short(int& v) {
-  if (IsStoring()) {
-    WriteInt16(static_cast<int16_t>(v));
-  } else {
-    v = ReadInt16();
-  }
-}
-
-void CArchive::Short(int16_t& v) {
-  if (IsStoring()) {
-    WriteInt16(v);
-  } else {
-    v = ReadInt16();
-  }
-}
-
-void CArchive::Word(uint16_t& v) {
-  if (IsStoring()) {
-    WriteUInt16(v);
-  } else {
-    v = ReadUInt16();
-  }
-}
-
-void CArchive::Flag(bool& v) {
-  if (IsStoring()) {
-    WriteInt16(v ? 1 : 0);
-  } else {
-    v = ReadInt16() != 0;
-  }
-}
-
-void CArchive::Flag(int& v) {
-  if (IsStoring()) {
-    WriteInt16(v != 0 ? 1 : 0);
-  } else {
-    v = ReadInt16() != 0 ? 1 : 0;
-  }
-}
-
-void CArchive::Long(int32_t& v) {
-  if (IsStoring()) {
-    WriteInt32(v);
-  } else {
-    v = ReadInt32();
-  }
-}
-
-void CArchive::DWord(uint32_t& v) {
-  if (IsStoring()) {
-    WriteUInt32(v);
-  } else {
-    v = ReadUInt32();
-  }
-}
-
-void CArchive::Float(float& v) {
-  if (IsStoring()) {
-    WriteFloat(v);
-  } else {
-    v = ReadFloat();
-  }
 }
 
 void CArchive::String(std::string& v) {
@@ -464,24 +363,33 @@ const CRuntimeClass* CArchive::ReadClassRecord(uint32_t& objTag, bool& isClass) 
       Fail(Kind::BadSchema, "Schema " + std::to_string(schema) + " of class " + name + " is not " +
                                 std::to_string(cls->m_wSchema));
     }
-    m_loadArray.push_back({cls, true});
-    ++m_mapCount;
+    m_lastClassIndex = m_mapCount;
+    m_lastClass = cls;
+    m_loadClasses.emplace_back(m_mapCount++, cls);
     return cls;
   }
   uint32_t index = full & ~kBigClassTag;
-  if (index == 0 || index >= m_loadArray.size() || !m_loadArray[index].isClass) {
-    Fail(Kind::BadIndex, "Class index " + std::to_string(index) + " not read before");
-  }
-  return m_loadArray[index].cls;
+  const CRuntimeClass* cls = LoadedClass(index);
+  if (cls == nullptr) Fail(Kind::BadIndex, "Class index " + std::to_string(index) + " not read before");
+  m_lastClassIndex = index;
+  m_lastClass = cls;
+  return cls;
 }
 
-std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
+const CRuntimeClass* CArchive::LoadedClass(uint32_t index) const {
+  if (m_lastClass != nullptr && m_lastClassIndex == index) return m_lastClass;
+  auto it = std::lower_bound(m_loadClasses.begin(), m_loadClasses.end(), index,
+                             [](const auto& entry, uint32_t i) { return entry.first < i; });
+  return it != m_loadClasses.end() && it->first == index ? it->second : nullptr;
+}
+
+const CRuntimeClass* CArchive::ReadElementClassSlow(const CRuntimeClass* expected) {
   uint32_t objTag = 0;
   bool isClass = false;
   const CRuntimeClass* cls = ReadClassRecord(objTag, isClass);
   if (!isClass) {
     if (objTag == 0) return nullptr;
-    if (objTag > kMaxIndex || objTag >= m_loadArray.size() || m_loadArray[objTag].isClass) {
+    if (objTag > kMaxIndex || objTag >= m_mapCount || LoadedClass(objTag) != nullptr) {
       Fail(Kind::BadIndex, "Object index " + std::to_string(objTag) + " not read before");
     }
     Fail(Kind::BadIndex, "Object " + std::to_string(objTag) + " referenced twice");
@@ -490,9 +398,18 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
     Fail(Kind::WrongClass, std::string("Found ") + cls->m_lpszClassName + " where " +
                                expected->m_lpszClassName + " was expected");
   }
+  return cls;
+}
+
+void CArchive::FailNotHeldByValue(const CRuntimeClass* cls) const {
+  Fail(Kind::WrongClass, std::string("Found ") + cls->m_lpszClassName + " where only its base can be held");
+}
+
+std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
+  const CRuntimeClass* cls = ReadElementClass(expected);
+  if (cls == nullptr) return nullptr;
   DepthGuard depth(*this);
   std::unique_ptr<CObject> obj = cls->CreateObject();
-  m_loadArray.push_back({cls, false});
   ++m_mapCount;
   ClassScope scope(*this, cls->m_lpszClassName);
   obj->Serialize(*this);
@@ -503,9 +420,4 @@ void CArchive::SerializeInline(CObject& obj) {
   DepthGuard depth(*this);
   ClassScope scope(*this, obj.GetRuntimeClass()->m_lpszClassName);
   obj.Serialize(*this);
-}
-
-CArchive::DepthGuard::DepthGuard(CArchive& ar) : m_ar(ar) {
-  if (ar.m_depth >= kMaxDepth) ar.Fail(Kind::TooDeep, "Objects nested too deeply");
-  ++ar.m_depth;
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,12 +69,46 @@ class CArchive {
   uint64_t Position() const;
 
   // --- raw fields --------------------------------------------------------
-  uint8_t ReadByte();
-  int16_t ReadInt16();
-  uint16_t ReadUInt16();
-  int32_t ReadInt32();
-  uint32_t ReadUInt32();
-  float ReadFloat();
+  // The fixed-size fields are most of every load: they are read in place
+  // from the buffer, and only a field that crosses its end (or the end of
+  // the file) goes out of line.
+  uint8_t ReadByte() {
+    if (m_cur != m_end) [[likely]]
+      return *m_cur++;
+    uint8_t b;
+    ReadSlow(&b, 1);
+    return b;
+  }
+  uint16_t ReadUInt16() {
+    if (m_end - m_cur >= 2) [[likely]] {
+      const uint16_t v = static_cast<uint16_t>(m_cur[0] | (m_cur[1] << 8));
+      m_cur += 2;
+      return v;
+    }
+    uint8_t b[2];
+    ReadSlow(b, 2);
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+  }
+  int16_t ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
+  uint32_t ReadUInt32() {
+    uint8_t tmp[4];
+    const uint8_t* b = m_cur;
+    if (m_end - m_cur >= 4) [[likely]] {
+      m_cur += 4;
+    } else {
+      ReadSlow(tmp, 4);
+      b = tmp;
+    }
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  }
+  int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
+  float ReadFloat() {
+    const uint32_t bits = ReadUInt32();
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
   std::string ReadString();
   void Read(void* dst, size_t n);
 
@@ -88,15 +123,63 @@ class CArchive {
 
   // --- fields in both directions (one Serialize reads and writes) ---------
   // A 32-bit integer stored as 16-bit signed, read back sign-extended.
-  void Short(int& v);
-  void Short(int16_t& v);
-  void Word(uint16_t& v);
+  void Short(int& v) {
+    if (IsStoring()) {
+      WriteInt16(static_cast<int16_t>(v));
+    } else {
+      v = ReadInt16();
+    }
+  }
+  void Short(int16_t& v) {
+    if (IsStoring()) {
+      WriteInt16(v);
+    } else {
+      v = ReadInt16();
+    }
+  }
+  void Word(uint16_t& v) {
+    if (IsStoring()) {
+      WriteUInt16(v);
+    } else {
+      v = ReadUInt16();
+    }
+  }
   // A flag stored as 16-bit 0 or 1; any non-zero value reads as set.
-  void Flag(bool& v);
-  void Flag(int& v);
-  void Long(int32_t& v);
-  void DWord(uint32_t& v);
-  void Float(float& v);
+  void Flag(bool& v) {
+    if (IsStoring()) {
+      WriteInt16(v ? 1 : 0);
+    } else {
+      v = ReadInt16() != 0;
+    }
+  }
+  void Flag(int& v) {
+    if (IsStoring()) {
+      WriteInt16(v != 0 ? 1 : 0);
+    } else {
+      v = ReadInt16() != 0 ? 1 : 0;
+    }
+  }
+  void Long(int32_t& v) {
+    if (IsStoring()) {
+      WriteInt32(v);
+    } else {
+      v = ReadInt32();
+    }
+  }
+  void DWord(uint32_t& v) {
+    if (IsStoring()) {
+      WriteUInt32(v);
+    } else {
+      v = ReadUInt32();
+    }
+  }
+  void Float(float& v) {
+    if (IsStoring()) {
+      WriteFloat(v);
+    } else {
+      v = ReadFloat();
+    }
+  }
   void String(std::string& v);
   void Time(CTime& v);
   void Span(CTimeSpan& v);
@@ -125,6 +208,36 @@ class CArchive {
   std::unique_ptr<T> ReadObjectOf() {
     return std::unique_ptr<T>(static_cast<T*>(ReadObject(&T::kClass).release()));
   }
+  // For records of one class held in bulk: when the next element is an
+  // object of `cls` named by its class index, as the earlier ones were, and
+  // its `size` bytes of fields are already in the buffer, the element is
+  // counted as read and its fields are answered in place. Otherwise null,
+  // and nothing is read: read the element the ordinary way.
+  const uint8_t* TakeRecordInPlace(const CRuntimeClass* cls, size_t size) {
+    if (m_lastClass != cls || m_lastClassIndex >= 0x7FFF || m_depth >= kMaxDepth ||
+        static_cast<size_t>(m_end - m_cur) < 2 + size) {
+      return nullptr;
+    }
+    if ((m_cur[0] | (m_cur[1] << 8)) != static_cast<int>(0x8000u | m_lastClassIndex)) return nullptr;
+    const uint8_t* fields = m_cur + 2;
+    m_cur += 2 + size;
+    ++m_mapCount;
+    return fields;
+  }
+  // The same for an element that a list holds by value: false for a null
+  // element, else the stored object's fields read into `obj`. The stored
+  // class must be T itself. For records kept in bulk: no object is made.
+  template <class T>
+  bool ReadObjectInto(T& obj) {
+    const CRuntimeClass* cls = ReadElementClass(&T::kClass);
+    if (cls == nullptr) return false;
+    if (cls != &T::kClass) FailNotHeldByValue(cls);
+    DepthGuard depth(*this);
+    ++m_mapCount;
+    ClassScope scope(*this, cls->m_lpszClassName);
+    obj.T::Serialize(*this);
+    return true;
+  }
 
   // An object a record owns singly: its own fields, no class record. Counts
   // towards the nesting limit and names the object's class in errors.
@@ -136,20 +249,24 @@ class CArchive {
   // Names the class being read in errors for the lifetime of the guard.
   class ClassScope {
    public:
-    ClassScope(CArchive& ar, const char* name) : m_ar(ar) { ar.m_classStack.push_back(name); }
-    ~ClassScope() { m_ar.m_classStack.pop_back(); }
+    ClassScope(CArchive& ar, const char* name) : m_ar(ar), m_outer(ar.m_className) { ar.m_className = name; }
+    ~ClassScope() { m_ar.m_className = m_outer; }
     ClassScope(const ClassScope&) = delete;
     ClassScope& operator=(const ClassScope&) = delete;
 
    private:
     CArchive& m_ar;
+    const char* m_outer;
   };
 
  private:
   // Counts one level of nesting for the lifetime of the guard.
   class DepthGuard {
    public:
-    explicit DepthGuard(CArchive& ar);
+    explicit DepthGuard(CArchive& ar) : m_ar(ar) {
+      if (ar.m_depth >= kMaxDepth) ar.FailTooDeep();
+      ++ar.m_depth;
+    }
     ~DepthGuard() { --m_ar.m_depth; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
@@ -159,24 +276,46 @@ class CArchive {
   };
 
   void Need(size_t n);
-  // The next n bytes read: in place when loading from memory, else copied
-  // through the file buffer into `tmp`.
-  const uint8_t* Take(size_t n, uint8_t* tmp);
-  void ReadBuffered(uint8_t* out, size_t n);
-  void FillBuffer();
+  // Reads n bytes across buffer refills; fails at the end of the file.
+  void ReadSlow(void* dst, size_t n);
+  // Brings the next part of the file into the buffer; false at its end.
+  bool FillBuffer();
+  [[noreturn]] void FailTooDeep() const;
+  [[noreturn]] void FailNotHeldByValue(const CRuntimeClass* cls) const;
+  // The class of the next element of an object array, checked against
+  // `expected`; null for a null element. The class named by the last class
+  // record, named again (as in a run of records of one class), is taken in
+  // place.
+  const CRuntimeClass* ReadElementClass(const CRuntimeClass* expected) {
+    if (m_end - m_cur >= 2 && m_lastClass != nullptr) [[likely]] {
+      const unsigned tag = m_cur[0] | (m_cur[1] << 8);
+      if (m_lastClassIndex < 0x7FFF && tag == (0x8000u | m_lastClassIndex) &&
+          (expected == nullptr || m_lastClass->IsDerivedFrom(expected))) {
+        m_cur += 2;
+        return m_lastClass;
+      }
+    }
+    return ReadElementClassSlow(expected);
+  }
+  const CRuntimeClass* ReadElementClassSlow(const CRuntimeClass* expected);
   const CRuntimeClass* ReadClassRecord(uint32_t& objTag, bool& isClass);
+  // Whether an index read from the file names a class, and which.
+  const CRuntimeClass* LoadedClass(uint32_t index) const;
 
   Mode m_mode;
   std::string m_name;
 
-  // Loading: either a caller's memory block or a buffered file.
+  // Loading: either a caller's memory block or a buffered file, read
+  // through the window [m_cur, m_end) that starts at offset m_windowPos.
   std::FILE* m_file = nullptr;
-  const uint8_t* m_data = nullptr;  // memory load source
-  uint64_t m_size = 0;              // total bytes to load
-  uint64_t m_pos = 0;               // bytes consumed or produced
-  std::vector<uint8_t> m_buffer;    // file buffer
-  size_t m_bufPos = 0;
-  size_t m_bufLen = 0;
+  const uint8_t* m_begin = nullptr;
+  const uint8_t* m_cur = nullptr;
+  const uint8_t* m_end = nullptr;
+  uint64_t m_windowPos = 0;
+  uint64_t m_size = 0;            // total bytes to load
+  uint64_t m_pos = 0;             // bytes produced (storing)
+  std::vector<uint8_t> m_buffer;  // file buffer
+  size_t m_bufLen = 0;            // bytes waiting to be written (storing)
 
   // Storing.
   std::vector<uint8_t>* m_out = nullptr;
@@ -185,15 +324,15 @@ class CArchive {
   // Classes and objects share one index counter from 1.
   uint32_t m_mapCount = 1;
   std::unordered_map<const void*, uint32_t> m_storeMap;
-  // Load map: index -> class (isClass) or object. Index 0 is the null element.
-  struct LoadEntry {
-    const CRuntimeClass* cls = nullptr;
-    bool isClass = false;
-  };
-  std::vector<LoadEntry> m_loadArray;
+  // Loading: the classes read so far with their indexes, in index order;
+  // every other index below m_mapCount is an object (0 the null element).
+  std::vector<std::pair<uint32_t, const CRuntimeClass*>> m_loadClasses;
+  // The class a class record named last, and its index.
+  const CRuntimeClass* m_lastClass = nullptr;
+  uint32_t m_lastClassIndex = 0;
 
   int m_depth = 0;
-  std::vector<const char*> m_classStack;
+  const char* m_className = nullptr;  // being read, for errors
 };
 
 namespace qor {
@@ -254,6 +393,14 @@ class ObArray {
   auto begin() const { return m_items.begin(); }
   auto end() const { return m_items.end(); }
 
+  void SerializeItems(CArchive& ar) {
+    if (ar.IsStoring()) {
+      WriteObjects(ar, m_items);
+    } else {
+      m_items = ReadObjects<T>(ar);
+    }
+  }
+
   // The object array, then the list's file name: the form of the list files
   // that remember the name they were loaded from. Neither the elements nor
   // the name change unless both were read.
@@ -266,13 +413,6 @@ class ObArray {
       std::string read = ar.ReadString();
       m_items = std::move(items);
       name = std::move(read);
-    }
-  }
-  void SerializeItems(CArchive& ar) {
-    if (ar.IsStoring()) {
-      WriteObjects(ar, m_items);
-    } else {
-      m_items = ReadObjects<T>(ar);
     }
   }
 

@@ -6,7 +6,8 @@
 namespace qor {
 
 bool ChooseDataFile(std::string& name, const std::string& ext,
-                    const std::function<bool(const std::string& stored)>& tryName) {
+                    const std::function<bool(const std::string& stored)>& tryName,
+                    const std::string& filter) {
   Folders& folders = App().GetFolders();
   folders.SetCurrentToData();
   if (tryName(name)) return true;
@@ -15,7 +16,7 @@ bool ChooseDataFile(std::string& name, const std::string& ext,
   request.open = true;
   request.defaultExt = ext;
   request.initialName = "*." + ext;
-  request.filter = "*." + ext;
+  request.filter = filter.empty() ? "*." + ext : filter;
   // The builder's dialog opens in the data folder by naming it.
   if (App().IsBuilder()) request.initialName = (folders.Data() / request.initialName).string();
   for (;;) {

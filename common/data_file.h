@@ -22,8 +22,10 @@ namespace qor {
 //    data folder, and the dialog is shown again;
 //  - Cancel gives up and answers false.
 // On true `name` holds the stored name of the file taken. What `tryName`
-// throws (a damaged file) passes to the caller.
+// throws (a damaged file) passes to the caller. `filter` is the dialog's
+// filter text when the loader offers several kinds ("*." + ext otherwise).
 bool ChooseDataFile(std::string& name, const std::string& ext,
-                    const std::function<bool(const std::string& stored)>& tryName);
+                    const std::function<bool(const std::string& stored)>& tryName,
+                    const std::string& filter = "");
 
 }  // namespace qor

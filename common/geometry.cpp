@@ -1,6 +1,7 @@
 #include "common/geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace qor {
 
@@ -8,9 +9,47 @@ bool RectContains(const CRect& r, int x, int y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
+namespace {
+
+// Below this size every product of the crossing test is exact, in 64-bit
+// integers as in doubles, and a crossing that is not exactly at the pixel
+// centre lies further from it than the doubles' rounding reaches: both forms
+// give the same answer.
+constexpr int64_t kExactLimit = int64_t{1} << 20;
+
+bool Small(int64_t v) { return v > -kExactLimit && v < kExactLimit; }
+
+}  // namespace
+
 bool PolygonContains(const std::vector<CPoint>& points, int x, int y, FillMode mode) {
   const size_t n = points.size();
   if (n < 3) return false;
+  if (Small(x) && Small(y)) {
+    // The test below in whole numbers, on doubled coordinates: no division.
+    const int64_t px2 = 2 * int64_t{x} + 1;
+    const int64_t py2 = 2 * int64_t{y} + 1;
+    int crossings = 0;
+    int winding = 0;
+    bool small = true;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+      const int64_t xi = points[i].x, yi = points[i].y;
+      const int64_t xj = points[j].x, yj = points[j].y;
+      if (!(Small(xi) && Small(yi) && Small(xj) && Small(yj))) {
+        small = false;
+        break;
+      }
+      if ((yj <= y) != (yi <= y)) {
+        const int64_t d = yi - yj;
+        const int64_t lhs = (px2 - 2 * xj) * d;
+        const int64_t rhs = (py2 - 2 * yj) * (xi - xj);
+        if (d > 0 ? lhs < rhs : lhs > rhs) {
+          ++crossings;
+          winding += yi > yj ? 1 : -1;
+        }
+      }
+    }
+    if (small) return mode == FillMode::Alternate ? (crossings % 2) == 1 : winding != 0;
+  }
   const double px = x + 0.5;
   const double py = y + 0.5;
   int crossings = 0;

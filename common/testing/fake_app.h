@@ -62,6 +62,24 @@ class FakeApp : public AppServices {
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override {
     notices.push_back({title, body, x, y});
   }
+  // A Spot Report Log window whose lines the test reads and whose lines the
+  // test picks.
+  struct FakeLineList : LineListWindow {
+    void SetLines(const std::vector<std::string>& l) override { lines = l; }
+    bool IsOpen() const override { return open; }
+    std::vector<std::string> lines;
+    bool open = true;
+    std::function<void(const std::string&)> choose;
+  };
+  std::unique_ptr<LineListWindow> CreateSpotReportLog(
+      std::function<void(const std::string&)> choose) override {
+    if (!spotReportLogAvailable) return nullptr;
+    auto window = std::make_unique<FakeLineList>();
+    window->choose = std::move(choose);
+    spotReportLog = window.get();
+    return window;
+  }
+  void ShowSpotReport(const CSpotReport& report) override { spotReportsShown.push_back(&report); }
   void PostQuit() override { ++quitRequests; }
   bool OpenAddress(const std::string& address) override {
     addressesOpened.push_back(address);
@@ -72,15 +90,22 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
+  FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
+  float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) override {
+    trainingAsked.push_back(skillBit);
+    return trainingFactor;
+  }
+  void PumpOneEvent() override { ++pumpedEvents; }
   std::string GetForceSymbolName(int side, int kind) override {
-    return side >= 0 && side < 3 ? forceSymbolName[side] : "";
+    if (side < 0 || side > 2) return std::string();
+    return kind == 1 ? forceVehicleSymbol[side] : forceSymbolName[side];
   }
   int GetForceEchelonSetting(int side) override { return side >= 0 && side < 3 ? echelonSetting[side] : -99; }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
   void SetElapsed(CTimeSpan s) { m_elapsed = s; }
-  void SetClockRunning(bool on) { m_clockRunning = on; }
+  void SetClockRunning(bool on) { RunClock(on); }
   void SetClockDisplayOn(bool on) { m_clockDisplayOn = on; }
 
   // Folders rooted at a fresh temporary base with a "Data" and "Savegame".
@@ -93,6 +118,9 @@ class FakeApp : public AppServices {
   std::vector<std::string> addressesOpened;
   std::vector<PropertyDialogRequest> propertyDialogs;  // as each was filled
   int quitRequests = 0;
+  bool spotReportLogAvailable = true;
+  FakeLineList* spotReportLog = nullptr;  // the last one made; owned by the model
+  std::vector<const CSpotReport*> spotReportsShown;
   std::vector<ObstacleDialogValues> obstacleDialogs;  // the values each was filled with
   int viewSettingsStored = 0;
   bool specsViewer = true;
@@ -101,7 +129,15 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
-  // The force-colour rule's answers per side.
+  FireMissionLink* fireMissionLink = nullptr;
+  // The training factor every unit has for every skill, and the skills asked.
+  float trainingFactor = 1.0f;
+  std::vector<int> trainingAsked;
+  int pumpedEvents = 0;
+  // The vehicle symbol of each side's force colour rule; empty: no rule.
+  std::string forceVehicleSymbol[3];
+  // The platoon and company symbols and the echelon setting of each side's
+  // force colour rule.
   std::string forceSymbolName[3];
   int echelonSetting[3] = {-99, -99, -99};
 

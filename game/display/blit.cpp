@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "game/display/bitmap_image.h"
@@ -22,6 +23,35 @@ inline uint32_t Combine(uint32_t s, uint32_t d, BlitOp op) {
     case BlitOp::White: return 0xFFFFFFFFu;
   }
   return s;
+}
+
+// One pixel of a blit with the key and the operation fixed for the whole
+// blit, so that the loops over pixels carry no choice of their own.
+// Answers whether the pixel was drawn.
+template <bool kKeyed, BlitOp kOp>
+inline bool Put(uint32_t p, uint32_t& d, uint32_t key) {
+  if constexpr (kKeyed) {
+    if ((p & kRgbMask) == key) return false;
+  }
+  d = Combine(p, d, kOp);
+  return true;
+}
+
+// Calls f with the key choice and the operation as constants.
+template <class F>
+bool WithBlitKind(bool keyed, BlitOp op, F&& f) {
+  auto withOp = [&](auto keyedConstant) {
+    switch (op) {
+      case BlitOp::Copy: return f(keyedConstant, std::integral_constant<BlitOp, BlitOp::Copy>{});
+      case BlitOp::Or: return f(keyedConstant, std::integral_constant<BlitOp, BlitOp::Or>{});
+      case BlitOp::And: return f(keyedConstant, std::integral_constant<BlitOp, BlitOp::And>{});
+      case BlitOp::Xor: return f(keyedConstant, std::integral_constant<BlitOp, BlitOp::Xor>{});
+      case BlitOp::Black: return f(keyedConstant, std::integral_constant<BlitOp, BlitOp::Black>{});
+      case BlitOp::White: return f(keyedConstant, std::integral_constant<BlitOp, BlitOp::White>{});
+    }
+    return false;
+  };
+  return keyed ? withOp(std::true_type{}) : withOp(std::false_type{});
 }
 
 }  // namespace
@@ -64,13 +94,12 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
     uint32_t* d = dst.Row(static_cast<int>(dy + r)) + dx;
     if (!key && op == BlitOp::Copy) {
       std::memmove(d, s, static_cast<size_t>(w) * 4);
-    } else if (key) {
-      const uint32_t k = *key & kRgbMask;
-      for (int i = 0; i < w; ++i) {
-        if ((s[i] & kRgbMask) != k) d[i] = Combine(s[i], d[i], op);
-      }
     } else {
-      for (int i = 0; i < w; ++i) d[i] = Combine(s[i], d[i], op);
+      const uint32_t k = key ? (*key & kRgbMask) : 0;
+      WithBlitKind(key != nullptr, op, [&](auto keyed, auto kind) {
+        for (int i = 0; i < w; ++i) Put<keyed(), kind()>(s[i], d[i], k);
+        return true;
+      });
     }
   }
   return true;
@@ -100,34 +129,39 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
   const int64_t y0 = std::max<int64_t>(0, dy0), y1 = std::min<int64_t>(dst.Height(), dy0 + dh);
   if (x1 <= x0 || y1 <= y0) return false;
   const uint32_t k = key ? (*key & kRgbMask) : 0;
-  // The source column of each target column, -1 outside the source.
-  std::vector<int> columns(static_cast<size_t>(x1 - x0));
+  // The source column of each target column. Source columns run in one
+  // direction, so those inside the source picture are one run [c0, c1).
+  // The buffer stays with the thread: no allocation per blit.
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<size_t>(x1 - x0));
+  size_t c0 = columns.size(), c1 = 0;
   for (int64_t x = x0; x < x1; ++x) {
     int64_t j = x - dx0;
     if (mirrorX) j = dw - 1 - j;
     const int64_t sx = sx0 + (2 * j + 1) * sw / (2 * dw);
-    columns[x - x0] = (sx < 0 || sx >= src.Width()) ? -1 : static_cast<int>(sx);
+    if (sx < 0 || sx >= src.Width()) continue;
+    const size_t c = static_cast<size_t>(x - x0);
+    columns[c] = static_cast<int>(sx);
+    c0 = std::min(c0, c);
+    c1 = std::max(c1, c + 1);
   }
-  bool drew = false;
-  for (int64_t y = y0; y < y1; ++y) {
-    int64_t i = y - dy0;
-    if (mirrorY) i = dh - 1 - i;
-    const int64_t sy = sy0 + (2 * i + 1) * sh / (2 * dh);
-    if (sy < 0 || sy >= src.Height()) continue;
-    const uint32_t* s = src.Row(static_cast<int>(sy));
-    uint32_t* d = dst.Row(static_cast<int>(y)) + x0;
-    for (size_t c = 0; c < columns.size(); ++c) {
-      const int sx = columns[c];
-      if (sx < 0) continue;
-      const uint32_t p = s[sx];
-      if (key) {
-        if ((p & kRgbMask) == k) continue;
-      }
-      d[c] = op == BlitOp::Copy ? p : Combine(p, d[c], op);
-      drew = true;
+  if (c0 >= c1) return false;
+  const int* cols = columns.data();
+  return WithBlitKind(key != nullptr, op, [&](auto keyed, auto kind) {
+    bool drew = false;
+    for (int64_t y = y0; y < y1; ++y) {
+      int64_t i = y - dy0;
+      if (mirrorY) i = dh - 1 - i;
+      const int64_t sy = sy0 + (2 * i + 1) * sh / (2 * dh);
+      if (sy < 0 || sy >= src.Height()) continue;
+      const uint32_t* s = src.Row(static_cast<int>(sy));
+      uint32_t* d = dst.Row(static_cast<int>(y)) + x0;
+      bool row = false;
+      for (size_t c = c0; c < c1; ++c) row |= Put<keyed(), kind()>(s[cols[c]], d[c], k);
+      drew = drew || row;
     }
-  }
-  return drew;
+    return drew;
+  });
 }
 
 void FillPixels(BitmapImage& dst, const CRect& r, uint32_t pixel) {

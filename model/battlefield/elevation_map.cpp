@@ -134,29 +134,6 @@ int CElevationMap::SaveFile(const std::string& name) {
   return 1;
 }
 
-int16_t CElevationMap::ElevationAt(float x, float y) const {
-  // xi = trunc(x + 0.5) lies in 0..W-1 exactly when -1 < x + 0.5 < W.
-  const double xr = static_cast<double>(x) + 0.5;
-  const double yr = static_cast<double>(y) + 0.5;
-  if (!(xr > -1.0 && xr < m_width && yr > -1.0 && yr < m_height) || m_grid.empty()) return qor::kNotSet;
-  // The post at or south-west of the point, and its neighbours, all kept
-  // inside the grid.
-  const int i = std::clamp(static_cast<int>(x) / 10, 0, m_columns - 1);
-  const int j = std::clamp(static_cast<int>(y) / 10, 0, m_rows - 1);
-  const int i1 = std::min(i + 1, m_columns - 1);
-  const int j1 = std::min(j + 1, m_rows - 1);
-  const int fx = static_cast<int>(10.0 * x + 0.5) - 100 * i;
-  const int fy = static_cast<int>(10.0 * y + 0.5) - 100 * j;
-  // Tenths of a metre, every division truncating.
-  const int e00 = 10 * PostAt(i, j);
-  const int e01 = 10 * PostAt(i, j1);
-  const int e10 = 10 * PostAt(i1, j);
-  const int e11 = 10 * PostAt(i1, j1);
-  const int a = e00 + (e01 - e00) * fy / 100;
-  const int b = e10 + (e11 - e10) * fy / 100;
-  return static_cast<int16_t>((a + fx * (b - a) / 100 + 5) / 10);
-}
-
 float CElevationMap::SlopeMultiplier(float x1, float y1, float x2, float y2) const {
   const double g = (ElevationAt(x2, y2) - ElevationAt(x1, y1)) * 0.01;
   if (g > 0.34907) return 0.0f;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/archive.h"
+#include "common/geometry.h"
 #include "common/object.h"
 #include "model/battlefield/mover_class.h"
 #include "model/battlefield/terrain_array.h"
@@ -59,7 +61,8 @@ class CElevationMap : public CObject {
   int SaveFile(const std::string& name);
 
   // --- elevation and movement --------------------------------------------
-  // Ground elevation in metres; -99 off the map.
+  // Ground elevation in metres; -99 off the map. Inline: every line-of-sight
+  // sample and movement step asks it.
   int16_t ElevationAt(float x, float y) const;
   // The stored value of post (i, j); i and j must lie in the grid.
   int16_t PostAt(int i, int j) const { return m_grid[static_cast<size_t>(i) * m_rows + j]; }
@@ -141,3 +144,28 @@ class CElevationMap : public CObject {
   std::vector<int16_t> m_grid;  // post (i, j) at i * rows + j
   std::unique_ptr<CTerrainArray> m_terrain;
 };
+
+// Always inline: the line of sight and the movement steps call it in their
+// innermost loops.
+[[gnu::always_inline]] inline int16_t CElevationMap::ElevationAt(float x, float y) const {
+  // xi = trunc(x + 0.5) lies in 0..W-1 exactly when -1 < x + 0.5 < W.
+  const double xr = static_cast<double>(x) + 0.5;
+  const double yr = static_cast<double>(y) + 0.5;
+  if (!(xr > -1.0 && xr < m_width && yr > -1.0 && yr < m_height) || m_grid.empty()) return qor::kNotSet;
+  // The post at or south-west of the point, and its neighbours, all kept
+  // inside the grid.
+  const int i = std::clamp(static_cast<int>(x) / 10, 0, m_columns - 1);
+  const int j = std::clamp(static_cast<int>(y) / 10, 0, m_rows - 1);
+  const int i1 = std::min(i + 1, m_columns - 1);
+  const int j1 = std::min(j + 1, m_rows - 1);
+  const int fx = static_cast<int>(10.0 * x + 0.5) - 100 * i;
+  const int fy = static_cast<int>(10.0 * y + 0.5) - 100 * j;
+  // Tenths of a metre, every division truncating.
+  const int e00 = 10 * PostAt(i, j);
+  const int e01 = 10 * PostAt(i, j1);
+  const int e10 = 10 * PostAt(i1, j);
+  const int e11 = 10 * PostAt(i1, j1);
+  const int a = e00 + (e01 - e00) * fy / 100;
+  const int b = e10 + (e11 - e10) * fy / 100;
+  return static_cast<int16_t>((a + fx * (b - a) / 100 + 5) / 10);
+}

@@ -16,6 +16,30 @@ constexpr float kCoverWeight = 0.8333333f;
 // How much of a cover factor shows at an end of the line: half of it.
 float HalfCover(float f) { return f + (1.0f - f) * 0.5f; }
 
+// Whether the angle atan2(a, r) of a sample exceeds the target angle
+// atan2(dh, d), both as their float values compare, for r > 0 and d > 0.
+// The tangent of the difference of the angles, (a·d − dh·r) / (r·d + a·dh),
+// settles it at once unless they lie within 1e-4 radians of each other,
+// far above the rounding of the float angles; only then are the angles
+// themselves worked out.
+class AboveTargetAngle {
+ public:
+  AboveTargetAngle(int dh, float distance)
+      : m_dh(dh), m_distance(distance), m_angle(std::atan2(static_cast<float>(dh), distance)) {}
+
+  bool operator()(float a, float r) const {
+    const double s = static_cast<double>(a) * m_distance - static_cast<double>(m_dh) * r;
+    const double c = static_cast<double>(r) * m_distance + static_cast<double>(a) * m_dh;
+    if (c <= 0.0 || std::fabs(s) > 1e-4 * c) return s > 0.0;
+    return std::atan2(a, r) > m_angle;
+  }
+
+ private:
+  int m_dh;
+  float m_distance;
+  float m_angle;
+};
+
 // Both line-of-sight operations; the one with given elevations sets the
 // visibility before anything else, the other once the structures allow a look.
 int SightLine(const CElevationMap& map, float x1, float y1, int observerElevation, float x2, float y2,
@@ -25,27 +49,19 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
   if (visibilityFirst) *visibility = 1.0f;
   const CTerrainArray* terrain = map.GetTerrain();
   if (terrain == nullptr) return 0;
-
-  // Only the areas near the line can hold its ends or samples: every point
-  // asked lies between the ends and is rounded to whole map units. The box
-  // is widened before it is made whole, so ends far off the map cannot
-  // overflow it.
-  thread_local std::vector<const CTerrain*> nearAreas;
-  terrain->CollectAreasNear(TruncToInt(std::floor(std::min(x1, x2)) - 1.0),
-                            TruncToInt(std::floor(std::min(y1, y2)) - 1.0),
-                            TruncToInt(std::ceil(std::max(x1, x2)) + 1.0),
-                            TruncToInt(std::ceil(std::max(y1, y2)) + 1.0), &nearAreas);
+  // Each sample asks only the areas of its own cell of the terrain's index.
+  const qor::TerrainProbe probe(*terrain);
 
   float indirect = 0.0f;
   float direct = 0.0f;
   float observerSize = 0.0f;
   int observerAltitude = 0;
-  const CTerrain* observerStructure = terrain->GetStructureAmong(nearAreas, x1, y1, observerClass, &indirect,
-                                                                 &direct, &observerSize, &observerAltitude);
+  const CTerrain* observerStructure =
+      probe.StructureAt(x1, y1, observerClass, &indirect, &direct, &observerSize, &observerAltitude);
   float targetSize = 0.0f;
   int targetAltitude = 0;
-  const CTerrain* targetStructure = terrain->GetStructureAmong(nearAreas, x2, y2, targetClass, &indirect,
-                                                               &direct, &targetSize, &targetAltitude);
+  const CTerrain* targetStructure =
+      probe.StructureAt(x2, y2, targetClass, &indirect, &direct, &targetSize, &targetAltitude);
   // The structure hides the target completely.
   if (targetSize == 0.0f) return 0;
   *visibility = 1.0f;
@@ -66,7 +82,7 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
   *bearing = std::atan2(dx, dy);
   const float distance = std::sqrt(dx * dx + dy * dy);
   const int dh = top - eye;
-  const float targetAngle = std::atan2(static_cast<float>(dh), distance);
+  const AboveTargetAngle aboveTarget(dh, distance);
   const float sinB = std::sin(*bearing);
   const float cosB = std::cos(*bearing);
 
@@ -77,13 +93,13 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
     const float sy = (y1 * 10.0f + r * cosB) * 0.1f;
     const int ground = map.ElevationAt(sx, sy);
     // One metre of allowance over the ground.
-    if (std::atan2(static_cast<float>(ground - eye - 1), r) > targetAngle) return 0;
-    const int cover = nearAreas.empty() ? 0 : terrain->GetHeightAmong(nearAreas, sx, sy);
+    if (aboveTarget(static_cast<float>(ground - eye - 1), r)) return 0;
+    int cover = 0;
+    float coverFactor = 1.0f;
+    probe.CoverAt(sx, sy, observerStructure, &cover, &coverFactor);
     if (cover != 0) {
       // Cover counts as twice its height above the ground it stands on.
-      if (std::atan2(static_cast<float>(ground + 2 * cover - eye), r) > targetAngle) {
-        *visibility *= terrain->GetSightFactorAmong(nearAreas, sx, sy, observerStructure);
-      }
+      if (aboveTarget(static_cast<float>(ground + 2 * cover - eye), r)) *visibility *= coverFactor;
       if (*visibility <= 0.0f) return 0;
     }
   }
@@ -97,13 +113,17 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
       }
       *visibility *= 1.0f + (z - 1.0f) * kCoverWeight;
     } else if (targetStructure == nullptr) {
-      const float f = terrain->GetSightFactorAmong(nearAreas, x2, y2, nullptr);
-      if (terrain->GetHeightAmong(nearAreas, x2, y2) >= targetHeight) *visibility *= HalfCover(f);
+      int cover = 0;
+      float f = 1.0f;
+      probe.CoverAt(x2, y2, nullptr, &cover, &f);
+      if (cover >= targetHeight) *visibility *= HalfCover(f);
     }
   }
   if (observerLookedUp && observerStructure == nullptr) {
-    const float f = terrain->GetSightFactorAmong(nearAreas, x1, y1, nullptr);
-    if (terrain->GetHeightAmong(nearAreas, x1, y1) >= observerHeight) *visibility *= HalfCover(f);
+    int cover = 0;
+    float f = 1.0f;
+    probe.CoverAt(x1, y1, nullptr, &cover, &f);
+    if (cover >= observerHeight) *visibility *= HalfCover(f);
   }
   *range = std::sqrt(distance * distance + static_cast<float>(dh) * static_cast<float>(dh));
   return 1;
@@ -187,6 +207,7 @@ qor::SightFan CElevationMap::ComputeFan(float x, float y, int range, int observe
     angle = start * qor::kRadiansPerMil;
   }
 
+  const qor::TerrainProbe probe(*terrain);
   // Per sample: the angle of the cover top (when there is cover) and its factor.
   std::vector<float> coverAngle(static_cast<size_t>(fan.samplesPerRay) + 1);
   std::vector<float> coverFactor(static_cast<size_t>(fan.samplesPerRay) + 1);
@@ -219,11 +240,13 @@ qor::SightFan CElevationMap::ComputeFan(float x, float y, int range, int observe
         highest = a;
         anySeen = true;
       }
-      const int cover = terrain->GetHeightAt(sx, sy);
+      int cover = 0;
+      float factor = 1.0f;
+      probe.CoverAt(sx, sy, observerStructure, &cover, &factor);
       const size_t si = static_cast<size_t>(s);
       hasCover[si] = cover != 0;
       coverAngle[si] = cover != 0 ? std::atan2(static_cast<float>(ground - eye - 1 + cover), r) : 0.0f;
-      coverFactor[si] = cover != 0 ? terrain->GetSightFactor(sx, sy, observerStructure) : 1.0f;
+      coverFactor[si] = cover != 0 ? factor : 1.0f;
       if (visible) {
         float v = 1.0f;
         for (size_t e = 1; e < si; ++e) {

@@ -47,7 +47,7 @@ void CQorGameMap::CreatePens() {
       {PS_SOLID, 1, RGB(128, 128, 128)}, {PS_SOLID, 3, RGB(0, 128, 0)},     {PS_SOLID, 1, RGB(128, 255, 128)},
       {PS_SOLID, 3, RGB(0, 0, 128)},     {PS_SOLID, 1, RGB(128, 128, 255)}, {PS_SOLID, 0, RGB(255, 255, 0)},
       {PS_SOLID, 2, RGB(128, 128, 255)}, {PS_SOLID, 2, RGB(255, 255, 128)}, {PS_SOLID, 1, RGB(255, 255, 255)},
-      {PS_SOLID, 2, RGB(255, 255, 0)},
+      {PS_SOLID, 2, RGB(255, 255, 0)},   {PS_SOLID, 2, RGB(255, 0, 0)},
   };
   for (int i = 0; i < kFixedPenCount; ++i) {
     m_pens[size_t(i)] = std::make_unique<CPen>(kPenDefs[i].style, kPenDefs[i].width, kPenDefs[i].colour);

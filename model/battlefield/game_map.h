@@ -192,6 +192,7 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
     kPenPaleYellow2,
     kPenWhite1,
     kPenYellow2,
+    kPenRed2,
     kFixedPenCount
   };
 

@@ -127,18 +127,7 @@ int CHole::EditProperties() {
 namespace qor {
 
 bool GetMapExtent(const CQorGameMap* map, float* width, float* height) {
-  if (map == nullptr) return false;
-  if (const CElevationMap* elevation = map->GetElevationMap()) {
-    *width = float(elevation->m_width);
-    *height = float(elevation->m_height);
-    return true;
-  }
-  // A map-bitmap pixel is two map units.
-  CRect rect;
-  if (map->GetMapRect(&rect) == 0) return false;
-  *width = 2.0f * float(rect.right);
-  *height = 2.0f * float(rect.bottom);
-  return true;
+  return map != nullptr && map->GetMapExtent(width, height);
 }
 
 void MapPositionToPixel(const CQorGameMap* map, float x, float y, int* px, int* py) {

@@ -1,6 +1,7 @@
 #pragma once
 
 class CAITerrainRoute;
+class CChem;
 class CObstacle;
 class CQorGameMap;
 
@@ -30,6 +31,18 @@ class MapObstacles {
                            CObstacle* given, float* ex, float* ey, CAITerrainRoute** route) {
     return 0;
   }
+  // --- look-ups of the unit tick ------------------------------------------
+  // The index of the obstacle (not a chemical area) at the point in its
+  // side's array, searching enemy, friendly, then neutral, each only when
+  // present; *side is the side to search in (-1 any) and receives the side
+  // found. -99 when none.
+  virtual int FindObstacleAt(float x, float y, int* side, CQorGameMap* map, int flag) = 0;
+  // The obstacle at that index of the side's array, not a chemical area;
+  // null otherwise.
+  virtual CObstacle* GetObstacle(int index, int side) = 0;
+  // The same two for chemical areas.
+  virtual int FindChemicalAreaAt(float x, float y, int* side, CQorGameMap* map) = 0;
+  virtual CChem* GetChemicalArea(int index, int side) = 0;
 };
 
 }  // namespace qor

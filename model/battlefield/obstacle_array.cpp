@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "common/folders.h"
 #include "common/geometry.h"
 #include "model/battlefield/contact.h"
@@ -24,53 +25,43 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// A stored name is looked for in the data folder; a path the user picked in
-// the dialog is taken as it stands.
-FilePtr OpenObstacleFile(const std::string& name, bool chosen) {
-  std::optional<qor::Folders::Path> path;
-  if (chosen && std::filesystem::path(name).is_absolute()) {
-    path = name;
-  } else {
-    qor::App().GetFolders().SetCurrentToData();
-    path = qor::App().GetFolders().Resolve(name);
-  }
-  std::error_code ec;
-  if (!path || !std::filesystem::is_regular_file(*path, ec)) return nullptr;
-  return FilePtr(std::fopen(path->c_str(), "rb"));
-}
-
-// Opens the obstacle file `name`; while it does not open, the user chooses
-// another, and the extension of the choice tells the side: ".fob" friendly,
-// anything else enemy or neutral as the user answers. Cancel gives up (null)
-// and changes nothing. `name` becomes the name opened, without its folder.
+// Opens the obstacle file `name` in the data folder; while it does not open,
+// the user chooses another inside the data folder, and the extension of the
+// choice tells the side: ".fob" friendly, anything else enemy or neutral as
+// the user answers. Cancel gives up (null) and changes nothing. `name`
+// becomes the stored name of the file opened.
 FilePtr ChooseObstacleFile(std::string& name, int* side) {
-  FilePtr file = OpenObstacleFile(name, false);
-  while (!file) {
-    qor::App().GetFolders().SetCurrentToData();
-    qor::FileDialogRequest request;
-    request.open = true;
-    request.defaultExt = "fob";
-    request.initialName = "*.fob";
-    request.filter = "Friendly Obstacle Array (*.fob)|*.fob|Enemy or Neutral Obstacle Array (*.eob)|*.eob||";
-    std::string chosen;
-    if (!qor::App().FileDialog(request, chosen)) return nullptr;
-    std::string ext = std::filesystem::path(chosen).extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    int chosenSide = 0;
-    if (ext != "fob") {
-      const qor::MsgResult answer = qor::AfxMessageBox(
-          "Is this an Enemy Obstacle Array?\nAnswering 'No' will open this Array\nas a Neutral Obstacle "
-          "Array.",
-          "Question", qor::MsgButtons::YesNo, qor::MsgIcon::Question);
-      chosenSide = answer == qor::MsgResult::Yes ? 1 : 2;
-    }
-    file = OpenObstacleFile(chosen, true);
-    if (file) {
+  FilePtr file;
+  bool chosen = false;  // the first name tried is the stored one
+  auto tryName = [&](const std::string& stored) {
+    const bool fromDialog = chosen;
+    chosen = true;
+    std::optional<qor::Folders::Path> path = qor::App().GetFolders().Resolve(stored);
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) return false;
+    file.reset(std::fopen(path->c_str(), "rb"));
+    if (!file) return false;
+    if (fromDialog) {
+      std::string ext = std::filesystem::path(stored).extension().string();
+      if (!ext.empty()) ext.erase(0, 1);
+      std::transform(ext.begin(), ext.end(), ext.begin(),
+                     [](unsigned char c) { return char(std::tolower(c)); });
+      int chosenSide = 0;
+      if (ext != "fob") {
+        const qor::MsgResult answer = qor::AfxMessageBox(
+            "Is this an Enemy Obstacle Array?\nAnswering 'No' will open this Array\nas a Neutral Obstacle "
+            "Array.",
+            "Question", qor::MsgButtons::YesNo, qor::MsgIcon::Question);
+        chosenSide = answer == qor::MsgResult::Yes ? 1 : 2;
+      }
       if (side != nullptr) *side = chosenSide;
-      name = qor::Folders::FileNameOf(chosen);
     }
+    return true;
+  };
+  if (!qor::ChooseDataFile(
+          name, "fob", tryName,
+          "Friendly Obstacle Array (*.fob)|*.fob|Enemy or Neutral Obstacle Array (*.eob)|*.eob||")) {
+    return nullptr;
   }
   return file;
 }

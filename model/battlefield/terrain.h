@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/archive.h"
+#include "common/geometry.h"
 #include "common/object.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/terrain_capability.h"
@@ -27,6 +29,14 @@ class CTerrain : public CObject {
   // The point rounded to whole map units: bounding box first, then the
   // polygon with the alternate fill rule.
   bool ContainsPoint(float x, float y) const;
+  // The same for a point already rounded.
+  bool ContainsRounded(int x, int y) const {
+    if (x < m_minX || x > m_maxX || y < m_minY || y > m_maxY) return false;
+    if (!m_rowStart.empty()) return RowsContain(x, y);
+    return qor::PolygonContains(m_points, x, y, qor::FillMode::Alternate);
+  }
+  // Also prepares the rows of the polygon test and tells the terrain indexes
+  // that an outline changed.
   void ComputeBounds();
 
   void SetPoints(std::vector<CPoint> points);
@@ -52,5 +62,26 @@ class CTerrain : public CObject {
   int m_maxY = kNoBoundsMax;
 
  private:
+  // The polygon test by rows: for each whole-unit row of the outline's box,
+  // the edges crossing the row's pixel centres, each as the first x at which
+  // it no longer lies right of the centre. A point is inside when an odd
+  // number of its row's crossings exceed its x: the alternate-fill test of
+  // qor::PolygonContains, worked out once per row instead of per point.
+  // Left empty (and the plain test used) for outlines too large for it.
+  void BuildRows();
+  bool RowsContain(int x, int y) const {
+    const int64_t row = int64_t{y} - m_rowsTop;
+    if (row < 0 || row + 1 >= static_cast<int64_t>(m_rowStart.size())) return false;
+    bool inside = false;
+    for (uint32_t k = m_rowStart[static_cast<size_t>(row)]; k < m_rowStart[static_cast<size_t>(row) + 1];
+         ++k) {
+      inside ^= m_crossings[k] > x;
+    }
+    return inside;
+  }
+
   std::vector<CPoint> m_points;  // map units
+  int m_rowsTop = 0;             // y of the first row
+  std::vector<uint32_t> m_rowStart;
+  std::vector<int32_t> m_crossings;
 };

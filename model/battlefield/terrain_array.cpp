@@ -1,7 +1,6 @@
 #include "model/battlefield/terrain_array.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "common/geometry.h"
 #include "model/battlefield/mover_class.h"
@@ -38,77 +37,81 @@ int CTerrainArray::FindTerrainAt(float x, float y, int filter) {
 }
 
 int CTerrainArray::FindTerrainFrom(int first, float x, float y, int filter) const {
-  for (int i = std::max(first, 0); i < m_areas.GetSize(); ++i) {
-    const CTerrain* area = m_areas[i];
-    if (area != nullptr && PassesFilter(*area, filter) && area->ContainsPoint(x, y)) return i;
+  const int xi = qor::Round(x);
+  const int yi = qor::Round(y);
+  first = std::max(first, 0);
+  // The cell's entries come in list order, so the first match is the first
+  // area from `first` on that holds the point.
+  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
+    if (e.index < first) continue;
+    if (PassesFilter(*e.area, filter) && e.area->ContainsRounded(xi, yi)) return e.index;
   }
   return qor::kNotSet;
 }
 
 namespace {
 
-const CTerrain* AreaOf(const std::unique_ptr<CTerrain>& area) { return area.get(); }
-const CTerrain* AreaOf(const CTerrain* area) { return area; }
+bool InBox(const qor::TerrainIndex::Entry& e, int x, int y) {
+  return x >= e.minX && x <= e.maxX && y >= e.minY && y <= e.maxY;
+}
+
+// The last area in list order holding the point, null when none.
+const CTerrain* LastAreaAt(std::span<const qor::TerrainIndex::Entry> areas, int x, int y) {
+  for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
+    if (InBox(*it, x, y) && it->area->ContainsRounded(x, y)) return it->area;
+  }
+  return nullptr;
+}
+
+// The structure rules once the last area at a point is known.
+const CTerrain* StructureOf(const CTerrain* last, const CTTCapStructure* structure, int moverClass,
+                            float* indirect, float* direct, float* size, int* altitude) {
+  *indirect = *direct = *size = qor::kNotSetF;
+  *altitude = qor::kNotSet;
+  if (last == nullptr || structure == nullptr) return nullptr;
+  if (moverClass >= 0 && structure->RefusesClass(moverClass)) return nullptr;
+  if (!structure->GetModifiers(moverClass, indirect, direct, size, altitude)) return nullptr;
+  return last;
+}
 
 }  // namespace
 
-template <class Areas>
-int CTerrainArray::HeightIn(const Areas& areas, float x, float y) const {
+int CTerrainArray::GetHeightAt(float x, float y) const {
+  const int xi = qor::Round(x);
+  const int yi = qor::Round(y);
   int height = 0;
-  for (const auto& item : areas) {
-    const CTerrain* area = AreaOf(item);
-    if (area == nullptr) continue;
-    const CTerrainType* type = TypeOf(*area);
+  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
+    if (!InBox(e, xi, yi)) continue;
+    const CTerrainType* type = TypeOf(*e.area);
     if (type == nullptr || type->m_height == 0 || type->m_height <= height) continue;
-    if (area->ContainsPoint(x, y)) height = type->m_height;
+    if (e.area->ContainsRounded(xi, yi)) height = type->m_height;
   }
   return height;
 }
 
-template <class Areas>
-float CTerrainArray::SightFactorIn(const Areas& areas, float x, float y, const CTerrain* excluded) const {
+float CTerrainArray::GetSightFactor(float x, float y, const CTerrain* excluded) const {
+  const int xi = qor::Round(x);
+  const int yi = qor::Round(y);
   float factor = 1.0f;
-  for (const auto& item : areas) {
-    const CTerrain* area = AreaOf(item);
-    if (area == nullptr || area == excluded || !PassesFilter(*area, qor::kFilterSight)) continue;
-    if (!area->ContainsPoint(x, y)) continue;
-    const CTerrainType* type = TypeOf(*area);
+  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
+    if (!InBox(e, xi, yi) || e.area == excluded || !PassesFilter(*e.area, qor::kFilterSight)) continue;
+    if (!e.area->ContainsRounded(xi, yi)) continue;
+    const CTerrainType* type = TypeOf(*e.area);
     if (type->HasStructure()) return 0.0f;
     factor *= type->m_sightFactor;
   }
   return factor;
 }
 
-int CTerrainArray::GetHeightAt(float x, float y) const { return HeightIn(m_areas, x, y); }
-
-float CTerrainArray::GetSightFactor(float x, float y, const CTerrain* excluded) const {
-  return SightFactorIn(m_areas, x, y, excluded);
-}
-
-void CTerrainArray::CollectAreasNear(int minX, int minY, int maxX, int maxY,
-                                     std::vector<const CTerrain*>* out) const {
-  out->clear();
-  for (const auto& area : m_areas) {
-    if (area != nullptr && area->m_minX <= maxX && area->m_maxX >= minX && area->m_minY <= maxY &&
-        area->m_maxY >= minY) {
-      out->push_back(area.get());
-    }
-  }
-}
-
-int CTerrainArray::GetHeightAmong(const std::vector<const CTerrain*>& areas, float x, float y) const {
-  return HeightIn(areas, x, y);
-}
-
-float CTerrainArray::GetSightFactorAmong(const std::vector<const CTerrain*>& areas, float x, float y,
-                                         const CTerrain* excluded) const {
-  return SightFactorIn(areas, x, y, excluded);
-}
-
 float CTerrainArray::GetMoveFactor(float x, float y, int moverClass, int ignoreBreaches) const {
+  const int xi = qor::Round(x);
+  const int yi = qor::Round(y);
   float result = 1.0f;
-  for (const auto& area : m_areas) {
-    if (area == nullptr || !PassesFilter(*area, qor::kFilterMovement) || !area->ContainsPoint(x, y)) continue;
+  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
+    const CTerrain* area = e.area;
+    if (!InBox(e, xi, yi) || !PassesFilter(*area, qor::kFilterMovement) || !area->ContainsRounded(xi, yi)) {
+      continue;
+    }
     const CTerrainType* type = TypeOf(*area);
     const bool onLane = ignoreBreaches == 0 && area->m_breaches.FindBreachAt(x, y) != qor::kNotSet;
     if (moverClass == qor::kMoverAny) {
@@ -129,45 +132,26 @@ float CTerrainArray::GetMoveFactor(float x, float y, int moverClass, int ignoreB
   return result;
 }
 
-template <class Areas>
-const CTerrain* CTerrainArray::StructureIn(const Areas& areas, float x, float y, int moverClass,
-                                           float* indirect, float* direct, float* size, int* altitude) const {
-  *indirect = *direct = *size = qor::kNotSetF;
-  *altitude = qor::kNotSet;
-  // The last area holding the point decides.
-  const CTerrain* last = nullptr;
-  for (auto it = std::rbegin(areas); it != std::rend(areas) && last == nullptr; ++it) {
-    const CTerrain* area = AreaOf(*it);
-    if (area != nullptr && area->ContainsPoint(x, y)) last = area;
-  }
-  if (last == nullptr) return nullptr;
-  const CTerrainType* type = TypeOf(*last);
-  const CTTCapStructure* structure = type != nullptr ? type->GetStructure() : nullptr;
-  if (structure == nullptr) return nullptr;
-  if (moverClass >= 0 && structure->RefusesClass(moverClass)) return nullptr;
-  if (!structure->GetModifiers(moverClass, indirect, direct, size, altitude)) return nullptr;
-  return last;
-}
-
 CTerrain* CTerrainArray::GetStructureAt(float x, float y, int moverClass, float* indirect, float* direct,
                                         float* size, int* altitude) const {
+  const int xi = qor::Round(x);
+  const int yi = qor::Round(y);
+  // The last area holding the point decides.
+  const CTerrain* last = LastAreaAt(GetIndex().At(xi, yi), xi, yi);
+  const CTerrainType* type = last != nullptr ? TypeOf(*last) : nullptr;
+  const CTTCapStructure* structure = type != nullptr ? type->GetStructure() : nullptr;
   // The areas are this array's own.
-  return const_cast<CTerrain*>(
-      StructureIn(m_areas.Elements(), x, y, moverClass, indirect, direct, size, altitude));
-}
-
-const CTerrain* CTerrainArray::GetStructureAmong(const std::vector<const CTerrain*>& areas, float x, float y,
-                                                 int moverClass, float* indirect, float* direct, float* size,
-                                                 int* altitude) const {
-  return StructureIn(areas, x, y, moverClass, indirect, direct, size, altitude);
+  return const_cast<CTerrain*>(StructureOf(last, structure, moverClass, indirect, direct, size, altitude));
 }
 
 int CTerrainArray::FindRefusingTerrainAt(float x, float y, CTerrain** area, int moverClass) const {
   if ((moverClass & (qor::kMoverRotaryWing | qor::kMoverFixedWing)) != 0) return 0;
   *area = nullptr;
-  for (const auto& candidate : m_areas) {
-    if (candidate == nullptr) continue;
-    const CTerrainType* type = TypeOf(*candidate);
+  const int xi = qor::Round(x);
+  const int yi = qor::Round(y);
+  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
+    if (!InBox(e, xi, yi)) continue;
+    const CTerrainType* type = TypeOf(*e.area);
     if (type == nullptr) continue;
     bool refuses = false;
     if (const CTTCapStructure* structure = type->GetStructure()) {
@@ -186,8 +170,9 @@ int CTerrainArray::FindRefusingTerrainAt(float x, float y, CTerrain** area, int 
         refuses = (moverClass & qor::kMoverWaterborne) != 0;
       }
     }
-    if (refuses && candidate->ContainsPoint(x, y)) {
-      *area = candidate.get();
+    if (refuses && e.area->ContainsRounded(xi, yi)) {
+      // The areas are this array's own.
+      *area = const_cast<CTerrain*>(e.area);
       return 1;
     }
   }
@@ -195,14 +180,46 @@ int CTerrainArray::FindRefusingTerrainAt(float x, float y, CTerrain** area, int 
 }
 
 std::string CTerrainArray::GetTerrainNameAt(float x, float y) const {
+  const int xi = qor::Round(x);
+  const int yi = qor::Round(y);
   const CTerrainType* tallest = nullptr;
-  for (const auto& area : m_areas) {
-    if (area == nullptr) continue;
-    const CTerrainType* type = TypeOf(*area);
+  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
+    if (!InBox(e, xi, yi)) continue;
+    const CTerrainType* type = TypeOf(*e.area);
     if (type == nullptr || (tallest != nullptr && type->m_height <= tallest->m_height)) continue;
-    if (area->ContainsPoint(x, y)) tallest = type;
+    if (e.area->ContainsRounded(xi, yi)) tallest = type;
   }
   return tallest != nullptr ? tallest->m_name : std::string();
+}
+
+qor::TerrainProbe::TerrainProbe(const CTerrainArray& terrain)
+    : m_terrain(terrain), m_index(terrain.GetIndex()) {
+  m_typeCount = static_cast<size_t>(terrain.m_types.GetSize());
+  if (m_typeCount > kInlineTypes) {
+    m_more.resize(m_typeCount);
+    m_facts = m_more.data();
+  }
+}
+
+void qor::TerrainProbe::Learn(size_t i) const {
+  TypeFacts& f = m_facts[i];
+  f.known = true;
+  const CTerrainType* type = m_terrain.m_types[static_cast<int>(i)];
+  if (type == nullptr) return;
+  f.height = type->m_height;
+  f.sightFactor = type->m_sightFactor;
+  f.structure = type->GetStructure();
+  f.changesSight = (type->m_sightFactor != 1.0f && type->m_height != 0) || f.structure != nullptr;
+}
+
+const CTerrain* qor::TerrainProbe::StructureAt(float x, float y, int moverClass, float* indirect,
+                                               float* direct, float* size, int* altitude) const {
+  const int xi = qor::Round(x);
+  const int yi = qor::Round(y);
+  const CTerrain* last = LastAreaAt(m_index.At(xi, yi), xi, yi);
+  const TypeFacts* f = last != nullptr ? FactsOf(*last) : nullptr;
+  return StructureOf(last, f != nullptr ? f->structure : nullptr, moverClass, indirect, direct, size,
+                     altitude);
 }
 
 void CTerrainArray::SetPatternSet(int displayMode) {

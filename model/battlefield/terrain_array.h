@@ -7,6 +7,7 @@
 #include "common/archive.h"
 #include "common/object.h"
 #include "model/battlefield/terrain.h"
+#include "model/battlefield/terrain_index.h"
 #include "model/battlefield/terrain_type.h"
 
 namespace qor {
@@ -20,8 +21,6 @@ enum TerrainFilter {
   kFilterSight = 8,      // the type changes sight
   kFilterMovement = 16,  // the type changes movement
 };
-
-using TerrainAreaList = ObArray<CTerrain>;
 }  // namespace qor
 
 // A map's terrain types and terrain areas, stored inline in the ".emp" file.
@@ -50,17 +49,6 @@ class CTerrainArray : public CObject {
                            int* altitude) const;
   // 1 with the first area that refuses the class at the point.
   int FindRefusingTerrainAt(float x, float y, CTerrain** area, int moverClass) const;
-  // The areas whose bounding box meets the box, in list order. A line of
-  // sight asks only these at its ends and samples.
-  void CollectAreasNear(int minX, int minY, int maxX, int maxY, std::vector<const CTerrain*>* out) const;
-  // GetHeightAt, GetSightFactor and GetStructureAt over such a collection:
-  // the same answers for points inside its box.
-  int GetHeightAmong(const std::vector<const CTerrain*>& areas, float x, float y) const;
-  float GetSightFactorAmong(const std::vector<const CTerrain*>& areas, float x, float y,
-                            const CTerrain* excluded) const;
-  const CTerrain* GetStructureAmong(const std::vector<const CTerrain*>& areas, float x, float y,
-                                    int moverClass, float* indirect, float* direct, float* size,
-                                    int* altitude) const;
   // Name of the tallest type at the point; "" when no area holds it.
   std::string GetTerrainNameAt(float x, float y) const;
 
@@ -74,20 +62,94 @@ class CTerrainArray : public CObject {
   // The type of an area, null when its index lies outside the type list.
   const CTerrainType* TypeOf(const CTerrain& area) const { return m_types.GetAt(area.m_typeIndex); }
 
+  // Where the areas lie, as the list stands now.
+  const qor::TerrainIndex& GetIndex() const { return m_index.Get(m_areas); }
+
   qor::ObArray<CTerrainType> m_types;
   qor::TerrainAreaList m_areas;
   int m_cursor = -1;
 
  private:
   bool PassesFilter(const CTerrain& area, int filter) const;
-  template <class Areas>
-  int HeightIn(const Areas& areas, float x, float y) const;
-  template <class Areas>
-  float SightFactorIn(const Areas& areas, float x, float y, const CTerrain* excluded) const;
-  template <class Areas>
-  const CTerrain* StructureIn(const Areas& areas, float x, float y, int moverClass, float* indirect,
-                              float* direct, float* size, int* altitude) const;
+
+  qor::TerrainIndexCache m_index;
 };
+
+namespace qor {
+
+// The look-ups a line of sight makes at its ends and at every sample. What
+// each terrain type contributes (height, sight factor, structure) is taken
+// once per probe; the terrain must not change while it is in use. Its
+// answers are those of CTerrainArray.
+class TerrainProbe {
+ public:
+  explicit TerrainProbe(const CTerrainArray& terrain);
+  TerrainProbe(const TerrainProbe&) = delete;
+  TerrainProbe& operator=(const TerrainProbe&) = delete;
+
+  // GetHeightAt and GetSightFactor at once, each area's outline tested
+  // once. Inline: a line of sight asks it at every sample.
+  void CoverAt(float x, float y, const CTerrain* excluded, int* height, float* sightFactor) const;
+  const CTerrain* StructureAt(float x, float y, int moverClass, float* indirect, float* direct, float* size,
+                              int* altitude) const;
+
+ private:
+  struct TypeFacts {
+    bool known = false;
+    int height = 0;
+    float sightFactor = 1.0f;
+    bool changesSight = false;
+    const CTTCapStructure* structure = nullptr;
+  };
+  // Null for an index outside the type list. A type's facts are taken the
+  // first time an area of it is met: most lines meet few types.
+  const TypeFacts* FactsOf(const CTerrain& area) const {
+    const auto i = static_cast<size_t>(area.m_typeIndex);
+    if (i >= m_typeCount) return nullptr;
+    if (!m_facts[i].known) Learn(i);
+    return &m_facts[i];
+  }
+  void Learn(size_t i) const;
+
+  static constexpr size_t kInlineTypes = 16;
+  const CTerrainArray& m_terrain;
+  const TerrainIndex& m_index;
+  size_t m_typeCount = 0;
+  mutable TypeFacts m_inline[kInlineTypes];
+  mutable std::vector<TypeFacts> m_more;
+  TypeFacts* m_facts = m_inline;
+};
+
+inline void TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded, int* height,
+                                  float* sightFactor) const {
+  const int xi = Round(x);
+  const int yi = Round(y);
+  int tallest = 0;
+  float factor = 1.0f;
+  bool throughStructure = false;
+  for (const TerrainIndex::Entry& e : m_index.At(xi, yi)) {
+    if (xi < e.minX || xi > e.maxX || yi < e.minY || yi > e.maxY) continue;
+    const TypeFacts* f = FactsOf(*e.area);
+    if (f == nullptr) continue;
+    // Whether the outline matters: for the height, or for the sight factor.
+    const bool forHeight = f->height > tallest;
+    const bool forSight = f->changesSight && e.area != excluded && !throughStructure;
+    if ((!forHeight && !forSight) || !e.area->ContainsRounded(xi, yi)) continue;
+    if (forHeight) tallest = f->height;
+    if (forSight) {
+      // In list order, as GetSightFactor multiplies; a structure hides all.
+      if (f->structure != nullptr) {
+        throughStructure = true;
+      } else {
+        factor *= f->sightFactor;
+      }
+    }
+  }
+  *height = tallest;
+  *sightFactor = throughStructure ? 0.0f : factor;
+}
+
+}  // namespace qor
 
 // Stores or reads an area list (a saved game keeps the map's areas this way).
 void SerializeAreaList(qor::TerrainAreaList* areas, CArchive& ar);

@@ -26,13 +26,23 @@ void CTerrainType::Serialize(CArchive& ar) {
 
 int CTerrainType::HasStructure() const { return GetStructure() != nullptr ? 1 : 0; }
 
-const CTTCapStructure* CTerrainType::GetStructure() const {
-  return dynamic_cast<const CTTCapStructure*>(m_attributes.FindByKind(CTTCapStructure::kKind));
+namespace {
+
+// The attribute of the kind when it is of the class (a run-time class test:
+// lines of sight ask it for every type).
+template <class T>
+const T* AttributeOf(const CTerrainTypeCapArray& attributes) {
+  const CTerrainTypeCapability* found = attributes.FindByKind(T::kKind);
+  return found != nullptr && found->IsKindOf(&T::kClass) ? static_cast<const T*>(found) : nullptr;
 }
 
-const CTTCapWater* CTerrainType::GetWater() const {
-  return dynamic_cast<const CTTCapWater*>(m_attributes.FindByKind(CTTCapWater::kKind));
+}  // namespace
+
+const CTTCapStructure* CTerrainType::GetStructure() const {
+  return AttributeOf<CTTCapStructure>(m_attributes);
 }
+
+const CTTCapWater* CTerrainType::GetWater() const { return AttributeOf<CTTCapWater>(m_attributes); }
 
 int CTerrainType::StructureRefusesClass(int moverClass) const {
   if (moverClass <= 0) return 0;

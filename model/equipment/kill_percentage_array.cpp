@@ -1,5 +1,10 @@
 #include "model/equipment/kill_percentage_array.h"
 
+#include <algorithm>
+#include <cassert>
+
+#include "common/app_services.h"
+#include "common/byte_string.h"
 #include "model/equipment/equipment_pages.h"
 #include "model/equipment/html_document.h"
 #include "model/equipment/qor_database.h"
@@ -17,14 +22,6 @@ const char* const kNoPercentages =
 std::string WithFont(std::string text) { return qor::WithHtmlFont(std::move(text)); }
 
 }  // namespace
-
-void CWeaponPercentages::Serialize(CArchive& ar) {
-  ar.Short(m_front);
-  ar.Short(m_back);
-  ar.Short(m_right);
-  ar.Short(m_left);
-  ar.Short(m_top);
-}
 
 int CWeaponPercentages::GetValue(qor::KillAspect aspect) const {
   switch (aspect) {
@@ -73,6 +70,53 @@ std::string CWeaponPercentages::BuildRow(const CWeapon& weapon) const {
   doc.ReplaceInt("*top*", m_top);
   doc.ReplaceEscaped("*name*", weapon.m_name);
   return doc.GetText();
+}
+
+void CKillPercentageArray::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(static_cast<uint32_t>(m_entries.size()));
+    for (int i = 0; i < GetSize(); ++i) ar.WriteObject(GetAt(i));
+    return;
+  }
+  // Each entry takes at least its 16-bit tag. Nothing changes unless the
+  // whole table was read.
+  const uint32_t n = ar.ReadCount(2);
+  // Room for as many entries as the bytes left can hold with their fields;
+  // a count made of null entries grows the table as it is read.
+  const size_t room = static_cast<size_t>(std::min<uint64_t>(n, ar.BytesLeft() / 12 + 1));
+  std::vector<CWeaponPercentages> entries;
+  std::vector<uint8_t> present;
+  entries.reserve(room);
+  present.reserve(room);
+  for (uint32_t i = 0; i < n; ++i) {
+    CWeaponPercentages& entry = entries.emplace_back();
+    if (const uint8_t* fields =
+            ar.TakeRecordInPlace(&CWeaponPercentages::kClass, CWeaponPercentages::kStoredSize)) {
+      entry.ReadStored(fields);
+      present.push_back(1);
+    } else {
+      present.push_back(ar.ReadObjectInto(entry) ? 1 : 0);
+    }
+  }
+  m_entries = std::move(entries);
+  m_present = std::move(present);
+}
+
+int CKillPercentageArray::Add(std::unique_ptr<CWeaponPercentages> entry) {
+  m_present.push_back(entry != nullptr ? 1 : 0);
+  m_entries.push_back(entry != nullptr ? *entry : CWeaponPercentages());
+  return GetSize() - 1;
+}
+
+void CKillPercentageArray::RemoveAt(int i) {
+  assert(i >= 0 && i < GetSize());
+  m_entries.erase(m_entries.begin() + i);
+  m_present.erase(m_present.begin() + i);
+}
+
+void CKillPercentageArray::RemoveAll() {
+  m_entries.clear();
+  m_present.clear();
 }
 
 bool CKillPercentageArray::TrimToWeaponCount(const CWeaponArray* weapons, std::string& note) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 
@@ -26,7 +29,24 @@ class CWeaponPercentages : public CObject {
   CWeaponPercentages() = default;
   CWeaponPercentages(int front, int back, int right, int left, int top)
       : m_front(front), m_back(back), m_right(right), m_left(left), m_top(top) {}
-  void Serialize(CArchive& ar) override;
+  // Here, so that a table's load reads the fields in place.
+  void Serialize(CArchive& ar) override {
+    ar.Short(m_front);
+    ar.Short(m_back);
+    ar.Short(m_right);
+    ar.Short(m_left);
+    ar.Short(m_top);
+  }
+  // The stored fields as Serialize reads them: five 16-bit values, sign-extended.
+  static constexpr size_t kStoredSize = 10;
+  void ReadStored(const uint8_t* b) {
+    auto at = [b](int i) { return static_cast<int>(static_cast<int16_t>(b[2 * i] | (b[2 * i + 1] << 8))); };
+    m_front = at(0);
+    m_back = at(1);
+    m_right = at(2);
+    m_left = at(3);
+    m_top = at(4);
+  }
 
   int GetValue(qor::KillAspect aspect) const;
   // The column an aspect code of direct fire reads; 0 for any other code.
@@ -45,11 +65,32 @@ class CWeaponPercentages : public CObject {
 
 // A vehicle's (or turret's) kill table: entry i belongs to the weapon at
 // position i of the weapon list; a missing or null entry defines no chance.
-class CKillPercentageArray : public CObject, public qor::ObArray<CWeaponPercentages> {
+// Stored as an object array of CWeaponPercentages. A full database holds one
+// entry for every weapon of every vehicle, so the entries are kept as plain
+// values side by side rather than one object each.
+class CKillPercentageArray : public CObject {
   QOR_DECLARE_SERIAL(CKillPercentageArray)
  public:
   CKillPercentageArray() = default;
-  void Serialize(CArchive& ar) override { SerializeItems(ar); }
+  void Serialize(CArchive& ar) override;
+
+  int GetSize() const { return static_cast<int>(m_entries.size()); }
+  bool IsEmpty() const { return m_entries.empty(); }
+  // Null for an index outside the table or a null entry. Adding entries may
+  // move the others.
+  const CWeaponPercentages* GetAt(int i) const {
+    return (i >= 0 && i < GetSize() && m_present[static_cast<size_t>(i)]) ? &m_entries[static_cast<size_t>(i)]
+                                                                          : nullptr;
+  }
+  CWeaponPercentages* GetAt(int i) {
+    return const_cast<CWeaponPercentages*>(static_cast<const CKillPercentageArray*>(this)->GetAt(i));
+  }
+  const CWeaponPercentages* operator[](int i) const { return GetAt(i); }
+  CWeaponPercentages* operator[](int i) { return GetAt(i); }
+  // Appends a copy of the entry (a null entry stays null); its index.
+  int Add(std::unique_ptr<CWeaponPercentages> entry);
+  void RemoveAt(int i);
+  void RemoveAll();
 
   // Drops entries beyond the weapon list's count, noting it once. False
   // without a weapon list.
@@ -66,4 +107,8 @@ class CKillPercentageArray : public CObject, public qor::ObArray<CWeaponPercenta
   std::string BuildTable(const CWeaponArray* weapons) const;
   // The same for the weapon list the database has loaded.
   std::string BuildTable(const CQorDatabase* database) const;
+
+ private:
+  std::vector<CWeaponPercentages> m_entries;
+  std::vector<uint8_t> m_present;  // 0 for a null entry
 };

@@ -253,11 +253,11 @@ void CHierarchyPlatoon::DrawHullArrow(CQorGameMap* map, qor::UnitsComponent* uni
   const CHierarchyElement* leader = GetLeaderElement();
   CUnit* unit = leader ? GetUnitOf(*leader, units) : nullptr;
   if (!unit || unit->IsUnavailable(0)) return;
-  if (!unit->m_hullArrowMade) {
-    unit->m_hullArrow = MarkerSprite("Hull Direction Arrow Blue", 1.0f);
-    unit->m_hullArrowMade = true;
+  if (!unit->m_hullArrowValid) {
+    unit->m_hullArrowSprite = MarkerSprite("Hull Direction Arrow Blue", 1.0f);
+    unit->m_hullArrowValid = unit->m_hullArrowSprite != nullptr;
   }
-  if (!unit->m_hullArrow) return;
+  if (!unit->m_hullArrowSprite) return;
   float dx = 0.0f;
   float dy = 0.0f;
   GetFormationOffset(&dx, &dy);
@@ -281,7 +281,7 @@ void CHierarchyPlatoon::DrawHullArrow(CQorGameMap* map, qor::UnitsComponent* uni
       d->SelectObject(old);
     }
   }
-  CSprite& arrow = *unit->m_hullArrow;
+  CSprite& arrow = *unit->m_hullArrowSprite;
   const CSpriteSheet* sheet = arrow.GetSheet();
   arrow.m_frame = qor::HullArrowFrame(unit->m_heading, sheet ? sheet->GetCount() : 0);
   // The end point back on the map: view to map pixel.

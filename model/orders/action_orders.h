@@ -119,7 +119,7 @@ class CUOrdAssignPath : public CUnitOrder {
   int TypeMask() const override { return qor::order_type::kAssignPath; }
   std::string TypeName() const override { return "Assign Path"; }
 
-  std::unique_ptr<CNodeArray> m_path;  // never null
+  std::unique_ptr<CNodeArray> m_path;         // never null
   std::unique_ptr<CUOrdAIOrderData> m_datum;  // not stored
 };
 

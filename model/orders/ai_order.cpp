@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "common/app_services.h"
+#include "game/display/sprite.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/orders/order_marker.h"
 #include "model/units/units_component.h"
 
 QOR_IMPLEMENT_SERIAL(CUOrdAIOrder, CUnitOrder, 1)
@@ -64,12 +66,19 @@ void CUOrdAIOrder::Serialize(CArchive& ar) {
   ar.Short(m_excludeBosMask);
 }
 
-void CUOrdAIOrder::Report(CHierarchyPlatoon* platoon, const std::string& title, const std::string& body) const {
+void CUOrdAIOrder::Report(CHierarchyPlatoon* platoon, const qor::OrderServices& services,
+                          const std::string& title, const std::string& body) const {
   // The computer sides run their scripts silently, and a superior's copies
   // report nothing of their own.
   if (!platoon || m_noReport || platoon->m_side != 0) return;
-  // The notice opens at its default place until nodes report a position.
-  qor::App().ShowMessageAtMapPoint(title, body, -99.0f, -99.0f);
+  float x = 0.0f, y = 0.0f;
+  qor::OrderNodePosition(platoon, services.units, &x, &y, false);
+  qor::App().ShowMessageAtMapPoint(title, body, x, y);
+}
+
+void CUOrdAIOrder::Draw(CHierarchyPlatoon* platoon, const qor::OrderServices& services, float scale, int,
+                        int skip, int, int) {
+  qor::DrawOrderMarker(m_marker, m_graphicPiece, platoon, services, scale, skip != 0);
 }
 
 int CUOrdAIOrder::Initiate(CHierarchyPlatoon* platoon, const qor::OrderServices& services, int recalc) {
@@ -104,24 +113,26 @@ bool CUOrdAIOrder::Start(CHierarchyPlatoon* platoon, const qor::OrderServices& s
     failed = true;
   }
   if (!failed) return true;
-  Report(platoon, "Mission Failed!", body);
+  Report(platoon, services, "Mission Failed!", body);
   return false;
 }
 
 int CUOrdAIOrder::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) {
   const qor::AppState& state = qor::App().State();
-  if (state.startPass && state.startPassCounter == 1 && !Initiate(platoon, services, 1)) return 0;
+  // The builder runs its clock without start passes.
+  const bool builder = qor::App().IsBuilder();
+  if (!builder && state.startPass && state.startPassCounter == 1 && !Initiate(platoon, services, 1)) return 0;
 
   std::vector<std::string> met;
   m_abortConditions->TestForOrder(m_data.get(), platoon, services, &met, false);
   if (!met.empty()) {
     const std::string body = CConditionArray::FormatOrderReport(&met, false, false, true);
     m_abortOrders->ApplyAll(m_data.get(), platoon, platoon, services, false);
-    Report(platoon, "Mission Aborted!", body);
+    Report(platoon, services, "Mission Aborted!", body);
     return 0;
   }
   if (m_phases->IsEmpty()) {
-    Report(platoon, "Mission Complete!",
+    Report(platoon, services, "Mission Complete!",
            (platoon ? platoon->m_name : std::string()) + " completed the mission, " + m_orderName);
     return 0;
   }
@@ -130,14 +141,14 @@ int CUOrdAIOrder::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& ser
     m_phases->RemoveAt(0);
     return 1;
   }
-  // A phase ends only once the battle runs past its start passes.
-  if (running->Apply(m_data.get(), platoon, platoon, services) || qor::App().IsDeploymentPhase() ||
-      state.startPass) {
-    return 1;
-  }
+  // A phase ends only once the battle runs past its start passes; in the
+  // builder only while its clock window is open.
+  const bool held =
+      builder ? !qor::App().IsClockDisplayOn() : qor::App().IsDeploymentPhase() || state.startPass;
+  if (running->Apply(m_data.get(), platoon, platoon, services) || held) return 1;
   m_phases->RemoveAt(0);
   if (InitiateFirstPhase(platoon, services) != 0) return 1;
-  Report(platoon, "Mission Aborted!", kScriptError);
+  Report(platoon, services, "Mission Aborted!", kScriptError);
   return 0;
 }
 
@@ -166,7 +177,9 @@ int CUOrdAIOrder::CopyDataValuesFrom(const CUOrdAIOrder* other) {
   return m_data->CopyValuesByName(other->m_data.get());
 }
 
-void CUOrdAIOrder::ListMouseInputData(std::vector<std::string>* out) const { m_data->ListMouseInputNames(out); }
+void CUOrdAIOrder::ListMouseInputData(std::vector<std::string>* out) const {
+  m_data->ListMouseInputNames(out);
+}
 
 int CUOrdAIOrder::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* recipients, CHierarchyPlatoon* issuer,
                         const qor::OrderServices& services) {
@@ -175,8 +188,8 @@ int CUOrdAIOrder::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* recipients, C
     return 0;
   }
   std::vector<CHierarchyPlatoon*> nodes;
-  if (recipients->GetUnitSize() == qor::echelon::kArray) {
-    auto* array = static_cast<CHierarchyArray*>(recipients);
+  if (auto* array = dynamic_cast<CHierarchyArray*>(recipients);
+      array && recipients->GetUnitSize() == qor::echelon::kArray) {
     for (int i = 0; i < array->GetChildCount(); ++i) {
       CHierarchyPlatoon* child = array->GetPlatoon(i);
       if (!child) child = array->GetCompany(i);
@@ -211,7 +224,8 @@ bool CUOrdAIOrder::HandDownTo(CHierarchyPlatoon* node, CHierarchyPlatoon* recipi
   for (CUOrdAIOrderData* given : m_borrowed) {
     if (!given) continue;
     CUOrdAIOrderData* target = copy->m_data->FindByName(given->m_dataName);
-    if (!target || target->GetKindBit() != given->GetKindBit()) target = copy->m_data->FindByKind(given->GetKindBit());
+    if (!target || target->GetKindBit() != given->GetKindBit())
+      target = copy->m_data->FindByKind(given->GetKindBit());
     if (!target) continue;
     int value = 0;
     if (target->AssignFrom(copy->m_data.get(), given, node, handedCount, services, &value)) {

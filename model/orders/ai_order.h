@@ -8,6 +8,8 @@
 #include "model/orders/unit_order.h"
 #include "model/orders/unit_order_array.h"
 
+class CSprite;
+
 // An AI order script: prerequisites, named data, phases run one after the
 // other, abort conditions and abort orders. Templates sit in SOP lists and
 // node stores; a running copy sits in a node's order list.
@@ -26,6 +28,9 @@ class CUOrdAIOrder : public CUnitOrder {
 
   int NotifyConditions(int eventBits, int unitIndex, int unitArrayIndex, int side, qor::UnitsComponent* units,
                        int value1, int value2) override;
+  // The marker of the graphic piece at the node.
+  void Draw(CHierarchyPlatoon* platoon, const qor::OrderServices& services, float scale, int value1, int skip,
+            int value2, int value3) override;
   // Runs the order on its node (see the source); 0 when it has ended.
   int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
   // Hands a copy of this order's template to every node of the recipients;
@@ -47,6 +52,10 @@ class CUOrdAIOrder : public CUnitOrder {
   // Takes over the values of `other`'s data of the same name and kind.
   int CopyDataValuesFrom(const CUOrdAIOrder* other);
   void ListMouseInputData(std::vector<std::string>* out) const;
+  // The pages of the data the player enters; false when there is none.
+  bool CreateDataPages(std::vector<CObject*>* pages, void* value, CHierarchyPlatoon* node) {
+    return m_data->CreatePages(pages, value, node);
+  }
 
   CUOrdAIOrderDataArray* Data() const { return m_data.get(); }
   CUnitOrderArray& Phases() const { return *m_phases; }
@@ -66,7 +75,8 @@ class CUOrdAIOrder : public CUnitOrder {
 
  private:
   // Posts a message about the order to the player of a friendly node.
-  void Report(CHierarchyPlatoon* platoon, const std::string& title, const std::string& body) const;
+  void Report(CHierarchyPlatoon* platoon, const qor::OrderServices& services, const std::string& title,
+              const std::string& body) const;
   // Initiates the first phase (removing a null first entry): 1 when it ran,
   // 0 when it failed, -1 when there was none to initiate.
   int InitiateFirstPhase(CHierarchyPlatoon* platoon, const qor::OrderServices& services);
@@ -80,6 +90,7 @@ class CUOrdAIOrder : public CUnitOrder {
   std::unique_ptr<CUnitOrderArray> m_phases;           // never null
   std::unique_ptr<CConditionArray> m_abortConditions;  // never null
   std::unique_ptr<CUnitOrderArray> m_abortOrders;      // never null
+  std::unique_ptr<CSprite> m_marker;                   // run time only
 };
 
 // One step of an AI order: initiate orders run once when it starts, sustain
@@ -96,14 +107,16 @@ class CUOrdAIOrderPhase : public CUnitOrder {
 
   int NotifyConditions(int eventBits, int unitIndex, int unitArrayIndex, int side, qor::UnitsComponent* units,
                        int value1, int value2) override;
-  int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+              const qor::OrderServices& services) override;
   // The sustain orders, then the end test: 0 once the phase has ended.
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
   int TypeMask() const override { return qor::order_type::kPhase; }
   std::string TypeName() const override { return "AI Order Phase"; }
 
-  virtual int Initiate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, const qor::OrderServices& services);
+  virtual int Initiate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                       const qor::OrderServices& services);
 
   CUnitOrderArray& InitiateOrders() const { return *m_initiateOrders; }
   CUnitOrderArray& SustainOrders() const { return *m_sustainOrders; }
@@ -128,7 +141,8 @@ class CUOrdAIOrderPhaseOrder : public CUnitOrder {
   // Execute conditions, hierarchy orders, u16 delete flag, last order text.
   void Serialize(CArchive& ar) override;
 
-  int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+              const qor::OrderServices& services) override;
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
   int TypeMask() const override { return qor::order_type::kPhaseOrder; }

@@ -24,6 +24,13 @@ std::unique_ptr<CUOrdAIOrderData> CUOrdAIOrderData::Clone() const {
   return std::make_unique<CUOrdAIOrderData>(*this);
 }
 
+int CUOrdAIOrderData::TakeMapInput(const qor::OrderServices&, CHierarchyPlatoon*, float, float, int* more,
+                                   int* second) {
+  if (more) *more = 0;
+  if (second) *second = 0;
+  return 1;
+}
+
 int CUOrdAIOrderData::Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node,
                                 const qor::OrderServices& services, int extra) {
   if (!data) return 0;
@@ -31,10 +38,10 @@ int CUOrdAIOrderData::Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* 
   for (const std::string& name : m_dataReferences) {
     if (name.empty()) continue;
     CUOrdAIOrderData* found = data->FindByName(name);
-    // A reference still walking its own references is one that (through
-    // others) refers back to this datum: it is left alone, so that data
+    // Another datum still walking its own references is one that (through
+    // others) refers back to this one: it is left alone, so that data
     // referring to each other end.
-    if (!found || found->m_calculating) continue;
+    if (!found || (found != this && found->m_calculating)) continue;
     if (!found->m_calculated && found->m_dataName != m_dataName) found->Calculate(data, node, services, 0);
     UseReference(found, data, node, services, extra);
   }
@@ -43,8 +50,8 @@ int CUOrdAIOrderData::Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* 
   return 1;
 }
 
-int CUOrdAIOrderData::AssignFrom(CUOrdAIOrderDataArray*, const CUOrdAIOrderData* source, CHierarchyPlatoon*, int,
-                                 const qor::OrderServices&, int*) {
+int CUOrdAIOrderData::AssignFrom(CUOrdAIOrderDataArray*, const CUOrdAIOrderData* source, CHierarchyPlatoon*,
+                                 int, const qor::OrderServices&, int*) {
   return source && source->GetKindBit() == GetKindBit();
 }
 
@@ -71,10 +78,21 @@ CUOrdAIOrderDataArray::CUOrdAIOrderDataArray(const CUOrdAIOrderDataArray& src) :
 CUOrdAIOrderDataArray::~CUOrdAIOrderDataArray() = default;
 
 const std::vector<std::string>& CUOrdAIOrderDataArray::KindNames() {
-  static const std::vector<std::string> names = {
-      "Objective",        "Divide Force", "Obstacle Line",      "Mode Of Travel",     "Route",
-      "Formation",        "ORP",          "Force Percentage",   "Time",               "IF Position Area",
-      "SBF Location",     "Number Of Vehicles", "Breach Lane",  "Specified Force",    "Common Weapon Range"};
+  static const std::vector<std::string> names = {"Objective",
+                                                 "Divide Force",
+                                                 "Obstacle Line",
+                                                 "Mode Of Travel",
+                                                 "Route",
+                                                 "Formation",
+                                                 "ORP",
+                                                 "Force Percentage",
+                                                 "Time",
+                                                 "IF Position Area",
+                                                 "SBF Location",
+                                                 "Number Of Vehicles",
+                                                 "Breach Lane",
+                                                 "Specified Force",
+                                                 "Common Weapon Range"};
   return names;
 }
 
@@ -109,7 +127,8 @@ void CUOrdAIOrderDataArray::ListMouseInputNames(std::vector<std::string>* out) c
   }
 }
 
-int CUOrdAIOrderDataArray::CalculateAll(CHierarchyPlatoon* node, const qor::OrderServices& services, int recalc) {
+int CUOrdAIOrderDataArray::CalculateAll(CHierarchyPlatoon* node, const qor::OrderServices& services,
+                                        int recalc) {
   for (int i = 0; i < GetSize(); ++i) {
     CUOrdAIOrderData* d = GetAt(i);
     if (!d) continue;
@@ -137,8 +156,8 @@ struct FlagPair {
   int force;
 };
 constexpr FlagPair kHierarchyNameFlags[] = {
-    {0x4, 0x8},     {0x8, 0x4},     {0x10, 0x10},   {0x20, 0x400}, {0x40, 0x20},  {0x80, 0x100},
-    {0x100, 0x40},  {0x200, 0x80},  {0x400, 0x200}, {0x1000, 0x1}, {0x2000, 0x2},
+    {0x4, 0x8},    {0x8, 0x4},    {0x10, 0x10},   {0x20, 0x400}, {0x40, 0x20},  {0x80, 0x100},
+    {0x100, 0x40}, {0x200, 0x80}, {0x400, 0x200}, {0x1000, 0x1}, {0x2000, 0x2},
 };
 
 // Appends to `out` every element at or below the node, in child order.

@@ -48,10 +48,14 @@ class CUOrdAIOrderData : public CObject {
   // A copy made by the copy constructor of this datum's kind.
   virtual std::unique_ptr<CUOrdAIOrderData> Clone() const;
 
+  // Takes the map input tool's points; *more says whether the same datum
+  // asks for a further input. The base takes nothing.
+  virtual int TakeMapInput(const qor::OrderServices& services, CHierarchyPlatoon* node, float pendingA,
+                           float pendingB, int* more, int* second);
   // Calculates the referenced data not yet calculated, lets this datum use
   // each, and marks it calculated. 0 without a data list.
-  virtual int Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node, const qor::OrderServices& services,
-                        int extra);
+  virtual int Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node,
+                        const qor::OrderServices& services, int extra);
   // Takes a superior order's datum for a node it hands the order to; true
   // when the source is of this kind. `out` may report a value.
   virtual int AssignFrom(CUOrdAIOrderDataArray* data, const CUOrdAIOrderData* source, CHierarchyPlatoon* node,
@@ -64,8 +68,12 @@ class CUOrdAIOrderData : public CObject {
   // The property page the player enters the datum on; the pages come with
   // the game windows, none until then.
   virtual CObject* CreatePage(void* value, CHierarchyPlatoon* node);
+  // Takes back what the player entered on the datum's page.
+  virtual void ReadPage(CObject* page) {}
   // Takes the values of a datum of the same name and kind.
   virtual int CopyValues(const CUOrdAIOrderData* source);
+  // Before a further map input of the same datum; nothing to do in any kind.
+  virtual void PrepareNextInput() {}
   virtual std::string GetKindName() const { return {}; }
 
   int m_playerInput = 0;

@@ -52,7 +52,8 @@ CUOrdAIOrderDataDivideForce::CUOrdAIOrderDataDivideForce(const CUOrdAIOrderDataD
       m_noSupportOrCenter(src.m_noSupportOrCenter),
       m_noAssaultOrLeftFlank(src.m_noAssaultOrLeftFlank),
       m_noDefendOrReserveOrIF(src.m_noDefendOrReserveOrIF) {
-  for (size_t i = 0; i < m_forces.size(); ++i) m_forces[i] = std::make_unique<CHierarchyArray>(*src.m_forces[i], false);
+  for (size_t i = 0; i < m_forces.size(); ++i)
+    m_forces[i] = std::make_unique<CHierarchyArray>(*src.m_forces[i], false);
 }
 
 CUOrdAIOrderDataDivideForce::~CUOrdAIOrderDataDivideForce() = default;
@@ -250,13 +251,10 @@ void CUOrdAIOrderDataSBFLocation::Serialize(CArchive& ar) {
   ar.Short(m_travelWord);
   ar.Float(m_targetX);
   ar.Float(m_targetY);
-  // The entries follow the platoon names, zero-filled on reading; an object
-  // name list of another length is kept parallel to them.
+  // The entries follow the platoon names, zero-filled on reading. The object
+  // names are kept as stored: their readers check each index.
   CheckEntries(ar, m_platoonNames.size(), 24);
-  if (ar.IsLoading()) {
-    m_entries.assign(m_platoonNames.size(), Entry{});
-    m_objectNames.resize(m_platoonNames.size());
-  }
+  if (ar.IsLoading()) m_entries.assign(m_platoonNames.size(), Entry{});
   for (size_t i = 0; i < m_platoonNames.size(); ++i) {
     Entry& e = m_entries[i];
     ar.Float(e.x);

@@ -13,14 +13,12 @@ class CNodeArray;
 // The fifteen kinds of AI order data: their fields, stored forms and copies.
 // Map units are tens of metres; -99.0 means "not set".
 
-#define QOR_DATA_KIND(cls, bit, name)                                        \
-  QOR_DECLARE_SERIAL(cls)                                                    \
-                                                                             \
- public:                                                                     \
-  std::unique_ptr<CUOrdAIOrderData> Clone() const override {                 \
-    return std::make_unique<cls>(*this);                                     \
-  }                                                                          \
-  int GetKindBit() const override { return bit; }                            \
+#define QOR_DATA_KIND(cls, bit, name)                                                               \
+  QOR_DECLARE_SERIAL(cls)                                                                           \
+                                                                                                    \
+ public:                                                                                            \
+  std::unique_ptr<CUOrdAIOrderData> Clone() const override { return std::make_unique<cls>(*this); } \
+  int GetKindBit() const override { return bit; }                                                   \
   std::string GetKindName() const override { return name; }
 
 class CUOrdAIOrderDataObjective : public CUOrdAIOrderData {

@@ -14,7 +14,8 @@ QOR_IMPLEMENT_SERIAL(CUOrdConditionalStart, CUnitOrder, 1)
 // --- phase -----------------------------------------------------------------
 
 CUOrdAIOrderPhase::CUOrdAIOrderPhase()
-    : m_initiateOrders(std::make_unique<CUnitOrderArray>()), m_sustainOrders(std::make_unique<CUnitOrderArray>()) {}
+    : m_initiateOrders(std::make_unique<CUnitOrderArray>()),
+      m_sustainOrders(std::make_unique<CUnitOrderArray>()) {}
 
 CUOrdAIOrderPhase::CUOrdAIOrderPhase(const CUOrdAIOrderPhase& src)
     : CUnitOrder(src),
@@ -50,8 +51,8 @@ int CUOrdAIOrderPhase::Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* p
   return 1;
 }
 
-int CUOrdAIOrderPhase::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
-                             const qor::OrderServices& services) {
+int CUOrdAIOrderPhase::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target,
+                             CHierarchyPlatoon* issuer, const qor::OrderServices& services) {
   if (!m_sustainOrders->IsEmpty()) m_sustainOrders->ApplyAll(data, target, issuer, services, true);
   std::vector<std::string> met;
   m_conditions->TestForOrder(data, target, services, &met, false);
@@ -128,10 +129,11 @@ void CUOrdAIHierarchyOrder::Serialize(CArchive& ar) {
   ar.StringArray(m_dataReferences);
   ar.String(m_hierarchyName);
   if (ar.IsStoring()) {
-    // A released order is written as a plain one, so that the file reads.
+    // The mask written is the carried order's own, which the reader creates
+    // the order by; a released order is written as a plain one.
     CUnitOrder plain;
     CUnitOrder& order = m_order ? *m_order : plain;
-    ar.WriteUInt32(static_cast<uint32_t>(m_order ? m_orderMask : 0));
+    ar.WriteUInt32(static_cast<uint32_t>(order.TypeMask()));
     ar.WriteInt16(static_cast<int16_t>(m_targetCode));
     ar.SerializeInline(order);
     return;
@@ -152,12 +154,12 @@ int CUOrdAIHierarchyOrder::Initiate() {
   return 1;
 }
 
-int CUOrdAIHierarchyOrder::ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray*, CHierarchyPlatoon* platoon,
-                                       const qor::OrderServices&) {
+int CUOrdAIHierarchyOrder::ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray*,
+                                       CHierarchyPlatoon* platoon, const qor::OrderServices&) {
   if (!platoon) return 0;
-  if (!datum || datum->GetKindBit() != qor::data_kind::kSpecifiedForce) return 1;
+  const auto* force = dynamic_cast<const CUOrdAIOrderDataSpecifiedForce*>(datum);
+  if (!force || datum->GetKindBit() != qor::data_kind::kSpecifiedForce) return 1;
   if (m_order && m_order->TypeMask() == qor::order_type::kMount) return 1;
-  const auto* force = static_cast<const CUOrdAIOrderDataSpecifiedForce*>(datum);
   m_hierarchyName = force->m_hierarchyName;
   // The datum names the force in force-selection bits; the target code
   // keeps the hierarchy order's own layout.
@@ -165,8 +167,8 @@ int CUOrdAIHierarchyOrder::ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderData
   return 1;
 }
 
-int CUOrdAIHierarchyOrder::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
-                                 const qor::OrderServices& services) {
+int CUOrdAIHierarchyOrder::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target,
+                                 CHierarchyPlatoon* issuer, const qor::OrderServices& services) {
   if (!data || !services.units || !m_order) return 0;
   m_recipients.reset();
   const int mask = m_order->TypeMask();
@@ -174,14 +176,15 @@ int CUOrdAIHierarchyOrder::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon*
     if (name.empty()) continue;
     CUOrdAIOrderData* datum = data->FindByName(name);
     if (!datum) continue;
-    if (!datum->m_calculated && (mask & qor::order_type::kAIOrder)) datum->Calculate(data, target, services, 0);
+    if (!datum->m_calculated && (mask & qor::order_type::kAIOrder))
+      datum->Calculate(data, target, services, 0);
     if (datum->m_calculated || (mask & qor::order_type::kRecalculateData)) {
       m_order->ReceiveData(datum, data, target, services);
     }
     if (datum->m_calculated) ReceiveData(datum, data, target, services);
   }
   if (!m_recipients) {
-    auto* divide = static_cast<CUOrdAIOrderDataDivideForce*>(data->FindByKind(qor::data_kind::kDivideForce));
+    auto* divide = dynamic_cast<CUOrdAIOrderDataDivideForce*>(data->FindByKind(qor::data_kind::kDivideForce));
     m_recipients = SelectOrderRecipients(divide, services.units, services.db, target,
                                          ConvertHierarchyNameFlags(m_targetCode), -99, m_hierarchyName, -99);
   }

@@ -31,7 +31,10 @@ void CUOrdCompanyFormationPlace::Serialize(CArchive& ar) {
 }
 
 CUOrdPlatoonFormation::CUOrdPlatoonFormation(const CUOrdPlatoonFormation& src)
-    : CUnitOrder(src), m_offsetY(src.m_offsetY), m_offsetX(src.m_offsetX), m_formationName(src.m_formationName) {
+    : CUnitOrder(src),
+      m_offsetY(src.m_offsetY),
+      m_offsetX(src.m_offsetX),
+      m_formationName(src.m_formationName) {
   for (const auto& place : src.m_places) {
     if (place) m_places.Add(std::make_unique<CUOrdPlatoonFormationPlace>(*place));
   }

@@ -9,6 +9,8 @@
 #include "game/display/sprite.h"
 #include "model/orders/node_order_array.h"
 
+class CQorGameMap;
+
 // One point of a path with the orders that act there.
 class CNode : public CObject {
   QOR_DECLARE_SERIAL(CNode)
@@ -36,12 +38,18 @@ class CNode : public CObject {
   int64_t SetStop(bool timed, CTimeSpan t);
   void SetFormationOrder(const std::string& formationName, const std::string& markerName);
 
+  // The node's marker, Stop or Go by its orders, in the colours of the
+  // path's kind (a unit's own path; with `hierarchy` a platoon's for unit
+  // size 2, else a company's), drawn when it meets the view. 1 when drawn.
+  int Draw(CQorGameMap* map, bool edited, bool hierarchy, int unitSize);
+
   CNodeOrderArray& Orders() const { return *m_orders; }
 
   float m_x = 0.0f;
   float m_y = 0.0f;
   std::unique_ptr<CSprite> m_marker;
   bool m_markerShown = true;
+  bool m_markerPlaced = false;  // the marker stands where the view last showed the node
   CTimeSpan m_savedStartTime;
 
  private:

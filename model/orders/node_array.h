@@ -1,8 +1,17 @@
 #pragma once
 
 #include "common/archive.h"
+#include "common/date_time.h"
 #include "common/object.h"
 #include "model/orders/node.h"
+
+class CQorDatabase;
+class CQorGameMap;
+class CUnit;
+
+namespace qor {
+class UnitsComponent;
+}
 
 // A path: owned nodes in travel order. Node 0 of a unit's path is the unit's
 // own position.
@@ -24,5 +33,48 @@ class CNodeArray : public CObject, public qor::ObArray<CNode> {
   // One node at (x, y) with a Stop, held when `hold`.
   void ResetToPoint(float x, float y, bool hold);
 
+  // The heading of the leg from node 0 to node 1 (radians, 0 north,
+  // clockwise); -99.0 with fewer than two nodes.
+  float GetFirstLegHeading() const;
+  // 0 without change for an invalid index or the only node; else 1.
+  int RemoveNodeAt(int index);
+  // Drops the reached node 0. The last node left stops there (and with
+  // `hold` waits until released). 1 when the new node 0 has a Stop.
+  int RemoveFirstNode(bool hold);
+  // Node 0 stops; with `hold` it waits until released.
+  void HoldFirstNode(bool hold);
+  // Releases every node whose Start Time has come at `now`; 1 when that
+  // freed node 0 from its Stop.
+  int ReleaseDueNodes(CTimeSpan now, int extra);
+  // This path becomes `src` moved so that its node 0 lands on (x, y), the
+  // nodes kept on the map. 0 (nothing changed) for an empty source.
+  int CopyTranslated(const CNodeArray& src, float x, float y, CQorGameMap* map);
+  // This path becomes `src` with node 0 replaced by (x, y); the other nodes
+  // keep their places. 0 (nothing changed) for an empty source.
+  int CopyWithStart(const CNodeArray& src, float x, float y, CQorGameMap* map);
+  void TranslateBy(float dx, float dy, CQorGameMap* map);
+  // Every node's Start Time moves earlier (later) by `span`, not below 0.
+  virtual void ShiftStartTimesBack(CTimeSpan span);
+  virtual void ShiftStartTimesForward(CTimeSpan span);
+  // The unit's own path made from its platoon's: the platoon's nodes moved
+  // by the unit's offset from the platoon's node 0 (or in their own places
+  // with `keepPositions`); the unit runs node 0's orders at once and leaves
+  // emplacing until its next stop. 0 without a platoon path, unit or map.
+  int BuildFromPlatoonPath(const CNodeArray* platoonPath, CUnit* unit, CQorDatabase* db,
+                           qor::UnitsComponent* units, int unitIndex, int arrayIndex, CQorGameMap* map,
+                           bool keepPositions);
+
+  // --- drawing (node_drawing.cpp) -------------------------------------------
+  // The legs in the pen pair of the path's kind, then each node's marker
+  // (none for a provisional last node) and, with `showBlocked`, the first
+  // blocked point of each leg. Nothing (0) without an elevation map in use.
+  int Draw(CQorGameMap* map, bool showBlocked, bool edited, bool hierarchy, int unitSize);
+  // The last node whose marker or whose square of the zoom's tolerance holds
+  // the map point; -99 when none.
+  int HitTest(float x, float y, CQorGameMap* map) const;
+
   int m_lastNodeProvisional = 0;  // the last node is drawn without marker
+
+ private:
+  void AppendClamped(float x, float y, const CNodeOrderArray* orders, CQorGameMap* map);
 };

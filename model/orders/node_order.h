@@ -8,6 +8,8 @@
 #include "common/object.h"
 #include "game/display/sprite.h"
 
+class CQorGameMap;
+
 namespace qor {
 // Type ids of the node-order kinds: bits, so a node's kinds OR into one mask.
 namespace node_order {
@@ -42,6 +44,9 @@ class CNodeOrder : public CObject {
   ~CNodeOrder() override;
   void Serialize(CArchive& ar) override {}
 
+  // Draws the order's marker centred on the map point into the back buffer;
+  // the answer of the sprite's drawing, 0 when nothing was drawn.
+  virtual int Draw(float x, float y, CQorGameMap* map, bool show) { return 0; }
   // Told when the node's hold setting changes.
   virtual void HoldChanged(bool hold) {}
   // 2 when the order has come due at elapsed game time `now`, else 0.
@@ -72,6 +77,8 @@ class CNOrdStartTime : public CNodeOrder {
   ~CNOrdStartTime() override;
   void Serialize(CArchive& ar) override;
 
+  // Only with its marker and `show`.
+  int Draw(float x, float y, CQorGameMap* map, bool show) override;
   int IsDue(CTimeSpan now, int extra) override { return now >= m_startTime ? 2 : 0; }
   int GetTypeId() const override { return qor::node_order::kStartTime; }
   std::string GetTypeName() const override { return "Start Time"; }
@@ -90,6 +97,9 @@ class CNOrdToggleOrder : public CNOrdStartTime {
   ~CNOrdToggleOrder() override;
   void Serialize(CArchive& ar) override;
 
+  // The marker whatever `show` says; then the turn-off marker for an order
+  // that switches off (1 without drawing it for one that switches on).
+  int Draw(float x, float y, CQorGameMap* map, bool show) override;
   int IsDue(CTimeSpan now, int extra) override { return 0; }
   int GetTypeId() const override { return qor::node_order::kToggle; }
   std::string GetTypeName() const override { return "Toggle Order"; }
@@ -111,6 +121,8 @@ class CNOrdFormationOrder : public CNOrdStartTime {
   ~CNOrdFormationOrder() override;
   void Serialize(CArchive& ar) override;
 
+  // The marker whatever `show` says.
+  int Draw(float x, float y, CQorGameMap* map, bool show) override;
   int IsDue(CTimeSpan now, int extra) override { return 0; }
   int GetTypeId() const override { return qor::node_order::kFormation; }
   std::string GetTypeName() const override { return "Formation Order"; }

@@ -22,7 +22,8 @@ int CUnitOrder::Tick(CHierarchyPlatoon*, const qor::OrderServices&) { return 1; 
 
 int CUnitOrder::Prepare(CUOrdAIOrderDataArray*, CHierarchyPlatoon*, const qor::OrderServices&) { return 1; }
 
-int CUnitOrder::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon*, CHierarchyPlatoon*, const qor::OrderServices&) {
+int CUnitOrder::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon*, CHierarchyPlatoon*,
+                      const qor::OrderServices&) {
   return 1;
 }
 

@@ -58,7 +58,8 @@ class CUnitOrder : public CObject {
   // One pass of the real-time loop; 0 when the order is finished.
   virtual int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services);
   // Before a phase starts; 0 stops the preparing.
-  virtual int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, const qor::OrderServices& services);
+  virtual int Prepare(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                      const qor::OrderServices& services);
   // Carries the order out on `target` for `issuer`; 0 when failed or finished.
   virtual int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
                     const qor::OrderServices& services);

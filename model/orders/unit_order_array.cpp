@@ -122,8 +122,9 @@ bool CUnitOrderArray::ToggleStandingOrder(int standingBit, int* want, bool given
     const CUnitOrder* order = GetAt(i);
     if (!order) continue;
     const int mask = order->TypeMask();
-    if (mask & t::kToggle) {
-      if ((static_cast<const CUOrdToggleOrder*>(order)->m_standingValue | t::kToggle) == type) found = i;
+    const auto* toggle = dynamic_cast<const CUOrdToggleOrder*>(order);
+    if ((mask & t::kToggle) && toggle) {
+      if ((toggle->m_standingValue | t::kToggle) == type) found = i;
     } else if (mask == type) {
       found = i;
     }
@@ -205,8 +206,9 @@ CUOrdConditionalStart* CUnitOrderArray::FindEarliestConditionalStart(int* key) c
   return earliest;
 }
 
-CUOrdConditionalStart* CUnitOrderArray::NotifyConditions(int eventBits, int unitIndex, int unitArrayIndex, int side,
-                                                         qor::UnitsComponent* units, int value1, int value2) {
+CUOrdConditionalStart* CUnitOrderArray::NotifyConditions(int eventBits, int unitIndex, int unitArrayIndex,
+                                                         int side, qor::UnitsComponent* units, int value1,
+                                                         int value2) {
   if (!(eventBits & 1)) {
     for (int i = 0; i < GetSize(); ++i) {
       if (CUnitOrder* order = GetAt(i))
@@ -216,26 +218,32 @@ CUOrdConditionalStart* CUnitOrderArray::NotifyConditions(int eventBits, int unit
   }
   int key = kNoKey;
   CUOrdConditionalStart* start = FindEarliestConditionalStart(&key);
-  if (start && start->Conditions().OnUnitEvent(eventBits, unitIndex, unitArrayIndex, side, units, value1, value2))
+  if (start &&
+      start->Conditions().OnUnitEvent(eventBits, unitIndex, unitArrayIndex, side, units, value1, value2))
     return start;
   return nullptr;
 }
 
-bool CUnitOrderArray::ListAIOrderNames(std::vector<std::string>* out, int c2Mask, int echelon, int bosFlags) const {
+bool CUnitOrderArray::ListAIOrderNames(std::vector<std::string>* out, int c2Mask, int echelon,
+                                       int bosFlags) const {
   if (!out) return true;
   for (const auto& order : m_items) {
-    if (MaskOf(order.get()) != t::kAIOrder) continue;
-    const auto& ai = static_cast<const CUOrdAIOrder&>(*order);
+    const auto* found = dynamic_cast<const CUOrdAIOrder*>(order.get());
+    if (!found || found->TypeMask() != t::kAIOrder) continue;
+    const CUOrdAIOrder& ai = *found;
     const bool c2 = (c2Mask <= 0 && ai.m_c2Mask <= 0) || (c2Mask & ai.m_c2Mask) != 0;
     const bool level = echelon < 0 || (echelon & ai.m_echelonMask) != 0;
     const bool bos = ai.m_bosMask <= 0 || bosFlags < 0 || (bosFlags & ai.m_bosMask) != 0;
-    const bool excluded = !(ai.m_excludeBosMask <= 0 || bosFlags < 0 || (bosFlags & ai.m_excludeBosMask) == 0);
+    const bool excluded =
+        !(ai.m_excludeBosMask <= 0 || bosFlags < 0 || (bosFlags & ai.m_excludeBosMask) == 0);
     if (c2 && level && bos && !excluded) out->push_back(ai.m_orderName);
   }
   return true;
 }
 
-bool CUnitOrderArray::HasAIOrderNamed(const std::string& name) const { return FindNamedAIOrder(name) != nullptr; }
+bool CUnitOrderArray::HasAIOrderNamed(const std::string& name) const {
+  return FindNamedAIOrder(name) != nullptr;
+}
 
 CUOrdAIOrder* CUnitOrderArray::FindAIOrder() const {
   return dynamic_cast<CUOrdAIOrder*>(FindByMask(t::kAIOrder));
@@ -266,8 +274,9 @@ void CUnitOrderArray::MergeAIOrder(const CUOrdAIOrder* src) {
   Add(std::make_unique<CUOrdAIOrder>(*src));
 }
 
-int CUnitOrderArray::ApplyAll(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, CHierarchyPlatoon* issuer,
-                              const qor::OrderServices& services, bool removeFailed) {
+int CUnitOrderArray::ApplyAll(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                              CHierarchyPlatoon* issuer, const qor::OrderServices& services,
+                              bool removeFailed) {
   for (int i = 0; i < GetSize();) {
     CUnitOrder* order = GetAt(i);
     if (!order || order->Apply(data, platoon, issuer, services) || KeepsFailedOrders()) {
@@ -339,7 +348,9 @@ bool LoadOrderSOPFile(CUnitOrderArray* list, const std::string& fileName) {
   if (!list) return false;
   auto read = std::make_unique<CUnitOrderArray>();
   std::string opened;
-  if (!qor::LoadListFile(fileName, "sop", [&](CArchive& ar) { read->Serialize(ar); }, opened)) return false;
+  if (!qor::LoadListFile(
+          fileName, "sop", [&](CArchive& ar) { read->Serialize(ar); }, opened))
+    return false;
   list->Elements() = std::move(read->Elements());
   list->m_sopFileName = opened;
   return true;

@@ -97,10 +97,11 @@ class CUnitOrderArray : public CObject, public qor::ObArray<CUnitOrder> {
   // One pass: every order ticks; one that reports 0 is deleted. A node with
   // no live unit loses every order instead.
   int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services);
-  void DrawAll(CHierarchyPlatoon* platoon, const qor::OrderServices& services, float scale, int value1, int skip,
-               int value2, int value3);
+  void DrawAll(CHierarchyPlatoon* platoon, const qor::OrderServices& services, float scale, int value1,
+               int skip, int value2, int value3);
   // Appends the orders' status texts; with `renameEchelons` one echelon up.
-  virtual void ListStatusTexts(std::vector<std::string>* out, int value1, int value2, bool renameEchelons) const;
+  virtual void ListStatusTexts(std::vector<std::string>* out, int value1, int value2,
+                               bool renameEchelons) const;
 
   std::string m_sopFileName;  // the ".sop" last loaded into the list
 

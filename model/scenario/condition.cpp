@@ -6,8 +6,8 @@ CCondition::~CCondition() = default;
 
 void CCondition::Serialize(CArchive& ar) { ar.Flag(m_deleteWhenMet); }
 
-int CCondition::PrepareForOrder(CUOrdAIOrderDataArray* data, CConditionArray* list, CHierarchyPlatoon* platoon,
-                                const qor::OrderServices& services) {
+int CCondition::PrepareForOrder(CUOrdAIOrderDataArray* data, CConditionArray* list,
+                                CHierarchyPlatoon* platoon, const qor::OrderServices& services) {
   CCondition::IsMetForOrder(data, list, platoon, services);
   return 1;
 }

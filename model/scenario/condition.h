@@ -40,8 +40,8 @@ class CCondition : public CObject {
   // A unit event reported by a platoon; true when the condition is satisfied
   // by it. Only the call-back family listens; every other condition answers
   // true.
-  virtual int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side, qor::UnitsComponent* units,
-                          int value1, int value2);
+  virtual int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side,
+                          qor::UnitsComponent* units, int value1, int value2);
 
   int m_deleteWhenMet = 0;  // one-shot: removed from its list once met for an order
 

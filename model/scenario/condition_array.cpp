@@ -52,10 +52,12 @@ int CConditionArray::OnUnitEvent(int eventBits, int unitIndex, int unitArrayInde
   return 0;
 }
 
-std::string CConditionArray::FormatOrderReport(const std::vector<std::string>* texts, bool canceled, bool notMet,
-                                               bool aborted) {
+std::string CConditionArray::FormatOrderReport(const std::vector<std::string>* texts, bool canceled,
+                                               bool notMet, bool aborted) {
   if (!texts || texts->empty()) return {};
-  std::string report = aborted ? "Mission aborted" : canceled ? "Mission canceled" : "Could not execute mission";
+  std::string report = aborted    ? "Mission aborted"
+                       : canceled ? "Mission canceled"
+                                  : "Could not execute mission";
   const bool several = texts->size() > 1;
   report += several ? " because following conditions were" : " because following condition was";
   report += notMet ? " not met:\r\n\r\n" : " met:\r\n\r\n";

@@ -26,10 +26,11 @@ class CConditionArray : public CObject, public qor::ObArray<CCondition> {
   // met. A met one-shot condition is removed after its text was taken.
   // `texts` (emptied first) gets the order text of every met condition, or
   // of every unmet one with `collectUnmet`.
-  int TestForOrder(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, const qor::OrderServices& services,
-                   std::vector<std::string>* texts, bool collectUnmet);
+  int TestForOrder(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                   const qor::OrderServices& services, std::vector<std::string>* texts, bool collectUnmet);
   // Lets every condition get ready for the order; always 1.
-  int PrepareForOrder(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon, const qor::OrderServices& services);
+  int PrepareForOrder(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                      const qor::OrderServices& services);
   // Hands a unit event to the conditions in order until one answers true;
   // false for an empty list.
   int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side, qor::UnitsComponent* units,

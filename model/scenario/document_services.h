@@ -10,6 +10,9 @@
 // grouped by the area that asks for them.
 
 class CQorEnvironment;
+class CFireMission;
+class CFireMissionArray;
+class CObstacle;
 
 namespace qor {
 
@@ -21,6 +24,16 @@ class DocumentServices {
   // The document's environment component when it is present; null when the
   // scenario has none. Vehicles read its weather on every step.
   virtual CQorEnvironment* GetEnvironment() = 0;
+  // --- fire missions --------------------------------------------------------
+  // The document's list of rounds in the air.
+  virtual CFireMissionArray* GetRoundsInFlight() = 0;
+  // Effects of a splashing round at its point, with its side.
+  virtual void AddSmokeFromRound(const CFireMission& round) = 0;
+  virtual void AddIllumFromRound(const CFireMission& round) = 0;
+  // Lays or reinforces the scatterable minefield of the round; the obstacle,
+  // or null when none could be laid.
+  virtual CObstacle* LayFascamMinefield(const CFireMission& round) = 0;
+  virtual void LayChemicalArea(const CFireMission& round) = 0;
 };
 
 }  // namespace qor

@@ -85,15 +85,6 @@ bool CUnit::IsUnavailable(int lockBits) const {
   return (lockBits & 0x80000) && m_lockedCantMoveAtSetup;
 }
 
-bool CUnit::IsLocked(int lockMask) const {
-  if (lockMask == 0) {
-    return m_lockedCantMoveAtSetup || m_lockedNoPlayerInput || m_lockedFireMissionsOnly || m_lockedInvisible;
-  }
-  return ((lockMask & 0x80000) && m_lockedCantMoveAtSetup) ||
-         ((lockMask & 0x100000) && m_lockedNoPlayerInput) ||
-         ((lockMask & 0x200000) && m_lockedFireMissionsOnly) || ((lockMask & 0x400000) && m_lockedInvisible);
-}
-
 bool CUnit::IsBreaching() const {
   // The engineer is a breacher kind: both keep the busy flag in the breacher part.
   for (int bit : {qor::vcap::kBreacher, qor::vcap::kEngineer}) {
@@ -111,27 +102,6 @@ bool CUnit::IsCarrierOpen() const {
     }
   }
   return false;
-}
-
-int CUnit::GetVehicleCapParameter(CQorDatabase* db) const {
-  const CVehicle* vehicle = GetVehicle(db);
-  const auto* breacher =
-      vehicle ? dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher)) : nullptr;
-  return breacher ? breacher->m_obstacleTypes : -99;
-}
-
-bool CUnit::CanBreachKind(CQorDatabase* db, int kindMask) const {
-  const CVehicle* vehicle = GetVehicle(db);
-  if (!vehicle) return false;
-  if (m_capabilities->FindCapability(qor::vcap::kBreacher)) {
-    const auto* v = dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher));
-    if (v && (v->m_obstacleTypes & kindMask)) return true;
-  }
-  const auto* engineer =
-      dynamic_cast<const CUCapEngineer*>(m_capabilities->FindCapability(qor::vcap::kEngineer));
-  if (!engineer || engineer->m_breachesRemaining <= 0) return false;
-  const auto* v = dynamic_cast<const CVCapEngineer*>(vehicle->FindCapability(qor::vcap::kEngineer));
-  return v && (v->m_obstacleTypes & kindMask);
 }
 
 void CUnit::Serialize(CArchive& ar) {
@@ -305,6 +275,7 @@ bool CUnit::LoadMarkerGraphics(CQorDatabase* db, float scale) {
   if (m_marker) scale = m_marker->m_scale;
   m_marker.reset();
   m_markerValid = false;
+  m_markerPlaced = false;
   if (!db || !db->GetVehicleList() || !db->GetWeaponList() || !db->ArePiecesLoaded() ||
       m_vehicleIndex == -99) {
     return false;

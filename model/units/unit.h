@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/date_time.h"
@@ -15,9 +16,19 @@
 #include "model/units/unit_cap_array.h"
 #include "model/units/unit_weapon.h"
 
+class CChem;
+class CNode;
+class CObstacle;
 class CQorDatabase;
 class CQorGameMap;
+class CTaskOrg;
 class CVehicle;
+
+namespace qor {
+class HolesComponent;
+class MapObstacles;
+class UnitsComponent;
+}  // namespace qor
 
 // One vehicle or dismounted team in play, built from a vehicle record of the
 // equipment database and addressed everywhere by (unit index, unit-array
@@ -57,34 +68,196 @@ class CUnit : public CObject {
   // missions only).
   bool IsUnavailable(int lockBits) const;
 
-  // --- state the holes ask for --------------------------------------------
+  // --- the tick (unit_tick.cpp) --------------------------------------------
+  // Flags of the tick's flags output.
+  static constexpr int kArrivedAtStop = 0x1;
+  static constexpr int kBlocked = 0x400;
+  static constexpr int kMetObstacle = 0x800;
+  static constexpr int kBreaching = 0x4000;
+
+  // One pass of the real-time loop for this unit: its share of game time,
+  // the whole-second step, movement along the path, chemical areas, and one
+  // queued event let through. The whole-second step's event bits.
+  int Tick(CQorGameMap* map, CQorDatabase* db, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+           bool isNamedUnit, int* arrivedOut, int* flagsOut, qor::UnitsComponent* units, int unitIndex,
+           int arrayIndex);
+  // Movement along the path in a tick of `ms` game milliseconds (the unit
+  // neither stopped nor mounted): flags of the flags output; *arrived
+  // becomes 1 when the named unit reaches a node.
+  void MoveOneTick(CTimeSpan gameTime, uint32_t ms, CVehicle* vehicle, CQorGameMap* map, CQorDatabase* db,
+                   qor::MapObstacles* obstacles, bool isNamedUnit, int* arrived, int* flags,
+                   qor::UnitsComponent* units, int unitIndex, int arrayIndex);
+  // MOPP and contacts in the chemical area at the unit's position, with a
+  // detection roll when whole `seconds` passed; MOPP ends outside any.
+  void ChemicalStep(int seconds, CVehicle* vehicle, CQorGameMap* map, CQorDatabase* db,
+                    qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
+                    int unitIndex, int arrayIndex);
+  // Countdowns, recovery and every capability's update for `seconds` whole
+  // game seconds: 0x1 when the unit moves on, 0x10 when a carrier moves on
+  // with a unit to release, and the capabilities' bits.
+  int StepSeconds(int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+                  qor::MapObstacles* obstacles, qor::UnitsComponent* units, int unitIndex, int arrayIndex);
+  // Destroyed by a chemical area when a roll under its strength times
+  // `chemPercent` comes; otherwise into MOPP 4.
+  void ChemicalCasualtyRoll(int unitIndex, int arrayIndex, int chemPercent, CChem* area, CQorDatabase* db,
+                            CQorGameMap* map, qor::UnitsComponent* units, qor::MapObstacles* obstacles,
+                            qor::HolesComponent* holes);
+  // Out of play for good; the hierarchy and the capabilities are told.
+  void Destroy(int unitIndex, int arrayIndex, qor::UnitsComponent* units, CQorDatabase* db, CQorGameMap* map,
+               qor::MapObstacles* obstacles, qor::HolesComponent* holes);
+
+  // --- obstacles on the way (unit_obstacles.cpp) ----------------------------
+  // Whether an obstacle of a present side lies on the leg to (x, y).
+  bool IsObstacleOnLeg(float x, float y, CQorGameMap* map, qor::MapObstacles* obstacles, bool toNode1) const;
+  // The first obstacle on the leg and, past it on the leg, a breach lane
+  // through it (-99 when none).
+  bool FindObstacleOnLeg(float x, float y, qor::MapObstacles* obstacles, CQorGameMap* map, int* obstacleIndex,
+                         int* obstacleSide, CObstacle** obstacle, int* laneIndex, bool toNode1) const;
+  // Meets the obstacle on the leg to (x, y): breaches or halts. TRUE when
+  // the movement ends.
+  bool MeetObstacle(CTimeSpan gameTime, int* flags, float x, float y, CQorGameMap* map, CQorDatabase* db,
+                    CVehicle* vehicle, qor::MapObstacles* obstacles, float dt, int unitIndex, int arrayIndex,
+                    bool toNode1);
+  // Terrain that stops the vehicle within `move` ahead; TRUE when the
+  // movement ends. `factor` may be lowered to the terrain's.
+  bool CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, CQorDatabase* db,
+                         CVehicle* vehicle, float dt, float move, float* factor, int unitIndex,
+                         int arrayIndex);
+  // Halts before an obstruction; a unit allowed to bypass sidesteps. TRUE
+  // when the unit halted.
+  bool HaltAtObstruction(CTimeSpan gameTime, float contactX, float contactY, CQorGameMap* map,
+                         CQorDatabase* db, CObstacle* obstacle, CVehicle* vehicle, float dt, bool makeContact,
+                         int unitIndex, int arrayIndex);
+
+  // --- halting, heading and paths (unit_path.cpp) ---------------------------
+  // Ready for the clock's start: stamps, speed, halt or resume; in the
+  // deployment phase also heading, weapons, hole and MOPP reset.
+  void StartGame(int unitIndex, int arrayIndex, uint32_t clockStamp, int reserved, CQorDatabase* db,
+                 std::vector<std::string>* soundNames);
+  void Halt(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // Node 0 loses its Stop; outside the deployment phase the unit moves once
+  // its time to move has run out, unless `force`.
+  void ResumeFromStop(int unitIndex, int arrayIndex, CQorDatabase* db, bool force);
+  // The heading along the path's first leg (a reached node lying on the
+  // next one is passed first), else the middle of the field of fire, else
+  // north; handed to the capabilities. Nothing without the vehicle record,
+  // or for another side's unit in a multiplayer session.
+  void UpdateHeading(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // Takes the heading and hands it to the capabilities (with the vehicle
+  // record).
+  void SetHeading(float heading, CQorDatabase* db);
+  void SetFacing(float turn, CQorDatabase* db, int unitIndex, int arrayIndex);
+  void ClearTurretAim(int value, CQorDatabase* db, int unitIndex, int arrayIndex);
+  // Moves the unit (kept on the map); unless `positionOnly` its path moves
+  // with it and the capabilities are told. 1 for a bare move.
+  int SetPosition(float x, float y, int unitIndex, int arrayIndex, CQorDatabase* db, CQorGameMap* map,
+                  bool positionOnly, bool keepCarrier);
+  int AdoptPath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db, CQorGameMap* map,
+                bool keepFirstOrders);
+  // -99 for an empty source, else 0.
+  int ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db);
+  // After the path changed from outside: heading, halt or resume.
+  void RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // Onto node 1, its orders run, node 0 dropped. TRUE when the unit now
+  // stands on a stop.
+  bool AdvanceToNextNode(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,
+                         int arrayIndex);
+  // The node's orders acting on the unit; toggles are used up.
+  void RunNodeOrders(CNode* node, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
+                     int unitIndex, int arrayIndex);
+  void ApplyNodeOrder(CNode* node, const CNode* source, CQorDatabase* db, qor::UnitsComponent* units,
+                      CQorGameMap* map, bool runNow, int unitIndex, int arrayIndex);
+
+  // --- standing orders (unit_orders.cpp) ------------------------------------
+  // Switches one standing order: toggles, or only on (`keepOn`) or only off
+  // (`keepOff`). A refused order can only be switched off. 0 for a bit it
+  // does not handle or without the vehicle record.
+  bool ApplyCommand(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,
+                    int arrayIndex, bool keepOn, bool keepOff);
+  // Switches on every standing order that a toggle order of the list stands
+  // for (unit_order_toggles.cpp).
+  void ApplyOrderToggles(const CUnitOrderArray* list, CQorDatabase* db, CQorGameMap* map,
+                         qor::UnitsComponent* units, int unitIndex, int arrayIndex);
+  bool IsToggleOn(int bit) const;
+  // Refused above the vehicle's speed.
+  bool SetMarchSpeed(float speed, CQorDatabase* db);
+  void SetEngagementLimits(bool rangeSet, int range, bool sectorSet, int sectorLeft, int sectorRight);
+  // A maximum range out to the point (at most 1000 map units), or a field
+  // of fire centred on it, the wider the farther.
+  bool SetEngagementLimitToward(float x, float y, int unitIndex, int arrayIndex, bool rangeMode,
+                                CQorDatabase* db);
+  bool ClearSectorOrRange(bool rangeMode, CQorDatabase* db, int unitIndex, int arrayIndex);
+  bool IsDismountOnContact() const;
+  bool CheckEmplaced(bool anyState) const;
+
+  // --- state queries (unit_queries.cpp) -------------------------------------
+  bool IsLocked(int lockMask) const;
+  // Whether the standing order may be given now.
+  bool IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
+                         bool honourLocks) const;
+  bool CanExecute(int command, CQorDatabase* db) const;
+  bool IsFixedWingInFlight(CQorDatabase* db, bool any) const;
+  bool IsGroundVehicle() const;
+  bool IsDismount() const;
+  bool IsFreeDismount(CQorDatabase* db) const;
+  bool CanMoveOn() const;
+  void GetAircraftAltitude(int* heightAboveGround, int* altitude) const;
   // Stopped with a Stop order on node 0 of its path.
   bool IsHaltedAtNode() const;
   // Mounting or dismounting runs for the unit as cargo (its carrier link
   // set, not yet aboard) or as carrier (a load or an unload running).
   bool IsMountTransition() const;
-  // The heading along the path's first leg, else the middle of the field of
-  // fire, else north; handed to the capabilities. Nothing without the
-  // vehicle record, or for another side's unit in a multiplayer session.
-  void UpdateHeading(int unitIndex, int arrayIndex, CQorDatabase* db);
-  // Takes the heading and hands it to the capabilities (with the vehicle
-  // record).
-  void SetHeading(float heading, CQorDatabase* db);
+  bool CarriesUnits() const;
+  bool IsCarrierUnloading() const;
+  // Writes the carrier; boarding is pending outside the deployment phase
+  // unless `immediate`. 1.
+  int SetCarrierRef(int carrierUnit, int carrierArray, int carrierSide, bool immediate);
+  void ClearCarrierRef();
+  void RenumberCarrierRef(int side, int arrayIndex, int removedIndex);
+  void RenumberObstacleRefs(int obstacleSide, int removedIndex);
+  void AgeShotMarker();
+  bool IsAlternatePiece(CQorDatabase* db) const;
+  void ClampToMap(CQorGameMap* map);
+
+  void SetSuppressArea(CQorDatabase* db, float x, float y, float radius);
+  void ClearSuppressArea();
+  float GetWeaponsSuppressRadius(CQorDatabase* db) const;
+  void ClearMarchSpeed();
+  void ClearStandingOrders(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
+                           qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool clearLocks);
+  void DesignateTarget(CQorDatabase* db, float x, float y);
+
+  bool IsGeneratingSmoke() const;
+  // The Smoker starts or stops generating (with the vehicle's Smoker).
+  void SetSmoke(bool on, CQorDatabase* db);
+  // Every radar of the unit's and the vehicle's kinds starts or stops.
+  void SetRadiating(bool on, CQorDatabase* db);
+  bool HasSmokeLeft() const;
+  bool IsRadiating() const;
+  bool CanRadiate(CQorDatabase* db) const;
+  bool IsDoNotEmplace() const;
+  // Do Not Emplace on (`clear` FALSE) or off.
+  void SetEmplaced(CQorDatabase* db, int unitIndex, int arrayIndex, bool clear);
+  bool IsDeployingMines() const;
+  bool CanDeployMines(bool honourLocks) const;
+  bool CanUploadAmmo() const;
+  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
+  // The obstacle kinds the vehicle's Breacher breaches; -99 without one.
+  int GetVehicleCapParameter(CQorDatabase* db) const;
+  int GetCargoKinds(CQorDatabase* db) const;
+  bool GetVehicleCarrierOption(CQorDatabase* db) const;
+  float GetArea(qor::UnitsComponent* units, CQorDatabase* db) const;
+  int GetWeight(qor::UnitsComponent* units, CQorDatabase* db) const;
+  float GetTargetVolume(CVehicle* vehicle, CQorDatabase* db, qor::UnitsComponent* units) const;
+
+  // --- status lines (unit_status.cpp) ----------------------------------------
+  void GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) const;
+
   // --- state the hierarchy's counts and tree images ask -------------------
-  // Any of the four locks with 0, else any lock whose bit (0x80000 set-up,
-  // 0x100000 no input, 0x200000 fire missions only, 0x400000 invisible) is
-  // in the mask.
-  bool IsLocked(int lockMask) const;
   // Its breacher or engineer capability is busy breaching.
   bool IsBreaching() const;
   // Its personnel carrier, else its vehicle carrier, lets passengers off.
   bool IsCarrierOpen() const;
-  // The obstacle kinds the vehicle's breacher works on, which route tests
-  // take as kinds that do not stop it; -99 without a breacher.
-  int GetVehicleCapParameter(CQorDatabase* db) const;
-  // Its breacher, else its engineer with breaches left, works on an
-  // obstacle of one of the kinds in the mask (by the vehicle's record).
-  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
 
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there
@@ -93,6 +266,75 @@ class CUnit : public CObject {
   void SetMarkerScale(float scale);
   // The marker's scale, 1.0 without a marker.
   float GetMarkerScale() const { return m_marker ? m_marker->m_scale : 1.0f; }
+
+  // --- the unit on the map (unit_drawing*.cpp) -----------------------------
+  // Nothing is drawn, placed or hit without an elevation map in use; a
+  // missing piece, picture, vehicle record or database list leaves a marker
+  // undrawn. Drawing goes into the back buffer in view pixels.
+  static constexpr int kDrawHullArrow = 0x1;
+  static constexpr int kDrawDirectionMarkers = 0x2;
+
+  // State pictures: each rebuilds the marker on its picture (keeping the
+  // scale) and sets its own shown flag, falling back to the vehicle picture.
+  bool LoadOpenCarrierMarker(CQorDatabase* db);
+  bool LoadLoadedCarrierMarker(CQorDatabase* db);
+  bool LoadEmplacedMarker(CQorDatabase* db);
+  bool LoadNoBreachesMarker(CQorDatabase* db);
+  bool LoadUnidentifiedMarker(CQorDatabase* db);
+  // The unit-symbol display: the symbol piece (`symbolName` when given)
+  // under the side's vehicle symbol.
+  bool LoadSymbolMarker(CQorDatabase* db, const std::string& symbolName);
+  void SetSymbolMode(bool symbols, CQorDatabase* db, const std::string& symbolName);
+  // Puts the marker (and the symbol and toggle sprites) at the unit, turned
+  // to the heading outside the symbol display.
+  void PlaceMarker(CQorGameMap* map);
+  // The unit's marker with its state markers; `toggleBit` is the standing
+  // order shown, `flags` the kDraw bits, `symbolName` the symbol piece of the
+  // unit's hierarchy element.
+  void Draw(CQorDatabase* db, CQorGameMap* map, int toggleBit, int flags, const std::string& symbolName,
+            bool asUnidentified);
+  // Builds (or rescales) the marker of the standing order; true when shown.
+  bool ShowToggleMarker(int bit);
+  // The marker pieces' list index and position of the order's picture when
+  // the order is on; negative otherwise.
+  int GetActiveToggleMarkerPiece(int bit, int* position) const;
+  // The marker (or a capability's marker) has a pixel under the view point.
+  bool HitTest(int x, int y) const;
+  // The scale of markers attached to the unit: the vehicle picture's frame
+  // width x 0.006666667 x the marker scale, held within [low, high]; -1.0
+  // without the vehicle picture.
+  float GetAttachedMarkerScale(CQorDatabase* db, float low, float high) const;
+  void DrawTaskOrgMarker(CQorDatabase* db, CQorGameMap* map, CTaskOrg* entry);
+  void DrawFunctionMarker(CQorDatabase* db, CQorGameMap* map, CSprite* sprite);
+  // Rings of `radius` (-99.0: the application's default; a mine layer's
+  // own with flags 0x4000) in the blue pen pair.
+  void DrawRangeRing(int flags, CQorGameMap* map, CQorDatabase* db, float radius);
+  void DrawLineOfSight(CQorDatabase* db, CQorGameMap* map, bool drawLimits, bool limitFan,
+                       bool drawWeaponRanges);
+  void DrawEngagementLimits(CQorGameMap* map, int viewRange);
+  bool DrawDugInMarker(CQorGameMap* map);
+  void DrawPath(CQorGameMap* map);
+  void DrawDetectionLines(qor::UnitsComponent* units, CQorGameMap* map);
+
+  // --- combat and order markers (unit_drawing_markers.cpp) -----------------
+  void DrawShotLine(CQorGameMap* map, qor::UnitsComponent* units);
+  // Display mode 0 the vehicle's destroyed picture, 1 the side's symbol.
+  void DrawDestroyedMarker(int mode, float scale, CQorDatabase* db, CQorGameMap* map);
+  void DrawSuppressionMarker(CQorDatabase* db, CQorGameMap* map);
+  void DrawMoppMarker(CQorDatabase* db, CQorGameMap* map);
+  void DrawHullArrow(CQorGameMap* map);
+  void DrawUnitDisk(CQorDatabase* db, CQorGameMap* map);
+  void DrawSuppressArea(int toggleBit, CQorGameMap* map);
+  // The marker pieces' list index holding the standing order's picture and
+  // its position there; -1 for an order without a marker, -99 when the
+  // picture is not found.
+  static int GetToggleMarkerPiece(int bit, int* position);
+  void BuildLockMarkers();
+  void DrawLockMarkers(CQorGameMap* map);
+  void BuildMountingMarker();
+  void DrawMountingMarker(CQorGameMap* map);
+  // The marker again, on a vehicle carrier's own picture where it has one.
+  void RebuildMarker(CQorDatabase* db);
 
   // Owned lists; never null.
   std::unique_ptr<CUnitWeaponArray> m_weapons;
@@ -176,12 +418,25 @@ class CUnit : public CObject {
   std::unique_ptr<CSprite> m_toggleSprite;
   bool m_toggleSpriteValid = false;
   int m_toggleBit = 0;
-  // The heading arrow its platoon draws at it, made once from its piece.
-  std::unique_ptr<CSprite> m_hullArrow;
-  bool m_hullArrowMade = false;
+  bool m_markerPlaced = false;
+  bool m_destroyedLookTurns = false;  // the destroyed look is the vehicle's own turning picture  // the
+                                      // marker stands where the view last showed the unit
+  std::unique_ptr<CSprite> m_hullArrowSprite;
+  bool m_hullArrowValid = false;
+  // Fire Missions Only, No Player Input, Can't Move At Setup.
+  std::unique_ptr<CSprite> m_lockSprites[3];
+  bool m_lockSpriteValid[3] = {false, false, false};
+  std::unique_ptr<CSprite> m_mountingSprite;
+  bool m_mountingSpriteValid = false;
 
  private:
   // The stored fields and the run-time state of play back to their defaults.
   void ResetFields();
   void ClearShownFlags();
+  // Rebuilds the marker on a picture of the database's pieces with the
+  // shown flag given; falls back to the vehicle picture.
+  bool LoadStatePicture(CQorDatabase* db, const std::string& pieceName, bool CUnit::*shownFlag);
+  // The size scale of the state markers: the marker scale in the symbol
+  // display, else the attached-marker scale held to 0.25 .. 1.25.
+  float GetSizeScale(CQorDatabase* db, bool symbolDisplay) const;
 };

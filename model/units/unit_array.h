@@ -1,13 +1,22 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/object.h"
 #include "model/units/unit.h"
 
+class CHierarchyArray;
 class CQorDatabase;
 class CQorGameMap;
+class CTaskOrgArray;
+
+namespace qor {
+class UnitsComponent;
+}
 
 // One list of units: the friendly force or one enemy or neutral plan. A
 // unit's index in it is its unit index.
@@ -37,6 +46,46 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   // Counts the units not destroyed into *a and *b, and by vehicle into
   // perVehicle (`vehicleCount` entries; other vehicle indices are not counted).
   void CountLiveUnits(int* a, int* b, int* perVehicle, int vehicleCount) const;
+
+  // --- passes of one unit operation over every unit, in index order ---------
+  void UpdateHeadingAll(CQorDatabase* db);
+  // Each unit with its own index.
+  void StartGameAll(int arrayIndex, uint32_t clockStamp, int reserved, CQorDatabase* db,
+                    std::vector<std::string>* soundNames);
+  // FALSE for an index outside the list.
+  bool ReplacePathAt(int index, int arrayIndex, const CNodeArray* path, CQorDatabase* db);
+  // The only step of a remote player's units: their shot markers age.
+  void TickRemote();
+  // More than half of the units show their vehicle's alternate piece.
+  bool MajorityPieceFlag(CQorDatabase* db) const;
+  void ClampToMapAll(CQorGameMap* map);
+  void RenumberCarrierRefsAll(int side, int arrayIndex, int removedIndex);
+  void RenumberObstacleRefsAll(int obstacleSide, int removedIndex);
+  // --- drawing and hit tests (unit_array_drawing.cpp) -------------------------
+  // Every unit's marker, with the symbol piece of the element of `hierarchy`
+  // holding it (none without a hierarchy); `toggleBit` and `flags` as the
+  // unit's drawing takes them.
+  void DrawUnits(CQorGameMap* map, CQorDatabase* db, int arrayIndex, int side,
+                 const CHierarchyArray* hierarchy, int toggleBit, int flags);
+  void SetSymbolModeAll(bool symbols, CQorDatabase* db, int arrayIndex, int side,
+                        const CHierarchyArray* hierarchy);
+  void DrawPathsAll(CQorGameMap* map);
+  // The marker of each unit entry of the list of this unit list (-1: any):
+  // the number of entries, or the unit index of the first entry naming a
+  // unit beyond the list, where drawing stops.
+  int DrawTaskOrgMarkers(CQorDatabase* db, CQorGameMap* map, CTaskOrgArray* list, int arrayIndex);
+  void DrawShotLinesAll(CQorGameMap* map, qor::UnitsComponent* units);
+  void DrawDestroyedMarkers(int mode, float scale, CQorDatabase* db, CQorGameMap* map);
+  // Marks every available unit passing one of the tests whose bit is set
+  // (0x20 may upload ammunition, 0x40 has smoke left, 0x80 may deploy
+  // mines, 0x100 may radiate) with the "Function Unit Yellow" marker.
+  void DrawFunctionMarkers(int testBits, CQorDatabase* db, CQorGameMap* map);
+  // The highest index whose marker holds the view point, skipping mounted
+  // and invisible units and, unless asked, destroyed ones; -99 when none.
+  int HitTest(int x, int y, bool includeDestroyed) const;
+  // The available units whose marker holds the view point, as a new list of
+  // the owner side.
+  std::unique_ptr<CTaskOrgArray> BuildTaskOrgAt(int x, int y, int ownerSide, int arrayIndex) const;
 
   std::string m_fileName;  // the unit file it was read from
   std::string m_auxName;

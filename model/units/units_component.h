@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "common/date_time.h"
+
 class CHierarchyArray;
 class CHierarchyPlatoon;
+class CFireMission;
 class CNodeArray;
 class CQorDatabase;
+class CQorGameMap;
 class CTaskOrgArray;
 class CUnit;
 class CUnitOrderArray;
@@ -23,11 +27,19 @@ class CUnitRefArray;
 
 namespace qor {
 
+class HolesComponent;
+class MapObstacles;
 struct OrderServices;
 
 class UnitsComponent {
  public:
   virtual ~UnitsComponent() = default;
+
+  // --- fire missions --------------------------------------------------------
+  // A splashing round's high-explosive damage or precision-guided effect on
+  // the units at its point.
+  virtual void ApplyRoundEffect(const CFireMission& round, CQorDatabase* db, CQorGameMap* map,
+                                CTimeSpan now) = 0;
 
   // --- units (unit records, unit reference lists) -------------------------
   // The unit at (unit index, unit-array index, side): side 0 the friendly
@@ -35,11 +47,6 @@ class UnitsComponent {
   // that unit-array index; null when any key is out of range.
   virtual CUnit* GetUnit(int unitIndex, int arrayIndex, int side) = 0;
 
-  // --- holes -----------------------------------------------------------------
-  // The contact list kept for side 1 or 2 (what that side's units have
-  // sighted); null for other sides or when none is kept. Enemy and neutral
-  // holes are drawn only for the occupants it lists.
-  virtual CUnitRefArray* GetSideContacts(int side) = 0;
   // --- hierarchy (force tree nodes and their unit queries) -----------------
   // The platoon or company of that name in the friendly, then the enemy,
   // then the neutral hierarchy (sides whose hierarchy is present); null.
@@ -64,6 +71,21 @@ class UnitsComponent {
   virtual CHierarchyArray* GetHierarchy(int side) = 0;
   // The scenario's order SOP list (AI order templates); null when none.
   virtual CUnitOrderArray* GetOrderSOPList() = 0;
+
+  // --- holes -----------------------------------------------------------------
+  // The contact list kept for side 1 or 2 (what that side's units have
+  // sighted); null for other sides or when none is kept. Enemy and neutral
+  // holes are drawn only for the occupants it lists.
+  virtual CUnitRefArray* GetSideContacts(int side) = 0;
+  // --- the unit tick (movement, standing orders, destruction) ---------------
+  // Refreshes the hierarchy tree item of the element holding the unit
+  // (after its set-up lock was cleared).
+  virtual void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) = 0;
+  // The side's hierarchy marks the element holding the unit destroyed.
+  virtual void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase* db) = 0;
+  // Passes a unit event to the side's hierarchy; kind 2: destroyed.
+  virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
+                                  CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
 
   // --- platoon step, leaders and menus ---------------------------------------
   // The number of unit arrays of the side: 1 for the friendly side, the

@@ -23,9 +23,9 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
-#include "model/battlefield/obstacle_array.h"
 #include "model/battlefield/graphic_array.h"
 #include "model/battlefield/hole_array.h"
+#include "model/battlefield/obstacle_array.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/battlefield/weather_event.h"
 #include "model/equipment/piece.h"
@@ -33,9 +33,15 @@
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound.h"
 #include "model/equipment/sound_manager.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/forces/training_level_task_org_array.h"
+#include "model/orders/action_orders.h"
+#include "model/orders/ai_order.h"
+#include "model/orders/ai_order_data_kinds.h"
+#include "model/orders/formation_order.h"
+#include "model/orders/toggle_order.h"
 #include "model/scenario/event_array.h"
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_turret.h"
@@ -319,6 +325,47 @@ bool LoadObstacles(const std::string& file) {
   return true;
 }
 
+// An order SOP list: an AI order with per-entry data, a phase whose phase
+// order carries a suppress order with its datum, a formation with places.
+void WriteOrderList(const fs::path& data) {
+  CUnitOrderArray list;
+  list.Add(std::make_unique<CUOrdToggleOrder>(0x2));
+  auto formation = std::make_unique<CUOrdCompanyFormation>("Vee");
+  formation->m_places.Add(std::make_unique<CUOrdCompanyFormationPlace>());
+  list.Add(std::move(formation));
+  auto ai = std::make_unique<CUOrdAIOrder>();
+  ai->m_orderName = "Attack";
+  auto lanes = std::make_unique<CUOrdAIOrderDataBreachLane>();
+  lanes->m_dataName = "Lanes";
+  lanes->m_dataReferences = {"SBF"};
+  lanes->m_laneNames = {"1", "2"};
+  lanes->m_lanes.resize(2);
+  ai->Data()->Add(std::move(lanes));
+  auto sbf = std::make_unique<CUOrdAIOrderDataSBFLocation>();
+  sbf->m_dataName = "SBF";
+  sbf->m_initialCalculate = 1;
+  sbf->m_dataReferences = {"Lanes"};
+  sbf->m_platoonNames = {"1st"};
+  sbf->m_entries.resize(1);
+  ai->Data()->Add(std::move(sbf));
+  auto force = std::make_unique<CUOrdAIOrderDataSpecifiedForce>();
+  force->m_force.Set(std::make_unique<CHierarchyArray>());
+  ai->Data()->Add(std::move(force));
+  auto suppress = std::make_unique<CUOrdSuppress>(1.0f, 2.0f, 3.0f);
+  suppress->m_datum = std::make_unique<CUOrdAIOrderDataSBFLocation>();
+  suppress->m_ownsDatum = 1;
+  auto hierarchy = std::make_unique<CUOrdAIHierarchyOrder>();
+  hierarchy->m_dataReferences = {"SBF"};
+  hierarchy->SetOrder(std::move(suppress));
+  auto phaseOrder = std::make_unique<CUOrdAIOrderPhaseOrder>();
+  phaseOrder->HierarchyOrders().Add(std::move(hierarchy));
+  auto phase = std::make_unique<CUOrdAIOrderPhase>();
+  phase->SustainOrders().Add(std::move(phaseOrder));
+  ai->Phases().Add(std::move(phase));
+  list.Add(std::move(ai));
+  WriteBytes(data / "o.sop", StoreRecord(list));
+}
+
 const Format kFormats[] = {
     {"WeaponList", "w.wep",
      [](const fs::path& data) {
@@ -516,6 +563,20 @@ const Format kFormats[] = {
        force.RebuildInvalidUnits(0, &none, &report);
        force.ResetAllForGame(&none, nullptr);
        StoreRecord(force);
+       return true;
+     }},
+    // The SOP list, copied and run as a template would be.
+    {"OrderSOPList", "o.sop", WriteOrderList,
+     [](const std::string& file) {
+       CUnitOrderArray list;
+       if (!LoadOrderSOPFile(&list, file)) return false;
+       CUnitOrderArray copy(list);
+       StoreRecord(copy);
+       if (CUOrdAIOrder* ai = copy.FindAIOrder()) {
+         CHierarchyPlatoon platoon;
+         ai->Start(&platoon, {});
+         ai->Tick(&platoon, {});
+       }
        return true;
      }},
     // A damaged list named by a database.

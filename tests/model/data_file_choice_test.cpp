@@ -10,9 +10,13 @@
 
 #include "game/display/screen.h"
 #include "model/battlefield/environment.h"
+#include "model/battlefield/graphic_array.h"
+#include "model/battlefield/hole_array.h"
+#include "model/battlefield/obstacle_array.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/vehicle_array.h"
+#include "model/units/unit_array.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
 
@@ -106,6 +110,45 @@ class DataFileChoice : public ::testing::Test {
          [kept](const std::string& n) {
            CQorEnvironment e;
            return kept(e.LoadFile(n), e.m_name);
+         }},
+        {"obstacle list", "fob",
+         [](const fs::path& p) {
+           CObstacleArray a;
+           WriteFile(p, a);
+         },
+         [kept](const std::string& n) {
+           CObstacleArray a;
+           int side = -1;
+           std::string name = n;
+           return kept(a.LoadFile(&side, nullptr, name) != 0, a.m_name);
+         }},
+        {"hole list", "hoa",
+         [](const fs::path& p) {
+           CHoleArray a;
+           WriteFile(p, a);
+         },
+         [kept](const std::string& n) {
+           CHoleArray a;
+           std::string name = n;
+           return kept(a.LoadFile(nullptr, nullptr, name), a.m_name);
+         }},
+        {"overlay graphics", "gra",
+         [](const fs::path& p) {
+           CGraphicArray a;
+           WriteFile(p, a);
+         },
+         [kept](const std::string& n) {
+           CGraphicArray a;
+           return kept(a.LoadFile(n), a.m_name);
+         }},
+        {"unit file", "unt",
+         [](const fs::path& p) {
+           CUnitArray a;
+           WriteFile(p, a);
+         },
+         [kept](const std::string& n) {
+           CUnitArray a;
+           return kept(LoadUnitFile(&a, n) != 0, a.m_fileName);
          }},
         {"map colour tiles", "bmp", CopyOf("small_colour.bmp"), PartLoader(&CQorGameMap::m_colourTileName)},
         {"map tile map", "map", CopyOf("small.map"), PartLoader(&CQorGameMap::m_tileMapName)},

@@ -45,47 +45,6 @@ float Lerp(const std::vector<CPoint>& pts, float t, bool byX) {
 
 int RandIn(Random& rng, int lo, int hi) { return lo + rng.Rand() % (hi - lo + 1); }
 
-TerrainPattern Pattern(int r, int g, int b, int style, bool outlineInvisible) {
-  TerrainPattern p;
-  p.red = r;
-  p.green = g;
-  p.blue = b;
-  p.style = style;
-  p.outlineInvisible = outlineInvisible;
-  return p;
-}
-
-void AddType(CTerrainArray* terrain, const std::string& name, float sight, float move, int height,
-             TerrainPattern colour, TerrainPattern contour, bool water, bool structure) {
-  auto type = std::make_unique<CTerrainType>();
-  type->m_name = name;
-  type->m_sightFactor = sight;
-  type->m_moveFactor = move;
-  type->m_height = height;
-  type->m_colour = colour;
-  type->m_contour = contour;
-  if (water) type->m_attributes.Add(std::make_unique<CTTCapWater>());
-  if (structure) {
-    auto s = std::make_unique<CTTCapStructure>();
-    s->m_accept[CTTCapStructure::kDismount] = true;
-    s->m_canShoot[CTTCapStructure::kDismount] = true;
-    s->m_indirectFire[CTTCapStructure::kDismount] = 0.5f;
-    s->m_directFire[CTTCapStructure::kDismount] = 0.5f;
-    s->m_size[CTTCapStructure::kDismount] = 0.5f;
-    s->m_altitude[CTTCapStructure::kDismount] = 3;
-    type->m_attributes.Add(std::move(s));
-  }
-  type->SetPattern(true);
-  terrain->m_types.Add(std::move(type));
-}
-
-void AddArea(CTerrainArray* terrain, int type, std::vector<CPoint> points) {
-  auto area = std::make_unique<CTerrain>();
-  area->m_typeIndex = type;
-  area->SetPoints(std::move(points));
-  terrain->m_areas.Add(std::move(area));
-}
-
 // A band of the given half width either side of a polyline.
 std::vector<CPoint> Band(const std::vector<CPoint>& line, int halfWidth, bool alongX) {
   std::vector<CPoint> out;
@@ -101,31 +60,15 @@ std::unique_ptr<CElevationMap> BuildElevation(const Layout& l, uint32_t seed, co
   Random rng(seed * 7919u + 13u);
   auto map = std::make_unique<CElevationMap>();
   map->m_name = name;
-  map->m_originSquare = "NV";
-  map->m_northSquare = "NA";
-  map->m_eastSquare = "PV";
-  map->m_northEastSquare = "PA";
   map->m_originEasting = 4150;
   map->m_originNorthing = 2870;
   map->m_appearance = 3;  // grassland
-  map->CreateGrid(l.width, l.height);
   float p1 = float(rng.Rand() % 628) / 100.0f, p2 = float(rng.Rand() % 628) / 100.0f;
-  int lo = 32767, hi = -32768;
-  for (int i = 0; i < l.width / 10; ++i) {
-    for (int j = 0; j < l.height / 10; ++j) {
-      float x = float(i * 10), y = float(j * 10);
-      float valley = (x - l.RiverXAt(y)) / 25.0f;
-      float e = 180.0f + 35.0f * std::sin(x / 95.0f + p1) * std::cos(y / 80.0f + p2) + 0.08f * y -
-                20.0f * std::exp(-valley * valley);
-      int v = static_cast<int>(std::lround(e));
-      map->SetPost(i, j, int16_t(v));
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-    }
-  }
-  map->m_minElevation = lo;
-  map->m_maxElevation = hi;
-  map->ComputeGridLineOffsets();
+  FillElevation(map.get(), l.width, l.height, [&](float x, float y) {
+    float valley = (x - l.RiverXAt(y)) / 25.0f;
+    return 180.0f + 35.0f * std::sin(x / 95.0f + p1) * std::cos(y / 80.0f + p2) + 0.08f * y -
+           20.0f * std::exp(-valley * valley);
+  });
 
   CTerrainArray* terrain = map->GetTerrain();
   AddType(terrain, "Road", 1.0f, 1.5f, 0, Pattern(0, 0, 0, TerrainPattern::kInvisible, true),
@@ -253,6 +196,67 @@ std::unique_ptr<BitmapImage> MakeSheet(const Layout& l, const BitmapImage& pictu
 }
 
 }  // namespace
+
+void FillElevation(CElevationMap* map, int width, int height, const std::function<float(float, float)>& at) {
+  map->m_originSquare = "NV";
+  map->m_northSquare = "NA";
+  map->m_eastSquare = "PV";
+  map->m_northEastSquare = "PA";
+  map->CreateGrid(width, height);
+  int lo = 32767, hi = -32768;
+  for (int i = 0; i < width / 10; ++i) {
+    for (int j = 0; j < height / 10; ++j) {
+      int v = static_cast<int>(std::lround(at(float(i * 10), float(j * 10))));
+      map->SetPost(i, j, int16_t(v));
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+  map->m_minElevation = lo;
+  map->m_maxElevation = hi;
+  map->ComputeGridLineOffsets();
+}
+
+TerrainPattern Pattern(int r, int g, int b, int style, bool outlineInvisible) {
+  TerrainPattern p;
+  p.red = r;
+  p.green = g;
+  p.blue = b;
+  p.style = style;
+  p.outlineInvisible = outlineInvisible;
+  return p;
+}
+
+void AddType(CTerrainArray* terrain, const std::string& name, float sight, float move, int height,
+             TerrainPattern colour, TerrainPattern contour, bool water, bool structure) {
+  auto type = std::make_unique<CTerrainType>();
+  type->m_name = name;
+  type->m_sightFactor = sight;
+  type->m_moveFactor = move;
+  type->m_height = height;
+  type->m_colour = colour;
+  type->m_contour = contour;
+  if (water) type->m_attributes.Add(std::make_unique<CTTCapWater>());
+  if (structure) {
+    auto s = std::make_unique<CTTCapStructure>();
+    s->m_accept[CTTCapStructure::kDismount] = true;
+    s->m_canShoot[CTTCapStructure::kDismount] = true;
+    s->m_indirectFire[CTTCapStructure::kDismount] = 0.5f;
+    s->m_directFire[CTTCapStructure::kDismount] = 0.5f;
+    s->m_size[CTTCapStructure::kDismount] = 0.5f;
+    s->m_altitude[CTTCapStructure::kDismount] = 3;
+    type->m_attributes.Add(std::move(s));
+  }
+  type->SetPattern(true);
+  terrain->m_types.Add(std::move(type));
+}
+
+void AddArea(CTerrainArray* terrain, int type, std::vector<CPoint> points) {
+  auto area = std::make_unique<CTerrain>();
+  area->m_typeIndex = type;
+  area->SetPoints(std::move(points));
+  terrain->m_areas.Add(std::move(area));
+}
 
 bool WriteBitmapFile(std::unique_ptr<BitmapImage> image, const std::string& path) {
   CBitmap bitmap;

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/archive.h"
 
+class CElevationMap;
+class CTerrainArray;
+
 namespace qor {
 class BitmapImage;
-}
+struct TerrainPattern;
+}  // namespace qor
 
 namespace qor::mapgen {
 
@@ -63,5 +68,15 @@ Layout MakeLayout(uint32_t seed);
 bool WriteBitmapFile(std::unique_ptr<BitmapImage> image, const std::string& path);
 
 bool WriteMapSet(const Options& options, Layout* layout, std::string* error);
+
+// A fresh grid of width x height map units with the grid reference of
+// generated maps, each post at the elevation `at` gives for its position.
+void FillElevation(CElevationMap* map, int width, int height, const std::function<float(float, float)>& at);
+// Terrain of generated maps: a pattern, a type (a structure accepts
+// dismounts) and an area of the given type, added at the end of the lists.
+TerrainPattern Pattern(int r, int g, int b, int style, bool outlineInvisible);
+void AddType(CTerrainArray* terrain, const std::string& name, float sight, float move, int height,
+             TerrainPattern colour, TerrainPattern contour, bool water, bool structure);
+void AddArea(CTerrainArray* terrain, int type, std::vector<CPoint> points);
 
 }  // namespace qor::mapgen

@@ -31,6 +31,11 @@ class ScriptedObstacles : public qor::MapObstacles {
     *route = r;
     return 1;
   }
+  // The map's tests ask nothing of these.
+  int FindObstacleAt(float, float, int*, CQorGameMap*, int) override { return -99; }
+  CObstacle* GetObstacle(int, int) override { return nullptr; }
+  int FindChemicalAreaAt(float, float, int*, CQorGameMap*) override { return -99; }
+  CChem* GetChemicalArea(int, int) override { return nullptr; }
   std::vector<std::pair<float, float>> asked;
   std::vector<std::pair<int, int>> sides;
   bool blockAt = false;

@@ -160,7 +160,9 @@ TEST(GraphicFile, LoadFileAsksForAMissingFileAndKeepsTheListOnDamage) {
   EXPECT_THROW(asked.LoadFile("cut.gra"), ArchiveError);
   EXPECT_EQ(asked.GetSize(), 4);
   EXPECT_EQ(asked.m_name, "Ops.gra");
-  EXPECT_TRUE(app.messages.empty());
+  // The only message is the refusal of the file outside the data folder.
+  ASSERT_EQ(app.messages.size(), 1u);
+  EXPECT_NE(app.messages[0].text.find("inside the data folder"), std::string::npos);
 }
 
 // --- geometry ----------------------------------------------------------------------------

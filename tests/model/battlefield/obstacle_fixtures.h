@@ -79,8 +79,42 @@ class ArrayObstacles : public MapObstacles {
     }
     return 0;
   }
+  int FindObstacleAt(float x, float y, int* side, CQorGameMap* map, int) override {
+    return Find(x, y, side, [map](const CObstacleArray& a, float px, float py) {
+      return a.FindObstacleAt(px, py, map, false);
+    });
+  }
+  CObstacle* GetObstacle(int index, int side) override {
+    CObstacle* o = At(index, side);
+    return o && o->GetType() != CObstacle::kChemical ? o : nullptr;
+  }
+  int FindChemicalAreaAt(float x, float y, int* side, CQorGameMap* map) override {
+    return Find(x, y, side,
+                [map](const CObstacleArray& a, float px, float py) { return a.FindChemAt(px, py, map); });
+  }
+  CChem* GetChemicalArea(int index, int side) override { return dynamic_cast<CChem*>(At(index, side)); }
 
   std::array<CObstacleArray*, 3> arrays{};
+
+ private:
+  template <class Search>
+  int Find(float x, float y, int* side, Search search) const {
+    for (int s : {1, 0, 2}) {
+      const CObstacleArray* array = arrays[static_cast<size_t>(s)];
+      if (array == nullptr || (*side != -1 && *side != s)) continue;
+      const int index = search(*array, x, y);
+      if (index >= 0) {
+        *side = s;
+        return index;
+      }
+    }
+    return -99;
+  }
+  CObstacle* At(int index, int side) const {
+    return side >= 0 && side <= 2 && arrays[static_cast<size_t>(side)]
+               ? arrays[static_cast<size_t>(side)]->GetAt(index)
+               : nullptr;
+  }
 };
 
 }  // namespace qor::testing

@@ -72,6 +72,43 @@ TEST(KillTable, StoresFiveSignedShortsInOrder) {
   EXPECT_EQ(back[1], nullptr);
 }
 
+// A full table: entries after the first are read in place from the buffer,
+// the rest the ordinary way; both give the values and nulls stored, and a
+// table cut short fails wherever the cut falls.
+TEST(KillTable, LongTableReadsBackAndFailsWhenCut) {
+  CKillPercentageArray table;
+  for (int i = 0; i < 40; ++i) {
+    if (i % 7 == 3) {
+      table.Add(nullptr);
+    } else {
+      table.Add(std::make_unique<CWeaponPercentages>(i, -i, 300 * i, i % 2 == 0 ? -32768 : 32767, 100 - i));
+    }
+  }
+  const std::vector<uint8_t> bytes = Store(table);
+  CKillPercentageArray back;
+  Load(back, bytes);
+  ASSERT_EQ(back.GetSize(), 40);
+  for (int i = 0; i < 40; ++i) {
+    const CWeaponPercentages* e = back.GetAt(i);
+    if (i % 7 == 3) {
+      EXPECT_EQ(e, nullptr) << i;
+      continue;
+    }
+    ASSERT_NE(e, nullptr) << i;
+    EXPECT_EQ(e->m_front, i);
+    EXPECT_EQ(e->m_back, -i);
+    EXPECT_EQ(e->m_right, 300 * i);
+    EXPECT_EQ(e->m_left, i % 2 == 0 ? -32768 : 32767);
+    EXPECT_EQ(e->m_top, 100 - i);
+  }
+  EXPECT_EQ(Store(back), bytes);
+  for (size_t cut : {bytes.size() - 1, bytes.size() - 6, bytes.size() / 2}) {
+    CArchive in(bytes.data(), cut, "cut");
+    CKillPercentageArray partial;
+    EXPECT_THROW(partial.Serialize(in), qor::ArchiveError) << cut;
+  }
+}
+
 TEST(KillTable, TrimToWeaponCount) {
   std::string note = "n:";
   CKillPercentageArray table;

@@ -14,6 +14,7 @@
 #include "model/scenario/document_services.h"
 #include "model/scenario/event_array.h"
 #include "tests/model/battlefield/game_map_fixture.h"
+#include "tests/model/scenario/fake_document.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ using qor::testing::AddArea;
 using qor::testing::AddType;
 using qor::testing::FakeApp;
 
-// The open document as movement sees it: its environment, or none.
-class FakeDocument : public qor::DocumentServices {
- public:
-  CQorEnvironment* GetEnvironment() override { return environment; }
-  CQorEnvironment* environment = nullptr;
-};
+using qor::testing::FakeDocument;
 
 // The terrain kinds of the ground, each an area 20 map units wide along the
 // south edge: kind k covers x 20k+2 .. 20k+18, y 2 .. 48.

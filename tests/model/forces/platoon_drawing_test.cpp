@@ -245,8 +245,8 @@ TEST_F(PlatoonDrawing, TaskOrganisationMarkerAndHullArrow) {
   p.Unit(1).m_heading = 1.5707964f;
   Draw(false, 0, 1);
   Save("hull_arrow");
-  ASSERT_NE(p.Unit(1).m_hullArrow, nullptr);
-  EXPECT_EQ(p.Unit(1).m_hullArrow->m_frame, 9);
+  ASSERT_NE(p.Unit(1).m_hullArrowSprite, nullptr);
+  EXPECT_EQ(p.Unit(1).m_hullArrowSprite->m_frame, 9);
   int vx = 0;
   int vy = 0;
   map.MapToView(100.0f, 50.0f, &vx, &vy);

@@ -20,6 +20,11 @@ class WestBarrier : public MapObstacles {
     asked.push_back(param);
     return x < 15.0f ? 1 : 0;
   }
+  // The platoon's queries look nothing up.
+  int FindObstacleAt(float, float, int*, CQorGameMap*, int) override { return -99; }
+  CObstacle* GetObstacle(int, int) override { return nullptr; }
+  int FindChemicalAreaAt(float, float, int*, CQorGameMap*) override { return -99; }
+  CChem* GetChemicalArea(int, int) override { return nullptr; }
   std::vector<int> asked;
 };
 

@@ -23,7 +23,8 @@ class TestCondition : public CCondition {
     ar.String(m_text);
     ar.Long(m_typeCode);
   }
-  int IsMetForOrder(CUOrdAIOrderDataArray*, CConditionArray*, CHierarchyPlatoon*, const OrderServices&) override {
+  int IsMetForOrder(CUOrdAIOrderDataArray*, CConditionArray*, CHierarchyPlatoon*,
+                    const OrderServices&) override {
     ++m_asked;
     return m_met;
   }

@@ -1,3 +1,5 @@
+#include "model/orders/unit_order_array.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,13 +7,16 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
+#include "model/battlefield/game_map.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/orders/action_orders.h"
 #include "model/orders/ai_order.h"
+#include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/order_factory.h"
 #include "model/orders/toggle_order.h"
-#include "model/orders/unit_order_array.h"
 #include "tests/model/orders/order_fixtures.h"
+#include "tests/model/units/unit_fixtures.h"
 
 namespace {
 
@@ -204,10 +209,12 @@ TEST(OrderList, AreaFormationsClearTheFormation) {
 }
 
 TEST(ToggleOrders, StandingBitsAndMasks) {
-  const std::pair<int, int> toMask[] = {{0x1, 0x4001},        {0x2000, 0x6000},     {0x4000, 0x44000},
-                                        {0x8000, 0x2000000},  {0x10000, 0x40000000}, {0x20000, 0x1000000},
-                                        {0x80000, 0x84000},   {0x400000, 0x404000}, {0x40000, 0},
-                                        {3, 0},               {0x800000, 0}};
+  const std::pair<int, int> toMask[] = {{0x1, 0x4001},         {0x2000, 0x6000},
+                                        {0x4000, 0x44000},     {0x8000, 0x2000000},
+                                        {0x10000, 0x40000000}, {0x20000, 0x1000000},
+                                        {0x80000, 0x84000},    {0x400000, 0x404000},
+                                        {0x40000, 0},          {3, 0},
+                                        {0x800000, 0}};
   for (const auto& [bit, mask] : toMask) EXPECT_EQ(ToggleBitToOrderType(bit), mask) << bit;
 
   struct Pop {
@@ -269,7 +276,8 @@ class ScriptedOrder : public CUnitOrder {
     ++ticks;
     return m_tickResult;
   }
-  int Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon*, CHierarchyPlatoon*, const qor::OrderServices&) override {
+  int Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon*, CHierarchyPlatoon*,
+            const qor::OrderServices&) override {
     ++applies;
     return m_applyResult;
   }
@@ -331,6 +339,93 @@ TEST(OrderList, DeepCopyRemakesEachKind) {
   EXPECT_EQ(copy.GetAt(1)->GetRuntimeClass(), &CUOrdCancelToggleOrder::kClass);
   ASSERT_EQ(copy.GetAt(2)->Conditions().GetSize(), 1);
   EXPECT_NE(copy.GetAt(2)->Conditions().GetAt(0), list.GetAt(2)->Conditions().GetAt(0));
+}
+
+}  // namespace
+
+namespace {
+
+using qor::testing::FakeUnits;
+
+TEST(ToggleOrders, ApplySwitchesEachStandingOrderOnOrOff) {
+  FakeApp app;
+  FakeUnits units;
+  qor::OrderServices services;
+  services.units = &units;
+  CHierarchyPlatoon platoon;
+  CUOrdToggleOrder both(0x2 | 0x40000);
+  EXPECT_EQ(both.Apply(nullptr, &platoon, &platoon, {}), 0);
+  EXPECT_EQ(both.Apply(nullptr, &platoon, &platoon, services), 1);
+  CUOrdCancelToggleOrder off(0x2);
+  EXPECT_EQ(off.Apply(nullptr, &platoon, &platoon, services), 1);
+  EXPECT_EQ(CUOrdToggleOrder(0).Apply(nullptr, &platoon, &platoon, services), 1);
+  ASSERT_EQ(units.ordersToPlatoons.size(), 3u);
+  const auto& first = units.ordersToPlatoons[0];
+  EXPECT_EQ(first.bit, 0x2);
+  EXPECT_TRUE(first.given && first.on);
+  EXPECT_EQ(first.x, -99.0f);
+  EXPECT_EQ(units.ordersToPlatoons[1].bit, 0x4000);
+  EXPECT_EQ(units.ordersToPlatoons[2].bit, 0x2);
+  EXPECT_FALSE(units.ordersToPlatoons[2].on);
+}
+
+TEST(ToggleOrders, TickKeepsTheOrderWhileSomeUnitHoldsIt) {
+  FakeApp app;
+  FakeUnits units;
+  CQorDatabase db;
+  CQorGameMap map;
+  qor::OrderServices services;
+  services.units = &units;
+  services.db = &db;
+  services.map = &map;
+  CHierarchyPlatoon platoon;
+  CUOrdToggleOrder hold(0x2);
+  EXPECT_EQ(hold.Tick(&platoon, services), 0);
+  units.standingOn.insert(0x2);
+  EXPECT_EQ(hold.Tick(&platoon, services), 1);
+  EXPECT_EQ(hold.Tick(&platoon, {}), 0);
+}
+
+TEST(OrderRecipients, ChosenByNameFallbackAndDivision) {
+  FakeApp app;
+  FakeUnits units;
+  CHierarchyPlatoon first;
+  first.m_name = "1st Platoon";
+  first.m_side = 1;
+  units.platoons[first.m_name] = &first;
+  CHierarchyCompany company;
+  company.m_name = "A Co";
+  company.m_side = 2;
+
+  std::unique_ptr<CHierarchyArray> named =
+      SelectOrderRecipients(nullptr, &units, nullptr, &company, 0, 0, "1st Platoon", -99);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->m_side, 1);
+  ASSERT_NE(named->GetPlatoon(0), nullptr);
+  EXPECT_EQ(named->GetPlatoon(0)->m_name, "1st Platoon");
+  EXPECT_EQ(SelectOrderRecipients(nullptr, &units, nullptr, &company, 0, 0, "nobody", -99), nullptr);
+  EXPECT_EQ(SelectOrderRecipients(nullptr, nullptr, nullptr, &company, 0, 0, "", -99), nullptr);
+
+  std::unique_ptr<CHierarchyArray> fallback =
+      SelectOrderRecipients(nullptr, &units, nullptr, &company, 0, 0, "", 5);
+  ASSERT_NE(fallback, nullptr);
+  ASSERT_NE(fallback->GetCompany(0), nullptr);
+  EXPECT_EQ(fallback->GetCompany(0)->m_name, "A Co");
+
+  // A division names its forces; a bit naming none falls back to the node.
+  CUOrdAIOrderDataDivideForce divide;
+  divide.m_forces[1]->m_side = 1;
+  divide.m_forces[1]->AddChild(std::make_unique<CHierarchyPlatoon>(first, true));
+  std::unique_ptr<CHierarchyArray> support =
+      SelectOrderRecipients(&divide, &units, nullptr, &company, 0x8, 0, "", -99);
+  ASSERT_NE(support, nullptr);
+  EXPECT_EQ(support->GetPlatoon(0)->m_name, "1st Platoon");
+  EXPECT_EQ(divide.GetDividedForce(0x1), nullptr);
+  EXPECT_NE(divide.GetDividedForce(0x20), nullptr);
+  std::unique_ptr<CHierarchyArray> none =
+      SelectOrderRecipients(&divide, &units, nullptr, &company, 0x1, 0, "", -99);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->GetCompany(0)->m_name, "A Co");
 }
 
 }  // namespace

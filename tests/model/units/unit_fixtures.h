@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
+#include "model/battlefield/fire_mission.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vcap_fire_support.h"
@@ -106,16 +108,18 @@ class FakeUnits : public UnitsComponent {
     }
     return nullptr;
   }
-  CUnitRefArray* GetSideContacts(int side) override {
-    return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
+  // Round effects asked, as "units x,y at t", into the log a test may share.
+  void ApplyRoundEffect(const CFireMission& r, CQorDatabase*, CQorGameMap*, CTimeSpan now) override {
+    effectLog->push_back("units " + std::to_string(std::lround(r.m_targetX)) + "," +
+                         std::to_string(std::lround(r.m_targetY)) + " at " +
+                         std::to_string(now.GetTotalSeconds()));
   }
-  std::map<std::tuple<int, int, int>, CUnit*> units;
-  CUnitRefArray contacts[2];
-  std::map<std::string, CHierarchyPlatoon*> platoons;
   CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override {
     auto it = platoons.find(name);
     return it == platoons.end() ? nullptr : it->second;
   }
+  std::vector<std::string> effects;
+  std::vector<std::string>* effectLog = &effects;
   // Every standing-order switch asked for, answered with `applyResult`.
   struct OrderToPlatoon {
     int bit;
@@ -163,6 +167,8 @@ class FakeUnits : public UnitsComponent {
     return true;
   }
 
+  std::map<std::tuple<int, int, int>, CUnit*> units;
+  std::map<std::string, CHierarchyPlatoon*> platoons;
   std::vector<OrderToPlatoon> ordersToPlatoons;
   int applyResult = 1;
   std::set<int> standingOn;
@@ -208,6 +214,26 @@ class FakeUnits : public UnitsComponent {
   }
   std::vector<std::string> calls;
   float lastOffset[2] = {0.0f, 0.0f};
+
+  CUnitRefArray* GetSideContacts(int side) override {
+    return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
+  }
+  void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) override {
+    refreshed.push_back({unitIndex, arrayIndex, side});
+  }
+  void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase*) override {
+    markedDestroyed.push_back({unitIndex, arrayIndex, side});
+  }
+  void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap*, CQorDatabase*,
+                          MapObstacles*, HolesComponent*) override {
+    events.push_back({kind, unitIndex, side});
+  }
+  // What the units asked of the component, as (unit, array, side) or
+  // (event kind, unit, side).
+  std::vector<std::tuple<int, int, int>> refreshed;
+  std::vector<std::tuple<int, int, int>> markedDestroyed;
+  std::vector<std::tuple<int, int, int>> events;
+  CUnitRefArray contacts[2];
 };
 
 }  // namespace qor::testing

@@ -1,0 +1,108 @@
+// The unit list's drawing passes and hit tests.
+#include <memory>
+#include <string>
+
+#include "game/display/sprite.h"
+#include "model/battlefield/map_sprite.h"
+#include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_element.h"
+#include "model/forces/task_org_array.h"
+#include "model/units/unit_array.h"
+#include "model/units/unit_drawing_support.h"
+
+namespace {
+
+// The symbol piece of the hierarchy element holding the unit; empty without
+// one.
+std::string SymbolOf(const CHierarchyArray* hierarchy, int unitIndex, int arrayIndex, int side) {
+  if (hierarchy == nullptr) return {};
+  int level = 0;
+  const CHierarchyElement* element = hierarchy->FindElementOfUnit(unitIndex, arrayIndex, side, &level);
+  return element != nullptr ? element->m_natoPiece : std::string();
+}
+
+}  // namespace
+
+void CUnitArray::DrawUnits(CQorGameMap* map, CQorDatabase* db, int arrayIndex, int side,
+                           const CHierarchyArray* hierarchy, int toggleBit, int flags) {
+  for (int i = 0; i < GetSize(); ++i) {
+    if (CUnit* unit = GetAt(i)) {
+      unit->Draw(db, map, toggleBit, flags, SymbolOf(hierarchy, i, arrayIndex, side), false);
+    }
+  }
+}
+
+void CUnitArray::SetSymbolModeAll(bool symbols, CQorDatabase* db, int arrayIndex, int side,
+                                  const CHierarchyArray* hierarchy) {
+  for (int i = 0; i < GetSize(); ++i) {
+    if (CUnit* unit = GetAt(i)) unit->SetSymbolMode(symbols, db, SymbolOf(hierarchy, i, arrayIndex, side));
+  }
+}
+
+void CUnitArray::DrawPathsAll(CQorGameMap* map) {
+  for (const auto& unit : *this) {
+    if (unit) unit->DrawPath(map);
+  }
+}
+
+int CUnitArray::DrawTaskOrgMarkers(CQorDatabase* db, CQorGameMap* map, CTaskOrgArray* list, int arrayIndex) {
+  if (list == nullptr) return 0;
+  for (const auto& entry : *list) {
+    if (!entry || entry->IsHierarchyKind()) continue;
+    if (arrayIndex != -1 && entry->m_unitArrayIndex != arrayIndex) continue;
+    if (entry->m_unitIndex >= GetSize()) return entry->m_unitIndex;
+    if (CUnit* unit = GetAt(entry->m_unitIndex)) unit->DrawTaskOrgMarker(db, map, entry.get());
+  }
+  return list->GetSize();
+}
+
+void CUnitArray::DrawShotLinesAll(CQorGameMap* map, qor::UnitsComponent* units) {
+  if (!qor::CanPlaceOnMap(map)) return;
+  for (const auto& unit : *this) {
+    if (unit) unit->DrawShotLine(map, units);
+  }
+}
+
+void CUnitArray::DrawDestroyedMarkers(int mode, float scale, CQorDatabase* db, CQorGameMap* map) {
+  for (const auto& unit : *this) {
+    if (unit) unit->DrawDestroyedMarker(mode, scale, db, map);
+  }
+}
+
+void CUnitArray::DrawFunctionMarkers(int testBits, CQorDatabase* db, CQorGameMap* map) {
+  if (!qor::CanPlaceOnMap(map)) return;
+  std::unique_ptr<CSprite> marker = qor::unit_drawing::MarkerCellSprite("Function Unit Yellow");
+  if (!marker) return;
+  for (const auto& unit : *this) {
+    if (!unit || unit->IsUnavailable(0)) continue;
+    // Every test asked is made, in this order, before the marker is drawn.
+    bool pass = false;
+    if (testBits & 0x20) pass = unit->CanUploadAmmo() || pass;
+    if (testBits & 0x80) pass = unit->CanDeployMines(true) || pass;
+    if (testBits & 0x40) pass = unit->HasSmokeLeft() || pass;
+    if (testBits & 0x100) pass = unit->CanRadiate(db) || pass;
+    if (pass) unit->DrawFunctionMarker(db, map, marker.get());
+  }
+}
+
+int CUnitArray::HitTest(int x, int y, bool includeDestroyed) const {
+  // From the end: the unit drawn last lies on top.
+  for (int i = GetSize() - 1; i >= 0; --i) {
+    const CUnit* unit = GetAt(i);
+    if (unit == nullptr || unit->IsMounted() || unit->m_lockedInvisible) continue;
+    if (unit->m_destroyed && !includeDestroyed) continue;
+    if (unit->HitTest(x, y)) return i;
+  }
+  return -99;
+}
+
+std::unique_ptr<CTaskOrgArray> CUnitArray::BuildTaskOrgAt(int x, int y, int ownerSide, int arrayIndex) const {
+  auto list = std::make_unique<CTaskOrgArray>();
+  list->m_side = ownerSide;
+  for (int i = 0; i < GetSize(); ++i) {
+    const CUnit* unit = GetAt(i);
+    if (unit == nullptr || unit->IsUnavailable(0) || !unit->HitTest(x, y)) continue;
+    list->AddUnique(std::make_unique<CTaskOrg>(i, arrayIndex));
+  }
+  return list;
+}

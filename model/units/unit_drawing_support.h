@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CPieceArray;
+class CSprite;
+
+// What the unit's drawing files share.
+namespace qor::unit_drawing {
+
+// The application's marker pieces; null without them.
+CPieceArray* MarkerPieces();
+// A sprite on a named cell of the marker piece lists (frame = its position).
+std::unique_ptr<CSprite> MarkerCellSprite(const std::string& name);
+// A sprite on the first frame of a marker piece found by its own name.
+std::unique_ptr<CSprite> MarkerPieceSprite(const std::string& name);
+// The frame of a sheet of `frames` rotation frames for a heading: the
+// heading plus 5 degrees, brought into 0 .. 6.28319, over the turn.
+int HeadingFrame(float heading, int frames);
+// The number of frames of the sprite's sheet.
+int FrameCount(const CSprite& sprite);
+float Clamp(float v, float low, float high);
+
+}  // namespace qor::unit_drawing

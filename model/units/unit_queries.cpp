@@ -1,0 +1,384 @@
+// The small questions the rest of the game asks a unit, and the state
+// changes that go with them.
+#include <cmath>
+
+#include "common/app_services.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/equipment/piece.h"
+#include "model/equipment/qor_database.h"
+#include "model/equipment/vcap_carriers.h"
+#include "model/equipment/vcap_engineering.h"
+#include "model/equipment/vcap_mobility.h"
+#include "model/equipment/vcap_radar.h"
+#include "model/equipment/vehicle.h"
+#include "model/equipment/vehicle_weapon.h"
+#include "model/units/ucap_carriers.h"
+#include "model/units/ucap_engineering.h"
+#include "model/units/ucap_radar.h"
+#include "model/units/ucap_support.h"
+#include "model/units/unit.h"
+
+namespace {
+
+constexpr int kRadarKinds[] = {qor::vcap::kRadar, qor::vcap::kDismountRadar, qor::vcap::kWaterRadar,
+                               qor::vcap::kCounterfireRadar, qor::vcap::kAirRadar};
+
+template <class T>
+T* Cap(const CUnitCapArray& caps, int bit) {
+  return static_cast<T*>(caps.FindCapability(bit));
+}
+
+}  // namespace
+
+bool CUnit::IsLocked(int lockMask) const {
+  const bool locks[] = {m_lockedCantMoveAtSetup != 0, m_lockedNoPlayerInput != 0,
+                        m_lockedFireMissionsOnly != 0, m_lockedInvisible != 0};
+  const int bits[] = {0x80000, 0x100000, 0x200000, 0x400000};
+  for (int i = 0; i < 4; ++i) {
+    if (locks[i] && (lockMask == 0 || (lockMask & bits[i]))) return true;
+  }
+  return false;
+}
+
+bool CUnit::IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
+                              bool honourLocks) const {
+  if (honourLocks && (m_lockedNoPlayerInput || m_lockedFireMissionsOnly || m_lockedInvisible)) return false;
+  const int caps = GetCapabilityBits();
+  switch (bit) {
+    case 0x1: return !IsFixedWingInFlight(db, false);
+    case 0x4: return IsHaltedAtNode() && !(caps & qor::vcap::kFixedWing);
+    case 0x8: return !(caps & qor::vcap::kDismount);
+    case 0x20: return HasSmokeLeft();
+    case 0x40: return CanRadiate(db);
+    case 0x200: return !IsFixedWingInFlight(db, true);
+    case 0x2000: return (caps & (qor::vcap::kPersonnelCarrier | qor::vcap::kVehicleCarrier)) != 0;
+    case 0x4000: return (caps & qor::vcap::kEmplace) != 0;
+    case 0x8000:
+      // Whether the carrier may load now is the mounting step's to answer;
+      // until then the order is not offered.
+      return false;
+    default: return true;
+  }
+}
+
+bool CUnit::CanExecute(int command, CQorDatabase* db) const {
+  return m_capabilities->CanExecute(command, m_vehicleIndex, db, false);
+}
+
+bool CUnit::IsFixedWingInFlight(CQorDatabase* db, bool any) const {
+  if (!db || qor::App().IsDeploymentPhase()) return false;
+  const auto* wing = Cap<CUCapFixedWing>(*m_capabilities, qor::vcap::kFixedWing);
+  if (!wing) return false;
+  const CVehicle* vehicle = GetVehicle(db);
+  const auto* vwing =
+      vehicle ? dynamic_cast<CVCapFixedWing*>(vehicle->FindCapability(qor::vcap::kFixedWing)) : nullptr;
+  if (vwing && vwing->m_VTOL) return false;
+  if (any) return true;
+  return wing->m_orbitX > 0 && wing->m_orbitY > 0 && (wing->m_orbitX != m_x || wing->m_orbitY != m_y);
+}
+
+bool CUnit::IsGroundVehicle() const {
+  return (GetCapabilityBits() & (qor::vcap::kAircraft | qor::vcap::kDismount)) == 0;
+}
+
+bool CUnit::IsDismount() const { return m_capabilities->FindCapability(qor::vcap::kDismount) != nullptr; }
+
+bool CUnit::IsFreeDismount(CQorDatabase*) const {
+  if (IsUnavailable(0)) return false;
+  const auto* team = Cap<CUCapDismount>(*m_capabilities, qor::vcap::kDismount);
+  return team && team->m_dismounted == 0 && team->m_carrierUnit == -99;
+}
+
+bool CUnit::CanMoveOn() const { return !IsHaltedAtNode() && m_timeToMove <= 0; }
+
+void CUnit::GetAircraftAltitude(int* heightAboveGround, int* altitude) const {
+  *heightAboveGround = *altitude = -99;
+  int height = 0;
+  int alt = -99;
+  if (const auto* wing = Cap<CUCapFixedWing>(*m_capabilities, qor::vcap::kFixedWing)) {
+    height = wing->m_heightAboveGround;
+    alt = wing->m_altitude;
+  } else if (const auto* rotor = Cap<CUCapRotaryWing>(*m_capabilities, qor::vcap::kRotaryWing)) {
+    height = rotor->m_heightAboveGround;
+    alt = rotor->m_altitude;
+  } else {
+    return;
+  }
+  if (height >= 1 && alt != -99) {
+    *heightAboveGround = height;
+    *altitude = alt;
+  }
+}
+
+bool CUnit::IsHaltedAtNode() const {
+  const CNode* first = m_path ? m_path->GetAt(0) : nullptr;
+  return m_stopped && first && first->HasStop();
+}
+
+bool CUnit::IsMountTransition() const {
+  if (const auto* team = Cap<CUCapDismount>(*m_capabilities, qor::vcap::kDismount)) {
+    if (team->m_carrierUnit != -99 && team->m_dismounted) return true;
+  }
+  if (m_carrierUnit != -99 && m_mountPending) return true;
+  for (int kind : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
+    const auto* carrier = Cap<CUCapPersonnelCarrier>(*m_capabilities, kind);
+    if (carrier && carrier->m_mounting) return true;
+  }
+  return false;
+}
+
+bool CUnit::CarriesUnits() const {
+  if (const auto* pc = Cap<CUCapPersonnelCarrier>(*m_capabilities, qor::vcap::kPersonnelCarrier)) {
+    if (!pc->m_carried.IsEmpty()) return true;
+  }
+  const auto* vc = Cap<CUCapPersonnelCarrier>(*m_capabilities, qor::vcap::kVehicleCarrier);
+  return vc && !vc->m_carried.IsEmpty();
+}
+
+bool CUnit::IsCarrierUnloading() const {
+  if (const auto* pc = Cap<CUCapPersonnelCarrier>(*m_capabilities, qor::vcap::kPersonnelCarrier)) {
+    if (pc->m_disembarking) return true;
+  }
+  const auto* vc = Cap<CUCapPersonnelCarrier>(*m_capabilities, qor::vcap::kVehicleCarrier);
+  return vc && vc->m_disembarking;
+}
+
+int CUnit::SetCarrierRef(int carrierUnit, int carrierArray, int carrierSide, bool immediate) {
+  const int pending = qor::App().IsDeploymentPhase() || immediate ? 0 : 1;
+  if (auto* team = Cap<CUCapDismount>(*m_capabilities, qor::vcap::kDismount)) {
+    team->m_carrierUnit = carrierUnit;
+    team->m_carrierArray = carrierArray;
+    team->m_carrierSide = carrierSide;
+    team->m_dismounted = pending;
+  } else {
+    m_carrierUnit = carrierUnit;
+    m_carrierArray = carrierArray;
+    m_carrierSide = carrierSide;
+    m_mountPending = pending;
+  }
+  return 1;
+}
+
+void CUnit::ClearCarrierRef() {
+  m_carrierUnit = m_carrierArray = m_carrierSide = -99;
+  m_mountPending = 0;
+}
+
+void CUnit::RenumberCarrierRef(int side, int arrayIndex, int removedIndex) {
+  if (m_carrierUnit != -99 &&
+      !qor::RenumberUnitRef(side, arrayIndex, removedIndex, m_carrierUnit, m_carrierArray, m_carrierSide)) {
+    ClearCarrierRef();
+  }
+  m_capabilities->RenumberUnitRefs(m_side, side, arrayIndex, removedIndex);
+}
+
+void CUnit::RenumberObstacleRefs(int obstacleSide, int removedIndex) {
+  m_capabilities->RenumberObstacleRefs(obstacleSide, removedIndex);
+}
+
+void CUnit::AgeShotMarker() {
+  if (m_lastTargetUnit < 0 || m_lastTargetSide < 0) return;
+  if (--m_shotMarkerTime <= 0) m_lastTargetUnit = m_lastTargetArray = m_lastTargetSide = -99;
+}
+
+bool CUnit::IsAlternatePiece(CQorDatabase* db) const {
+  const CPiece* piece = db ? db->GetVehiclePiece(m_vehicleIndex) : nullptr;
+  return piece && piece->IsEnemyPiece();
+}
+
+void CUnit::ClampToMap(CQorGameMap* map) {
+  const CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
+  if (!emp) return;
+  if (m_x > static_cast<float>(emp->m_width)) m_x = static_cast<float>(emp->m_width);
+  if (m_y > static_cast<float>(emp->m_height)) m_y = static_cast<float>(emp->m_height);
+}
+
+void CUnit::SetSuppressArea(CQorDatabase* db, float x, float y, float radius) {
+  if (!(x > 0 && y > 0)) return;
+  if (radius <= 0) {
+    if (!db) return;
+    radius = GetWeaponsSuppressRadius(db);
+    if (radius <= 0) {
+      ClearSuppressArea();
+      return;
+    }
+  }
+  m_suppressRadius = radius;
+  m_suppressX = x;
+  m_suppressY = y;
+  m_suppressAreaSet = 1;
+}
+
+void CUnit::ClearSuppressArea() {
+  m_suppressAreaSet = 0;
+  m_suppressRadius = m_suppressX = m_suppressY = -99.0f;
+}
+
+float CUnit::GetWeaponsSuppressRadius(CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return 0.0f;
+  int sum = 0;
+  for (const CVehicleWeapon* mount : vehicle->GetAllWeapons(db)) {
+    if (mount) sum += mount->m_suppressionRadius;
+  }
+  return static_cast<float>(sum) * 0.1f;
+}
+
+void CUnit::ClearMarchSpeed() {
+  m_marchSpeedSet = 0;
+  m_marchSpeed = -99.0f;
+}
+
+void CUnit::ClearStandingOrders(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
+                                qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool clearLocks) {
+  if (IsHaltedAtNode()) ResumeFromStop(-99, -99, db, false);
+  m_sprint = m_holdFire = m_defilade = m_engageOnContact = m_bypassObstacles = m_hideOnContact = 0;
+  for (int kind : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
+    if (auto* carrier = Cap<CUCapPersonnelCarrier>(*m_capabilities, kind)) carrier->m_dismountOnContact = 0;
+  }
+  if (m_capabilities->FindCapability(qor::vcap::kEmplace)) SetEmplaced(db, -99, -99, true);
+  if (IsGeneratingSmoke()) SetSmoke(false, db);
+  if (clearLocks) {
+    m_lockedCantMoveAtSetup = m_lockedNoPlayerInput = m_lockedFireMissionsOnly = m_lockedInvisible = 0;
+  }
+}
+
+void CUnit::DesignateTarget(CQorDatabase* db, float x, float y) {
+  const float direction = m_capabilities->DesignateTarget(db, m_vehicleIndex, x, y, m_x, m_y);
+  if (direction == -99.0f) return;
+  m_heading = direction;
+  m_capabilities->SetHeadingAndSector(GetVehicle(db), m_heading, db, m_fieldOfFireSet ? m_sectorLeft : -99,
+                                      m_fieldOfFireSet ? m_sectorRight : -99);
+}
+
+void CUnit::SetSmoke(bool on, CQorDatabase* db) {
+  auto* smoker = Cap<CUCapSmoker>(*m_capabilities, qor::vcap::kSmoker);
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!smoker || !vehicle || !vehicle->FindCapability(qor::vcap::kSmoker)) return;
+  smoker->m_isSmoking = on ? 1 : 0;
+}
+
+void CUnit::SetRadiating(bool on, CQorDatabase* db) {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return;
+  for (int kind : kRadarKinds) {
+    auto* radar = Cap<CUCapRadar>(*m_capabilities, kind);
+    if (radar && vehicle->FindCapability(kind)) radar->m_isRadiating = on ? 1 : 0;
+  }
+}
+
+bool CUnit::HasSmokeLeft() const {
+  const auto* smoker = Cap<CUCapSmoker>(*m_capabilities, qor::vcap::kSmoker);
+  return !IsUnavailable(0) && smoker && smoker->m_smokeRemaining != 0;
+}
+
+bool CUnit::CanRadiate(CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (IsMounted() || m_destroyed || !vehicle) return false;
+  for (int kind : kRadarKinds) {
+    const auto* vradar = dynamic_cast<const CVCapRadar*>(vehicle->FindCapability(kind));
+    if (m_capabilities->FindCapability(kind) && vradar && !vradar->m_isAlwaysOn) return true;
+  }
+  return false;
+}
+
+bool CUnit::IsDoNotEmplace() const {
+  const auto* e = Cap<CUCapEmplace>(*m_capabilities, qor::vcap::kEmplace);
+  return e && e->m_doNotEmplace;
+}
+
+void CUnit::SetEmplaced(CQorDatabase* db, int unitIndex, int arrayIndex, bool clear) {
+  auto* e = Cap<CUCapEmplace>(*m_capabilities, qor::vcap::kEmplace);
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!e || !vehicle || !vehicle->FindCapability(qor::vcap::kEmplace)) return;
+  // Digging in and out over time is the emplacement's own step; in the
+  // deployment phase the change is immediate.
+  const bool deployment = qor::App().IsDeploymentPhase();
+  if (!clear) {
+    e->m_doNotEmplace = 1;
+    if (e->m_isEmplaced && deployment) e->m_isEmplaced = 0;
+  } else {
+    e->m_doNotEmplace = 0;
+    if (IsHaltedAtNode() && !e->m_isEmplaced && deployment) e->m_isEmplaced = 1;
+  }
+}
+
+bool CUnit::IsDeployingMines() const {
+  const auto* layer = Cap<CUCapMineLayer>(*m_capabilities, qor::vcap::kMineLayer);
+  return layer && layer->m_isDeploying;
+}
+
+bool CUnit::CanDeployMines(bool honourLocks) const {
+  if (IsUnavailable(0) || !IsHaltedAtNode() || !CheckEmplaced(false)) return false;
+  if (honourLocks && (m_lockedNoPlayerInput || m_lockedFireMissionsOnly || m_lockedInvisible)) return false;
+  const auto* layer = Cap<CUCapMineLayer>(*m_capabilities, qor::vcap::kMineLayer);
+  return layer && layer->m_minefieldsRemaining > 0;
+}
+
+bool CUnit::CanUploadAmmo() const {
+  if (IsUnavailable(0) || !IsHaltedAtNode()) return false;
+  const auto* e = Cap<CUCapEmplace>(*m_capabilities, qor::vcap::kEmplace);
+  if (e && !e->m_isEmplaced && !m_lockedFireMissionsOnly) return false;
+  if (m_lockedNoPlayerInput || m_lockedInvisible) return false;
+  if (const auto* df = Cap<CUCapDFAmmoCarrier>(*m_capabilities, qor::vcap::kDFAmmoCarrier)) {
+    return df->HasAmmunition();
+  }
+  const auto* ifc = Cap<CUCapDFAmmoCarrier>(*m_capabilities, qor::vcap::kIFAmmoCarrier);
+  return ifc && ifc->HasAmmunition();
+}
+
+bool CUnit::CanBreachKind(CQorDatabase* db, int kindMask) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return false;
+  if (m_capabilities->FindCapability(qor::vcap::kBreacher)) {
+    const auto* v = dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher));
+    if (v && (v->m_obstacleTypes & kindMask)) return true;
+  }
+  const auto* engineer = Cap<CUCapEngineer>(*m_capabilities, qor::vcap::kEngineer);
+  const auto* v = dynamic_cast<const CVCapEngineer*>(vehicle->FindCapability(qor::vcap::kEngineer));
+  return engineer && engineer->m_breachesRemaining > 0 && v && (v->m_obstacleTypes & kindMask);
+}
+
+int CUnit::GetVehicleCapParameter(CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  const auto* v =
+      vehicle ? dynamic_cast<const CVCapBreacher*>(vehicle->FindCapability(qor::vcap::kBreacher)) : nullptr;
+  return v ? v->m_obstacleTypes : -99;
+}
+
+int CUnit::GetCargoKinds(CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return 0;
+  int kinds = 0;
+  for (int kind : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
+    const auto* carrier = dynamic_cast<const CVCapPersonnelCarrier*>(vehicle->FindCapability(kind));
+    if (carrier) kinds |= carrier->GetCarryKinds();
+  }
+  return kinds;
+}
+
+bool CUnit::GetVehicleCarrierOption(CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  const auto* vc =
+      vehicle ? dynamic_cast<const CVCapVehicleCarrier*>(vehicle->FindCapability(qor::vcap::kVehicleCarrier))
+              : nullptr;
+  return vc && vc->m_mountMoving;
+}
+
+float CUnit::GetArea(qor::UnitsComponent* units, CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return 0.0f;
+  return vehicle->m_width * vehicle->m_length + m_capabilities->GetLoadArea(0, units, db);
+}
+
+int CUnit::GetWeight(qor::UnitsComponent* units, CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!vehicle) return 0;
+  return vehicle->m_weight + m_capabilities->GetLoadWeight(units, db);
+}
+
+float CUnit::GetTargetVolume(CVehicle* vehicle, CQorDatabase* db, qor::UnitsComponent* units) const {
+  if (!db || !vehicle) return 0.0f;
+  return vehicle->GetVolume() + m_capabilities->GetVolumeAddition(vehicle, db, units);
+}
