@@ -70,10 +70,6 @@ constexpr int kBreaching = 0x4000;
 constexpr int kInRegion = 0x8000;
 }  // namespace unit_test
 
-// The heading of a path's first leg (radians, 0 north, clockwise); -99.0
-// with fewer than two nodes.
-float FirstLegHeading(const CNodeArray* path);
-
 // What a count of units that meet a test needs besides the test code.
 struct UnitTestContext {
   UnitsComponent* units = nullptr;

@@ -34,14 +34,6 @@ const CUnit* CarrierOf(const CUnit& unit, qor::UnitsComponent* units) {
 
 }  // namespace
 
-float qor::FirstLegHeading(const CNodeArray* path) {
-  if (!path || path->GetSize() < 2) return kNoPosition;
-  const CNode* a = path->GetAt(0);
-  const CNode* b = path->GetAt(1);
-  if (!a || !b) return kNoPosition;
-  return qor::Bearing(a->m_x, a->m_y, b->m_x, b->m_y);
-}
-
 CUOrdPlatoonFormation* CHierarchyPlatoon::GetFormationOrder() const { return m_orders->FindFormationOrder(); }
 
 bool CHierarchyPlatoon::GetFormationOffset(float* x, float* y) const {
@@ -159,12 +151,12 @@ int CHierarchyPlatoon::GetCentroid(float* x, float* y, int* count, CQorDatabase*
 }
 
 float CHierarchyPlatoon::GetHeading(qor::UnitsComponent* units) const {
-  const float leg = qor::FirstLegHeading(m_path.get());
+  const float leg = m_path->GetFirstLegHeading();
   if (leg != kNoPosition) return leg;
   const CHierarchyElement* leader = GetLeaderElement();
   const CUnit* unit = leader && units ? GetUnitOf(*leader, units) : nullptr;
   if (!unit || unit->IsUnavailable(0)) return 0.0f;
-  const float own = qor::FirstLegHeading(unit->m_path.get());
+  const float own = unit->m_path ? unit->m_path->GetFirstLegHeading() : kNoPosition;
   return own != kNoPosition ? own : unit->m_heading;
 }
 

@@ -107,7 +107,9 @@ int CHierarchyPlatoon::HoldAtStopNode(const qor::OrderServices& services, bool o
       int on = 1;
       node->TestToggleOrder(kStopBit, &on, true, false);
     } else if (!ownOnly) {
-      services.units->HaltUnit(entry->m_unitIndex, entry->m_unitArrayIndex, list.m_side, services.db);
+      if (CUnit* unit = services.units->GetUnit(entry->m_unitIndex, entry->m_unitArrayIndex, list.m_side)) {
+        unit->Halt(entry->m_unitIndex, entry->m_unitArrayIndex, services.db);
+      }
     }
   }
   return 1;
@@ -148,9 +150,9 @@ int CHierarchyPlatoon::OnUnitEvent(int eventBits, int unitIndex, int unitArrayIn
 void CHierarchyPlatoon::ResumeUnits(const qor::OrderServices& services) {
   if (!services.units) return;
   ForEachElement([&](const CHierarchyElement& e, int) {
-    const CUnit* unit = IsUsable(e) ? GetUnitOf(e, services.units) : nullptr;
+    CUnit* unit = IsUsable(e) ? GetUnitOf(e, services.units) : nullptr;
     if (!unit || unit->IsUnavailable(0) || !unit->m_path || !FirstNodeHasStop(*unit->m_path)) return;
-    services.units->ResumeUnitFromStop(e.m_unitIndex, e.m_unitArrayIndex, m_side, services.db);
+    unit->ResumeFromStop(e.m_unitIndex, e.m_unitArrayIndex, services.db, false);
   });
 }
 
@@ -258,20 +260,10 @@ int CHierarchyPlatoon::CopyPathToPosition(const CNodeArray& nodes, const qor::Or
   float y = kNone;
   GetLeaderPathPoint(services.units, &x, &y, false);
   if (!IsValid(x, y) || nodes.IsEmpty() || !nodes.GetAt(0)) return 0;
-  auto path = std::make_unique<CNodeArray>(nodes);
-  if (withStart) {
-    path->GetAt(0)->m_x = x;
-    path->GetAt(0)->m_y = y;
-  } else {
-    const float dx = x - nodes.GetAt(0)->m_x;
-    const float dy = y - nodes.GetAt(0)->m_y;
-    for (int i = 0; i < path->GetSize(); ++i) {
-      if (CNode* n = path->GetAt(i)) {
-        n->m_x += dx;
-        n->m_y += dy;
-      }
-    }
-  }
+  auto path = std::make_unique<CNodeArray>();
+  const int made = withStart ? path->CopyWithStart(nodes, x, y, services.map)
+                             : path->CopyTranslated(nodes, x, y, services.map);
+  if (!made) return 0;
   m_path = std::move(path);
   return IssuePath(services, false);
 }
@@ -286,9 +278,10 @@ void CHierarchyPlatoon::GiveUnitsPath(const CHierarchyPlatoon& source, const qor
                                       bool mark) {
   if (GetFormationOrder() || !services.units) return;
   ForEachElement([&](const CHierarchyElement& e, int) {
-    const CUnit* unit = IsUsable(e) ? GetUnitOf(e, services.units) : nullptr;
-    if (unit && !unit->IsUnavailable(0)) {
-      services.units->GiveUnitPath(e.m_unitIndex, e.m_unitArrayIndex, m_side, *source.m_path, services, mark);
+    CUnit* unit = IsUsable(e) ? GetUnitOf(e, services.units) : nullptr;
+    if (unit && !unit->IsUnavailable(0) && unit->m_path) {
+      unit->m_path->BuildFromPlatoonPath(source.m_path.get(), unit, services.db, services.units,
+                                         e.m_unitIndex, e.m_unitArrayIndex, services.map, mark);
     }
   });
   int stop = FirstNodeHasStop(*m_path) ? 1 : 0;
@@ -355,8 +348,9 @@ void CHierarchyPlatoon::ResetOrders(const qor::OrderServices& services,
       services.units->ApplyOrderToPlatoon(bit, &list, this, services, true, false, kNone, kNone, kNone, 0, 0);
     }
     ForEachElement([&](const CHierarchyElement& e, int) {
-      services.units->SetUnitTurretTarget(e.m_unitIndex, e.m_unitArrayIndex, m_side, e.m_detached,
-                                          services.db);
+      if (CUnit* unit = GetUnitOf(e, services.units)) {
+        unit->ClearTurretAim(e.m_detached, services.db, e.m_unitIndex, e.m_unitArrayIndex);
+      }
     });
   }
   MovePathStartToLeader(services.units, false);
@@ -428,7 +422,7 @@ int CHierarchyPlatoon::StartOrders(const qor::OrderServices& services, bool skip
     return 0;
   }
   if (skipped) return 1;
-  const float heading = qor::FirstLegHeading(m_path.get());
+  const float heading = m_path->GetFirstLegHeading();
   float x = kNone;
   float y = kNone;
   GetLeaderPathPoint(services.units, &x, &y, false);
@@ -439,21 +433,10 @@ int CHierarchyPlatoon::StartOrders(const qor::OrderServices& services, bool skip
     y = std::clamp(y, 0.0f, height);
   }
   const CNode* first = m_path->GetAt(0);
-  const float dx = first ? x - first->m_x : 0.0f;
-  const float dy = first ? y - first->m_y : 0.0f;
-  for (int i = 0; i < m_path->GetSize(); ++i) {
-    CNode* n = m_path->GetAt(i);
-    if (!n) continue;
-    n->m_x += dx;
-    n->m_y += dy;
-    if (width > 0.0f || height > 0.0f) {
-      n->m_x = std::clamp(n->m_x, 0.0f, width);
-      n->m_y = std::clamp(n->m_y, 0.0f, height);
-    }
-  }
+  if (first) m_path->TranslateBy(x - first->m_x, y - first->m_y, services.map);
   const CUOrdPlatoonFormation* formation = GetFormationOrder();
   const bool area = formation && qor::area_formation::IsAreaName(formation->m_formationName);
-  if (qor::FirstLegHeading(m_path.get()) != heading || area) {
+  if (m_path->GetFirstLegHeading() != heading || area) {
     IssuePath(services, false);
   } else {
     StartAIOrder(services);

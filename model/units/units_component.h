@@ -17,7 +17,6 @@
 class CHierarchyArray;
 class CHierarchyPlatoon;
 class CFireMission;
-class CNodeArray;
 class CQorDatabase;
 class CQorGameMap;
 class CTaskOrgArray;
@@ -97,16 +96,6 @@ class UnitsComponent {
   // 4 company) for the C2 mask, echelon words as stored; false when the
   // component has no formation templates.
   virtual bool ListFormationTemplateNames(int kind, int c2Mask, std::vector<std::string>* names) = 0;
-  // The unit halts at its path's first node (its stopped mode, move and
-  // defilade countdowns), or resumes from a Stop there.
-  virtual void HaltUnit(int unitIndex, int arrayIndex, int side, CQorDatabase* db) = 0;
-  virtual void ResumeUnitFromStop(int unitIndex, int arrayIndex, int side, CQorDatabase* db) = 0;
-  // The unit's own path becomes a copy of its platoon's; its stop state
-  // follows the path's first node.
-  virtual void GiveUnitPath(int unitIndex, int arrayIndex, int side, const CNodeArray& path,
-                            const OrderServices& services, bool mark) = 0;
-  // Passes the value to the unit's capabilities as their aim value.
-  virtual void SetUnitTurretTarget(int unitIndex, int arrayIndex, int side, int value, CQorDatabase* db) = 0;
   // The units of the list take the platoon path's first-node Stop state.
   virtual void ApplyStopStateToUnits(CTaskOrgArray* list, bool stop, const OrderServices& services) = 0;
   // Places the node's units on the formation template of that name for its

@@ -75,7 +75,6 @@ TEST(PlatoonStep, FirstTickEndsSetupLockAndAPlatoonWithoutUnitsLosesItsOrders) {
   EXPECT_EQ(s.p.fake.ordersToPlatoons[0].bit, 0x200);
   EXPECT_EQ(s.p.fake.ordersToPlatoons[1].bit, 0x4000);
   EXPECT_FALSE(s.p.fake.ordersToPlatoons[0].on);
-  EXPECT_TRUE(s.Called("aim 0 3")) << "each element's detached state goes to its unit";
 }
 
 TEST(PlatoonStep, HoldingAtAStopNodeBySide) {
@@ -99,10 +98,10 @@ TEST(PlatoonStep, HoldingAtAStopNodeBySide) {
       ASSERT_NE(start, nullptr);
       EXPECT_EQ(start->m_startTime.GetTotalSeconds(), qor::kHoldStartTime);
     }
-    EXPECT_FALSE(s.Called("halt 0")) << "the tick renews only the platoon's own Stop";
+    EXPECT_EQ(s.p.Unit(0).m_stopped, 0) << "the tick renews only the platoon's own Stop";
     EXPECT_EQ(s.p.platoon.HoldAtStopNode(s.services, false), 1);
-    EXPECT_TRUE(s.Called("halt 0"));
-    EXPECT_TRUE(s.Called("halt 3"));
+    EXPECT_EQ(s.p.Unit(0).m_stopped, 1);
+    EXPECT_EQ(s.p.Unit(3).m_stopped, 1);
   }
   StepScene s;
   s.services.db = nullptr;
@@ -118,9 +117,9 @@ TEST(PlatoonStep, ConditionalStartOfKeyZeroResumesWithoutDroppingANode) {
   EXPECT_EQ(s.p.platoon.OnUnitEvent(0x2, 0, 0, 0, s.services), 0) << "only bit 1 asks for the start";
   EXPECT_EQ(s.p.platoon.OnUnitEvent(0x1, 0, 0, 0, s.services), 1);
   EXPECT_EQ(s.Path().GetSize(), 2);
-  EXPECT_TRUE(s.Called("resume 0"));
-  EXPECT_TRUE(s.Called("resume 3"));
-  EXPECT_FALSE(s.Called("resume 2")) << "no Stop of its own";
+  EXPECT_FALSE(s.p.Unit(0).m_path->GetAt(0)->HasStop()) << "resumed";
+  EXPECT_FALSE(s.p.Unit(3).m_path->GetAt(0)->HasStop());
+  EXPECT_TRUE(s.p.Unit(2).m_path->IsEmpty()) << "no Stop of its own";
   EXPECT_EQ(s.p.platoon.m_orders->FindByMask(0x20000), nullptr);
 }
 
@@ -166,7 +165,7 @@ TEST(PlatoonStep, NodeOrdersAndPaths) {
   for (int i = 0; i < 3; ++i) three.Add(std::make_unique<CNode>(40.0f, 10.0f * i, nullptr));
   EXPECT_EQ(s.p.platoon.SetPath(three, s.services), 1);
   EXPECT_EQ(s.Path().GetSize(), 3);
-  EXPECT_TRUE(s.Called("path 0")) << "the units take the path";
+  EXPECT_EQ(s.p.Unit(0).m_path->GetSize(), 3) << "the units take the path";
   EXPECT_TRUE(s.Called("stop state off"));
   ASSERT_FALSE(s.p.fake.ordersToPlatoons.empty());
   EXPECT_EQ(s.p.fake.ordersToPlatoons.back().bit, 0x8) << "sprint ends as march speed starts";

@@ -177,15 +177,7 @@ class FakeUnits : public UnitsComponent {
   bool hasTemplates = false;
   std::vector<std::tuple<int, int, std::string>> templates;
 
-  // The platoon step's unit calls, recorded as "what unit" lines.
-  void HaltUnit(int unitIndex, int, int, CQorDatabase*) override { Note("halt", unitIndex); }
-  void ResumeUnitFromStop(int unitIndex, int, int, CQorDatabase*) override { Note("resume", unitIndex); }
-  void GiveUnitPath(int unitIndex, int, int, const CNodeArray&, const OrderServices&, bool) override {
-    Note("path", unitIndex);
-  }
-  void SetUnitTurretTarget(int unitIndex, int, int, int value, CQorDatabase*) override {
-    Note("aim " + std::to_string(value), unitIndex);
-  }
+  // The platoon step's calls, recorded as lines.
   void ApplyStopStateToUnits(CTaskOrgArray*, bool stop, const OrderServices&) override {
     calls.push_back(stop ? "stop state on" : "stop state off");
   }
@@ -208,9 +200,6 @@ class FakeUnits : public UnitsComponent {
   int ApplyNodeFormation(int index, CTaskOrgArray*, CHierarchyPlatoon*, const OrderServices&) override {
     calls.push_back("node formation " + std::to_string(index));
     return 1;
-  }
-  void Note(const std::string& what, int unitIndex) {
-    calls.push_back(what + " " + std::to_string(unitIndex));
   }
   std::vector<std::string> calls;
   float lastOffset[2] = {0.0f, 0.0f};
