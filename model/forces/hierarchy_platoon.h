@@ -316,6 +316,9 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // The task-organisation marker at the leader unit.
   virtual void DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units, bool platoonFlag, bool companyFlag);
   void DrawLockMarkers(CSurface* target);
+  // The path, drawn as a ground vehicle's unless the force flies or walks,
+  // while the node has a position.
+  virtual void DrawPath(CQorGameMap* map, qor::UnitsComponent* units);
   // The leader unit's heading as a line and arrow from its position.
   void DrawHullArrow(CQorGameMap* map, qor::UnitsComponent* units);
   // The node when its symbol is hit at the screen point (see the source).

@@ -22,6 +22,7 @@
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/orders/node_array.h"
 #include "model/orders/node_order.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
@@ -291,6 +292,13 @@ void CHierarchyPlatoon::DrawHullArrow(CQorGameMap* map, qor::UnitsComponent* uni
   arrow.PlaceAtMapPoint(&px, &py, map->GetTileMap());
   CSurface* back = BackBuffer();
   if (back && MeetsView(arrow, *map)) arrow.Draw(back);
+}
+
+void CHierarchyPlatoon::DrawPath(CQorGameMap* map, qor::UnitsComponent* units) {
+  float x = 0.0f;
+  float y = 0.0f;
+  if (!map || !GetPosition(units, &x, &y, true)) return;
+  m_path->Draw(map, IsGroundVehicleForce() != 0, false, true, GetUnitSize());
 }
 
 bool CHierarchyPlatoon::IsSymbolHit(int x, int y, int side, qor::UnitsComponent* units) const {

@@ -256,6 +256,23 @@ TEST_F(PlatoonDrawing, TaskOrganisationMarkerAndHullArrow) {
   EXPECT_EQ(Count(PlatoonPieces::ArrowColour(9)), 64);
 }
 
+TEST_F(PlatoonDrawing, PathFromTheLeader) {
+  p.platoon.m_path->Add(std::make_unique<CNode>(100.0f, 50.0f, nullptr));
+  p.platoon.m_path->Add(std::make_unique<CNode>(300.0f, 50.0f, nullptr));
+  const COLORREF ground = RGB(0, 200, 200);
+  screen.GetBackBuffer()->Fill(ground);
+  p.platoon.DrawPath(&map, &p.fake);
+  Save("path");
+  int vx = 0;
+  int vy = 0;
+  map.MapToView(200.0f, 50.0f, &vx, &vy);
+  EXPECT_NE(screen.GetBackBuffer()->GetPixel(vx, vy), ground) << "the leg is drawn";
+  screen.GetBackBuffer()->Fill(ground);
+  p.Element(1).m_isLeader = 0;  // no position: no path
+  p.platoon.DrawPath(&map, &p.fake);
+  EXPECT_EQ(screen.GetBackBuffer()->GetPixel(vx, vy), ground);
+}
+
 TEST_F(PlatoonDrawing, HitTestsWithLockFilters) {
   Draw(false, 0, 0);
   const CSprite& symbol = *p.platoon.m_mainSprite;
