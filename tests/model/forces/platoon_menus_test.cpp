@@ -27,8 +27,8 @@ struct MenuScene {
     app.unitsComponent = &units;
     units.hasTemplates = true;
     units.sopList = &sop;
-    for (int i = 0; i < 25; ++i) units.templates.emplace_back(2, 0, "Wedge " + std::to_string(i));
-    units.templates.emplace_back(4, 0, "Company Column");
+    for (int i = 0; i < 25; ++i) units.templateNames.emplace_back(2, 0, "Wedge " + std::to_string(i));
+    units.templateNames.emplace_back(4, 0, "Company Column");
     AddOrder("Attack By Fire Platoon", 2);
     AddOrder("Battalion Screen", 2);
     AddOrder("Company Defend", 4);

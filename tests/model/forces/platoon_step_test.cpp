@@ -125,7 +125,7 @@ TEST(PlatoonStep, ConditionalStartOfKeyZeroResumesWithoutDroppingANode) {
 
 TEST(PlatoonStep, ConditionalStartWithAFormationMovesToTheNextNode) {
   StepScene s(3);
-  s.p.fake.templates.emplace_back(2, 0, "Wedge");
+  s.p.fake.templateNames.emplace_back(2, 0, "Wedge");
   s.p.fake.hasTemplates = true;
   auto toggle = std::make_unique<CNOrdToggleOrder>();
   toggle->SetToggle(0x2, true);
@@ -227,7 +227,7 @@ TEST(PlatoonStep, StartOrdersMovesThePathToTheLeader) {
 TEST(PlatoonStep, FormationsByIndexAndTheEmptyName) {
   StepScene s;
   s.p.fake.hasTemplates = true;
-  s.p.fake.templates = {{2, 0, "Wedge"}, {2, 0, "Line"}, {4, 0, "Company Wedge"}};
+  s.p.fake.templateNames = {{2, 0, "Wedge"}, {2, 0, "Line"}, {4, 0, "Company Wedge"}};
   EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(-88, s.services, nullptr, false), 1);
   EXPECT_TRUE(s.Called("occupy .Position Area.")) << "no template of the name: the area";
   EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(1, s.services, nullptr, false), 1);

@@ -120,6 +120,14 @@ class FakeUnits : public UnitsComponent {
   }
   std::vector<std::string> effects;
   std::vector<std::string>* effectLog = &effects;
+  CFormationTemplateArray* GetFormationTemplates() override { return templates; }
+  float GetSlowestSpeed(CTaskOrgArray* list, CQorDatabase*, bool) override {
+    return list ? slowest : 10000.0f;
+  }
+  std::string GetFormationName(const std::string& name) override {
+    auto it = formationMarkers.find(name);
+    return it == formationMarkers.end() ? "" : it->second;
+  }
   // Every standing-order switch asked for, answered with `applyResult`.
   struct OrderToPlatoon {
     int bit;
@@ -158,10 +166,10 @@ class FakeUnits : public UnitsComponent {
     }
     return count;
   }
-  // The templates by kind: (name, C2 mask); none kept without `hasTemplates`.
+  // The template names by kind: (kind, C2 mask, name); none kept without `hasTemplates`.
   bool ListFormationTemplateNames(int kind, int c2Mask, std::vector<std::string>* names) override {
     if (!hasTemplates) return false;
-    for (const auto& [k, c2, name] : templates) {
+    for (const auto& [k, c2, name] : templateNames) {
       if (k == kind && ((c2 <= 0 && c2Mask <= 0) || (c2 & c2Mask))) names->push_back(name);
     }
     return true;
@@ -175,7 +183,7 @@ class FakeUnits : public UnitsComponent {
   CHierarchyArray* hierarchies[3] = {nullptr, nullptr, nullptr};
   CUnitOrderArray* sopList = nullptr;
   bool hasTemplates = false;
-  std::vector<std::tuple<int, int, std::string>> templates;
+  std::vector<std::tuple<int, int, std::string>> templateNames;
 
   // The platoon step's calls, recorded as lines.
   void ApplyStopStateToUnits(CTaskOrgArray*, bool stop, const OrderServices&) override {
@@ -187,7 +195,7 @@ class FakeUnits : public UnitsComponent {
     calls.push_back("place " + name);
     lastOffset[0] = offsetX;
     lastOffset[1] = offsetY;
-    for (const auto& t : templates) {
+    for (const auto& t : templateNames) {
       if (std::get<2>(t) == name) return 1;
     }
     return 0;
@@ -223,6 +231,9 @@ class FakeUnits : public UnitsComponent {
   std::vector<std::tuple<int, int, int>> markedDestroyed;
   std::vector<std::tuple<int, int, int>> events;
   CUnitRefArray contacts[2];
+  std::map<std::string, std::string> formationMarkers;
+  CFormationTemplateArray* templates = nullptr;
+  float slowest = 10000.0f;
 };
 
 }  // namespace qor::testing
