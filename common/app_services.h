@@ -21,6 +21,7 @@ class CSpotReport;
 class CQorGameMap;
 class CQorDatabase;
 class CQorUnits;
+class CHierarchyPlatoon;
 class CQorDoc;
 
 namespace qor {
@@ -263,6 +264,13 @@ class AppServices {
   // The piece name of the side's symbol of a kind (1 vehicle, 2 platoon, 4
   // company) by the scenario's force colour rule; empty without the rule.
   virtual std::string GetForceSymbolName(int side, int kind) = 0;
+  // The side's echelon setting of the scenario's force colour rule (1
+  // shifts echelon words up); -99 while no rule gives one, which is all
+  // there is until the scenario's rules are read.
+  virtual int GetForceEchelonSetting(int side) { return -99; }
+  // The map view drops its path-node selection of that platoon, whose path
+  // changed; nothing to drop while no view shows one.
+  virtual void OnPlatoonPathChanged(const CHierarchyPlatoon* platoon) {}
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

@@ -100,8 +100,10 @@ class FakeApp : public AppServices {
   void PumpOneEvent() override { ++pumpedEvents; }
   FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
   std::string GetForceSymbolName(int side, int kind) override {
-    return side >= 0 && side < 3 && kind == 1 ? forceVehicleSymbol[side] : std::string();
+    if (side < 0 || side > 2) return std::string();
+    return kind == 1 ? forceVehicleSymbol[side] : forceSymbolName[side];
   }
+  int GetForceEchelonSetting(int side) override { return side >= 0 && side < 3 ? echelonSetting[side] : -99; }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -136,6 +138,10 @@ class FakeApp : public AppServices {
   FireMissionLink* fireMissionLink = nullptr;
   // The vehicle symbol of each side's force colour rule; empty: no rule.
   std::string forceVehicleSymbol[3];
+  // The platoon and company symbols and the echelon setting of each side's
+  // force colour rule.
+  std::string forceSymbolName[3];
+  int echelonSetting[3] = {-99, -99, -99};
 
  private:
   AppServices* m_previous;

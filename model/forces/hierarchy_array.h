@@ -76,6 +76,29 @@ class CHierarchyArray : public CHierarchyCompany {
   // directly; null under the array or when not found.
   CHierarchyPlatoon* GetContainerOfUnit(int unitIndex, int unitArrayIndex) const;
 
+  // --- leaders ----------------------------------------------------------------------
+  // Own flag, then every child in one walk (elements cleared, nodes recursing).
+  int ClearLeaders(qor::UnitsComponent* units, CHierarchyArray* array) override;
+  // Clears every leader, has each platoon and company child elect, then sets
+  // the fire-direction flags of the units their container directs.
+  virtual void ElectAllLeaders(CQorDatabase* db, qor::UnitsComponent* units);
+
+  // --- the step: companies, platoons, then own orders; post-step and events
+  // over the children only -------------------------------------------------------
+  int OrdersTick(const qor::OrderServices& services) override;
+  int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side,
+                  const qor::OrderServices& services) override;
+  int PostTick(const qor::OrderServices& services) override;
+
+  // --- drawing: platoons (platoon flag), then companies (either flag); the
+  // array's own symbol is not drawn. Hits: companies, then platoons, last
+  // first, with the array's side. --------------------------------------------------
+  void DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale, int stateBit,
+                  int drawFlags, CQorGameMap* map, const CPieceArray* pieces,
+                  qor::UnitsComponent* units) override;
+  CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
+                             qor::UnitsComponent* units, bool inputFilter, bool setupFilter) override;
+
   // --- tree, side ----------------------------------------------------------------------------
   int ReplaceTreeItem(qor::TreeItem oldItem, qor::TreeItem newItem) override;
   void RenumberAfterUnitRemoved(int removedIndex, int unitArrayIndex, int side) override;

@@ -60,6 +60,48 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   void RenumberAfterUnitRemoved(int removedIndex, int unitArrayIndex, int side) override;
   void SetSide(int side) override;
 
+  // --- leaders, position, standing and AI orders ---------------------------------
+  // Own flags and elements (rewritten at level 4), then each platoon's.
+  int ClearLeaders(qor::UnitsComponent* units, CHierarchyArray* array) override;
+  // Each platoon elects by its rule; the company's own elements by the
+  // company-command flag.
+  void ElectLeaders(CHierarchyArray* array, qor::UnitsComponent* units) override;
+  int HasFireDirectionFor(int unitIndex, int unitArrayIndex, qor::UnitsComponent* units,
+                          CQorDatabase* db) const override;
+  // Own and platoons' centroids weighted by their unit counts.
+  int GetCentroid(float* x, float* y, int* count, CQorDatabase* db,
+                  qor::UnitsComponent* units) const override;
+  int TestToggleOrder(int bit, int* state, bool keepGiven, bool lockTest) override {
+    return TestToggleOrder(bit, state, keepGiven, lockTest, false);
+  }
+  // Own first (0 when refused); then, unless `companyOnly`, each platoon
+  // with the state taken; 0 at the first refusal.
+  int TestToggleOrder(int bit, int* state, bool keepGiven, bool lockTest, bool companyOnly);
+  void ClearAIOrders() override;
+  // Own AI order started (when units component, database and map are
+  // given), then each platoon's; 1.
+  int StartAIOrder(const qor::OrderServices& services) override;
+
+  // --- drawing and hit tests: platoons, then (or, for hits, before) own ---------
+  void DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale, int stateBit,
+                  int drawFlags, CQorGameMap* map, const CPieceArray* pieces,
+                  qor::UnitsComponent* units) override;
+  void DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units, bool platoonFlag, bool companyFlag) override;
+  CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
+                             qor::UnitsComponent* units, bool inputFilter, bool setupFilter) override;
+  void CollectHits(int x, int y, bool platoonFlag, bool companyFlag, std::vector<CHierarchyPlatoon*>* hits,
+                   qor::UnitsComponent* units) override;
+
+  // --- the step: platoons first, then own (events: own first) --------------------
+  int OrdersTick(const qor::OrderServices& services) override;
+  int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side,
+                  const qor::OrderServices& services) override;
+  int PostTick(const qor::OrderServices& services) override;
+  void ResumeUnits(const qor::OrderServices& services) override;
+  // Own first (0 when it fails), then each platoon's.
+  int StartOrders(const qor::OrderServices& services, bool skipped) override;
+  void ResetOrdersAndPath() override;
+
   int GetUnitSize() const override { return qor::echelon::kCompany; }
   int GetNodeMenuId() const override { return 282; }
   int GetHierarchyMenuId() const override { return 280; }

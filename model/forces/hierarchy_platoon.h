@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "common/archive.h"
+#include "game/display/sprite.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_tree.h"
 #include "model/forces/task_org_array.h"
 
 class CConditionCallBackUnit;
+class CNode;
 class CNodeArray;
 class CQorDatabase;
 class CQorGameMap;
@@ -18,8 +20,15 @@ class CUnitOrderArray;
 class CUnitRefArray;
 class CUOrdAIOrder;
 
+class CHierarchyArray;
+class CPieceArray;
+class CSprite;
+class CSurface;
+class CUOrdPlatoonFormation;
+
 namespace qor {
 class MapObstacles;
+class PopupMenu;
 class UnitsComponent;
 struct OrderServices;
 
@@ -158,6 +167,172 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   int GetLockBits() const;
   // With 0 whether any lock word is present, else whether a kind of the mask is.
   bool IsLocked(int kindMask) const;
+  // Every word of the kinds in the mask leaves the lock text; with `on` each
+  // is then appended once at the end.
+  void SetLock(int kindMask, bool on);
+  // Locked against input, to fire missions only or invisible: the player
+  // may give it no order.
+  bool IsInputLocked() const {
+    return IsLocked(qor::lock::kNoInput | qor::lock::kFireMissionsOnly | qor::lock::kInvisible);
+  }
+
+  // --- standing orders (platoon_locks.cpp) -------------------------------------
+  // Sets, clears or toggles a standing order (or, for bits 0x80000 to
+  // 0x400000, a lock kind). *state gives the wanted state with `keepGiven`
+  // and receives the state taken. 0 when refused.
+  virtual int TestToggleOrder(int bit, int* state, bool keepGiven, bool lockTest);
+  // For a lock bit whether the lock is on, else whether the order of the
+  // bit is in the list; *inputAllowed 0 while locked against input. With
+  // `lockTest` a locked node answers 1 at once.
+  int IsOrderAllowed(int bit, bool lockTest, int* inputAllowed) const;
+  // 1 when the list holds a formation order of that name.
+  virtual int HasFormationNamed(const std::string& name, int* inputAllowed) const;
+  // 1 when the list holds an AI order of that name.
+  virtual int HasAIOrderNamed(const std::string& name, int* inputAllowed) const;
+  // 1 unless dismount, fixed wing or rotary wing is among the BOS flags.
+  int IsGroundVehicleForce() const;
+  // Deletes every AI order of the running list.
+  virtual void ClearAIOrders();
+  // Starts the list's AI order on the node; its start's result, 0 without
+  // one or without units component, database or map.
+  virtual int StartAIOrder(const qor::OrderServices& services);
+
+  // --- leaders and position (platoon_leader.cpp, platoon_position.cpp) --------
+  // The leader element (see the source): a query, no flag changes.
+  virtual CHierarchyElement* GetLeaderElement() const;
+  // Clears the has-leader flag and every element's leader and fire-direction
+  // flags, rewriting their tree items; the number of children.
+  virtual int ClearLeaders(qor::UnitsComponent* units, CHierarchyArray* array);
+  // Elects the leader element afresh (lowest rank of the capable elements
+  // whose units are in play).
+  virtual void ElectLeaders(CHierarchyArray* array, qor::UnitsComponent* units);
+  // The formation order: the first platoon formation, else company formation.
+  CUOrdPlatoonFormation* GetFormationOrder() const;
+  // The formation order's offset pair; 0 and 0 (and false) without one.
+  bool GetFormationOffset(float* x, float* y) const;
+  // The leader's position (see the source); 1 when a valid one was found.
+  bool GetPosition(qor::UnitsComponent* units, float* x, float* y, bool strict) const;
+  // The first element in play (the leader, or any with `anyElement`) with
+  // an available unit: its position plus the formation offset; -99.0 when
+  // none. 0 without units component, else 1.
+  virtual int GetLeaderPosition(float* x, float* y, qor::UnitsComponent* units, bool anyElement) const;
+  // Where the path starts: the leader unit's position (with the offset when
+  // the formation places the leader); -99.0 when none.
+  virtual void GetLeaderPathPoint(qor::UnitsComponent* units, float* x, float* y, bool fallback) const;
+  // Mean position of the units in play (sort-ranked vehicles first); 1
+  // when any counted.
+  virtual int GetCentroid(float* x, float* y, int* count, CQorDatabase* db, qor::UnitsComponent* units) const;
+  // Radians: the path's first leg, else the leader unit's path or heading.
+  virtual float GetHeading(qor::UnitsComponent* units) const;
+  // A new list of the node's side holding the node and its units when its
+  // leader stands within the rectangle (corners in either order, edges in).
+  std::unique_ptr<CTaskOrgArray> CollectInRect(float x1, float y1, float x2, float y2, bool include,
+                                               qor::UnitsComponent* units);
+  // Menu check of "&None" (-1), "&SBF/Defense" (-99) and "&Position Area" (-88).
+  int IsAreaFormationSelected(int key, int* inputAllowed) const;
+
+  // --- the step of the real-time pass and paths (platoon_step.cpp) -------------
+  // Ends the setup lock, drops the orders of a node without units, holds at
+  // a Stop node, then runs the order list's pass; its result.
+  virtual int OrdersTick(const qor::OrderServices& services);
+  // A unit's event bits: the orders hear them and a conditional start that
+  // fires moves the node on. 1 when one fired.
+  virtual int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side,
+                          const qor::OrderServices& services);
+  // After every side moved: the path follows the lead unit. 0 without units.
+  virtual int PostTick(const qor::OrderServices& services);
+  // Halts the units at the first node's Stop (see the source); 0 without
+  // units component or database.
+  int HoldAtStopNode(const qor::OrderServices& services, bool ownOnly);
+  // Every usable unit halted at a Stop of its own path resumes.
+  virtual void ResumeUnits(const qor::OrderServices& services);
+  // The first usable unit: the leader's, else the first in child order.
+  CUnit* GetFirstUsableUnit(qor::UnitsComponent* units) const;
+  // A reached node's orders: its standing-order switches (used up), then
+  // its first formation that applies.
+  void RunNodeOrders(CNode* node, const qor::OrderServices& services);
+  // The path: a copy of the nodes, issued to the units. 0 for no nodes.
+  virtual int SetPath(const CNodeArray& nodes, const qor::OrderServices& services);
+  // Hands the path to the units (or re-applies the formation); 1, 0
+  // without units component, database or map.
+  int IssuePath(const qor::OrderServices& services, bool keepFormation);
+  // Each usable unit takes a copy of `source`'s path, unless this node
+  // holds a formation; then the Stop order follows the first node.
+  void GiveUnitsPath(const CHierarchyPlatoon& source, const qor::OrderServices& services, bool mark);
+  // The path rebuilt from the nodes at the leader's path point (with
+  // `withStart` the first node moved there, else the whole path shifted),
+  // then issued. 0 without a valid point.
+  virtual int CopyPathToPosition(const CNodeArray& nodes, const qor::OrderServices& services, bool withStart);
+  // The path's first node moves to the leader's path point (an empty path
+  // becomes one held node there); nothing without a valid point.
+  void MovePathStartToLeader(qor::UnitsComponent* units, bool fallback);
+  // Formation orders and conditional starts go; march speed and do not
+  // emplace end for the units. `pathCopy` (in-out) keeps the path when given.
+  virtual void ResetOrders(const qor::OrderServices& services, std::unique_ptr<CNodeArray>* pathCopy);
+  // New empty order lists, a one-node path at (0, 0), no element mounted.
+  virtual void ResetOrdersAndPath();
+  // A conditional start of the key (none for a negative key or when the
+  // earliest one already has it).
+  void AddConditionalStart(int key);
+  void RemoveConditionalStarts(int key);
+  // Moves the path to the leader (kept on the map), then re-issues it when
+  // its first leg turned or the formation is an area, else starts the AI
+  // order. 0 without map, units component or database, for an empty path or
+  // a setup lock; 1 at once with `skipped`.
+  virtual int StartOrders(const qor::OrderServices& services, bool skipped);
+  // The formation order applied again by its name; 0 without one, and for an
+  // area formation after the deployment phase.
+  int ReapplyFormation(const qor::OrderServices& services);
+  // The formation of a menu index: -99 and -88 the areas, any other
+  // negative index none, else the templates of the node's size listed for
+  // its C2 mask. 0 without templates or for an index past the list.
+  virtual int ApplyFormationByIndex(int index, const qor::OrderServices& services, CHierarchyArray* array,
+                                    bool keep);
+  // The formation of that name (see the source); 1 with an order list.
+  int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
+                          bool keep, float x, float y, float heading);
+
+  // --- symbol, markers and hit tests (platoon_drawing.cpp) ----------------------
+  // Whether the level flag of the node's unit size is set (the platoon flag
+  // for a platoon, the company flag for a company or array).
+  bool IsLevelShown(bool platoonFlag, bool companyFlag) const;
+  // The NATO symbol from the list and the force-symbol frame from the
+  // application's pieces; 0 without the symbol.
+  int LoadSymbolSprites(const CPieceArray* pieces, int side, float scale);
+  // The graphic piece and its label; 0 without the graphic piece.
+  int LoadGraphicSprites(const CPieceArray* pieces, float scale);
+  virtual void LoadGraphics(const CPieceArray* pieces, float scale, bool nato);
+  // The marker of a standing order that is on; kept while the bit is the same.
+  void LoadStateMarker(float scale, int bit);
+  // The markers of the three locks that show, made once each.
+  void LoadLockMarkers();
+  // Every sprite at the platoon's position; 0 without one.
+  int UpdateSpritePlacement(bool graphicMode, float scale, CQorGameMap* map, qor::UnitsComponent* units);
+  // The symbol with its frame and, in NATO mode, its state and lock markers
+  // and hull arrow (draw flag 1), when it meets the view.
+  virtual void DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale, int stateBit,
+                          int drawFlags, CQorGameMap* map, const CPieceArray* pieces,
+                          qor::UnitsComponent* units);
+  // The task-organisation marker at the leader unit.
+  virtual void DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units, bool platoonFlag, bool companyFlag);
+  void DrawLockMarkers(CSurface* target);
+  // The path, drawn as a ground vehicle's unless the force flies or walks,
+  // while the node has a position.
+  virtual void DrawPath(CQorGameMap* map, qor::UnitsComponent* units);
+  // The leader unit's heading as a line and arrow from its position.
+  void DrawHullArrow(CQorGameMap* map, qor::UnitsComponent* units);
+  // The node when its symbol is hit at the screen point (see the source).
+  virtual CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
+                                     qor::UnitsComponent* units, bool inputFilter, bool setupFilter);
+  // Appends the node to the list when its symbol is hit, locks aside.
+  virtual void CollectHits(int x, int y, bool platoonFlag, bool companyFlag,
+                           std::vector<CHierarchyPlatoon*>* hits, qor::UnitsComponent* units);
+
+  // --- menus (platoon_menus.cpp) -------------------------------------------------
+  // Fill the formation, mission and TACSOP submenus of the loaded hierarchy
+  // (node) menu's first popup; 0 when a submenu is missing or without units.
+  virtual int BuildHierarchyMenu(qor::PopupMenu* menu, qor::UnitsComponent* units);
+  virtual int BuildNodeMenu(qor::PopupMenu* menu, qor::UnitsComponent* units);
 
   // --- what the node is ------------------------------------------------------
   virtual int GetUnitSize() const { return qor::echelon::kPlatoon; }
@@ -242,7 +417,31 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   int m_hasLeader = 0;
   qor::TreeItem m_treeItem = qor::kNoTreeItem;  // not stored
 
+  // Run-time sprites (never stored); a null sprite is one not present.
+  std::unique_ptr<CSprite> m_mainSprite;    // NATO symbol or graphic piece; its scale is every marker's
+  std::unique_ptr<CSprite> m_secondSprite;  // force-symbol frame or graphic label
+  std::unique_ptr<CSprite> m_stateMarker;
+  std::unique_ptr<CSprite> m_formationSprite;
+  std::unique_ptr<CSprite> m_fmLockMarker;
+  std::unique_ptr<CSprite> m_inputLockMarker;
+  std::unique_ptr<CSprite> m_setupLockMarker;
+  std::string m_formationSpriteName;
+  int m_symbolsLoaded = 0;
+  int m_graphicsLoaded = 0;
+  int m_stateMarkerBit = 0;
+
  protected:
+  // The hit test of the symbol with the leader's unit looked up on `side`.
+  bool IsSymbolHit(int x, int y, int side, qor::UnitsComponent* units) const;
+
+  // Fills the menu's first popup with the submenus at `firstPosition`
+  // (formation), +1 (mission) and +2 (TACSOP) and the given command numbers.
+  int FillOrderMenus(qor::PopupMenu* menu, qor::UnitsComponent* units, int firstPosition, int sbfId,
+                     int positionAreaId, int formationId, int missionId, int tacSopId);
+  // The best candidate by rank among the elements passing `capable`; the
+  // winner is flagged and its item rewritten at `level`.
+  template <class F>
+  void ElectAmongElements(CHierarchyArray* array, qor::UnitsComponent* units, int level, F&& capable);
   // The elements among the children, in child order, with their indices.
   template <class F>
   void ForEachElement(F&& f) const {

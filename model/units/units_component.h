@@ -10,6 +10,7 @@
 // grouped by the area that asks for them.
 
 #include <string>
+#include <vector>
 
 #include "common/date_time.h"
 
@@ -103,6 +104,33 @@ class UnitsComponent {
   // The map between this player's unit keys and the keys all players share
   // (index, unit-array index, side); null outside a multiplayer game.
   virtual CGlobalMap* GetGlobalMap() = 0;
+
+  // --- platoon step, leaders and menus ---------------------------------------
+  // The number of unit arrays of the side: 1 for the friendly side, the
+  // plan arrays of a present enemy or neutral side, else 0.
+  virtual int GetUnitArrayCount(int side) = 0;
+  // The number of units in that array of the side; 0 when there is none.
+  virtual int GetUnitCount(int side, int arrayIndex) = 0;
+  // Appends the names of the formation templates of that kind (2 platoon,
+  // 4 company) for the C2 mask, echelon words as stored; false when the
+  // component has no formation templates.
+  virtual bool ListFormationTemplateNames(int kind, int c2Mask, std::vector<std::string>* names) = 0;
+  // The units of the list take the platoon path's first-node Stop state.
+  virtual void ApplyStopStateToUnits(CTaskOrgArray* list, bool stop, const OrderServices& services) = 0;
+  // Places the node's units on the formation template of that name for its
+  // unit size (offset from the leader, centroid mark, keep flag; x, y and
+  // heading -99.0 for the node's own); 0 when there is no such template.
+  virtual int PlaceInFormation(const std::string& templateName, CHierarchyPlatoon* node,
+                               const OrderServices& services, float offsetX, float offsetY, bool centroidMark,
+                               bool keep, float x, float y, float heading) = 0;
+  // The node's units occupy a ".SBF/Defense." or ".Position Area." area.
+  virtual int OccupyAreaFormation(const std::string& areaName, CHierarchyPlatoon* node,
+                                  const OrderServices& services, bool keep, float x, float y,
+                                  float heading) = 0;
+  // A path node's formation: the node takes the formation of that menu index
+  // and, when it did, its units go into `list`. 1 when both happened.
+  virtual int ApplyNodeFormation(int formationIndex, CTaskOrgArray* list, CHierarchyPlatoon* node,
+                                 const OrderServices& services) = 0;
 };
 
 }  // namespace qor

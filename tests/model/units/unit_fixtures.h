@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -150,6 +151,31 @@ class FakeUnits : public UnitsComponent {
     return side >= 0 && side < 3 ? hierarchies[side] : nullptr;
   }
   CUnitOrderArray* GetOrderSOPList() override { return sopList; }
+  // Arrays and counts from the units held: an array counts up to its
+  // highest unit index.
+  int GetUnitArrayCount(int side) override {
+    int count = 0;
+    for (const auto& [key, unit] : units) {
+      if (std::get<2>(key) == side) count = std::max(count, side == 0 ? 1 : std::get<1>(key) + 1);
+    }
+    return count;
+  }
+  int GetUnitCount(int side, int arrayIndex) override {
+    int count = 0;
+    for (const auto& [key, unit] : units) {
+      const auto& [u, a, s] = key;
+      if (s == side && (side == 0 || a == arrayIndex)) count = std::max(count, u + 1);
+    }
+    return count;
+  }
+  // The template names by kind: (kind, C2 mask, name); none kept without `hasTemplates`.
+  bool ListFormationTemplateNames(int kind, int c2Mask, std::vector<std::string>* names) override {
+    if (!hasTemplates) return false;
+    for (const auto& [k, c2, name] : templateNames) {
+      if (k == kind && ((c2 <= 0 && c2Mask <= 0) || (c2 & c2Mask))) names->push_back(name);
+    }
+    return true;
+  }
 
   std::map<std::tuple<int, int, int>, CUnit*> units;
   std::map<std::string, CHierarchyPlatoon*> platoons;
@@ -158,6 +184,35 @@ class FakeUnits : public UnitsComponent {
   std::set<int> standingOn;
   CHierarchyArray* hierarchies[3] = {nullptr, nullptr, nullptr};
   CUnitOrderArray* sopList = nullptr;
+  bool hasTemplates = false;
+  std::vector<std::tuple<int, int, std::string>> templateNames;
+
+  // The platoon step's calls, recorded as lines.
+  void ApplyStopStateToUnits(CTaskOrgArray*, bool stop, const OrderServices&) override {
+    calls.push_back(stop ? "stop state on" : "stop state off");
+  }
+  // Formations: a template is placed when its name is listed for the kind.
+  int PlaceInFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, float offsetX,
+                       float offsetY, bool, bool, float, float, float) override {
+    calls.push_back("place " + name);
+    lastOffset[0] = offsetX;
+    lastOffset[1] = offsetY;
+    for (const auto& t : templateNames) {
+      if (std::get<2>(t) == name) return 1;
+    }
+    return 0;
+  }
+  int OccupyAreaFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, bool, float,
+                          float, float) override {
+    calls.push_back("occupy " + name);
+    return 1;
+  }
+  int ApplyNodeFormation(int index, CTaskOrgArray*, CHierarchyPlatoon*, const OrderServices&) override {
+    calls.push_back("node formation " + std::to_string(index));
+    return 1;
+  }
+  std::vector<std::string> calls;
+  float lastOffset[2] = {0.0f, 0.0f};
 
   CUnitRefArray* GetSideContacts(int side) override {
     return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;

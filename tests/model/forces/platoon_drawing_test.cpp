@@ -1,0 +1,298 @@
+// A platoon's symbol, markers and hull arrow drawn offscreen; the pictures
+// go to the test output for a person to see.
+#include "model/forces/platoon_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/display/bitmap_image.h"
+#include "game/display/screen.h"
+#include "game/display/sprite.h"
+#include "game/display/surface.h"
+#include "model/battlefield/game_map.h"
+#include "model/equipment/piece.h"
+#include "model/equipment/piece_array.h"
+#include "model/forces/hierarchy_company.h"
+#include "model/orders/unit_order_array.h"
+#include "tests/model/battlefield/game_map_fixture.h"
+#include "tests/model/forces/platoon_fixtures.h"
+#include "tools/mapgen/map_generator.h"
+
+namespace {
+
+using namespace qor;
+using namespace qor::testing;
+
+TEST(PlatoonDrawingMath, MarkerScalesArrowEndsAndFrames) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Scale {
+    int width;
+    float scale;
+    float expected;
+  };
+  for (const Scale& c : {Scale{80, 1.0f, 1.25f}, Scale{16, 1.0f, 0.32f}, Scale{5, 1.0f, 0.25f},
+                         Scale{40, 1.0f, 0.8f}, Scale{0, 1.0f, 0.25f}, Scale{40, nan, 0.25f}}) {
+    EXPECT_FLOAT_EQ(qor::TaskOrgMarkerScale(c.width, c.scale), c.expected) << c.width << " " << c.scale;
+  }
+  struct Frame {
+    float heading;
+    int frames;
+    int expected;
+  };
+  for (const Frame& c : {Frame{0.0f, 36, 0}, Frame{6.19592f, 36, 35}, Frame{3.14159f, 36, 18},
+                         Frame{-0.1f, 36, 35}, Frame{nan, 36, 0}, Frame{1e30f, 36, -1}, Frame{1.0f, 0, 0}}) {
+    const int frame = qor::HullArrowFrame(c.heading, c.frames);
+    if (c.expected < 0) {
+      EXPECT_GE(frame, 0);
+      EXPECT_LT(frame, c.frames);
+    } else {
+      EXPECT_EQ(frame, c.expected) << c.heading;
+    }
+  }
+  int x = 0;
+  int y = 0;
+  qor::HullArrowEnd(100, 100, 0.0f, 0.0f, &x, &y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 90) << "10 pixels at a standstill";
+  qor::HullArrowEnd(100, 100, 12.0f, 1.5707964f, &x, &y);
+  EXPECT_EQ(x, 120);
+  EXPECT_EQ(y, 100);
+  qor::HullArrowEnd(100, 100, nan, nan, &x, &y);
+  EXPECT_EQ(y, 90);
+
+  EXPECT_EQ(qor::DefaultForceFrameName(2, 0, false), "Friendly Platoon");
+  EXPECT_EQ(qor::DefaultForceFrameName(2, 1, false), "Enemy Company");
+  EXPECT_EQ(qor::DefaultForceFrameName(4, 0, true), "Enemy Battalion");
+  EXPECT_EQ(qor::DefaultForceFrameName(4, 2, false), "Friendly Neutral Company");
+  EXPECT_EQ(qor::DefaultForceFrameName(8, 0, false), "");
+  EXPECT_EQ(qor::DefaultForceFrameName(2, 3, false), "");
+}
+
+// Pieces of 16 x 16 cells, each coloured only in its own two-row stripe
+// (rows 2k and 2k + 1 of cell k), the rest magenta, so every marker drawn
+// over the symbol shows in its own rows. A plain "Hull Direction Arrow Blue"
+// of 36 solid 8 x 8 frames.
+struct PlatoonPieces {
+  static constexpr int kCell = 16;
+  static const std::vector<std::string>& Names() {
+    static const std::vector<std::string> names = {"Armor",
+                                                   "Friendly Platoon",
+                                                   "Node Hold Fire Red",
+                                                   "Locked FM Red",
+                                                   "Locked Input Red",
+                                                   "Locked Setup Red",
+                                                   "NATO TaskOrg Marker Yellow",
+                                                   "Armor Graphic"};
+    return names;
+  }
+  static COLORREF Colour(int cell) { return RGB(30 + 25 * cell, 220 - 25 * cell, 40 + 10 * cell); }
+  static COLORREF ArrowColour(int frame) { return RGB(10, 10 + 5 * frame, 250); }
+
+  explicit PlatoonPieces(FakeApp& app) {
+    const auto data = app.GetFolders().Data();
+    const int n = static_cast<int>(Names().size());
+    auto sheet = std::make_unique<BitmapImage>(n * kCell, kCell);
+    for (int y = 0; y < kCell; ++y) {
+      for (int x = 0; x < n * kCell; ++x) {
+        const int cell = x / kCell;
+        sheet->Row(y)[x] = PixelOf(y / 2 == cell ? Colour(cell) : kColorKeyMagenta);
+      }
+    }
+    mapgen::WriteBitmapFile(std::move(sheet), (data / "platoon_markers.bmp").string());
+    auto arrows = std::make_unique<BitmapImage>(36 * 8, 8);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 36 * 8; ++x) arrows->Row(y)[x] = PixelOf(ArrowColour(x / 8));
+    }
+    mapgen::WriteBitmapFile(std::move(arrows), (data / "arrows.bmp").string());
+    auto pieces = std::make_unique<CPieceArray>();
+    pieces->Add(
+        std::make_unique<CPieceList>("platoon_markers.bmp", "Platoon Markers", 1, n, n, false, Names()));
+    pieces->Add(std::make_unique<CPiece>("arrows.bmp", "Hull Direction Arrow Blue", 1, 36, 36, false));
+    SetMarkerPieces(std::move(pieces));
+  }
+};
+
+class PlatoonDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(p.base.loaded);
+    ASSERT_TRUE(screen.Create(400, 200));
+    app().SetScreen(&screen);
+    SmallMapSet set(app());
+    pieces = std::make_unique<PlatoonPieces>(app());
+    ASSERT_EQ(map.LoadFile("small.gmp"), 1);
+    ASSERT_EQ(map.LoadParts(&screen), 1);
+    map.Zoom(-88, nullptr);
+    map.ScrollToMapPixel(0, 0);
+    p.platoon.m_natoPiece = "Armor";
+    p.platoon.m_graphicPiece = "Armor Graphic";
+    p.Element(1).m_isLeader = 1;
+    p.Element(1).m_platoonLeaderCapable = 1;
+    p.Unit(1).m_x = 100.0f;
+    p.Unit(1).m_y = 50.0f;
+    Clear();
+  }
+  void TearDown() override {
+    SetMarkerPieces(nullptr);
+    app().SetScreen(nullptr);
+  }
+  FakeApp& app() { return p.base.app; }
+  void Clear() { screen.GetBackBuffer()->Fill(RGB(255, 255, 255)); }
+  // Whether marker `cell` shows in its stripe of the symbol drawn.
+  bool Shows(int cell) const {
+    const CSprite& symbol = *p.platoon.m_mainSprite;
+    return screen.GetBackBuffer()->GetPixel(symbol.m_x + 8, symbol.m_y + 2 * cell + 1) ==
+           PlatoonPieces::Colour(cell);
+  }
+  int Count(COLORREF colour) const {
+    int n = 0;
+    const CSurface* s = screen.GetBackBuffer();
+    for (int y = 0; y < s->GetHeight(); ++y) {
+      for (int x = 0; x < s->GetWidth(); ++x) n += s->GetPixel(x, y) == colour;
+    }
+    return n;
+  }
+  void Save(const std::string& name) const {
+    std::filesystem::create_directories(QOR_TEST_OUTPUT_DIR);
+    screen.GetBackBuffer()->SavePng(std::string(QOR_TEST_OUTPUT_DIR) + "/platoon_" + name + ".png");
+  }
+  void Draw(bool graphic, int stateBit, int flags) {
+    p.platoon.DrawSymbol(graphic, true, false, 1.0f, stateBit, flags, &map, qor::GetMarkerPieces(), &p.fake);
+  }
+
+  PlatoonUnits p;
+  CScreen screen;
+  std::unique_ptr<PlatoonPieces> pieces;
+  CQorGameMap map;
+};
+
+TEST_F(PlatoonDrawing, NatoSymbolWithFrameStateAndLockMarkers) {
+  int state = 1;
+  p.platoon.TestToggleOrder(0x2, &state, true, false);  // hold fire on
+  p.platoon.m_lockText = "Locked SetupLocked Fire Missions Only";
+  Draw(false, 0x2, 0);
+  Save("nato_locks");
+  ASSERT_NE(p.platoon.m_mainSprite, nullptr);
+  int vx = 0;
+  int vy = 0;
+  map.MapToView(100.0f, 50.0f, &vx, &vy);
+  EXPECT_EQ(p.platoon.m_mainSprite->m_x, vx - 8) << "centred on the leader";
+  EXPECT_TRUE(Shows(0)) << "symbol";
+  EXPECT_TRUE(Shows(1)) << "force frame";
+  EXPECT_TRUE(Shows(2)) << "hold fire is on";
+  EXPECT_TRUE(Shows(3)) << "fire missions lock";
+  EXPECT_FALSE(Shows(4)) << "no input lock";
+  EXPECT_TRUE(Shows(5)) << "setup lock";
+
+  // Hold fire off: its marker stays loaded but is not drawn; no lock left.
+  Clear();
+  state = 0;
+  p.platoon.TestToggleOrder(0x2, &state, true, false);
+  p.platoon.m_lockText.clear();
+  Draw(false, 0x2, 0);
+  EXPECT_TRUE(Shows(0));
+  EXPECT_FALSE(Shows(2));
+  EXPECT_FALSE(Shows(3));
+  EXPECT_FALSE(Shows(5));
+
+  // Graphic mode: the graphic piece at twice the scale, no markers.
+  Clear();
+  Draw(true, 0x2, 0);
+  Save("graphic");
+  EXPECT_EQ(p.platoon.m_graphicsLoaded, 1);
+  EXPECT_EQ(p.platoon.m_mainSprite->GetScaledWidth(), 32);
+  EXPECT_EQ(Count(PlatoonPieces::Colour(7)), 32 * 4);
+  EXPECT_EQ(Count(PlatoonPieces::Colour(0)), 0);
+
+  // Off the level, without a position or a symbol piece: nothing.
+  Clear();
+  p.platoon.DrawSymbol(false, false, true, 1.0f, 0, 0, &map, qor::GetMarkerPieces(), &p.fake);
+  p.Unit(1).m_lockedInvisible = 1;
+  Draw(false, 0, 0);
+  EXPECT_EQ(Count(PlatoonPieces::Colour(0)), 0);
+  p.Unit(1).m_lockedInvisible = 0;
+  p.platoon.m_natoPiece = "Missing";
+  p.platoon.m_symbolsLoaded = 0;
+  Draw(false, 0, 0);
+  EXPECT_EQ(p.platoon.m_mainSprite, nullptr);
+  EXPECT_EQ(Count(PlatoonPieces::Colour(0)), 0);
+}
+
+TEST_F(PlatoonDrawing, TaskOrganisationMarkerAndHullArrow) {
+  // A 16-pixel symbol at scale 4 would give a marker scale of 1.28: it is
+  // held at 1.25, a 20 x 20 picture.
+  p.platoon.DrawSymbol(false, true, false, 4.0f, 0, 0, &map, qor::GetMarkerPieces(), &p.fake);
+  Clear();
+  p.platoon.DrawMarkers(&map, &p.fake, true, false);
+  Save("task_organisation");
+  EXPECT_GE(Count(PlatoonPieces::Colour(6)), 2 * 20);
+  EXPECT_LE(Count(PlatoonPieces::Colour(6)), 3 * 20);
+  Clear();
+  p.Unit(1).m_destroyed = 1;
+  p.platoon.DrawMarkers(&map, &p.fake, true, false);
+  EXPECT_EQ(Count(PlatoonPieces::Colour(6)), 0) << "the leader's unit must be available";
+  p.Unit(1).m_destroyed = 0;
+
+  // Heading east at standstill: a 10-pixel line and frame 9 of 36 at its end.
+  p.platoon.m_symbolsLoaded = 0;
+  Clear();
+  p.Unit(1).m_heading = 1.5707964f;
+  Draw(false, 0, 1);
+  Save("hull_arrow");
+  ASSERT_NE(p.Unit(1).m_hullArrowSprite, nullptr);
+  EXPECT_EQ(p.Unit(1).m_hullArrowSprite->m_frame, 9);
+  int vx = 0;
+  int vy = 0;
+  map.MapToView(100.0f, 50.0f, &vx, &vy);
+  EXPECT_EQ(screen.GetBackBuffer()->GetPixel(vx + 10, vy), PlatoonPieces::ArrowColour(9));
+  EXPECT_EQ(screen.GetBackBuffer()->GetPixel(vx + 9, vy + 7), RGB(255, 255, 255)) << "beside the line";
+  EXPECT_NE(screen.GetBackBuffer()->GetPixel(vx + 9, vy), RGB(255, 255, 255)) << "the line runs east";
+  EXPECT_EQ(Count(PlatoonPieces::ArrowColour(9)), 64);
+}
+
+TEST_F(PlatoonDrawing, PathFromTheLeader) {
+  p.platoon.m_path->Add(std::make_unique<CNode>(100.0f, 50.0f, nullptr));
+  p.platoon.m_path->Add(std::make_unique<CNode>(300.0f, 50.0f, nullptr));
+  const COLORREF ground = RGB(0, 200, 200);
+  screen.GetBackBuffer()->Fill(ground);
+  p.platoon.DrawPath(&map, &p.fake);
+  Save("path");
+  int vx = 0;
+  int vy = 0;
+  map.MapToView(200.0f, 50.0f, &vx, &vy);
+  EXPECT_NE(screen.GetBackBuffer()->GetPixel(vx, vy), ground) << "the leg is drawn";
+  screen.GetBackBuffer()->Fill(ground);
+  p.Element(1).m_isLeader = 0;  // no position: no path
+  p.platoon.DrawPath(&map, &p.fake);
+  EXPECT_EQ(screen.GetBackBuffer()->GetPixel(vx, vy), ground);
+}
+
+TEST_F(PlatoonDrawing, HitTestsWithLockFilters) {
+  Draw(false, 0, 0);
+  const CSprite& symbol = *p.platoon.m_mainSprite;
+  const int x = symbol.m_x + 8;
+  const int onStripe = symbol.m_y + 1;
+  const int transparent = symbol.m_y + 10;
+  EXPECT_EQ(p.platoon.HitTest(x, onStripe, true, false, 0, &p.fake, true, true), &p.platoon);
+  EXPECT_EQ(p.platoon.HitTest(x, transparent, true, false, 0, &p.fake, true, true), nullptr);
+  EXPECT_EQ(p.platoon.HitTest(x, onStripe, false, true, 0, &p.fake, false, false), nullptr) << "other level";
+  EXPECT_EQ(p.platoon.HitTest(x, onStripe, true, false, 1, &p.fake, false, false), nullptr) << "other side";
+  p.platoon.SetLock(qor::lock::kNoInput, true);
+  EXPECT_EQ(p.platoon.HitTest(x, onStripe, true, false, 0, &p.fake, true, false), nullptr);
+  EXPECT_EQ(p.platoon.HitTest(x, onStripe, true, false, 0, &p.fake, false, true), &p.platoon);
+  p.platoon.SetLock(qor::lock::kSetup, true);
+  EXPECT_EQ(p.platoon.HitTest(x, onStripe, true, false, 0, &p.fake, false, true), nullptr);
+  std::vector<CHierarchyPlatoon*> hits;
+  p.platoon.CollectHits(x, onStripe, true, false, &hits, &p.fake);
+  EXPECT_EQ(hits, std::vector<CHierarchyPlatoon*>{&p.platoon}) << "locks aside";
+  p.Element(1).m_isLeader = 0;
+  EXPECT_EQ(p.platoon.HitTest(x, onStripe, true, false, 0, &p.fake, false, false), nullptr) << "no leader";
+}
+
+}  // namespace
