@@ -10,6 +10,7 @@
 #include "model/equipment/vehicle_array.h"
 #include "model/orders/node.h"
 #include "model/units/ucap_support.h"
+#include "model/units/ucap_turret.h"
 #include "model/units/unit_array.h"
 #include "tests/model/battlefield/fire_mission_fixtures.h"
 #include "tests/model/units/unit_play_fixtures.h"
@@ -66,7 +67,8 @@ class IndirectFireTest : public ::testing::Test {
   }
 
   FakeApp app;
-  FlatMap flat{app};  // missions are found under a point on a map
+  bool inTempBase = (app.UseTempBase(), true);  // the files below go there
+  FlatMap flat{app};                            // missions are found under a point on a map
   CQorDatabase db;
   FakeUnits units;
   CVCapIndirectFire* record = nullptr;
@@ -139,6 +141,32 @@ TEST_F(IndirectFireTest, StartingAMissionTurnsTheUnitUnlessNoGraphicTraverse) {
   gun->m_missions->RemoveAll();
   gun->m_cycle.Reset();
   EXPECT_EQ(Step(1) & 0x300, 0);
+}
+
+TEST_F(IndirectFireTest, AGunOnATurretTurnsTheTurretUntilItStops) {
+  CUCapTurret turret;
+  auto nested = std::make_unique<CUCapIndirectFire>(record);
+  CUCapIndirectFire* onTurret = nested.get();
+  turret.m_capabilities->Add(std::move(nested));
+  onTurret->m_missions->AddMission(std::make_unique<CFireMission>(600.0f, 100.0f, kMunitionHE, kAmmoHE,
+                                                                  CTimeSpan(), CTimeSpan(), 2, 0, 1600,
+                                                                  kMethodWhenReady, 0, "AA0001"));
+  unit->m_heading = 0.5f;
+  auto step = [&] {
+    return turret.Update(0, 1, CTimeSpan(100), nullptr, &db, nullptr, unit->m_heading, unit.get(), &units, 0,
+                         0);
+  };
+  EXPECT_EQ(step() & 0x380, 0x80);
+  EXPECT_EQ(turret.m_aimUnitIndex, -88);
+  EXPECT_EQ(turret.m_heading, onTurret->m_fireDirection);
+  EXPECT_EQ(unit->m_heading, 0.5f);
+
+  turret.SetHeadingAndSector(db.GetVehicle(0), 1.0f, &db, -99, -99);
+  EXPECT_EQ(turret.m_heading, onTurret->m_fireDirection);
+  unit->m_stopped = 0;
+  EXPECT_EQ(step() & 0x300, 0);
+  EXPECT_EQ(turret.m_aimUnitIndex, -99);
+  EXPECT_EQ(turret.m_heading, 0.5f);
 }
 
 TEST_F(IndirectFireTest, RelocatingKeepsAHeadMissionExactlyAtRange) {
