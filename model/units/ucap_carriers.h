@@ -89,6 +89,12 @@ class CUCapPersonnelCarrier : public CUnitCapability {
              qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
              int unitIndex, int arrayIndex) override;
   bool OnRelocated(float x, float y, CQorDatabase* db, CQorGameMap* map, bool keepLinks) override;
+  // Every passenger is destroyed with the carrier (`a`, `b` its own index and
+  // unit list); the number of entries.
+  int OnUnitDestroyed(qor::UnitsComponent* units, CQorDatabase* db, CVehicle* vehicle, int a, int b) override;
+  // Stops a load or unload and starts closing; the unit that was mounting,
+  // -99 when none or when nothing ran.
+  int CancelTransfer(CQorDatabase* db, int vehicleIndex);
   // 0x2 when the next passenger is out, 0x4 when the mounting unit is aboard.
   int StepTimers(int seconds);
   std::string GetStatusText(CVCapPersonnelCarrier* vcap, qor::UnitsComponent* units) const;

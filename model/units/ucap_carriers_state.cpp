@@ -2,7 +2,9 @@
 // checks and the status lines.
 #include <algorithm>
 
+#include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
+#include "model/equipment/vehicle.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
@@ -101,4 +103,37 @@ bool CUCapPersonnelCarrier::CanTake(const CVCapPersonnelCarrier* vcap, const CUn
 
 int CUCapPersonnelCarrier::GetFreeCapacity(const CVCapPersonnelCarrier* vcap) const {
   return vcap == nullptr ? -99 : vcap->m_numberOfDismounts - m_carried.GetSize();
+}
+
+int CUCapPersonnelCarrier::OnUnitDestroyed(qor::UnitsComponent* units, CQorDatabase* db, CVehicle* vehicle,
+                                           int a, int b) {
+  const int count = m_carried.GetSize();
+  if (units == nullptr) return count;
+  for (int i = 0; i < count; ++i) {
+    const CCarriedUnit* entry = m_carried.GetAt(i);
+    if (entry == nullptr) continue;
+    // A damaged file may name the carrier itself or a unit already being
+    // destroyed higher up the walk: neither is destroyed again.
+    if (entry->m_unitIndex == a && entry->m_unitArrayIndex == b) continue;
+    CUnit* cargo = units->GetUnit(entry->m_unitIndex, entry->m_unitArrayIndex, entry->m_side);
+    if (cargo == nullptr || cargo->m_destroyed) continue;
+    cargo->Destroy(entry->m_unitIndex, entry->m_unitArrayIndex, units, db, nullptr, nullptr, nullptr);
+  }
+  return count;
+}
+
+int CUCapPersonnelCarrier::CancelTransfer(CQorDatabase* db, int vehicleIndex) {
+  if (!m_mounting && !m_disembarking) return -99;
+  CVehicle* vehicle = db != nullptr ? db->GetVehicle(vehicleIndex) : nullptr;
+  auto* vcap = vehicle ? static_cast<CVCapPersonnelCarrier*>(vehicle->FindCapability(GetTypeBit())) : nullptr;
+  if (vcap == nullptr) return -99;
+  int released = -99;
+  if (m_mounting) {
+    released = m_mountingUnit;
+    m_mountingUnit = -99;
+    m_mounting = 0;
+  }
+  m_disembarking = 0;
+  m_doorTimer = vcap->m_timeToClose;
+  return released;
 }

@@ -6,6 +6,7 @@
 
 #include "model/equipment/vcap_carriers.h"
 #include "model/units/unit.h"
+#include "tests/model/units/unit_fixtures.h"
 
 namespace qor::testing {
 namespace {
@@ -71,6 +72,44 @@ TEST(CarrierCapacity, StatusRoomAndTeamsOnly) {
   CUnit tank;
   EXPECT_TRUE(carrier.CanTake(&record, &team));
   EXPECT_FALSE(carrier.CanTake(&record, &tank));
+}
+
+// A carrier (0) holding itself, a team (1) and a second carrier (2) that
+// holds the first again: each is destroyed once.
+TEST(CarrierCargo, DestroyingACarrierWalksItsCargoOnce) {
+  FakeUnits units;
+  CUnit first;
+  CUnit team;
+  CUnit second;
+  auto makeCarrier = [](CUnit& unit, std::initializer_list<int> cargo) {
+    auto carrier = std::make_unique<CUCapPersonnelCarrier>();
+    for (int i : cargo) carrier->m_carried.Add(std::make_unique<CCarriedUnit>(i, 0, 0));
+    unit.m_capabilities->Add(std::move(carrier));
+  };
+  makeCarrier(first, {0, 1, 2});
+  makeCarrier(second, {0});
+  units.units[{0, 0, 0}] = &first;
+  units.units[{1, 0, 0}] = &team;
+  units.units[{2, 0, 0}] = &second;
+  first.Destroy(0, 0, &units, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(team.m_destroyed && second.m_destroyed);
+  EXPECT_EQ(units.markedDestroyed.size(), 3u);
+}
+
+TEST(CarrierCargo, CancellingATransferReleasesTheMountingUnitAndCloses) {
+  TwoVehicleDatabase data;
+  CUCapPersonnelCarrier carrier;
+  EXPECT_EQ(carrier.CancelTransfer(&data.db, 0), -99);  // nothing runs
+  carrier.m_open = carrier.m_mounting = carrier.m_disembarking = 1;
+  carrier.m_mountingUnit = 7;
+  carrier.m_doorTimer = 5;
+  EXPECT_EQ(carrier.CancelTransfer(&data.db, 1), -99);  // a team has no carrier
+  EXPECT_EQ(carrier.CancelTransfer(&data.db, 0), 7);
+  EXPECT_EQ(carrier.m_mounting + carrier.m_disembarking, 0);
+  EXPECT_EQ(carrier.m_mountingUnit, -99);
+  EXPECT_EQ(carrier.m_doorTimer, 0);  // the record's closing time
+  EXPECT_EQ(carrier.StepTimers(1), 0);
+  EXPECT_EQ(carrier.m_open, 0);
 }
 
 }  // namespace
