@@ -1,6 +1,8 @@
 #include "common/app_services.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
 
 #include "common/object.h"
 
@@ -8,6 +10,18 @@ namespace qor {
 
 namespace {
 AppServices* g_app = nullptr;
+}
+
+int PropertyDialogRequest::IntegerValue(const std::string& name, int fallback) const {
+  int read = fallback;
+  for (const PropertyField& f : fields) {
+    if (f.name != name) continue;
+    const char* end = f.value.data() + f.value.size();
+    auto [stop, ec] = std::from_chars(f.value.data(), end, read);
+    if (ec != std::errc() || stop != end) read = fallback;
+    return std::clamp(read, f.minimum, f.maximum);
+  }
+  return fallback;
 }
 
 AppServices::AppServices()
@@ -20,6 +34,15 @@ AppServices::~AppServices() {
   // The model's objects may still hold buffers of the sound output.
   m_markerPieces.reset();
   m_soundManager.reset();
+}
+
+float AppServices::GetMissionHeading(int side) {
+  if (side < 0 || side > 2) return -99.0f;
+  // Brought into (-3200, 3200] mils first, so 3200 mils is pi and not -pi.
+  int mils = m_state.missionDirection[side] % 6400;
+  if (mils > 3200) mils -= 6400;
+  if (mils <= -3200) mils += 6400;
+  return static_cast<float>(mils * 0.0009817478);
 }
 
 namespace {
@@ -65,15 +88,6 @@ void AppServices::ReadClock(CTimeSpan* elapsed, uint32_t* scaledMs, uint32_t* ca
   *seconds = static_cast<int>(total / 1000);
   *carry = total % 1000;
   *elapsed = GetElapsedGameTime();
-}
-
-float AppServices::GetMissionHeading(int side) {
-  if (side < 0 || side > 2) return -99.0f;
-  // Brought into (-3200, 3200] mils first, so 3200 mils is pi and not -pi.
-  int mils = m_state.missionDirection[side] % 6400;
-  if (mils > 3200) mils -= 6400;
-  if (mils <= -3200) mils += 6400;
-  return static_cast<float>(mils * 0.0009817478);
 }
 
 AppServices& App() {

@@ -75,6 +75,10 @@ struct PropertyDialogRequest {
     }
     return nullptr;
   }
+  // The whole number an integer field holds, kept to its range; text that
+  // is not a whole number reads as `fallback`. `fallback` when there is no
+  // such field.
+  int IntegerValue(const std::string& name, int fallback) const;
 };
 
 // The last fire order the player gave; the fire dialogs start from it.
@@ -90,26 +94,6 @@ struct FireOrderSettings {
   std::string label = "AA0000";
 };
 
-// The "Obstacle" properties dialog's fields. With `several` set only the
-// attitude can be changed; the time-to-fire fields are for road craters.
-struct ObstacleDialogValues {
-  int attitude = 1600;  // mils, 0..6400
-  int days = 0;
-  int hours = 4;
-  int minutes = 0;
-  int seconds = 0;
-  int length = 40;
-  int width = 10;
-  int density = 100;
-  int type = 1;
-  bool several = false;
-
-  // The time to fire in seconds.
-  int64_t TotalSeconds() const {
-    return int64_t{seconds} + 60 * int64_t{minutes} + 3600 * int64_t{hours} + 86400 * int64_t{days};
-  }
-};
-
 // What the obstacle dialog remembers from the last time it was confirmed.
 struct ObstacleDialogMemory {
   int attitude = 1600;
@@ -117,6 +101,15 @@ struct ObstacleDialogMemory {
   int hours = 4;
   int minutes = 0;
   int seconds = 0;
+};
+
+// A window that shows one local document under a title (the Operations
+// Order window). The object exists before its window: the first Show opens
+// the window, later ones bring the open window back to the document.
+class DocumentViewer {
+ public:
+  virtual ~DocumentViewer() = default;
+  virtual void Show(const std::string& title, const std::string& path) = 0;
 };
 
 // State the model reads from and writes to the running program.
@@ -165,9 +158,6 @@ class AppServices {
   virtual int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
     return -1;
   }
-  // The "Obstacle" properties dialog, filled with `values`; false on Cancel,
-  // else true with the values the user confirmed.
-  virtual bool ObstacleDialog(ObstacleDialogValues& values) = 0;
   // A properties dialog; false on Cancel, else true with the fields' values
   // as the user confirmed them.
   virtual bool PropertyDialog(PropertyDialogRequest& request) = 0;
@@ -189,6 +179,9 @@ class AppServices {
   // Stores the active view's display settings at its current zoom level;
   // nothing to store while no view is open.
   virtual void StoreViewSettings() {}
+  // The Operations Order window object, its window not yet open; null when
+  // the program has none (the order is then not shown).
+  virtual std::unique_ptr<DocumentViewer> CreateOrderViewer() { return nullptr; }
 
   // --- the scenario clock -----------------------------------------------
   virtual CTime GetGameTime() const { return m_baseTime + m_elapsed; }
@@ -257,17 +250,12 @@ class AppServices {
   virtual UnitsComponent* GetUnitsComponent() { return nullptr; }
   virtual DocumentServices* GetDocumentServices() { return nullptr; }
   virtual HolesComponent* GetHolesComponent() { return nullptr; }
-  // The multiplayer session's fire-mission messages; null outside a
-  // session and until the session layer exists.
-  virtual FireMissionLink* GetFireMissionLink() { return nullptr; }
-  // A unit's training factor for one skill (1 indirect fire, 2 emplace, 4
-  // carrier, 8 breach, 0x10 blocked unit, 0x20 direct fire, 0x40 fire
-  // response, 0x80 mine laying): the factor of the scenario's first training
-  // group holding the unit, else 1.0, scaled by its side's skill setting.
-  virtual float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) = 0;
   // The direction of the side's mission in radians within (-pi, pi]; -99.0
   // for a side other than 0, 1 and 2.
   float GetMissionHeading(int side);
+  // The multiplayer session's fire-mission messages; null outside a
+  // session and until the session layer exists.
+  virtual FireMissionLink* GetFireMissionLink() { return nullptr; }
   // The piece name of the side's symbol of a kind (1 vehicle, 2 platoon, 4
   // company) by the scenario's force colour rule; empty without the rule.
   virtual std::string GetForceSymbolName(int side, int kind) = 0;

@@ -38,10 +38,6 @@ void FakeApp::AnswerChoices(std::initializer_list<int> answers) {
   m_choiceAnswers.insert(m_choiceAnswers.end(), answers);
 }
 
-void FakeApp::AnswerObstacleDialogs(std::initializer_list<std::optional<ObstacleDialogValues>> answers) {
-  m_obstacleAnswers.insert(m_obstacleAnswers.end(), answers);
-}
-
 void FakeApp::AnswerPropertyDialogs(std::initializer_list<PropertyAnswer> answers) {
   m_propertyAnswers.insert(m_propertyAnswers.end(), answers);
 }
@@ -83,16 +79,6 @@ int FakeApp::Choose(const std::string& caption, const std::vector<std::string>& 
   int r = m_choiceAnswers.front();
   m_choiceAnswers.pop_front();
   return r;
-}
-
-bool FakeApp::ObstacleDialog(ObstacleDialogValues& values) {
-  obstacleDialogs.push_back(values);
-  if (m_obstacleAnswers.empty()) return false;
-  std::optional<ObstacleDialogValues> answer = m_obstacleAnswers.front();
-  m_obstacleAnswers.pop_front();
-  if (!answer) return false;
-  values = *answer;
-  return true;
 }
 
 bool FakeApp::PropertyDialog(PropertyDialogRequest& request) {
@@ -139,6 +125,32 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+// Opens its window on the first showing, like the program's window.
+class FakeOrderViewer : public DocumentViewer {
+ public:
+  explicit FakeOrderViewer(std::shared_ptr<FakeApp::OrderViewerRecord> record)
+      : m_record(std::move(record)) {}
+  void Show(const std::string& title, const std::string& path) override {
+    if (!m_record->open) {
+      m_record->open = true;
+      ++m_record->windowsOpened;
+    }
+    m_record->shown.emplace_back(title, path);
+  }
+
+ private:
+  std::shared_ptr<FakeApp::OrderViewerRecord> m_record;
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentViewer> FakeApp::CreateOrderViewer() {
+  orderViewers.push_back(std::make_shared<OrderViewerRecord>());
+  return std::make_unique<FakeOrderViewer>(orderViewers.back());
 }
 
 }  // namespace qor::testing

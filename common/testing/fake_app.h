@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,9 +42,6 @@ class FakeApp : public AppServices {
   void AnswerFileDialogs(std::initializer_list<std::optional<std::string>> answers);
   void AnswerText(std::initializer_list<std::optional<std::string>> answers);
   void AnswerChoices(std::initializer_list<int> answers);
-  // Answers for the next obstacle dialogs: the values confirmed, or nullopt
-  // to cancel. Unscripted dialogs are cancelled.
-  void AnswerObstacleDialogs(std::initializer_list<std::optional<ObstacleDialogValues>> answers);
   // Answers for the next properties dialogs: the values the user types, by
   // field name (fields not named keep their values), or nullopt to cancel.
   // Unscripted dialogs are cancelled.
@@ -55,7 +53,6 @@ class FakeApp : public AppServices {
   bool FileDialog(const FileDialogRequest& request, std::string& path) override;
   bool AskText(const std::string& prompt, const std::string& caption, std::string& value) override;
   int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
-  bool ObstacleDialog(ObstacleDialogValues& values) override;
   void StoreViewSettings() override { ++viewSettingsStored; }
   bool PropertyDialog(PropertyDialogRequest& request) override;
   void ShowTextWindow(const std::string& text) override { textWindows.push_back(text); }
@@ -85,17 +82,20 @@ class FakeApp : public AppServices {
     addressesOpened.push_back(address);
     return true;
   }
+  // Operations Order windows: each object records into orderViewers.
+  struct OrderViewerRecord {
+    bool open = false;
+    int windowsOpened = 0;
+    std::vector<std::pair<std::string, std::string>> shown;  // title, path
+  };
+  std::unique_ptr<DocumentViewer> CreateOrderViewer() override;
   bool HasSpecsViewer() override { return specsViewer; }
   void ShowSpecsPage(const std::string& page) override { specsPagesShown.push_back(page); }
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
-  FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
-  float GetTrainingFactor(int unitIndex, int arrayIndex, int side, int skillBit) override {
-    trainingAsked.push_back(skillBit);
-    return trainingFactor;
-  }
   void PumpOneEvent() override { ++pumpedEvents; }
+  FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
   std::string GetForceSymbolName(int side, int kind) override {
     return side >= 0 && side < 3 && kind == 1 ? forceVehicleSymbol[side] : std::string();
   }
@@ -119,19 +119,16 @@ class FakeApp : public AppServices {
   bool spotReportLogAvailable = true;
   FakeLineList* spotReportLog = nullptr;  // the last one made; owned by the model
   std::vector<const CSpotReport*> spotReportsShown;
-  std::vector<ObstacleDialogValues> obstacleDialogs;  // the values each was filled with
   int viewSettingsStored = 0;
   bool specsViewer = true;
   std::vector<std::string> specsPagesShown;
+  std::vector<std::shared_ptr<OrderViewerRecord>> orderViewers;
   // Scripted components a test installs; not owned.
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
-  FireMissionLink* fireMissionLink = nullptr;
-  // The training factor every unit has for every skill, and the skills asked.
-  float trainingFactor = 1.0f;
-  std::vector<int> trainingAsked;
   int pumpedEvents = 0;
+  FireMissionLink* fireMissionLink = nullptr;
   // The vehicle symbol of each side's force colour rule; empty: no rule.
   std::string forceVehicleSymbol[3];
 
@@ -141,7 +138,6 @@ class FakeApp : public AppServices {
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<std::optional<std::string>> m_textAnswers;
   std::deque<int> m_choiceAnswers;
-  std::deque<std::optional<ObstacleDialogValues>> m_obstacleAnswers;
   std::deque<PropertyAnswer> m_propertyAnswers;
   std::filesystem::path m_tempBase;
 };

@@ -1,7 +1,6 @@
 #include "model/battlefield/hole.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "common/app_services.h"
@@ -159,13 +158,8 @@ bool Ask(int kind, bool several, float* direction) {
   const int mils = ToMils(*direction);
   request.fields.push_back({kDirectionField, std::to_string(mils), true, true, 0, 6400});
   if (!App().PropertyDialog(request)) return false;
-  // The dialog keeps the field to whole mils in range; anything else keeps
-  // the direction shown.
-  const std::string& text = request.Field(kDirectionField)->value;
-  int read = mils;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), read);
-  if (ec != std::errc() || end != text.data() + text.size()) read = mils;
-  *direction = ToRadians(std::clamp(read, 0, 6400));
+  // Anything but a whole number keeps the direction shown.
+  *direction = ToRadians(request.IntegerValue(kDirectionField, mils));
   return true;
 }
 

@@ -7,11 +7,18 @@
 //
 // Operations are added here as their callers are built, each pure virtual.
 
+class CHoleArray;
+
 namespace qor {
 
 class HolesComponent {
  public:
   virtual ~HolesComponent() = default;
+
+  // --- routes and formations ------------------------------------------------
+  // The dug positions of side 0, 1 or 2; null for another side or while the
+  // side has none.
+  virtual CHoleArray* GetSideArray(int side) = 0;
 };
 
 }  // namespace qor

@@ -18,6 +18,16 @@ QOR_IMPLEMENT_SERIAL(CEnemyChem, CChem, 1)
 
 namespace {
 
+std::string TypeName(int type) {
+  switch (type) {
+    case CObstacle::kMineField: return "Mine Field";
+    case CObstacle::kTankDitch: return "Tank Ditch";
+    case CObstacle::kRoadCrater: return "Road Crater";
+    case CObstacle::kWire: return "Wire";
+    default: return {};
+  }
+}
+
 // Contacts near enough to a point for the friendly side to know it blocked.
 constexpr float kContactRange = 40.0f;
 
@@ -138,15 +148,7 @@ void CObstacle::TimerUpdate(CTimeSpan clock) {
   }
 }
 
-void CObstacle::GetTypeName(std::string* name) const {
-  switch (GetType()) {
-    case kMineField: *name = "Mine Field"; break;
-    case kTankDitch: *name = "Tank Ditch"; break;
-    case kRoadCrater: *name = "Road Crater"; break;
-    case kWire: *name = "Wire"; break;
-    default: name->clear(); break;
-  }
-}
+void CObstacle::GetTypeName(std::string* name) const { *name = TypeName(GetType()); }
 
 void CObstacle::Reinforce(int width, int length, int densityAdded, int attitude, int, int, CQorGameMap* map) {
   if (m_type == kRoadCrater) m_attitude = attitude;
@@ -162,7 +164,7 @@ void CObstacle::Reinforce(int width, int length, int densityAdded, int attitude,
 }
 
 int CObstacle::EditProperties(bool useRemembered) {
-  qor::ObstacleDialogValues values;
+  qor::obstacle_properties::Values values;
   values.type = m_type;
   values.width = m_width;
   values.length = m_length;
@@ -182,7 +184,7 @@ int CObstacle::EditProperties(bool useRemembered) {
     values.minutes = m_time.GetMinutes();
     values.seconds = m_time.GetSeconds();
   }
-  if (!qor::App().ObstacleDialog(values)) return 0;
+  if (!qor::obstacle_properties::Ask(&values)) return 0;
   m_attitude = values.attitude;
   m_time = CTimeSpan(values.TotalSeconds());
   memory = {values.attitude, values.days, values.hours, values.minutes, values.seconds};
@@ -273,3 +275,35 @@ void CEnemyChem::AddContact(float x, float y, CQorGameMap* map) {
   m_contacts->Add(std::make_unique<CContact>(x, y));
   CreateMarkers(map, 0);
 }
+
+namespace qor::obstacle_properties {
+
+bool Ask(Values* values) {
+  PropertyDialogRequest request;
+  request.caption = kCaption;
+  auto add = [&request](const char* name, int value, bool enabled, int minimum, int maximum) {
+    request.fields.push_back({name, std::to_string(value), enabled, true, minimum, maximum});
+  };
+  // The obstacle takes only its attitude and time to fire from the dialog, so
+  // the other fields are shown for reference and not offered for editing.
+  const bool timed = !values->several && values->type == CObstacle::kRoadCrater;
+  add(kAttitudeField, values->attitude, true, 0, 6400);
+  // Days stop where the time to fire still fits the stored 32-bit seconds.
+  add(kDaysField, values->days, timed, 0, 24854);
+  add(kHoursField, values->hours, timed, 0, 23);
+  add(kMinutesField, values->minutes, timed, 0, 59);
+  add(kSecondsField, values->seconds, timed, 0, 59);
+  add(kLengthField, values->length, false, 1, 32767);
+  add(kWidthField, values->width, false, 1, 32767);
+  add(kDensityField, values->density, false, 1, 100);
+  request.fields.push_back({kTypeField, values->several ? std::string() : TypeName(values->type), false});
+  if (!App().PropertyDialog(request)) return false;
+  values->attitude = request.IntegerValue(kAttitudeField, values->attitude);
+  values->days = request.IntegerValue(kDaysField, values->days);
+  values->hours = request.IntegerValue(kHoursField, values->hours);
+  values->minutes = request.IntegerValue(kMinutesField, values->minutes);
+  values->seconds = request.IntegerValue(kSecondsField, values->seconds);
+  return true;
+}
+
+}  // namespace qor::obstacle_properties

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -133,6 +134,45 @@ class CObstacle : public CObject {
 };
 
 namespace qor {
+
+// The "Obstacle" properties dialog: size, density and type shown, the
+// attitude edited in mils and, for a single road crater, the time to fire
+// as days, hours, minutes and seconds. With `several` set only the attitude
+// can be changed and no type is shown.
+namespace obstacle_properties {
+inline constexpr const char* kCaption = "Obstacle";
+inline constexpr const char* kAttitudeField = "Attitude";
+inline constexpr const char* kDaysField = "DAY";
+inline constexpr const char* kHoursField = "HR";
+inline constexpr const char* kMinutesField = "MIN";
+inline constexpr const char* kSecondsField = "SEC";
+inline constexpr const char* kLengthField = "Length";
+inline constexpr const char* kWidthField = "Width";
+inline constexpr const char* kDensityField = "Density";
+inline constexpr const char* kTypeField = "Obstacle Type";
+
+struct Values {
+  int attitude = 1600;  // mils, 0..6400
+  int days = 0;
+  int hours = 4;
+  int minutes = 0;
+  int seconds = 0;
+  int length = 40;
+  int width = 10;
+  int density = 100;
+  int type = 1;
+  bool several = false;
+
+  // The time to fire in seconds.
+  int64_t TotalSeconds() const {
+    return int64_t{seconds} + 60 * int64_t{minutes} + 3600 * int64_t{hours} + 86400 * int64_t{days};
+  }
+};
+
+// Shows the values; true on OK with the attitude and the time to fire taken
+// from the dialog, false on Cancel.
+bool Ask(Values* values);
+}  // namespace obstacle_properties
 
 // What the enemy and neutral classes add: the friendly side knows them by
 // their contacts, the points at which its units met them. Moving or

@@ -188,7 +188,7 @@ int CObstacleArray::EditSelectionProperties(const CTaskOrgArray* selection, CQor
   if (selection == nullptr) return 0;
   const CObstacle* first = Selected(selection->GetAt(0));
   if (first == nullptr || first->m_type == CObstacle::kChemical) return 0;
-  qor::ObstacleDialogValues values;
+  qor::obstacle_properties::Values values;
   values.attitude = first->m_attitude;
   values.width = first->m_width;
   values.length = first->m_length;
@@ -199,7 +199,7 @@ int CObstacleArray::EditSelectionProperties(const CTaskOrgArray* selection, CQor
   values.minutes = first->m_time.GetMinutes();
   values.seconds = first->m_time.GetSeconds();
   values.several = true;
-  if (!qor::App().ObstacleDialog(values)) return 0;
+  if (!qor::obstacle_properties::Ask(&values)) return 0;
   for (const auto& entry : *selection) {
     CObstacle* o = Selected(entry.get());
     if (o == nullptr || o->m_type == CObstacle::kChemical) continue;

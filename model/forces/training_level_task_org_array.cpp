@@ -3,6 +3,7 @@
 #include "common/app_services.h"
 #include "common/geometry.h"
 #include "model/battlefield/environment.h"
+#include "model/scenario/document_services.h"
 
 QOR_IMPLEMENT_SERIAL(CTrainingLevelTaskOrgArray, CTaskOrgArray, 1)
 
@@ -42,6 +43,12 @@ float ApplicationTrainingFactor(const CQorEnvironment* environment, int unitInde
   int setting = 1;
   if (side >= 0 && side < 3 && HasApp()) setting = App().State().skill[side];
   return ScaleTrainingFactor(group, setting);
+}
+
+float UnitTrainingFactor(int unitIndex, int unitArrayIndex, int side, int skillBit) {
+  DocumentServices* document = HasApp() ? App().GetDocumentServices() : nullptr;
+  return ApplicationTrainingFactor(document ? document->GetEnvironment() : nullptr, unitIndex, unitArrayIndex,
+                                   side, skillBit);
 }
 
 }  // namespace qor

@@ -56,5 +56,8 @@ float ScaleTrainingFactor(float groupFactor, int skillSetting);
 // environment), scaled by the side's skill setting in the application state.
 float ApplicationTrainingFactor(const CQorEnvironment* environment, int unitIndex, int unitArrayIndex,
                                 int side, int skillBit);
+// The same from the open scenario's environment (none while no scenario is
+// open or it has no environment): what units in play are trained to.
+float UnitTrainingFactor(int unitIndex, int unitArrayIndex, int side, int skillBit);
 
 }  // namespace qor

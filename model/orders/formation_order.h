@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/object.h"
@@ -13,7 +14,24 @@ namespace qor::area_formation {
 inline constexpr const char* kSupportByFire = ".SBF/Defense.";
 inline constexpr const char* kPositionArea = ".Position Area.";
 bool IsAreaName(const std::string& name);
+// ".SBF/Defense." for -99, ".Position Area." for -88, else empty: the list
+// positions that stand for the area formations.
+std::string GetFormationAreaName(int key);
+// The map piece that marks an area formation; empty for other names.
+std::string GetAreaFormationPieceName(const std::string& name);
 }  // namespace qor::area_formation
+
+class CFormationPlatoonTemplate;
+class CHierarchyPlatoon;
+class CQorDatabase;
+class CUnit;
+
+class CQorGameMap;
+
+namespace qor {
+class HolesComponent;
+class UnitsComponent;
+}  // namespace qor
 
 // One place of a formation: where the element (or sub-platoon) of that name
 // stands relative to the formation's reference point.
@@ -47,6 +65,9 @@ class CUOrdCompanyFormationPlace : public CUOrdPlatoonFormationPlace {
   // The platoon place, then sub-formation name, radius, half width, depth.
   void Serialize(CArchive& ar) override;
   int IsCompanyPlace() const override { return 1; }
+  // Whether (x, y) lies closer than the radius to the centre or to any of
+  // the four points `length` away along and across `angle`.
+  int HitTest(float x, float y, int kind, float length, float angle) const;
 
   std::string m_subFormationName;
   float m_radius = 0.0f;
@@ -77,6 +98,46 @@ class CUOrdPlatoonFormation : public CUnitOrder {
   }
   // The first place of the leader; null when none.
   CUOrdPlatoonFormationPlace* GetLeaderPlace() const;
+
+  // --- geometry (formation_geometry.cpp) -------------------------------------
+  // Appends a place per element of each group by the template's tables
+  // (combat first; without combat units the admin ones take the combat
+  // tables), in units of the platoon's spacing. Element k of an element
+  // list belongs to unit k of the matching unit list. 0 when anything is
+  // missing.
+  int BuildPlaces(const CFormationPlatoonTemplate* formation, const std::vector<CUnit*>* combatUnits,
+                  const std::vector<CUnit*>* adminUnits, const CHierarchyPlatoon* combatElements,
+                  const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* platoon);
+  // The largest radius, half width and depth over the combat places (the
+  // admin ones when there is no combat place); false when there is none.
+  bool GetExtent(float* radius, float* halfWidth, float* depth, bool signedDepth) const;
+  // The spread of the places along the heading; a sub-platoon's place
+  // counts its own formation's depth, looked up in `node`.
+  float GetDepth(bool combatOnly, const CHierarchyPlatoon* node) const;
+  // How far ahead of the path's point the formation is centred while it
+  // moves: half the first leg, at most twice the combat depth.
+  float GetLeadDistance(const CHierarchyPlatoon* platoon) const;
+  bool IsAreaFormation() const { return qor::area_formation::IsAreaName(m_formationName); }
+  // How far an area formation looks for dug and support-by-fire positions:
+  // 10 spacings in the deployment phase, else as far as the slowest
+  // vehicle goes in 83 seconds; three times that for a company.
+  static float GetAreaSearchRadius(CHierarchyPlatoon* platoon, qor::UnitsComponent* units, CQorDatabase* db);
+  // Turns the places by the heading about the reference point, their y
+  // first taken relative to `centreY`; the leader's place sets the offset.
+  void TurnPlaces(float heading, float centreY);
+  // The places of an area formation around (x, y), in turn for each unit:
+  // the nearest free dug position of its kind facing the heading, else a
+  // matching slot of the nearest support-by-fire area, else a computed one:
+  // in a line across the heading alternating left and right (".SBF/Defense.",
+  // between the positions taken once some were, the admin group one spacing
+  // back), or on a ring around the point (".Position Area.", a quarter ring
+  // for fire-direction centres without guns). The side's holes and the
+  // map's areas are only read. 0 when a list or the node is missing.
+  int BuildAreaPlaces(float x, float y, float heading, const std::vector<CUnit*>* combatUnits,
+                      const std::vector<CUnit*>* adminUnits, const CHierarchyPlatoon* combatElements,
+                      const CHierarchyPlatoon* adminElements, CHierarchyPlatoon* platoon,
+                      qor::HolesComponent* holes, CQorDatabase* db, qor::UnitsComponent* units,
+                      CQorGameMap* map);
 
   float m_offsetY = 0.0f;
   float m_offsetX = 0.0f;

@@ -10,6 +10,7 @@
 
 class CUOrdAIOrder;
 class CUOrdConditionalStart;
+class CFormationPlatoonTemplate;
 class CUOrdPlatoonFormation;
 
 // An owned list of orders in the order they were added: a node's running
@@ -59,6 +60,13 @@ class CUnitOrderArray : public CObject, public qor::ObArray<CUnitOrder> {
   // Replaces the formation by an area formation of that name; any other
   // name only clears the formation. The new order, or null.
   CUOrdPlatoonFormation* SetAreaFormation(const std::string& name);
+  // Replaces the formation by an empty one named after the template, of
+  // its kind (platoon or company). The new order; null for no template or
+  // another kind.
+  CUOrdPlatoonFormation* SetFormationFromTemplate(const CFormationPlatoonTemplate* formation);
+  // The map piece of the list's formation for a node of that unit size (an
+  // area formation's own piece); empty when none is found.
+  std::string GetFormationPieceName(qor::UnitsComponent* units, int unitSize) const;
 
   // --- conditional starts -----------------------------------------------------
   // Deletes the conditional starts of the key (all of them for -99); true

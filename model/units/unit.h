@@ -17,6 +17,7 @@
 #include "model/units/unit_weapon.h"
 
 class CChem;
+class CHierarchyPlatoon;
 class CNode;
 class CObstacle;
 class CQorDatabase;
@@ -157,8 +158,21 @@ class CUnit : public CObject {
                 bool keepFirstOrders);
   // -99 for an empty source, else 0.
   int ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db);
+  // The unit's path made from its platoon's (in the platoon path's places
+  // with a nonzero `option`), then restarted; the build's result.
+  int AssignPlatoonPath(CHierarchyPlatoon* platoon, CHierarchyPlatoon* second, CQorDatabase* db,
+                        CQorGameMap* map, qor::UnitsComponent* units, int unitIndex, int arrayIndex,
+                        int option);
   // After the path changed from outside: heading, halt or resume.
   void RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db);
+  // A path to (x, y), clamped to the map: from the unit's position around
+  // what blocks it to a stop there, then (unless `noFinalNode`) a node 30
+  // units on along the side's mission heading; the path restarts, at once
+  // with `moveNow`. `routeValue` is the caller's (a mount radius or -99.0)
+  // and does not change the route. FALSE without database, map or path.
+  bool BuildRouteTo(float x, float y, int unitIndex, int arrayIndex, CQorDatabase* db, CQorGameMap* map,
+                    qor::MapObstacles* obstacles, float routeValue, bool moveNow, bool setBypass,
+                    bool noFinalNode);
   // Onto node 1, its orders run, node 0 dropped. TRUE when the unit now
   // stands on a stop.
   bool AdvanceToNextNode(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,
@@ -208,6 +222,9 @@ class CUnit : public CObject {
   // Mounting or dismounting runs for the unit as cargo (its carrier link
   // set, not yet aboard) or as carrier (a load or an unload running).
   bool IsMountTransition() const;
+  // Aboard a carrier that exists: a reference naming no unit of the units
+  // component (a damaged or stale file) is ignored.
+  bool IsRidingCarrier(qor::UnitsComponent* units) const;
   bool CarriesUnits() const;
   bool IsCarrierUnloading() const;
   // Writes the carrier; boarding is pending outside the deployment phase
@@ -242,9 +259,12 @@ class CUnit : public CObject {
   bool IsDeployingMines() const;
   bool CanDeployMines(bool honourLocks) const;
   bool CanUploadAmmo() const;
-  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
-  // The obstacle kinds the vehicle's Breacher breaches; -99 without one.
-  int GetVehicleCapParameter(CQorDatabase* db) const;
+  // The indirect-fire piece (else the moving one) is idle, emplaced where it
+  // must be, and may fire from where it stands.
+  bool IsReadyToFire(CQorDatabase* db) const;
+  // The point of the queued fire mission at that index; -99.0 both and
+  // FALSE when there is none.
+  bool GetPlannedMissionPoint(int index, float* x, float* y) const;
   int GetCargoKinds(CQorDatabase* db) const;
   bool GetVehicleCarrierOption(CQorDatabase* db) const;
   float GetArea(qor::UnitsComponent* units, CQorDatabase* db) const;
@@ -274,6 +294,12 @@ class CUnit : public CObject {
   bool IsBreaching() const;
   // Its personnel carrier, else its vehicle carrier, lets passengers off.
   bool IsCarrierOpen() const;
+  // Its breacher, else its engineer with breaches left, works on an
+  // obstacle of one of the kinds in the mask (by the vehicle's record).
+  bool CanBreachKind(CQorDatabase* db, int kindMask) const;
+  // The obstacle kinds the vehicle's breacher works on, which route tests
+  // take as kinds that do not stop it; -99 without a breacher.
+  int GetVehicleCapParameter(CQorDatabase* db) const;
 
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there
@@ -446,6 +472,9 @@ class CUnit : public CObject {
   bool m_mountingSpriteValid = false;
 
  private:
+  // Halts when node 0 has a Stop, resumes when it has none (each only when
+  // the unit is not already so, or in the deployment phase).
+  void FollowFirstNode(int unitIndex, int arrayIndex, CQorDatabase* db);
   // The stored fields and the run-time state of play back to their defaults.
   void ResetFields();
   void ClearShownFlags();

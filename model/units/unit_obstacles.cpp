@@ -12,6 +12,7 @@
 #include "model/battlefield/terrain.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/equipment/vehicle.h"
+#include "model/forces/training_level_task_org_array.h"
 #include "model/units/unit.h"
 
 namespace {
@@ -139,7 +140,7 @@ bool CUnit::HaltAtObstruction(CTimeSpan gameTime, float contactX, float contactY
                               CQorDatabase* db, CObstacle* obstacle, CVehicle* vehicle, float dt,
                               bool makeContact, int unitIndex, int arrayIndex) {
   if (IsAircraft(*this) || !map || !db || !vehicle) return false;
-  const float training = qor::App().GetTrainingFactor(unitIndex, arrayIndex, m_side, 0x10);
+  const float training = qor::UnitTrainingFactor(unitIndex, arrayIndex, m_side, 0x10);
   if (obstacle) {
     // A thin minefield may go unnoticed: the unit drives on into it.
     if (obstacle->GetType() == CObstacle::kMineField &&

@@ -8,6 +8,7 @@
 #include "model/equipment/vcap_mobility.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_capability.h"
+#include "model/forces/hierarchy_platoon.h"
 #include "model/units/ucap_support.h"
 #include "model/units/unit.h"
 
@@ -175,13 +176,7 @@ int CUnit::AdoptPath(int unitIndex, int arrayIndex, const CNodeArray* source, CQ
 int CUnit::ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db) {
   if (!source || source->IsEmpty()) return -99;
   if (source != m_path.get()) m_path = std::make_unique<CNodeArray>(*source);
-  const bool deployment = InDeployment();
-  const bool stop = m_path->GetAt(0)->HasStop();
-  if (stop && (!m_stopped || deployment)) {
-    Halt(unitIndex, arrayIndex, db);
-  } else if (!stop && (m_stopped || deployment)) {
-    ResumeFromStop(unitIndex, arrayIndex, db, false);
-  }
+  FollowFirstNode(unitIndex, arrayIndex, db);
   UpdateHeading(unitIndex, arrayIndex, db);
   return 0;
 }
@@ -189,6 +184,10 @@ int CUnit::ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, 
 void CUnit::RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db) {
   if (!db) return;
   UpdateHeading(unitIndex, arrayIndex, db);
+  FollowFirstNode(unitIndex, arrayIndex, db);
+}
+
+void CUnit::FollowFirstNode(int unitIndex, int arrayIndex, CQorDatabase* db) {
   if (m_path->IsEmpty()) return;
   const bool deployment = InDeployment();
   const bool stop = m_path->GetAt(0)->HasStop();
@@ -197,6 +196,16 @@ void CUnit::RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db) {
   } else if (!stop && (m_stopped || deployment)) {
     ResumeFromStop(unitIndex, arrayIndex, db, false);
   }
+}
+
+int CUnit::AssignPlatoonPath(CHierarchyPlatoon* platoon, CHierarchyPlatoon*, CQorDatabase* db,
+                             CQorGameMap* map, qor::UnitsComponent* units, int unitIndex, int arrayIndex,
+                             int option) {
+  const CNodeArray* path = platoon ? platoon->m_path.get() : nullptr;
+  const int result =
+      m_path->BuildFromPlatoonPath(path, this, db, units, unitIndex, arrayIndex, map, option != 0);
+  RestartPath(unitIndex, arrayIndex, db);
+  return result;
 }
 
 bool CUnit::AdvanceToNextNode(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, int unitIndex,

@@ -4,6 +4,7 @@
 
 #include "common/app_services.h"
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/fire_mission.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/qor_database.h"
@@ -15,9 +16,11 @@
 #include "model/equipment/vehicle_weapon.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_engineering.h"
+#include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_radar.h"
 #include "model/units/ucap_support.h"
 #include "model/units/unit.h"
+#include "model/units/units_component.h"
 
 namespace {
 
@@ -113,19 +116,32 @@ void CUnit::GetAircraftAltitude(int* heightAboveGround, int* altitude) const {
 
 bool CUnit::IsHaltedAtNode() const {
   const CNode* first = m_path ? m_path->GetAt(0) : nullptr;
-  return m_stopped && first && first->HasStop();
+  return m_stopped != 0 && first != nullptr && first->HasStop();
 }
 
 bool CUnit::IsMountTransition() const {
-  if (const auto* team = Cap<CUCapDismount>(*m_capabilities, qor::vcap::kDismount)) {
-    if (team->m_carrierUnit != -99 && team->m_dismounted) return true;
+  // As cargo: linked to a carrier but still on the way to it.
+  if (const auto* team = static_cast<CUCapDismount*>(m_capabilities->FindCapability(qor::vcap::kDismount))) {
+    if (team->m_carrierUnit != -99 && team->m_dismounted != 0) return true;
+  } else if (m_carrierUnit != -99 && m_mountPending != 0) {
+    return true;
   }
-  if (m_carrierUnit != -99 && m_mountPending) return true;
-  for (int kind : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
-    const auto* carrier = Cap<CUCapPersonnelCarrier>(*m_capabilities, kind);
-    if (carrier && carrier->m_mounting) return true;
+  // As carrier: a load or an unload is running.
+  for (int bit : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
+    if (const auto* carrier = static_cast<CUCapPersonnelCarrier*>(m_capabilities->FindCapability(bit))) {
+      if (carrier->m_mounting != 0 || carrier->m_disembarking != 0) return true;
+    }
   }
   return false;
+}
+
+bool CUnit::IsRidingCarrier(qor::UnitsComponent* units) const {
+  if (!IsMounted()) return false;
+  if (!units) return true;
+  if (const auto* team = Cap<CUCapDismount>(*m_capabilities, qor::vcap::kDismount)) {
+    return units->GetUnit(team->m_carrierUnit, team->m_carrierArray, team->m_carrierSide) != nullptr;
+  }
+  return units->GetUnit(m_carrierUnit, m_carrierArray, m_carrierSide) != nullptr;
 }
 
 bool CUnit::CarriesUnits() const {
@@ -326,6 +342,30 @@ bool CUnit::CanUploadAmmo() const {
   }
   const auto* ifc = Cap<CUCapDFAmmoCarrier>(*m_capabilities, qor::vcap::kIFAmmoCarrier);
   return ifc && ifc->HasAmmunition();
+}
+
+namespace {
+
+CUCapIndirectFire* IndirectFire(const CUnitCapArray& caps) {
+  if (auto* fire = Cap<CUCapIndirectFire>(caps, qor::vcap::kIndirectFire)) return fire;
+  return Cap<CUCapIndirectFire>(caps, qor::vcap::kMovingIndirectFire);
+}
+
+}  // namespace
+
+bool CUnit::IsReadyToFire(CQorDatabase* db) const {
+  CUCapIndirectFire* fire = IndirectFire(*m_capabilities);
+  return fire && fire->IsIdle() && CheckEmplaced(false) && fire->CanFireNow(IsHaltedAtNode(), GetVehicle(db));
+}
+
+bool CUnit::GetPlannedMissionPoint(int index, float* x, float* y) const {
+  *x = *y = -99.0f;
+  const CUCapIndirectFire* fire = IndirectFire(*m_capabilities);
+  const CFireMission* mission = fire && fire->m_missions ? fire->m_missions->GetAt(index) : nullptr;
+  if (!mission) return false;
+  *x = mission->m_targetX;
+  *y = mission->m_targetY;
+  return true;
 }
 
 bool CUnit::CanBreachKind(CQorDatabase* db, int kindMask) const {

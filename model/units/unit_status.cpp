@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "model/forces/training_level_task_org_array.h"
 #include "model/units/ucap_engineering.h"
 #include "model/units/ucap_support.h"
 #include "model/units/unit.h"
@@ -47,7 +48,7 @@ void CUnit::GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) con
   if (layer && layer->m_isDeploying) {
     add("Deploying Mines");
     if (friendly) {
-      const float f = qor::App().GetTrainingFactor(-99, -99, m_side, 0x80);
+      const float f = qor::UnitTrainingFactor(-99, -99, m_side, 0x80);
       const int left = f > 0 ? RoundHalfUp(static_cast<float>(layer->m_deployCountdown) / f) : 0;
       if (left > 0) add("Time to deploy: " + std::to_string(left) + " s");
     }

@@ -13,9 +13,10 @@
 
 #include "common/date_time.h"
 
-class CHierarchyArray;
-class CHierarchyPlatoon;
 class CFireMission;
+class CHierarchyArray;
+class CFormationTemplateArray;
+class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
 class CTaskOrgArray;
@@ -84,6 +85,17 @@ class UnitsComponent {
   // Passes a unit event to the side's hierarchy; kind 2: destroyed.
   virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
                                   CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
+
+  // --- routes and formations ------------------------------------------------
+  // The marker piece of the formation of that name: the template's, else
+  // the area formation's; empty when no templates are loaded.
+  virtual std::string GetFormationName(const std::string& name) = 0;
+  // The scenario's formation templates; null when none are loaded.
+  virtual CFormationTemplateArray* GetFormationTemplates() = 0;
+  // The smallest vehicle speed (m/s) of the list's units that exist and are
+  // available (with `strict`, also not locked against input); 10000.0 for
+  // none or no list.
+  virtual float GetSlowestSpeed(CTaskOrgArray* list, CQorDatabase* db, bool strict) = 0;
 };
 
 }  // namespace qor

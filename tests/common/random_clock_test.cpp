@@ -148,6 +148,21 @@ TEST(FakeApp, NestedFakesRestoreThePrevious) {
 
 namespace {
 
+TEST(MissionHeading, MilsOfTheSidesMissionAsRadians) {
+  qor::testing::FakeApp app;
+  struct Case {
+    int mils;
+    float radians;
+  };
+  for (const Case& c :
+       {Case{1600, 1.5707964f}, Case{4800, -1.5707964f}, Case{3200, 3.1415927f}, Case{0, 0.0f}}) {
+    app.State().missionDirection[1] = c.mils;
+    EXPECT_NEAR(app.GetMissionHeading(1), c.radians, 1e-5) << c.mils;
+  }
+  EXPECT_EQ(app.GetMissionHeading(3), -99.0f);
+  EXPECT_EQ(app.GetMissionHeading(-1), -99.0f);
+}
+
 // Each reader keeps its own tick and carry; the clock turns compressed
 // milliseconds into whole game seconds only while it runs.
 TEST(ScenarioClock, ReadersKeepTheirOwnTickAndCarry) {
@@ -212,21 +227,6 @@ TEST(ScenarioClock, ReadersKeepTheirOwnTickAndCarry) {
   app.ReadClock(&elapsed, &scaled, &b.carry, &b.tick, &seconds);
   EXPECT_EQ(scaled, 700u);
   EXPECT_EQ(seconds, 1);
-}
-
-TEST(MissionHeading, MilsOfTheSidesMissionAsRadians) {
-  qor::testing::FakeApp app;
-  struct Case {
-    int mils;
-    float radians;
-  };
-  for (const Case& c :
-       {Case{1600, 1.5707964f}, Case{4800, -1.5707964f}, Case{3200, 3.1415927f}, Case{0, 0.0f}}) {
-    app.State().missionDirection[1] = c.mils;
-    EXPECT_NEAR(app.GetMissionHeading(1), c.radians, 1e-5) << c.mils;
-  }
-  EXPECT_EQ(app.GetMissionHeading(3), -99.0f);
-  EXPECT_EQ(app.GetMissionHeading(-1), -99.0f);
 }
 
 }  // namespace

@@ -21,10 +21,7 @@ class ToolApp : public qor::AppServices {
     return qor::MsgResult::Cancel;
   }
   bool FileDialog(const qor::FileDialogRequest&, std::string&) override { return false; }
-  bool ObstacleDialog(qor::ObstacleDialogValues&) override { return false; }
   bool PropertyDialog(qor::PropertyDialogRequest&) override { return false; }
-  // The tool runs no units.
-  float GetTrainingFactor(int, int, int, int) override { return 1.0f; }
   std::string GetForceSymbolName(int, int) override { return {}; }
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -289,16 +290,17 @@ TEST_F(ObstaclesOnAMap, SelectionsMoveAndTakeTheDialogsAttitude) {
   EXPECT_EQ(array.GetAt(0)->GetHighlight(), 1);
   EXPECT_EQ(array.GetAt(2)->GetHighlight(), 0);
 
-  qor::ObstacleDialogValues answer;
-  answer.attitude = 4000;
-  answer.width = 77;
-  app.AnswerObstacleDialogs({answer, std::nullopt});
+  app.AnswerPropertyDialogs(
+      {std::map<std::string, std::string>{{"Attitude", "4000"}, {"Width", "77"}}, std::nullopt});
   array.GetAt(3)->SetHighlight(0);
   EXPECT_EQ(array.EditSelectionProperties(&selection, &map), 1);
-  const qor::ObstacleDialogValues& shown = app.obstacleDialogs.at(0);
-  EXPECT_TRUE(shown.several);
-  EXPECT_EQ(shown.width, 10);
-  EXPECT_EQ(shown.type, 1);
+  // Several obstacles show no type and take only the attitude.
+  const qor::PropertyDialogRequest& shown = app.propertyDialogs.at(0);
+  EXPECT_EQ(shown.caption, "Obstacle");
+  EXPECT_EQ(shown.IntegerValue("Width", -1), 10);
+  EXPECT_EQ(shown.fields.back().name, "Obstacle Type");
+  EXPECT_EQ(shown.fields.back().value, "");
+  for (const qor::PropertyField& f : shown.fields) EXPECT_EQ(f.enabled, f.name == "Attitude") << f.name;
   EXPECT_EQ(array.GetAt(0)->m_attitude, 4000);
   EXPECT_EQ(array.GetAt(3)->m_attitude, 4000);
   EXPECT_EQ(array.GetAt(3)->GetHighlight(), 1);
@@ -311,7 +313,7 @@ TEST_F(ObstaclesOnAMap, SelectionsMoveAndTakeTheDialogsAttitude) {
   chemFirst.Add(std::make_unique<CTaskOrg>(1, 0));
   chemFirst.Add(std::make_unique<CTaskOrg>(0, 0));
   EXPECT_EQ(array.EditSelectionProperties(&chemFirst, &map), 0);
-  EXPECT_EQ(app.obstacleDialogs.size(), 2u);
+  EXPECT_EQ(app.propertyDialogs.size(), 2u);
 }
 
 TEST(ObstacleArray, LookUpsFavourTheLaterObstacleAndSkipChemicals) {

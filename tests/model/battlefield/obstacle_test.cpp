@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "common/testing/fake_app.h"
 #include "model/battlefield/breach.h"
@@ -262,28 +264,49 @@ TEST(Obstacle, ResetClearsLanesContactsAndTimers) {
 TEST(Obstacle, PropertiesDialogChangesOnlyAttitudeAndTime) {
   FakeApp app;
   CObstacle o(100, 100, 800, 10, 40, 70, CObstacle::kRoadCrater, CTimeSpan(1, 2, 3, 4), nullptr);
-  qor::ObstacleDialogValues answer;
-  answer.attitude = 3200;
-  answer.days = 2;
-  answer.hours = 3;
-  answer.minutes = 4;
-  answer.seconds = 5;
-  answer.width = 99;  // the dialog's other fields are not taken
-  answer.length = 99;
-  answer.density = 1;
-  answer.type = 8;
-  app.AnswerObstacleDialogs({answer, std::nullopt});
+  // The dialog's other fields are not taken.
+  app.AnswerPropertyDialogs({std::map<std::string, std::string>{{"Attitude", "3200"},
+                                                                {"DAY", "2"},
+                                                                {"HR", "3"},
+                                                                {"MIN", "4"},
+                                                                {"SEC", "5"},
+                                                                {"Width", "99"},
+                                                                {"Length", "99"},
+                                                                {"Density", "1"},
+                                                                {"Obstacle Type", "Wire"}},
+                             std::nullopt});
+  auto shown = [&app](size_t dialog, const char* name) {
+    const qor::PropertyField* f = app.propertyDialogs.at(dialog).Field(name);
+    return f != nullptr ? f->value : std::string("(missing)");
+  };
 
   ASSERT_EQ(o.EditProperties(false), 1);
-  ASSERT_EQ(app.obstacleDialogs.size(), 1u);
-  const qor::ObstacleDialogValues& shown = app.obstacleDialogs[0];
-  EXPECT_EQ(shown.attitude, 800);
-  EXPECT_EQ(shown.days * 1000000 + shown.hours * 10000 + shown.minutes * 100 + shown.seconds, 1020304);
-  EXPECT_EQ(shown.width, 10);
-  EXPECT_EQ(shown.length, 40);
-  EXPECT_EQ(shown.density, 70);
-  EXPECT_EQ(shown.type, CObstacle::kRoadCrater);
-  EXPECT_FALSE(shown.several);
+  ASSERT_EQ(app.propertyDialogs.size(), 1u);
+  qor::PropertyDialogRequest& asked = app.propertyDialogs[0];
+  EXPECT_EQ(asked.caption, "Obstacle");
+  const struct {
+    const char* name;
+    const char* value;
+    bool enabled;
+    int maximum;
+  } fields[] = {
+      {"Attitude", "800", true, 6400},
+      {"DAY", "1", true, 24854},
+      {"HR", "2", true, 23},
+      {"MIN", "3", true, 59},
+      {"SEC", "4", true, 59},
+      {"Length", "40", false, 32767},
+      {"Width", "10", false, 32767},
+      {"Density", "70", false, 100},
+      {"Obstacle Type", "Road Crater", false, 0},
+  };
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.name);
+    ASSERT_NE(asked.Field(f.name), nullptr);
+    EXPECT_EQ(asked.Field(f.name)->value, f.value);
+    EXPECT_EQ(asked.Field(f.name)->enabled, f.enabled);
+    EXPECT_EQ(asked.Field(f.name)->maximum, f.maximum);
+  }
   EXPECT_EQ(o.m_attitude, 3200);
   EXPECT_EQ(o.m_time.GetTotalSeconds(), 5 + 60 * 4 + 3600 * 3 + 86400 * 2);
   EXPECT_EQ(o.m_width, 10);
@@ -295,18 +318,23 @@ TEST(Obstacle, PropertiesDialogChangesOnlyAttitudeAndTime) {
   // The next dialog starts from what was confirmed; Cancel changes nothing.
   CObstacle other(0, 0, 100, 10, 40, 70, CObstacle::kRoadCrater, CTimeSpan(10), nullptr);
   EXPECT_EQ(other.EditProperties(true), 0);
-  ASSERT_EQ(app.obstacleDialogs.size(), 2u);
-  EXPECT_EQ(app.obstacleDialogs[1].attitude, 3200);
-  EXPECT_EQ(app.obstacleDialogs[1].TotalSeconds(), 5 + 60 * 4 + 3600 * 3 + 86400 * 2);
+  ASSERT_EQ(app.propertyDialogs.size(), 2u);
+  EXPECT_EQ(shown(1, "Attitude"), "3200");
+  EXPECT_EQ(shown(1, "DAY") + shown(1, "HR") + shown(1, "MIN") + shown(1, "SEC"), "2345");
   EXPECT_EQ(other.m_attitude, 100);
   EXPECT_EQ(other.m_time.GetTotalSeconds(), 10);
   EXPECT_EQ(app.viewSettingsStored, 1);
 
-  // Before any confirmation the remembered values are the dialog's defaults.
+  // Before any confirmation the remembered values are the dialog's defaults;
+  // only a road crater's time to fire can be edited.
   FakeApp fresh;
-  other.EditProperties(true);
-  EXPECT_EQ(fresh.obstacleDialogs.at(0).attitude, 1600);
-  EXPECT_EQ(fresh.obstacleDialogs.at(0).TotalSeconds(), 14400);
+  MineField(0)->EditProperties(true);
+  const qor::PropertyDialogRequest& mine = fresh.propertyDialogs.at(0);
+  EXPECT_EQ(mine.IntegerValue("Attitude", -1), 1600);
+  EXPECT_EQ(mine.IntegerValue("DAY", -1) * 86400 + mine.IntegerValue("HR", -1) * 3600 +
+                mine.IntegerValue("MIN", -1) * 60 + mine.IntegerValue("SEC", -1),
+            14400);
+  for (const qor::PropertyField& f : mine.fields) EXPECT_EQ(f.enabled, f.name == "Attitude") << f.name;
 }
 
 }  // namespace

@@ -8,12 +8,8 @@
 
 namespace {
 
+using qor::testing::StartSeconds;
 namespace kind = qor::node_order;
-
-int64_t StartSeconds(const CNode* node) {
-  const CNOrdStartTime* t = node ? node->Orders().FirstStartTime() : nullptr;
-  return t ? t->m_startTime.GetTotalSeconds() : -1;
-}
 
 // A path of nodes at (10 i, 0); `stops` and `starts` give each node's Stop
 // and Start Time (-1 none).

@@ -119,6 +119,14 @@ class FakeUnits : public UnitsComponent {
   }
   std::vector<std::string> effects;
   std::vector<std::string>* effectLog = &effects;
+  CFormationTemplateArray* GetFormationTemplates() override { return templates; }
+  float GetSlowestSpeed(CTaskOrgArray* list, CQorDatabase*, bool) override {
+    return list ? slowest : 10000.0f;
+  }
+  std::string GetFormationName(const std::string& name) override {
+    auto it = formationMarkers.find(name);
+    return it == formationMarkers.end() ? "" : it->second;
+  }
   // Every standing-order switch asked for, answered with `applyResult`.
   struct OrderToPlatoon {
     int bit;
@@ -168,6 +176,9 @@ class FakeUnits : public UnitsComponent {
   std::vector<std::tuple<int, int, int>> markedDestroyed;
   std::vector<std::tuple<int, int, int>> events;
   CUnitRefArray contacts[2];
+  std::map<std::string, std::string> formationMarkers;
+  CFormationTemplateArray* templates = nullptr;
+  float slowest = 10000.0f;
 };
 
 }  // namespace qor::testing

@@ -5,6 +5,8 @@
 
 #include "model/battlefield/obstacle.h"
 #include "model/battlefield/obstacle_array.h"
+#include "model/forces/training_level_task_org_array.h"
+#include "model/scenario/event_array.h"
 #include "model/units/ucap_engineering.h"
 #include "model/units/unit.h"
 #include "tests/model/battlefield/obstacle_fixtures.h"
@@ -15,11 +17,7 @@ namespace {
 
 using qor::testing::ArrayObstacles;
 using qor::testing::FakeUnits;
-
-int64_t StartSeconds(const CNode* node) {
-  const CNOrdStartTime* t = node ? node->Orders().FirstStartTime() : nullptr;
-  return t ? t->m_startTime.GetTotalSeconds() : -1;
-}
+using qor::testing::StartSeconds;
 
 // A moving unit on the open ground of the flat map.
 class Movement : public ::testing::Test {
@@ -139,13 +137,17 @@ TEST_F(Movement, ObstaclesHaltAndNonFriendlyUnitsWaitBeforeSidestepping) {
                                              nullptr, nullptr));
   ArrayObstacles obstacles;
   obstacles.arrays[1] = &enemy;
-  fixture.app.trainingFactor = 2.0f;
+  // Unit 0 of side 1 is trained to twice the usual for a blocked unit.
+  auto crews = std::make_unique<CTrainingLevelTaskOrgArray>();
+  crews->m_side = 1;
+  crews->Add(std::make_unique<CTaskOrg>(0, 0));
+  crews->m_factors[CTrainingLevelTaskOrgArray::FactorIndex(0x10)] = 2.0f;
+  ground.environment.GetEvents()->Add(std::move(crews));
 
   auto u = Driving(30.0f, {90.0f}, 1);
   // 6 m/s for 20 s: 12 map units, into the obstacle at x 40.
   EXPECT_EQ(Move(*u, 20000, &obstacles), CUnit::kMetObstacle);
   EXPECT_EQ(u->m_x, 30.0f);
-  EXPECT_EQ(fixture.app.trainingAsked.back(), 0x10) << "the blocked-unit skill";
   EXPECT_EQ(StartSeconds(u->m_path->GetAt(0)), 630) << "met at 0:10:00, waits until 0:10:30";
   ASSERT_EQ(u->m_path->GetSize(), 3);
   EXPECT_NEAR(u->m_path->GetAt(1)->m_y, 20.0f + 6.0f * 5.0578036f, 1e-4);

@@ -9,12 +9,8 @@
 
 namespace {
 
+using qor::testing::StartSeconds;
 namespace kind = qor::node_order;
-
-int64_t StartSeconds(const CNode* node) {
-  const CNOrdStartTime* t = node ? node->Orders().FirstStartTime() : nullptr;
-  return t ? t->m_startTime.GetTotalSeconds() : -1;
-}
 
 class UnitPaths : public ::testing::Test {
  protected:

@@ -14,13 +14,18 @@
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
-#include "model/scenario/document_services.h"
 #include "model/units/unit.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
 #include "tests/model/scenario/fake_document.h"
 
 namespace qor::testing {
+
+// The first Start Time of a node in seconds; -1 without one.
+inline int64_t StartSeconds(const CNode* node) {
+  const CNOrdStartTime* t = node ? node->Orders().FirstStartTime() : nullptr;
+  return t ? t->m_startTime.GetTotalSeconds() : -1;
+}
 
 // Vehicles for units in play, over weapons "W0" and "W1":
 //   0 "Mover": 6 m/s, sprint 9, 5 s to move, 4 s to defilade, chemical
@@ -88,13 +93,15 @@ struct FlatMap {
   bool loaded = false;
 };
 
-// The scenario's environment (no weather events), so that vehicles ask their
-// capabilities' movement rules; installed as the open document.
+// The open document with an environment (no weather events), so that
+// vehicles ask their capabilities' movement rules.
 class ScriptedGround : public FakeDocument {
  public:
-  explicit ScriptedGround(FakeApp& app) : m_app(app) { app.documentServices = this; }
+  explicit ScriptedGround(FakeApp& app) : m_app(app) {
+    FakeDocument::environment = &environment;
+    app.documentServices = this;
+  }
   ~ScriptedGround() override { m_app.documentServices = nullptr; }
-  CQorEnvironment* GetEnvironment() override { return &environment; }
   CQorEnvironment environment;
 
  private:

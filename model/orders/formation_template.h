@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/archive.h"
+#include "common/object.h"
+
+// A named platoon layout: where each of up to 20 elements stands around the
+// formation's reference point, in units of the formation's spacing (x to
+// the right, y ahead), and which way it faces (radians), given once for the
+// combat and once for the admin elements.
+class CFormationPlatoonTemplate : public CObject {
+  QOR_DECLARE_SERIAL(CFormationPlatoonTemplate)
+ public:
+  static constexpr int kPlaces = 20;
+  // The kinds are the hierarchy's unit sizes of platoon and company.
+  static constexpr int kPlatoonKind = 2;
+  static constexpr int kCompanyKind = 4;
+
+  CFormationPlatoonTemplate() = default;
+  ~CFormationPlatoonTemplate() override;
+
+  // Per place the admin x, y, direction and combat x, y, direction; the
+  // name; the doctrine bits as 16 bits; the marker piece name.
+  void Serialize(CArchive& ar) override;
+
+  virtual int GetKind() const { return kPlatoonKind; }
+  // The places, name, doctrines and marker of `src`.
+  virtual void CopyFrom(const CFormationPlatoonTemplate* src);
+
+  std::array<float, kPlaces> m_adminX{};
+  std::array<float, kPlaces> m_adminY{};
+  std::array<float, kPlaces> m_adminDirection{};
+  std::array<float, kPlaces> m_combatX{};
+  std::array<float, kPlaces> m_combatY{};
+  std::array<float, kPlaces> m_combatDirection{};
+  std::string m_name;
+  int m_commandAndControl = 0;  // 1 NATO, 2 Soviet, 4 Insurgent; 0 none
+  std::string m_markerPieceName;
+};
+
+// A company layout: the platoon places for the company's own elements, up
+// to 10 formation lines and 20 platoon slots, for admin and for combat.
+class CFormationCompanyTemplate : public CFormationPlatoonTemplate {
+  QOR_DECLARE_SERIAL(CFormationCompanyTemplate)
+ public:
+  static constexpr int kLines = 10;
+  static constexpr int kSlots = 20;
+
+  CFormationCompanyTemplate() = default;
+  ~CFormationCompanyTemplate() override;
+
+  // The platoon fields, then per line the admin and combat line values,
+  // then per slot the admin and combat line and formation.
+  void Serialize(CArchive& ar) override;
+  int GetKind() const override { return kCompanyKind; }
+  // A company source also gives its lines and slots.
+  void CopyFrom(const CFormationPlatoonTemplate* src) override;
+
+  std::array<float, kLines> m_adminLineX{};
+  std::array<float, kLines> m_adminLineY{};
+  std::array<float, kLines> m_adminLineDirection{};
+  std::array<float, kLines> m_adminLineMaxLength{};  // metres
+  std::array<int, kLines> m_adminLineStackOpposite{};
+  std::array<float, kLines> m_combatLineX{};
+  std::array<float, kLines> m_combatLineY{};
+  std::array<float, kLines> m_combatLineDirection{};
+  std::array<float, kLines> m_combatLineMaxLength{};
+  std::array<int, kLines> m_combatLineStackOpposite{};
+  std::array<int, kSlots> m_adminSlotLine{};
+  std::array<std::string, kSlots> m_adminSlotFormation;
+  std::array<int, kSlots> m_combatSlotLine{};
+  std::array<std::string, kSlots> m_combatSlotFormation;
+};
+
+// The scenario's templates, platoon and company mixed in file order. Every
+// look-up takes the first match in that order.
+class CFormationTemplateArray : public CObject, public qor::ObArray<CFormationPlatoonTemplate> {
+  QOR_DECLARE_SERIAL(CFormationTemplateArray)
+ public:
+  CFormationTemplateArray() = default;
+  CFormationTemplateArray(const CFormationTemplateArray&) = delete;
+  CFormationTemplateArray& operator=(const CFormationTemplateArray&) = delete;
+  ~CFormationTemplateArray() override;
+
+  // The templates as an object array, then the file name.
+  void Serialize(CArchive& ar) override { SerializeItemsAndName(ar, m_fileName); }
+
+  // The list index of the first template of that name with its kind in
+  // *kind; -1 when none, -99 (kind untouched) for the empty name.
+  int FindIndexByName(const std::string& name, int* kind) const;
+  // The first template of that name (the empty name included), or null.
+  CFormationPlatoonTemplate* FindByName(const std::string& name) const;
+  // Appends the names of the templates of one kind whose doctrines suit
+  // the filter (0: only those without; positive: sharing a bit; negative:
+  // sharing a bit or without). With `rename`, "Company" reads "Battalion"
+  // and then "Platoon" reads "Company". Always 1.
+  int ListNames(int kind, std::vector<std::string>* out, int commandAndControl, bool rename) const;
+  // The position of the name in the list ListNames makes; -1 for the empty
+  // or an unlisted name, -99 for "Support By Fire" (the support-by-fire
+  // area formation).
+  int GetListIndex(const std::string& name, int kind, int commandAndControl) const;
+
+  std::string m_fileName;
+};
+
+// Reads a fresh list from a ".frm" file of the data folder, asking for
+// another file while the name does not open. 1 when read (the list's file
+// name is the one opened), 0 when the user gave up. A damaged file throws
+// qor::ArchiveError; the list is then left as it was.
+int LoadFormationTemplateFile(CFormationTemplateArray* list, const std::string& fileName);
