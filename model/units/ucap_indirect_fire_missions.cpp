@@ -12,6 +12,7 @@
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
+#include "model/forces/training_level_task_org_array.h"
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_support.h"
 #include "model/units/unit.h"
@@ -108,8 +109,8 @@ bool CUCapIndirectFire::IsReadyToFire(int roundType, CQorDatabase* db) {
 }
 
 float CUCapIndirectFire::GetTrainingFactor() {
-  if (m_stepUnit == nullptr || !qor::HasApp()) return 1.0f;
-  return qor::App().GetTrainingFactor(m_stepUnitIndex, m_stepArrayIndex, m_stepUnit->m_side, 1);
+  if (m_stepUnit == nullptr) return 1.0f;
+  return qor::UnitTrainingFactor(m_stepUnitIndex, m_stepArrayIndex, m_stepUnit->m_side, 1);
 }
 
 int CUCapIndirectFire::Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map,
@@ -206,7 +207,7 @@ int CUCapIndirectFire::AddFireMission(float unitX, float unitY, float targetX, f
 
 int CUCapIndirectFire::CancelFireMission(float x, float y, CQorGameMap* map, CQorDatabase* db,
                                          int vehicleIndex, int unitIndex, int arrayIndex, int side) {
-  const float skill = qor::HasApp() ? qor::App().GetTrainingFactor(unitIndex, arrayIndex, side, 1) : 1.0f;
+  const float skill = qor::UnitTrainingFactor(unitIndex, arrayIndex, side, 1);
   CVCapIndirectFire* record = FireRecordOf(VehicleAt(db, vehicleIndex));
   if (record == nullptr) return 0;
   const int removed = m_missions->RemoveMissionAt(x, y, map);
