@@ -7,6 +7,8 @@
 #include "model/units/unit_capability.h"
 
 // One unit aboard a carrier.
+class CVCapPersonnelCarrier;
+
 class CCarriedUnit : public CObject {
   QOR_DECLARE_SERIAL(CCarriedUnit)
  public:
@@ -44,6 +46,12 @@ class CUCapDismount : public CUnitCapability {
   bool CanExecute(int command, int vehicleIndex, CQorDatabase* db) override { return command != 8; }
   void RenumberUnitRefs(int ownSide, int side, int arrayIndex, int removedIndex) override;
   void ClearCarrier();
+  // 0x8 once the game time has passed the dismount time of a team with a
+  // carrier: it asks to leave.
+  int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+             qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
+             int unitIndex, int arrayIndex) override;
+  bool OnRelocated(float x, float y, CQorDatabase* db, CQorGameMap* map, bool keepLinks) override;
 
   CTimeSpan m_dismountTime;
   int m_carrierUnit = -99;
@@ -75,6 +83,28 @@ class CUCapPersonnelCarrier : public CUnitCapability {
   void RenumberUnitRefs(int ownSide, int side, int arrayIndex, int removedIndex) override;
   // Rebuilds the mounting or dismounting marker; true when it was built.
   bool BuildMarker();
+  // The door and transfer countdowns, only while the unit is halted (and
+  // emplaced, when it can emplace).
+  int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+             qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
+             int unitIndex, int arrayIndex) override;
+  bool OnRelocated(float x, float y, CQorDatabase* db, CQorGameMap* map, bool keepLinks) override;
+  // Every passenger is destroyed with the carrier (`a`, `b` its own index and
+  // unit list); the number of entries.
+  int OnUnitDestroyed(qor::UnitsComponent* units, CQorDatabase* db, CVehicle* vehicle, int a, int b) override;
+  // Stops a load or unload and starts closing; the unit that was mounting,
+  // -99 when none or when nothing ran.
+  int CancelTransfer(CQorDatabase* db, int vehicleIndex);
+  // 0x2 when the next passenger is out, 0x4 when the mounting unit is aboard.
+  int StepTimers(int seconds);
+  std::string GetStatusText(CVCapPersonnelCarrier* vcap, qor::UnitsComponent* units) const;
+  // Room for another passenger (the carrier empty too, with `onlyIfEmpty`);
+  // the carry kinds are ORed into `bits`.
+  bool HasRoom(const CVCapPersonnelCarrier* vcap, bool onlyIfEmpty, int* bits) const;
+  // Only dismount teams board, up to the capacity.
+  bool CanTake(const CVCapPersonnelCarrier* vcap, const CUnit* cargo) const;
+  // Capacity left; -99 without the vehicle capability.
+  int GetFreeCapacity(const CVCapPersonnelCarrier* vcap) const;
 
   qor::ObArray<CCarriedUnit> m_carried;  // in boarding order
   int m_disembarking = 0;

@@ -32,14 +32,14 @@ CUCapIndirectFire::~CUCapIndirectFire() = default;
 
 void CUCapIndirectFire::Serialize(CArchive& ar) {
   ar.SerializeInline(*m_missions);
-  ar.Flag(m_traversing);
-  ar.Short(m_traverseTimer);
-  ar.Flag(m_computing);
-  ar.Short(m_computeTimer);
-  ar.Flag(m_loading);
-  ar.Short(m_loadTimer);
-  ar.Flag(m_firing);
-  ar.Short(m_firingSeconds);
+  ar.Flag(m_cycle.traversing);
+  ar.Short(m_cycle.traverseSeconds);
+  ar.Flag(m_cycle.computing);
+  ar.Short(m_cycle.computeSeconds);
+  ar.Flag(m_cycle.firing);
+  ar.Short(m_cycle.fireSeconds);
+  ar.Flag(m_cycle.ready);
+  ar.Short(m_cycle.readyPasses);
   ar.Flag(m_reservedFlag1);
   ar.Short(m_reserved1);
   ar.Short(m_reserved2);
@@ -72,8 +72,8 @@ bool CUCapIndirectFire::LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase
 }
 
 void CUCapIndirectFire::ClearState() {
-  m_traversing = m_traverseTimer = m_computing = m_computeTimer = m_loading = m_loadTimer = 0;
-  m_firing = m_firingSeconds = m_unloading = 0;
+  m_cycle.Reset();
+  m_unloading = 0;
   m_reservedFlag1 = m_reservedFlag2 = m_reservedFlag3 = 0;
   m_reserved1 = m_reserved2 = m_reserved3 = 0;
   m_reserved4 = m_reserved5 = -99;
@@ -96,15 +96,18 @@ int CUCapIndirectFire::CheckAgainstVehicleCapability(CVehicle* vehicle, CVehicle
   return 0;
 }
 
-int CUCapIndirectFire::GetAmmoCount(int position) const {
+int CUCapIndirectFire::GetAmmoCount(int position) {
   if (position < 0 || position >= static_cast<int>(m_ammunition.size())) return 0;
   const auto& e = m_ammunition[static_cast<size_t>(position)];
   return e ? e->number : 0;
 }
 
 void CUCapIndirectFire::ResetPreparation() {
-  m_traversing = m_traverseTimer = 0;
-  m_computing = m_computeTimer = 0;
-  m_loading = m_loadTimer = 0;
+  m_cycle.traversing = false;
+  m_cycle.traverseSeconds = 0;
+  m_cycle.computing = false;
+  m_cycle.computeSeconds = 0;
+  m_cycle.firing = false;
+  m_cycle.fireSeconds = 0;
   m_unloading = 0;
 }

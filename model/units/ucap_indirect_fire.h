@@ -1,17 +1,21 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/display/sprite.h"
 #include "model/battlefield/fire_mission.h"
+#include "model/battlefield/indirect_fire_gun.h"
 #include "model/equipment/vcap_fire_support.h"
 #include "model/units/unit_capability.h"
 
+class CUnit;
 class CVCapIndirectFire;
 
 // A gun, howitzer or mortar: its ammunition, its own fire-mission queue and
 // the preparation of the next round.
-class CUCapIndirectFire : public CUnitCapability {
+class CUCapIndirectFire : public CUnitCapability, public qor::IndirectFireGun {
   QOR_DECLARE_SERIAL(CUCapIndirectFire)
  public:
   CUCapIndirectFire();
@@ -29,26 +33,66 @@ class CUCapIndirectFire : public CUnitCapability {
   // The muzzle flash from the vehicle capability's first flash picture.
   bool LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) override;
   void InitForGame(float heading, CQorDatabase* db, CQorGameMap* map) override;
+  // Counts the preparation down and steps the queue's head mission.
+  int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+             qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
+             int unitIndex, int arrayIndex) override;
+  void ListAmmunition(std::vector<std::string>* lines, CQorDatabase* db) override;
+  // Rounds from an IF ammunition carrier, up to the vehicle's full load.
+  bool ResupplyFrom(CUnitCapability* supplier, CVehicle* ownVehicle, CQorDatabase* db) override;
+  // A round being laid for a target now out of range is dropped.
+  bool OnRelocated(float x, float y, CQorDatabase* db, CQorGameMap* map, bool keepLinks) override;
   int CheckAgainstVehicleCapability(CVehicle* vehicle, CVehicleCapability* vcap, CQorDatabase* db,
                                     std::string& report) override;
   // Whether the gun may fire; it fires only halted at a stop node.
   virtual bool CanFireNow(bool halted, CVehicle* vehicle) { return halted; }
 
-  int GetAmmoCount(int position) const;
-  bool IsIdle() const { return !m_computing && !m_loading && !m_traversing && !m_unloading; }
+  // --- the gun the queue's head mission steps ---------------------------------
+  qor::FiringCycle* GetFiringCycle() override { return &m_cycle; }
+  // Position in the ammunition of the first entry of the munition type; -1.
+  int FindAmmoForMission(int roundType, CQorDatabase* db) override;
+  int GetAmmoCount(int position) override;
+  void SpendRound(int ammoIndex, const CIFAmmo& ammo) override;
+  // The unit's own fire-mission check; false outside an update.
+  bool IsReadyToFire(int roundType, CQorDatabase* db) override;
+  float GetTrainingFactor() override;
+
+  // --- missions ---------------------------------------------------------------
+  // A mission from the application's current fire order; 1 when queued.
+  int AddFireMission(float unitX, float unitY, float targetX, float targetY, CQorDatabase* db);
+  // Removes the mission under the point; a round loading for the head
+  // mission is unloaded. 1 when one was removed.
+  int CancelFireMission(float x, float y, CQorGameMap* map, CQorDatabase* db, int vehicleIndex, int unitIndex,
+                        int arrayIndex, int side);
+  // One Fire Mission Log line and one record per queued mission.
+  void ListMissions(const std::string& unitName, CQorGameMap* map, std::vector<std::string>& lines,
+                    std::vector<qor::FireLogPoint>& records, int arrayIndex, int unitIndex, int side);
+  std::string GetStatusText(CQorDatabase* db, const CUnit* unit);
+  // A one-volley When Ready mission at a target unit; true without the
+  // records or while missions are queued, false when no round would do.
+  bool PlanAIFireMission(float targetX, float targetY, float unitX, float unitY, CVehicle* ownVehicle,
+                         CVehicle* targetVehicle, CQorDatabase* db);
+  bool HasEffectiveAmmo(int roundType, int* ammoIndex, float distance, CVehicle* targetVehicle,
+                        CQorDatabase* db);
+  // Mean range of the HE, DPICM and Smoke rounds carried; -99 without the
+  // records.
+  float GetAverageAmmoReach(CQorDatabase* db, CVCapIndirectFire* vcap, float* radius);
+  int GetRoundsOfType(int roundType, CQorDatabase* db) const;
+  int FindAmmoIndexOfType(int roundType, CQorDatabase* db) const;
+  // One round of the ammunition taken, with the gun's firing sound.
+  void UseRound(int ammoIndex, const CVCapIndirectFire* vcap);
+
+  bool IsIdle() const { return !m_cycle.computing && !m_cycle.firing && !m_cycle.traversing && !m_unloading; }
   // Phases and timers back to idle; the flash runs on.
   void ResetPreparation();
 
   qor::AmmoEntryList m_ammunition;  // parallel to the vehicle capability's list
-  int m_traversing = 0;
-  int m_traverseTimer = 0;
-  int m_computing = 0;
-  int m_computeTimer = 0;
-  int m_loading = 0;
-  int m_loadTimer = 0;  // also the unload countdown
-  int m_firing = 0;
+  // The preparation in the queue's terms: traversing, computing, then
+  // `firing` is the loading of the round (its seconds the load timer, also
+  // the unload countdown) and `ready` the shot with its flash
+  // (`readyPasses` the seconds since the shot).
+  qor::FiringCycle m_cycle;
   std::unique_ptr<CFireMissionArray> m_missions;
-  int m_firingSeconds = 0;
   int m_reservedFlag1 = 0;
   int m_reserved1 = 0;
   int m_reserved2 = 0;
@@ -65,6 +109,15 @@ class CUCapIndirectFire : public CUnitCapability {
  private:
   // The stored values that a new game clears.
   void ClearState();
+  // The entry position of the first entry of the type; -1.
+  int FindEntryOfType(int roundType, CQorDatabase* db) const;
+
+  // The unit an update is running for: the queue asks it whether a mission
+  // may start.
+  CUnit* m_stepUnit = nullptr;
+  qor::UnitsComponent* m_stepUnits = nullptr;
+  int m_stepUnitIndex = -1;
+  int m_stepArrayIndex = -1;
 };
 
 // Indirect fire that may shoot on the move.

@@ -38,6 +38,22 @@ class CUCapTurret : public CUnitCapability {
   int CollectWeapons(int vehicleIndex, qor::UnitWeaponRefs* list, CQorDatabase* db, int depth) override;
   bool CanExecute(int command, int vehicleIndex, CQorDatabase* db) override;
   void InitForGame(float heading, CQorDatabase* db, CQorGameMap* map) override;
+  // --- aiming (ucap_turret_aiming.cpp) -----------------------------------------
+  // Turns toward the desired heading within the traverse limits; the nested
+  // capabilities aim from the turret's heading.
+  void AimAt(CVehicle* vehicle, float baseHeading, float desiredHeading, bool align) override;
+  // Follows the hull with the last offset, or the middle of the field of fire.
+  void SetHeadingAndSector(CVehicle* vehicle, float heading, CQorDatabase* db, int sectorLeft,
+                           int sectorRight) override;
+  void ClearAimOffset(int reserved) override;
+  float DesignateTarget(CQorDatabase* db, int vehicleIndex, float targetX, float targetY, float unitX,
+                        float unitY) override;
+  // Counts the turret weapons down and turns for a nested gun's firing
+  // direction; the turning bits stay in the turret.
+  int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+             qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
+             int unitIndex, int arrayIndex) override;
+  bool OnRelocated(float x, float y, CQorDatabase* db, CQorGameMap* map, bool keepLinks) override;
   bool SetSide(int side) override;
   void RenumberUnitRefs(int ownSide, int side, int arrayIndex, int removedIndex) override;
   void SyncWeapons(CVehicle* vehicle, CQorDatabase* db) override;

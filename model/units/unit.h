@@ -29,6 +29,7 @@ class CTaskOrg;
 class CVehicle;
 
 namespace qor {
+struct FireLogPoint;
 class HolesComponent;
 class MapObstacles;
 class UnitsComponent;
@@ -272,6 +273,21 @@ class CUnit : public CObject {
   float GetArea(qor::UnitsComponent* units, CQorDatabase* db) const;
   int GetWeight(qor::UnitsComponent* units, CQorDatabase* db) const;
   float GetTargetVolume(CVehicle* vehicle, CQorDatabase* db, qor::UnitsComponent* units) const;
+
+  // --- fire missions (unit_fire_missions.cpp) -------------------------------
+  // A mission at the point from the current fire order; 1 when queued.
+  int QueueFireMissionAt(float x, float y, CQorDatabase* db);
+  // Ready to fire and holding rounds of the kind currently chosen.
+  bool CanFireMission(CQorDatabase* db) const;
+  int CancelFireMissionAt(float x, float y, CQorGameMap* map, CQorDatabase* db, int unitIndex,
+                          int arrayIndex);
+  // The unit's Fire Mission Log lines and records; 0 when it adds none.
+  int ListFireMissions(CQorGameMap* map, std::vector<std::string>& lines,
+                       std::vector<qor::FireLogPoint>& records, int arrayIndex, int unitIndex);
+  // Whether the unit may fire rounds of the named ammunition: ready, and
+  // allowed by its place in the side's hierarchy or its own fire direction.
+  bool PlanFireMission(int arrayIndex, int unitIndex, const std::string& ammoName, CQorDatabase* db,
+                       qor::UnitsComponent* units) const;
 
   // --- status lines (unit_status.cpp) ----------------------------------------
   void GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) const;

@@ -15,8 +15,9 @@ class CQorGameMap;
 class CTaskOrgArray;
 
 namespace qor {
+struct FireLogPoint;
 class UnitsComponent;
-}
+}  // namespace qor
 
 // One list of units: the friendly force or one enemy or neutral plan. A
 // unit's index in it is its unit index.
@@ -40,6 +41,9 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   bool RebuildInvalidUnits(int arrayIndex, CQorDatabase* db, std::string* report);
 
   void SetSideAll(int side);
+  // The Fire Mission Log lines and records of every unit with capabilities.
+  int ListFireMissionsAll(CQorGameMap* map, std::vector<std::string>& lines,
+                          std::vector<qor::FireLogPoint>& records, int arrayIndex);
   void SetMarkerScaleAll(float scale);
   void ReloadGraphicsAll(CQorDatabase* db);
   void ResetAllForGame(CQorDatabase* db, CQorGameMap* map);

@@ -110,16 +110,17 @@ TEST_F(Capabilities, EveryKindRoundTripsWithItsState) {
       {"CUCapIndirectFire", Make<CUCapIndirectFire>([](CUCapIndirectFire& f) {
          f.m_ammunition.push_back(Entry(0, 40));
          f.m_ammunition.push_back(Entry(2, -1));
-         f.m_loading = f.m_firing = f.m_unloading = 1;
-         f.m_loadTimer = 6;
-         f.m_firingSeconds = 2;
+         f.m_cycle.firing = f.m_cycle.ready = true;
+         f.m_unloading = 1;
+         f.m_cycle.fireSeconds = 6;
+         f.m_cycle.readyPasses = 2;
          f.m_reserved4 = 5;
          f.m_reservedFlag3 = 1;
          f.m_missions->Add(std::make_unique<CFireMission>());
        })},
       {"CUCapMovingIndirectFire", Make<CUCapMovingIndirectFire>([](CUCapMovingIndirectFire& f) {
-         f.m_traversing = 1;
-         f.m_traverseTimer = 4;
+         f.m_cycle.traversing = true;
+         f.m_cycle.traverseSeconds = 4;
        })},
       {"CUCapEmplace", Make<CUCapEmplace>([](CUCapEmplace& e) {
          e.m_isDisplacing = 1;
@@ -208,8 +209,8 @@ TEST_F(Capabilities, TurretHoldingIndirectFireStoredLayout) {
   turret.m_offset = 1.0f;
   auto gun = std::make_unique<CUCapIndirectFire>();
   gun->m_ammunition.push_back(Entry(1, 40));
-  gun->m_computing = 1;
-  gun->m_computeTimer = 3;
+  gun->m_cycle.computing = true;
+  gun->m_cycle.computeSeconds = 3;
   gun->m_reservedFlag2 = 1;
   gun->m_missions->Add(
       std::make_unique<CFireMission>(5.0f, 6.0f, 1, 1, CTimeSpan(), CTimeSpan(), 2, 0, 1600, 0, 0, "AA0001"));
