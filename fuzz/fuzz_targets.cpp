@@ -16,6 +16,9 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/graphic_array.h"
+#include "model/battlefield/hole_array.h"
+#include "model/battlefield/obstacle_array.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/equipment/html_document.h"
 #include "model/equipment/piece_array.h"
@@ -26,7 +29,9 @@
 #include "model/equipment/wave_buffer.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
+#include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/units/unit_array.h"
 #include "tests/model/archive_bytes.h"
 
 namespace qor::fuzz {
@@ -178,6 +183,63 @@ int Environment(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int Obstacles(const uint8_t* data, size_t size) {
+  Place("fuzz.fob", data, size);
+  CObstacleArray list;
+  int side = 0;
+  std::string name = "fuzz.fob";
+  try {
+    if (!list.LoadFile(&side, nullptr, name)) return 0;
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  StoresWhatItHolds(list);
+  (void)list.FindObstacleAt(10.0f, 10.0f, nullptr, true);
+  (void)list.FindChemAt(10.0f, 10.0f, nullptr);
+  return 0;
+}
+
+int Holes(const uint8_t* data, size_t size) {
+  Place("fuzz.hoa", data, size);
+  CHoleArray list;
+  std::string name = "fuzz.hoa";
+  try {
+    if (!list.LoadFile(nullptr, nullptr, name)) return 0;
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  StoresWhatItHolds(list);
+  return 0;
+}
+
+int Graphics(const uint8_t* data, size_t size) {
+  Place("fuzz.gra", data, size);
+  CGraphicArray list;
+  try {
+    if (!list.LoadFile("fuzz.gra")) return 0;
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  StoresWhatItHolds(list);
+  return 0;
+}
+
+int Units(const uint8_t* data, size_t size) {
+  Place("fuzz.unt", data, size);
+  CUnitArray list;
+  if (!LoadUnitFile(&list, "fuzz.unt")) return 0;
+  StoresWhatItHolds(list);
+  return 0;
+}
+
+int OrderSOPs(const uint8_t* data, size_t size) {
+  Place("fuzz.sop", data, size);
+  CUnitOrderArray list;
+  if (!LoadOrderSOPFile(&list, "fuzz.sop")) return 0;
+  StoresWhatItHolds(list);
+  return 0;
+}
+
 int HelpMap(const uint8_t* data, size_t size) {
   Place("fuzz.aim", data, size);
   CAITerrainArray map;
@@ -264,7 +326,8 @@ const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
       {"wep", Weapons},   {"veh", Vehicles}, {"pca", Pieces},      {"smg", Sounds},        {"dbs", Database},
       {"emp", Elevation}, {"gmp", GameMap},  {"env", Environment}, {"aim", HelpMap},       {"map", TileMap},
-      {"bmp", Bitmap},    {"wav", Wave},     {"keyed", KeyedFile}, {"html", HtmlTemplate},
+      {"bmp", Bitmap},    {"wav", Wave},     {"keyed", KeyedFile}, {"html", HtmlTemplate}, {"fob", Obstacles},
+      {"hoa", Holes},     {"gra", Graphics}, {"unt", Units},       {"sop", OrderSOPs},
   };
   return targets;
 }

@@ -10,12 +10,17 @@
 #include "fuzz/fuzz_targets.h"
 #include "game/display/bitmap_image.h"
 #include "model/battlefield/environment.h"
+#include "model/battlefield/graphic_array.h"
+#include "model/battlefield/hole_array.h"
+#include "model/battlefield/obstacle_array.h"
 #include "model/battlefield/weather_event.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound_manager.h"
+#include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/units/unit_array.h"
 #include "tests/model/equipment/equipment_files.h"
 #include "tools/mapgen/map_generator.h"
 
@@ -108,6 +113,22 @@ int main(int argc, char** argv) {
   rain->m_moveReduction = 0.5f;
   environment.GetEvents()->Add(std::move(rain));
   WriteFile(out / "env" / "seed.env", environment);
+
+  // The lists of the battlefield, the units and their orders.
+  CObstacleArray obstacles;
+  obstacles.Add(std::make_unique<CObstacle>(100.0f, 100.0f, 1600, 10, 40, 100, 1, CTimeSpan(0), nullptr));
+  WriteFile(out / "fob" / "seed.fob", obstacles);
+  CHoleArray holes;
+  holes.Add(std::make_unique<CHole>());
+  WriteFile(out / "hoa" / "seed.hoa", holes);
+  CGraphicArray graphics;
+  graphics.Add(std::make_unique<CRectangle>(10, 10, 40, 30, 2));
+  WriteFile(out / "gra" / "seed.gra", graphics);
+  CUnitArray units;
+  units.Add(std::make_unique<CUnit>());
+  WriteFile(out / "unt" / "seed.unt", units);
+  CUnitOrderArray sops;
+  WriteFile(out / "sop" / "seed.sop", sops);
 
   WriteBytes(out / "wav" / "seed.wav", SmallWave());
   WriteText(out / "keyed" / "seed.txt", "[skill] 2\r\n[html font] Arial\r\n[sound on] TRUE\r\n\r\nafter\r\n");
