@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/generated_map.h"
 #include "common/archive.h"
 #include "common/random.h"
 #include "common/testing/fake_app.h"
@@ -48,12 +49,7 @@ Scene& TheScene() {
   static const std::unique_ptr<Scene> scene = [] {
     auto s = std::make_unique<Scene>();
     s->app.UseTempBase();
-    std::string error;
-    if (!qor::mapgen::WriteMapSet({3, "bench"}, &s->layout, &error) || !s->screen.Create(640, 480) ||
-        !s->map.LoadFile("bench.gmp") || !s->map.LoadParts(&s->screen)) {
-      std::fprintf(stderr, "the generated map did not load: %s\n", error.c_str());
-      std::exit(1);
-    }
+    qor::bench::LoadGeneratedMap(&s->layout, &s->screen, &s->map);
     CWeaponArray weapons;
     weapons.Add(std::make_unique<CWeapon>());
     WriteArchive(weapons, "w.wep");

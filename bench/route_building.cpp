@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/generated_map.h"
 #include "common/random.h"
 #include "common/testing/fake_app.h"
 #include "game/display/screen.h"
@@ -45,18 +46,9 @@ const Scene& TheScene() {
   static const std::unique_ptr<Scene> scene = [] {
     auto s = std::make_unique<Scene>();
     s->app.UseTempBase();
-    std::string error;
-    if (!qor::mapgen::WriteMapSet({3, "bench"}, &s->layout, &error) || !s->screen.Create(640, 480) ||
-        !s->map.LoadFile("bench.gmp") || !s->map.LoadParts(&s->screen)) {
-      std::fprintf(stderr, "the generated map did not load: %s\n", error.c_str());
-      std::exit(1);
-    }
+    qor::bench::LoadGeneratedMap(&s->layout, &s->screen, &s->map);
     qor::Random random(5);
-    auto coord = [&](int extent) { return float(random.Rand()) / 32767.0f * float(extent); };
-    for (int i = 0; i < kObstacles; ++i) {
-      s->obstacles.AddObstacle(coord(s->layout.width), coord(s->layout.height), random.Rand() % 6400,
-                               10 + i % 20, 40 + i % 60, 100, 0, 0, 0, nullptr);
-    }
+    qor::bench::ScatterObstacles(&s->obstacles, s->layout, random, kObstacles);
     s->sides.arrays[1] = &s->obstacles;
     s->platoon.m_side = 0;
     // The first of some long lines east of the river, past the town and
