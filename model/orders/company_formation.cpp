@@ -251,9 +251,7 @@ int CUOrdCompanyFormation::PlaceCompanyFromTemplate(
     company->m_path->GetAt(0)->m_x = px;
     company->m_path->GetAt(0)->m_y = py;
   }
-  float h = heading;
-  if (h == qor::kNotSetF) h = company->GetHeading(services.units);
-  if (h == qor::kNotSetF) h = 0.0f;
+  const float h = HeadingFor(company, heading, services.units);
   if (!qor::App().IsDeploymentPhase()) {
     const float lead = GetLeadDistance(company);
     px += lead * std::sin(h);

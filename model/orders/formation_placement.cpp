@@ -32,10 +32,6 @@ constexpr int kDoNotEmplaceBit = 0x4000;
 // A Start Time of 999 s stands for waiting until released.
 const CTimeSpan kIndefinitely(999);
 
-bool HasAnyUnit(const std::vector<CUnit*>* a, const std::vector<CUnit*>* b) {
-  return !a->empty() || !b->empty();
-}
-
 void StopNode(CNode* node, int side) {
   if (node) node->SetStop(side != 0, kIndefinitely);
 }
@@ -65,6 +61,31 @@ CUnit* FindPlacedUnit(const std::string& name, const CHierarchyPlatoon* combatEl
   return (*list)[size_t(index)];
 }
 
+// The unit's path starts afresh where it stands and leads to (x, y): in the
+// deployment phase it stands there at once and its first node is the place
+// node, otherwise it leaves its halt for a place node appended. The place node.
+CNode* SendToPlace(CUnit* unit, const CHierarchyElement& element, float x, float y, bool deployment,
+                   const qor::OrderServices& services) {
+  const int ui = element.m_unitIndex, ai = element.m_unitArrayIndex;
+  unit->m_path->ResetToPoint(unit->m_x, unit->m_y, unit->m_side != 0);
+  unit->m_path->GetAt(0)->ClearStopAndStartTime();
+  if (deployment) {
+    unit->SetPosition(x, y, ui, ai, services.db, services.map, false, false);
+    return unit->m_path->GetAt(0);
+  }
+  unit->m_path->Add(std::make_unique<CNode>(x, y, nullptr));
+  unit->ResumeFromStop(ui, ai, services.db, false);
+  return unit->m_path->GetAt(unit->m_path->GetSize() - 1);
+}
+
+// The lists, the node, the database and the map are given and a unit is to be placed.
+bool CanPlace(const std::vector<CUnit*>* adminUnits, const std::vector<CUnit*>* combatUnits,
+              const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* combatElements,
+              const CHierarchyPlatoon* platoon, const qor::OrderServices& services) {
+  return adminUnits && combatUnits && adminElements && combatElements && platoon && services.db &&
+         services.map && (!adminUnits->empty() || !combatUnits->empty());
+}
+
 // The unit's path around what blocks it, as its own routes are refined.
 void RefineUnitPath(CUnit* unit, CHierarchyPlatoon* platoon, const qor::OrderServices& services,
                     bool skipLastLeg) {
@@ -88,6 +109,12 @@ void CUOrdPlatoonFormation::StopOrAwaitStarts(CHierarchyPlatoon* node) {
     StopNode(path.GetAt(0), node->m_side);
   }
   node->TestToggleOrder(kStoppedBit, &want, true, false);
+}
+
+float CUOrdPlatoonFormation::HeadingFor(const CHierarchyPlatoon* node, float heading,
+                                        qor::UnitsComponent* units) {
+  if (heading == qor::kNotSetF) heading = node->GetHeading(units);
+  return heading == qor::kNotSetF ? 0.0f : heading;
 }
 
 void CUOrdPlatoonFormation::SetTemplateStandingOrders(CHierarchyPlatoon* node,
@@ -149,10 +176,8 @@ int CUOrdPlatoonFormation::PlaceFromTemplate(
     const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* combatElements, float offsetX,
     float offsetY, CHierarchyPlatoon* platoon, const CFormationPlatoonTemplate* formation,
     const qor::OrderServices& services, bool useMeanPosition, float x, float y, float heading) {
-  if (!adminUnits || !combatUnits || !adminElements || !combatElements || !platoon || !formation ||
-      !services.db || !services.map || !HasAnyUnit(adminUnits, combatUnits)) {
+  if (!formation || !CanPlace(adminUnits, combatUnits, adminElements, combatElements, platoon, services))
     return 0;
-  }
   float px = qor::kNotSetF, py = qor::kNotSetF;
   if (x > 0 && y > 0) {
     px = x;
@@ -188,9 +213,7 @@ int CUOrdPlatoonFormation::PlaceFromTemplate(
     platoon->m_path->GetAt(0)->m_x = px;
     platoon->m_path->GetAt(0)->m_y = py;
   }
-  float h = heading;
-  if (h == qor::kNotSetF) h = platoon->GetHeading(services.units);
-  if (h == qor::kNotSetF) h = 0.0f;
+  const float h = HeadingFor(platoon, heading, services.units);
   if (!BuildPlaces(formation, combatUnits, adminUnits, combatElements, adminElements, platoon) ||
       m_places.IsEmpty()) {
     return 0;
@@ -213,10 +236,7 @@ void CUOrdPlatoonFormation::PlaceUnits(float x, float y, float heading, float ce
                                        const std::vector<CUnit*>* adminUnits,
                                        const std::vector<CUnit*>* combatUnits, CHierarchyPlatoon* platoon,
                                        const qor::OrderServices& services) {
-  if (!combatElements || !adminElements || !adminUnits || !combatUnits || !platoon || !services.db ||
-      !services.map || !HasAnyUnit(adminUnits, combatUnits)) {
-    return;
-  }
+  if (!CanPlace(adminUnits, combatUnits, adminElements, combatElements, platoon, services)) return;
   const bool deployment = qor::App().IsDeploymentPhase();
   CNodeArray& path = *platoon->m_path;
   TurnPlaces(heading, centreY);
@@ -226,19 +246,7 @@ void CUOrdPlatoonFormation::PlaceUnits(float x, float y, float heading, float ce
                                  &element);
     if (!unit) continue;
     const int ui = element->m_unitIndex, ai = element->m_unitArrayIndex;
-    unit->m_path->ResetToPoint(unit->m_x, unit->m_y, unit->m_side != 0);
-    unit->m_path->GetAt(0)->ClearStopAndStartTime();
-
-    const float tx = x + place->m_x, ty = y + place->m_y;
-    CNode* placeNode = nullptr;
-    if (deployment) {
-      unit->SetPosition(tx, ty, ui, ai, services.db, services.map, false, false);
-      placeNode = unit->m_path->GetAt(0);
-    } else {
-      unit->m_path->Add(std::make_unique<CNode>(tx, ty, nullptr));
-      placeNode = unit->m_path->GetAt(unit->m_path->GetSize() - 1);
-      unit->ResumeFromStop(ui, ai, services.db, false);
-    }
+    CNode* placeNode = SendToPlace(unit, *element, x + place->m_x, y + place->m_y, deployment, services);
     if (path.IsEmpty()) path.ResetToPoint(x, y, platoon->m_side != 0);
 
     const CNode* first = path.GetAt(0);
@@ -286,18 +294,13 @@ int CUOrdPlatoonFormation::PlaceArea(const std::vector<CUnit*>* adminUnits,
                                      const CHierarchyPlatoon* adminElements,
                                      const CHierarchyPlatoon* combatElements, CHierarchyPlatoon* platoon,
                                      const qor::OrderServices& services, float x, float y, float heading) {
-  if (!adminUnits || !combatUnits || !adminElements || !combatElements || !platoon || !services.db ||
-      !services.map || !HasAnyUnit(adminUnits, combatUnits)) {
-    return 0;
-  }
+  if (!CanPlace(adminUnits, combatUnits, adminElements, combatElements, platoon, services)) return 0;
   if (!(x > 0 && y > 0) && !platoon->GetPosition(services.units, &x, &y, false)) return 0;
   if (platoon->HasFormationPath()) {
     platoon->m_path->GetAt(0)->m_x = x;
     platoon->m_path->GetAt(0)->m_y = y;
   }
-  float h = heading;
-  if (h == qor::kNotSetF) h = platoon->GetHeading(services.units);
-  if (h == qor::kNotSetF) h = 0.0f;
+  const float h = HeadingFor(platoon, heading, services.units);
   if (!BuildAreaPlaces(x, y, h, combatUnits, adminUnits, combatElements, adminElements, platoon,
                        services.holes, services.db, services.units, services.map) ||
       m_places.IsEmpty()) {
@@ -316,10 +319,7 @@ void CUOrdPlatoonFormation::PlaceAreaUnits(float x, float y, float heading,
                                            const std::vector<CUnit*>* adminUnits,
                                            const std::vector<CUnit*>* combatUnits, CHierarchyPlatoon* platoon,
                                            const qor::OrderServices& services) {
-  if (!combatElements || !adminElements || !adminUnits || !combatUnits || !platoon || !services.db ||
-      !services.map || !HasAnyUnit(adminUnits, combatUnits)) {
-    return;
-  }
+  if (!CanPlace(adminUnits, combatUnits, adminElements, combatElements, platoon, services)) return;
   const bool deployment = qor::App().IsDeploymentPhase();
   CNodeArray& path = *platoon->m_path;
   const bool hold = platoon->m_side != 0;
@@ -335,17 +335,7 @@ void CUOrdPlatoonFormation::PlaceAreaUnits(float x, float y, float heading,
                                  &element);
     if (!unit) continue;
     const int ui = element->m_unitIndex, ai = element->m_unitArrayIndex;
-    unit->m_path->ResetToPoint(unit->m_x, unit->m_y, unit->m_side != 0);
-    unit->m_path->GetAt(0)->ClearStopAndStartTime();
-    CNode* placeNode = nullptr;
-    if (deployment) {
-      unit->SetPosition(place->m_x, place->m_y, ui, ai, services.db, services.map, false, false);
-      placeNode = unit->m_path->GetAt(0);
-    } else {
-      unit->m_path->Add(std::make_unique<CNode>(place->m_x, place->m_y, nullptr));
-      placeNode = unit->m_path->GetAt(unit->m_path->GetSize() - 1);
-      unit->ResumeFromStop(ui, ai, services.db, false);
-    }
+    CNode* placeNode = SendToPlace(unit, *element, place->m_x, place->m_y, deployment, services);
     if (!path.IsEmpty()) {
       unit->SetEmplaced(services.db, ui, ai, true);
       if (placeNode) {
