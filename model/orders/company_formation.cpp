@@ -169,6 +169,10 @@ int CUOrdCompanyFormation::BuildCompanyPlacesApplied(const CFormationCompanyTemp
                                                      const qor::OrderServices& services, int value) {
   if (!lists) return 0;
   *lists = {};
+  // The builder only measures: its sub-platoons keep their formations.
+  if (qor::App().IsBuilder())
+    return BuildCompanyPlaces(formation, combatPlatoons, adminPlatoons, lists, services.units, company,
+                              services.db);
   return StringSubPlatoons(
       formation, combatPlatoons, adminPlatoons, company,
       [&](CHierarchyPlatoon* sub, const std::string& name, int admin, float* r, float* b, float* d) {

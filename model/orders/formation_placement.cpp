@@ -188,7 +188,10 @@ int CUOrdPlatoonFormation::PlaceFromTemplate(
   } else {
     const CHierarchyElement* firstAdmin = adminElements->GetChild(0);
     const CUnit* adminUnit = adminUnits->empty() ? nullptr : adminUnits->front();
-    if (firstAdmin && firstAdmin->m_isLeader && adminUnit) {
+    // The builder takes the first admin unit whenever the node has a leader.
+    const bool leads = qor::App().IsBuilder() ? platoon->GetLeaderElement() != nullptr
+                                              : firstAdmin && firstAdmin->m_isLeader;
+    if (leads && adminUnit) {
       px = adminUnit->m_x;
       py = adminUnit->m_y;
     }

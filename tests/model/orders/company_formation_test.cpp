@@ -206,6 +206,20 @@ TEST(CompanyFormation, MeasuredAndPlacedThroughItsPlatoons) {
   EXPECT_NEAR(second->m_path->GetAt(0)->m_y, firstAhead ? 95.0f : 105.0f, 1e-4f)
       << "the company's path moved to its place";
   EXPECT_NE(s.company.m_orders->FindByMask(0x4001), nullptr) << "the company stops";
+
+  // The builder measures the platoons without giving them formations.
+  CompanyScene b;
+  b.p.base.app.State().builder = true;
+  combat.clear();
+  admin.clear();
+  qor::SortSubPlatoons(&b.company, &b.p.fake, &b.p.base.db, &combat, &admin);
+  qor::SubPlatoonLists lists;
+  CUOrdCompanyFormation builderOrder("Coy Column");
+  ASSERT_EQ(
+      builderOrder.BuildCompanyPlacesApplied(&b.coy, &combat, &admin, &lists, &b.company, b.services, 0), 1);
+  EXPECT_EQ(builderOrder.m_places.GetSize(), 2);
+  EXPECT_TRUE(lists.combat.empty());
+  EXPECT_EQ(b.company.GetPlatoon(0)->GetFormationOrder(), nullptr);
 }
 
 }  // namespace

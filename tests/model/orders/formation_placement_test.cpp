@@ -37,12 +37,16 @@ struct Placement {
     services.units = &p.fake;
     services.db = &p.base.db;
     services.map = &map;
-    qor::SortFormationLists(&p.platoon, &p.fake, &p.base.db, &lists);
+    Sort();
+  }
+  void Sort() {
+    lists = std::make_unique<qor::FormationLists>();
+    qor::SortFormationLists(&p.platoon, &p.fake, &p.base.db, lists.get());
   }
   int Place(float x = -99.0f, float y = -99.0f, float heading = -99.0f) {
     order = p.platoon.m_orders->SetFormationFromTemplate(&line);
-    return order->PlaceFromTemplate(&lists.adminUnits, &lists.combatUnits, lists.adminElements.get(),
-                                    lists.combatElements.get(), 0, 0, &p.platoon, &line, services, false, x,
+    return order->PlaceFromTemplate(&lists->adminUnits, &lists->combatUnits, lists->adminElements.get(),
+                                    lists->combatElements.get(), 0, 0, &p.platoon, &line, services, false, x,
                                     y, heading);
   }
   std::vector<int> StartKeys() const {
@@ -57,16 +61,16 @@ struct Placement {
   CQorGameMap map;
   CFormationPlatoonTemplate line;
   qor::OrderServices services;
-  qor::FormationLists lists;
+  std::unique_ptr<qor::FormationLists> lists;
   CUOrdPlatoonFormation* order = nullptr;
 };
 
 TEST(FormationPlacement, SortedListsKeepChildOrder) {
   Placement s;
-  ASSERT_EQ(s.lists.combatUnits.size(), 4u) << "attack vehicles and dismounts have a sort rank";
-  EXPECT_TRUE(s.lists.adminUnits.empty());
-  EXPECT_EQ(s.lists.combatUnits[2], &s.p.Unit(2));
-  EXPECT_EQ(s.lists.combatElements->GetChild(2)->m_name, "E2");
+  ASSERT_EQ(s.lists->combatUnits.size(), 4u) << "attack vehicles and dismounts have a sort rank";
+  EXPECT_TRUE(s.lists->adminUnits.empty());
+  EXPECT_EQ(s.lists->combatUnits[2], &s.p.Unit(2));
+  EXPECT_EQ(s.lists->combatElements->GetChild(2)->m_name, "E2");
 }
 
 TEST(FormationPlacement, DeploymentJumpsOutsideItUnitsMoveAndStop) {
@@ -169,12 +173,32 @@ TEST(FormationPlacement, NothingWithoutAUnitOrAPoint) {
   EXPECT_EQ(s.Place(50, 50), 0);
 }
 
+TEST(FormationPlacement, ReferencePointOfTheGameAndTheBuilder) {
+  // The team (unit 2 at (50, 50)) is admin here; the tank E1 leads. The game
+  // takes the first admin unit only when its element leads, the builder
+  // whenever the node has a leader.
+  for (bool builder : {false, true}) {
+    Placement s;
+    s.p.base.Vehicle(1)->m_bosFlags = 0x800;
+    s.Sort();
+    ASSERT_EQ(s.lists->adminUnits.size(), 1u);
+    s.p.Element(1).m_isLeader = 1;
+    s.p.Element(1).m_platoonLeaderCapable = 1;
+    s.p.base.app.State().builder = builder;
+    s.p.platoon.m_path->ResetToPoint(0.0f, 0.0f, false);
+    ASSERT_EQ(s.Place(), 1);
+    const CNode& start = *s.p.platoon.m_path->GetAt(0);
+    EXPECT_EQ(start.m_x, builder ? 50.0f : 10.0f) << builder;
+    EXPECT_EQ(start.m_y, builder ? 50.0f : 10.0f) << builder;
+  }
+}
+
 TEST(FormationPlacement, MeasuredAroundTheWeightedCentre) {
   Placement s;
   float r, w, d;
   CUOrdPlatoonFormation f("Echelon");
-  ASSERT_EQ(f.MeasureTemplate(&s.lists.adminUnits, &s.lists.combatUnits, s.lists.adminElements.get(),
-                              s.lists.combatElements.get(), &s.p.platoon, &s.p.fake, &s.line, &s.p.base.db,
+  ASSERT_EQ(f.MeasureTemplate(&s.lists->adminUnits, &s.lists->combatUnits, s.lists->adminElements.get(),
+                              s.lists->combatElements.get(), &s.p.platoon, &s.p.fake, &s.line, &s.p.base.db,
                               &r, &w, &d),
             1);
   EXPECT_FLOAT_EQ(d, 7.5f) << "signed: the place furthest ahead of the centre";
@@ -198,8 +222,8 @@ TEST(FormationPlacement, AreaUnitsGoToTheirPlacesAndTheNodeStops) {
   s.p.platoon.m_orders->SetAreaFormation(qor::area_formation::kSupportByFire);
   CUOrdPlatoonFormation* f = s.p.platoon.GetFormationOrder();
   ASSERT_NE(f, nullptr);
-  ASSERT_EQ(f->PlaceArea(&s.lists.adminUnits, &s.lists.combatUnits, s.lists.adminElements.get(),
-                         s.lists.combatElements.get(), &s.p.platoon, s.services, 60.0f, 60.0f, -99.0f),
+  ASSERT_EQ(f->PlaceArea(&s.lists->adminUnits, &s.lists->combatUnits, s.lists->adminElements.get(),
+                         s.lists->combatElements.get(), &s.p.platoon, s.services, 60.0f, 60.0f, -99.0f),
             1);
   // North: 60, then 4 left, 4 right, 8 left.
   const float xs[] = {60, 56, 64, 52};
