@@ -275,6 +275,7 @@ int FormationTemplates(const uint8_t* data, size_t size) {
     units.push_back(owned.back().get());
   }
   for (const auto& t : list) {
+    if (!t) continue;  // a stored null entry
     CUOrdPlatoonFormation order(t->m_name);
     order.BuildPlaces(t.get(), &units, &units, &elements, &elements, &platoon);
     float r = 0, w = 0, d = 0;
