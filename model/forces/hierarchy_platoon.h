@@ -27,6 +27,7 @@ class CSurface;
 class CUOrdPlatoonFormation;
 
 namespace qor {
+struct FormationLists;
 class MapObstacles;
 class PopupMenu;
 class UnitsComponent;
@@ -291,6 +292,22 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // The formation of that name (see the source); 1 with an order list.
   int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
                           bool keep, float x, float y, float heading);
+
+  // --- formation measuring and preparing (platoon_formation.cpp) -----------------
+  // The extent (signed depth) of the named template laid out for this node:
+  // a template of the node's size whose doctrine suits the node's. False
+  // and zeros when there is none, or without units component or database.
+  bool MeasureFormation(const std::string& name, float* radius, float* halfWidth, float* depth,
+                        qor::UnitsComponent* units, CQorDatabase* db);
+  // The node's formation order becomes that of the named template, laid out
+  // without moving a unit and keeping the present order's leader offset;
+  // `lists` receives the node's sorted lists. False when there is no such
+  // template or no place results.
+  bool PrepareFormation(const std::string& name, qor::FormationLists* lists,
+                        const qor::OrderServices& services, int value);
+  // The extent (unsigned depth) of the node's formation order; that order,
+  // or null with zeros.
+  CUOrdPlatoonFormation* GetFormationExtent(float* radius, float* halfWidth, float* depth) const;
 
   // --- symbol, markers and hit tests (platoon_drawing.cpp) ----------------------
   // Whether the level flag of the node's unit size is set (the platoon flag
