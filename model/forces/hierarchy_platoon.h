@@ -404,6 +404,9 @@ class CHierarchyPlatoon : public CTaskOrgArray {
                                 qor::UnitsComponent* units, CQorDatabase* db) const;
   virtual int ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
                                       std::vector<std::string>* lines) const;
+  // "name\t\t(Platoon)" or "name\t\t(Company)" as the side's echelon
+  // setting names the node; empty without units component or database.
+  std::string DescribeForList(qor::UnitsComponent* units, CQorDatabase* db) const;
   // Appends the name with its count of children and the names of the
   // children whose units the list holds; see the hand-over of units.
   virtual int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
