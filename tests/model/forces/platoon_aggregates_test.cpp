@@ -12,6 +12,8 @@
 #include "model/equipment/weapon_array.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/orders/order_services.h"
+#include "model/orders/unit_order.h"
+#include "model/orders/unit_order_array.h"
 #include "tests/model/forces/platoon_fixtures.h"
 
 namespace {
@@ -202,6 +204,24 @@ TEST(PlatoonAggregates, ListTextByTheSidesEchelon) {
   PlatoonUnits p;
   EXPECT_EQ(p.platoon.DescribeForList(&p.fake, nullptr), "");
   EXPECT_EQ(p.platoon.DescribeForList(nullptr, &p.base.db), "");
+}
+
+// An order that tells its state.
+class TellingOrder : public CUnitOrder {
+ public:
+  std::string StatusText(int value1, int value2) const override {
+    return "Platoon holds " + std::to_string(value1 + value2);
+  }
+};
+
+TEST(PlatoonAggregates, StatusTextsOfTheRunningOrders) {
+  CHierarchyPlatoon platoon;
+  platoon.m_orders->Add(std::make_unique<CUnitOrder>());
+  platoon.m_orders->Add(std::make_unique<TellingOrder>());
+  std::vector<std::string> texts;
+  platoon.GetOrderStatusTexts(&texts, 1, 2, false);
+  platoon.GetOrderStatusTexts(&texts, 3, 4, true);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Platoon holds 3", "Company holds 7"}));
 }
 
 // A hierarchy node that records the unit events it hears.
