@@ -393,6 +393,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
                              int* positionInOut, int* removedInOut, CTaskOrgArray* list) const;
 
   // --- sums, hand-overs and texts of the platoon's units (platoon_aggregates.cpp)
+  // 1 when every unit in play (its element neither destroyed nor detached,
+  // the unit neither destroyed nor invisible) meets the unit condition of
+  // that code; 0 without units component or database.
+  virtual int AllUnitsSatisfy(qor::UnitsComponent* units, CQorDatabase* db, int code) const;
   // The suppression width (map units, rounded per unit) of the usable units;
   // with x and y both positive only of those suppressing at that x.
   virtual float SumUnitValue(qor::UnitsComponent* units, CQorDatabase* db, float x, float y) const;

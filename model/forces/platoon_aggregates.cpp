@@ -17,12 +17,25 @@
 namespace {
 
 constexpr int kCarriers = qor::vcap::kPersonnelCarrier | qor::vcap::kVehicleCarrier;
+constexpr int kIndirectFire = qor::vcap::kIndirectFire | qor::vcap::kMovingIndirectFire;
 // Weapons that count for a force's reach.
 constexpr int kStatisticsPenetration = 5;
 
 int RoundedMean(float sum, int count) { return qor::Round(sum / static_cast<float>(count)); }
 
 }  // namespace
+
+int CHierarchyPlatoon::AllUnitsSatisfy(qor::UnitsComponent* units, CQorDatabase* db, int code) const {
+  if (!units || !db) return 0;
+  for (int i = 0; i < GetChildCount(); ++i) {
+    const CHierarchyElement* e = GetChild(i);
+    if (!e || e->m_destroyed || e->m_detached) continue;
+    const CUnit* unit = GetUnitOf(*e, units);
+    if (!unit || unit->m_destroyed || unit->m_lockedInvisible) continue;
+    if (!unit->MeetsPlatoonCondition(units, db, code)) return 0;
+  }
+  return 1;
+}
 
 float CHierarchyPlatoon::SumUnitValue(qor::UnitsComponent* units, CQorDatabase* db, float x, float y) const {
   const bool atPoint = x > 0.0f && y > 0.0f;
@@ -69,6 +82,30 @@ void CHierarchyPlatoon::GetForceStatistics(qor::UnitsComponent* units, CQorDatab
   if (meanProtection) *meanProtection = counted > 0 ? RoundedMean(protection, counted) : qor::kNotSet;
   if (suppression) *suppression = qor::Round(SumUnitValue(units, db, qor::kNotSetF, qor::kNotSetF));
   if (bosFlags) *bosFlags = flags;
+}
+
+void CHierarchyPlatoon::GetMeanUnitValue(qor::UnitsComponent* units, CQorDatabase* db, int* mean,
+                                         float* sum) const {
+  if (mean) *mean = qor::kNotSet;
+  if (sum) *sum = qor::kNotSetF;
+  if (!units || !db) return;
+  float ranges = 0.0f;
+  float seconds = 0.0f;
+  int counted = 0;
+  ForEachElement([&](const CHierarchyElement& e, int) {
+    const CUnit* unit = IsUsable(e) ? GetUnitOf(e, units) : nullptr;
+    if (!unit || unit->IsUnavailable(0) || !unit->GetVehicle(db)) return;
+    if (!(unit->GetCapabilityBits() & kIndirectFire)) return;
+    float second = 0.0f;
+    const float range = unit->GetIndirectFireRange(db, &second);
+    if (range == qor::kNotSetF) return;
+    ranges += range;
+    seconds += second;
+    ++counted;
+  });
+  if (counted == 0) return;
+  if (mean) *mean = RoundedMean(ranges, counted);
+  if (sum) *sum = seconds;
 }
 
 int CHierarchyPlatoon::CollectCarriers(qor::HierarchyChildren* list, qor::UnitsComponent* units,

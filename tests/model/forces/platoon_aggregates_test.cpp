@@ -6,7 +6,10 @@
 #include <tuple>
 #include <vector>
 
+#include "model/equipment/if_ammo_array.h"
+#include "model/equipment/vcap_fire_support.h"
 #include "model/equipment/vehicle.h"
+#include "model/equipment/vehicle_array.h"
 #include "model/equipment/vehicle_weapon.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
@@ -14,6 +17,9 @@
 #include "model/orders/order_services.h"
 #include "model/orders/unit_order.h"
 #include "model/orders/unit_order_array.h"
+#include "model/units/ucap_carriers.h"
+#include "model/units/ucap_indirect_fire.h"
+#include "tests/model/battlefield/fire_mission_fixtures.h"
 #include "tests/model/forces/platoon_fixtures.h"
 
 namespace {
@@ -81,6 +87,101 @@ TEST(PlatoonAggregates, SuppressionWidthOfTheUnits) {
   PlatoonUnits p;
   EXPECT_FLOAT_EQ(p.platoon.SumUnitValue(&p.fake, nullptr, -99, -99), 0.0f)
       << "no vehicles without a database";
+}
+
+TEST(PlatoonAggregates, AllUnitsInPlayMeetTheCondition) {
+  struct Case {
+    const char* what;
+    int code;
+    std::function<void(PlatoonUnits&)> set;
+    int expected;
+  };
+  auto aboard = [](PlatoonUnits& p) {
+    static_cast<CUCapDismount*>(p.Unit(2).m_capabilities->FindCapability(qor::vcap::kDismount))
+        ->m_carrierUnit = 0;
+  };
+  auto none = [](PlatoonUnits&) {};
+  // Condition 1: mounted, or no dismount at all; 2: on foot and not boarding.
+  const std::vector<Case> cases = {
+      {"the team on foot", 1, none, 0},
+      {"the team aboard", 1, aboard, 1},
+      {"the team's element detached", 1, [](PlatoonUnits& p) { p.Element(2).m_detached = 1; }, 1},
+      {"the team's element destroyed", 1, [](PlatoonUnits& p) { p.Element(2).m_destroyed = 1; }, 1},
+      {"the team invisible", 1, [](PlatoonUnits& p) { p.Unit(2).m_lockedInvisible = 1; }, 1},
+      {"the team gone", 1,
+       [](PlatoonUnits& p) {
+         p.fake.units.erase({2, 0, 0});
+       },
+       1},
+      {"on foot", 2, none, 1},
+      {"aboard", 2, aboard, 0},
+      {"a condition without a meaning", 3, none, 0},
+  };
+  for (const Case& c : cases) {
+    PlatoonUnits p;
+    ASSERT_TRUE(p.base.loaded);
+    c.set(p);
+    EXPECT_EQ(p.platoon.AllUnitsSatisfy(&p.fake, &p.base.db, c.code), c.expected) << c.what;
+  }
+  PlatoonUnits p;
+  EXPECT_EQ(p.platoon.AllUnitsSatisfy(&p.fake, nullptr, 2), 0);
+  EXPECT_EQ(p.platoon.AllUnitsSatisfy(nullptr, &p.base.db, 2), 0);
+  CHierarchyPlatoon empty;
+  EXPECT_EQ(empty.AllUnitsSatisfy(&p.fake, &p.base.db, 2), 1);
+}
+
+TEST(PlatoonAggregates, MeanIndirectFireReach) {
+  qor::testing::FakeApp app;
+  app.UseTempBase();
+  CQorDatabase db;
+  qor::testing::WriteFireDatabase(app, db);
+  ASSERT_NE(db.GetVehicleList(), nullptr);
+  CIFAmmoArray* ammo = db.GetVehicleList()->GetIFAmmo();
+  ammo->GetAt(qor::testing::kAmmoHE)->m_range = 101;
+  ammo->GetAt(qor::testing::kAmmoHE)->m_blastRadius = 5;
+  ammo->GetAt(qor::testing::kAmmoSmoke)->m_range = 100;
+  auto stock = [](int index, int rounds) {
+    auto e = std::make_unique<AmmoEntry>();
+    e->index = index;
+    e->number = rounds;
+    return e;
+  };
+  auto howitzer = std::make_unique<CVCapIndirectFire>();
+  howitzer->m_ifAmmo.push_back(stock(qor::testing::kAmmoHE, 12));
+  howitzer->m_ifAmmo.push_back(stock(qor::testing::kAmmoSmoke, 4));
+  db.GetVehicle(0)->m_capabilities->Add(std::move(howitzer));
+
+  // Gun 0 holds only HE (reach 101, radius 5), gun 1 both (100.5, 10), gun
+  // 2 is detached.
+  qor::testing::FakeUnits units;
+  std::vector<std::unique_ptr<CUnit>> guns;
+  CHierarchyPlatoon platoon;
+  for (int i = 0; i < 3; ++i) {
+    guns.push_back(std::make_unique<CUnit>(&db, 0));
+    units.units[{i, 0, 0}] = guns.back().get();
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_unitIndex = i;
+    platoon.AddChild(std::move(e));
+  }
+  auto* gun0 =
+      static_cast<CUCapIndirectFire*>(guns[0]->m_capabilities->FindCapability(qor::vcap::kIndirectFire));
+  ASSERT_NE(gun0, nullptr);
+  gun0->m_ammunition[1]->number = 0;
+  platoon.GetChild(2)->m_detached = 1;
+
+  int mean = 0;
+  float sum = 0;
+  platoon.GetMeanUnitValue(&units, &db, &mean, &sum);
+  EXPECT_EQ(mean, 101) << "100.75 rounded";
+  EXPECT_FLOAT_EQ(sum, 15.0f);
+  guns[1]->m_destroyed = 1;
+  guns[0]->m_lockedInvisible = 1;
+  platoon.GetMeanUnitValue(&units, &db, &mean, &sum);
+  EXPECT_EQ(mean, -99) << "no gun in play";
+  EXPECT_FLOAT_EQ(sum, -99.0f);
+  guns[0]->m_lockedInvisible = 0;
+  platoon.GetMeanUnitValue(nullptr, &db, &mean, &sum);
+  EXPECT_EQ(mean, -99);
 }
 
 TEST(PlatoonAggregates, ForceStatistics) {
