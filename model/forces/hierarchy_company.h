@@ -165,6 +165,14 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
                      int* positionInOut, int* removedInOut, CTaskOrgArray* list) const override;
   void LoadGraphics(const CPieceArray* pieces, float scale, bool nato) override;
+  // Own units and every platoon's must meet the condition.
+  int AllUnitsSatisfy(qor::UnitsComponent* units, CQorDatabase* db, int code) const override;
+  float SumUnitValue(qor::UnitsComponent* units, CQorDatabase* db, float x, float y) const override;
+  int CollectCarriers(qor::HierarchyChildren* list, qor::UnitsComponent* units, CQorDatabase* db,
+                      int* cargoKinds) const override;
+  // Own elements' lines, then each platoon's list text.
+  int ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
+                              std::vector<std::string>* lines) const override;
 
   int GetUnitSize() const override { return qor::echelon::kCompany; }
   int GetNodeMenuId() const override { return 282; }
