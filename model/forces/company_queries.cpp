@@ -158,3 +158,36 @@ void CHierarchyCompany::LoadGraphics(const CPieceArray* pieces, float scale, boo
   CHierarchyPlatoon::LoadGraphics(pieces, scale, nato);
   ForEachPlatoon([&](CHierarchyPlatoon& p, int) { p.LoadGraphics(pieces, scale, nato); });
 }
+
+int CHierarchyCompany::ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
+                                               std::vector<std::string>* lines) const {
+  CHierarchyPlatoon::ListElementDescriptions(units, db, lines);
+  if (!lines) return 1;
+  ForEachPlatoon([&](const CHierarchyPlatoon& p, int) {
+    std::string text = p.DescribeForList(units, db);
+    if (!text.empty()) lines->push_back(std::move(text));
+  });
+  return 1;
+}
+
+std::unique_ptr<CTaskOrgArray> CHierarchyCompany::CollectInRect(float x1, float y1, float x2, float y2,
+                                                                bool platoonFlag, bool companyFlag,
+                                                                qor::UnitsComponent* units) {
+  auto list = std::make_unique<CTaskOrgArray>();
+  list->m_side = m_side;
+  if (companyFlag) list->Merge(*CHierarchyPlatoon::CollectInRect(x1, y1, x2, y2, true, units));
+  if (platoonFlag) {
+    ForEachPlatoon(
+        [&](CHierarchyPlatoon& p, int) { list->Merge(*p.CollectInRect(x1, y1, x2, y2, true, units)); });
+  }
+  return list;
+}
+
+void CHierarchyCompany::DrawPath(CQorGameMap* map, qor::UnitsComponent* units, bool platoonPaths,
+                                 bool companyPath, bool recursive) {
+  if (recursive) {
+    if (platoonPaths) ForEachPlatoon([&](CHierarchyPlatoon& p, int) { p.DrawPath(map, units); });
+  } else if (companyPath && units) {
+    CHierarchyPlatoon::DrawPath(map, units);
+  }
+}

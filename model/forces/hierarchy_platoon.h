@@ -27,6 +27,7 @@ class CSurface;
 class CUOrdPlatoonFormation;
 
 namespace qor {
+struct FormationLists;
 class MapObstacles;
 class PopupMenu;
 class UnitsComponent;
@@ -292,6 +293,22 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
                           bool keep, float x, float y, float heading);
 
+  // --- formation measuring and preparing (platoon_formation.cpp) -----------------
+  // The extent (signed depth) of the named template laid out for this node:
+  // a template of the node's size whose doctrine suits the node's. False
+  // and zeros when there is none, or without units component or database.
+  bool MeasureFormation(const std::string& name, float* radius, float* halfWidth, float* depth,
+                        qor::UnitsComponent* units, CQorDatabase* db);
+  // The node's formation order becomes that of the named template, laid out
+  // without moving a unit and keeping the present order's leader offset;
+  // `lists` receives the node's sorted lists. False when there is no such
+  // template or no place results.
+  bool PrepareFormation(const std::string& name, qor::FormationLists* lists,
+                        const qor::OrderServices& services, int value);
+  // The extent (unsigned depth) of the node's formation order; that order,
+  // or null with zeros.
+  CUOrdPlatoonFormation* GetFormationExtent(float* radius, float* halfWidth, float* depth) const;
+
   // --- symbol, markers and hit tests (platoon_drawing.cpp) ----------------------
   // Whether the level flag of the node's unit size is set (the platoon flag
   // for a platoon, the company flag for a company or array).
@@ -387,6 +404,9 @@ class CHierarchyPlatoon : public CTaskOrgArray {
                                 qor::UnitsComponent* units, CQorDatabase* db) const;
   virtual int ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
                                       std::vector<std::string>* lines) const;
+  // "name\t\t(Platoon)" or "name\t\t(Company)" as the side's echelon
+  // setting names the node; empty without units component or database.
+  std::string DescribeForList(qor::UnitsComponent* units, CQorDatabase* db) const;
   // Appends the name with its count of children and the names of the
   // children whose units the list holds; see the hand-over of units.
   virtual int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
