@@ -445,9 +445,6 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // or without one the area's middle.
   void GetRoutePoint(float x1, float y1, float x2, float y2, int mask, qor::UnitsComponent* units,
                      CQorDatabase* db, float* x, float* y);
-  // The name with the echelon the side's players know the node as; empty
-  // without units component or database.
-  virtual std::string DescribeForList(qor::UnitsComponent* units, CQorDatabase* db) const;
   // Reports the event for every element's unit to `receiver`'s unit events; 1.
   virtual int NotifyElements(int eventBits, CHierarchyPlatoon* receiver, const qor::OrderServices& services);
   // The status texts of the running orders.

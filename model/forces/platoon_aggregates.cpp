@@ -153,14 +153,6 @@ void CHierarchyPlatoon::GetRoutePoint(float x1, float y1, float x2, float y2, in
   if (y) *y = py;
 }
 
-std::string CHierarchyPlatoon::DescribeForList(qor::UnitsComponent* units, CQorDatabase* db) const {
-  if (!units || !db) return "";
-  // The enemy's echelons are shifted up unless its setting says otherwise.
-  const int echelon = qor::App().GetForceEchelonSetting(m_side);
-  const bool company = m_side == 1 ? echelon != 0 : echelon > 0;
-  return m_name + (company ? "\t\t(Company)" : "\t\t(Platoon)");
-}
-
 int CHierarchyPlatoon::NotifyElements(int eventBits, CHierarchyPlatoon* receiver,
                                       const qor::OrderServices& services) {
   if (!receiver) return 1;
