@@ -295,6 +295,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // its C2 mask. 0 without templates or for an index past the list.
   virtual int ApplyFormationByIndex(int index, const qor::OrderServices& services, CHierarchyArray* array,
                                     bool keep);
+  // The template of that name applied through the units component when it
+  // suits the node's size and C2 mask; its result, 0 without units
+  // component or database, for "" or a template that does not suit.
+  int ApplyFormationByName(const std::string& name, const qor::OrderServices& services);
   // The formation of that name (see the source); 1 with an order list.
   int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
                           bool keep, float x, float y, float heading);
@@ -406,6 +410,9 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual int RemoveFromTaskOrg(CTaskOrgArray* list) const;
   virtual void AddCallbackUnits(qor::ObArray<CConditionCallBackUnit>* list, int flag,
                                 qor::UnitsComponent* units, CQorDatabase* db) const;
+  // Reports each element's unit to the receiver's unit events with the
+  // code and the node's side; 1.
+  int NotifyElements(int code, CHierarchyPlatoon* receiver, const qor::OrderServices& services) const;
   virtual int ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
                                       std::vector<std::string>* lines) const;
   // Appends the name with its count of children and the names of the

@@ -35,6 +35,8 @@ constexpr int kStopToggle = kStopBit | t::kToggle;
 constexpr float kNone = -99.0f;
 // The unit event bit that asks for the next conditional start.
 constexpr int kConditionalStartEvent = 0x1;
+// The unit event of an element moved in the force tree.
+constexpr int kMovedInTreeEvent = 0x10;
 // "Until released": the Start Time of a held enemy or neutral node.
 constexpr int64_t kWaitIndefinitely = 999;
 
@@ -323,16 +325,25 @@ int CHierarchyPlatoon::IssuePath(const qor::OrderServices& services, bool keepFo
   CHierarchyArray* array = services.units->GetHierarchy(m_side);
   const bool deployment = qor::App().IsDeploymentPhase();
   if (array) {
+    CHierarchyCompany* company = nullptr;
+    array->FindPlatoonAndCompany(m_name, &company);
+    const CUOrdPlatoonFormation* companyFormation = company ? company->GetFormationOrder() : nullptr;
     CUOrdPlatoonFormation* formation = GetFormationOrder();
     auto apply = [&](int bit, bool on) {
       CTaskOrgArray list;
       list.m_side = m_side;
       services.units->ApplyOrderToPlatoon(bit, &list, this, services, true, on, kNone, kNone, kNone, 0, 0);
     };
-    if (!keepFormation) apply(kMarchSpeedBit, false);
+    if (!keepFormation) {
+      apply(kMarchSpeedBit, false);
+      // The company's formation places its platoons anew.
+      if (GetUnitSize() == qor::echelon::kPlatoon && companyFormation) {
+        NotifyElements(kMovedInTreeEvent, array, services);
+      }
+    }
     if (formation) {
       const bool area = qor::area_formation::IsAreaName(formation->m_formationName);
-      if (!(area && !deployment) && !keepFormation) {
+      if (!(area && !deployment) && !(keepFormation && companyFormation)) {
         const std::string name = formation->m_formationName;
         ApplyFormationOrder(name, services, array, true, kNone, kNone, kNone);
       }
@@ -486,6 +497,16 @@ int CHierarchyPlatoon::ReapplyFormation(const qor::OrderServices& services) {
   const std::string name = formation->m_formationName;
   ApplyFormationOrder(name, services, services.units->GetHierarchy(m_side), true, kNone, kNone, kNone);
   return 1;
+}
+
+int CHierarchyPlatoon::ApplyFormationByName(const std::string& name, const qor::OrderServices& services) {
+  if (!services.units || !services.db || name.empty()) return 0;
+  const CFormationTemplateArray* templates = services.units->GetFormationTemplates();
+  const CFormationPlatoonTemplate* found = templates ? templates->FindByName(name) : nullptr;
+  if (!found || (found->GetKind() & GetUnitSize()) == 0) return 0;
+  const int c2 = found->m_commandAndControl;
+  if (!((c2 <= 0 && m_c2Mask <= 0) || (c2 & m_c2Mask) != 0)) return 0;
+  return services.units->ApplyFormationTemplate(*found, this, services);
 }
 
 int CHierarchyPlatoon::ApplyFormationByIndex(int index, const qor::OrderServices& services,

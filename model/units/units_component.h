@@ -15,6 +15,7 @@
 #include "common/date_time.h"
 
 class CFireMission;
+class CFormationPlatoonTemplate;
 class CFormationTemplateArray;
 class CGlobalMap;
 class CHierarchyArray;
@@ -133,6 +134,10 @@ class UnitsComponent {
   // 0x20 may upload ammunition, 0x40 has smoke left, 0x100 may radiate).
   virtual bool ApplySelectionOrders(int testBits, int targetUnit, int targetArray, int targetSide,
                                     CTaskOrgArray* list) = 0;
+  // The node takes the template as its formation order and its units are
+  // placed on it; 1 when done.
+  virtual int ApplyFormationTemplate(const CFormationPlatoonTemplate& formation, CHierarchyPlatoon* node,
+                                     const OrderServices& services) = 0;
 };
 
 }  // namespace qor

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_company.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/node_array.h"
@@ -314,6 +316,84 @@ TEST(PlatoonStep, PathsSetFromAPointStartedAndResetAtTheLeader) {
   s.p.platoon.ResetPath(s.services, false);
   EXPECT_EQ(s.Path().GetAt(0)->m_x, 0.0f);
   EXPECT_EQ(s.Path().GetAt(0)->m_y, 0.0f);
+}
+
+// A side's hierarchy that records the unit events it is told of.
+class RecordingArray : public CHierarchyArray {
+ public:
+  int OnUnitEvent(int bits, int unitIndex, int unitArrayIndex, int side, const qor::OrderServices&) override {
+    events.emplace_back(bits, unitIndex, unitArrayIndex, side);
+    return 0;
+  }
+  std::vector<std::tuple<int, int, int, int>> events;
+};
+
+TEST(PlatoonStep, APathUnderACompanyFormation) {
+  StepScene s;
+  RecordingArray array;
+  s.p.fake.hierarchies[0] = &array;
+  s.p.fake.AddTemplate(2, 0, "Wedge");
+  auto company = std::make_unique<CHierarchyCompany>();
+  company->m_name = "A Co";
+  auto platoon = std::make_unique<CHierarchyPlatoon>();
+  platoon->m_name = "2 Plt";
+  for (int unit : {0, 3}) {
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_unitIndex = unit;
+    e->m_unitArrayIndex = 0;
+    platoon->AddChild(std::move(e));
+  }
+  CHierarchyPlatoon& held = *platoon;
+  company->AdoptChild(std::move(platoon));
+  CHierarchyCompany& co = *company;
+  array.AdoptCompany(std::move(company));
+  CNodeArray two;
+  for (int i = 0; i < 2; ++i) two.Add(std::make_unique<CNode>(40.0f, 10.0f * i, nullptr));
+
+  EXPECT_EQ(held.SetPath(two, s.services), 1);
+  EXPECT_TRUE(array.events.empty()) << "no company formation";
+  co.m_orders->Add(std::make_unique<CUOrdCompanyFormation>());
+  EXPECT_EQ(held.SetPath(two, s.services), 1);
+  using Event = std::tuple<int, int, int, int>;
+  EXPECT_EQ(array.events, (std::vector<Event>{{0x10, 0, 0, 0}, {0x10, 3, 0, 0}})) << "moved in the tree";
+
+  // Kept formations are not placed again under the company's.
+  held.m_orders->Add(std::make_unique<CUOrdPlatoonFormation>("Wedge"));
+  array.events.clear();
+  EXPECT_EQ(held.IssuePath(s.services, true), 1);
+  EXPECT_TRUE(array.events.empty());
+  EXPECT_FALSE(s.Called("place Wedge"));
+  co.m_orders->RemoveFormationOrders();
+  EXPECT_EQ(held.IssuePath(s.services, true), 1);
+  EXPECT_TRUE(s.Called("place Wedge"));
+
+  // NotifyElements reports to no receiver without complaint.
+  EXPECT_EQ(held.NotifyElements(0x10, nullptr, s.services), 1);
+}
+
+TEST(PlatoonStep, FormationByNameNeedsASuitingTemplate) {
+  StepScene s;
+  s.p.fake.AddTemplate(2, 0, "Wedge");
+  s.p.fake.AddTemplate(4, 0, "Company Wedge");
+  s.p.fake.AddTemplate(2, 1, "NATO Line");
+  s.p.fake.AddTemplate(2, 3, "Any Column");
+  struct Case {
+    const char* name;
+    int c2;
+    bool withDb;
+    int expected;
+  };
+  for (const Case& c :
+       {Case{"Wedge", 0, true, 1}, Case{"", 0, true, 0}, Case{"Wedge", 0, false, 0},
+        Case{"Unknown", 0, true, 0}, Case{"Company Wedge", 0, true, 0}, Case{"NATO Line", 2, true, 0},
+        Case{"NATO Line", 0, true, 0}, Case{"Any Column", 2, true, 1}, Case{"Wedge", 1, true, 0}}) {
+    s.p.fake.calls.clear();
+    s.p.platoon.m_c2Mask = c.c2;
+    qor::OrderServices services = s.services;
+    if (!c.withDb) services.db = nullptr;
+    EXPECT_EQ(s.p.platoon.ApplyFormationByName(c.name, services), c.expected) << c.name << " " << c.c2;
+    EXPECT_EQ(s.Called(std::string("template ") + c.name), c.expected == 1) << c.name;
+  }
 }
 
 }  // namespace

@@ -207,6 +207,11 @@ class FakeUnits : public UnitsComponent {
     return functionTestResult;
   }
   bool functionTestResult = true;
+  int ApplyFormationTemplate(const CFormationPlatoonTemplate& formation, CHierarchyPlatoon*,
+                             const OrderServices&) override {
+    calls.push_back("template " + formation.m_name);
+    return applyResult;
+  }
   std::vector<std::string> calls;
   float lastOffset[2] = {0.0f, 0.0f};
 
