@@ -19,6 +19,7 @@
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/forces/hierarchy_company.h"
+#include "model/orders/ai_order.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/unit_order_array.h"
@@ -429,6 +430,25 @@ TEST_F(PlatoonDrawing, FunctionMarkersAndCircles) {
   p.Element(1).m_isLeader = 0;
   p.platoon.DrawFunctionCircle(true, false, &map, qor::GetMarkerPieces(), &p.fake, 0);
   EXPECT_EQ(Count(PlatoonPieces::ExtraColour(2)), 0) << "no units component, no position";
+}
+
+TEST_F(PlatoonDrawing, OrdersDrawTheirMarkersWithTheSymbol) {
+  const int n = static_cast<int>(PlatoonPieces::ExtraNames().size());
+  auto list = std::make_unique<CPieceList>("platoon_extras.bmp", "Platoon Extras", 1, n, n, false,
+                                           PlatoonPieces::ExtraNames());
+  list->CreateSurface();
+  p.base.db.GetPieceList()->Add(std::move(list));
+  app().database = &p.base.db;
+  auto order = std::make_unique<CUOrdAIOrder>();
+  order->m_graphicPiece = "Function Circle Blue";
+  p.platoon.m_orders->Add(std::move(order));
+  Draw(true, 0, 0);
+  EXPECT_EQ(Count(PlatoonPieces::ExtraColour(2)), 0) << "none in graphic mode";
+  Clear();
+  Draw(false, 0, 0);
+  Save("orders");
+  EXPECT_TRUE(ShowsExtra(2)) << "the AI order's marker on the symbol";
+  app().database = nullptr;
 }
 
 }  // namespace
