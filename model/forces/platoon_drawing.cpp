@@ -449,6 +449,25 @@ void CHierarchyCompany::CollectHits(int x, int y, bool platoonFlag, bool company
   if (companyFlag) CHierarchyPlatoon::CollectHits(x, y, platoonFlag, companyFlag, hits, units);
 }
 
+void CHierarchyCompany::DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
+                                           bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                           const CPieceArray* pieces, qor::UnitsComponent* units) {
+  CHierarchyPlatoon::DrawFunctionMarker(functionFlags, targetUnit, targetArray, targetSide, platoonFlag,
+                                        companyFlag, map, pieces, units);
+  ForEachPlatoon([&](CHierarchyPlatoon& p, int) {
+    p.DrawFunctionMarker(functionFlags, targetUnit, targetArray, targetSide, platoonFlag, companyFlag, map,
+                         pieces, units);
+  });
+}
+
+void CHierarchyCompany::DrawFunctionCircle(bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                           const CPieceArray* pieces, qor::UnitsComponent* units, int flags) {
+  CHierarchyPlatoon::DrawFunctionCircle(platoonFlag, companyFlag, map, pieces, units, flags);
+  ForEachPlatoon([&](CHierarchyPlatoon& p, int) {
+    p.DrawFunctionCircle(platoonFlag, companyFlag, map, pieces, units, flags);
+  });
+}
+
 // --- array --------------------------------------------------------------------------
 
 void CHierarchyArray::DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale,
@@ -463,6 +482,24 @@ void CHierarchyArray::DrawSymbol(bool graphicMode, bool platoonFlag, bool compan
   ForEachCompany([&](CHierarchyCompany& c, int) {
     c.DrawSymbol(graphicMode, platoonFlag, companyFlag, scale, stateBit, drawFlags, map, pieces, units);
   });
+}
+
+void CHierarchyArray::DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
+                                         bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                         const CPieceArray* pieces, qor::UnitsComponent* units) {
+  for (int i = 0; i < GetChildCount(); ++i) {
+    if (CHierarchyPlatoon* p = GetPlatoon(i)) {
+      if (platoonFlag) {
+        p->DrawFunctionMarker(functionFlags, targetUnit, targetArray, targetSide, platoonFlag, companyFlag,
+                              map, pieces, units);
+      }
+    } else if (CHierarchyCompany* c = GetCompany(i)) {
+      if (companyFlag) {
+        c->DrawFunctionMarker(functionFlags, targetUnit, targetArray, targetSide, platoonFlag, companyFlag,
+                              map, pieces, units);
+      }
+    }
+  }
 }
 
 CHierarchyPlatoon* CHierarchyArray::HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,

@@ -18,6 +18,7 @@
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/formation_order.h"
@@ -449,6 +450,43 @@ TEST_F(PlatoonDrawing, OrdersDrawTheirMarkersWithTheSymbol) {
   Save("orders");
   EXPECT_TRUE(ShowsExtra(2)) << "the AI order's marker on the symbol";
   app().database = nullptr;
+}
+
+TEST_F(PlatoonDrawing, FunctionMarkersWalkCompaniesAndTheArray) {
+  auto leader = [](int unit, bool company) {
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_unitIndex = unit;
+    e->m_unitArrayIndex = 0;
+    e->m_isLeader = 1;
+    (company ? e->m_companyCommandCapable : e->m_platoonLeaderCapable) = 1;
+    return e;
+  };
+  auto company = std::make_unique<CHierarchyCompany>();
+  company->m_natoPiece = "Armor";
+  company->AddChild(leader(3, true));
+  auto platoon = std::make_unique<CHierarchyPlatoon>();
+  platoon->m_natoPiece = "Armor";
+  platoon->AddChild(leader(0, false));
+  company->AdoptChild(std::move(platoon));
+  CHierarchyArray array;
+  array.AdoptCompany(std::move(company));
+  array.DrawSymbol(false, true, true, 1.0f, 0, 0, &map, qor::GetMarkerPieces(), &p.fake);
+  const COLORREF unit = PlatoonPieces::ExtraColour(1);
+  const COLORREF circle = PlatoonPieces::ExtraColour(2);
+  struct Case {
+    bool platoonFlag;
+    bool companyFlag;
+    int markers;  // 2 x 16 pixels each
+  };
+  for (const Case& c : {Case{false, true, 1}, Case{true, true, 2}, Case{true, false, 0}}) {
+    Clear();
+    array.DrawFunctionMarker(0x40, -99, -99, 0, c.platoonFlag, c.companyFlag, &map, qor::GetMarkerPieces(),
+                             &p.fake);
+    EXPECT_EQ(Count(unit), c.markers * 32) << c.platoonFlag << c.companyFlag;
+  }
+  Clear();
+  array.GetCompany(0)->DrawFunctionCircle(true, false, &map, qor::GetMarkerPieces(), &p.fake, 0);
+  EXPECT_EQ(Count(circle), 32) << "the company's platoon only";
 }
 
 }  // namespace
