@@ -91,6 +91,12 @@ class CHierarchyCompany : public CHierarchyPlatoon {
                              qor::UnitsComponent* units, bool inputFilter, bool setupFilter) override;
   void CollectHits(int x, int y, bool platoonFlag, bool companyFlag, std::vector<CHierarchyPlatoon*>* hits,
                    qor::UnitsComponent* units) override;
+  // Own (with the company flag), then platoons (with the platoon flag).
+  void DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
+                          bool platoonFlag, bool companyFlag, CQorGameMap* map, const CPieceArray* pieces,
+                          qor::UnitsComponent* units) override;
+  void DrawFunctionCircle(bool platoonFlag, bool companyFlag, CQorGameMap* map, const CPieceArray* pieces,
+                          qor::UnitsComponent* units, int flags) override;
 
   // --- the step: platoons first, then own (events: own first) --------------------
   int OrdersTick(const qor::OrderServices& services) override;
