@@ -1,11 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_tree.h"
+
+class CPieceArray;
+
+namespace qor {
+class HolesComponent;
+class ImageList;
+}  // namespace qor
 
 // A side's whole force: the root of a tree of companies, platoons and
 // single elements, itself a node with its own name, orders and path. The
@@ -112,12 +120,106 @@ class CHierarchyArray : public CHierarchyCompany {
   void UpdatePlatoonItem(CHierarchyPlatoon* node, const std::string& newText);
   qor::HierarchyTree* GetTree() const { return m_tree.get(); }
 
+  // --- unit events (hierarchy_moves.cpp); each ignores another side ---------------------
+  // Sets or clears the element's mounted flag and rewrites its item; 0 when
+  // no element names the unit.
+  int MarkMounted(qor::UnitsComponent* units, int unitIndex, int unitArrayIndex, int side,
+                  bool mounted = true);
+  int MarkDismounted(qor::UnitsComponent* units, int unitIndex, int unitArrayIndex, int side) {
+    return MarkMounted(units, unitIndex, unitArrayIndex, side, false);
+  }
+  // Marks the element destroyed; a leader's loss elects every leader afresh.
+  int MarkDestroyed(int unitIndex, int unitArrayIndex, int side, CQorDatabase* db,
+                    qor::UnitsComponent* units);
+  // Takes the unit's element out of the tree (handed back with `keep`,
+  // else deleted), then renumbers the elements of the units after it.
+  std::unique_ptr<CHierarchyElement> RemoveUnit(int unitIndex, int unitArrayIndex, int side, bool keep);
+  // The element's fire-direction flag while it is in play; else 0.
+  int HasFireDirection(int unitIndex, int unitArrayIndex, int side) const;
+  // The weighted mean position of the companies, platoons and usable
+  // elements under the array; the total weight (0 leaves -99.0 in both).
+  int GetForceCentroid(float* x, float* y, qor::UnitsComponent* units, CQorDatabase* db) const;
+  // The platoons (with the platoon flag) and companies whose symbols are
+  // hit, asked from the last child to the first. The nodes stay the tree's.
+  std::vector<CHierarchyPlatoon*> CollectHitNodes(int x, int y, bool platoonFlag, bool companyFlag,
+                                                  qor::UnitsComponent* units);
+
+  // --- reorganising (hierarchy_moves.cpp) --------------------------------------------------
+  // Moves the dragged element or platoon under the target (see the source);
+  // *movedToTop set when it went to the top level. 1 when the tree changed;
+  // every failure leaves it unchanged.
+  int MoveNode(const std::string& dragged, const std::string& target, int* movedToTop, CQorDatabase* db,
+               qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units);
+  // A node (kind 1 element, 2 platoon, 4 company) waiting to be pasted; the
+  // array owns it until then.
+  void SetPendingNode(std::unique_ptr<CObject> node, int kind);
+  const CObject* GetPendingNode() const { return m_pendingNode.get(); }
+  // Pastes the pending node into the array, or with `toSelection` into the
+  // selected platoon or company (or the holders of the selected element)
+  // that can take it; 0, the node kept, when none can.
+  int PastePendingNode(CQorDatabase* db, qor::UnitsComponent* units, bool toSelection);
+  // The tree's items made afresh from the array's children.
+  void FillTree(qor::UnitsComponent* units);
+
+  // --- the tree window's selection (hierarchy_selection.cpp) -----------------------------
+  // Each finds nothing while the window is hidden or nothing is selected.
+  // The node the selected item's text names (an element, else a platoon,
+  // else a company) and its kind 1, 2 or 4; false when it names nothing.
+  bool GetSelectedItem(CObject** node, int* kind) const;
+  // The selected item's text; with `platoonsOnly` only a platoon's or company's.
+  std::string GetSelectedName(bool platoonsOnly) const;
+  // The selected element with the platoon and company holding it; null for
+  // a platoon or company, which the outs then report.
+  CHierarchyElement* GetSelectedElement(CHierarchyPlatoon** platoon, CHierarchyCompany** company) const;
+  CUnit* GetSelectedUnit(qor::UnitsComponent* units, int* unitIndex, int* unitArrayIndex) const;
+  // Commands on a selected platoon or company: on success *out is the node,
+  // its units (none detached or mounted) are added to `list` and the answer
+  // is 1; an element selection does nothing.
+  int ApplyFormationToSelection(int index, const qor::OrderServices& services, CTaskOrgArray* list,
+                                CHierarchyPlatoon** out);
+  int ToggleOrderOnSelection(int bit, int* state, CTaskOrgArray* list, CHierarchyPlatoon** out);
+  // The selected node's name entry and units, or with `elements` a selected
+  // element's unit; the list takes the array's side.
+  int AddSelectedToTaskOrg(CTaskOrgArray* list, CHierarchyPlatoon** out, bool elements);
+  // Check marks of the hierarchy menus; *enabled 0 while the selected node is
+  // locked against input. An element selection answers 0, enabled.
+  int IsSelectedOrderActive(int bit, int* enabled) const;
+  int IsSelectedFormation(int index, qor::UnitsComponent* units, int* enabled) const;
+  // -99 SBF/Defense, -88 Position Area, -1 no formation.
+  int IsSelectedSpecialFormation(int key, qor::UnitsComponent* units, int* enabled) const;
+  int IsSelectedMission(int index, qor::UnitsComponent* units, int* locked, int* enabled) const;
+
+  // --- unit symbols (hierarchy_symbols.cpp) ------------------------------------------
+  // The tree's pictures: the symbol names of the tree (appended to `names`,
+  // and kept as the array's own list), eight pictures each from the
+  // database's pieces with the side's echelon frames, then eight of
+  // "Mounted Grey" and one of "Destroyed Grey". Null when the tree yields no
+  // name.
+  std::unique_ptr<qor::ImageList> BuildSymbolImageList(const CPieceArray* pieces,
+                                                       std::vector<std::string>* names);
+  // The piece name of a symbol name and its kind (1 " vehicle", 2 " platoon",
+  // 4 " company"); empty, the kind untouched, for any other ending.
+  static std::string SplitSymbolName(const std::string& name, int* kind);
+  // The echelon frame of a kind for the array's side: the scenario's force
+  // colour rule, else the sides' default frames.
+  std::string GetEchelonSymbolName(int kind) const;
+
   int GetUnitSize() const override { return qor::echelon::kArray; }
 
   std::vector<std::string> m_symbolNames;  // one block of eight pictures each
   std::string m_fileName;                  // the builder's hierarchy file; not stored
 
  private:
+  // The node directly holding this very child, with its index; null.
+  CHierarchyPlatoon* HolderOf(const CObject* node, int* index);
+  bool GetSelectedText(std::string* text) const;
+  // The element, platoon or company the text names, with its kind.
+  CObject* FindNodeByText(const std::string& text, int* kind) const;
+  CHierarchyPlatoon* GetSelectedNode() const;
+  CHierarchyPlatoon* SelectedForCheck(int* enabled) const;
+  int ActOnSelection(CTaskOrgArray* list, CHierarchyPlatoon** out,
+                     const std::function<int(CHierarchyPlatoon&)>& act);
+
   template <class F>
   void ForEachCompany(F&& f) const {
     for (int i = 0; i < GetChildCount(); ++i) {
@@ -126,4 +228,6 @@ class CHierarchyArray : public CHierarchyCompany {
   }
 
   std::unique_ptr<qor::HierarchyTree> m_tree;
+  int m_pendingKind = 0;
+  std::unique_ptr<CObject> m_pendingNode;
 };

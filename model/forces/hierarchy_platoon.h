@@ -392,6 +392,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
                              int* positionInOut, int* removedInOut, CTaskOrgArray* list) const;
 
+  // Reports each element's unit to the receiver's unit events with the
+  // code and the platoon's side; 1.
+  int NotifyElements(int code, CHierarchyPlatoon* receiver, const qor::OrderServices& services);
+
   // --- AI orders ------------------------------------------------------------
   // Keeps the order in the AI order store and runs a copy of it in place of
   // the running AI order (or has the running one of the same name take its
