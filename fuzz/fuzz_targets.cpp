@@ -11,6 +11,7 @@
 #include "common/testing/fake_sound_output.h"
 #include "game/display/bitmap_image.h"
 #include "game/display/dib.h"
+#include "game/display/image_list.h"
 #include "game/display/tile_map.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
@@ -29,6 +30,7 @@
 #include "model/equipment/wave_buffer.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
 #include "model/units/unit_array.h"
@@ -240,6 +242,25 @@ int OrderSOPs(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int Hierarchy(const uint8_t* data, size_t size) {
+  Place("fuzz.hra", data, size);
+  std::unique_ptr<CHierarchyArray> force;
+  try {
+    if (!LoadHierarchyPackage(force, "fuzz.hra")) return 0;
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  StoresWhatItHolds(*force);
+  // The copies, look-ups and walks the game makes of a side's tree.
+  CHierarchyArray copy(*force, true);
+  (void)copy.FindElementOfUnit(0, 0, copy.m_side, nullptr);
+  (void)force->IsNameTaken("", nullptr);
+  force->ElectAllLeaders(nullptr, nullptr);
+  force->SetSide(1);
+  (void)force->BuildSymbolImageList(nullptr, nullptr);
+  return 0;
+}
+
 int HelpMap(const uint8_t* data, size_t size) {
   Place("fuzz.aim", data, size);
   CAITerrainArray map;
@@ -327,7 +348,7 @@ const std::vector<Target>& Targets() {
       {"wep", Weapons},   {"veh", Vehicles}, {"pca", Pieces},      {"smg", Sounds},        {"dbs", Database},
       {"emp", Elevation}, {"gmp", GameMap},  {"env", Environment}, {"aim", HelpMap},       {"map", TileMap},
       {"bmp", Bitmap},    {"wav", Wave},     {"keyed", KeyedFile}, {"html", HtmlTemplate}, {"fob", Obstacles},
-      {"hoa", Holes},     {"gra", Graphics}, {"unt", Units},       {"sop", OrderSOPs},
+      {"hoa", Holes},     {"gra", Graphics}, {"unt", Units},       {"sop", OrderSOPs},     {"hra", Hierarchy},
   };
   return targets;
 }

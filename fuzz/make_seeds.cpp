@@ -18,6 +18,7 @@
 #include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound_manager.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
 #include "model/units/unit_array.h"
@@ -129,6 +130,15 @@ int main(int argc, char** argv) {
   WriteFile(out / "unt" / "seed.unt", units);
   CUnitOrderArray sops;
   WriteFile(out / "sop" / "seed.sop", sops);
+  CHierarchyArray force;
+  auto company = std::make_unique<CHierarchyCompany>();
+  company->m_name = "A Co";
+  auto platoon = std::make_unique<CHierarchyPlatoon>();
+  platoon->m_name = "1 Plt";
+  platoon->AddChild(std::make_unique<CHierarchyElement>());
+  company->AdoptChild(std::move(platoon));
+  force.AdoptCompany(std::move(company));
+  WriteFile(out / "hra" / "seed.hra", force);
 
   WriteBytes(out / "wav" / "seed.wav", SmallWave());
   WriteText(out / "keyed" / "seed.txt", "[skill] 2\r\n[html font] Arial\r\n[sound on] TRUE\r\n\r\nafter\r\n");

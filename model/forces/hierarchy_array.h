@@ -120,6 +120,47 @@ class CHierarchyArray : public CHierarchyCompany {
   void UpdatePlatoonItem(CHierarchyPlatoon* node, const std::string& newText);
   qor::HierarchyTree* GetTree() const { return m_tree.get(); }
 
+  // --- building (hierarchy_building.cpp) ---------------------------------------------------
+  // Structure-only copies of the selection's named companies, then of its
+  // named platoons that no company covers, then of the elements of its
+  // units that neither covers; the array takes the list's side. Empty
+  // without a list or a units component.
+  CHierarchyArray(const CTaskOrgArray* selection, qor::UnitsComponent* units);
+  // Appends full copies of the other array's children in child order.
+  void AppendCopiesOf(const CHierarchyArray& other);
+  // Gives the standing-order bit to the real node each platoon or company
+  // child names (not to one locked against input or to fire missions only,
+  // but in the builder) and takes those children out; the rest stay for the
+  // caller. Unless `skipCheck`, *blocked tells whether a node's locks or a
+  // unit refuse the order. 0 without units component or database.
+  int ApplyOrderToHierarchies(int bit, const qor::OrderServices& services, int* blocked, bool skipCheck,
+                              bool on, int value1, int value2);
+  // Gives the path to the real node each platoon or company child names,
+  // unless it is locked against input, to fire missions only or invisible;
+  // the child leaves either way; children naming nothing stay. 0 without
+  // units component, database or map.
+  int ApplyPathToHierarchies(const CNodeArray& path, bool withStart, const qor::OrderServices& services);
+
+  // --- units passed between players (hierarchy_passing.cpp) ---------------------------------
+  // Lists the named platoon or company with its counts (its name entries
+  // leave the list, counted in *removedBefore at or before `position` and in
+  // *removedAll), or an element's name with count 0; 0 when nothing bears
+  // the name.
+  int ListPassedUnit(const std::string& name, std::vector<std::string>* names, std::vector<int>* counts,
+                     int position, int* removedBefore, int* removedAll, CTaskOrgArray* list) const;
+  void CollectPassedUnits(CTaskOrgArray* list, std::vector<std::string>* names,
+                          std::vector<int>* counts) const;
+  // Takes the listed nodes out of `source` into this array, nested by the
+  // counts; a list that does not describe a tree moves nothing.
+  void RebuildPassedUnits(int side, CHierarchyArray* source, const std::vector<std::string>* names,
+                          const std::vector<int>* counts);
+  // Moves this very element out of the source's tree to this node; its index.
+  int TransferElement(CHierarchyArray* source, CHierarchyElement* element);
+  // Puts the passenger into the load of the first carrier group that can
+  // take it, those of its own platoon first; 1, or 0 (the element kept).
+  int AssignPassenger(std::unique_ptr<CHierarchyElement>& element, CHierarchyPlatoon* passengerNode,
+                      qor::UnitsComponent* units, CQorDatabase* db);
+
   // --- unit events (hierarchy_moves.cpp); each ignores another side ---------------------
   // Sets or clears the element's mounted flag and rewrites its item; 0 when
   // no element names the unit.
@@ -210,6 +251,10 @@ class CHierarchyArray : public CHierarchyCompany {
   std::string m_fileName;                  // the builder's hierarchy file; not stored
 
  private:
+  // What a passed name is in the source: 1, 2, 4, or 0 when not held.
+  static int PassedKindIn(const CHierarchyArray& source, const std::string& name);
+  static bool IsPassedListSound(const CHierarchyArray& source, const std::vector<std::string>& names,
+                                const std::vector<int>& counts);
   // The node directly holding this very child, with its index; null.
   CHierarchyPlatoon* HolderOf(const CObject* node, int* index);
   bool GetSelectedText(std::string* text) const;
@@ -231,3 +276,9 @@ class CHierarchyArray : public CHierarchyCompany {
   int m_pendingKind = 0;
   std::unique_ptr<CObject> m_pendingNode;
 };
+
+// Reads a hierarchy file (found in the data folder, else by the file
+// dialog) into a fresh array that replaces `target`, with the name opened
+// as its file name; 0 when the user gives up. A damaged file throws
+// qor::ArchiveError and leaves `target` as it was.
+int LoadHierarchyPackage(std::unique_ptr<CHierarchyArray>& target, const std::string& fileName);

@@ -18,6 +18,7 @@ class CFireMission;
 class CFormationTemplateArray;
 class CGlobalMap;
 class CHierarchyArray;
+class CHierarchyElement;
 class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
@@ -131,6 +132,15 @@ class UnitsComponent {
   // and, when it did, its units go into `list`. 1 when both happened.
   virtual int ApplyNodeFormation(int formationIndex, CTaskOrgArray* list, CHierarchyPlatoon* node,
                                  const OrderServices& services) = 0;
+
+  // --- hierarchy building and mount groups ------------------------------------
+  // The element of that unit in the side's hierarchy; null when none.
+  virtual CHierarchyElement* FindHierarchyEntry(int unitIndex, int arrayIndex, int side) = 0;
+  // Whether the carrier can take more besides the load, with its limits:
+  // room for dismounts, the class mask (0x80 no dismounts, 0x100 no
+  // vehicles), weight, count and area; -99 for no limit.
+  virtual bool CanCarry(CUnit* carrier, CHierarchyPlatoon* load, CQorDatabase* db, int* dismountRoom,
+                        int* classMask, float* weightLimit, int* countLimit, float* areaLimit) = 0;
 };
 
 }  // namespace qor
