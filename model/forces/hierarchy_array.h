@@ -98,6 +98,38 @@ class CHierarchyArray : public CHierarchyCompany {
                   const qor::OrderServices& services) override;
   int PostTick(const qor::OrderServices& services) override;
 
+  // --- walks over the children (hierarchy_walks.cpp): the company's version,
+  // then each company; the list takes the array's side -----------------------------
+  int AddToTaskOrg(CTaskOrgArray* list, bool addName, bool includeDetached, bool includeMounted) override;
+  float SumWeaponValue(int bosMask, int minPenetration, qor::UnitsComponent* units, CQorDatabase* db,
+                       int* count) const override;
+  void RemoveElementsWithoutBos(int mask, qor::UnitsComponent* units, CQorDatabase* db) override;
+  // Every element moves out; the platoons and companies go. The count left (0).
+  int MoveElementsTo(qor::HierarchyChildren* list) override;
+  int CountUnitsWithCapability(int categoryMask, qor::UnitsComponent* units, CQorDatabase* db,
+                               bool includeDestroyed) const override;
+  int CountUnitsMatching(qor::UnitsComponent* units, CQorDatabase* db, int obstacleKinds) const override;
+  int CountUnitsMeeting(int test, bool stopAtFirstMet, bool stopAtFirstFailure,
+                        const qor::UnitTestContext& context, int* examined) const override;
+  int CollectPassengers(qor::HierarchyChildren* list, qor::UnitsComponent* units, bool enable,
+                        int flags) const override;
+  std::unique_ptr<CUnitRefArray> CollectUnitRefs(qor::UnitsComponent* units, CQorDatabase* db, int bosMask,
+                                                 int left, int top, int right, int bottom) const override;
+  int GetBosFlags(qor::UnitsComponent* units, CQorDatabase* db) const override;
+  int RefreshCarriedUnits(const qor::OrderServices& services, int level, bool detach) override;
+  void ResetOrdersAndPath() override;
+  // Also fills the tree afresh while its window is shown.
+  void LoadGraphics(const CPieceArray* pieces, float scale, bool nato) override;
+  // Companies, then platoons, then the array's own first suppress order.
+  void TickSuppressOrder(const qor::OrderServices& services) override;
+  // The "Recall Detached" command: with a remembered context item, the
+  // selected node recalls its detached elements (a selected element is
+  // recalled by its holder, else rejoins by itself); without, every child
+  // recalls. Needs the shown window. The array and level given are not used.
+  int RecallAllDetached(CHierarchyArray* array, const qor::OrderServices& services, int level) override;
+  // For the selected node; 0 without a selection.
+  int CanRecallDetached() const override;
+
   // --- drawing: platoons (platoon flag), then companies (either flag); the
   // array's own symbol is not drawn. Hits: companies, then platoons, last
   // first, with the array's side. --------------------------------------------------
@@ -218,6 +250,10 @@ class CHierarchyArray : public CHierarchyCompany {
   // is 1; an element selection does nothing.
   int ApplyFormationToSelection(int index, const qor::OrderServices& services, CTaskOrgArray* list,
                                 CHierarchyPlatoon** out);
+  int IssueMissionToSelection(int index, const qor::OrderServices& services, CTaskOrgArray* list,
+                              CHierarchyPlatoon** out);
+  int ApplyTacSopToSelection(int index, const qor::OrderServices& services, CTaskOrgArray* list,
+                             CHierarchyPlatoon** out);
   int ToggleOrderOnSelection(int bit, int* state, CTaskOrgArray* list, CHierarchyPlatoon** out);
   // The selected node's name entry and units, or with `elements` a selected
   // element's unit; the list takes the array's side.

@@ -18,18 +18,6 @@ constexpr int kMovedEvent = 0x10;
 // A platoon or company that refuses to give up or take nodes.
 bool IsNodeLocked(const CHierarchyPlatoon& node) { return node.m_locked || node.IsLocked(0); }
 
-// Where a company stands when its own leader gives no place: its first
-// platoon's leader, else that platoon's first usable element.
-void ChildLeaderPosition(const CHierarchyCompany& company, float* x, float* y, qor::UnitsComponent* units) {
-  for (int i = 0; i < company.GetChildCount(); ++i) {
-    const CHierarchyPlatoon* p = company.GetPlatoon(i);
-    if (!p) continue;
-    p->GetLeaderPosition(x, y, units, false);
-    if (*x < 0.0f || *y < 0.0f) p->GetLeaderPosition(x, y, units, true);
-    return;
-  }
-}
-
 }  // namespace
 
 int CHierarchyPlatoon::NotifyElements(int code, CHierarchyPlatoon* receiver,
@@ -165,6 +153,18 @@ int CHierarchyArray::MoveNode(const std::string& dragged, const std::string& tar
     static_cast<CHierarchyCompany*>(dest)->AdoptChild(std::move(moved));
   }
   if (top) toTop = 1;
+
+  // The destination takes the moved units under its orders.
+  auto recall = [&](const CHierarchyElement& e) {
+    if (!e.m_detached) dest->RecallDetachedByName(e.m_name, this, services, qor::echelon::kArray);
+  };
+  if (element) {
+    recall(*element);
+  } else {
+    for (int i = 0; i < platoon->GetChildCount(); ++i) {
+      if (const CHierarchyElement* e = platoon->GetChild(i)) recall(*e);
+    }
+  }
 
   ElectAllLeaders(db, units);
   if (oldCompany) {
@@ -306,7 +306,7 @@ int CHierarchyArray::GetForceCentroid(float* x, float* y, qor::UnitsComponent* u
     float px = -99.0f;
     float py = -99.0f;
     if (const CHierarchyCompany* c = GetCompany(i)) {
-      if (!c->GetPosition(units, &px, &py, true)) ChildLeaderPosition(*c, &px, &py, units);
+      if (!c->GetPosition(units, &px, &py, true)) c->GetChildLeaderPosition(&px, &py, units);
       add(px, py, c->CountUnitsWithCapability(0, units, db, false));
     } else if (const CHierarchyPlatoon* p = GetPlatoon(i)) {
       p->GetPosition(units, &px, &py, false);

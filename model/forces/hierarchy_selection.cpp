@@ -96,6 +96,18 @@ int CHierarchyArray::ApplyFormationToSelection(int index, const qor::OrderServic
   });
 }
 
+int CHierarchyArray::IssueMissionToSelection(int index, const qor::OrderServices& services,
+                                             CTaskOrgArray* list, CHierarchyPlatoon** out) {
+  return ActOnSelection(list, out,
+                        [&](CHierarchyPlatoon& node) { return node.IssueAIOrderByIndex(index, services); });
+}
+
+int CHierarchyArray::ApplyTacSopToSelection(int index, const qor::OrderServices& services,
+                                            CTaskOrgArray* list, CHierarchyPlatoon** out) {
+  return ActOnSelection(list, out,
+                        [&](CHierarchyPlatoon& node) { return node.ApplyTacSopByIndex(index, services); });
+}
+
 int CHierarchyArray::ToggleOrderOnSelection(int bit, int* state, CTaskOrgArray* list,
                                             CHierarchyPlatoon** out) {
   return ActOnSelection(list, out, [&](CHierarchyPlatoon& node) {

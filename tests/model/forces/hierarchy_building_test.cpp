@@ -97,8 +97,8 @@ TEST(HierarchyBuilding, SelectionsBecomeStructureOnlyCopies) {
     const char* shape;
   };
   std::vector<Case> cases;
-  cases.push_back(
-      {"a company and a unit of it", Selection({"A Co"}, {8}), "[A Co[c1 A1[a1 a2 ] A2[a3 ] ] ]"});
+  cases.push_back({"a company, its platoon and a unit of it", Selection({"A Co", "A1"}, {0}),
+                   "[A Co[c1 A1[a1 a2 ] A2[a3 ] ] ]"});
   cases.push_back({"a platoon named twice", Selection({"P1", "P1"}, {}), "[P1[p1 ] ]"});
   cases.push_back({"a platoon, units inside and outside it", Selection({}, {9, 2}), "[HQ a3 ]"});
   cases.push_back(
