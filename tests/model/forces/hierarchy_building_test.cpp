@@ -15,40 +15,18 @@
 #include "model/orders/unit_order_array.h"
 #include "model/units/unit.h"
 #include "tests/model/archive_bytes.h"
+#include "tests/model/forces/tree_fixtures.h"
 #include "tests/model/units/unit_fixtures.h"
 
 namespace {
 
 using namespace qor;
 
-std::unique_ptr<CHierarchyElement> Element(const std::string& name, int unit, int array = 0) {
-  auto e = std::make_unique<CHierarchyElement>();
-  e->m_name = name;
-  e->m_unitIndex = unit;
-  e->m_unitArrayIndex = array;
-  return e;
-}
-
+using qor::testing::TreeShape;
+const auto Element = [](const std::string& name, int unit) { return qor::testing::TreeElement(name, unit); };
 template <class T>
-std::unique_ptr<T> Node(const std::string& name, std::vector<std::pair<std::string, int>> elements) {
-  auto node = std::make_unique<T>();
-  node->m_name = name;
-  for (const auto& [n, u] : elements) node->AddChild(Element(n, u));
-  return node;
-}
-
-// The tree's names in child order, nested in brackets.
-std::string Shape(const CHierarchyPlatoon& node) {
-  std::string s = node.m_name + "[";
-  for (int i = 0; i < node.GetChildCount(); ++i) {
-    CObject* child = node.GetChildObject(i);
-    if (const auto* e = ExactChild<CHierarchyElement>(child)) {
-      s += e->m_name + " ";
-    } else {
-      s += Shape(*static_cast<const CHierarchyPlatoon*>(child)) + " ";
-    }
-  }
-  return s + "]";
+std::unique_ptr<T> Node(const std::string& name, const std::vector<std::pair<std::string, int>>& elements) {
+  return qor::testing::TreeNode<T>(name, elements);
 }
 
 // Friendly "Force": company "A Co" (platoons "A1" with a1 a2, "A2" with
@@ -106,7 +84,7 @@ TEST(HierarchyBuilding, SelectionsBecomeStructureOnlyCopies) {
   cases.push_back({"names of nothing", Selection({"nobody"}, {42}), "[]"});
   for (Case& c : cases) {
     CHierarchyArray built(&c.list, &t.units);
-    EXPECT_EQ(Shape(built), c.shape) << c.what;
+    EXPECT_EQ(TreeShape(built), c.shape) << c.what;
     EXPECT_EQ(built.GetTree(), nullptr) << c.what;
   }
   // The copies carry no orders and keep the default key.
@@ -122,7 +100,7 @@ TEST(HierarchyBuilding, SelectionsBecomeStructureOnlyCopies) {
   CHierarchyArray merged;
   merged.m_side = 0;
   merged.AppendCopiesOf(*t.force);
-  EXPECT_EQ(Shape(merged), "[A Co[c1 A1[a1 a2 ] A2[a3 ] ] P1[p1 ] HQ ]");
+  EXPECT_EQ(TreeShape(merged), "[A Co[c1 A1[a1 a2 ] A2[a3 ] ] P1[p1 ] HQ ]");
   EXPECT_FALSE(merged.FindPlatoon("A1")->m_orders->IsEmpty());
 }
 
@@ -144,7 +122,7 @@ TEST(HierarchyBuilding, PathsGoToNodesThatTakeThem) {
       selection.ApplyPathToHierarchies(path, true, OrderServices{&t.units, nullptr, nullptr, &db, nullptr}),
       0);
   EXPECT_EQ(selection.ApplyPathToHierarchies(path, true, services), 1);
-  EXPECT_EQ(Shape(selection), "[HQ Gone[] ]") << "the deleted node's child stays; the locked one leaves";
+  EXPECT_EQ(TreeShape(selection), "[HQ Gone[] ]") << "the deleted node's child stays; the locked one leaves";
   ASSERT_EQ(locked->m_path->GetSize(), 1);
   EXPECT_EQ(locked->m_path->GetAt(0)->m_x, 5.0f) << "no path for a locked node";
 }
@@ -162,9 +140,9 @@ TEST(HierarchyPassing, ListsTravelAndRebuildTheTree) {
   CHierarchyArray received;
   received.m_side = 1;
   received.RebuildPassedUnits(1, t.force.get(), &names, &counts);
-  EXPECT_EQ(Shape(received), "[A1[a1 a2 ] HQ ]");
+  EXPECT_EQ(TreeShape(received), "[A1[a1 a2 ] HQ ]");
   EXPECT_EQ(received.FindPlatoon("A1")->m_side, 1);
-  EXPECT_EQ(Shape(*t.force), "Force[A Co[c1 A2[a3 ] ] P1[p1 ] ]");
+  EXPECT_EQ(TreeShape(*t.force), "Force[A Co[c1 A2[a3 ] ] P1[p1 ] ]");
 
   // A company with a platoon of two elements, then a further element.
   Units u;
@@ -172,9 +150,9 @@ TEST(HierarchyPassing, ListsTravelAndRebuildTheTree) {
   const std::vector<std::string> n2 = {"A Co", "A2", "a3", "c1", "p1"};
   const std::vector<int> c2 = {2, 1, 0, 0, 0};
   company.RebuildPassedUnits(0, u.force.get(), &n2, nullptr);
-  EXPECT_EQ(Shape(company), "[]") << "no counts list";
+  EXPECT_EQ(TreeShape(company), "[]") << "no counts list";
   company.RebuildPassedUnits(0, u.force.get(), &n2, &c2);
-  EXPECT_EQ(Shape(company), "[A Co[A2[a3 ] c1 ] p1 ]");
+  EXPECT_EQ(TreeShape(company), "[A Co[A2[a3 ] c1 ] p1 ]");
 }
 
 TEST(HierarchyPassing, DamagedListsMoveNothing) {
@@ -195,11 +173,11 @@ TEST(HierarchyPassing, DamagedListsMoveNothing) {
   for (const Case& c : cases) {
     Units t;
     t.force->AdoptCompany(Node<CHierarchyCompany>("A Co 2", {}));
-    const std::string before = Shape(*t.force);
+    const std::string before = TreeShape(*t.force);
     CHierarchyArray received;
     received.RebuildPassedUnits(0, t.force.get(), &c.names, &c.counts);
     EXPECT_EQ(received.GetChildCount(), 0) << c.what;
-    EXPECT_EQ(Shape(*t.force), before) << c.what;
+    EXPECT_EQ(TreeShape(*t.force), before) << c.what;
   }
   // A name the source does not hold is skipped and counts for nothing.
   Units t;
@@ -207,7 +185,7 @@ TEST(HierarchyPassing, DamagedListsMoveNothing) {
   const std::vector<int> counts = {1, 0, 0};
   CHierarchyArray received;
   received.RebuildPassedUnits(0, t.force.get(), &names, &counts);
-  EXPECT_EQ(Shape(received), "[P1[p1 ] ]");
+  EXPECT_EQ(TreeShape(received), "[P1[p1 ] ]");
 
   // Of two elements of one name, the one handed over leaves.
   Units u;
@@ -215,7 +193,7 @@ TEST(HierarchyPassing, DamagedListsMoveNothing) {
   CHierarchyElement* second = u.force->FindUnitNamed("P1")->GetChild(1);
   CHierarchyArray to;
   EXPECT_EQ(to.TransferElement(u.force.get(), second), 0);
-  EXPECT_EQ(Shape(*u.force), "Force[A Co[c1 A1[a1 a2 ] A2[a3 ] ] P1[p1 ] HQ ]");
+  EXPECT_EQ(TreeShape(*u.force), "Force[A Co[c1 A1[a1 a2 ] A2[a3 ] ] P1[p1 ] HQ ]");
   EXPECT_EQ(to.GetChild(0)->m_unitIndex, 7);
 }
 
@@ -297,7 +275,7 @@ TEST(HierarchyFile, LoadsIntoAFreshArrayOrLeavesTheOldOne) {
 
   std::unique_ptr<CHierarchyArray> target = std::make_unique<CHierarchyArray>();
   ASSERT_EQ(LoadHierarchyPackage(target, "force.hra"), 1);
-  EXPECT_EQ(Shape(*target), Shape(*force));
+  EXPECT_EQ(TreeShape(*target), TreeShape(*force));
   EXPECT_EQ(target->m_key, -99);
   EXPECT_EQ(target->m_maxUnits, -99);
   EXPECT_EQ(target->m_side, 2);

@@ -10,6 +10,7 @@
 #include "common/testing/fake_app.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/units/unit.h"
+#include "tests/model/forces/tree_fixtures.h"
 #include "tests/model/scenario/fake_document.h"
 #include "tests/model/units/unit_fixtures.h"
 
@@ -18,22 +19,8 @@ namespace {
 using namespace qor;
 using qor::testing::FakeApp;
 
-std::unique_ptr<CHierarchyElement> Element(const std::string& name, int unit) {
-  auto e = std::make_unique<CHierarchyElement>();
-  e->m_name = name;
-  e->m_unitIndex = unit;
-  return e;
-}
-
-template <class T>
-std::unique_ptr<T> Node(const std::string& name, int maxUnits,
-                        std::vector<std::pair<std::string, int>> elements) {
-  auto node = std::make_unique<T>();
-  node->m_name = name;
-  node->m_maxUnits = maxUnits;
-  for (const auto& [n, u] : elements) node->AddChild(Element(n, u));
-  return node;
-}
+using qor::testing::TreeElement;
+using qor::testing::TreeNode;
 
 // "Force": company "A Co" (platoons "A1", max 2, full, and "A2"), platoon
 // "P1" (max 4, full), platoon "P2", element "HQ", platoon "P0" (max 0).
@@ -44,14 +31,14 @@ struct ForceTree {
     app.documentServices = &document;
     array.m_name = "Force";
     array.m_maxUnits = 0;  // the array is never full
-    auto company = Node<CHierarchyCompany>("A Co", -99, {});
-    company->AdoptChild(Node<CHierarchyPlatoon>("A1", 2, {{"a1", 0}, {"a2", 1}}));
-    company->AdoptChild(Node<CHierarchyPlatoon>("A2", -99, {{"a3", 2}}));
+    auto company = TreeNode<CHierarchyCompany>("A Co", {}, -99);
+    company->AdoptChild(TreeNode<CHierarchyPlatoon>("A1", {{"a1", 0}, {"a2", 1}}, 2));
+    company->AdoptChild(TreeNode<CHierarchyPlatoon>("A2", {{"a3", 2}}, -99));
     array.AdoptCompany(std::move(company));
-    array.AdoptChild(Node<CHierarchyPlatoon>("P1", 4, {{"p1", 3}, {"p2", 4}, {"p3", 5}, {"p4", 6}}));
-    array.AdoptChild(Node<CHierarchyPlatoon>("P2", -99, {{"q1", 7}}));
-    array.AddChild(Element("HQ", 8));
-    array.AdoptChild(Node<CHierarchyPlatoon>("P0", 0, {}));
+    array.AdoptChild(TreeNode<CHierarchyPlatoon>("P1", {{"p1", 3}, {"p2", 4}, {"p3", 5}, {"p4", 6}}, 4));
+    array.AdoptChild(TreeNode<CHierarchyPlatoon>("P2", {{"q1", 7}}, -99));
+    array.AddChild(TreeElement("HQ", 8));
+    array.AdoptChild(TreeNode<CHierarchyPlatoon>("P0", {}, 0));
     for (int i = 0; i < 9; ++i) {
       unitList.push_back(std::make_unique<CUnit>());
       units.units[{i, 0, 0}] = unitList.back().get();
@@ -63,19 +50,7 @@ struct ForceTree {
     const CHierarchyPlatoon* holder = array.FindParentOf(name, &index);
     return holder ? holder->m_name : "";
   }
-  // The tree's names in child order, nested in brackets.
-  static std::string Shape(const CHierarchyPlatoon& node) {
-    std::string s = node.m_name + "[";
-    for (int i = 0; i < node.GetChildCount(); ++i) {
-      const CObject* child = node.GetChildObject(i);
-      if (const auto* e = ExactChild<CHierarchyElement>(const_cast<CObject*>(child))) {
-        s += e->m_name + " ";
-      } else {
-        s += Shape(*static_cast<const CHierarchyPlatoon*>(child)) + " ";
-      }
-    }
-    return s + "]";
-  }
+  static std::string Shape(const CHierarchyPlatoon& node) { return qor::testing::TreeShape(node); }
   void Select(const std::string& text) {
     HierarchyTree* tree = array.GetTree();
     tree->SetShown(true);
@@ -155,9 +130,9 @@ TEST(HierarchyMoves, PendingNodesPasteWhereTheirKindFits) {
     int result;
     const char* holder;
   };
-  auto element = [] { return std::unique_ptr<CObject>(Element("new", 20)); };
-  auto platoon = [] { return std::unique_ptr<CObject>(Node<CHierarchyPlatoon>("new", -99, {})); };
-  auto company = [] { return std::unique_ptr<CObject>(Node<CHierarchyCompany>("new", -99, {})); };
+  auto element = [] { return std::unique_ptr<CObject>(TreeElement("new", 20)); };
+  auto platoon = [] { return std::unique_ptr<CObject>(TreeNode<CHierarchyPlatoon>("new", {}, -99)); };
+  auto company = [] { return std::unique_ptr<CObject>(TreeNode<CHierarchyCompany>("new", {}, -99)); };
   const std::vector<Case> cases = {
       {"element to the array", 1, element, nullptr, 1, "Force"},
       {"element to a selected element's platoon", 1, element, "a1", 1, "A1"},
@@ -238,7 +213,7 @@ TEST(HierarchySelection, ChecksAndCommandsFollowTheSelectedNode) {
 TEST(HierarchyEvents, MarksRemovalsAndTheCentroid) {
   ForceTree t;
   // Two elements of one name in two places: the unit's own element goes.
-  t.array.FindPlatoon("P2")->AddChild(Element("HQ", 9));
+  t.array.FindPlatoon("P2")->AddChild(TreeElement("HQ", 9));
   t.units.units[{9, 0, 0}] = t.unitList[0].get();
   auto kept = t.array.RemoveUnit(9, 0, 0, true);
   ASSERT_NE(kept, nullptr);

@@ -11,6 +11,7 @@
 #include "model/orders/unit_order_array.h"
 #include "model/units/unit.h"
 #include "tests/model/forces/platoon_fixtures.h"
+#include "tests/model/forces/tree_fixtures.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ class OddPlatoon : public CHierarchyPlatoon {
 };
 QOR_IMPLEMENT_DYNAMIC(OddPlatoon, CHierarchyPlatoon)
 
-std::unique_ptr<CHierarchyElement> Element(const std::string& name, int unit) {
-  auto e = std::make_unique<CHierarchyElement>();
-  e->m_name = name;
-  e->m_unitIndex = unit;
-  return e;
-}
+const auto Element = [](const std::string& name, int unit) { return qor::testing::TreeElement(name, unit); };
 
 template <class T>
 std::unique_ptr<T> Named(const std::string& name) {
