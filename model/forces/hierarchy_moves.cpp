@@ -20,15 +20,6 @@ bool IsNodeLocked(const CHierarchyPlatoon& node) { return node.m_locked || node.
 
 }  // namespace
 
-int CHierarchyPlatoon::NotifyElements(int code, CHierarchyPlatoon* receiver,
-                                      const qor::OrderServices& services) {
-  if (!receiver) return 1;
-  ForEachElement([&](CHierarchyElement& e, int) {
-    receiver->OnUnitEvent(code, e.m_unitIndex, e.m_unitArrayIndex, m_side, services);
-  });
-  return 1;
-}
-
 // --- the node that holds a child --------------------------------------------------------
 
 CHierarchyPlatoon* CHierarchyArray::HolderOf(const CObject* node, int* index) {

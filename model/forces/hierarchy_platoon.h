@@ -27,6 +27,7 @@ class CSurface;
 class CUOrdPlatoonFormation;
 
 namespace qor {
+struct FormationLists;
 class MapObstacles;
 class PopupMenu;
 class UnitsComponent;
@@ -294,6 +295,22 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
                           bool keep, float x, float y, float heading);
 
+  // --- formation measuring and preparing (platoon_formation.cpp) -----------------
+  // The extent (signed depth) of the named template laid out for this node:
+  // a template of the node's size whose doctrine suits the node's. False
+  // and zeros when there is none, or without units component or database.
+  bool MeasureFormation(const std::string& name, float* radius, float* halfWidth, float* depth,
+                        qor::UnitsComponent* units, CQorDatabase* db);
+  // The node's formation order becomes that of the named template, laid out
+  // without moving a unit and keeping the present order's leader offset;
+  // `lists` receives the node's sorted lists. False when there is no such
+  // template or no place results.
+  bool PrepareFormation(const std::string& name, qor::FormationLists* lists,
+                        const qor::OrderServices& services, int value);
+  // The extent (unsigned depth) of the node's formation order; that order,
+  // or null with zeros.
+  CUOrdPlatoonFormation* GetFormationExtent(float* radius, float* halfWidth, float* depth) const;
+
   // --- symbol, markers and hit tests (platoon_drawing.cpp) ----------------------
   // Whether the level flag of the node's unit size is set (the platoon flag
   // for a platoon, the company flag for a company or array).
@@ -389,14 +406,51 @@ class CHierarchyPlatoon : public CTaskOrgArray {
                                 qor::UnitsComponent* units, CQorDatabase* db) const;
   virtual int ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
                                       std::vector<std::string>* lines) const;
+  // "name\t\t(Platoon)" or "name\t\t(Company)" as the side's echelon
+  // setting names the node; empty without units component or database.
+  std::string DescribeForList(qor::UnitsComponent* units, CQorDatabase* db) const;
   // Appends the name with its count of children and the names of the
   // children whose units the list holds; see the hand-over of units.
   virtual int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
                              int* positionInOut, int* removedInOut, CTaskOrgArray* list) const;
 
-  // Reports each element's unit to the receiver's unit events with the
-  // code and the platoon's side; 1.
-  int NotifyElements(int code, CHierarchyPlatoon* receiver, const qor::OrderServices& services);
+  // --- sums, hand-overs and texts of the platoon's units (platoon_aggregates.cpp)
+  // 1 when every unit in play (its element neither destroyed nor detached,
+  // the unit neither destroyed nor invisible) meets the unit condition of
+  // that code; 0 without units component or database.
+  virtual int AllUnitsSatisfy(qor::UnitsComponent* units, CQorDatabase* db, int code) const;
+  // The suppression width (map units, rounded per unit) of the usable units;
+  // with x and y both positive only of those suppressing at that x.
+  virtual float SumUnitValue(qor::UnitsComponent* units, CQorDatabase* db, float x, float y) const;
+  // Rounded means over the usable units of their mean weapon range
+  // (penetration 5 or more), threat and protection values; the suppression
+  // width of all of them and the OR of their BOS flags. Means stay -99 and
+  // the flags 0 when no unit counts.
+  virtual void GetForceStatistics(qor::UnitsComponent* units, CQorDatabase* db, int* meanRange,
+                                  int* meanThreat, int* meanProtection, int* suppression,
+                                  int* bosFlags) const;
+  // Over the usable indirect-fire units: the rounded mean of their ranges
+  // and the sum of their second values; -99 both when none counts.
+  void GetMeanUnitValue(qor::UnitsComponent* units, CQorDatabase* db, int* mean, float* sum) const;
+  // Appends copies of the usable carrier elements and ORs the kinds of cargo
+  // they take (0x4 teams, 0x10000 vehicles) into *cargoKinds; their number.
+  virtual int CollectCarriers(qor::HierarchyChildren* list, qor::UnitsComponent* units, CQorDatabase* db,
+                              int* cargoKinds) const;
+  // The units component's carrier places of the units in play (flags 1
+  // free places, 2 free dismount teams); 0 without the component.
+  virtual int ApplyUnitsQuery(int flags, qor::UnitsComponent* units, CQorDatabase* db);
+  // The mover classes of the units in play (mounted ones too unless
+  // `withoutMounted`), from the units component; 0 without it.
+  int PassTaskOrgToUnits(qor::UnitsComponent* units, CQorDatabase* db, bool withoutMounted);
+  // Where to head for in the area of the two corners: the centre of the
+  // side's contacts there (vehicles filtered by `mask`) once play runs, else
+  // or without one the area's middle.
+  void GetRoutePoint(float x1, float y1, float x2, float y2, int mask, qor::UnitsComponent* units,
+                     CQorDatabase* db, float* x, float* y);
+  // Reports the event for every element's unit to `receiver`'s unit events; 1.
+  virtual int NotifyElements(int eventBits, CHierarchyPlatoon* receiver, const qor::OrderServices& services);
+  // The status texts of the running orders.
+  void GetOrderStatusTexts(std::vector<std::string>* out, int value1, int value2, bool renameEchelons) const;
 
   // --- AI orders ------------------------------------------------------------
   // Keeps the order in the AI order store and runs a copy of it in place of

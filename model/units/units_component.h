@@ -143,6 +143,20 @@ class UnitsComponent {
   virtual int ApplyNodeFormation(int formationIndex, CTaskOrgArray* list, CHierarchyPlatoon* node,
                                  const OrderServices& services) = 0;
 
+  // --- platoon queries (hand-overs of a node's units) -------------------------
+  // Of the list's units: with flag 1 the sum of their free carrier places,
+  // with flag 2 one for each free dismount team. 0 without a list or
+  // database.
+  virtual int CountCarrierPlaces(int flags, CTaskOrgArray* list, CQorDatabase* db) = 0;
+  // The OR of the mover classes of the list's units that are neither
+  // destroyed nor locked invisible; 0 without a list or database.
+  virtual int GetMoverClasses(CTaskOrgArray* list, CQorDatabase* db) = 0;
+  // The centre of the contacts that the node's side sees in the area of the
+  // two corners (vehicles filtered by `mask`), weighted by their number;
+  // x and y are left as they are when none is seen.
+  virtual void GetContactCentreInArea(float x1, float y1, float x2, float y2, int mask,
+                                      CHierarchyPlatoon* node, CQorDatabase* db, float* x, float* y) = 0;
+
   // --- hierarchy building and mount groups ------------------------------------
   // The element of that unit in the side's hierarchy; null when none.
   virtual CHierarchyElement* FindHierarchyEntry(int unitIndex, int arrayIndex, int side) = 0;

@@ -20,6 +20,7 @@
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/forces/task_org_array.h"
 #include "model/orders/ai_order.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
@@ -270,6 +271,39 @@ class FakeUnits : public UnitsComponent {
   std::map<std::string, std::string> formationMarkers;
   CFormationTemplateArray* templates = nullptr;
   float slowest = 10000.0f;
+
+  // Platoon hand-overs: the unit indices of the last list handed over and
+  // the flags asked with, answered with the values set.
+  int CountCarrierPlaces(int flags, CTaskOrgArray* list, CQorDatabase*) override {
+    Remember(list);
+    askedFlags = flags;
+    return carrierPlaces;
+  }
+  int GetMoverClasses(CTaskOrgArray* list, CQorDatabase*) override {
+    Remember(list);
+    return moverClasses;
+  }
+  // The contact centre set (none while x is -99), with the area asked as
+  // "x1,y1 x2,y2 mask".
+  void GetContactCentreInArea(float x1, float y1, float x2, float y2, int mask, CHierarchyPlatoon*,
+                              CQorDatabase*, float* x, float* y) override {
+    areasAsked.push_back(std::to_string(std::lround(x1)) + "," + std::to_string(std::lround(y1)) + " " +
+                         std::to_string(std::lround(x2)) + "," + std::to_string(std::lround(y2)) + " " +
+                         std::to_string(mask));
+    if (contactCentre[0] == -99.0f) return;
+    *x = contactCentre[0];
+    *y = contactCentre[1];
+  }
+  void Remember(CTaskOrgArray* list) {
+    handedOver.clear();
+    for (int i = 0; list && i < list->GetSize(); ++i) handedOver.push_back(list->GetAt(i)->m_unitIndex);
+  }
+  std::vector<int> handedOver;
+  int askedFlags = 0;
+  int carrierPlaces = 0;
+  int moverClasses = 0;
+  std::vector<std::string> areasAsked;
+  float contactCentre[2] = {-99.0f, -99.0f};
 };
 
 inline CHierarchyElement* FakeUnits::FindHierarchyEntry(int unitIndex, int arrayIndex, int side) {
