@@ -120,6 +120,17 @@ class CHierarchyArray : public CHierarchyCompany {
   void ResetOrdersAndPath() override;
   // Also fills the tree afresh while its window is shown.
   void LoadGraphics(const CPieceArray* pieces, float scale, bool nato) override;
+  int AllUnitsSatisfy(qor::UnitsComponent* units, CQorDatabase* db, int code) const override;
+  int CollectCarriers(qor::HierarchyChildren* list, qor::UnitsComponent* units, CQorDatabase* db,
+                      int* cargoKinds) const override;
+  // A new list of the array's side: its platoons (with `platoonFlag`) and
+  // companies (with either flag) found in the rectangle.
+  std::unique_ptr<CTaskOrgArray> CollectInRect(float x1, float y1, float x2, float y2, bool platoonFlag,
+                                               bool companyFlag, qor::UnitsComponent* units);
+  using CHierarchyCompany::DrawPath;
+  // The platoons' paths (those of the companies' platoons too) and the
+  // companies' own; the array's own is not drawn. The child count.
+  int DrawPath(CQorGameMap* map, qor::UnitsComponent* units, bool platoonPaths, bool companyPath);
   // Companies, then platoons, then the array's own first suppress order.
   void TickSuppressOrder(const qor::OrderServices& services) override;
   // The "Recall Detached" command: with a remembered context item, the
@@ -188,6 +199,11 @@ class CHierarchyArray : public CHierarchyCompany {
                           const std::vector<int>* counts);
   // Moves this very element out of the source's tree to this node; its index.
   int TransferElement(CHierarchyArray* source, CHierarchyElement* element);
+  // Fills this array with one group per usable carrier of the carrier node
+  // (a company led by the carrier, its load a platoon) and gives each
+  // passenger of the passenger node to a group. 0 when anything is missing.
+  int PlanMountGroups(CHierarchyPlatoon* carrierNode, CHierarchyPlatoon* passengerNode,
+                      qor::UnitsComponent* units, CQorDatabase* db);
   // Puts the passenger into the load of the first carrier group that can
   // take it, those of its own platoon first; 1, or 0 (the element kept).
   int AssignPassenger(std::unique_ptr<CHierarchyElement>& element, CHierarchyPlatoon* passengerNode,

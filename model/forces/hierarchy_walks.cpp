@@ -167,3 +167,89 @@ int CHierarchyArray::CanRecallDetached() const {
   if (kind == qor::echelon::kElement) return static_cast<CHierarchyElement*>(node)->IsDetachedAlive();
   return static_cast<CHierarchyPlatoon*>(node)->CanRecallDetached();
 }
+
+// --- the rest of the walks -----------------------------------------------------------------
+
+int CHierarchyArray::AllUnitsSatisfy(qor::UnitsComponent* units, CQorDatabase* db, int code) const {
+  if (!CHierarchyCompany::AllUnitsSatisfy(units, db, code)) return 0;
+  for (int i = 0; i < GetChildCount(); ++i) {
+    const CHierarchyCompany* c = GetCompany(i);
+    if (c && !c->AllUnitsSatisfy(units, db, code)) return 0;
+  }
+  return 1;
+}
+
+int CHierarchyArray::CollectCarriers(qor::HierarchyChildren* list, qor::UnitsComponent* units,
+                                     CQorDatabase* db, int* cargoKinds) const {
+  int added = CHierarchyCompany::CollectCarriers(list, units, db, cargoKinds);
+  ForEachCompany([&](CHierarchyCompany& c, int) { added += c.CollectCarriers(list, units, db, cargoKinds); });
+  return added;
+}
+
+std::unique_ptr<CTaskOrgArray> CHierarchyArray::CollectInRect(float x1, float y1, float x2, float y2,
+                                                              bool platoonFlag, bool companyFlag,
+                                                              qor::UnitsComponent* units) {
+  auto list = std::make_unique<CTaskOrgArray>();
+  list->m_side = m_side;
+  // The array's own elements are not collected.
+  for (int i = 0; i < GetChildCount(); ++i) {
+    std::unique_ptr<CTaskOrgArray> part;
+    if (CHierarchyPlatoon* p = GetPlatoon(i)) {
+      if (platoonFlag) part = p->CollectInRect(x1, y1, x2, y2, true, units);
+    } else if (CHierarchyCompany* c = GetCompany(i)) {
+      if (platoonFlag || companyFlag)
+        part = c->CollectInRect(x1, y1, x2, y2, platoonFlag, companyFlag, units);
+    }
+    if (part) list->Merge(*part);
+  }
+  return list;
+}
+
+int CHierarchyArray::DrawPath(CQorGameMap* map, qor::UnitsComponent* units, bool platoonPaths,
+                              bool companyPath) {
+  // The array's own path is not drawn.
+  for (int i = 0; i < GetChildCount(); ++i) {
+    if (CHierarchyPlatoon* p = GetPlatoon(i)) {
+      if (platoonPaths) p->DrawPath(map, units);
+    } else if (CHierarchyCompany* c = GetCompany(i)) {
+      if (platoonPaths) c->DrawPath(map, units, true, false, true);
+      if (companyPath) c->DrawPath(map, units, false, true, false);
+    }
+  }
+  return GetChildCount();
+}
+
+// --- carrier groups of a mount order ----------------------------------------------------------
+
+int CHierarchyArray::PlanMountGroups(CHierarchyPlatoon* carrierNode, CHierarchyPlatoon* passengerNode,
+                                     qor::UnitsComponent* units, CQorDatabase* db) {
+  if (!carrierNode || !passengerNode || !units || !db) return 0;
+  m_side = carrierNode->m_side;
+  qor::HierarchyChildren carriers;
+  qor::HierarchyChildren passengers;
+  int cargoKinds = 0;
+  carrierNode->CollectCarriers(&carriers, units, db, &cargoKinds);
+  passengerNode->CollectPassengers(&passengers, units, true, cargoKinds);
+  if (carriers.IsEmpty() || passengers.IsEmpty()) return 1;
+  // One group per carrier: the carrier leading a company, its load a platoon.
+  for (const auto& object : carriers) {
+    const auto* carrier = ExactChild<CHierarchyElement>(object.get());
+    if (!carrier) continue;
+    auto lead = std::make_unique<CHierarchyElement>(*carrier, true);
+    lead->m_companyCommandCapable = 1;
+    lead->m_isLeader = 1;
+    auto group = std::make_unique<CHierarchyCompany>();
+    group->AddChild(std::move(lead));
+    group->AdoptChild(std::make_unique<CHierarchyPlatoon>());
+    AdoptCompany(std::move(group));
+  }
+  for (const auto& object : passengers) {
+    const auto* passenger = ExactChild<CHierarchyElement>(object.get());
+    if (!passenger) continue;
+    auto copy = std::make_unique<CHierarchyElement>(*passenger, true);
+    // A passenger no group takes stays behind; the mount order hears of it
+    // once its AI orders have a place for it.
+    AssignPassenger(copy, passengerNode, units, db);
+  }
+  return 1;
+}

@@ -252,6 +252,17 @@ TEST(HierarchyMounting, PassengersPreferACarrierOfTheirOwnPlatoon) {
   auto refused = Element("a2", 2);
   EXPECT_EQ(none->AssignPassenger(refused, &passengers, &units, &base.db), 0);
   EXPECT_NE(refused, nullptr);
+
+  // Planned groups: one per carrier, led by it; the teams ride with A's carrier.
+  units.carriers[unitList[0].get()].dismountRoom = 1;
+  units.carriers[unitList[1].get()].dismountRoom = 1;
+  auto carrierNode = Node<CHierarchyPlatoon>("Carriers", {{"c0", 0}, {"c1", 1}});
+  CHierarchyArray planned;
+  EXPECT_EQ(planned.PlanMountGroups(carrierNode.get(), nullptr, &units, &base.db), 0);
+  EXPECT_EQ(planned.PlanMountGroups(carrierNode.get(), &passengers, &units, &base.db), 1);
+  EXPECT_EQ(TreeShape(planned), "[[c0 [] ] [c1 [a3 a2 ] ] ]") << "the nearer team first";
+  EXPECT_EQ(planned.GetCompany(1)->GetChild(0)->m_isLeader, 1);
+  EXPECT_EQ(planned.GetCompany(1)->GetChild(0)->m_companyCommandCapable, 1);
 }
 
 TEST(HierarchyFile, LoadsIntoAFreshArrayOrLeavesTheOldOne) {
