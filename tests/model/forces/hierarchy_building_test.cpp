@@ -95,6 +95,14 @@ TEST(HierarchyBuilding, SelectionsBecomeStructureOnlyCopies) {
   EXPECT_TRUE(copy->m_orders->IsEmpty());
   EXPECT_EQ(built.GetCompany(0)->m_key, CTaskOrgArray::kDefaultKey);
   EXPECT_EQ(CHierarchyArray(nullptr, &t.units).m_key, -99);
+  // A structure-only copy of a company with orders and a path has neither.
+  CHierarchyCompany* source = t.force->GetCompany(0);
+  source->m_orders->AddNewOrder(1);
+  source->m_path->ResetToPoint(10, 10, false);
+  CHierarchyCompany shape(*source, true);
+  EXPECT_TRUE(shape.m_orders->IsEmpty());
+  EXPECT_TRUE(shape.m_path->IsEmpty());
+  EXPECT_EQ(TreeShape(shape), "A Co[c1 A1[a1 a2 ] A2[a3 ] ]");
 
   // Full copies appended keep their orders.
   CHierarchyArray merged;
