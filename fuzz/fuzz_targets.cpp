@@ -11,6 +11,7 @@
 #include "common/testing/fake_sound_output.h"
 #include "game/display/bitmap_image.h"
 #include "game/display/dib.h"
+#include "game/display/image_list.h"
 #include "game/display/tile_map.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
@@ -29,6 +30,7 @@
 #include "model/equipment/wave_buffer.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/orders/formation_order.h"
@@ -246,6 +248,25 @@ int OrderSOPs(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int Hierarchy(const uint8_t* data, size_t size) {
+  Place("fuzz.hra", data, size);
+  std::unique_ptr<CHierarchyArray> force;
+  try {
+    if (!LoadHierarchyPackage(force, "fuzz.hra")) return 0;
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  StoresWhatItHolds(*force);
+  // The copies, look-ups and walks the game makes of a side's tree.
+  CHierarchyArray copy(*force, true);
+  (void)copy.FindElementOfUnit(0, 0, copy.m_side, nullptr);
+  (void)force->IsNameTaken("", nullptr);
+  force->ElectAllLeaders(nullptr, nullptr);
+  force->SetSide(1);
+  (void)force->BuildSymbolImageList(nullptr, nullptr);
+  return 0;
+}
+
 int FormationTemplates(const uint8_t* data, size_t size) {
   Place("fuzz.frm", data, size);
   CFormationTemplateArray list;
@@ -388,7 +409,7 @@ const std::vector<Target>& Targets() {
       {"aim", HelpMap},         {"map", TileMap},       {"bmp", Bitmap},    {"wav", Wave},
       {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles}, {"hoa", Holes},
       {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs}, {"frm", FormationTemplates},
-      {"ord", OperationsOrder},
+      {"ord", OperationsOrder}, {"hra", Hierarchy},
   };
   return targets;
 }

@@ -18,6 +18,7 @@
 #include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound_manager.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/order.h"
 #include "model/orders/unit_order_array.h"
@@ -131,6 +132,15 @@ int main(int argc, char** argv) {
   WriteFile(out / "unt" / "seed.unt", units);
   CUnitOrderArray sops;
   WriteFile(out / "sop" / "seed.sop", sops);
+  CHierarchyArray force;
+  auto company = std::make_unique<CHierarchyCompany>();
+  company->m_name = "A Co";
+  auto platoon = std::make_unique<CHierarchyPlatoon>();
+  platoon->m_name = "1 Plt";
+  platoon->AddChild(std::make_unique<CHierarchyElement>());
+  company->AdoptChild(std::move(platoon));
+  force.AdoptCompany(std::move(company));
+  WriteFile(out / "hra" / "seed.hra", force);
 
   // Formation templates, a platoon's and a company's, and an operations order.
   CFormationTemplateArray templates;

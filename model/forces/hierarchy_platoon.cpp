@@ -112,6 +112,11 @@ CHierarchyElement* CHierarchyPlatoon::GetChild(int index) const {
 
 int CHierarchyPlatoon::AddChild(std::unique_ptr<CObject> child) { return m_children.Add(std::move(child)); }
 
+void CHierarchyPlatoon::InsertChild(int index, std::unique_ptr<CObject> child) {
+  if (index < 0 || index > GetChildCount()) index = GetChildCount();
+  m_children.InsertAt(index, std::move(child));
+}
+
 int CHierarchyPlatoon::IndexOfChild(const CObject* child) const {
   for (int i = 0; i < GetChildCount(); ++i) {
     if (m_children.GetAt(i) == child) return i;

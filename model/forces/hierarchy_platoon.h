@@ -121,6 +121,8 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual CHierarchyElement* GetChild(int index) const;
   // Appends the child, leaving its side alone; its index.
   virtual int AddChild(std::unique_ptr<CObject> child);
+  // Inserts the child before the index (at the end past the last).
+  void InsertChild(int index, std::unique_ptr<CObject> child);
   // Takes the child at the index out; the caller owns it.
   std::unique_ptr<CObject> DetachChild(int index) { return m_children.Detach(index); }
   // Index of the child object; -1 when it is not a direct child.

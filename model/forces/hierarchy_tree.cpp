@@ -69,6 +69,11 @@ const HierarchyTree::Item* HierarchyTree::GetItem(TreeItem item) const {
   return it == m_items.end() ? nullptr : &it->second;
 }
 
+std::string HierarchyTree::GetItemText(TreeItem item) const {
+  const Item* it = GetItem(item);
+  return it ? it->text : std::string();
+}
+
 const std::vector<TreeItem>& HierarchyTree::GetChildren(TreeItem parent) const {
   static const std::vector<TreeItem> kNone;
   if (parent == kNoTreeItem) return m_roots;

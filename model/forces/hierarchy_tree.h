@@ -41,6 +41,18 @@ class HierarchyTree {
   // The children of an item, or the top-level items for kNoTreeItem.
   const std::vector<TreeItem>& GetChildren(TreeItem parent) const;
   int GetCount() const { return static_cast<int>(m_items.size()); }
+  // The item's text; empty when there is no such item.
+  std::string GetItemText(TreeItem item) const;
+
+  // What the window sets: whether it is shown, the selected item (none when
+  // nothing is selected) and the text of the item last right-clicked (empty
+  // when that click hit no item, or before any).
+  bool IsShown() const { return m_shown; }
+  void SetShown(bool shown) { m_shown = shown; }
+  TreeItem GetSelectedItem() const { return Exists(m_selected) ? m_selected : kNoTreeItem; }
+  void SelectItem(TreeItem item) { m_selected = item; }
+  const std::string& GetContextText() const { return m_contextText; }
+  void SetContextText(const std::string& text) { m_contextText = text; }
 
  private:
   std::vector<TreeItem>* ChildList(TreeItem parent);
@@ -48,6 +60,9 @@ class HierarchyTree {
   std::map<TreeItem, Item> m_items;
   std::vector<TreeItem> m_roots;
   TreeItem m_next = 1;
+  bool m_shown = false;
+  TreeItem m_selected = kNoTreeItem;
+  std::string m_contextText;
 };
 
 }  // namespace qor

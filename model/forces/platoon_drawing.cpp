@@ -33,6 +33,9 @@ namespace qor {
 
 std::string DefaultForceFrameName(int unitSize, int side, bool swapped) {
   // Each cell: the name as is, and with the sides' symbols swapped.
+  static const char* const kVehicle[3][2] = {{"Friendly Vehicle", "Enemy Vehicle"},
+                                             {"Enemy Vehicle", "Friendly Vehicle"},
+                                             {"Friendly Neutral Vehicle", "Enemy Neutral Vehicle"}};
   static const char* const kPlatoon[3][2] = {{"Friendly Platoon", "Enemy Company"},
                                              {"Enemy Company", "Friendly Platoon"},
                                              {"Friendly Neutral Platoon", "Enemy Neutral Company"}};
@@ -41,6 +44,7 @@ std::string DefaultForceFrameName(int unitSize, int side, bool swapped) {
                                              {"Friendly Neutral Company", "Enemy Neutral Battalion"}};
   if (side < 0 || side > 2) return {};
   const int column = swapped ? 1 : 0;
+  if (unitSize == echelon::kElement) return kVehicle[side][column];
   if (unitSize == echelon::kPlatoon) return kPlatoon[side][column];
   if (unitSize == echelon::kCompany) return kCompany[side][column];
   return {};

@@ -9,7 +9,7 @@ namespace qor {
 constexpr float kMinTaskOrgMarkerScale = 0.25f;
 constexpr float kMaxTaskOrgMarkerScale = 1.25f;
 
-// The force-symbol frame of a platoon (2) or company (4) of a side when the
+// The force-symbol frame of a vehicle (1), platoon (2) or company (4) of a side when the
 // scenario names none; `swapped` when the sides' symbols are swapped. ""
 // for any other size or side.
 std::string DefaultForceFrameName(int unitSize, int side, bool swapped);

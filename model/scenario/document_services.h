@@ -47,6 +47,10 @@ class DocumentServices {
                               const CWeapon& weapon) = 0;
   // Posts a spot report to the document's log.
   virtual void AddSpotReport(std::unique_ptr<CSpotReport> report) = 0;
+
+  // --- hierarchy editing ------------------------------------------------------
+  // The document holds changes not yet saved.
+  virtual void SetModifiedFlag() = 0;
 };
 
 }  // namespace qor

@@ -19,6 +19,7 @@ class CFormationPlatoonTemplate;
 class CFormationTemplateArray;
 class CGlobalMap;
 class CHierarchyArray;
+class CHierarchyElement;
 class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
@@ -162,6 +163,15 @@ class UnitsComponent {
   // x and y are left as they are when none is seen.
   virtual void GetContactCentreInArea(float x1, float y1, float x2, float y2, int mask,
                                       CHierarchyPlatoon* node, CQorDatabase* db, float* x, float* y) = 0;
+
+  // --- hierarchy building and mount groups ------------------------------------
+  // The element of that unit in the side's hierarchy; null when none.
+  virtual CHierarchyElement* FindHierarchyEntry(int unitIndex, int arrayIndex, int side) = 0;
+  // Whether the carrier can take more besides the load, with its limits:
+  // room for dismounts, the class mask (0x80 no dismounts, 0x100 no
+  // vehicles), weight, count and area; -99 for no limit.
+  virtual bool CanCarry(CUnit* carrier, CHierarchyPlatoon* load, CQorDatabase* db, int* dismountRoom,
+                        int* classMask, float* weightLimit, int* countLimit, float* areaLimit) = 0;
 };
 
 }  // namespace qor

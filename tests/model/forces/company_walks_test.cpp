@@ -13,21 +13,12 @@
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/condition_callback_unit.h"
 #include "tests/model/forces/company_fixtures.h"
+#include "tests/model/forces/platoon_fixtures.h"
 
 namespace {
 
 using qor::testing::CompanyUnits;
-
-// An order that logs the node it ticks on.
-class LogOrder : public CUnitOrder {
- public:
-  explicit LogOrder(std::vector<std::string>* log) : m_log(log) {}
-  int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices&) override {
-    m_log->push_back(platoon->m_name);
-    return 1;
-  }
-  std::vector<std::string>* m_log;
-};
+using qor::testing::LogOrder;
 
 std::string Names(const qor::HierarchyChildren& list) {
   std::string out;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/forces/hierarchy_array.h"
+#include "tests/model/forces/tree_fixtures.h"
 
 namespace {
 
@@ -15,13 +16,9 @@ class SpecialPlatoon : public CHierarchyPlatoon {
 };
 QOR_IMPLEMENT_DYNAMIC(SpecialPlatoon, CHierarchyPlatoon)
 
-std::unique_ptr<CHierarchyElement> Element(const std::string& name, int unit, int array) {
-  auto e = std::make_unique<CHierarchyElement>();
-  e->m_name = name;
-  e->m_unitIndex = unit;
-  e->m_unitArrayIndex = array;
-  return e;
-}
+const auto Element = [](const std::string& name, int unit, int array) {
+  return qor::testing::TreeElement(name, unit, array);
+};
 
 template <class T>
 std::unique_ptr<T> Node(const std::string& name,

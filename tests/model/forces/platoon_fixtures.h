@@ -8,6 +8,7 @@
 #include "model/equipment/vehicle.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/orders/node_array.h"
+#include "model/orders/unit_order.h"
 #include "model/units/unit.h"
 #include "tests/model/units/unit_fixtures.h"
 
@@ -33,6 +34,17 @@ class WestBarrier : public MapObstacles {
   int FindChemicalAreaAt(float, float, int*, CQorGameMap*) override { return -99; }
   CChem* GetChemicalArea(int, int) override { return nullptr; }
   std::vector<int> asked;
+};
+
+// An order that logs the node it ticks on.
+class LogOrder : public CUnitOrder {
+ public:
+  explicit LogOrder(std::vector<std::string>* log) : m_log(log) {}
+  int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices&) override {
+    m_log->push_back(platoon->m_name);
+    return 1;
+  }
+  std::vector<std::string>* m_log;
 };
 
 // A friendly platoon "1 Plt" of four units: 0 a tank at (10, 10), 1 a tank

@@ -35,6 +35,7 @@ class FakeDocument : public DocumentServices {
     calls.push_back("mission " + weapon.m_name + " at " + At(x, y));
   }
   void AddSpotReport(std::unique_ptr<CSpotReport> report) override { reports.push_back(std::move(report)); }
+  void SetModifiedFlag() override { calls.push_back("modified"); }
 
   static std::string At(float x, float y) {
     return std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));

@@ -19,6 +19,7 @@
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/formation_template.h"
@@ -230,6 +231,22 @@ class FakeUnits : public UnitsComponent {
   std::vector<std::string> calls;
   float lastOffset[2] = {0.0f, 0.0f};
 
+  // Hierarchy building: elements from the side's hierarchy; carriers by
+  // their scripted limits (none: cannot carry), each question recorded with
+  // the load's size.
+  CHierarchyElement* FindHierarchyEntry(int unitIndex, int arrayIndex, int side) override;
+  struct CarryLimits {
+    int dismountRoom = 0;
+    int classMask = 0;
+    float weight = -99.0f;
+    int count = -99;
+    float area = -99.0f;
+  };
+  bool CanCarry(CUnit* carrier, CHierarchyPlatoon* load, CQorDatabase*, int* dismountRoom, int* classMask,
+                float* weightLimit, int* countLimit, float* areaLimit) override;
+  std::map<const CUnit*, CarryLimits> carriers;
+  std::vector<std::pair<const CUnit*, int>> carryAsked;
+
   CUnitRefArray* GetSideContacts(int side) override {
     return side == 1 || side == 2 ? &contacts[side - 1] : nullptr;
   }
@@ -309,5 +326,24 @@ class FakeUnits : public UnitsComponent {
   std::vector<std::string> areasAsked;
   float contactCentre[2] = {-99.0f, -99.0f};
 };
+
+inline CHierarchyElement* FakeUnits::FindHierarchyEntry(int unitIndex, int arrayIndex, int side) {
+  CHierarchyArray* array = GetHierarchy(side);
+  int level = 0;
+  return array ? array->FindElementOfUnit(unitIndex, arrayIndex, side, &level) : nullptr;
+}
+
+inline bool FakeUnits::CanCarry(CUnit* carrier, CHierarchyPlatoon* load, CQorDatabase*, int* dismountRoom,
+                                int* classMask, float* weightLimit, int* countLimit, float* areaLimit) {
+  carryAsked.emplace_back(carrier, load ? load->GetChildCount() : -1);
+  auto it = carriers.find(carrier);
+  if (it == carriers.end()) return false;
+  *dismountRoom = it->second.dismountRoom;
+  *classMask = it->second.classMask;
+  *weightLimit = it->second.weight;
+  *countLimit = it->second.count;
+  *areaLimit = it->second.area;
+  return true;
+}
 
 }  // namespace qor::testing
