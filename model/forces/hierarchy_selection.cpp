@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/forces/hierarchy_array.h"
+#include "model/orders/formation_template.h"
 #include "model/orders/toggle_order.h"
 #include "model/orders/unit_order_array.h"
 #include "model/units/units_component.h"
@@ -153,9 +154,10 @@ int CHierarchyArray::IsSelectedOrderActive(int bit, int* enabled) const {
 
 int CHierarchyArray::IsSelectedFormation(int index, qor::UnitsComponent* units, int* enabled) const {
   const CHierarchyPlatoon* node = SelectedForCheck(enabled);
-  if (!node || !units || !units->GetFormationTemplates()) return 0;
+  const CFormationTemplateArray* templates = units ? units->GetFormationTemplates() : nullptr;
+  if (!node || !templates) return 0;
   std::vector<std::string> names;
-  if (!units->ListFormationTemplateNames(node->GetUnitSize(), node->m_c2Mask, &names)) return 0;
+  templates->ListNames(node->GetUnitSize(), &names, node->m_c2Mask, false);
   if (index < 0 || index >= static_cast<int>(names.size())) return 0;
   return node->HasFormationNamed(names[static_cast<size_t>(index)], nullptr);
 }
