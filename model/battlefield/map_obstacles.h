@@ -18,12 +18,11 @@ class MapObstacles {
   // the point; aircraft are never blocked.
   virtual int TestRoute(float x, float y, CQorGameMap* map, int moverClass, CObstacle** found, int askingSide,
                         int param) = 0;
-  // Non-zero with the obstacle and the point where the step from (x1, y1) to
-  // (x2, y2) meets one.
+  // Non-zero with the obstacle and the first point where the step from
+  // (x1, y1) to (x2, y2) meets one, by the side rules of TestRoute
+  // (qor::FindObstacleOnStepOfSides over the sides' arrays).
   virtual int TestStep(float x1, float y1, float x2, float y2, CQorGameMap* map, int moverClass,
-                       CObstacle** found, float* hx, float* hy, int askingSide, int param) {
-    return 0;
-  }
+                       CObstacle** found, float* hx, float* hy, int askingSide, int param) = 0;
   // The crossing of the obstacles in the way of a unit at (x, y) heading on:
   // non-zero with its entry point and a new route the caller owns. `given`
   // is tried first. Route building leads units through obstacles only by

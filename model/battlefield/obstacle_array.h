@@ -93,4 +93,13 @@ namespace qor {
 int FindCrossingOfSides(const std::array<const CObstacleArray*, 3>& arrays, float x, float y, float heading,
                         int moverClass, int side, CQorGameMap* map, MapObstacles* obstacles,
                         const CObstacle* given, float* ex, float* ey, CAITerrainRoute** route);
+// The obstacles component's step search over the sides' arrays (indexed as
+// above): the first obstacle a mover of the class meets on the step from
+// (x1, y1) to (x2, y2), the arrays asked at each point in the order enemy,
+// friendly, neutral, known obstacles only for the sides other than a
+// non-negative asking side; aircraft are never blocked. 1 with the obstacle
+// and the first blocked point of the step; else 0 with null and -99.0, -99.0.
+int FindObstacleOnStepOfSides(const std::array<const CObstacleArray*, 3>& arrays, float x1, float y1,
+                              float x2, float y2, CQorGameMap* map, int moverClass, int askingSide,
+                              CObstacle** found, float* hx, float* hy);
 }  // namespace qor

@@ -1,6 +1,7 @@
 // Crossings for the computer side's movers: through the breach lanes of an
 // obstacle or terrain area, or around an obstacle, as a two-point route the
 // path planner splices into a unit's path.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/mover_class.h"
 #include "model/battlefield/obstacle.h"
 #include "model/battlefield/obstacle_array.h"
 
@@ -50,6 +52,28 @@ void ResetOutputs(float* outX, float* outY, std::unique_ptr<CAITerrainRoute>& ou
 
 bool Found(const float* outX, const float* outY, const std::unique_ptr<CAITerrainRoute>& outRoute) {
   return *outX >= 0.0f && *outY >= 0.0f && outRoute != nullptr;
+}
+
+// Points of a step are tried this far apart (map units); the first blocked
+// one is then narrowed down towards the last clear one.
+constexpr float kStepStride = 0.5f;
+constexpr int kStepRefinements = 8;
+// A step longer than this many strides is tried at this many points only.
+constexpr double kMaxStepPoints = 1 << 16;
+
+// The first obstacle of the sides' arrays blocking at the point, asked in
+// the order enemy, friendly, neutral; null when none.
+CObstacle* BlockingObstacleAt(const std::array<const CObstacleArray*, 3>& arrays, float x, float y,
+                              CQorGameMap* map, int moverClass, int askingSide) {
+  for (int s : {1, 0, 2}) {
+    const CObstacleArray* array = arrays[size_t(s)];
+    CObstacle* found = nullptr;
+    if (array &&
+        array->FindBlockingObstacle(x, y, map, moverClass, &found, askingSide >= 0 && askingSide != s, 0)) {
+      return found;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -224,6 +248,50 @@ int FindCrossingOfSides(const std::array<const CObstacleArray*, 3>& arrays, floa
   *ey = fy;
   *route = made.release();
   return 1;
+}
+
+int FindObstacleOnStepOfSides(const std::array<const CObstacleArray*, 3>& arrays, float x1, float y1,
+                              float x2, float y2, CQorGameMap* map, int moverClass, int askingSide,
+                              CObstacle** found, float* hx, float* hy) {
+  *found = nullptr;
+  *hx = *hy = kNotSetF;
+  if ((moverClass & (kMoverRotaryWing | kMoverFixedWing)) != 0) return 0;
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return 0;
+  const float dx = x2 - x1, dy = y2 - y1;
+  const double points = std::ceil(double(Distance(x1, y1, x2, y2)) / kStepStride);
+  const int n = int(std::clamp(points, 1.0, kMaxStepPoints));
+  auto at = [&](float t, float* px, float* py) {
+    *px = x1 + t * dx;
+    *py = y1 + t * dy;
+  };
+  float clear = -1.0f;  // the last point of the step found clear, as a fraction
+  for (int k = 0; k <= n; ++k) {
+    float t = float(k) / float(n);
+    float px = 0.0f, py = 0.0f;
+    at(t, &px, &py);
+    CObstacle* obstacle = BlockingObstacleAt(arrays, px, py, map, moverClass, askingSide);
+    if (obstacle == nullptr) {
+      clear = t;
+      continue;
+    }
+    // The obstacle may begin anywhere after the last clear point: close in
+    // on its edge, keeping whichever obstacle blocks the nearest point.
+    for (int r = 0; clear >= 0.0f && r < kStepRefinements; ++r) {
+      const float mid = (clear + t) / 2.0f;
+      float mx = 0.0f, my = 0.0f;
+      at(mid, &mx, &my);
+      if (CObstacle* nearer = BlockingObstacleAt(arrays, mx, my, map, moverClass, askingSide)) {
+        obstacle = nearer;
+        t = mid;
+      } else {
+        clear = mid;
+      }
+    }
+    at(t, hx, hy);
+    *found = obstacle;
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace qor

@@ -150,9 +150,7 @@ int CHierarchyCompany::SetPath(const CNodeArray& nodes, const qor::OrderServices
         float y = kNone;
         p.GetLeaderPathPoint(services.units, &x, &y, true);
         if (!IsValid(x, y)) return;
-        auto path = std::make_unique<CNodeArray>();
-        if (!path->CopyWithStart(nodes, x, y, services.map)) return;
-        p.m_path = std::move(path);
+        p.SetPathFrom(x, y, nodes, services.map, true);
         p.IssuePath(services, true);
       });
     }

@@ -358,11 +358,13 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   void DrawHullArrow(CQorGameMap* map, qor::UnitsComponent* units);
   // "Function Unit Yellow" on the symbol when the units component's function
   // test holds for the node's units with the function flags' test bits and
-  // the target unit (index, array index, side).
+  // the target unit (index, array index, side); with 0x8 the units' guns
+  // then ring the reach of the fire order's rounds.
   virtual void DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
                                   bool platoonFlag, bool companyFlag, CQorGameMap* map,
                                   const CPieceArray* pieces, qor::UnitsComponent* units);
-  // "Function Circle Blue" on the symbol.
+  // "Function Circle Blue" on the symbol; with flags 0x10 the units' guns
+  // ring the reach of the fire order's rounds.
   virtual void DrawFunctionCircle(bool platoonFlag, bool companyFlag, CQorGameMap* map,
                                   const CPieceArray* pieces, qor::UnitsComponent* units, int flags);
   // The node when its symbol is hit at the screen point (see the source).
@@ -570,6 +572,8 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // A marker piece of the application's at the main sprite's scale on the
   // node's position; false without a position or the piece.
   bool DrawMarkerOnSymbol(const char* piece, CQorGameMap* map, qor::UnitsComponent* units);
+  // Every element's gun draws the reach of the fire order's rounds.
+  void DrawElementFireRanges(CQorGameMap* map, qor::UnitsComponent* units);
   // The hit test of the symbol with the leader's unit looked up on `side`.
   bool IsSymbolHit(int x, int y, int side, qor::UnitsComponent* units) const;
 

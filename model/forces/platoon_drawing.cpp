@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "common/app_services.h"
@@ -370,12 +371,26 @@ void CHierarchyPlatoon::DrawFunctionMarker(int functionFlags, int targetUnit, in
     return;
   }
   DrawMarkerOnSymbol("Function Unit Yellow", map, units);
+  if (functionFlags & 0x8) DrawElementFireRanges(map, units);
 }
 
 void CHierarchyPlatoon::DrawFunctionCircle(bool platoonFlag, bool companyFlag, CQorGameMap* map,
-                                           const CPieceArray*, qor::UnitsComponent* units, int) {
+                                           const CPieceArray*, qor::UnitsComponent* units, int flags) {
   if (!IsLevelShown(platoonFlag, companyFlag) || !m_mainSprite || !units) return;
   DrawMarkerOnSymbol("Function Circle Blue", map, units);
+  if (flags & 0x10) DrawElementFireRanges(map, units);
+}
+
+void CHierarchyPlatoon::DrawElementFireRanges(CQorGameMap* map, qor::UnitsComponent* units) {
+  CQorDatabase* db = qor::HasApp() ? qor::App().GetDatabase() : nullptr;
+  if (!db) return;
+  ForEachElement([&](const CHierarchyElement& e, int) {
+    CUnit* unit = GetUnitOf(e, units);
+    if (!unit) return;
+    // Each gun rings the reach of the rounds the fire order asks for.
+    const std::string ammoName = unit->GetCurrentIFAmmoName(db);
+    if (!ammoName.empty()) unit->DrawIndirectFireAmmoRange(ammoName, db, map);
+  });
 }
 
 bool CHierarchyPlatoon::IsSymbolHit(int x, int y, int side, qor::UnitsComponent* units) const {

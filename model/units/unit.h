@@ -482,6 +482,9 @@ class CUnit : public CObject {
   void DrawIndirectFireRange(int flags, CQorGameMap* map, CQorDatabase* db);
   // The reach of the named ammunition the gun carries, as a range ring.
   void DrawIndirectFireAmmoRange(const std::string& ammoName, CQorDatabase* db, CQorGameMap* map);
+  // The name of the ammunition of the application's fire order as the gun
+  // carries it; empty without a gun, a database or such rounds.
+  std::string GetCurrentIFAmmoName(CQorDatabase* db) const;
   // The gun's planned missions, drawn from the unit.
   void DrawFireMissions(CQorDatabase* db, CQorGameMap* map);
   void DrawFunctionMarker(CQorDatabase* db, CQorGameMap* map, CSprite* sprite);

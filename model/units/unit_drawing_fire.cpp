@@ -35,12 +35,17 @@ void CUnit::DrawIndirectFireRange(int flags, CQorGameMap* map, CQorDatabase* db)
   if (db == nullptr || IsUnavailable(0)) return;
   CUCapIndirectFire* gun = GunOf(*m_capabilities);
   if (gun == nullptr) return;
-  const std::string ammoName = CurrentAmmoName(*gun, db);
+  const std::string ammoName = GetCurrentIFAmmoName(db);
   if (ammoName.empty() || !gun->CanFireNow(IsHaltedAtNode(), GetVehicle(db))) return;
   if (std::unique_ptr<CSprite> circle = qor::unit_drawing::MarkerCellSprite("Function Circle Blue")) {
     DrawFunctionMarker(db, map, circle.get());
   }
   if (flags & 0x10) DrawIndirectFireAmmoRange(ammoName, db, map);
+}
+
+std::string CUnit::GetCurrentIFAmmoName(CQorDatabase* db) const {
+  CUCapIndirectFire* gun = db ? GunOf(*m_capabilities) : nullptr;
+  return gun ? CurrentAmmoName(*gun, db) : std::string();
 }
 
 void CUnit::DrawIndirectFireAmmoRange(const std::string& ammoName, CQorDatabase* db, CQorGameMap* map) {

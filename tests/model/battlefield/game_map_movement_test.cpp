@@ -21,6 +21,21 @@ class ScriptedObstacles : public qor::MapObstacles {
     *found = nullptr;
     return blockAt && std::fabs(x - blockX) < 1 && std::fabs(y - blockY) < 1;
   }
+  // A step meets the scripted block where it first passes within it.
+  int TestStep(float x1, float y1, float x2, float y2, CQorGameMap*, int, CObstacle** found, float* hx,
+               float* hy, int, int) override {
+    *found = nullptr;
+    *hx = *hy = -99.0f;
+    for (int k = 0; blockAt && k <= 100; ++k) {
+      const float x = x1 + (x2 - x1) * float(k) / 100.0f, y = y1 + (y2 - y1) * float(k) / 100.0f;
+      if (std::fabs(x - blockX) < 1 && std::fabs(y - blockY) < 1) {
+        *hx = x;
+        *hy = y;
+        return 1;
+      }
+    }
+    return 0;
+  }
   int FindCrossing(float, float, float, int, int, CQorGameMap*, CObstacle*, float* ex, float* ey,
                    CAITerrainRoute** route) override {
     if (!crossing) return 0;

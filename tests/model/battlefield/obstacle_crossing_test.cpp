@@ -9,6 +9,7 @@
 #include "common/testing/fake_app.h"
 #include "game/display/screen.h"
 #include "model/battlefield/ai_terrain.h"
+#include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/contact.h"
 #include "model/battlefield/game_map.h"
@@ -267,3 +268,42 @@ TEST_F(Crossings, PathTestGoesThroughATerrainAreasLane) {
 }
 
 }  // namespace
+
+// A wire 2 wide lies across a line running east from x 100: the line test's
+// points 5 units into each step (x 105, 115, 125, ...) straddle it, so only
+// the step from 120 to 130 meets it, at x 121.
+TEST_F(Crossings, TheLineTestStopsAtAnObstacleBetweenItsPoints) {
+  CObstacleArray enemy;
+  CObstacle* wire = friendly.AddObstacle(122, 500, 0, 2, 40, 100, 0, 0, 0, &map);
+  CObstacle* enemyWire = enemy.AddObstacle(122, 500, 0, 2, 40, 100, 0, 0, 1, &map);
+  struct Case {
+    bool enemyArray;
+    int askingSide, mover;
+    bool met;
+    const char* why;
+  };
+  const Case cases[] = {
+      {false, 0, 1, true, "the side's own wire"},
+      {false, 0, 2, true, "... stops dismounts too"},
+      {true, 0, 1, false, "an enemy wire the side has not met"},
+      {true, 1, 1, true, "... its own side knows it"},
+      {true, -1, 1, true, "... and every obstacle counts for no side"},
+  };
+  CAITerrainArray help;
+  for (const Case& c : cases) {
+    obstacles.arrays = {c.enemyArray ? nullptr : &friendly, c.enemyArray ? &enemy : nullptr, nullptr};
+    float hx = 0, hy = 0;
+    CAITerrain* found = nullptr;
+    int second = -1;
+    CObstacle* met = nullptr;
+    EXPECT_EQ(help.FindLineObstruction(100, 500, 300, 500, &hx, &hy, &found, &second, &obstacles, &map,
+                                       c.mover, c.askingSide, 0, &met),
+              c.met)
+        << c.why;
+    EXPECT_EQ(met, c.met ? (c.enemyArray ? enemyWire : wire) : nullptr) << c.why;
+    if (c.met) {
+      EXPECT_NEAR(hx, 121.0f, 0.01f) << c.why;
+      EXPECT_NEAR(hy, 500.0f, 0.01f) << c.why;
+    }
+  }
+}

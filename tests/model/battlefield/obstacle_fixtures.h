@@ -79,6 +79,11 @@ class ArrayObstacles : public MapObstacles {
     }
     return 0;
   }
+  int TestStep(float x1, float y1, float x2, float y2, CQorGameMap* map, int moverClass, CObstacle** found,
+               float* hx, float* hy, int askingSide, int) override {
+    return FindObstacleOnStepOfSides({arrays[0], arrays[1], arrays[2]}, x1, y1, x2, y2, map, moverClass,
+                                     askingSide, found, hx, hy);
+  }
   int FindCrossing(float x, float y, float heading, int moverClass, int side, CQorGameMap* map,
                    CObstacle* given, float* ex, float* ey, CAITerrainRoute** route) override {
     return FindCrossingOfSides({arrays[0], arrays[1], arrays[2]}, x, y, heading, moverClass, side, map, this,

@@ -16,14 +16,18 @@
 #include "game/display/sprite.h"
 #include "game/display/surface.h"
 #include "model/battlefield/game_map.h"
+#include "model/equipment/if_ammo.h"
+#include "model/equipment/if_ammo_array.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
+#include "model/equipment/vcap_fire_support.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/unit_order_array.h"
+#include "model/units/ucap_indirect_fire.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/forces/platoon_fixtures.h"
 #include "tools/mapgen/map_generator.h"
@@ -431,6 +435,57 @@ TEST_F(PlatoonDrawing, FunctionMarkersAndCircles) {
   p.Element(1).m_isLeader = 0;
   p.platoon.DrawFunctionCircle(true, false, &map, qor::GetMarkerPieces(), &p.fake, 0);
   EXPECT_EQ(Count(PlatoonPieces::ExtraColour(2)), 0) << "no units component, no position";
+}
+
+// A gun among the node's units rings the reach of the fire order's rounds
+// after the fire-mission test (0x8) holds, and with the circle's flag 0x10.
+TEST_F(PlatoonDrawing, FunctionMarkersRingTheGunsReach) {
+  auto he = std::make_unique<CIFAmmo>();
+  he->m_name = "HE";
+  he->m_munitionType = kMunitionHE;
+  he->m_range = 30;
+  CVCapIndirectFire record;
+  auto entry = std::make_unique<AmmoEntry>();
+  entry->index = p.base.db.GetVehicleList()->GetIFAmmo()->Add(std::move(he));
+  entry->number = 12;
+  record.m_ifAmmo.push_back(std::move(entry));
+  p.Unit(1).m_capabilities->Add(std::make_unique<CUCapIndirectFire>(&record));
+  app().database = &p.base.db;
+  Draw(false, 0, 0);
+  const COLORREF ring = RGB(128, 128, 255);
+  int vx = 0;
+  int vy = 0;
+  ASSERT_TRUE(map.MapToView(100.0f, 80.0f, &vx, &vy));
+
+  struct Case {
+    const char* what;
+    bool circle;
+    int flags;
+    bool testHolds;
+    int roundType;
+    bool ringed;
+  };
+  for (const Case& c : {Case{"a fire mission may be planned", false, 0x8, true, kMunitionHE, true},
+                        Case{"... but the test fails", false, 0x8, false, kMunitionHE, false},
+                        Case{"another test", false, 0x20, true, kMunitionHE, false},
+                        Case{"no such rounds carried", false, 0x8, true, kMunitionSmoke, false},
+                        Case{"the circle with 0x10", true, 0x10, true, kMunitionHE, true},
+                        Case{"the circle alone", true, 0, true, kMunitionHE, false}}) {
+    Clear();
+    p.fake.functionTestResult = c.testHolds;
+    app().State().fireOrder.roundType = c.roundType;
+    if (c.circle) {
+      p.platoon.DrawFunctionCircle(true, false, &map, qor::GetMarkerPieces(), &p.fake, c.flags);
+    } else {
+      p.platoon.DrawFunctionMarker(c.flags, -99, -99, 0, true, false, &map, qor::GetMarkerPieces(), &p.fake);
+    }
+    EXPECT_EQ(Count(ring) > 0, c.ringed) << c.what;
+    if (c.ringed) {
+      Save("function_ring");
+      EXPECT_EQ(screen.GetBackBuffer()->GetPixel(vx, vy), ring) << c.what << ": 30 north of the gun";
+    }
+  }
+  app().database = nullptr;
 }
 
 TEST_F(PlatoonDrawing, OrdersDrawTheirMarkersWithTheSymbol) {

@@ -21,6 +21,17 @@ class WestBarrier : public MapObstacles {
     asked.push_back(param);
     return x < 15.0f ? 1 : 0;
   }
+  // A step reaching west of x = 15 meets the barrier at its edge.
+  int TestStep(float x1, float y1, float x2, float y2, CQorGameMap*, int, CObstacle** found, float* hx,
+               float* hy, int, int) override {
+    *found = nullptr;
+    *hx = *hy = -99.0f;
+    if (x1 >= 15.0f && x2 >= 15.0f) return 0;
+    const float t = x1 < 15.0f ? 0.0f : (x1 - 15.0f) / (x1 - x2);
+    *hx = x1 + t * (x2 - x1);
+    *hy = y1 + t * (y2 - y1);
+    return 1;
+  }
   // No way through the barrier.
   int FindCrossing(float, float, float, int, int, CQorGameMap*, CObstacle*, float* ex, float* ey,
                    CAITerrainRoute** route) override {
