@@ -1,0 +1,143 @@
+// The vehicle carrier: limits by number, weight and area, and what its cargo
+// adds to it.
+#include <algorithm>
+#include <vector>
+
+#include "model/equipment/qor_database.h"
+#include "model/equipment/vcap_carriers.h"
+#include "model/equipment/vehicle.h"
+#include "model/units/ucap_carriers.h"
+#include "model/units/unit.h"
+#include "model/units/units_component.h"
+
+namespace {
+
+// The carriers whose cargo is being walked now, outermost first. Cargo
+// lists come from files: one may name its own carrier, or carriers may name
+// each other, and a walk must still end.
+std::vector<const CUnitCapability*>& OnWalk() {
+  static std::vector<const CUnitCapability*> carriers;
+  return carriers;
+}
+
+class WalkGuard {
+ public:
+  explicit WalkGuard(const CUnitCapability* carrier) { OnWalk().push_back(carrier); }
+  ~WalkGuard() { OnWalk().pop_back(); }
+  WalkGuard(const WalkGuard&) = delete;
+  WalkGuard& operator=(const WalkGuard&) = delete;
+};
+
+}  // namespace
+
+std::vector<CUnit*> CUCapVehicleCarrier::CargoUnits(qor::UnitsComponent* units) const {
+  std::vector<CUnit*> cargo;
+  if (!units) return cargo;
+  const bool walking = std::find(OnWalk().begin(), OnWalk().end(), this) != OnWalk().end();
+  for (const auto& entry : m_carried) {
+    CUnit* u = entry ? units->GetUnit(entry->m_unitIndex, entry->m_unitArrayIndex, entry->m_side) : nullptr;
+    if (!u || std::find(cargo.begin(), cargo.end(), u) != cargo.end()) continue;
+    const CUnitCapability* carrier = u->m_capabilities->FindCapability(qor::vcap::kVehicleCarrier);
+    if (carrier == this ||
+        (walking && carrier && std::find(OnWalk().begin(), OnWalk().end(), carrier) != OnWalk().end())) {
+      continue;
+    }
+    cargo.push_back(u);
+  }
+  return cargo;
+}
+
+float CUCapVehicleCarrier::GetLoadArea(int flag, qor::UnitsComponent* units, CQorDatabase* db) {
+  WalkGuard guard(this);
+  float area = 0.0f;
+  for (CUnit* u : CargoUnits(units)) area += u->GetArea(units, db);
+  return area;
+}
+
+int CUCapVehicleCarrier::GetLoadWeight(qor::UnitsComponent* units, CQorDatabase* db) {
+  WalkGuard guard(this);
+  int weight = 0;
+  for (CUnit* u : CargoUnits(units)) weight += u->GetWeight(units, db);
+  return weight;
+}
+
+float CUCapVehicleCarrier::GetVolumeAddition(CVehicle* vehicle, CQorDatabase* db,
+                                             qor::UnitsComponent* units) {
+  const auto* vcap =
+      vehicle ? dynamic_cast<const CVCapVehicleCarrier*>(vehicle->FindCapability(qor::vcap::kVehicleCarrier))
+              : nullptr;
+  if (!vcap || !(vcap->m_carrierFlags & CVCapVehicleCarrier::kExternalContainer)) return 0.0f;
+  WalkGuard guard(this);
+  float volume = 0.0f;
+  for (CUnit* u : CargoUnits(units)) volume += u->GetTargetVolume(u->GetVehicle(db), db, units);
+  return volume;
+}
+
+int CUCapVehicleCarrier::CanAccept(const CVCapVehicleCarrier* vcap, bool carryingOnly, int* bits,
+                                   int* weightLeft, float* areaLeft, qor::UnitsComponent* units,
+                                   CQorDatabase* db) {
+  if (!vcap) return 0;
+  if (!carryingOnly) {
+    const int flags = vcap->m_carrierFlags;
+    if ((flags & CVCapVehicleCarrier::kNumberLimit) && m_carried.GetSize() >= vcap->m_numberOfDismounts)
+      return 0;
+    if (flags & CVCapVehicleCarrier::kWeightLimit) {
+      const int sum = GetLoadWeight(units, db);
+      if (weightLeft) *weightLeft = vcap->m_weightLimit - sum;
+      if (sum >= vcap->m_weightLimit) return 0;
+    }
+    if (flags & CVCapVehicleCarrier::kAreaLimit) {
+      const float sum = GetLoadArea(0, units, db);
+      if (areaLeft) *areaLeft = vcap->m_areaLimit - sum;
+      if (sum >= vcap->m_areaLimit) return 0;
+    }
+  }
+  if (bits) *bits |= vcap->GetCarryKinds();
+  return 1;
+}
+
+int CUCapVehicleCarrier::CanCarry(const CVCapVehicleCarrier* vcap, const CUnit* cargo,
+                                  qor::UnitsComponent* units, CQorDatabase* db) {
+  if (!vcap || !cargo) return 0;
+  const int cargoBits = cargo->GetCapabilityBits();
+  if (cargoBits & qor::vcap::kAircraft) return 0;
+  const int kinds = vcap->GetCarryKinds();
+  const int needed =
+      (cargoBits & qor::vcap::kDismount) ? qor::vcap::kPersonnelCarrier : qor::vcap::kVehicleCarrier;
+  if (!(kinds & needed)) return 0;
+  const int flags = vcap->m_carrierFlags;
+  if ((flags & CVCapVehicleCarrier::kNumberLimit) && m_carried.GetSize() >= vcap->m_numberOfDismounts)
+    return 0;
+  if ((flags & CVCapVehicleCarrier::kWeightLimit) &&
+      cargo->GetWeight(units, db) + GetLoadWeight(units, db) > vcap->m_weightLimit) {
+    return 0;
+  }
+  if ((flags & CVCapVehicleCarrier::kAreaLimit) &&
+      cargo->GetArea(units, db) + GetLoadArea(0, units, db) > vcap->m_areaLimit) {
+    return 0;
+  }
+  return 1;
+}
+
+std::string CUCapVehicleCarrier::GetStatusText(const CVCapVehicleCarrier* vcap,
+                                               qor::UnitsComponent* units) const {
+  if (!vcap) return {};
+  return StatusText(vcap->m_numberOfDismounts, "personnel/equipment", units);
+}
+
+int CUCapVehicleCarrier::Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map,
+                                CQorDatabase* db, qor::MapObstacles* obstacles, float heading, CUnit* unit,
+                                qor::UnitsComponent* units, int unitIndex, int arrayIndex) {
+  if (!unit) return 0;
+  if (!unit->m_stopped) {
+    const auto* vcap = dynamic_cast<const CVCapVehicleCarrier*>(
+        db && unit->GetVehicle(db) ? unit->GetVehicle(db)->FindCapability(qor::vcap::kVehicleCarrier)
+                                   : nullptr);
+    if (!vcap) return 0;
+    const bool onTheMove =
+        (m_mounting && vcap->m_mountMoving) || (m_disembarking && vcap->m_dismountMoving) ||
+        (!m_mounting && !m_disembarking && m_open && (vcap->m_mountMoving || vcap->m_dismountMoving));
+    if (!onTheMove) return 0;
+  }
+  return StepTimers(seconds);
+}
