@@ -1,9 +1,12 @@
 // Fixed- and rotary-wing aircraft: their height over the ground and the
 // fixed wing's return to its orbit point.
+#include <algorithm>
+
 #include "common/app_services.h"
 #include "game/display/sprite_sheet.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/map_sprite.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/equipment/vcap_mobility.h"
 #include "model/equipment/vehicle.h"
@@ -128,4 +131,30 @@ int CUCapRotaryWing::Update(int vehicleIndex, int seconds, CTimeSpan gameTime, C
   if (m_rotorFrame >= frames) m_rotorFrame = 0;
   if (unit) GetAltitude(&m_heightAboveGround, &m_altitude, map, db, unit);
   return 0;
+}
+
+namespace {
+
+// The rotor at the frame it has turned to, within the picture's frames.
+bool PlaceRotor(CSprite& rotor, int frame, CQorGameMap* map, float x, float y) {
+  const int frames = rotor.GetSheet() ? rotor.GetSheet()->GetCount() : 0;
+  rotor.m_frame = frames > 0 ? std::min(frame, frames - 1) : 0;
+  return qor::PlaceSpriteAtMapPoint(rotor, map, x, y);
+}
+
+}  // namespace
+
+void CUCapRotaryWing::PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                                  float scale, float heading) {
+  if (m_rotorLoaded && m_rotor) PlaceRotor(*m_rotor, m_rotorFrame, map, x, y);
+}
+
+bool CUCapRotaryWing::DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                                 float scale, bool visible, int display, float heading) {
+  if (!m_rotorLoaded || !m_rotor || !PlaceRotor(*m_rotor, m_rotorFrame, map, x, y)) return false;
+  return qor::DrawPlacedSprite(*m_rotor, map);
+}
+
+bool CUCapRotaryWing::HitTestMarker(int x, int y, bool skip) {
+  return !skip && m_rotorLoaded && m_rotor && m_rotor->HitTest(x, y);
 }

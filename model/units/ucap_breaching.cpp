@@ -220,6 +220,22 @@ void CUCapBreacher::ValidateObstacleRefs(qor::MapObstacles* obstacles) {
   if (!lanes || m_breachIndex < 0 || !lanes->GetAt(m_breachIndex)) ResetBreachTarget();
 }
 
+void CUCapBreacher::PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                                float scale, float heading) {
+  if (m_isBreaching && m_markerLoaded)
+    qor::PlaceCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+}
+
+bool CUCapBreacher::DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                               float scale, bool visible, int display, float heading) {
+  return m_isBreaching && m_markerLoaded &&
+         qor::DrawCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+}
+
+bool CUCapBreacher::HitTestMarker(int x, int y, bool skip) {
+  return m_isBreaching && m_markerLoaded && m_marker->HitTest(x, y);
+}
+
 // --- the engineer -----------------------------------------------------------
 
 namespace {

@@ -303,3 +303,19 @@ std::string CUCapMineLayer::GetStatusText() const {
   if (m_minefieldsRemaining <= 0) return "- Cannot deploy.  No minefields remaining\r\n";
   return {};
 }
+
+void CUCapMineLayer::PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                                 float scale, float heading) {
+  if (m_isDeploying && m_markerLoaded)
+    qor::PlaceCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+}
+
+bool CUCapMineLayer::DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                                float scale, bool visible, int display, float heading) {
+  return m_isDeploying && m_markerLoaded &&
+         qor::DrawCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+}
+
+bool CUCapMineLayer::HitTestMarker(int x, int y, bool skip) {
+  return m_isDeploying && m_markerLoaded && m_marker->HitTest(x, y);
+}

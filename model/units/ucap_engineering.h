@@ -129,6 +129,12 @@ class CUCapBreacher : public CUnitCapability {
   virtual int ContinueBreach(qor::BreachContext& context);
   void RenumberObstacleRefs(int obstacleSide, int removedIndex) override;
   void ValidateObstacleRefs(qor::MapObstacles* obstacles) override;
+  // "Breaching Grey", shown while breaching.
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
 
  protected:
   // The shared start of both kinds of breach.
@@ -204,6 +210,12 @@ class CUCapMineLayer : public CUnitCapability {
              qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
              int unitIndex, int arrayIndex) override;
   std::string GetStatusText() const;
+  // "Deploy Mines Green", shown while deploying.
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
 
   int m_deployCountdown = 0;
   int m_minefieldsRemaining = 0;

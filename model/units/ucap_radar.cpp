@@ -1,5 +1,6 @@
 #include "model/units/ucap_radar.h"
 
+#include "game/display/sprite.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_radar.h"
 #include "model/equipment/vehicle.h"
@@ -14,7 +15,8 @@ QOR_IMPLEMENT_SERIAL(CUCapCounterfireRadar, CUCapWaterRadar, 1)
 QOR_IMPLEMENT_SERIAL(CUCapAirRadar, CUCapWaterRadar, 1)
 QOR_IMPLEMENT_SERIAL(CUCapRadarDetector, CUCapRadar, 1)
 
-CUCapRadar::CUCapRadar() = default;
+// Read from a file, a radar still has its marker.
+CUCapRadar::CUCapRadar() { m_markerLoaded = qor::LoadMarkerSprite(m_marker, "Radiate Red"); }
 
 CUCapRadar::CUCapRadar(const CVCapRadar* vcap) {
   if (!vcap) return;
@@ -100,4 +102,27 @@ bool CUCapRadarDetector::IsDetectorActive(const CVehicle* vehicle, const CUnit* 
 std::string CUCapRadarDetector::GetStatusText(const CVCapRadar* vcap, const CUnit* unit) const {
   if (!vcap || !unit) return {};
   return StateText(*vcap, *unit, "Detecting", "Not detecting");
+}
+
+// Only a radar others can sense shows that it radiates.
+bool CUCapRadar::DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                            float scale, bool visible, int display, float heading) {
+  const CVCapRadar* vcap = RecordOf(db ? db->GetVehicle(vehicleIndex) : nullptr);
+  if (!m_isRadiating || !m_markerLoaded || !vcap ||
+      !(vcap->m_isDetectible || vcap->m_signatureStrength > 0.0f)) {
+    m_markerShown = false;
+    return false;
+  }
+  m_markerShown = qor::DrawCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+  return m_markerShown;
+}
+
+void CUCapRadar::PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                             float scale, float heading) {
+  if (m_isRadiating && m_markerLoaded)
+    qor::PlaceCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+}
+
+bool CUCapRadar::HitTestMarker(int x, int y, bool skip) {
+  return m_isRadiating && m_markerShown && m_marker && m_marker->HitTest(x, y);
 }

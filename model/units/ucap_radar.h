@@ -28,6 +28,8 @@ class CUCapRadar : public CUnitCapability {
   CUCapRadar();
   // An always-on radar starts radiating.
   explicit CUCapRadar(const CVCapRadar* vcap);
+  CUCapRadar(const CUCapRadar&) = delete;
+  CUCapRadar& operator=(const CUCapRadar&) = delete;
   ~CUCapRadar() override;
   // The radiating flag as 16 bits.
   void Serialize(CArchive& ar) override;
@@ -55,10 +57,17 @@ class CUCapRadar : public CUnitCapability {
   void DetectByRadar(qor::RadarQuery& query) override;
   // The vehicle's capability of this radar's kind; null without it.
   const CVCapRadar* RecordOf(const CVehicle* vehicle) const;
+  // "Radiate Red", shown while radiating when others can sense it.
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
 
   int m_isRadiating = 0;
   std::unique_ptr<CSprite> m_marker;  // "Radiate Red"
   bool m_markerLoaded = false;
+  bool m_markerShown = false;  // drawn in the last pass
 };
 
 class CUCapDismountRadar : public CUCapRadar {
@@ -116,4 +125,12 @@ class CUCapRadarDetector : public CUCapRadar {
   bool IsDetectorActive(const CVehicle* vehicle, const CUnit* unit) const;
   std::string GetStatusText(const CVCapRadar* vcap, const CUnit* unit) const override;
   void DetectByRadar(qor::RadarQuery& query) override;
+  // Listening shows nothing.
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override {}
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override {
+    return false;
+  }
+  bool HitTestMarker(int x, int y, bool skip) override { return false; }
 };

@@ -219,6 +219,22 @@ std::string CUCapSmoker::GetSmokeText(const CVCapSmoker* vcap) const {
   return "Smoke remaining: " + std::to_string(static_cast<int>(minutes + 0.5f)) + " min";
 }
 
+void CUCapSmoker::PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                              float scale, float heading) {
+  if (m_isSmoking && m_markerLoaded)
+    qor::PlaceCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+}
+
+bool CUCapSmoker::DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
+                             float scale, bool visible, int display, float heading) {
+  return m_isSmoking && m_markerLoaded &&
+         qor::DrawCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+}
+
+bool CUCapSmoker::HitTestMarker(int x, int y, bool skip) {
+  return m_isSmoking && m_markerLoaded && m_marker->HitTest(x, y);
+}
+
 void CUCapFixedWing::Serialize(CArchive& ar) {
   ar.Short(m_altitude);
   ar.Short(m_heightAboveGround);

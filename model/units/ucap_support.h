@@ -131,6 +131,12 @@ class CUCapSmoker : public CUnitCapability {
              int unitIndex, int arrayIndex) override;
   // The smoke left for the unit's status lines; empty without `vcap`.
   std::string GetSmokeText(const CVCapSmoker* vcap) const;
+  // "Smoke Grey", shown while smoking.
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
 
   int m_releaseCountdown = 0;
   int m_smokeRemaining = 0;
@@ -189,6 +195,12 @@ class CUCapRotaryWing : public CUnitCapability {
   int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
              qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
              int unitIndex, int arrayIndex) override;
+  // The rotor turning over the unit.
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
 
   int m_altitude = 0;
   int m_heightAboveGround = 0;
