@@ -155,7 +155,20 @@ class CUCapVehicleCarrier : public CUCapPersonnelCarrier {
              qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
              int unitIndex, int arrayIndex) override;
 
+  // Carried units on water or under a round take the hit themselves, when
+  // the cargo is unprotected; those destroyed leave the carrier.
+  bool OnIndirectFireHit(const qor::AreaHit& hit) override;
+  // Carried units that may fire do, from the carrier's place and heading.
+  void FireStep(qor::CarriedFireStep& step) override;
+
   // The units aboard, each once: entries naming this carrier again (through
   // any depth of carriers) or a unit already listed are left out.
   std::vector<CUnit*> CargoUnits(qor::UnitsComponent* units) const;
+
+ private:
+  struct Cargo {
+    const CCarriedUnit* entry;
+    CUnit* unit;
+  };
+  std::vector<Cargo> CargoEntries(qor::UnitsComponent* units) const;
 };

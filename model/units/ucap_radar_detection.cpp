@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/spot_report.h"
@@ -29,13 +30,6 @@ qor::RadarParams SecondSet(const CVCapWaterRadar& v) {
           v.m_ignoreTerrain2, v.m_ignoreLOS2,  v.m_detectMovingOnly2};
 }
 
-// Mils wrapped into -3199..3200.
-int WrapMils(int v) {
-  if (v < -3200) return 3199 - ((3199 - v) % 6400);
-  if (v > 3200) return (v + 3199) % 6400 - 3199;
-  return v;
-}
-
 bool IsAircraftClass(int moverClass) { return moverClass == 4 || moverClass == 8; }
 
 }  // namespace
@@ -51,8 +45,8 @@ int CUCapRadar::RadarDetect(qor::RadarQuery& q, const qor::RadarParams& p, float
   const float bearing = std::atan2(dx, dy);
   if (p.leftLimit != -99 && p.rightLimit != -99) {
     const float facing = heading != -99.0f ? heading : observer->m_heading;
-    const int t = WrapMils(static_cast<int>(std::floor((bearing - facing) * 1018.5916f + 0.5f)));
-    if (t < WrapMils(p.leftLimit) || t > WrapMils(p.rightLimit)) return 0;
+    const int t = qor::WrapRelativeMils(static_cast<int>(std::floor((bearing - facing) * 1018.5916f + 0.5f)));
+    if (t < qor::WrapRelativeMils(p.leftLimit) || t > qor::WrapRelativeMils(p.rightLimit)) return 0;
   }
   float distance = 0.0f;
   float visibility = 1.0f;

@@ -1,11 +1,16 @@
 // The vehicle carrier: limits by number, weight and area, and what its cargo
 // adds to it.
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
+#include "common/geometry.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vehicle.h"
+#include "model/forces/unit_ref_array.h"
+#include "model/units/combat_hits.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
@@ -30,21 +35,93 @@ class WalkGuard {
 
 }  // namespace
 
-std::vector<CUnit*> CUCapVehicleCarrier::CargoUnits(qor::UnitsComponent* units) const {
-  std::vector<CUnit*> cargo;
+std::vector<CUCapVehicleCarrier::Cargo> CUCapVehicleCarrier::CargoEntries(qor::UnitsComponent* units) const {
+  std::vector<Cargo> cargo;
   if (!units) return cargo;
   const bool walking = std::find(OnWalk().begin(), OnWalk().end(), this) != OnWalk().end();
   for (const auto& entry : m_carried) {
     CUnit* u = entry ? units->GetUnit(entry->m_unitIndex, entry->m_unitArrayIndex, entry->m_side) : nullptr;
-    if (!u || std::find(cargo.begin(), cargo.end(), u) != cargo.end()) continue;
+    if (!u || std::any_of(cargo.begin(), cargo.end(), [u](const Cargo& c) { return c.unit == u; })) continue;
     const CUnitCapability* carrier = u->m_capabilities->FindCapability(qor::vcap::kVehicleCarrier);
     if (carrier == this ||
         (walking && carrier && std::find(OnWalk().begin(), OnWalk().end(), carrier) != OnWalk().end())) {
       continue;
     }
-    cargo.push_back(u);
+    cargo.push_back({entry.get(), u});
   }
   return cargo;
+}
+
+std::vector<CUnit*> CUCapVehicleCarrier::CargoUnits(qor::UnitsComponent* units) const {
+  std::vector<CUnit*> cargo;
+  for (const Cargo& c : CargoEntries(units)) cargo.push_back(c.unit);
+  return cargo;
+}
+
+bool CUCapVehicleCarrier::OnIndirectFireHit(const qor::AreaHit& hit) {
+  CUnit* carrier = hit.unit;
+  CVehicle* vehicle = carrier && hit.db ? carrier->GetVehicle(hit.db) : nullptr;
+  const auto* vcap =
+      vehicle ? dynamic_cast<const CVCapVehicleCarrier*>(vehicle->FindCapability(qor::vcap::kVehicleCarrier))
+              : nullptr;
+  if (!vcap || !(vcap->m_carrierFlags & CVCapVehicleCarrier::kUnprotected)) return true;
+  WalkGuard guard(this);
+  const CTimeSpan now(hit.elapsedSeconds);
+  for (const Cargo& c : CargoEntries(hit.units)) {
+    CUnit* cargo = c.unit;
+    const int index = c.entry->m_unitIndex;
+    const int array = c.entry->m_unitArrayIndex;
+    if (hit.impact) {
+      cargo->RollImpactKill(index, array, hit.impact, hit.db, hit.map, hit.obstacles, hit.holes, hit.units,
+                            now, hit.structureModifier);
+    } else if (hit.burstWeapon) {
+      cargo->ApplyBurstImpact(carrier->m_x, carrier->m_y, index, array, hit.burstWeapon, now, hit.map, hit.db,
+                              hit.units, hit.obstacles, hit.holes);
+    }
+    if (!cargo->m_destroyed) continue;
+    // The wreck is left where the carrier is.
+    cargo->ClearCarrierRef();
+    cargo->InitCarriedUnits();
+    cargo->m_x = carrier->m_x;
+    cargo->m_y = carrier->m_y;
+    for (int i = m_carried.GetSize() - 1; i >= 0; --i) {
+      if (m_carried.GetAt(i) == c.entry) m_carried.RemoveAt(i);
+    }
+  }
+  return true;
+}
+
+void CUCapVehicleCarrier::FireStep(qor::CarriedFireStep& step) {
+  CUnit* carrier = step.unit;
+  CVehicle* vehicle = carrier && step.db ? carrier->GetVehicle(step.db) : nullptr;
+  const auto* vcap =
+      vehicle ? dynamic_cast<const CVCapVehicleCarrier*>(vehicle->FindCapability(qor::vcap::kVehicleCarrier))
+              : nullptr;
+  if (!vcap || !vcap->m_carriedUnitsCanFire) return;
+  int left = -99;
+  int right = -99;
+  if (vcap->m_canFireLeftLimit != -99 && vcap->m_canFireRightLimit != -99) {
+    const int facing = static_cast<int>(std::floor(carrier->m_heading * qor::kMilsPerRadian + 0.5f));
+    left = qor::WrapRelativeMils(facing + vcap->m_canFireLeftLimit);
+    right = qor::WrapRelativeMils(facing + vcap->m_canFireRightLimit);
+  }
+  WalkGuard guard(this);
+  for (const Cargo& c : CargoEntries(step.units)) {
+    CUnit* cargo = c.unit;
+    cargo->m_heading = carrier->m_heading;
+    cargo->m_x = carrier->m_x;
+    cargo->m_y = carrier->m_y;
+    // It sees what the carrier sees.
+    auto seen = std::make_unique<CUnitRefArray>();
+    if (carrier->m_detections) {
+      for (const auto& ref : *carrier->m_detections) {
+        if (ref) seen->Add(std::make_unique<CUnitRef>(*ref));
+      }
+    }
+    cargo->m_detections = std::move(seen);
+    cargo->FireStep(c.entry->m_unitIndex, c.entry->m_unitArrayIndex, step.units, step.db, step.map,
+                    step.obstacles, step.holes, true, carrier->IsHaltedAtNode(), left, right);
+  }
 }
 
 float CUCapVehicleCarrier::GetLoadArea(int flag, qor::UnitsComponent* units, CQorDatabase* db) {

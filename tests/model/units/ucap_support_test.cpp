@@ -13,6 +13,8 @@
 #include "model/equipment/vcap_engineering.h"
 #include "model/equipment/vcap_fire_support.h"
 #include "model/equipment/vcap_mobility.h"
+#include "model/forces/unit_ref_array.h"
+#include "model/units/combat_hits.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/unit.h"
@@ -203,7 +205,7 @@ TEST_F(Support, VehicleCarrierLimitsAndStatus) {
 TEST_F(Support, CargoWalksEndOnLoops) {
   fixture.Vehicle(0)->m_width = 2;
   fixture.Vehicle(0)->m_length = 5;
-  Give(std::make_unique<CVCapVehicleCarrier>());
+  Give(std::make_unique<CVCapVehicleCarrier>())->m_carriedUnitsCanFire = 1;
   auto a = UnitAt(20.0f, 20.0f, true);
   auto b = UnitAt(30.0f, 20.0f, true);
   units.units[{0, 0, 0}] = a.get();
@@ -215,6 +217,16 @@ TEST_F(Support, CargoWalksEndOnLoops) {
   cb->m_carried.Add(std::make_unique<CCarriedUnit>(0, 0, 0));
   EXPECT_EQ(ca->CargoUnits(&units), std::vector<CUnit*>{b.get()});
   EXPECT_FLOAT_EQ(a->GetArea(&units, db), 20.0f) << "itself and the second carrier, once each";
+
+  // Carried units fire from the carrier, seeing what it sees.
+  a->m_heading = 1.0f;
+  a->m_detections->Add(std::make_unique<CUnitRef>(4, 0, 1));
+  CarriedFireStep step{a.get(), &units, db, &flat.map, nullptr, nullptr};
+  ca->FireStep(step);
+  EXPECT_EQ(b->m_x, 20.0f);
+  EXPECT_EQ(b->m_heading, 1.0f);
+  EXPECT_EQ(b->m_detections->GetSize(), 1);
+  EXPECT_EQ(a->m_x, 20.0f) << "the entry naming the carrier is passed over";
 }
 
 TEST_F(Support, MovingIndirectFireCountsDownOnTheMove) {
