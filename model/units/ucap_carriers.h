@@ -158,6 +158,10 @@ class CUCapVehicleCarrier : public CUCapPersonnelCarrier {
   // Carried units on water or under a round take the hit themselves, when
   // the cargo is unprotected; those destroyed leave the carrier.
   bool OnIndirectFireHit(const qor::AreaHit& hit) override;
+  // A hit on the carrier may kill a unit aboard, by the firing weapon's
+  // kill percentage against it; true when one was destroyed or its own
+  // capabilities took the hit.
+  bool OnHit(const qor::DirectHit& hit) override;
   // Carried units that may fire do, from the carrier's place and heading.
   void FireStep(qor::CarriedFireStep& step) override;
 
@@ -171,4 +175,6 @@ class CUCapVehicleCarrier : public CUCapPersonnelCarrier {
     CUnit* unit;
   };
   std::vector<Cargo> CargoEntries(qor::UnitsComponent* units) const;
+  // A unit aboard destroyed: it leaves the carrier where that stands.
+  void DropWreck(const Cargo& cargo, const CUnit& carrier);
 };

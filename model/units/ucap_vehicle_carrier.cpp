@@ -5,12 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "common/app_services.h"
 #include "common/geometry.h"
+#include "model/battlefield/spot_report.h"
+#include "model/equipment/kill_percentage_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vehicle.h"
+#include "model/equipment/weapon_array.h"
 #include "model/forces/unit_ref_array.h"
 #include "model/units/combat_hits.h"
+#include "model/units/combat_support.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
@@ -78,17 +83,51 @@ bool CUCapVehicleCarrier::OnIndirectFireHit(const qor::AreaHit& hit) {
       cargo->ApplyBurstImpact(carrier->m_x, carrier->m_y, index, array, hit.burstWeapon, now, hit.map, hit.db,
                               hit.units, hit.obstacles, hit.holes);
     }
-    if (!cargo->m_destroyed) continue;
-    // The wreck is left where the carrier is.
-    cargo->ClearCarrierRef();
-    cargo->InitCarriedUnits();
-    cargo->m_x = carrier->m_x;
-    cargo->m_y = carrier->m_y;
-    for (int i = m_carried.GetSize() - 1; i >= 0; --i) {
-      if (m_carried.GetAt(i) == c.entry) m_carried.RemoveAt(i);
-    }
+    if (cargo->m_destroyed) DropWreck(c, *carrier);
   }
   return true;
+}
+
+void CUCapVehicleCarrier::DropWreck(const Cargo& c, const CUnit& carrier) {
+  c.unit->ClearCarrierRef();
+  c.unit->InitCarriedUnits();
+  c.unit->m_x = carrier.m_x;
+  c.unit->m_y = carrier.m_y;
+  for (int i = m_carried.GetSize() - 1; i >= 0; --i) {
+    if (m_carried.GetAt(i) == c.entry) m_carried.RemoveAt(i);
+  }
+}
+
+bool CUCapVehicleCarrier::OnHit(const qor::DirectHit& hit) {
+  const auto* vcap = hit.targetVehicle ? dynamic_cast<const CVCapVehicleCarrier*>(
+                                             hit.targetVehicle->FindCapability(qor::vcap::kVehicleCarrier))
+                                       : nullptr;
+  const int reach = CVCapVehicleCarrier::kUnprotected | CVCapVehicleCarrier::kExternalContainer;
+  if (!vcap || !(vcap->m_carrierFlags & reach) || !hit.target || !hit.db) return false;
+  WalkGuard guard(this);
+  for (const Cargo& c : CargoEntries(hit.units)) {
+    CVehicle* cargoVehicle = c.unit->GetVehicle(hit.db);
+    const CKillPercentageArray* table = cargoVehicle ? cargoVehicle->m_killPercentages.get() : nullptr;
+    const CWeaponPercentages* row = table ? table->GetEntry(hit.weaponIndex) : nullptr;
+    const int kill = row ? row->GetValueForAspectCode(hit.aspect) : 0;
+    if (kill > 0 && qor::CombatRoll() <= kill) {
+      c.unit->Destroy(c.entry->m_unitIndex, c.entry->m_unitArrayIndex, hit.units, hit.db, hit.map,
+                      hit.obstacles, hit.holes);
+      const CWeaponArray* weapons = hit.db->GetWeaponList();
+      if (weapons) {
+        qor::PostSpotReport(qor::MakeKillReport(
+            hit.shooter, hit.shooterVehicle, hit.shooterUnit, hit.shooterArray, c.unit, cargoVehicle,
+            weapons->GetAt(hit.weaponIndex), qor::App().GetElapsedGameTime()));
+      }
+      DropWreck(c, *hit.target);
+      return true;
+    }
+    qor::DirectHit passed = hit;
+    passed.target = c.unit;
+    passed.targetVehicle = cargoVehicle;
+    if (c.unit->m_capabilities->OnHit(passed)) return true;
+  }
+  return false;
 }
 
 void CUCapVehicleCarrier::FireStep(qor::CarriedFireStep& step) {

@@ -9,6 +9,7 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/battlefield/terrain_type.h"
+#include "model/equipment/kill_percentage_array.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vcap_engineering.h"
 #include "model/equipment/vcap_fire_support.h"
@@ -276,6 +277,41 @@ TEST_F(Support, AmmunitionEntriesOutsideOrEmptyAreSkipped) {
   EXPECT_EQ(carrier->m_entries[2]->number, 7);
   EXPECT_EQ(stock->m_entries[2]->number, 2);
   EXPECT_EQ(carrier->m_entries[1]->number, 0) << "nothing to take from an empty entry";
+}
+
+// A hit on an unprotected carrier kills the first unit aboard that the
+// weapon's table lets it kill, and only that one.
+TEST_F(Support, HitsOnTheCarrierReachTheCargo) {
+  auto* record = Give(std::make_unique<CVCapVehicleCarrier>());
+  record->m_carrierFlags = CVCapVehicleCarrier::kUnprotected;
+  CVehicle* vehicle = fixture.Vehicle(0);
+  vehicle->m_killPercentages = std::make_unique<CKillPercentageArray>();
+  vehicle->m_killPercentages->Add(std::make_unique<CWeaponPercentages>(0, 0, 0, 0, 0));
+  vehicle->m_killPercentages->Add(std::make_unique<CWeaponPercentages>(100, 0, 0, 0, 0));
+  auto carrier = UnitAt(20.0f, 20.0f, true);
+  auto first = UnitAt(40.0f, 20.0f, true);
+  auto second = UnitAt(50.0f, 20.0f, true);
+  units.units[{0, 0, 0}] = carrier.get();
+  units.units[{1, 0, 0}] = first.get();
+  units.units[{2, 0, 0}] = second.get();
+  auto* cap =
+      dynamic_cast<CUCapVehicleCarrier*>(carrier->m_capabilities->FindCapability(vcap::kVehicleCarrier));
+  for (int i : {0, 1, 2}) cap->m_carried.Add(std::make_unique<CCarriedUnit>(i, 0, 0));
+  DirectHit hit;
+  hit.aspect = 1;
+  hit.target = carrier.get();
+  hit.targetVehicle = vehicle;
+  hit.units = &units;
+  hit.db = db;
+  hit.weaponIndex = 0;
+  EXPECT_FALSE(cap->OnHit(hit)) << "weapon 0 kills nothing";
+  hit.weaponIndex = 1;
+  EXPECT_TRUE(cap->OnHit(hit));
+  EXPECT_TRUE(first->m_destroyed);
+  EXPECT_FALSE(second->m_destroyed);
+  EXPECT_FALSE(carrier->m_destroyed) << "the entry naming the carrier is passed over";
+  EXPECT_EQ(first->m_x, 20.0f);
+  EXPECT_EQ(cap->m_carried.GetSize(), 2);
 }
 
 }  // namespace
