@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/app_services.h"
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
@@ -414,6 +415,14 @@ int CHierarchyPlatoon::ListElementDescriptions(qor::UnitsComponent* units, CQorD
     if (!text.empty()) lines->push_back(std::move(text));
   });
   return 1;
+}
+
+std::string CHierarchyPlatoon::DescribeForList(qor::UnitsComponent* units, CQorDatabase* db) const {
+  if (!units || !db) return {};
+  const int echelon = qor::App().GetForceEchelonSetting(m_side);
+  // The enemy's unset setting (-99) already counts as one echelon up.
+  const bool platoon = m_side == 1 ? echelon == 0 : echelon <= 0;
+  return m_name + (platoon ? "\t\t(Platoon)" : "\t\t(Company)");
 }
 
 int CHierarchyPlatoon::ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
