@@ -131,6 +131,22 @@ TEST_F(Engineering, DoNotEmplaceAndMovingOff) {
   EXPECT_EQ(e->m_isDisplacing, 1);
 }
 
+TEST_F(Engineering, DeploymentStartsHaltedUnitsDugIn) {
+  fixture.app.SetClockRunning(false);
+  fixture.app.SetElapsed(CTimeSpan(0));
+  for (bool told : {false, true}) {
+    auto u = UnitAt(20.0f, 20.0f, {});
+    u->m_path->GetAt(0)->AddNodeOrder(node_order::kStop);
+    u->m_stopped = 1;
+    CUCapEmplace* e = Emplace(*u);
+    e->SetEmplacedNow(false);
+    e->m_doNotEmplace = told ? 1 : 0;
+    e->OnClockStart(0, db, u.get());
+    EXPECT_EQ(e->m_isEmplaced, told ? 0 : 1);
+    EXPECT_EQ(e->m_emplaceCountdown, 0) << "no digging time in the deployment phase";
+  }
+}
+
 TEST_F(Engineering, BreachDroppedWhenTurnedOffItsDirection) {
   struct Case {
     float angle;

@@ -314,5 +314,32 @@ TEST_F(Support, HitsOnTheCarrierReachTheCargo) {
   EXPECT_EQ(cap->m_carried.GetSize(), 2);
 }
 
+TEST_F(Support, ObserverDesignatesUntilItsNextStep) {
+  auto* record = Give(std::make_unique<CVCapObserver>());
+  auto u = UnitAt(20.0f, 20.0f, true);
+  auto* observer = dynamic_cast<CUCapObserver*>(u->m_capabilities->FindCapability(vcap::kObserver));
+  ASSERT_NE(observer, nullptr);
+  EXPECT_TRUE(u->IsObserverReady());
+  EXPECT_EQ(observer->DesignateTarget(db, 0, 30.0f, 30.0f, 20.0f, 20.0f), -99.0f)
+      << "the laser is not coaxial";
+  EXPECT_FALSE(u->IsObserverReady());
+  EXPECT_EQ(observer->m_designatedX, 30.0f);
+  record->m_coaxial = 1;
+  EXPECT_FLOAT_EQ(observer->DesignateTarget(db, 0, 30.0f, 30.0f, 20.0f, 20.0f), 0.7853982f);
+  Step(*observer, *u, 1);
+  EXPECT_TRUE(observer->IsFree()) << "a designation lasts until the next step";
+
+  // A held observation follows the removal of units of its side.
+  observer->m_observedUnit = 5;
+  observer->m_observedArray = 2;
+  observer->m_observedSide = 1;
+  observer->RenumberUnitRefs(0, 1, 2, 3);
+  EXPECT_EQ(observer->m_observedUnit, 4);
+  observer->RenumberUnitRefs(0, 1, 1, 0);
+  EXPECT_EQ(observer->m_observedUnit, 4) << "another array of that side";
+  observer->RenumberUnitRefs(0, 1, 2, 4);
+  EXPECT_EQ(observer->m_observedUnit, -99);
+}
+
 }  // namespace
 }  // namespace qor::testing
