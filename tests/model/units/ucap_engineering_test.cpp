@@ -372,5 +372,36 @@ TEST_F(Breaching, EngineerWorksThenOpensTheWholeLane) {
   EXPECT_EQ(fixture.app.syncSent[0].second, Record(1, 5, 2, 0, *lane));
 }
 
+// A breach read from a file may name an obstacle, terrain object or lane
+// that is not there: the unit forgets it and drives on.
+TEST_F(Breaching, BreachesOfMissingObjectsAreDropped) {
+  auto record = std::make_unique<CVCapBreacher>();
+  record->m_breachSpeed = 2.0f;
+  record->m_obstacleTypes = CObstacle::kWire;
+  fixture.Vehicle(0)->m_capabilities->Add(std::move(record));
+  struct Case {
+    int object, side, lane;
+  };
+  for (const Case& c : {Case{40, 1, 0}, Case{0, 1, 7}, Case{99, -99, 0}, Case{-5, -99, 0}, Case{0, 9, 0}}) {
+    SCOPED_TRACE(std::to_string(c.object) + " of side " + std::to_string(c.side) + ", lane " +
+                 std::to_string(c.lane));
+    auto u = UnitAt(20.0f, 20.0f, {{30.0f, 20.0f}});
+    auto* b = dynamic_cast<CUCapBreacher*>(u->m_capabilities->FindCapability(vcap::kBreacher));
+    b->m_isBreaching = 1;
+    b->m_obstacleIndex = c.object;
+    b->m_obstacleSide = c.side;
+    b->m_breachIndex = c.lane;
+    Tick(*u, 1000, &obstacles);
+    EXPECT_FALSE(u->IsBreaching());
+    EXPECT_NEAR(u->m_x, 20.6f, 1e-5) << "and moves on as usual";
+    b->m_isBreaching = 1;
+    b->m_obstacleIndex = c.object;
+    b->m_obstacleSide = c.side;
+    b->m_breachIndex = c.lane;
+    b->ValidateObstacleRefs(&obstacles);
+    EXPECT_EQ(b->m_isBreaching, 0);
+  }
+}
+
 }  // namespace
 }  // namespace qor::testing
