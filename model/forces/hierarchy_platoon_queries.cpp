@@ -461,3 +461,12 @@ int CHierarchyPlatoon::ListWithCounts(std::vector<std::string>* names, std::vect
   (*counts)[own] = static_cast<int16_t>(count);
   return 1;
 }
+
+int CHierarchyPlatoon::NotifyElements(int code, CHierarchyPlatoon* receiver,
+                                      const qor::OrderServices& services) const {
+  if (!receiver) return 1;
+  ForEachElement([&](const CHierarchyElement& e, int) {
+    receiver->OnUnitEvent(code, e.m_unitIndex, e.m_unitArrayIndex, m_side, services);
+  });
+  return 1;
+}

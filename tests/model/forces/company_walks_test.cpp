@@ -198,6 +198,36 @@ TEST(CompanyWalks, OwnAndPlatoonAnswersCombine) {
          return NodesAsking(s);
        },
        "1 Plt,2 Plt,A Co"},
+      {"carriers: own first, then platoons, their cargo kinds ORed",
+       [](CompanyUnits& s) {
+         qor::HierarchyChildren list;
+         int kinds = 0;
+         const int n = s.co->CollectCarriers(&list, &s.fake, &s.base.db, &kinds);
+         return std::to_string(n) + " " + Names(list) + " " + std::to_string(kinds);
+       },
+       "4 XO,E0,E1,E3 4"},
+      {"a condition: own units and every platoon's",
+       [](CompanyUnits& s) {
+         // Condition 1: no team on foot; teams are units 2 (own) and 4 (platoon 2).
+         std::string out = std::to_string(s.co->AllUnitsSatisfy(&s.fake, &s.base.db, 1));
+         s.Named("HQ").m_detached = 1;
+         out += std::to_string(s.co->AllUnitsSatisfy(&s.fake, &s.base.db, 1));
+         s.Unit(4).m_destroyed = 1;
+         return out + std::to_string(s.co->AllUnitsSatisfy(&s.fake, &s.base.db, 1));
+       },
+       "001"},
+      {"suppression widths summed: four tanks of 6, two teams of 2",
+       [](CompanyUnits& s) { return std::to_string(s.co->SumUnitValue(&s.fake, &s.base.db, -99, -99)); },
+       "28.000000"},
+      {"list lines: own elements, then each platoon's list text",
+       [](CompanyUnits& s) {
+         std::vector<std::string> lines;
+         s.co->ListElementDescriptions(&s.fake, &s.base.db, &lines);
+         std::string out;
+         for (const std::string& line : lines) out += line + "|";
+         return out;
+       },
+       "\t\t(Team)|\t\t(Tank)|1 Plt\t\t(Platoon)|2 Plt\t\t(Platoon)|"},
   };
   for (const Row& row : rows) {
     CompanyUnits scene;
