@@ -10,6 +10,7 @@
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/global_map.h"
 #include "model/battlefield/map_obstacles.h"
+#include "model/battlefield/map_sprite.h"
 #include "model/battlefield/obstacle.h"
 #include "model/battlefield/terrain.h"
 #include "model/battlefield/terrain_array.h"
@@ -22,6 +23,7 @@
 #include "model/units/sync_records.h"
 #include "model/units/ucap_engineering.h"
 #include "model/units/unit.h"
+#include "model/units/unit_drawing_support.h"
 
 namespace {
 
@@ -223,13 +225,14 @@ void CUCapBreacher::ValidateObstacleRefs(qor::MapObstacles* obstacles) {
 void CUCapBreacher::PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
                                 float scale, float heading) {
   if (m_isBreaching && m_markerLoaded)
-    qor::PlaceCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+    qor::unit_drawing::PlaceAttachedMarker(*m_marker, vehicleIndex, db, map, x, y, scale);
 }
 
 bool CUCapBreacher::DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
                                float scale, bool visible, int display, float heading) {
   return m_isBreaching && m_markerLoaded &&
-         qor::DrawCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+         qor::unit_drawing::PlaceAttachedMarker(*m_marker, vehicleIndex, db, map, x, y, scale) &&
+         qor::DrawPlacedSprite(*m_marker, map);
 }
 
 bool CUCapBreacher::HitTestMarker(int x, int y, bool skip) {

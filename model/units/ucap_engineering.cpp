@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/app_services.h"
+#include "model/battlefield/map_sprite.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_engineering.h"
 #include "model/equipment/vehicle.h"
@@ -11,6 +12,7 @@
 #include "model/orders/node_order.h"
 #include "model/scenario/document_services.h"
 #include "model/units/unit.h"
+#include "model/units/unit_drawing_support.h"
 #include "model/units/unit_menu.h"
 
 QOR_IMPLEMENT_SERIAL(CUCapEmplace, CUnitCapability, 1)
@@ -307,13 +309,14 @@ std::string CUCapMineLayer::GetStatusText() const {
 void CUCapMineLayer::PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
                                  float scale, float heading) {
   if (m_isDeploying && m_markerLoaded)
-    qor::PlaceCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+    qor::unit_drawing::PlaceAttachedMarker(*m_marker, vehicleIndex, db, map, x, y, scale);
 }
 
 bool CUCapMineLayer::DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
                                 float scale, bool visible, int display, float heading) {
   return m_isDeploying && m_markerLoaded &&
-         qor::DrawCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+         qor::unit_drawing::PlaceAttachedMarker(*m_marker, vehicleIndex, db, map, x, y, scale) &&
+         qor::DrawPlacedSprite(*m_marker, map);
 }
 
 bool CUCapMineLayer::HitTestMarker(int x, int y, bool skip) {

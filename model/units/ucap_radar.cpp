@@ -1,11 +1,13 @@
 #include "model/units/ucap_radar.h"
 
 #include "game/display/sprite.h"
+#include "model/battlefield/map_sprite.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_radar.h"
 #include "model/equipment/vehicle.h"
 #include "model/orders/node_order.h"
 #include "model/units/unit.h"
+#include "model/units/unit_drawing_support.h"
 #include "model/units/unit_menu.h"
 
 QOR_IMPLEMENT_SERIAL(CUCapRadar, CUnitCapability, 1)
@@ -113,14 +115,15 @@ bool CUCapRadar::DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map
     m_markerShown = false;
     return false;
   }
-  m_markerShown = qor::DrawCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+  m_markerShown = qor::unit_drawing::PlaceAttachedMarker(*m_marker, vehicleIndex, db, map, x, y, scale) &&
+                  qor::DrawPlacedSprite(*m_marker, map);
   return m_markerShown;
 }
 
 void CUCapRadar::PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
                              float scale, float heading) {
   if (m_isRadiating && m_markerLoaded)
-    qor::PlaceCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+    qor::unit_drawing::PlaceAttachedMarker(*m_marker, vehicleIndex, db, map, x, y, scale);
 }
 
 bool CUCapRadar::HitTestMarker(int x, int y, bool skip) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/app_services.h"
+#include "model/battlefield/map_sprite.h"
 #include "model/equipment/if_ammo.h"
 #include "model/equipment/if_ammo_array.h"
 #include "model/equipment/piece_array.h"
@@ -18,6 +19,7 @@
 #include "model/scenario/document_services.h"
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/unit.h"
+#include "model/units/unit_drawing_support.h"
 #include "model/units/unit_menu.h"
 
 QOR_IMPLEMENT_SERIAL(CUCapObserver, CUnitCapability, 1)
@@ -222,13 +224,14 @@ std::string CUCapSmoker::GetSmokeText(const CVCapSmoker* vcap) const {
 void CUCapSmoker::PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
                               float scale, float heading) {
   if (m_isSmoking && m_markerLoaded)
-    qor::PlaceCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+    qor::unit_drawing::PlaceAttachedMarker(*m_marker, vehicleIndex, db, map, x, y, scale);
 }
 
 bool CUCapSmoker::DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y,
                              float scale, bool visible, int display, float heading) {
   return m_isSmoking && m_markerLoaded &&
-         qor::DrawCapabilityMarker(m_marker.get(), db, vehicleIndex, map, x, y, scale);
+         qor::unit_drawing::PlaceAttachedMarker(*m_marker, vehicleIndex, db, map, x, y, scale) &&
+         qor::DrawPlacedSprite(*m_marker, map);
 }
 
 bool CUCapSmoker::HitTestMarker(int x, int y, bool skip) {

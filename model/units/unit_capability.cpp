@@ -1,10 +1,5 @@
 #include "model/units/unit_capability.h"
 
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
-#include "model/battlefield/map_sprite.h"
-#include "model/equipment/piece.h"
-#include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vcap_engineering.h"
 #include "model/equipment/vcap_fire_support.h"
@@ -75,30 +70,6 @@ bool RenumberUnitRef(int side, int arrayIndex, int removedIndex, int& refUnit, i
   if (removedIndex == -99 || removedIndex == refUnit) return false;
   if (removedIndex < refUnit) --refUnit;
   return true;
-}
-
-}  // namespace qor
-
-namespace qor {
-
-float CapabilityMarkerScale(int pictureWidth, float viewScale) {
-  const float scale = static_cast<float>(pictureWidth) * 0.006666667f * viewScale;
-  return scale < 0.5f ? 0.5f : scale > 1.25f ? 1.25f : scale;
-}
-
-bool PlaceCapabilityMarker(CSprite* marker, CQorDatabase* db, int vehicleIndex, CQorGameMap* map, float x,
-                           float y, float viewScale) {
-  const CPiece* piece = marker && db ? db->GetVehiclePiece(vehicleIndex) : nullptr;
-  const CSpriteSheet* sheet = piece ? piece->GetSheet() : nullptr;
-  if (!sheet) return false;
-  marker->m_scale = CapabilityMarkerScale(sheet->GetCellWidth(), viewScale);
-  return PlaceSpriteAtMapPoint(*marker, map, x, y);
-}
-
-bool DrawCapabilityMarker(CSprite* marker, CQorDatabase* db, int vehicleIndex, CQorGameMap* map, float x,
-                          float y, float viewScale) {
-  return PlaceCapabilityMarker(marker, db, vehicleIndex, map, x, y, viewScale) &&
-         DrawPlacedSprite(*marker, map);
 }
 
 }  // namespace qor

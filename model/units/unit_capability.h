@@ -11,7 +11,6 @@
 #include "model/units/unit_weapon.h"
 
 class CQorDatabase;
-class CSprite;
 class CQorGameMap;
 class CUnit;
 class CVehicle;
@@ -147,16 +146,6 @@ namespace qor {
 // The unit capability of the vehicle capability's kind; the plain base for a
 // kind no class serves.
 std::unique_ptr<CUnitCapability> CreateUnitCapability(CVehicleCapability* vcap, CQorDatabase* db);
-
-// A capability's marker on its unit: the vehicle picture's width x
-// 0.006666667 x the view's marker scale, held within 0.5 .. 1.25.
-float CapabilityMarkerScale(int pictureWidth, float viewScale);
-// Scales the marker by the unit's vehicle picture and places it (and
-// draws it) at the unit; false without the picture or a map to place on.
-bool PlaceCapabilityMarker(CSprite* marker, CQorDatabase* db, int vehicleIndex, CQorGameMap* map, float x,
-                           float y, float viewScale);
-bool DrawCapabilityMarker(CSprite* marker, CQorDatabase* db, int vehicleIndex, CQorGameMap* map, float x,
-                          float y, float viewScale);
 
 // A reference to a unit of a side that the removal of units may move:
 // cleared when its unit (or its whole array) goes, lowered by one when a

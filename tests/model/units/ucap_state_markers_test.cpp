@@ -9,23 +9,16 @@
 #include "model/units/ucap_engineering.h"
 #include "model/units/ucap_radar.h"
 #include "model/units/ucap_support.h"
-#include "model/units/unit_capability.h"
+#include "model/units/unit_drawing_support.h"
 #include "tests/model/units/unit_drawing_test_base.h"
 
 namespace qor::testing {
 namespace {
 
-TEST(CapabilityMarkerScale, HeldWithinHalfAndOneAndAQuarter) {
-  // A picture 150 pixels wide gives the view's own scale.
-  EXPECT_FLOAT_EQ(CapabilityMarkerScale(150, 1.0f), 1.0f);
-  EXPECT_FLOAT_EQ(CapabilityMarkerScale(150, 1.3f), 1.25f);
-  EXPECT_FLOAT_EQ(CapabilityMarkerScale(150, 0.4f), 0.5f);
-}
-
 // Capability markers of the tank (its picture 150 wide) at map point
 // (50, 40): drawn only while their state holds, and only on a map that can
 // place them.
-class CapabilityMarkers : public UnitDrawingTest {
+class StateMarkers : public UnitDrawingTest {
  protected:
   bool Draw(CUnitCapability& cap, CQorGameMap* on) {
     Clear();
@@ -53,7 +46,18 @@ class CapabilityMarkers : public UnitDrawingTest {
   }
 };
 
-TEST_F(CapabilityMarkers, DrawnWhileTheirStateHolds) {
+TEST_F(StateMarkers, ScaleHeldWithinHalfAndOneAndAQuarter) {
+  // The tank's picture, 150 wide, gives the view's own scale.
+  EXPECT_FLOAT_EQ(unit_drawing::AttachedMarkerScale(&db, 0, 1.0f, 0.5f, 1.25f), 1.0f);
+  EXPECT_FLOAT_EQ(unit_drawing::AttachedMarkerScale(&db, 0, 1.3f, 0.5f, 1.25f), 1.25f);
+  EXPECT_FLOAT_EQ(unit_drawing::AttachedMarkerScale(&db, 0, 0.4f, 0.5f, 1.25f), 0.5f);
+  CUCapSmoker smoker;
+  smoker.m_isSmoking = 1;
+  ASSERT_TRUE(smoker.DrawMarker(0, &db, &map, 50.0f, 40.0f, 1.3f, true, 0, 0.0f));
+  EXPECT_FLOAT_EQ(smoker.m_marker->m_scale, 1.25f);
+}
+
+TEST_F(StateMarkers, DrawnWhileTheirStateHolds) {
   CUCapBreacher breacher;
   Check(
       breacher, [&](bool on) { breacher.m_isBreaching = on; }, List("Breaching Grey"), "breaching");
@@ -75,7 +79,7 @@ TEST_F(CapabilityMarkers, DrawnWhileTheirStateHolds) {
   EXPECT_FALSE(Draw(radar, &map)) << "a radar nothing can sense shows no marker";
 }
 
-TEST_F(CapabilityMarkers, RotorTurnsOverTheUnit) {
+TEST_F(StateMarkers, RotorTurnsOverTheUnit) {
   CVCapRotaryWing record;
   record.m_propellerPieceName = "RotorPic";
   CUCapRotaryWing rotor;
