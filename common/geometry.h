@@ -43,6 +43,12 @@ inline float Distance(float x1, float y1, float x2, float y2) {
 
 inline float RadiansToMils(float r) { return r * kMilsPerRadian; }
 inline float MilsToRadians(float m) { return m * kRadiansPerMil; }
+// A relative direction in mils brought into -3199 .. 3200.
+inline int WrapRelativeMils(int v) {
+  if (v < -3200) return 3199 - ((3199 - v) % 6400);
+  if (v > 3200) return (v + 3199) % 6400 - 3199;
+  return v;
+}
 
 // Point tests of the drawing system's regions, on integer points.
 // A rectangle holds its left and top edges, not its right and bottom.

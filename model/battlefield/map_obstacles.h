@@ -2,6 +2,7 @@
 
 class CAITerrainRoute;
 class CChem;
+class CGlobalMap;
 class CObstacle;
 class CQorGameMap;
 
@@ -42,6 +43,11 @@ class MapObstacles {
   // The same two for chemical areas.
   virtual int FindChemicalAreaAt(float x, float y, int* side, CQorGameMap* map) = 0;
   virtual CChem* GetChemicalArea(int index, int side) = 0;
+
+  // --- breaching (units) ------------------------------------------------------
+  // The obstacles' numbering shared with the other players of a multiplayer
+  // game; null when there is none.
+  virtual const CGlobalMap* GetObstacleIds() = 0;
 };
 
 }  // namespace qor

@@ -51,6 +51,16 @@ class DocumentServices {
   // --- hierarchy editing ------------------------------------------------------
   // The document holds changes not yet saved.
   virtual void SetModifiedFlag() = 0;
+
+  // --- unit capabilities ----------------------------------------------------
+  // A smoke cloud at the point: radius in map units, duration in seconds,
+  // IR opacity in percent.
+  virtual void AddSmoke(float x, float y, float radius, int duration, int irOpacity) = 0;
+  // A minefield obstacle for the side at the point, `orientation` in mils;
+  // the two pass-through values go to the obstacle unchanged. Nothing
+  // without a map or at a negative coordinate.
+  virtual void LayMinefield(int width, int length, int density, int value1, int value2, float x, float y,
+                            int orientation, int side) = 0;
 };
 
 }  // namespace qor

@@ -28,6 +28,8 @@ struct DirectHit {
   CVehicle* shooterVehicle = nullptr;
   int shooterUnit = -99;
   int shooterArray = -99;
+  // The firing weapon's index in the weapon list; -99 when not known.
+  int weaponIndex = -99;
 };
 
 // A round or burst that a unit survived, handed to its capabilities: the

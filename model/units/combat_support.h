@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "model/battlefield/sight_target.h"
+#include "model/units/unit.h"
+
 class CSpotReport;
 class CWCapBurstRadius;
 class CWCapADA;
@@ -33,6 +36,16 @@ bool InSector(float bearing, int left, int right);
 // none (or without a weapon).
 const CWCapBurstRadius* BurstOf(const CWeapon* weapon);
 const CWCapADA* AirDefenseOf(const CWeapon* weapon);
+
+// How line of sight asks the target whether it stands at a stop.
+class UnitSight : public SightTarget {
+ public:
+  explicit UnitSight(const CUnit& unit) : m_unit(unit) {}
+  bool IsHaltedAtNode() const override { return m_unit.IsHaltedAtNode(); }
+
+ private:
+  const CUnit& m_unit;
+};
 
 constexpr int kDirectFireSkill = 0x20;
 constexpr int kFireResponseSkill = 0x40;

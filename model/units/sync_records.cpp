@@ -1,5 +1,7 @@
 #include "model/units/sync_records.h"
 
+#include <cstring>
+
 #include "common/app_services.h"
 #include "model/battlefield/global_map.h"
 #include "model/units/unit.h"
@@ -17,6 +19,12 @@ void Put16(std::vector<uint8_t>& out, int v) {
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutFloat(std::vector<uint8_t>& out, float f) {
+  uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  Put32(out, u);
 }
 
 int Get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
@@ -56,6 +64,18 @@ std::vector<uint8_t> EncodeEngagement(const EngagementRecord& r) {
                 r.weaponIndex, r.hits, r.shots, r.kill}) {
     Put16(out, v);
   }
+  return out;
+}
+
+std::vector<uint8_t> EncodeBreach(const BreachRecord& r) {
+  std::vector<uint8_t> out;
+  Put32(out, kBreachTag);
+  Put32(out, r.onObstacle ? 1u : 0u);
+  Put16(out, r.object.index);
+  Put16(out, r.object.owner);
+  Put16(out, r.laneIndex);
+  Put16(out, 0);
+  for (float f : {r.x1, r.x2, r.y1, r.y2, r.width}) PutFloat(out, f);
   return out;
 }
 

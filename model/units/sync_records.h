@@ -21,6 +21,10 @@ constexpr size_t kEngagementSize = 24;
 // The tags the sender writes first; receivers never read them.
 constexpr uint32_t kUnitDestroyedTag = 0x51445354;  // "TSDQ"
 constexpr uint32_t kEngagementTag = 0x51454E47;     // "GNEQ"
+// A breach lane cut or lengthened (36 bytes).
+constexpr int kBreachType = 4096;
+constexpr size_t kBreachSize = 36;
+constexpr uint32_t kBreachTag = 0x51524242;  // "BBRQ"
 
 struct SharedId {
   int index = -99;
@@ -42,7 +46,21 @@ std::optional<SharedId> SharedIdOf(const CGlobalMap* map, int unitIndex, int arr
 // The local keys (unit index, unit-array index, side) of a shared identity.
 std::optional<SharedId> LocalIdOf(const CGlobalMap* map, const SharedId& shared);
 
+// A lane of an obstacle (by its shared identity) or of a terrain object
+// (by its index in the map's terrain list, owner -99).
+struct BreachRecord {
+  bool onObstacle = true;
+  SharedId object;
+  int laneIndex = -99;
+  float x1 = 0.0f;
+  float x2 = 0.0f;
+  float y1 = 0.0f;
+  float y2 = 0.0f;
+  float width = 0.0f;
+};
+
 std::vector<uint8_t> EncodeUnitDestroyed(const SharedId& unit);
+std::vector<uint8_t> EncodeBreach(const BreachRecord& record);
 std::vector<uint8_t> EncodeEngagement(const EngagementRecord& record);
 // Payloads of any other length are refused.
 std::optional<SharedId> DecodeUnitDestroyed(const uint8_t* bytes, size_t length);

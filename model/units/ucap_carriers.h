@@ -170,7 +170,13 @@ class CUCapPersonnelCarrier : public CUnitCapability {
   int m_dismountOnContact = 0;
   std::unique_ptr<CSprite> m_marker;
   bool m_markerLoaded = false;
+
+ protected:
+  // The status lines with the word for what it carries, full at `capacity`.
+  std::string StatusText(int capacity, const std::string& cargo, qor::UnitsComponent* units) const;
 };
+
+class CVCapVehicleCarrier;
 
 // Carries vehicles and teams within weight, area and number limits.
 class CUCapVehicleCarrier : public CUCapPersonnelCarrier {
@@ -178,4 +184,44 @@ class CUCapVehicleCarrier : public CUCapPersonnelCarrier {
  public:
   int GetTypeBit() const override { return qor::vcap::kVehicleCarrier; }
   std::string GetName() const override { return "Vehicle Carrier"; }
+  // Room for another unit by the number, weight and area limits (only the
+  // cargo kinds with `carryingOnly`): 1 with the kinds ORed into `bits`.
+  int CanAccept(const CVCapVehicleCarrier* vcap, bool carryingOnly, int* bits, int* weightLeft,
+                float* areaLeft, qor::UnitsComponent* units, CQorDatabase* db);
+  // Whether the cargo is of a kind carried and fits the limits.
+  int CanCarry(const CVCapVehicleCarrier* vcap, const CUnit* cargo, qor::UnitsComponent* units,
+               CQorDatabase* db);
+  float GetLoadArea(int flag, qor::UnitsComponent* units, CQorDatabase* db) override;
+  int GetLoadWeight(qor::UnitsComponent* units, CQorDatabase* db) override;
+  // What the cargo adds to the target size, when carried outside.
+  float GetVolumeAddition(CVehicle* vehicle, CQorDatabase* db, qor::UnitsComponent* units) override;
+  std::string GetStatusText(const CVCapVehicleCarrier* vcap, qor::UnitsComponent* units) const;
+  // The loading sequence runs halted, or on the move where the vehicle
+  // allows it.
+  int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+             qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
+             int unitIndex, int arrayIndex) override;
+
+  // Carried units on water or under a round take the hit themselves, when
+  // the cargo is unprotected; those destroyed leave the carrier.
+  bool OnIndirectFireHit(const qor::AreaHit& hit) override;
+  // A hit on the carrier may kill a unit aboard, by the firing weapon's
+  // kill percentage against it; true when one was destroyed or its own
+  // capabilities took the hit.
+  bool OnHit(const qor::DirectHit& hit) override;
+  // Carried units that may fire do, from the carrier's place and heading.
+  void FireStep(qor::CarriedFireStep& step) override;
+
+  // The units aboard, each once: entries naming this carrier again (through
+  // any depth of carriers) or a unit already listed are left out.
+  std::vector<CUnit*> CargoUnits(qor::UnitsComponent* units) const;
+
+ private:
+  struct Cargo {
+    const CCarriedUnit* entry;
+    CUnit* unit;
+  };
+  std::vector<Cargo> CargoEntries(qor::UnitsComponent* units) const;
+  // A unit aboard destroyed: it leaves the carrier where that stands.
+  void DropWreck(const Cargo& cargo, const CUnit& carrier);
 };

@@ -63,27 +63,32 @@ int CUCapPersonnelCarrier::StepTimers(int seconds) {
 std::string CUCapPersonnelCarrier::GetStatusText(CVCapPersonnelCarrier* vcap,
                                                  qor::UnitsComponent* units) const {
   if (vcap == nullptr) return {};
+  return StatusText(vcap->m_numberOfDismounts, "personnel", units);
+}
+
+std::string CUCapPersonnelCarrier::StatusText(int capacity, const std::string& cargo,
+                                              qor::UnitsComponent* units) const {
   std::string text;
   if (m_carried.IsEmpty()) {
     text = "- Carrier empty\r\n";
-  } else if (m_carried.GetSize() == vcap->m_numberOfDismounts) {
+  } else if (m_carried.GetSize() == capacity) {
     text = "- Carrier full\r\n";
   } else {
-    text = "- Carrier contains personnel\r\n";
+    text = "- Carrier contains " + cargo + "\r\n";
   }
   if (!m_open) {
     text += "- Carrier is closed\r\n";
   } else if (m_doorTimer != 0) {
-    text += m_mounting       ? "- Carrier is opening to mount personnel\r\n"
-            : m_disembarking ? "- Carrier is opening to allow personnel to disembark\r\n"
-                             : "- Carrier is closing\r\n";
+    text += m_mounting       ? "- Carrier is opening to mount " + cargo + "\r\n"
+            : m_disembarking ? "- Carrier is opening to allow " + cargo + " to disembark\r\n"
+                             : std::string("- Carrier is closing\r\n");
   } else if (m_mounting) {
     if (const CUnit* u =
             units ? units->GetUnit(m_mountingUnit, m_mountingUnitArray, m_mountingSide) : nullptr) {
       text += "- " + u->m_name + " is mounting on this carrier\r\n";
     }
   } else if (m_disembarking) {
-    text += "- All personnel are disembarking from this carrier\r\n";
+    text += "- All " + cargo + " are disembarking from this carrier\r\n";
   }
   return text;
 }

@@ -1,5 +1,7 @@
 #include "model/units/ucap_indirect_fire.h"
 
+#include <algorithm>
+
 #include "common/app_services.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/piece_sprite.h"
@@ -17,6 +19,26 @@ AmmoEntryList CopyAmmoEntries(const AmmoEntryList& entries) {
     if (e) copy.push_back(std::make_unique<AmmoEntry>(*e));
   }
   return copy;
+}
+
+bool TopUpAmmo(AmmoEntryList& own, const AmmoEntryList& full, AmmoEntryList& stock) {
+  if (own.size() != full.size()) return false;
+  bool taken = false;
+  for (size_t i = 0; i < own.size(); ++i) {
+    AmmoEntry* mine = own[i].get();
+    const AmmoEntry* whole = full[i].get();
+    if (mine == nullptr || whole == nullptr || mine->index != whole->index) continue;
+    for (auto& from : stock) {
+      if (!from || from->index != mine->index || from->number <= 0) continue;
+      const int need = whole->number - mine->number;
+      if (need <= 0) continue;
+      const int take = std::min(need, from->number);
+      mine->number += take;
+      from->number -= take;
+      taken = true;
+    }
+  }
+  return taken;
 }
 
 }  // namespace qor

@@ -54,6 +54,15 @@ class CUCapIndirectFire : public CUnitCapability, public qor::IndirectFireGun {
   // Whether the gun may fire; it fires only halted at a stop node.
   virtual bool CanFireNow(bool halted, CVehicle* vehicle) { return halted; }
 
+ protected:
+  // The vehicle record the update works from.
+  virtual CVCapIndirectFire* StepRecordOf(CVehicle* vehicle) const;
+  // Whether the crew steps its missions at all this second.
+  virtual bool CrewWorks(const CUnit& unit) const;
+  // Whether the preparation timers run this second.
+  virtual bool TimersRun(const CUnit& unit, const CVCapIndirectFire& record) const;
+
+ public:
   // --- the gun the queue's head mission steps ---------------------------------
   qor::FiringCycle* GetFiringCycle() override { return &m_cycle; }
   // Position in the ammunition of the first entry of the munition type; -1.
@@ -141,9 +150,23 @@ class CUCapMovingIndirectFire : public CUCapIndirectFire {
   CUCapMovingIndirectFire() = default;
   explicit CUCapMovingIndirectFire(const CVCapIndirectFire* vcap) : CUCapIndirectFire(vcap) {}
   int GetTypeBit() const override { return qor::vcap::kMovingIndirectFire; }
+  // Never with the vehicle's moving record missing, and not halted when it
+  // shoots only on the move.
+  bool CanFireNow(bool halted, CVehicle* vehicle) override;
+
+ protected:
+  CVCapIndirectFire* StepRecordOf(CVehicle* vehicle) const override;
+  // A suppressed crew goes on firing on the move.
+  bool CrewWorks(const CUnit& unit) const override { return true; }
+  // On the move too; not halted when it shoots only on the move.
+  bool TimersRun(const CUnit& unit, const CVCapIndirectFire& record) const override;
 };
 
 namespace qor {
 // A fresh copy of a vehicle capability's ammunition entries.
 AmmoEntryList CopyAmmoEntries(const AmmoEntryList& entries);
+// Tops `own` up to its full load `full` (entry by entry, where the index
+// still matches) from the supplier's `stock`; true when rounds moved. The
+// lists must be of one length.
+bool TopUpAmmo(AmmoEntryList& own, const AmmoEntryList& full, AmmoEntryList& stock);
 }  // namespace qor

@@ -116,12 +116,10 @@ float CUCapIndirectFire::GetTrainingFactor() {
 int CUCapIndirectFire::Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map,
                               CQorDatabase* db, qor::MapObstacles* obstacles, float heading, CUnit* unit,
                               qor::UnitsComponent* units, int unitIndex, int arrayIndex) {
-  // A suppressed crew neither lays, loads nor fires.
-  if (unit == nullptr || unit->m_suppression != 0) return 0;
-  const bool able = unit->IsHaltedAtNode() && unit->CheckEmplaced(false) && !unit->IsCarrierOpen() &&
-                    !unit->IsUnavailable(0) && !unit->IsMountTransition();
-  CVCapIndirectFire* record = FireRecordOf(VehicleAt(db, vehicleIndex));
-  if (record == nullptr) return 0;
+  if (unit == nullptr) return 0;
+  CVCapIndirectFire* record = StepRecordOf(VehicleAt(db, vehicleIndex));
+  if (record == nullptr || !CrewWorks(*unit)) return 0;
+  const bool able = TimersRun(*unit, *record);
 
   m_stepUnit = unit;
   m_stepUnits = units;
@@ -370,23 +368,34 @@ bool CUCapIndirectFire::ResupplyFrom(CUnitCapability* supplier, CVehicle* ownVeh
   if (record == nullptr || record->m_ifAmmo.size() != m_ammunition.size()) return false;
   auto* carrier = dynamic_cast<CUCapIFAmmoCarrier*>(supplier);
   if (carrier == nullptr) return false;
-  qor::AmmoEntryList* stock = &carrier->m_entries;
-  bool taken = false;
-  for (size_t i = 0; i < m_ammunition.size(); ++i) {
-    AmmoEntry* own = m_ammunition[i].get();
-    const AmmoEntry* full = record->m_ifAmmo[i].get();
-    if (own == nullptr || full == nullptr || own->index != full->index) continue;
-    for (auto& from : *stock) {
-      if (!from || from->index != own->index || from->number <= 0) continue;
-      const int need = full->number - own->number;
-      if (need <= 0) continue;
-      const int take = std::min(need, from->number);
-      own->number += take;
-      from->number -= take;
-      taken = true;
-    }
-  }
-  return taken;
+  return qor::TopUpAmmo(m_ammunition, record->m_ifAmmo, carrier->m_entries);
+}
+
+CVCapIndirectFire* CUCapIndirectFire::StepRecordOf(CVehicle* vehicle) const { return FireRecordOf(vehicle); }
+
+// A suppressed crew neither lays, loads nor fires.
+bool CUCapIndirectFire::CrewWorks(const CUnit& unit) const { return unit.m_suppression == 0; }
+
+bool CUCapIndirectFire::TimersRun(const CUnit& unit, const CVCapIndirectFire& record) const {
+  return unit.IsHaltedAtNode() && unit.CheckEmplaced(false) && !unit.IsCarrierOpen() &&
+         !unit.IsUnavailable(0) && !unit.IsMountTransition();
+}
+
+CVCapIndirectFire* CUCapMovingIndirectFire::StepRecordOf(CVehicle* vehicle) const {
+  return vehicle ? dynamic_cast<CVCapIndirectFire*>(vehicle->FindCapability(qor::vcap::kMovingIndirectFire))
+                 : nullptr;
+}
+
+bool CUCapMovingIndirectFire::TimersRun(const CUnit& unit, const CVCapIndirectFire& record) const {
+  if (unit.IsMounted() || unit.m_destroyed || unit.IsCarrierOpen() || unit.IsMountTransition()) return false;
+  const auto* moving = dynamic_cast<const CVCapMovingIndirectFire*>(&record);
+  return !(moving && moving->m_shootMovingOnly && unit.IsHaltedAtNode());
+}
+
+bool CUCapMovingIndirectFire::CanFireNow(bool halted, CVehicle* vehicle) {
+  const auto* moving = dynamic_cast<const CVCapMovingIndirectFire*>(StepRecordOf(vehicle));
+  if (!moving) return false;
+  return !(moving->m_shootMovingOnly && halted);
 }
 
 void CUCapIndirectFire::ListAmmunition(std::vector<std::string>* lines, CQorDatabase* db) {

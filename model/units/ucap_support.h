@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/display/sprite.h"
 #include "model/equipment/vcap_fire_support.h"
@@ -20,6 +22,27 @@ class CUCapObserver : public CUnitCapability {
   std::string GetUnknownMarkerName() override { return "Unknown Observer Green"; }
   void InitForGame(float heading, CQorDatabase* db, CQorGameMap* map) override { ClearObservation(); }
   void ClearObservation();
+  // A designation lasts until the next per-second step, move or relocation.
+  int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+             qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
+             int unitIndex, int arrayIndex) override {
+    ClearObservation();
+    return 0;
+  }
+  void OnMoveStart(CQorDatabase* db, int vehicleIndex, int unitIndex, int arrayIndex, int side) override {
+    ClearObservation();
+  }
+  bool OnRelocated(float x, float y, CQorDatabase* db, CQorGameMap* map, bool keepLinks) override {
+    ClearObservation();
+    return true;
+  }
+  // Marks the point; the direction to it when the laser turns with the
+  // vehicle, else -99.0.
+  float DesignateTarget(CQorDatabase* db, int vehicleIndex, float targetX, float targetY, float unitX,
+                        float unitY) override;
+  bool IsFree() const { return m_isDesignating == 0; }
+  bool SetSide(int side) override;
+  void RenumberUnitRefs(int ownSide, int side, int arrayIndex, int removedIndex) override;
 
   int m_observedUnit = -99;
   int m_observedArray = -99;
@@ -55,7 +78,17 @@ class CUCapDFAmmoCarrier : public CUnitCapability {
   int CheckAgainstVehicleCapability(CVehicle* vehicle, CVehicleCapability* vcap, CQorDatabase* db,
                                     std::string& report) override;
   bool HasAmmunition() const;
+  // Name, two tabs and rounds of each entry naming a weapon and holding rounds.
+  void ListAmmunition(std::vector<std::string>* lines, CQorDatabase* db) override;
+  // Refills this carrier up to its vehicle's full load from another one.
+  bool ResupplyFrom(CUnitCapability* supplier, CVehicle* ownVehicle, CQorDatabase* db) override;
 
+ protected:
+  // The names the entries index: weapons here, ammunition types for the IF
+  // carrier; empty without the list.
+  virtual std::vector<std::string> EntryNames(CQorDatabase* db) const;
+
+ public:
   qor::AmmoEntryList m_entries;
 };
 
@@ -67,6 +100,9 @@ class CUCapIFAmmoCarrier : public CUCapDFAmmoCarrier {
   explicit CUCapIFAmmoCarrier(const CVCapIFAmmoCarrier* vcap) : CUCapDFAmmoCarrier(vcap) {}
   int GetTypeBit() const override { return qor::vcap::kIFAmmoCarrier; }
   std::string GetName() const override { return "IF Ammo Carrier"; }
+
+ protected:
+  std::vector<std::string> EntryNames(CQorDatabase* db) const override;
 };
 
 // Smoke generator.
@@ -86,6 +122,21 @@ class CUCapSmoker : public CUnitCapability {
   bool CanExecute(int command, int vehicleIndex, CQorDatabase* db) override {
     return command != 32 || m_smokeRemaining != 0;
   }
+  // The smoke order: a burst goes at the next step, else after the time to
+  // release.
+  void SetSmoking(bool on, const CVCapSmoker* vcap);
+  // Releases the clouds due in the step at the unit. Returns 0.
+  int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+             qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
+             int unitIndex, int arrayIndex) override;
+  // The smoke left for the unit's status lines; empty without `vcap`.
+  std::string GetSmokeText(const CVCapSmoker* vcap) const;
+  // "Smoke Grey", shown while smoking.
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
 
   int m_releaseCountdown = 0;
   int m_smokeRemaining = 0;
@@ -105,6 +156,17 @@ class CUCapFixedWing : public CUnitCapability {
   std::string GetUnknownMarkerName() override { return "Unknown Fixed Wing Green"; }
   void InitForGame(float heading, CQorDatabase* db, CQorGameMap* map) override;
   bool CanExecute(int command, int vehicleIndex, CQorDatabase* db) override { return command != 4; }
+  // Landed (height 0) only standing at its orbit point.
+  void GetAltitude(int* heightAboveGround, int* altitude, CQorGameMap* map, CQorDatabase* db,
+                   CUnit* unit) override;
+  void OnClockStart(int reserved, CQorDatabase* db, CUnit* unit) override;
+  bool OnRelocated(float x, float y, CQorDatabase* db, CQorGameMap* map, bool keepLinks) override;
+  // Flies back to its orbit point when its path runs out, and never hovers
+  // away from it unless it can take off vertically.
+  int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+             qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
+             int unitIndex, int arrayIndex) override;
+  bool AtOrbitPoint(const CUnit& unit) const;
 
   int m_altitude = 0;  // m
   int m_heightAboveGround = 0;
@@ -125,6 +187,20 @@ class CUCapRotaryWing : public CUnitCapability {
   std::string GetUnknownMarkerName() override { return "Unknown Rotary Wing Green"; }
   // The rotor from the vehicle capability's rotor picture; false without it.
   bool LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) override;
+  // Landed when stopped (over open ground, if it lands), down in defilade,
+  // or at its sprint or usual altitude, above the tops of the terrain.
+  void GetAltitude(int* heightAboveGround, int* altitude, CQorGameMap* map, CQorDatabase* db,
+                   CUnit* unit) override;
+  // Turns the rotor and refreshes the height.
+  int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
+             qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
+             int unitIndex, int arrayIndex) override;
+  // The rotor turning over the unit.
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
 
   int m_altitude = 0;
   int m_heightAboveGround = 0;

@@ -18,6 +18,9 @@
 
 class CCarriedUnit;
 class CChem;
+class CTerrain;
+class CUCapBreacher;
+class CUCapMineLayer;
 class CHierarchyPlatoon;
 class CFireMission;
 class CSmokeArray;
@@ -33,6 +36,8 @@ namespace qor {
 struct FireLogPoint;
 class HolesComponent;
 class MapObstacles;
+struct BreachContext;
+struct BreachTarget;
 class UnitsComponent;
 }  // namespace qor
 
@@ -129,6 +134,24 @@ class CUnit : public CObject {
   bool CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, CQorDatabase* db,
                          CVehicle* vehicle, float dt, float move, float* factor, int unitIndex,
                          int arrayIndex);
+  // The unit's breacher (else engineer, `engineer` set) with its vehicle
+  // record, and, while it breaches, the object and lane it works on: an
+  // obstacle of the obstacles component or a terrain object of the map.
+  // FALSE without a breaching capability.
+  bool FindBreachTarget(CVehicle* vehicle, qor::MapObstacles* obstacles, CQorGameMap* map,
+                        qor::BreachTarget* target) const;
+  // One step through the lane being breached; TRUE when the unit moved.
+  bool ContinueBreach(int* flags, CQorGameMap* map, qor::MapObstacles* obstacles, CQorDatabase* db,
+                      CVehicle* vehicle, int unitIndex, int arrayIndex, float dt);
+  // Starts breaching what stops the unit at the contact point; TRUE when
+  // the breach started.
+  bool StartObstacleBreach(int* flags, float x, float y, CQorGameMap* map, CQorDatabase* db,
+                           CVehicle* vehicle, qor::MapObstacles* obstacles, CObstacle* obstacle,
+                           int obstacleIndex, int obstacleSide, int laneIndex, int unitIndex, int arrayIndex);
+  void FollowBreach(const qor::BreachContext& context, const qor::BreachTarget& target, int* flags,
+                    CQorDatabase* db, int unitIndex, int arrayIndex);
+  bool StartTerrainBreach(int* flags, float x, float y, CQorGameMap* map, CQorDatabase* db, CVehicle* vehicle,
+                          CTerrain* terrain, int terrainIndex, int unitIndex, int arrayIndex);
   // Halts before an obstruction; a unit allowed to bypass sidesteps. TRUE
   // when the unit halted.
   bool HaltAtObstruction(CTimeSpan gameTime, float contactX, float contactY, CQorGameMap* map,
@@ -257,11 +280,19 @@ class CUnit : public CObject {
   bool HasSmokeLeft() const;
   bool IsRadiating() const;
   bool CanRadiate(CQorDatabase* db) const;
+  // Friendly units: each radar's name and state, two lines per radar that
+  // has something to say.
+  void ListRadarStatus(std::vector<std::string>* lines, CQorDatabase* db) const;
   bool IsDoNotEmplace() const;
   // Do Not Emplace on (`clear` FALSE) or off.
   void SetEmplaced(CQorDatabase* db, int unitIndex, int arrayIndex, bool clear);
   bool IsDeployingMines() const;
   bool CanDeployMines(bool honourLocks) const;
+  // The player's Deploy Mines at a point: the mine layer starts toward it.
+  bool DeployMinesAt(float x, float y, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                     CQorDatabase* db, int unitIndex, int arrayIndex);
+  // Cancels the mine layer's deployment; the mine layer, null without one.
+  CUCapMineLayer* ResetMineLayer();
   bool CanUploadAmmo() const;
   // The indirect-fire piece (else the moving one) is idle, emplaced where it
   // must be, and may fire from where it stands.

@@ -18,20 +18,6 @@
 #include "model/units/unit_array.h"
 #include "model/units/unit_capability.h"
 
-namespace {
-
-// How line of sight asks the target whether it stands at a stop.
-class UnitSight : public qor::SightTarget {
- public:
-  explicit UnitSight(const CUnit& unit) : m_unit(unit) {}
-  bool IsHaltedAtNode() const override { return m_unit.IsHaltedAtNode(); }
-
- private:
-  const CUnit& m_unit;
-};
-
-}  // namespace
-
 float CUnit::GetSightFactor(const CVehicle* vehicle) const {
   if (!m_capabilities) return 1.0f;
   float w = 1.0f;
@@ -117,7 +103,7 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
     float bearing = 0.0f;
     float range = 0.0f;
     float visibility = 0.0f;
-    const UnitSight sight(*target);
+    const qor::UnitSight sight(*target);
     int clear = 0;
     if ((ownBits | targetBits) & qor::vcap::kAircraft) {
       int height = 0;

@@ -158,6 +158,7 @@ int CUnit::ResolveShot(int unitIndex, int arrayIndex, const CUnitRef* entry, CUn
   target->m_suppression += added;
   qor::DirectHit hit{aspect, entry,  targetVehicle, units,      db,        map,       obstacles,
                      holes,  target, this,          ownVehicle, unitIndex, arrayIndex};
+  hit.weaponIndex = weapon->m_weaponIndex;
   target->m_capabilities->OnHit(hit);
   return 1;
 }

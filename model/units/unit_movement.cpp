@@ -43,6 +43,8 @@ void CUnit::MoveOneTick(CTimeSpan gameTime, uint32_t ms, CVehicle* vehicle, CQor
   // No time, no way covered; the speed shown stays as it was.
   if (ms == 0) return;
   const float dt = static_cast<float>(ms) * 0.001f;
+  // A breach under way sets the way and the pace itself.
+  if (IsBreaching() && ContinueBreach(flags, map, obstacles, db, vehicle, unitIndex, arrayIndex, dt)) return;
   float speed = m_marchSpeedSet ? m_marchSpeed : m_sprint ? vehicle->m_sprintSpeed : vehicle->m_speed;
   m_previousX = m_x;
   m_previousY = m_y;

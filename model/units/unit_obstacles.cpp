@@ -13,6 +13,7 @@
 #include "model/battlefield/terrain_array.h"
 #include "model/equipment/vehicle.h"
 #include "model/forces/training_level_task_org_array.h"
+#include "model/units/ucap_engineering.h"
 #include "model/units/unit.h"
 
 namespace {
@@ -72,8 +73,12 @@ bool CUnit::MeetObstacle(CTimeSpan gameTime, int* flags, float x, float y, CQorG
   if (!FindObstacleOnLeg(x, y, obstacles, map, &index, &side, &obstacle, &lane, toNode1) || lane >= 0) {
     return false;
   }
-  // Breaching an obstacle is the breaching capabilities' own step; a unit
-  // meeting one here halts before it.
+  qor::BreachTarget breach;
+  if (FindBreachTarget(vehicle, obstacles, map, &breach) &&
+      StartObstacleBreach(flags, x, y, map, db, vehicle, obstacles, obstacle, index, side, lane, unitIndex,
+                          arrayIndex)) {
+    return true;
+  }
   *flags |= kMetObstacle;
   return HaltAtObstruction(gameTime, x, y, map, db, obstacle, vehicle, dt, true, unitIndex, arrayIndex);
 }
@@ -91,6 +96,7 @@ bool CUnit::CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, 
   const float length = std::hypot(tx - m_x, ty - m_y);
   const int steps = static_cast<int>(length) / 10;
   CTerrain* found = nullptr;
+  int foundIndex = -99;
   bool stops = false;
   float stopX = tx;
   float stopY = ty;
@@ -109,6 +115,7 @@ bool CUnit::CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, 
       if (at < 0) continue;
       found = terrain->m_areas.GetAt(at);
       if (!found) continue;
+      foundIndex = at;
     }
     // A lane through the area lets the unit pass as if nothing were there.
     if (found->m_breaches.FindBreachAt(sx, sy) >= 0) {
@@ -130,7 +137,11 @@ bool CUnit::CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, 
     return false;
   }
   if (!stops) return false;
-  // Breaching a structure is the breaching capabilities' own step.
+  qor::BreachTarget breach;
+  if (FindBreachTarget(vehicle, nullptr, map, &breach) &&
+      StartTerrainBreach(flags, stopX, stopY, map, db, vehicle, found, foundIndex, unitIndex, arrayIndex)) {
+    return true;
+  }
   *flags |= kBlocked;
   return HaltAtObstruction(gameTime, stopX, stopY, map, db, nullptr, vehicle, dt, false, unitIndex,
                            arrayIndex);

@@ -268,8 +268,9 @@ void CUnit::DesignateTarget(CQorDatabase* db, float x, float y) {
 void CUnit::SetSmoke(bool on, CQorDatabase* db) {
   auto* smoker = Cap<CUCapSmoker>(*m_capabilities, qor::vcap::kSmoker);
   const CVehicle* vehicle = GetVehicle(db);
-  if (!smoker || !vehicle || !vehicle->FindCapability(qor::vcap::kSmoker)) return;
-  smoker->m_isSmoking = on ? 1 : 0;
+  const auto* vcap =
+      vehicle ? dynamic_cast<const CVCapSmoker*>(vehicle->FindCapability(qor::vcap::kSmoker)) : nullptr;
+  if (smoker && vcap) smoker->SetSmoking(on, vcap);
 }
 
 void CUnit::SetRadiating(bool on, CQorDatabase* db) {
@@ -277,7 +278,23 @@ void CUnit::SetRadiating(bool on, CQorDatabase* db) {
   if (!vehicle) return;
   for (int kind : kRadarKinds) {
     auto* radar = Cap<CUCapRadar>(*m_capabilities, kind);
-    if (radar && vehicle->FindCapability(kind)) radar->m_isRadiating = on ? 1 : 0;
+    const auto* vcap = dynamic_cast<const CVCapRadar*>(vehicle->FindCapability(kind));
+    if (radar && vcap) radar->SetRadiating(on, vcap);
+  }
+}
+
+void CUnit::ListRadarStatus(std::vector<std::string>* lines, CQorDatabase* db) const {
+  const CVehicle* vehicle = GetVehicle(db);
+  if (!lines || !vehicle || m_side != 0) return;
+  for (int kind : {qor::vcap::kRadar, qor::vcap::kDismountRadar, qor::vcap::kWaterRadar,
+                   qor::vcap::kCounterfireRadar, qor::vcap::kAirRadar, qor::vcap::kRadarDetector}) {
+    const auto* radar = Cap<CUCapRadar>(*m_capabilities, kind);
+    const auto* vcap = dynamic_cast<const CVCapRadar*>(vehicle->FindCapability(kind));
+    if (!radar || !vcap) continue;
+    const std::string text = radar->GetStatusText(vcap, this);
+    if (text.empty()) continue;
+    lines->push_back(radar->GetName() + "-");
+    lines->push_back(text);
   }
 }
 
@@ -304,16 +321,28 @@ bool CUnit::IsDoNotEmplace() const {
 void CUnit::SetEmplaced(CQorDatabase* db, int unitIndex, int arrayIndex, bool clear) {
   auto* e = Cap<CUCapEmplace>(*m_capabilities, qor::vcap::kEmplace);
   const CVehicle* vehicle = GetVehicle(db);
-  if (!e || !vehicle || !vehicle->FindCapability(qor::vcap::kEmplace)) return;
-  // Digging in and out over time is the emplacement's own step; in the
-  // deployment phase the change is immediate.
+  const auto* vcap =
+      vehicle ? dynamic_cast<const CVCapEmplace*>(vehicle->FindCapability(qor::vcap::kEmplace)) : nullptr;
+  if (!e || !vcap) return;
+  // In the deployment phase the change is immediate; in play it takes the
+  // emplacement's time.
   const bool deployment = qor::App().IsDeploymentPhase();
   if (!clear) {
     e->m_doNotEmplace = 1;
-    if (e->m_isEmplaced && deployment) e->m_isEmplaced = 0;
+    if (!e->m_isEmplaced) return;
+    if (deployment) {
+      e->SetEmplacedNow(false);
+    } else {
+      e->StartTransition(vcap, false, unitIndex, arrayIndex, m_side);
+    }
+    return;
+  }
+  e->m_doNotEmplace = 0;
+  if (!IsHaltedAtNode() || e->m_isEmplaced) return;
+  if (deployment) {
+    e->SetEmplacedNow(true);
   } else {
-    e->m_doNotEmplace = 0;
-    if (IsHaltedAtNode() && !e->m_isEmplaced && deployment) e->m_isEmplaced = 1;
+    e->StartTransition(vcap, true, unitIndex, arrayIndex, m_side);
   }
 }
 
@@ -327,6 +356,21 @@ bool CUnit::CanDeployMines(bool honourLocks) const {
   if (honourLocks && (m_lockedNoPlayerInput || m_lockedFireMissionsOnly || m_lockedInvisible)) return false;
   const auto* layer = Cap<CUCapMineLayer>(*m_capabilities, qor::vcap::kMineLayer);
   return layer && layer->m_minefieldsRemaining > 0;
+}
+
+bool CUnit::DeployMinesAt(float x, float y, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                          CQorDatabase* db, int unitIndex, int arrayIndex) {
+  auto* layer = Cap<CUCapMineLayer>(*m_capabilities, qor::vcap::kMineLayer);
+  if (!db || !layer || IsUnavailable(0) || !IsHaltedAtNode() || !CheckEmplaced(false)) return false;
+  if (layer->m_minefieldsRemaining <= 0) return false;
+  if (layer->m_isDeploying && layer->m_targetX == x && layer->m_targetY == y) return false;
+  return layer->StartDeploy(db, this, unitIndex, arrayIndex, 1, x, y) != 0;
+}
+
+CUCapMineLayer* CUnit::ResetMineLayer() {
+  auto* layer = Cap<CUCapMineLayer>(*m_capabilities, qor::vcap::kMineLayer);
+  if (layer) layer->StopDeploy();
+  return layer;
 }
 
 bool CUnit::CanUploadAmmo() const {

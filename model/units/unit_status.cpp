@@ -3,6 +3,8 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "model/equipment/vcap_engineering.h"
+#include "model/equipment/vehicle.h"
 #include "model/forces/training_level_task_org_array.h"
 #include "model/units/ucap_engineering.h"
 #include "model/units/ucap_support.h"
@@ -66,7 +68,15 @@ void CUnit::GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) con
     }
   }
 
-  if (IsGeneratingSmoke()) add("Generating smoke");
+  if (const auto* smoker = static_cast<CUCapSmoker*>(m_capabilities->FindCapability(qor::vcap::kSmoker))) {
+    if (smoker->m_isSmoking) add("Generating smoke");
+    const CVehicle* vehicle = friendly ? GetVehicle(db) : nullptr;
+    const std::string text = smoker->GetSmokeText(
+        vehicle ? dynamic_cast<const CVCapSmoker*>(vehicle->FindCapability(qor::vcap::kSmoker)) : nullptr);
+    if (!text.empty()) add(text);
+  }
+
+  if (friendly) ListRadarStatus(lines, db);
 
   const auto* emplace = static_cast<CUCapEmplace*>(m_capabilities->FindCapability(qor::vcap::kEmplace));
   if (friendly && emplace) {

@@ -51,6 +51,7 @@ class ScriptedObstacles : public qor::MapObstacles {
   CObstacle* GetObstacle(int, int) override { return nullptr; }
   int FindChemicalAreaAt(float, float, int*, CQorGameMap*) override { return -99; }
   CChem* GetChemicalArea(int, int) override { return nullptr; }
+  const CGlobalMap* GetObstacleIds() override { return nullptr; }
   std::vector<std::pair<float, float>> asked;
   std::vector<std::pair<int, int>> sides;
   bool blockAt = false;

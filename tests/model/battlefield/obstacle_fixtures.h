@@ -103,8 +103,10 @@ class ArrayObstacles : public MapObstacles {
                 [map](const CObstacleArray& a, float px, float py) { return a.FindChemAt(px, py, map); });
   }
   CChem* GetChemicalArea(int index, int side) override { return dynamic_cast<CChem*>(At(index, side)); }
+  const CGlobalMap* GetObstacleIds() override { return ids; }
 
   std::array<CObstacleArray*, 3> arrays{};
+  const CGlobalMap* ids = nullptr;  // the shared numbering, when a test plays multiplayer
 
  private:
   template <class Search>

@@ -44,6 +44,7 @@ class WestBarrier : public MapObstacles {
   CObstacle* GetObstacle(int, int) override { return nullptr; }
   int FindChemicalAreaAt(float, float, int*, CQorGameMap*) override { return -99; }
   CChem* GetChemicalArea(int, int) override { return nullptr; }
+  const CGlobalMap* GetObstacleIds() override { return nullptr; }
   std::vector<int> asked;
 };
 

@@ -37,6 +37,18 @@ class FakeDocument : public DocumentServices {
   void AddSpotReport(std::unique_ptr<CSpotReport> report) override { reports.push_back(std::move(report)); }
   void SetModifiedFlag() override { calls.push_back("modified"); }
 
+  void AddSmoke(float x, float y, float radius, int duration, int irOpacity) override {
+    calls.push_back("cloud " + At(x, y) + " r" + std::to_string(std::lround(radius)) + " " +
+                    std::to_string(duration) + "s ir" + std::to_string(irOpacity));
+  }
+  void LayMinefield(int width, int length, int density, int value1, int value2, float x, float y,
+                    int orientation, int side) override {
+    calls.push_back("minefield " + At(x, y) + " " + std::to_string(width) + "x" + std::to_string(length) +
+                    " d" + std::to_string(density) + " v" + std::to_string(value1) + "," +
+                    std::to_string(value2) + " o" + std::to_string(orientation) + " s" +
+                    std::to_string(side));
+  }
+
   static std::string At(float x, float y) {
     return std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
   }

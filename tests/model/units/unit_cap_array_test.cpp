@@ -453,6 +453,22 @@ TEST_F(Capabilities, ContextMenu) {
     EXPECT_TRUE(first->Popup("Actions")->HasCommand(33016) && first->Popup("Actions")->HasCommand(33018));
     EXPECT_TRUE(first->Popup("&SOP")->HasCommand(33020));
   }
+  {
+    auto menu = UnitContextMenu();
+    ListOf({Make<CUCapEmplace>(), Make<CUCapMineLayer>(), Make<CUCapDFAmmoCarrier>(),
+            Make<CUCapIFAmmoCarrier>(), Make<CUCapSmoker>(), Make<CUCapRadar>(), Make<CUCapRadarDetector>()})
+        ->BuildMenu(menu.get());
+    FakeMenu* first = menu->items[0].popup.get();
+    auto commands = [](FakeMenu* popup) {
+      std::vector<int> c;
+      for (const auto& item : popup->items) c.push_back(item.command);
+      return c;
+    };
+    EXPECT_EQ(commands(first->Popup("Actions")), (std::vector<int>{33342, 33339})) << "upload once";
+    EXPECT_EQ(commands(first->Popup("O&rders")), (std::vector<int>{33023, 33022}))
+        << "the detector adds none";
+    EXPECT_EQ(commands(first->Popup("&SOP")), std::vector<int>{33221});
+  }
 }
 
 TEST_F(Capabilities, ConsistencyWithTheVehicle) {

@@ -89,7 +89,9 @@ struct UnitDrawingScene {
                                                    "Blocked Path Green",
                                                    "Start Time Icon",
                                                    "Node Hold Fire Red",
-                                                   "Node Order Turn Off Red"};
+                                                   "Node Order Turn Off Red",
+                                                   "Breaching Grey",
+                                                   "Deploy Mines Green"};
     return names;
   }
   static int Cell(const std::string& name) {
@@ -106,7 +108,7 @@ struct UnitDrawingScene {
     return RGB(8 * (1 + frame % 30), 4 * (2 + frame), 248 - 8 * piece);
   }
   // Plain pieces with frames, by piece number of FrameColour.
-  enum { kTankPic, kSuppression, kMopp, kArrow, kUnknown, kState };
+  enum { kTankPic, kSuppression, kMopp, kArrow, kUnknown, kState, kRotor };
 
   explicit UnitDrawingScene(TwoVehicleDatabase& fixture) : app(fixture.app), db(fixture.db) {
     data = app.GetFolders().Data();
@@ -135,6 +137,7 @@ struct UnitDrawingScene {
     WriteSheet("w300.bmp", 1, 1, 300, 2, [](int) { return RGB(1, 2, 3); });
     WriteSheet("w400.bmp", 1, 1, 400, 2, [](int) { return RGB(1, 2, 3); });
     WriteSheet("w30.bmp", 1, 1, 30, 2, [](int) { return RGB(1, 2, 3); });
+    WriteSheet("rotor.bmp", 4, 1, kCell, kCell, [](int f) { return FrameColour(kRotor, f); });
     CPieceArray dbPieces;
     dbPieces.Add(Plain("TankPic", "tank.bmp", 6, 6, 36));
     for (const char* s : states) dbPieces.Add(Plain(s, std::string(s) + ".bmp", 1, 1, 1));
@@ -142,10 +145,11 @@ struct UnitDrawingScene {
     dbPieces.Add(Plain("Wide300", "w300.bmp", 1, 1, 1));
     dbPieces.Add(Plain("Wide400", "w400.bmp", 1, 1, 1));
     dbPieces.Add(Plain("Wide30", "w30.bmp", 1, 1, 1));
+    dbPieces.Add(Plain("RotorPic", "rotor.bmp", 1, 4, 4));
     WriteFile(data / "pieces.pca", dbPieces);
     loaded = db.LoadPieceList("pieces.pca");
     db.GetPieceList()->PreloadPieces({"TankPic", "OpenPic", "LoadedPic", "EmplacedPic", "NoBreachPic",
-                                      "DeadPic", "Symbols", "Wide300", "Wide400", "Wide30"});
+                                      "DeadPic", "Symbols", "Wide300", "Wide400", "Wide30", "RotorPic"});
 
     CVehicleArray* vehicles = db.GetVehicleList();
     // The tank's capability of no unit kind would fail every graphics load.

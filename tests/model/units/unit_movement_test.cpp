@@ -236,7 +236,7 @@ TEST_F(Movement, WholeSecondCountdowns) {
   EXPECT_FALSE(u->IsToggleOn(0x1));
   EXPECT_EQ(u->m_stopped, 1) << "in play the time to move still has to run out";
   auto* emplace = static_cast<CUCapEmplace*>(u->m_capabilities->FindCapability(qor::vcap::kEmplace));
-  ASSERT_TRUE(emplace && emplace->m_isEmplaced);
+  ASSERT_TRUE(emplace && emplace->m_isDisplacing);
   EXPECT_EQ(u->StepSeconds(4, CTimeSpan(16), &flat.map, db, nullptr, &units, 0, 0), 0);
   EXPECT_EQ(u->m_timeToMove, 5) << "an emplaced unit digs out first";
   emplace->m_isEmplaced = 0;
