@@ -25,6 +25,7 @@ class CTaskOrgArray;
 class CUnit;
 class CUnitOrderArray;
 class CUnitRefArray;
+struct CRect;
 
 namespace qor {
 
@@ -131,6 +132,31 @@ class UnitsComponent {
   // and, when it did, its units go into `list`. 1 when both happened.
   virtual int ApplyNodeFormation(int formationIndex, CTaskOrgArray* list, CHierarchyPlatoon* node,
                                  const OrderServices& services) = 0;
+
+  // --- AI order data ---------------------------------------------------------
+  // The named platoon's state: the mean over its present units of the mean
+  // range of their weapons with penetration 5 or more (rounded), the mean
+  // threat and protection, the weapon measure and the OR of its units' BOS
+  // flags; -99 (-99.0) in each when there is no such platoon.
+  virtual void GetPlatoonOrderState(const std::string& name, CQorDatabase* db, int* meanRange,
+                                    int* meanThreat, int* meanProtection, float* weaponMeasure,
+                                    int* bosFlags) = 0;
+  // The named platoon's indirect fire: the rounded mean indirect-fire range
+  // of its usable units and the sum of their tube values; -99 both when
+  // there is no such platoon.
+  virtual void GetPlatoonPosition(const std::string& name, CQorDatabase* db, int* meanIFRange,
+                                  float* tubes) = 0;
+  // The mean position of the units of the node's side whose vehicles share a
+  // BOS bit with the filter (any for 0 or less) inside the ellipse of the
+  // rectangle; (0, 0) when none, untouched for an empty rectangle or no node.
+  virtual void GetUnitsCentreInArea(const CRect& rect, int bosFilter, CHierarchyPlatoon* node,
+                                    CQorDatabase* db, float* x, float* y) = 0;
+  // A count over the units of the list (see kQuery...); 0 for no list.
+  static constexpr int kQueryFreeTransportPlaces = 1;
+  static constexpr int kQueryTeamsNeedingTransport = 2;
+  // The OR of the mover classes of the units present and not carried.
+  static constexpr int kQueryMoverSummary = 3;
+  virtual int ApplyUnitsQuery(int query, CTaskOrgArray* list, CQorDatabase* db) = 0;
 };
 
 }  // namespace qor

@@ -236,6 +236,47 @@ class FakeUnits : public UnitsComponent {
   std::map<std::string, std::string> formationMarkers;
   CFormationTemplateArray* templates = nullptr;
   float slowest = 10000.0f;
+
+  // AI order data: platoon states and indirect fire by name, the units'
+  // centre, and the node counts by query.
+  struct PlatoonState {
+    int meanRange = -99;
+    int bosFlags = -99;
+    float weaponMeasure = -99.0f;
+    int meanIFRange = -99;
+    float tubes = -99.0f;
+  };
+  void GetPlatoonOrderState(const std::string& name, CQorDatabase*, int* meanRange, int* meanThreat,
+                            int* meanProtection, float* weaponMeasure, int* bosFlags) override {
+    const auto it = platoonStates.find(name);
+    const PlatoonState s = it == platoonStates.end() ? PlatoonState{} : it->second;
+    *meanRange = s.meanRange;
+    if (meanThreat) *meanThreat = -99;
+    if (meanProtection) *meanProtection = -99;
+    *weaponMeasure = s.weaponMeasure;
+    *bosFlags = s.bosFlags;
+  }
+  void GetPlatoonPosition(const std::string& name, CQorDatabase*, int* meanIFRange, float* tubes) override {
+    const auto it = platoonStates.find(name);
+    const PlatoonState s = it == platoonStates.end() ? PlatoonState{} : it->second;
+    *meanIFRange = s.meanIFRange;
+    *tubes = s.tubes;
+  }
+  void GetUnitsCentreInArea(const CRect&, int bosFilter, CHierarchyPlatoon* node, CQorDatabase*, float* x,
+                            float* y) override {
+    if (!node) return;
+    centreFilters.push_back(bosFilter);
+    *x = unitsCentre[0];
+    *y = unitsCentre[1];
+  }
+  int ApplyUnitsQuery(int query, CTaskOrgArray* list, CQorDatabase*) override {
+    const auto it = queryAnswers.find(query);
+    return list && it != queryAnswers.end() ? it->second : 0;
+  }
+  std::map<std::string, PlatoonState> platoonStates;
+  float unitsCentre[2] = {0.0f, 0.0f};
+  std::vector<int> centreFilters;
+  std::map<int, int> queryAnswers;
 };
 
 }  // namespace qor::testing
