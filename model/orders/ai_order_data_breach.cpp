@@ -541,15 +541,3 @@ float CUOrdAIOrderDataBreachLane::FindNearestLaneEnd(float x, float y, float* ou
   }
   return best == 99999.0f ? -99.0f : best;
 }
-
-int CUOrdAIOrderDataSBFLocation::FindPlatoonEntry(const std::string& name, float* x, float* y,
-                                                  float* radius) const {
-  for (size_t i = 0; i < m_platoonNames.size() && i < m_entries.size(); ++i) {
-    if (m_platoonNames[i] != name) continue;
-    *x = m_entries[i].fireX;
-    *y = m_entries[i].fireY;
-    *radius = m_entries[i].fireRadius;
-    return 1;
-  }
-  return 0;
-}

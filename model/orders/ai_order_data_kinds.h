@@ -261,6 +261,12 @@ class CUOrdAIOrderDataSBFLocation : public CUOrdAIOrderData {
   CUOrdAIOrderDataSBFLocation(const CUOrdAIOrderDataSBFLocation& src);
   ~CUOrdAIOrderDataSBFLocation() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_MOUSE
+  QOR_DATA_DRAW
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
   // The fire area stored for the platoon; 0 when it is not listed.
   int FindPlatoonEntry(const std::string& name, float* x, float* y, float* radius) const;
 
@@ -284,6 +290,12 @@ class CUOrdAIOrderDataIFPositionArea : public CUOrdAIOrderDataSBFLocation {
   CUOrdAIOrderDataIFPositionArea(const CUOrdAIOrderDataIFPositionArea&) = default;
   ~CUOrdAIOrderDataIFPositionArea() override;
   void Serialize(CArchive& ar) override;
+  int TakeMapInput(const qor::OrderServices& services, CHierarchyPlatoon* node, float pendingA,
+                   float pendingB, int* more, int* second) override;
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
 
   std::string m_platoonFormation;
   std::string m_companyFormation;

@@ -280,6 +280,64 @@ TEST_F(DataCalc, BreachLanesCrossTheLineAtAlternatingOffsets) {
   EXPECT_FLOAT_EQ(y, -99.0f);
 }
 
+TEST_F(DataCalc, SupportPlatoonsSpreadOnTheBackBearing) {
+  // Four support platoons of equal range with no help map: the area lies
+  // north of the node (mission heading 0), the platoons fan out behind it.
+  auto node = Platoon("Co", {0}, 100, 100);
+  auto* divide = AddDatum<CUOrdAIOrderDataDivideForce>(data, "div");
+  for (const char* name : {"A", "B", "C", "D"}) {
+    auto p = std::make_unique<CHierarchyPlatoon>();
+    p->m_name = name;
+    divide->m_forces[1]->AddChild(std::move(p));
+    fake.platoonStates[name] = {100, 1, 10.0f, -99, -99.0f};
+  }
+  CUOrdAIOrderDataSBFLocation sbf;
+  sbf.m_dataReferences = {"div"};
+  ASSERT_EQ(sbf.Calculate(&data, node.get(), services, 0), 1);
+  ASSERT_EQ(sbf.m_platoonNames, (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_FLOAT_EQ(sbf.m_areaRadius, 40.0f);
+  EXPECT_NEAR(sbf.m_areaY, 300.0f, 1e-3);  // 200 (the two ranges) north
+  const float kTen = 0.1745329f;
+  const float bearings[] = {3.14159265f, 3.14159265f - kTen, 3.14159265f + kTen, 3.14159265f + 2 * kTen};
+  const float facings[] = {0.0f, -kTen, kTen, 2 * kTen};  // within (-pi, pi]
+  for (size_t i = 0; i < 4; ++i) {
+    const auto& e = sbf.m_entries[i];
+    EXPECT_NEAR(e.x, 100.0f + 120.0f * std::sin(bearings[i]), 1e-3) << i;
+    EXPECT_NEAR(e.y, 300.0f + 120.0f * std::cos(bearings[i]), 1e-3) << i;
+    EXPECT_NEAR(e.facing, facings[i], 1e-5) << i;
+    EXPECT_FLOAT_EQ(e.fireRadius, 40.0f);
+  }
+  float x = 0.0f;
+  float y = 0.0f;
+  float r = 0.0f;
+  EXPECT_EQ(sbf.FindPlatoonEntry("C", &x, &y, &r), 1);
+  EXPECT_EQ(sbf.FindPlatoonEntry("Z", &x, &y, &r), 0);
+}
+
+TEST_F(DataCalc, IndirectFireHalfArcIsCappedAtAQuarterTurn) {
+  // Reference 200 north of the node; a far distance of 100 would give a half
+  // arc of 2.0 rad: capped, the two platoons stand due west and due east.
+  auto node = Platoon("Co", {0}, 100, 100);
+  auto* orp = AddDatum<CUOrdAIOrderDataORP>(data, "orp");
+  orp->m_orpX = 100;
+  orp->m_orpY = 300;
+  auto* divide = AddDatum<CUOrdAIOrderDataDivideForce>(data, "div");
+  for (const char* name : {"G1", "G2"}) {
+    auto p = std::make_unique<CHierarchyPlatoon>();
+    p->m_name = name;
+    divide->m_forces[3]->AddChild(std::move(p));
+    fake.platoonStates[name] = {-99, 0, 0.0f, 125, 6.0f};
+  }
+  CUOrdAIOrderDataIFPositionArea area;
+  area.m_dataReferences = {"orp", "div"};
+  ASSERT_EQ(area.Calculate(&data, node.get(), services, 0), 1);
+  EXPECT_FLOAT_EQ(area.m_areaRadius, 12.0f);
+  const float middle = (62.5f + 100.0f) * 0.5f;
+  EXPECT_NEAR(area.m_entries[0].x, 100.0f - middle, 1e-3);
+  EXPECT_NEAR(area.m_entries[0].y, 300.0f, 1e-3);
+  EXPECT_NEAR(area.m_entries[1].x, 100.0f + middle, 1e-3);
+}
+
 // The map input each kind starts, seeds and draws.
 TEST_F(DataCalc, MapInputStartsSeedsAndDrawsEachKind) {
   auto p = Platoon("P", {0});
@@ -315,6 +373,10 @@ TEST_F(DataCalc, MapInputStartsSeedsAndDrawsEachKind) {
   cases.push_back({std::move(orp), 4, true});
   cases.push_back({std::move(line), 8, true});
   cases.push_back({std::move(lane), 16, true});
+  auto sbf = std::make_unique<CUOrdAIOrderDataSBFLocation>();
+  sbf->m_sbfX = 70;
+  sbf->m_sbfY = 80;
+  cases.push_back({std::move(sbf), 2, true});
   for (Case& c : cases) {
     SCOPED_TRACE(c.datum->GetKindName());
     c.datum->m_mouseInput = 1;
@@ -333,6 +395,24 @@ TEST_F(DataCalc, MapInputStartsSeedsAndDrawsEachKind) {
       EXPECT_EQ(app.mapInputGraphics[0].kind, c.kind);
     }
   }
+  // The support-by-fire datum asks for its fire area next: a circle.
+  CUOrdAIOrderDataSBFLocation sbf2;
+  sbf2.m_mouseInput = 1;
+  int more = 0;
+  int second = -1;
+  app.MapInput().x1 = 70;
+  app.MapInput().y1 = 80;
+  ASSERT_EQ(sbf2.TakeMapInput(services, p.get(), -99.0f, -99.0f, &more, &second), 1);
+  EXPECT_EQ(more, 1);
+  EXPECT_FLOAT_EQ(sbf2.m_sbfX, 70.0f);
+  app.mapInputStarts.clear();
+  ASSERT_EQ(sbf2.BeginMouseInput(services, p.get(), -99.0f, -99.0f), 1);
+  EXPECT_EQ(app.mapInputStarts.back().kind, 16);
+  app.MapInput().x1 = 100;
+  app.MapInput().x2 = 140;
+  ASSERT_EQ(sbf2.TakeMapInput(services, p.get(), -99.0f, -99.0f, &more, &second), 1);
+  EXPECT_EQ(more, 0);
+  EXPECT_FLOAT_EQ(sbf2.m_areaRadius, 20.0f);
   // Without map input the datum hands over to the next one.
   CUOrdAIOrderDataModeOfTravel plain;
   plain.m_dataName = "plain";
