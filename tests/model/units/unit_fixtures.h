@@ -202,11 +202,15 @@ class FakeUnits : public UnitsComponent {
     }
     return 0;
   }
-  int OccupyAreaFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, bool, float,
-                          float, float) override {
+  int OccupyAreaFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, bool, float x,
+                          float y, float heading) override {
     calls.push_back("occupy " + name);
+    lastArea[0] = x;
+    lastArea[1] = y;
+    lastArea[2] = heading;
     return 1;
   }
+  float lastArea[3] = {0.0f, 0.0f, 0.0f};  // the point and heading of the last area formation
   int ApplyNodeFormation(int index, CTaskOrgArray*, CHierarchyPlatoon*, const OrderServices&) override {
     calls.push_back("node formation " + std::to_string(index));
     return 1;
