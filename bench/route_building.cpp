@@ -1,11 +1,13 @@
 // A platoon's route across the generated map, around its forest, river,
 // AI help areas and a side's 20 obstacles, against one corridor test of the
 // straight line over the same distance (the least the builder must ask).
-// The ratio of the two is printed at the end.
+// The ratio of the two is printed at the end, for a route that is found and,
+// when one of the lines tried has none, for a refused one.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,12 @@ constexpr int kObstacles = 20;
 constexpr float kWidth = 25.0f;
 constexpr float kLookAhead = 10.0f;
 
+struct Line {
+  float sx = 0, sy = 0, dx = 0, dy = 0;
+  int built = -1;  // -1: no such line
+  int nodes = 0;
+};
+
 struct Scene {
   qor::testing::FakeApp app;
   CScreen screen;
@@ -39,10 +47,16 @@ struct Scene {
   qor::testing::FakeUnits units;
   CHierarchyPlatoon platoon;
   std::vector<std::string> formations = {"Line", "Column"};
-  float sx = 0, sy = 0, dx = 0, dy = 0;
+  Line routed;   // the first line with a route
+  Line refused;  // the line without one the builder works longest on
 };
 
-const Scene& TheScene() {
+int Build(Scene& s, const Line& l, CNodeArray* path) {
+  return path->BuildRoute(2, kWidth, kLookAhead, l.sx, l.sy, l.dx, l.dy, l.dx + 10, l.dy, &s.units, &s.sides,
+                          &s.platoon, 0, &s.map, s.formations, "Wedge", 1);
+}
+
+Scene& TheScene() {
   static const std::unique_ptr<Scene> scene = [] {
     auto s = std::make_unique<Scene>();
     s->app.UseTempBase();
@@ -51,37 +65,41 @@ const Scene& TheScene() {
     qor::bench::ScatterObstacles(&s->obstacles, s->layout, random, kObstacles);
     s->sides.arrays[1] = &s->obstacles;
     s->platoon.m_side = 0;
-    // The first of some long lines east of the river, past the town and
-    // the forest, that has a route; "built" shows whether one had.
+    // Some long lines east of the river, past the town and the forest.
     const float w = float(s->layout.width), h = float(s->layout.height);
     const float east = float(s->layout.RiverXAt(h * 0.5f)) + 50;
     const float lines[][4] = {
         {east, 40, w - 20, h - 40}, {east, h - 40, w - 20, 40}, {east, h * 0.5f, w - 20, h * 0.5f}};
-    // Otherwise the line the builder works longest on.
-    int most = -1;
-    for (const auto& l : lines) {
+    for (const auto& c : lines) {
+      Line l{c[0], c[1], c[2], c[3]};
       CNodeArray path;
-      const int built = path.BuildRoute(2, kWidth, kLookAhead, l[0], l[1], l[2], l[3], l[2], l[3], &s->units,
-                                        &s->sides, &s->platoon, 0, &s->map, s->formations, "Wedge", 1);
-      if (built == 1 || path.GetSize() > most) {
-        most = path.GetSize();
-        s->sx = l[0], s->sy = l[1], s->dx = l[2], s->dy = l[3];
-      }
-      if (built == 1) break;
+      l.built = Build(*s, l, &path);
+      l.nodes = path.GetSize();
+      std::fprintf(stderr, "route (%.0f, %.0f) to (%.0f, %.0f): %s, %d nodes\n", l.sx, l.sy, l.dx, l.dy,
+                   l.built == 1 ? "built" : "refused", l.nodes);
+      if (l.built == 1 && s->routed.built < 0) s->routed = l;
+      if (l.built != 1 && l.nodes > s->refused.nodes) s->refused = l;
+    }
+    if (s->routed.built < 0) {
+      // Without a route found the figure would mean nothing.
+      std::fprintf(stderr, "no line has a route\n");
+      std::exit(1);
     }
     return s;
   }();
   return *scene;
 }
 
-void BM_BuildRoute(benchmark::State& state) {
-  Scene& scene = const_cast<Scene&>(TheScene());
+void RunBuild(benchmark::State& state, const Line& line) {
+  Scene& scene = TheScene();
+  if (line.built < 0) {
+    state.SkipWithError("every line has a route");
+    return;
+  }
   int built = 0;
   for (auto _ : state) {
     CNodeArray path;
-    built = path.BuildRoute(2, kWidth, kLookAhead, scene.sx, scene.sy, scene.dx, scene.dy, scene.dx + 10,
-                            scene.dy, &scene.units, &scene.sides, &scene.platoon, 0, &scene.map,
-                            scene.formations, "Wedge", 1);
+    built = Build(scene, line, &path);
     benchmark::DoNotOptimize(built);
     state.PauseTiming();
     path.RemoveAll();  // freed outside the timed part
@@ -89,10 +107,16 @@ void BM_BuildRoute(benchmark::State& state) {
   }
   state.counters["built"] = built;
 }
+
+void BM_BuildRoute(benchmark::State& state) { RunBuild(state, TheScene().routed); }
 BENCHMARK(BM_BuildRoute)->Unit(benchmark::kMillisecond);
 
+void BM_BuildRouteRefused(benchmark::State& state) { RunBuild(state, TheScene().refused); }
+BENCHMARK(BM_BuildRouteRefused)->Unit(benchmark::kMillisecond);
+
 void BM_StraightCorridor(benchmark::State& state) {
-  Scene& scene = const_cast<Scene&>(TheScene());
+  Scene& scene = TheScene();
+  const Line& l = scene.routed;
   for (auto _ : state) {
     float hx = 0, hy = 0;
     CAITerrain* area = nullptr;
@@ -100,8 +124,8 @@ void BM_StraightCorridor(benchmark::State& state) {
     CTerrain* terrain = nullptr;
     int t = 0;
     const int found =
-        scene.map.FindCorridorObstruction(&scene.sides, scene.sx, scene.sy, scene.dx, scene.dy, &hx, &hy,
-                                          kWidth, kLookAhead, 1, 0, &area, &other, &t, -99, &terrain, 0);
+        scene.map.FindCorridorObstruction(&scene.sides, l.sx, l.sy, l.dx, l.dy, &hx, &hy, kWidth, kLookAhead,
+                                          1, 0, &area, &other, &t, -99, &terrain, 0);
     benchmark::DoNotOptimize(found);
   }
 }
@@ -113,9 +137,13 @@ int main(int argc, char** argv) {
   TheScene();
   return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
     const double route = times.NsPerIteration("BM_BuildRoute");
+    const double refused = times.NsPerIteration("BM_BuildRouteRefused");
     const double line = times.NsPerIteration("BM_StraightCorridor");
     if (route > 0 && line > 0) {
-      std::printf("CNodeArray::BuildRoute / one straight corridor test: %.2fx\n", route / line);
+      std::printf("CNodeArray::BuildRoute (route found) / one straight corridor test: %.2fx\n", route / line);
+    }
+    if (refused > 0 && line > 0) {
+      std::printf("CNodeArray::BuildRoute (refused) / one straight corridor test: %.2fx\n", refused / line);
     }
   });
 }

@@ -29,8 +29,14 @@
 #include "model/equipment/wave_buffer.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
+#include "model/forces/hierarchy_element.h"
+#include "model/forces/hierarchy_platoon.h"
+#include "model/orders/formation_order.h"
+#include "model/orders/formation_template.h"
+#include "model/orders/order.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tests/model/archive_bytes.h"
 
@@ -240,6 +246,59 @@ int OrderSOPs(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int FormationTemplates(const uint8_t* data, size_t size) {
+  Place("fuzz.frm", data, size);
+  CFormationTemplateArray list;
+  try {
+    if (!LoadFormationTemplateFile(&list, "fuzz.frm")) return 0;
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  StoresWhatItHolds(list);
+  for (int kind : {2, 4}) {
+    for (int filter : {0, 2, -1}) {
+      std::vector<std::string> names;
+      list.ListNames(kind, &names, filter, true);
+      for (const std::string& name : names) (void)list.GetListIndex(name, kind, filter);
+    }
+  }
+  // Every template lays out a platoon of three.
+  CHierarchyPlatoon platoon, elements, none;
+  platoon.m_spacing = 5;
+  std::vector<std::unique_ptr<CUnit>> owned;
+  std::vector<CUnit*> units, noUnits;
+  for (int k = 0; k < 3; ++k) {
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_name = "E" + std::to_string(k);
+    elements.AddChild(std::move(e));
+    owned.push_back(std::make_unique<CUnit>());
+    units.push_back(owned.back().get());
+  }
+  for (const auto& t : list) {
+    if (!t) continue;  // a stored null entry
+    CUOrdPlatoonFormation order(t->m_name);
+    order.BuildPlaces(t.get(), &units, &units, &elements, &elements, &platoon);
+    float r = 0, w = 0, d = 0;
+    (void)order.GetExtent(&r, &w, &d, true);
+    order.TurnPlaces(0.5f, order.GetWeightedCentreY(&platoon, nullptr, nullptr));
+  }
+  return 0;
+}
+
+int OperationsOrder(const uint8_t* data, size_t size) {
+  Place("fuzz.ord", data, size);
+  COrder order;
+  try {
+    if (!LoadOperationsOrderFile(&order, "fuzz.ord")) return 0;
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  StoresWhatItHolds(order);
+  // Whatever document it names, only a page inside the data folder opens.
+  order.Show();
+  return 0;
+}
+
 int HelpMap(const uint8_t* data, size_t size) {
   Place("fuzz.aim", data, size);
   CAITerrainArray map;
@@ -324,10 +383,12 @@ int HtmlTemplate(const uint8_t* data, size_t size) {
 
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
-      {"wep", Weapons},   {"veh", Vehicles}, {"pca", Pieces},      {"smg", Sounds},        {"dbs", Database},
-      {"emp", Elevation}, {"gmp", GameMap},  {"env", Environment}, {"aim", HelpMap},       {"map", TileMap},
-      {"bmp", Bitmap},    {"wav", Wave},     {"keyed", KeyedFile}, {"html", HtmlTemplate}, {"fob", Obstacles},
-      {"hoa", Holes},     {"gra", Graphics}, {"unt", Units},       {"sop", OrderSOPs},
+      {"wep", Weapons},         {"veh", Vehicles},      {"pca", Pieces},    {"smg", Sounds},
+      {"dbs", Database},        {"emp", Elevation},     {"gmp", GameMap},   {"env", Environment},
+      {"aim", HelpMap},         {"map", TileMap},       {"bmp", Bitmap},    {"wav", Wave},
+      {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles}, {"hoa", Holes},
+      {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs}, {"frm", FormationTemplates},
+      {"ord", OperationsOrder},
   };
   return targets;
 }

@@ -18,6 +18,8 @@
 #include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound_manager.h"
+#include "model/orders/formation_template.h"
+#include "model/orders/order.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
 #include "model/units/unit_array.h"
@@ -129,6 +131,25 @@ int main(int argc, char** argv) {
   WriteFile(out / "unt" / "seed.unt", units);
   CUnitOrderArray sops;
   WriteFile(out / "sop" / "seed.sop", sops);
+
+  // Formation templates, a platoon's and a company's, and an operations order.
+  CFormationTemplateArray templates;
+  auto wedge = std::make_unique<CFormationPlatoonTemplate>();
+  wedge->m_name = "Wedge";
+  wedge->m_combatX[1] = 1.0f;
+  wedge->m_combatY[1] = -1.0f;
+  templates.Add(std::move(wedge));
+  auto vee = std::make_unique<CFormationCompanyTemplate>();
+  vee->m_name = "Company Vee";
+  vee->m_commandAndControl = 2;
+  vee->m_combatLineStackOpposite[3] = 1;
+  vee->m_combatSlotFormation[0] = "Wedge";
+  templates.Add(std::move(vee));
+  WriteFile(out / "frm" / "seed.frm", templates);
+  COrder order;
+  order.m_missionName = "Attack";
+  order.m_documentName = "attack.htm";
+  WriteFile(out / "ord" / "seed.ord", order);
 
   WriteBytes(out / "wav" / "seed.wav", SmallWave());
   WriteText(out / "keyed" / "seed.txt", "[skill] 2\r\n[html font] Arial\r\n[sound on] TRUE\r\n\r\nafter\r\n");

@@ -8,8 +8,11 @@
 // Operations are added here as their callers are built, each pure virtual.
 
 class CHoleArray;
+class CQorDatabase;
 
 namespace qor {
+
+class UnitsComponent;
 
 class HolesComponent {
  public:
@@ -19,6 +22,11 @@ class HolesComponent {
   // The dug positions of side 0, 1 or 2; null for another side or while the
   // side has none.
   virtual CHoleArray* GetSideArray(int side) = 0;
+
+  // --- platoon orders ---------------------------------------------------------
+  // Every side's holes are emptied and take their side's units afresh
+  // (after detached units came back under their platoon's orders).
+  virtual void AssignUnitsToHoles(UnitsComponent* units, CQorDatabase* db) = 0;
 };
 
 }  // namespace qor

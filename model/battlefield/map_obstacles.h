@@ -26,11 +26,11 @@ class MapObstacles {
   }
   // The crossing of the obstacles in the way of a unit at (x, y) heading on:
   // non-zero with its entry point and a new route the caller owns. `given`
-  // is tried first.
+  // is tried first. Route building leads units through obstacles only by
+  // these crossings, so every implementation answers it
+  // (qor::FindCrossingOfSides over the sides' arrays).
   virtual int FindCrossing(float x, float y, float heading, int moverClass, int side, CQorGameMap* map,
-                           CObstacle* given, float* ex, float* ey, CAITerrainRoute** route) {
-    return 0;
-  }
+                           CObstacle* given, float* ex, float* ey, CAITerrainRoute** route) = 0;
   // --- look-ups of the unit tick ------------------------------------------
   // The index of the obstacle (not a chemical area) at the point in its
   // side's array, searching enemy, friendly, then neutral, each only when

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -81,3 +82,15 @@ class CObstacleArray : public CObject, public qor::ObArray<CObstacle> {
   // and indexes outside the array.
   CObstacle* Selected(const CTaskOrg* entry) const;
 };
+
+namespace qor {
+// The obstacles component's crossing search over the sides' arrays
+// (friendly, enemy, neutral; null where a side has none): the given
+// obstacle first, every obstacle counting, then each array in side order,
+// known obstacles only for the sides other than the asking one. 1 with the
+// entry point and a new route the caller owns; else 0 with -99.0, -99.0
+// and null.
+int FindCrossingOfSides(const std::array<const CObstacleArray*, 3>& arrays, float x, float y, float heading,
+                        int moverClass, int side, CQorGameMap* map, MapObstacles* obstacles,
+                        const CObstacle* given, float* ex, float* ey, CAITerrainRoute** route);
+}  // namespace qor

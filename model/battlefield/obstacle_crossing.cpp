@@ -198,3 +198,32 @@ int CObstacleArray::FindCrossing(float x, float y, int, int, float heading, int 
   ResetOutputs(outX, outY, outRoute);
   return 0;
 }
+
+namespace qor {
+
+int FindCrossingOfSides(const std::array<const CObstacleArray*, 3>& arrays, float x, float y, float heading,
+                        int moverClass, int side, CQorGameMap* map, MapObstacles* obstacles,
+                        const CObstacle* given, float* ex, float* ey, CAITerrainRoute** route) {
+  *ex = *ey = kNotSetF;
+  *route = nullptr;
+  std::unique_ptr<CAITerrainRoute> made;
+  float fx = kNotSetF, fy = kNotSetF;
+  bool found =
+      given &&
+      given->FindCrossing(x, y, 0, 0, heading, moverClass, false, side, map, obstacles, &fx, &fy, made) &&
+      made;
+  for (int s = 0; s < 3 && !found; ++s) {
+    const CObstacleArray* array = arrays[size_t(s)];
+    found = array &&
+            array->FindCrossing(x, y, 0, 0, heading, moverClass, side >= 0 && side != s, side, map, obstacles,
+                                &fx, &fy, made) &&
+            made;
+  }
+  if (!found) return 0;
+  *ex = fx;
+  *ey = fy;
+  *route = made.release();
+  return 1;
+}
+
+}  // namespace qor

@@ -102,6 +102,70 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   int StartOrders(const qor::OrderServices& services, bool skipped) override;
   void ResetOrdersAndPath() override;
 
+  // --- the company's additions (company_orders.cpp) -------------------------------
+  // Deletes every platoon after taking out its elements, then empties the
+  // company: the platoons' elements, then the company's own, go to
+  // `released`, which owns them (formations rebuild the units from them).
+  void DeleteAllPlatoons(qor::HierarchyChildren* released);
+  // Platoons with engineers first by falling engineer count, then the
+  // others by falling mean protection (ties keep child order), then the
+  // elements. *count: the platoons without engineers. Nothing without
+  // units component or database.
+  void SortPlatoons(qor::UnitsComponent* units, CQorDatabase* db, int* count);
+  // The first platoon's leader position (else that of its first usable
+  // element; -99.0 when neither): 1. Otherwise the number of children,
+  // with -99.0, -99.0.
+  int GetChildLeaderPosition(float* x, float* y, qor::UnitsComponent* units) const;
+
+  // --- orders, paths and detached elements: own and the platoons' ----------------
+  // The company's orders reset keeping its path, then each platoon's; the
+  // kept path is issued again from the leader.
+  void ResetOrders(const qor::OrderServices& services, std::unique_ptr<CNodeArray>* pathCopy) override;
+  float GetHeading(qor::UnitsComponent* units) const override;
+  // The company's path rebuilt at its leader; outside a formation each
+  // platoon takes it from its own leader. The rebuild's result.
+  int CopyPathToPosition(const CNodeArray& nodes, const qor::OrderServices& services,
+                         bool withStart) override;
+  // The company takes the nodes (and, outside a formation, each platoon from
+  // its leader) and its units march. 0 without units component, database
+  // or map.
+  int SetPath(const CNodeArray& nodes, const qor::OrderServices& services) override;
+  int CanRecallDetached() const override;
+  int RecallAllDetached(CHierarchyArray* array, const qor::OrderServices& services, int level) override;
+  int RecallDetachedByName(const std::string& name, CHierarchyArray* array,
+                           const qor::OrderServices& services, int level) override;
+  int RefreshElements(const qor::OrderServices& services, CHierarchyArray* array) override;
+  int RefreshCarriedUnits(const qor::OrderServices& services, int level, bool detach) override;
+  void TickSuppressOrder(const qor::OrderServices& services) override;
+  void SetSuppressPoint(qor::UnitsComponent* units, float x, float y, float value) override;
+  // A running AI order of the same name restarts with the new data;
+  // otherwise the platoons' AI orders end and the company runs a copy.
+  int AssignAIOrder(CUOrdAIOrder* order, const qor::OrderServices& services) override;
+
+  // --- counts and aggregates: own and the platoons' (company_queries.cpp) --------
+  int CountUnitsMeeting(int test, bool stopAtFirstMet, bool stopAtFirstFailure,
+                        const qor::UnitTestContext& context, int* examined) const override;
+  int CountUnitsWithCapability(int categoryMask, qor::UnitsComponent* units, CQorDatabase* db,
+                               bool includeDestroyed) const override;
+  int CountUnitsMatching(qor::UnitsComponent* units, CQorDatabase* db, int obstacleKinds) const override;
+  int GetBosFlags(qor::UnitsComponent* units, CQorDatabase* db) const override;
+  float GetCombatStrength(qor::UnitsComponent* units, CQorDatabase* db) const override;
+  float SumWeaponValue(int bosMask, int minPenetration, qor::UnitsComponent* units, CQorDatabase* db,
+                       int* count) const override;
+  std::unique_ptr<CUnitRefArray> CollectUnitRefs(qor::UnitsComponent* units, CQorDatabase* db, int bosMask,
+                                                 int left, int top, int right, int bottom) const override;
+  int CollectPassengers(qor::HierarchyChildren* list, qor::UnitsComponent* units, bool enable,
+                        int flags) const override;
+  // Own elements, then each platoon's, emptied and deleted; the count left.
+  int MoveElementsTo(qor::HierarchyChildren* list) override;
+  void RemoveElementsWithoutBos(int mask, qor::UnitsComponent* units, CQorDatabase* db) override;
+  int RemoveFromTaskOrg(CTaskOrgArray* list) const override;
+  void AddCallbackUnits(qor::ObArray<CConditionCallBackUnit>* list, int flag, qor::UnitsComponent* units,
+                        CQorDatabase* db) const override;
+  int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
+                     int* positionInOut, int* removedInOut, CTaskOrgArray* list) const override;
+  void LoadGraphics(const CPieceArray* pieces, float scale, bool nato) override;
+
   int GetUnitSize() const override { return qor::echelon::kCompany; }
   int GetNodeMenuId() const override { return 282; }
   int GetHierarchyMenuId() const override { return 280; }

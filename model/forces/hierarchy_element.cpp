@@ -6,8 +6,12 @@
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_weapon.h"
 #include "model/equipment/weapon.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/task_org_array.h"
+#include "model/orders/order_services.h"
+#include "model/units/ucap_carriers.h"
 #include "model/units/unit.h"
+#include "model/units/unit_cap_array.h"
 #include "model/units/units_component.h"
 
 QOR_IMPLEMENT_SERIAL(CHierarchyElement, CTaskOrg, 1)
@@ -139,4 +143,80 @@ int CHierarchyElement::SumWeaponRanges(int bosMask, int minPenetration, int side
     if (count) ++*count;
   }
   return 1;
+}
+
+// --- detaching and rejoining ----------------------------------------------------------
+
+namespace {
+
+// Unit event bits reported when an element's state changes.
+constexpr int kEventDestroyed = 0x2;
+constexpr int kEventMounted = 0x4;
+constexpr int kEventDetached = 0x8;
+
+}  // namespace
+
+int CHierarchyElement::Rejoin(CHierarchyArray* array, qor::UnitsComponent* units, int level) {
+  if (m_destroyed) return 0;
+  if (!m_detached) return 1;
+  CUnit* unit = array && units ? units->GetUnit(m_unitIndex, m_unitArrayIndex, array->m_side) : nullptr;
+  if (!unit) return 0;
+  if (unit->IsMounted()) m_mounted = 1;
+  if (unit->m_destroyed) m_destroyed = 1;
+  m_detached = 0;
+  array->UpdateElementItem(units, this, level, "");
+  return 1;
+}
+
+int CHierarchyElement::RefreshState(CHierarchyArray* array, const qor::OrderServices& services, int level) {
+  std::set<const CHierarchyElement*> visited;
+  return RefreshStateOnce(array, services, level, &visited);
+}
+
+int CHierarchyElement::RefreshStateOnce(CHierarchyArray* array, const qor::OrderServices& services, int level,
+                                        std::set<const CHierarchyElement*>* visited) {
+  if (!array || !visited->insert(this).second) return 0;
+  qor::UnitsComponent* units = services.units;
+  int bits = kEventDetached;
+  bool changed = false;
+  bool isNew = false;
+  if (!m_detached) {
+    m_detached = 1;
+    changed = isNew = true;
+  }
+  const int side = array->m_side;
+  CUnit* unit = units ? units->GetUnit(m_unitIndex, m_unitArrayIndex, side) : nullptr;
+  if (unit) {
+    if (unit->IsMounted() && !m_mounted) {
+      m_mounted = 1;
+      changed = true;
+      bits |= kEventMounted;
+    }
+    if (unit->m_destroyed && !m_destroyed) {
+      m_destroyed = 1;
+      changed = isNew = true;
+      bits |= kEventDestroyed;
+    }
+    if (unit->GetCapabilityBits() & (qor::vcap::kPersonnelCarrier | qor::vcap::kVehicleCarrier)) {
+      for (int kind : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
+        const auto* carrier =
+            dynamic_cast<const CUCapPersonnelCarrier*>(unit->m_capabilities->FindCapability(kind));
+        if (!carrier) continue;
+        for (const auto& carried : carrier->m_carried) {
+          if (!carried) continue;
+          int carriedLevel = 0;
+          CHierarchyElement* e = array->FindElementOfUnit(carried->m_unitIndex, carried->m_unitArrayIndex,
+                                                          carried->m_side, &carriedLevel);
+          if (e) e->RefreshStateOnce(array, services, level, visited);
+        }
+      }
+    }
+  }
+  if (!changed) return 0;
+  if (isNew && m_isLeader) array->ElectAllLeaders(services.db, units);
+  array->UpdateElementItem(units, this, level, "");
+  if (!unit) return 0;
+  unit->ClearMarchSpeed();
+  return units->OrderHierarchyNode(bits, m_unitIndex, m_unitArrayIndex, side, services.map, services.db,
+                                   services.obstacles, services.holes);
 }

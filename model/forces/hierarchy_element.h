@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,13 +8,15 @@
 #include "model/forces/hierarchy_tree.h"
 #include "model/forces/task_org.h"
 
+class CHierarchyArray;
 class CQorDatabase;
 class CTaskOrgArray;
 class CUnit;
 
 namespace qor {
 class UnitsComponent;
-}
+struct OrderServices;
+}  // namespace qor
 
 // One slot of a side's force tree: a single unit (vehicle or team) named by
 // unit index and unit-array index, with its name, symbol pieces, command
@@ -44,8 +47,19 @@ class CHierarchyElement : public CTaskOrg {
   // "unit name\t\t(vehicle name, mounted, detached)"; empty when anything is
   // missing or the element is destroyed.
   virtual std::string DescribeState(CQorDatabase* db, qor::UnitsComponent* units, int side) const;
+  // Back under its higher unit's orders: the detached flag cleared, the
+  // unit's mounted and destroyed states taken over and the item rewritten
+  // at `level`. 1 when attached afterwards (at once when not detached), 0
+  // for a destroyed element or one whose unit is not found.
+  virtual int Rejoin(CHierarchyArray* array, qor::UnitsComponent* units, int level);
   virtual int IsDetachedAlive() const { return m_detached && !m_destroyed; }
   virtual int GetKey() const { return m_key; }
+
+  // Detaches the element and brings its states in line with its unit, and
+  // those of the units it carries; when anything changed, the unit event
+  // (bit 8 detached, 4 mounted, 2 destroyed) goes to the side's hierarchy
+  // and its answer is returned. 0 when nothing changed or without array.
+  int RefreshState(CHierarchyArray* array, const qor::OrderServices& services, int level);
 
   // The BOS flags of the unit's vehicle; 0 when anything is missing.
   int GetVehicleFlags(qor::UnitsComponent* units, CQorDatabase* db, int side) const;
@@ -80,6 +94,12 @@ class CHierarchyElement : public CTaskOrg {
   int m_detached = 0;
   qor::TreeItem m_treeItem = qor::kNoTreeItem;  // not stored
   int m_rank = -99;                             // lower ranks lead first; -99 none
+
+ private:
+  // Carriers that carry each other in a damaged file would refresh each
+  // other for ever: each element is refreshed once per call.
+  int RefreshStateOnce(CHierarchyArray* array, const qor::OrderServices& services, int level,
+                       std::set<const CHierarchyElement*>* visited);
 };
 
 namespace qor {

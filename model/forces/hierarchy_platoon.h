@@ -27,6 +27,7 @@ class CSurface;
 class CUOrdPlatoonFormation;
 
 namespace qor {
+struct FormationLists;
 class MapObstacles;
 class PopupMenu;
 class UnitsComponent;
@@ -292,6 +293,22 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
                           bool keep, float x, float y, float heading);
 
+  // --- formation measuring and preparing (platoon_formation.cpp) -----------------
+  // The extent (signed depth) of the named template laid out for this node:
+  // a template of the node's size whose doctrine suits the node's. False
+  // and zeros when there is none, or without units component or database.
+  bool MeasureFormation(const std::string& name, float* radius, float* halfWidth, float* depth,
+                        qor::UnitsComponent* units, CQorDatabase* db);
+  // The node's formation order becomes that of the named template, laid out
+  // without moving a unit and keeping the present order's leader offset;
+  // `lists` receives the node's sorted lists. False when there is no such
+  // template or no place results.
+  bool PrepareFormation(const std::string& name, qor::FormationLists* lists,
+                        const qor::OrderServices& services, int value);
+  // The extent (unsigned depth) of the node's formation order; that order,
+  // or null with zeros.
+  CUOrdPlatoonFormation* GetFormationExtent(float* radius, float* halfWidth, float* depth) const;
+
   // --- symbol, markers and hit tests (platoon_drawing.cpp) ----------------------
   // Whether the level flag of the node's unit size is set (the platoon flag
   // for a platoon, the company flag for a company or array).
@@ -397,6 +414,49 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // the running AI order (or has the running one of the same name take its
   // data and start again). 1 when the node runs it afterwards.
   virtual int AssignAIOrder(CUOrdAIOrder* order, const qor::OrderServices& services);
+  // Keeps a copy of the order in the AI order store (by name); 1.
+  int StoreAIOrder(const CUOrdAIOrder* order);
+  // The AI order of that name (from the store, else the units component's
+  // SOP list) given to the node's units at its position; "" clears the AI
+  // orders. Without `direct`, a node without a leader whose unit exists
+  // gives nothing (1). 0 for no order, an order not for the node's echelon,
+  // or without units component.
+  int IssueAIOrder(const std::string& name, const qor::OrderServices& services, bool direct);
+  // The same for the name at the mission menu's index (negative: ""); 0 for
+  // an index past the names or without the SOP list.
+  int IssueAIOrderByIndex(int index, const qor::OrderServices& services);
+  // A tactical SOP found and checked as an AI order, applied to the node's
+  // units by the units component; 1 when applied.
+  int ApplyTacSop(const std::string& name, const qor::OrderServices& services);
+  int ApplyTacSopByIndex(int index, const qor::OrderServices& services);
+  // Ticks the first suppress order once; every suppress order goes when it
+  // has ended.
+  virtual void TickSuppressOrder(const qor::OrderServices& services);
+  // The suppress radius of the units suppressing at x (and of the suppress
+  // order at (x, y)) becomes `value`; nothing unless all three are >= 0.
+  virtual void SetSuppressPoint(qor::UnitsComponent* units, float x, float y, float value);
+
+  // --- detached elements (hierarchy_platoon_orders.cpp) ------------------------
+  // 1 when a child is detached and alive, unless the node is input-locked.
+  virtual int CanRecallDetached() const;
+  // Every detached child rejoins (items at `level`) and takes the node's
+  // orders; leaders elected again and the formation re-applied. 1 when one
+  // rejoined.
+  virtual int RecallAllDetached(CHierarchyArray* array, const qor::OrderServices& services, int level);
+  // The first detached child of that name rejoins; the path or formation is
+  // issued again and the holes reassigned. 1 when it rejoined.
+  virtual int RecallDetachedByName(const std::string& name, CHierarchyArray* array,
+                                   const qor::OrderServices& services, int level);
+  // Every child rejoins and takes the orders, leaders are elected and the
+  // path starts at the leader. 1 when one rejoined.
+  virtual int RefreshElements(const qor::OrderServices& services, CHierarchyArray* array);
+  // With level 1, each child whose unit is alive, visible, on foot and able
+  // to dismount is detached (`detach`) or rejoined. 0 without units
+  // component, database or the side's hierarchy, else 1.
+  virtual int RefreshCarriedUnits(const qor::OrderServices& services, int level, bool detach);
+  // The element's unit takes the node's path (outside a formation), its
+  // march speed and its standing orders.
+  void JoinUnitToOrders(const CHierarchyElement& element, const qor::OrderServices& services);
 
   // --- stored fields ----------------------------------------------------------
   std::string m_natoPiece;
@@ -456,6 +516,15 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   void SerializeChildren(CArchive& ar);
   // Own elements renumbered, when the side is the node's.
   void RenumberOwnElements(int removedIndex, int unitArrayIndex, int side);
+  // A copy of the order in place of the running AI order, started; a failed
+  // start leaves none. 1 when it runs.
+  int RunAIOrderCopy(const CUOrdAIOrder* order, const qor::OrderServices& services);
+  // A detached element rejoined (item at `level`) and joined to the orders.
+  bool RecallElement(CHierarchyElement& element, CHierarchyArray* array, const qor::OrderServices& services,
+                     int level);
+  // After a recall by name: the path issued or the formation applied again
+  // (not past a Stop once play began), and the holes reassigned.
+  void ReissueAfterRecall(CHierarchyArray* array, const qor::OrderServices& services);
 
   qor::HierarchyChildren m_children;
 

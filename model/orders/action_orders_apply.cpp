@@ -193,17 +193,8 @@ int CUOrdDetachUnits::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* target, C
                             const qor::OrderServices& services) {
   if (!target || !services.units) return 0;
   if (m_skip) return 1;
-  if (m_kind != 1 || !services.db) return 1;
-  for (CHierarchyPlatoon* node : qor::ReceivingNodes(target, services.units)) {
-    for (int i = 0; i < node->GetChildCount(); ++i) {
-      CHierarchyElement* e = node->GetChild(i);
-      const CUnit* unit = e ? node->GetUnitOf(*e, services.units) : nullptr;
-      if (!unit || e->m_destroyed || unit->m_destroyed || unit->m_lockedInvisible || unit->IsMounted())
-        continue;
-      if (!(unit->GetCapabilityBits() & 0x2)) continue;
-      e->m_detached = m_detach ? 1 : 0;
-    }
-  }
+  for (CHierarchyPlatoon* node : qor::ReceivingNodes(target, services.units))
+    node->RefreshCarriedUnits(services, m_kind, m_detach != 0);
   return 1;
 }
 

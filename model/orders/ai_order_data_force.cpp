@@ -155,13 +155,10 @@ int CUOrdAIOrderDataDivideForce::Calculate(CUOrdAIOrderDataArray* data, CHierarc
     m_forces[static_cast<size_t>(force)]->AddChild(std::make_unique<CHierarchyPlatoon>(p, false));
   };
   if (m_division & 0x4) {
+    // Engineer platoons first, the others by strength; n counts the others.
     CHierarchyCompany copy(*node, false);
     int withoutEngineers = 0;
-    for (int i = 0; i < copy.GetChildCount(); ++i) {
-      if (const CHierarchyPlatoon* p = copy.GetPlatoon(i);
-          p && !HasUnitsOf(*p, qor::bos::kEngineer, services))
-        ++withoutEngineers;
-    }
+    copy.SortPlatoons(services.units, services.db, &withoutEngineers);
     const int half = withoutEngineers / 2;
     int k = 0;
     for (int i = 0; i < copy.GetChildCount(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,16 +22,53 @@ std::string GetFormationAreaName(int key);
 std::string GetAreaFormationPieceName(const std::string& name);
 }  // namespace qor::area_formation
 
+class CFormationCompanyTemplate;
 class CFormationPlatoonTemplate;
+class CHierarchyCompany;
 class CHierarchyPlatoon;
 class CQorDatabase;
 class CUnit;
+class CUOrdAIOrderData;
+class CUOrdAIOrderDataArray;
 
 class CQorGameMap;
 
 namespace qor {
 class HolesComponent;
+class MapObstacles;
 class UnitsComponent;
+struct OrderServices;
+
+// A node's units sorted for a formation into an admin and a combat group
+// (combat: vehicles with a sort rank), each with the elements naming them:
+// element k of an element list belongs to unit k of its unit list. The
+// element lists hold copies; the units are the units component's.
+struct FormationLists {
+  FormationLists();
+  ~FormationLists();
+  std::vector<CUnit*> adminUnits;
+  std::vector<CUnit*> combatUnits;
+  std::unique_ptr<CHierarchyPlatoon> adminElements;   // never null
+  std::unique_ptr<CHierarchyPlatoon> combatElements;  // never null
+};
+
+// The lists a company collects from its sub-platoons while it lays them
+// out, one entry per sub-platoon place of each group, in place order; an
+// entry is null for a sub-platoon that could not be laid out.
+struct SubPlatoonLists {
+  std::vector<std::unique_ptr<FormationLists>> combat;
+  std::vector<std::unique_ptr<FormationLists>> admin;
+};
+
+// Sorts the usable elements of the node (its own, not its sub-platoons')
+// whose units are available into `out`, keeping child order. False
+// without units component or database.
+bool SortFormationLists(const CHierarchyPlatoon* node, UnitsComponent* units, CQorDatabase* db,
+                        FormationLists* out);
+// A company's sub-platoons split into combat (a non-zero mean sort rank)
+// and admin ones, each by mean rank, then mean protection, highest first.
+void SortSubPlatoons(const CHierarchyCompany* company, UnitsComponent* units, CQorDatabase* db,
+                     std::vector<CHierarchyPlatoon*>* combat, std::vector<CHierarchyPlatoon*>* admin);
 }  // namespace qor
 
 // One place of a formation: where the element (or sub-platoon) of that name
@@ -139,10 +177,80 @@ class CUOrdPlatoonFormation : public CUnitOrder {
                       qor::HolesComponent* holes, CQorDatabase* db, qor::UnitsComponent* units,
                       CQorGameMap* map);
 
+  // --- placement (formation_placement.cpp) ------------------------------------
+  // The mean y of the places, a sub-platoon's place of a company weighted
+  // by its unit count; admin places naming no sub-platoon do not count. 0
+  // when nothing counts.
+  float GetWeightedCentreY(const CHierarchyPlatoon* node, qor::UnitsComponent* units, CQorDatabase* db) const;
+  // The template laid out around its weighted centre: the extent with
+  // signed depth. 0 when anything is missing.
+  int MeasureTemplate(const std::vector<CUnit*>* adminUnits, const std::vector<CUnit*>* combatUnits,
+                      const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* combatElements,
+                      CHierarchyPlatoon* platoon, qor::UnitsComponent* units,
+                      const CFormationPlatoonTemplate* formation, CQorDatabase* db, float* radius,
+                      float* halfWidth, float* depth);
+  // The template's places with the given leader offset, nothing moved;
+  // true when there are places.
+  bool BuildPlacesKeepingOffset(const std::vector<CUnit*>* adminUnits, const std::vector<CUnit*>* combatUnits,
+                                const CHierarchyPlatoon* adminElements,
+                                const CHierarchyPlatoon* combatElements, float offsetX, float offsetY,
+                                CHierarchyPlatoon* platoon, const CFormationPlatoonTemplate* formation);
+  // Lays the template out at the reference point (the given one, else the
+  // mean position, else the leader's or a first unit's plus the offset),
+  // ahead by the lead distance while moving, and gives every unit its path
+  // to its place; march speed on, sprint off, and do not emplace on for a
+  // moving node. 0 when anything is missing or no point or place results.
+  int PlaceFromTemplate(const std::vector<CUnit*>* adminUnits, const std::vector<CUnit*>* combatUnits,
+                        const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* combatElements,
+                        float offsetX, float offsetY, CHierarchyPlatoon* platoon,
+                        const CFormationPlatoonTemplate* formation, const qor::OrderServices& services,
+                        bool useMeanPosition, float x, float y, float heading);
+  // Turns the places about (x, y) by the heading and sends each unit to its
+  // place (at once in the deployment phase) and on along the node's next
+  // two path nodes, around what blocks it; the node stops or waits for its
+  // conditional starts.
+  void PlaceUnits(float x, float y, float heading, float centreY, const CHierarchyPlatoon* combatElements,
+                  const CHierarchyPlatoon* adminElements, const std::vector<CUnit*>* adminUnits,
+                  const std::vector<CUnit*>* combatUnits, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services);
+  // The area formation at (x, y) (the node's position when not both are
+  // above 0) facing the heading: its places, then every unit sent there;
+  // march speed and sprint off. 0 when anything is missing.
+  int PlaceArea(const std::vector<CUnit*>* adminUnits, const std::vector<CUnit*>* combatUnits,
+                const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* combatElements,
+                CHierarchyPlatoon* platoon, const qor::OrderServices& services, float x, float y,
+                float heading);
+  // Every unit to its absolute place, stopping there facing the place's
+  // facing; the node's path stays at its position and stops.
+  void PlaceAreaUnits(float x, float y, float heading, const CHierarchyPlatoon* combatElements,
+                      const CHierarchyPlatoon* adminElements, const std::vector<CUnit*>* adminUnits,
+                      const std::vector<CUnit*>* combatUnits, CHierarchyPlatoon* platoon,
+                      const qor::OrderServices& services);
+
+  // --- AI scripts (formation_placement.cpp) -------------------------------------
+  // The node (or each platoon, for a company formation each company, of a
+  // hierarchy array) takes the formation through its formation command; a
+  // template name its doctrine and size do not list is emptied first. 0
+  // without node, units component or templates, or for a node of another size.
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  // A Formation datum (not an ORP one) names the formation. 0 without node.
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
+
   float m_offsetY = 0.0f;
   float m_offsetX = 0.0f;
   std::string m_formationName;
   qor::ObArray<CUOrdPlatoonFormationPlace> m_places;
+
+ protected:
+  // After its units were sent off the node waits for its conditional starts
+  // while its path leads on from an open first node, else it stops there.
+  static void StopOrAwaitStarts(CHierarchyPlatoon* node);
+  // The heading given, else the node's, else north.
+  static float HeadingFor(const CHierarchyPlatoon* node, float heading, qor::UnitsComponent* units);
+  // March speed on, sprint off, and do not emplace on unless the node stops.
+  static void SetTemplateStandingOrders(CHierarchyPlatoon* node, const qor::OrderServices& services);
 };
 
 // A company's formation: places of its own elements and of its sub-platoons.
@@ -156,4 +264,52 @@ class CUOrdCompanyFormation : public CUOrdPlatoonFormation {
 
   int TypeMask() const override { return qor::order_type::kCompanyFormation; }
   std::string TypeName() const override { return "Company Formation"; }
+
+  // --- company placement (company_formation.cpp) -------------------------------
+  // The sub-platoons' places, strung along the template's lines by the size
+  // of each one's measured template (the combat platoons on the combat
+  // lines; without them the admin ones). Nothing is moved.
+  int BuildCompanyPlaces(const CFormationCompanyTemplate* formation,
+                         const std::vector<CHierarchyPlatoon*>* combatPlatoons,
+                         const std::vector<CHierarchyPlatoon*>* adminPlatoons, qor::SubPlatoonLists* lists,
+                         qor::UnitsComponent* units, CHierarchyCompany* company, CQorDatabase* db);
+  // The same, each sub-platoon first taking its formation from its slot's
+  // template (kept in place) and handing back its lists.
+  int BuildCompanyPlacesApplied(const CFormationCompanyTemplate* formation,
+                                const std::vector<CHierarchyPlatoon*>* combatPlatoons,
+                                const std::vector<CHierarchyPlatoon*>* adminPlatoons,
+                                qor::SubPlatoonLists* lists, CHierarchyCompany* company,
+                                const qor::OrderServices& services, int value);
+  // The company's elements and sub-platoons laid out and sent to their places.
+  int PlaceCompanyFromTemplate(const std::vector<CUnit*>* adminUnits, const std::vector<CUnit*>* combatUnits,
+                               const CHierarchyPlatoon* adminElements,
+                               const CHierarchyPlatoon* combatElements,
+                               const std::vector<CHierarchyPlatoon*>* adminPlatoons,
+                               const std::vector<CHierarchyPlatoon*>* combatPlatoons, float offsetX,
+                               float offsetY, CHierarchyCompany* company,
+                               const CFormationCompanyTemplate* formation, const qor::OrderServices& services,
+                               bool useMeanPosition, int value, float x, float y, float heading);
+  // The company template's extent around its weighted centre.
+  int MeasureCompanyTemplate(const std::vector<CUnit*>* adminUnits, const std::vector<CUnit*>* combatUnits,
+                             const CHierarchyPlatoon* adminElements, const CHierarchyPlatoon* combatElements,
+                             const std::vector<CHierarchyPlatoon*>* adminPlatoons,
+                             const std::vector<CHierarchyPlatoon*>* combatPlatoons,
+                             CHierarchyCompany* company, qor::UnitsComponent* units,
+                             const CFormationCompanyTemplate* formation, CQorDatabase* db, float* radius,
+                             float* halfWidth, float* depth);
+  // Each sub-platoon takes the company's path moved to its place and sends
+  // its units to their places there; then the company stops or waits.
+  void PlaceSubPlatoons(float x, float y, float heading, qor::SubPlatoonLists* lists,
+                        CHierarchyCompany* company, const qor::OrderServices& services);
+
+ protected:
+  // Strings the sub-platoons' places along the lines, each measured by
+  // `measure` (sub-platoon, slot formation, group; radius, half width,
+  // depth out; false when it cannot be measured). Places whose slot names
+  // no line are not made, and then not measured.
+  int StringSubPlatoons(const CFormationCompanyTemplate* formation,
+                        const std::vector<CHierarchyPlatoon*>* combatPlatoons,
+                        const std::vector<CHierarchyPlatoon*>* adminPlatoons, CHierarchyCompany* company,
+                        const std::function<bool(CHierarchyPlatoon*, const std::string&, int admin, float*,
+                                                 float*, float*)>& measure);
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "game/display/sprite.h"
@@ -8,6 +10,21 @@
 
 // One unit aboard a carrier.
 class CVCapPersonnelCarrier;
+class CUnit;
+
+namespace qor {
+// Marks a unit as being on a walk over carried units (weights, areas,
+// destruction) for as long as it lives: a damaged file whose carriers hold
+// each other, or themselves, cannot recurse without end.
+class CarriedUnitWalk {
+ public:
+  explicit CarriedUnitWalk(const CUnit* unit);
+  ~CarriedUnitWalk();
+  CarriedUnitWalk(const CarriedUnitWalk&) = delete;
+  CarriedUnitWalk& operator=(const CarriedUnitWalk&) = delete;
+  static bool IsOnWalk(const CUnit* unit);
+};
+}  // namespace qor
 
 class CCarriedUnit : public CObject {
   QOR_DECLARE_SERIAL(CCarriedUnit)
@@ -97,14 +114,33 @@ class CUCapPersonnelCarrier : public CUnitCapability {
   int CancelTransfer(CQorDatabase* db, int vehicleIndex);
   // 0x2 when the next passenger is out, 0x4 when the mounting unit is aboard.
   int StepTimers(int seconds);
-  std::string GetStatusText(CVCapPersonnelCarrier* vcap, qor::UnitsComponent* units) const;
+  // The three below are the ones a vehicle carrier answers with its own
+  // limits and cargo kinds.
+  virtual std::string GetStatusText(CVCapPersonnelCarrier* vcap, qor::UnitsComponent* units) const;
   // Room for another passenger (the carrier empty too, with `onlyIfEmpty`);
   // the carry kinds are ORed into `bits`.
-  bool HasRoom(const CVCapPersonnelCarrier* vcap, bool onlyIfEmpty, int* bits) const;
+  virtual bool HasRoom(qor::UnitsComponent* units, CQorDatabase* db, const CVCapPersonnelCarrier* vcap,
+                       bool onlyIfEmpty, int* bits) const;
   // Only dismount teams board, up to the capacity.
-  bool CanTake(const CVCapPersonnelCarrier* vcap, const CUnit* cargo) const;
+  virtual bool CanTake(const CVCapPersonnelCarrier* vcap, const CUnit* cargo, qor::UnitsComponent* units,
+                       CQorDatabase* db) const;
   // Capacity left; -99 without the vehicle capability.
   int GetFreeCapacity(const CVCapPersonnelCarrier* vcap) const;
+  // The vehicle's capability of this carrier's own kind; null without it.
+  CVCapPersonnelCarrier* FindVehicleCap(CQorDatabase* db, int vehicleIndex) const;
+
+  // --- transfers (ucap_carriers_transfer.cpp) -------------------------------
+  // The weight of every carried unit that exists, with what it carries.
+  int GetLoadWeight(qor::UnitsComponent* units, CQorDatabase* db) override;
+  // Drops the transfer running; the unit that was mounting goes into the
+  // outputs (-99 each when none).
+  void ReleaseLinks(CQorDatabase* db, int vehicleIndex, int* unitIndex, int* arrayIndex, int* side);
+  // Stops a load or unload (closing the carrier); an idle carrier, or any in
+  // the deployment phase, simply ends up closed.
+  void StopTransfer(CQorDatabase* db, int vehicleIndex);
+  // Whether some carried unit finds open ground around (x, y).
+  bool CanDismountAt(float x, float y, CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units) const;
+  void ListCarriedNames(std::vector<std::string>& names, qor::UnitsComponent* units) const;
 
   qor::ObArray<CCarriedUnit> m_carried;  // in boarding order
   int m_disembarking = 0;

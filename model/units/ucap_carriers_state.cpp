@@ -88,14 +88,16 @@ std::string CUCapPersonnelCarrier::GetStatusText(CVCapPersonnelCarrier* vcap,
   return text;
 }
 
-bool CUCapPersonnelCarrier::HasRoom(const CVCapPersonnelCarrier* vcap, bool onlyIfEmpty, int* bits) const {
+bool CUCapPersonnelCarrier::HasRoom(qor::UnitsComponent* units, CQorDatabase* db,
+                                    const CVCapPersonnelCarrier* vcap, bool onlyIfEmpty, int* bits) const {
   if (vcap == nullptr) return false;
   if (m_carried.GetSize() >= vcap->m_numberOfDismounts || (onlyIfEmpty && !m_carried.IsEmpty())) return false;
   if (bits != nullptr) *bits |= vcap->GetCarryKinds();
   return true;
 }
 
-bool CUCapPersonnelCarrier::CanTake(const CVCapPersonnelCarrier* vcap, const CUnit* cargo) const {
+bool CUCapPersonnelCarrier::CanTake(const CVCapPersonnelCarrier* vcap, const CUnit* cargo,
+                                    qor::UnitsComponent* units, CQorDatabase* db) const {
   if (vcap == nullptr || cargo == nullptr) return false;
   return (cargo->GetCapabilityBits() & qor::vcap::kDismount) != 0 &&
          m_carried.GetSize() < vcap->m_numberOfDismounts;
@@ -122,10 +124,14 @@ int CUCapPersonnelCarrier::OnUnitDestroyed(qor::UnitsComponent* units, CQorDatab
   return count;
 }
 
+CVCapPersonnelCarrier* CUCapPersonnelCarrier::FindVehicleCap(CQorDatabase* db, int vehicleIndex) const {
+  CVehicle* vehicle = db != nullptr ? db->GetVehicle(vehicleIndex) : nullptr;
+  return vehicle ? dynamic_cast<CVCapPersonnelCarrier*>(vehicle->FindCapability(GetTypeBit())) : nullptr;
+}
+
 int CUCapPersonnelCarrier::CancelTransfer(CQorDatabase* db, int vehicleIndex) {
   if (!m_mounting && !m_disembarking) return -99;
-  CVehicle* vehicle = db != nullptr ? db->GetVehicle(vehicleIndex) : nullptr;
-  auto* vcap = vehicle ? static_cast<CVCapPersonnelCarrier*>(vehicle->FindCapability(GetTypeBit())) : nullptr;
+  const CVCapPersonnelCarrier* vcap = FindVehicleCap(db, vehicleIndex);
   if (vcap == nullptr) return -99;
   int released = -99;
   if (m_mounting) {

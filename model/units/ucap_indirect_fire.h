@@ -7,6 +7,7 @@
 #include "game/display/sprite.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/indirect_fire_gun.h"
+#include "model/equipment/if_ammo.h"
 #include "model/equipment/vcap_fire_support.h"
 #include "model/units/unit_capability.h"
 
@@ -77,6 +78,13 @@ class CUCapIndirectFire : public CUnitCapability, public qor::IndirectFireGun {
   // Mean range of the HE, DPICM and Smoke rounds carried; -99 without the
   // records.
   float GetAverageAmmoReach(CQorDatabase* db, CVCapIndirectFire* vcap, float* radius);
+  // Whether a round the computer sides plan with reaches and hurts the
+  // target from the unit's point.
+  bool CanReachTarget(float unitX, float unitY, float targetX, float targetY, CVehicle* targetVehicle,
+                      CQorDatabase* db);
+  // The munition kinds the computer sides fire at units, most wanted first.
+  static constexpr int kPlannedMunitions[] = {qor::kMunitionDPICM, qor::kMunitionBBDPICM, qor::kMunitionHE,
+                                              qor::kMunitionHERAP, qor::kMunitionPGM};
   int GetRoundsOfType(int roundType, CQorDatabase* db) const;
   int FindAmmoIndexOfType(int roundType, CQorDatabase* db) const;
   // One round of the ammunition taken, with the gun's firing sound.

@@ -312,14 +312,22 @@ bool CUCapIndirectFire::PlanAIFireMission(float targetX, float targetY, float un
                                           CVehicle* ownVehicle, CVehicle* targetVehicle, CQorDatabase* db) {
   if (ownVehicle == nullptr || targetVehicle == nullptr || !m_missions->IsEmpty()) return true;
   const float distance = qor::Distance(unitX, unitY, targetX, targetY);
-  const int preference[] = {qor::kMunitionDPICM, qor::kMunitionBBDPICM, qor::kMunitionHE, qor::kMunitionHERAP,
-                            qor::kMunitionPGM};
-  for (int type : preference) {
+  for (int type : kPlannedMunitions) {
     int ammoIndex = -1;
     if (!HasEffectiveAmmo(type, &ammoIndex, distance, targetVehicle, db)) continue;
     auto mission = std::make_unique<CFireMission>(targetX, targetY, type, ammoIndex, CTimeSpan(), CTimeSpan(),
                                                   1, 0, 0, qor::kMethodWhenReady, 0, "");
     return m_missions->AddMission(std::move(mission)) >= 0;
+  }
+  return false;
+}
+
+bool CUCapIndirectFire::CanReachTarget(float unitX, float unitY, float targetX, float targetY,
+                                       CVehicle* targetVehicle, CQorDatabase* db) {
+  const float distance = qor::Distance(unitX, unitY, targetX, targetY);
+  for (int type : kPlannedMunitions) {
+    int ammoIndex = -1;
+    if (HasEffectiveAmmo(type, &ammoIndex, distance, targetVehicle, db)) return true;
   }
   return false;
 }

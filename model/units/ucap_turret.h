@@ -60,6 +60,23 @@ class CUCapTurret : public CUnitCapability {
   int CheckAgainstVehicleCapability(CVehicle* vehicle, CVehicleCapability* vcap, CQorDatabase* db,
                                     std::string& report) override;
 
+  // --- in play (ucap_turret_play.cpp) -------------------------------------------
+  // The turret weapons afresh from the unit's vehicle, then the nested list.
+  void OnClockStart(int reserved, CQorDatabase* db, CUnit* unit) override;
+  // Turret weapons take rounds from a direct-fire ammunition carrier; the
+  // nested list takes its own.
+  bool ResupplyFrom(CUnitCapability* supplier, CVehicle* ownVehicle, CQorDatabase* db) override;
+  // The turret's own volume and what the nested list adds.
+  float GetVolumeAddition(CVehicle* vehicle, CQorDatabase* db, qor::UnitsComponent* units) override;
+  // The nested radars look along the turret's heading.
+  void DetectByRadar(qor::RadarQuery& query) override;
+  bool OnIndirectFireHit(const qor::AreaHit& hit) override;
+  int OnUnitDestroyed(qor::UnitsComponent* units, CQorDatabase* db, CVehicle* vehicle, int a, int b) override;
+  void OnHalt(CQorDatabase* db, int vehicleIndex, int unitIndex, int arrayIndex, int side) override;
+  void OnMoveStart(CQorDatabase* db, int vehicleIndex, int unitIndex, int arrayIndex, int side) override;
+  void RenumberObstacleRefs(int obstacleSide, int removedIndex) override;
+  void ValidateObstacleRefs(qor::MapObstacles* obstacles) override;
+
   float m_heading = 0.0f;
   int m_aimUnitIndex = -99;  // -88 while facing a nested gun's firing direction
   int m_aimUnitArrayIndex = -99;

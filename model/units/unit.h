@@ -16,6 +16,7 @@
 #include "model/units/unit_cap_array.h"
 #include "model/units/unit_weapon.h"
 
+class CCarriedUnit;
 class CChem;
 class CHierarchyPlatoon;
 class CFireMission;
@@ -288,6 +289,68 @@ class CUnit : public CObject {
   // allowed by its place in the side's hierarchy or its own fire direction.
   bool PlanFireMission(int arrayIndex, int unitIndex, const std::string& ammoName, CQorDatabase* db,
                        qor::UnitsComponent* units) const;
+
+  // --- mounting and dismounting (unit_mounting.cpp, unit_carrier_queries.cpp) --
+  // As carrier: whether its carriers have room (`onlyIfEmpty`: and are
+  // empty); the personnel carrier decides, a vehicle carrier's yes counts
+  // too unless `strict` and the personnel carrier said no.
+  bool CarrierAccepts(bool onlyIfEmpty, int* bits, qor::UnitsComponent* units, CQorDatabase* db,
+                      bool strict) const;
+  // As carrier: whether a load (`loading`) or an unload may start now.
+  bool CanLoadOrUnload(CQorDatabase* db, bool loading, bool ignoreBusy, qor::UnitsComponent* units,
+                       CQorGameMap* map, bool checkLocks, bool onlyIfEmpty, int* bits) const;
+  // As cargo: whether it may board a carrier of the kinds, within its
+  // weight and area limits (0 or less: none).
+  bool CanBoard(CQorDatabase* db, qor::UnitsComponent* units, int carrierKindBits, int weightLimit,
+                float areaLimit, bool allowTransition, bool checkLocks) const;
+  // As carrier: starts the load of the cargo (its carrier reference already
+  // set), completes it at once in the deployment phase, or with
+  // `finishPending` takes the unit that was mounting aboard.
+  bool LoadCargo(int cargoIndex, int cargoArray, int cargoSide, int carrierIndex, int carrierArray,
+                 qor::UnitsComponent* units, CQorDatabase* db, bool finishPending);
+  // As carrier: starts an unload, lets the last passenger go
+  // (`releaseOne`), or in the deployment phase lets all go at once. Released
+  // entries are copied into `released`. 1.
+  int UnloadCargo(CQorDatabase* db, qor::ObArray<CCarriedUnit>* released, int carrierIndex, int carrierArray,
+                  bool releaseOne);
+  // As cargo: places itself around the carrier it leaves; FALSE when no
+  // open ground was found.
+  bool PlaceDismounted(CUnit* carrier, CQorDatabase* db, CQorGameMap* map, int unitIndex, int arrayIndex);
+  // As carrier: the unit waiting to board, which a carrier moving on lets
+  // go; -99 when none.
+  int GetUnitToRelease(qor::UnitsComponent* units) const;
+  bool GetCarrierLoadStatus(CQorDatabase* db, qor::UnitsComponent* units, int* personnelRoom, int* flags,
+                            int* weightLeft, float* areaLeft, int* numberLeft) const;
+  // How many more units may board.
+  int GetCarryRoom(CQorDatabase* db, qor::UnitsComponent* units) const;
+  bool CarrierCanDismountAt(qor::UnitsComponent* units, CQorDatabase* db, CQorGameMap* map) const;
+  // A passenger entry put at the front of the carrier that takes it.
+  void AddCarriedUnit(const CCarriedUnit& entry, qor::UnitsComponent* units, CQorDatabase* db);
+  // Drops every carrier link of the unit in both roles; the unit that was
+  // mounting on it goes into the outputs and is answered (null when none).
+  CUnit* ReleaseCarrierLinks(qor::UnitsComponent* units, CQorDatabase* db, int* unitIndex, int* arrayIndex,
+                             int* side);
+  // Stops both carriers' transfers.
+  void ResetCarrierLoading(CQorDatabase* db);
+  // Cancels a running dismount (0x8000), mount (0x20000) or mine laying
+  // (0x40000); FALSE for other kinds.
+  bool CancelCommand(qor::UnitsComponent* units, CQorDatabase* db, int kind, int* unitIndex, int* arrayIndex,
+                     int* side);
+  // One of the platoon's all-units conditions (1 .. 64).
+  bool MeetsPlatoonCondition(qor::UnitsComponent* units, CQorDatabase* db, int condition) const;
+
+  // --- indirect fire for the computer sides and the drawing (unit_fire_missions.cpp)
+  // Whether the computer side's guns should fire at the detected target:
+  // close or sighted near by the side (`rangeLimit` below 0: 30 map units),
+  // moving, or, unless a fixed-wing aircraft, within reach of a round.
+  // `minimumValue` below 0 asks for a target value of 55.
+  bool IsIndirectFireTarget(const CUnitRef* detection, CUnit* target, qor::UnitsComponent* units, int ownSide,
+                            CQorDatabase* db, int minimumValue, int rangeLimit, int targetSide) const;
+  // The average reach of its rounds (their average blast radius into
+  // `radius`); -99.0 without a gun or the database's pieces.
+  float GetIndirectFireRange(CQorDatabase* db, float* radius) const;
+  // An observer, emplaced where it must be, that designates nothing now.
+  bool IsObserverReady() const;
 
   // --- status lines (unit_status.cpp) ----------------------------------------
   void GetStatusText(std::vector<std::string>* lines, CQorDatabase* db) const;

@@ -8,6 +8,7 @@
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/units/ucap_indirect_fire.h"
+#include "model/units/ucap_support.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "model/units/units_component.h"
@@ -102,4 +103,42 @@ int CUnitArray::ListFireMissionsAll(CQorGameMap* map, std::vector<std::string>& 
       unit->ListFireMissions(map, lines, records, arrayIndex, i);
   }
   return 1;
+}
+
+bool CUnit::IsIndirectFireTarget(const CUnitRef* detection, CUnit* target, qor::UnitsComponent* units,
+                                 int ownSide, CQorDatabase* db, int minimumValue, int rangeLimit,
+                                 int targetSide) const {
+  if (!CheckEmplaced(false) || !target || !detection) return false;
+  CVehicle* targetVehicle = target->GetVehicle(db);
+  if (!targetVehicle) return false;
+  if (targetVehicle->m_targetValue < (minimumValue < 0 ? 55 : minimumValue)) return false;
+  const int limit = rangeLimit < 0 ? 30 : rangeLimit;
+  if (detection->m_range < limit) return true;
+  if (ownSide != targetSide && units) {
+    const bool paired =
+        ownSide == 2 ? (targetSide == 0 || targetSide == -99 || targetSide == 1) : targetSide == 0;
+    const CUnitRefArray* sighted = paired ? units->GetSideContacts(ownSide) : nullptr;
+    const CUnitRef* seen =
+        sighted ? sighted->Find(detection->m_unitIndex, detection->m_arrayIndex, detection->m_side) : nullptr;
+    if (seen && seen->m_range < limit) return true;
+  }
+  if (!target->IsHaltedAtNode() && target->m_timeToMove == 0) return true;
+  if (target->GetCapabilityBits() & qor::vcap::kFixedWing) return false;
+  CUCapIndirectFire* gun = GunOf(*m_capabilities);
+  return gun && gun->CanReachTarget(m_x, m_y, target->m_x, target->m_y, targetVehicle, db);
+}
+
+float CUnit::GetIndirectFireRange(CQorDatabase* db, float* radius) const {
+  *radius = 0.0f;
+  CUCapIndirectFire* gun = GunOf(*m_capabilities);
+  const CVehicle* vehicle = GetVehicle(db);
+  auto* vcap =
+      gun && vehicle ? dynamic_cast<CVCapIndirectFire*>(vehicle->FindCapability(gun->GetTypeBit())) : nullptr;
+  if (!vcap || !db->GetPieceList()) return -99.0f;
+  return gun->GetAverageAmmoReach(db, vcap, radius);
+}
+
+bool CUnit::IsObserverReady() const {
+  const auto* observer = static_cast<CUCapObserver*>(m_capabilities->FindCapability(qor::vcap::kObserver));
+  return observer && CheckEmplaced(false) && observer->m_isDesignating == 0;
 }

@@ -183,9 +183,11 @@ void CUnit::OnFiredUpon(CVehicle* shooterVehicle, int unitIndex, int arrayIndex,
     m_holdFire = 0;
     SetSmoke(false, db);
   }
-  // Carriers set to let their passengers off on contact react; the cargo
-  // itself is released by the carrier's unloading.
-  if (IsDismountOnContact()) reacted = true;
+  // Carriers set to let their passengers off on contact start unloading.
+  if (IsDismountOnContact()) {
+    reacted = true;
+    UnloadCargo(db, nullptr, unitIndex, arrayIndex, false);
+  }
   if (m_side != 0 && CanReturnFire(shooterVehicle, ownVehicle, db, range, false)) reacted = true;
   if (!reacted || IsHaltedAtNode()) return;
   Halt(unitIndex, arrayIndex, db);

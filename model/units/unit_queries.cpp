@@ -57,10 +57,7 @@ bool CUnit::IsToggleAvailable(int bit, CQorDatabase* db, CQorGameMap* map, qor::
     case 0x200: return !IsFixedWingInFlight(db, true);
     case 0x2000: return (caps & (qor::vcap::kPersonnelCarrier | qor::vcap::kVehicleCarrier)) != 0;
     case 0x4000: return (caps & qor::vcap::kEmplace) != 0;
-    case 0x8000:
-      // Whether the carrier may load now is the mounting step's to answer;
-      // until then the order is not offered.
-      return false;
+    case 0x8000: return CanLoadOrUnload(db, true, false, units, map, false, false, nullptr);
     default: return true;
   }
 }
@@ -409,12 +406,14 @@ bool CUnit::GetVehicleCarrierOption(CQorDatabase* db) const {
 float CUnit::GetArea(qor::UnitsComponent* units, CQorDatabase* db) const {
   const CVehicle* vehicle = GetVehicle(db);
   if (!vehicle) return 0.0f;
+  const qor::CarriedUnitWalk walk(this);
   return vehicle->m_width * vehicle->m_length + m_capabilities->GetLoadArea(0, units, db);
 }
 
 int CUnit::GetWeight(qor::UnitsComponent* units, CQorDatabase* db) const {
   const CVehicle* vehicle = GetVehicle(db);
   if (!vehicle) return 0;
+  const qor::CarriedUnitWalk walk(this);
   return vehicle->m_weight + m_capabilities->GetLoadWeight(units, db);
 }
 

@@ -74,14 +74,20 @@ int CUnit::StepSeconds(int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDa
   if (m_stopped && !(first && first->HasStop())) {
     m_capabilities->OnMoveStart(db, m_vehicleIndex, unitIndex, arrayIndex, m_side);
     m_defilade = 0;
-    const auto* pc =
+    auto* pc =
         static_cast<CUCapPersonnelCarrier*>(m_capabilities->FindCapability(qor::vcap::kPersonnelCarrier));
-    const auto* vc =
+    auto* vc =
         static_cast<CUCapPersonnelCarrier*>(m_capabilities->FindCapability(qor::vcap::kVehicleCarrier));
     const auto* emplace = static_cast<CUCapEmplace*>(m_capabilities->FindCapability(qor::vcap::kEmplace));
     if ((pc && pc->m_mounting) || (vc && vc->m_mounting)) {
-      // A loading carrier waits for its cargo; which unit it then lets go
-      // is the carrier's own step.
+      // A loading carrier moving on gives up the load and lets the unit
+      // that was walking to it go.
+      int released = pc ? pc->CancelTransfer(db, m_vehicleIndex) : -99;
+      if (released == -99 && vc) released = vc->CancelTransfer(db, m_vehicleIndex);
+      if (released != -99) {
+        m_pendingCarriedUnit = released;
+        result = 0x10;
+      }
     } else if (emplace && (emplace->m_isEmplacing || emplace->m_isEmplaced || emplace->m_isDisplacing)) {
       // Digging out comes first.
     } else {

@@ -25,6 +25,7 @@ class CTaskOrgArray;
 class CUnit;
 class CUnitOrderArray;
 class CUnitRefArray;
+class CUOrdAIOrder;
 struct CRect;
 
 namespace qor {
@@ -57,7 +58,8 @@ class UnitsComponent {
   // --- orders (order lists, toggle orders, AI orders) ----------------------
   // Switches a standing order on (or off) for a node: the node's units go
   // into `list`, the node's standing-order command runs on it (on each
-  // platoon of an array) and the units take the standing order. x, y and
+  // platoon of an array) and the units take the standing order. A null
+  // node: only the units already in `list` take it. x, y and
   // radius are the area of a suppression (-99.0 for none). Non-zero when
   // carried out.
   virtual int ApplyOrderToPlatoon(int standingBit, CTaskOrgArray* list, CHierarchyPlatoon* node,
@@ -73,6 +75,13 @@ class UnitsComponent {
   virtual CHierarchyArray* GetHierarchy(int side) = 0;
   // The scenario's order SOP list (AI order templates); null when none.
   virtual CUnitOrderArray* GetOrderSOPList() = 0;
+  // An AI order or a tactical SOP given to the node's units at (x, y);
+  // `direct` when given without regard to the node's leader. Non-zero when
+  // given.
+  virtual int ApplyAIOrderToPlatoon(CUOrdAIOrder* order, const OrderServices& services,
+                                    CHierarchyPlatoon* node, float x, float y, bool direct) = 0;
+  virtual int ApplyTacSopToPlatoon(CUOrdAIOrder* order, const OrderServices& services,
+                                   CHierarchyPlatoon* node, float x, float y, bool direct) = 0;
 
   // --- holes -----------------------------------------------------------------
   // The contact list kept for side 1 or 2 (what that side's units have
@@ -86,9 +95,10 @@ class UnitsComponent {
   virtual void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) = 0;
   // The side's hierarchy marks the element holding the unit destroyed.
   virtual void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase* db) = 0;
-  // Passes a unit event to the side's hierarchy; kind 2: destroyed.
-  virtual void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
-                                  CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
+  // Passes a unit's event bits (2 destroyed, 4 mounted, 8 detached) to the
+  // side's hierarchy; what its OnUnitEvent answers (1 when an order fired).
+  virtual int OrderHierarchyNode(int eventBits, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
+                                 CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
 
   // --- routes and formations ------------------------------------------------
   // The marker piece of the formation of that name: the template's, else

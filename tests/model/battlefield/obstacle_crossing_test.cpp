@@ -222,6 +222,29 @@ TEST_F(Crossings, TheArrayGivesTheNearestCrossing) {
   ExpectNone(r);
 }
 
+TEST_F(Crossings, TheSidesSearchTriesTheGivenObstacleThenEachSide) {
+  CObstacle* given = AddMineField(500.0f, 500.0f);
+  AddMineField(500.0f, 450.0f);  // nearer, but the given one is tried first
+  auto ask = [&](CObstacle* first, int side) {
+    Result r;
+    CAITerrainRoute* route = nullptr;
+    r.found = obstacles.FindCrossing(490.0f, 400.0f, kNorth, 1, side, &map, first, &r.x, &r.y, &route);
+    r.route.reset(route);
+    return r;
+  };
+  ExpectRoute(ask(given, 0), 478, 485, 478, 515);
+  ExpectRoute(ask(nullptr, 0), 478, 435, 478, 465);
+  // Another side's unknown obstacle is no crossing for side 1; for itself it is.
+  CObstacleArray enemy;
+  enemy.Add(
+      std::make_unique<CEnemyObstacle>(500.0f, 500.0f, 1600, 10, 40, 100, 1, CTimeSpan(), nullptr, &map));
+  obstacles.arrays = {nullptr, &enemy, nullptr};
+  ExpectNone(ask(nullptr, 0));
+  EXPECT_EQ(ask(nullptr, 1).found, 1);
+  obstacles.arrays = {nullptr, nullptr, nullptr};
+  ExpectNone(ask(nullptr, 0));
+}
+
 TEST_F(Crossings, PathTestGoesThroughATerrainAreasLane) {
   CTerrain* house = map.GetElevationMap()->GetTerrain()->m_areas.GetAt(0);
   ASSERT_NE(house, nullptr);

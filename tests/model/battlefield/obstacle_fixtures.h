@@ -79,6 +79,11 @@ class ArrayObstacles : public MapObstacles {
     }
     return 0;
   }
+  int FindCrossing(float x, float y, float heading, int moverClass, int side, CQorGameMap* map,
+                   CObstacle* given, float* ex, float* ey, CAITerrainRoute** route) override {
+    return FindCrossingOfSides({arrays[0], arrays[1], arrays[2]}, x, y, heading, moverClass, side, map, this,
+                               given, ex, ey, route);
+  }
   int FindObstacleAt(float x, float y, int* side, CQorGameMap* map, int) override {
     return Find(x, y, side, [map](const CObstacleArray& a, float px, float py) {
       return a.FindObstacleAt(px, py, map, false);

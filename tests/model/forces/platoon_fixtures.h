@@ -20,6 +20,13 @@ class WestBarrier : public MapObstacles {
     asked.push_back(param);
     return x < 15.0f ? 1 : 0;
   }
+  // No way through the barrier.
+  int FindCrossing(float, float, float, int, int, CQorGameMap*, CObstacle*, float* ex, float* ey,
+                   CAITerrainRoute** route) override {
+    *ex = *ey = -99.0f;
+    *route = nullptr;
+    return 0;
+  }
   // The platoon's queries look nothing up.
   int FindObstacleAt(float, float, int*, CQorGameMap*, int) override { return -99; }
   CObstacle* GetObstacle(int, int) override { return nullptr; }

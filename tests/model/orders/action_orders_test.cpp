@@ -88,6 +88,8 @@ TEST_F(ActionOrders, OrientAppliedLeavesACopyInEachReceivingNode) {
 }
 
 TEST_F(ActionOrders, DetachLeavesTeamsThatTravelDismountedWithTheirElements) {
+  CHierarchyArray side;
+  p.fake.hierarchies[0] = &side;
   for (int mode : {0x2, 0x1}) {
     p.Element(2).m_detached = 0;
     CUOrdDetachUnits detach;

@@ -268,6 +268,7 @@ TEST_F(Formations, AreaSearchRadius) {
 class SideHoles : public qor::HolesComponent {
  public:
   CHoleArray* GetSideArray(int side) override { return side == 1 ? &array : nullptr; }
+  void AssignUnitsToHoles(qor::UnitsComponent*, CQorDatabase*) override {}
   void Add(float x, float y, float direction, bool occupied) {
     auto h = std::make_unique<CHole>();
     h->m_x = x;

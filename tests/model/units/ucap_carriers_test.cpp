@@ -57,11 +57,11 @@ TEST(CarrierCapacity, StatusRoomAndTeamsOnly) {
   EXPECT_EQ(carrier.GetFreeCapacity(&record), 0);
   EXPECT_EQ(carrier.GetFreeCapacity(nullptr), -99);
   int bits = 0;
-  EXPECT_FALSE(carrier.HasRoom(&record, false, &bits));
+  EXPECT_FALSE(carrier.HasRoom(nullptr, nullptr, &record, false, &bits));
   carrier.m_carried.RemoveAt(0);
-  EXPECT_TRUE(carrier.HasRoom(&record, false, &bits));
+  EXPECT_TRUE(carrier.HasRoom(nullptr, nullptr, &record, false, &bits));
   EXPECT_EQ(bits, vcap::kPersonnelCarrier);
-  EXPECT_FALSE(carrier.HasRoom(&record, true, nullptr));
+  EXPECT_FALSE(carrier.HasRoom(nullptr, nullptr, &record, true, nullptr));
   carrier.m_open = 1;
   carrier.m_disembarking = 1;
   EXPECT_EQ(carrier.GetStatusText(&record, nullptr),
@@ -70,8 +70,8 @@ TEST(CarrierCapacity, StatusRoomAndTeamsOnly) {
   CUnit team;
   team.m_capabilities->Add(std::make_unique<CUCapDismount>());
   CUnit tank;
-  EXPECT_TRUE(carrier.CanTake(&record, &team));
-  EXPECT_FALSE(carrier.CanTake(&record, &tank));
+  EXPECT_TRUE(carrier.CanTake(&record, &team, nullptr, nullptr));
+  EXPECT_FALSE(carrier.CanTake(&record, &tank, nullptr, nullptr));
 }
 
 // A carrier (0) holding itself, a team (1) and a second carrier (2) that

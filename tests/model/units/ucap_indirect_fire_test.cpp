@@ -338,3 +338,59 @@ TEST_F(IndirectFireTest, AmmunitionChoiceReachAndResupply) {
 
 }  // namespace
 }  // namespace qor::testing
+
+namespace qor::testing {
+namespace {
+
+// The computer side's choice of targets for its guns: a target worth a
+// round (value 55 by default) that is close, sighted close by the side,
+// moving, or (unless a fixed-wing aircraft) within reach of an HE round.
+TEST_F(IndirectFireTest, TargetsTheComputerSidesFireAt) {
+  db.GetVehicleList()->GetIFAmmo()->GetAt(kAmmoHE)->m_range = 100;
+  CVehicle* targetType = db.GetVehicle(0);
+  targetType->m_targetValue = 60;
+  CUnit target(&db, 0);
+  target.m_x = 100.0f;
+  target.m_y = 150.0f;  // 50 away: within the HE round's reach
+  auto stop = std::make_unique<CNode>(100.0f, 150.0f, nullptr);
+  stop->SetStop(false, CTimeSpan());
+  target.m_path->RemoveAll();
+  target.m_path->Add(std::move(stop));
+  target.m_stopped = 1;
+  CUnitRef seen(3, 0, 0);
+  seen.m_range = 50;
+  auto ask = [&](int minimum, int limit) {
+    return unit->IsIndirectFireTarget(&seen, &target, &units, 1, &db, minimum, limit, 0);
+  };
+  EXPECT_TRUE(ask(-1, -1));
+  EXPECT_FALSE(ask(61, -1)) << "below the value asked";
+  targetType->m_targetValue = 54;
+  EXPECT_FALSE(ask(-1, -1)) << "below the default value of 55";
+  targetType->m_targetValue = 60;
+  target.m_y = 250.0f;  // out of reach
+  EXPECT_FALSE(ask(-1, -1));
+  EXPECT_TRUE(ask(-1, 51)) << "the detection is nearer than the limit";
+  CUnitRef close = seen;
+  close.m_range = 10;
+  units.contacts[0].InsertByRange(close);
+  EXPECT_TRUE(ask(-1, -1)) << "the side sighted it close by";
+  EXPECT_FALSE(unit->IsIndirectFireTarget(&seen, &target, &units, 0, &db, -1, -1, 1))
+      << "side 0 keeps no sighting list of side 1";
+  target.m_stopped = 0;
+  target.m_timeToMove = 0;
+  EXPECT_TRUE(ask(-1, -1)) << "a moving target";
+  EXPECT_FALSE(unit->IsIndirectFireTarget(&seen, nullptr, &units, 1, &db, -1, -1, 0));
+}
+
+TEST_F(IndirectFireTest, ObserverReadiness) {
+  EXPECT_FALSE(unit->IsObserverReady());
+  auto observer = std::make_unique<CUCapObserver>();
+  CUCapObserver* eye = observer.get();
+  unit->m_capabilities->Add(std::move(observer));
+  EXPECT_TRUE(unit->IsObserverReady());
+  eye->m_isDesignating = 1;
+  EXPECT_FALSE(unit->IsObserverReady());
+}
+
+}  // namespace
+}  // namespace qor::testing

@@ -113,5 +113,40 @@ TEST(TurretAiming, AimReferencesFollowRemovedUnits) {
   }
 }
 
+// Records the sensor heading a radar search hands it, and finds.
+class RadarProbe : public CUnitCapability {
+ public:
+  void DetectByRadar(RadarQuery& query) override {
+    heading = query.sensorHeading;
+    query.found = 1;
+  }
+  float heading = 0.0f;
+};
+
+TEST(TurretInPlay, NestedRadarsSweepFromTheTurretAndTheTurretAddsItsVolume) {
+  CUCapTurret turret;
+  turret.m_heading = 1.25f;
+  auto probe = std::make_unique<RadarProbe>();
+  RadarProbe* radar = probe.get();
+  turret.m_capabilities->Add(std::move(probe));
+  RadarQuery query;
+  query.keepSearching = 0;
+  turret.DetectByRadar(query);
+  EXPECT_EQ(radar->heading, 1.25f);
+  EXPECT_EQ(query.sensorHeading, -99.0f);  // the hull's members keep their own
+  EXPECT_EQ(query.found, 1);
+  EXPECT_EQ(query.keepSearching, 1);
+
+  auto vehicle = TurretVehicle(-99, -99);
+  auto* record = static_cast<CVCapTurret*>(vehicle->FindCapability(vcap::kTurret));
+  record->m_height = 2.0f;
+  record->m_width = 3.0f;
+  record->m_length = 4.0f;
+  EXPECT_FLOAT_EQ(turret.GetVolumeAddition(vehicle.get(), nullptr, nullptr), 24.0f);
+  CVehicle bare;
+  EXPECT_FLOAT_EQ(turret.GetVolumeAddition(&bare, nullptr, nullptr), 0.0f);
+  EXPECT_FALSE(turret.ResupplyFrom(nullptr, vehicle.get(), nullptr));
+}
+
 }  // namespace
 }  // namespace qor::testing

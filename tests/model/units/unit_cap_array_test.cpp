@@ -439,6 +439,7 @@ TEST_F(Capabilities, ContextMenu) {
     ListOf({Make<CUCapIndirectFire>(), Make<CUCapRadar>()})->BuildMenu(menu.get());
     FakeMenu* first = menu->items[0].popup.get();
     EXPECT_EQ(first->Popup("Actions")->Texts(), std::vector<std::string>{"&Fire Mission"});
+    EXPECT_TRUE(first->Popup("Actions")->HasCommand(33019));
     EXPECT_EQ(first->Popup("O&rders")->Texts(), std::vector<std::string>{"R&adiate"});
   }
   {
@@ -449,6 +450,8 @@ TEST_F(Capabilities, ContextMenu) {
     FakeMenu* first = menu->items[0].popup.get();
     EXPECT_EQ(first->Popup("Actions")->Texts(), (std::vector<std::string>{"&Mount", "&Dismount", "&Upload"}));
     EXPECT_EQ(first->Popup("&SOP")->Texts(), std::vector<std::string>{"&Dismount On Contact"});
+    EXPECT_TRUE(first->Popup("Actions")->HasCommand(33016) && first->Popup("Actions")->HasCommand(33018));
+    EXPECT_TRUE(first->Popup("&SOP")->HasCommand(33020));
   }
 }
 

@@ -19,6 +19,7 @@
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
+#include "model/orders/ai_order.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
 #include "tests/model/equipment/equipment_files.h"
@@ -151,6 +152,20 @@ class FakeUnits : public UnitsComponent {
     return side >= 0 && side < 3 ? hierarchies[side] : nullptr;
   }
   CUnitOrderArray* GetOrderSOPList() override { return sopList; }
+  // AI orders and tactical SOPs given, as "ai NAME at x,y" and "sop NAME at x,y".
+  int ApplyAIOrderToPlatoon(CUOrdAIOrder* order, const OrderServices&, CHierarchyPlatoon*, float x, float y,
+                            bool) override {
+    return Given("ai", order, x, y);
+  }
+  int ApplyTacSopToPlatoon(CUOrdAIOrder* order, const OrderServices&, CHierarchyPlatoon*, float x, float y,
+                           bool) override {
+    return Given("sop", order, x, y);
+  }
+  int Given(const std::string& kind, const CUOrdAIOrder* order, float x, float y) {
+    calls.push_back(kind + " " + (order ? order->m_orderName : std::string("?")) + " at " +
+                    std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y)));
+    return applyResult;
+  }
   // Arrays and counts from the units held: an array counts up to its
   // highest unit index.
   int GetUnitArrayCount(int side) override {
@@ -227,10 +242,12 @@ class FakeUnits : public UnitsComponent {
   void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase*) override {
     markedDestroyed.push_back({unitIndex, arrayIndex, side});
   }
-  void OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap*, CQorDatabase*,
-                          MapObstacles*, HolesComponent*) override {
+  int OrderHierarchyNode(int kind, int unitIndex, int arrayIndex, int side, CQorGameMap*, CQorDatabase*,
+                         MapObstacles*, HolesComponent*) override {
     events.push_back({kind, unitIndex, side});
+    return eventAnswer;
   }
+  int eventAnswer = 0;
   // What the units asked of the component, as (unit, array, side) or
   // (event kind, unit, side).
   std::vector<std::tuple<int, int, int>> refreshed;
