@@ -28,6 +28,14 @@ class CUOrdMount : public CUnitOrder {
   std::string StatusText(int, int) const override { return "Mount Dismounts"; }
   int TypeMask() const override { return qor::order_type::kMount; }
   std::string TypeName() const override { return "Mount"; }
+  int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
+  // Dissolves the group at the index and hands its cargo to other groups;
+  // 0 when some cargo finds no group.
+  int ReassignMountGroup(int index, CHierarchyPlatoon* platoon, const qor::OrderServices& services);
 
   std::unique_ptr<CHierarchyArray> m_mountGroups;  // never null after construction
   std::unique_ptr<CHierarchyArray> m_dismountForce;
@@ -48,6 +56,11 @@ class CUOrdDismount : public CUOrdMount {
   std::string StatusText(int, int) const override { return "Dismount Mounted Personnel"; }
   int TypeMask() const override { return qor::order_type::kDismount; }
   std::string TypeName() const override { return "Dismount"; }
+  int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
 
   std::unique_ptr<CNodeArray> m_nodePath;  // never null
 };
@@ -169,6 +182,10 @@ class CUOrdSuppress : public CUnitOrder {
 };
 
 namespace qor {
+
+// Every Mode Of Travel of the node's AI orders whose movers include teams
+// travels dismounted from now on.
+void MarkDismountedTravel(CHierarchyPlatoon* platoon);
 
 // The nodes an action order applied to `target` acts on: for a force, the
 // live node of each platoon or company child's name (children whose node is

@@ -167,6 +167,22 @@ class UnitsComponent {
   // The OR of the mover classes of the units present and not carried.
   static constexpr int kQueryMoverSummary = 3;
   virtual int ApplyUnitsQuery(int query, CTaskOrgArray* list, CQorDatabase* db) = 0;
+
+  // --- mount and dismount orders ---------------------------------------------
+  // Boards a cargo unit (or each unit of `cargoList`, in order) onto a
+  // carrier (or onto the carriers of `carrierList` in turn, with
+  // `useCarrierList`), each pair checked by the carrier's load test and the
+  // cargo's boarding test; outside the deployment phase both must be halted
+  // within the mount radius. Non-zero when something boarded.
+  virtual int MountUnits(int cargoIndex, int cargoArrayIndex, CTaskOrgArray* cargoList, int carrierIndex,
+                         int carrierArrayIndex, int carrierSide, CTaskOrgArray* carrierList,
+                         bool useCarrierList, const OrderServices& services) = 0;
+  // The selection tests (kSelection...): true when some unit of the list
+  // passes one that is asked; with `vehicleCarrierOnly` the load test counts
+  // only an answer of a vehicle carrier. A query: nothing changes.
+  static constexpr int kSelectionLoad = 0x2;
+  virtual int ApplySelectionOrders(int tests, CTaskOrgArray* list, CQorDatabase* db, CQorGameMap* map,
+                                   bool vehicleCarrierOnly) = 0;
 };
 
 }  // namespace qor

@@ -243,6 +243,89 @@ TEST(BreachLaneCursor, OwnLanesWholeIncompleteOnesInTurnAndNoEndlessSearch) {
   EXPECT_FALSE(stuck.Next("x", &sx, &sy, &ex, &ey, &hasEnd));
 }
 
+TEST_F(ActionOrders, TravelDismountedDisablesMountsAndKeepsDismounts) {
+  p.base.Vehicle(0)->m_bosFlags = qor::bos::kTroopCarriers;
+  for (int mode : {0x2, 0x1}) {
+    SCOPED_TRACE(mode);
+    p.fake.boardings.clear();
+    p.fake.ordersToPlatoons.clear();
+    CUOrdAIOrderDataModeOfTravel travel;
+    travel.m_mode = mode;
+    CUOrdMount mount;
+    mount.ReceiveData(&travel, nullptr, &p.platoon, services);
+    EXPECT_EQ(mount.Apply(nullptr, &p.platoon, &p.platoon, services), 1);
+    EXPECT_EQ(p.fake.boardings.size(), mode == 0x2 ? 0u : 1u);
+    auto force = Force();
+    CUOrdDismount dismount;
+    dismount.ReceiveData(&travel, nullptr, &p.platoon, services);
+    EXPECT_EQ(dismount.Apply(nullptr, force.get(), force.get(), services), 1);
+    ASSERT_EQ(p.fake.ordersToPlatoons.size(), mode == 0x2 ? 1u : 0u);
+    if (mode == 0x2) {
+      EXPECT_EQ(p.fake.ordersToPlatoons[0].bit, 0x8000);
+    }
+  }
+  // A dismount applied to a single platoon does nothing.
+  p.fake.ordersToPlatoons.clear();
+  CUOrdDismount single;
+  EXPECT_EQ(single.Apply(nullptr, &p.platoon, &p.platoon, services), 1);
+  EXPECT_TRUE(p.fake.ordersToPlatoons.empty());
+}
+
+TEST_F(ActionOrders, DeploymentPhaseBoardsEverybodyAtOnceAndLeavesNoOrder) {
+  ASSERT_TRUE(qor::App().IsDeploymentPhase());
+  CUOrdMount mount;
+  EXPECT_EQ(mount.Apply(nullptr, &p.platoon, &p.platoon, services), 1);
+  ASSERT_EQ(p.fake.boardings.size(), 1u);
+  EXPECT_EQ(p.fake.boardings[0].cargo, -99);
+  EXPECT_EQ(p.fake.boardings[0].cargoListSize, 4);
+  EXPECT_EQ(p.fake.boardings[0].carrierListSize, 4);
+  EXPECT_EQ(p.platoon.m_orders->GetSize(), 0);
+}
+
+// One mount group: the carrier unit 0 and the team (unit 2) as its cargo.
+std::unique_ptr<CHierarchyCompany> Group(PlatoonUnits& p, bool withCargo) {
+  auto group = std::make_unique<CHierarchyCompany>();
+  group->AddChild(std::make_unique<CHierarchyElement>(p.Element(0)));
+  auto cargo = std::make_unique<CHierarchyPlatoon>();
+  if (withCargo) cargo->AddChild(std::make_unique<CHierarchyElement>(p.Element(2)));
+  group->AddChild(std::move(cargo));
+  return group;
+}
+
+TEST_F(ActionOrders, MountCopiesDriveToFarCargoBoardNearCargoAndEndWithTheLastGroup) {
+  p.base.app.SetClockRunning(true);
+  p.Halt(0);
+  p.Unit(0).m_marchSpeedSet = 1;
+  p.Unit(0).m_marchSpeed = 5.0f;
+  struct Case {
+    float teamX;
+    bool boards;
+  };
+  for (const Case& c : {Case{100.0f, false}, Case{40.0f, true}}) {
+    SCOPED_TRACE(c.teamX);
+    p.fake.boardings.clear();
+    p.Unit(2).m_x = p.Unit(2).m_y = c.teamX;
+    p.Unit(2).m_stopped = 0;
+    p.Halt(0);
+    CUOrdMount mount;
+    mount.m_mountGroups->AddChild(Group(p, true));
+    EXPECT_EQ(mount.Tick(&p.platoon, services), 1);
+    ASSERT_EQ(p.fake.boardings.size(), c.boards ? 1u : 0u);
+    if (c.boards) {
+      EXPECT_EQ(p.fake.boardings[0].cargo, 2);
+      EXPECT_EQ(p.fake.boardings[0].carrier, 0);
+    } else {
+      EXPECT_EQ(p.Unit(2).m_stopped, 1);  // the team waits
+      EXPECT_EQ(p.Unit(0).m_marchSpeedSet, 0);
+      EXPECT_FLOAT_EQ(p.Unit(0).m_marchSpeed, -99.0f);
+    }
+  }
+  CUOrdMount done;
+  done.m_mountGroups->AddChild(Group(p, false));
+  EXPECT_EQ(done.Tick(&p.platoon, services), 0);
+  EXPECT_EQ(done.m_mountGroups->GetChildCount(), 0);
+}
+
 TEST_F(ActionOrders, SuppressActsOnAForceOnly) {
   CUOrdSuppress suppress(50.0f, 60.0f, 15.0f);
   EXPECT_EQ(suppress.Apply(nullptr, &p.platoon, &p.platoon, services), 1);

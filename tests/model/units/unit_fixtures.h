@@ -19,6 +19,7 @@
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
+#include "model/forces/task_org_array.h"
 #include "model/orders/ai_order.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
@@ -298,6 +299,24 @@ class FakeUnits : public UnitsComponent {
   float unitsCentre[2] = {0.0f, 0.0f};
   std::vector<int> centreFilters;
   std::map<int, int> queryAnswers;
+
+  // Mount and dismount orders: each boarding asked, as (cargo, carrier) unit
+  // indices (-99 for lists) with the list sizes; the load test's answer.
+  struct Boarding {
+    int cargo, carrier;
+    int cargoListSize, carrierListSize;
+  };
+  int MountUnits(int cargoIndex, int, CTaskOrgArray* cargoList, int carrierIndex, int, int,
+                 CTaskOrgArray* carrierList, bool, const OrderServices&) override {
+    boardings.push_back({cargoIndex, carrierIndex, cargoList ? cargoList->GetSize() : -1,
+                         carrierList ? carrierList->GetSize() : -1});
+    return 1;
+  }
+  int ApplySelectionOrders(int, CTaskOrgArray* list, CQorDatabase*, CQorGameMap*, bool) override {
+    return list && vehicleCarrierLoads;
+  }
+  std::vector<Boarding> boardings;
+  bool vehicleCarrierLoads = false;
 };
 
 }  // namespace qor::testing
