@@ -94,6 +94,7 @@ class FakeApp : public AppServices {
   UnitsComponent* GetUnitsComponent() override { return unitsComponent; }
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
+  CQorDatabase* GetDatabase() override { return database; }
   void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override {
     syncSent.push_back({type, payload});
   }
@@ -166,6 +167,7 @@ class FakeApp : public AppServices {
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
   HolesComponent* holesComponent = nullptr;
+  CQorDatabase* database = nullptr;  // the open document's
   // The state-synchronisation payloads sent, with their message types.
   std::vector<std::pair<int, std::vector<uint8_t>>> syncSent;
   int pumpedEvents = 0;

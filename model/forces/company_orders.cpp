@@ -99,7 +99,7 @@ void CHierarchyCompany::ResetOrders(const qor::OrderServices& services, std::uni
     auto copy = std::make_unique<CNodeArray>(*p.m_path);
     p.ResetOrders(services, &copy);
   });
-  MovePathStartToLeader(services.units, false);
+  SetPathStart(services.units);
   if (!kept->IsEmpty()) {
     qor::OrderServices plain = services;
     plain.obstacles = nullptr;
@@ -141,7 +141,7 @@ int CHierarchyCompany::CopyPathToPosition(const CNodeArray& nodes, const qor::Or
 
 int CHierarchyCompany::SetPath(const CNodeArray& nodes, const qor::OrderServices& services) {
   if (!services.units || !services.db || !services.map) return 0;
-  MovePathStartToLeader(services.units, false);
+  SetPathStart(services.units);
   if (!nodes.IsEmpty()) {
     m_path = std::make_unique<CNodeArray>(nodes);
     if (IssuePath(services, false) && !GetFormationOrder()) {
@@ -252,7 +252,7 @@ int CHierarchyCompany::RefreshElements(const qor::OrderServices& services, CHier
   CHierarchyPlatoon::RefreshElements(services, array);
   ForEachPlatoon([&](CHierarchyPlatoon& p, int) { p.RefreshElements(services, array); });
   ElectLeaders(array, services.units);
-  MovePathStartToLeader(services.units, false);
+  SetPathStart(services.units);
   return 1;
 }
 

@@ -158,3 +158,60 @@ void CHierarchyCompany::LoadGraphics(const CPieceArray* pieces, float scale, boo
   CHierarchyPlatoon::LoadGraphics(pieces, scale, nato);
   ForEachPlatoon([&](CHierarchyPlatoon& p, int) { p.LoadGraphics(pieces, scale, nato); });
 }
+
+int CHierarchyCompany::AllUnitsSatisfy(qor::UnitsComponent* units, CQorDatabase* db, int code) const {
+  if (!CHierarchyPlatoon::AllUnitsSatisfy(units, db, code)) return 0;
+  for (int i = 0; i < GetChildCount(); ++i) {
+    const CHierarchyPlatoon* p = GetPlatoon(i);
+    if (p && !p->AllUnitsSatisfy(units, db, code)) return 0;
+  }
+  return 1;
+}
+
+float CHierarchyCompany::SumUnitValue(qor::UnitsComponent* units, CQorDatabase* db, float x, float y) const {
+  float sum = CHierarchyPlatoon::SumUnitValue(units, db, x, y);
+  ForEachPlatoon([&](const CHierarchyPlatoon& p, int) { sum += p.SumUnitValue(units, db, x, y); });
+  return sum;
+}
+
+int CHierarchyCompany::CollectCarriers(qor::HierarchyChildren* list, qor::UnitsComponent* units,
+                                       CQorDatabase* db, int* cargoKinds) const {
+  if (!list) return 0;
+  int added = CHierarchyPlatoon::CollectCarriers(list, units, db, cargoKinds);
+  ForEachPlatoon(
+      [&](const CHierarchyPlatoon& p, int) { added += p.CollectCarriers(list, units, db, cargoKinds); });
+  return added;
+}
+
+int CHierarchyCompany::ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
+                                               std::vector<std::string>* lines) const {
+  if (!lines) return 1;
+  CHierarchyPlatoon::ListElementDescriptions(units, db, lines);
+  ForEachPlatoon([&](const CHierarchyPlatoon& p, int) {
+    std::string text = p.DescribeForList(units, db);
+    if (!text.empty()) lines->push_back(std::move(text));
+  });
+  return 1;
+}
+
+std::unique_ptr<CTaskOrgArray> CHierarchyCompany::CollectInRect(float x1, float y1, float x2, float y2,
+                                                                bool platoonFlag, bool companyFlag,
+                                                                qor::UnitsComponent* units) {
+  auto list = std::make_unique<CTaskOrgArray>();
+  list->m_side = m_side;
+  if (companyFlag) list->Merge(*CHierarchyPlatoon::CollectInRect(x1, y1, x2, y2, true, units));
+  if (platoonFlag) {
+    ForEachPlatoon(
+        [&](CHierarchyPlatoon& p, int) { list->Merge(*p.CollectInRect(x1, y1, x2, y2, true, units)); });
+  }
+  return list;
+}
+
+void CHierarchyCompany::DrawPath(CQorGameMap* map, qor::UnitsComponent* units, bool platoonPaths,
+                                 bool companyPath, bool recursive) {
+  if (recursive) {
+    if (platoonPaths) ForEachPlatoon([&](CHierarchyPlatoon& p, int) { p.DrawPath(map, units); });
+  } else if (companyPath && units) {
+    CHierarchyPlatoon::DrawPath(map, units);
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/app_services.h"
 #include "common/geometry.h"
 #include "model/orders/node_array.h"
 #include "model/units/unit.h"
@@ -318,7 +319,7 @@ void CHierarchyArray::UpdatePlatoonItem(CHierarchyPlatoon* node, const std::stri
   if (!newText.empty()) m_tree->SetItemText(node->m_treeItem, node->m_name);
   int image = 0;
   if (node->ComputeTreeImage(m_symbolNames, &image)) m_tree->SetItemImage(node->m_treeItem, image, image);
-  if (node->IsLocked(qor::lock::kInvisible)) {
+  if (node->IsLocked(qor::lock::kInvisible) && !(qor::HasApp() && qor::App().IsBuilder())) {
     m_tree->DeleteItem(node->m_treeItem);
     node->m_treeItem = qor::kNoTreeItem;
   }

@@ -98,6 +98,11 @@ class CHierarchyArray : public CHierarchyCompany {
                   qor::UnitsComponent* units) override;
   CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
                              qor::UnitsComponent* units, bool inputFilter, bool setupFilter) override;
+  // Each child: platoons with the platoon flag, companies with the company
+  // flag; nothing of the array's own.
+  void DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
+                          bool platoonFlag, bool companyFlag, CQorGameMap* map, const CPieceArray* pieces,
+                          qor::UnitsComponent* units) override;
 
   // --- tree, side ----------------------------------------------------------------------------
   int ReplaceTreeItem(qor::TreeItem oldItem, qor::TreeItem newItem) override;

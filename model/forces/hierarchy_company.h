@@ -91,6 +91,12 @@ class CHierarchyCompany : public CHierarchyPlatoon {
                              qor::UnitsComponent* units, bool inputFilter, bool setupFilter) override;
   void CollectHits(int x, int y, bool platoonFlag, bool companyFlag, std::vector<CHierarchyPlatoon*>* hits,
                    qor::UnitsComponent* units) override;
+  // Own (with the company flag), then platoons (with the platoon flag).
+  void DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
+                          bool platoonFlag, bool companyFlag, CQorGameMap* map, const CPieceArray* pieces,
+                          qor::UnitsComponent* units) override;
+  void DrawFunctionCircle(bool platoonFlag, bool companyFlag, CQorGameMap* map, const CPieceArray* pieces,
+                          qor::UnitsComponent* units, int flags) override;
 
   // --- the step: platoons first, then own (events: own first) --------------------
   int OrdersTick(const qor::OrderServices& services) override;
@@ -165,6 +171,23 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
                      int* positionInOut, int* removedInOut, CTaskOrgArray* list) const override;
   void LoadGraphics(const CPieceArray* pieces, float scale, bool nato) override;
+  // Own units and every platoon's must meet the condition.
+  int AllUnitsSatisfy(qor::UnitsComponent* units, CQorDatabase* db, int code) const override;
+  float SumUnitValue(qor::UnitsComponent* units, CQorDatabase* db, float x, float y) const override;
+  int CollectCarriers(qor::HierarchyChildren* list, qor::UnitsComponent* units, CQorDatabase* db,
+                      int* cargoKinds) const override;
+  // Own elements' lines, then each platoon's list text.
+  int ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
+                              std::vector<std::string>* lines) const override;
+  // A new list of the company's side: the company's own collection (with
+  // `companyFlag`) and each platoon's (with `platoonFlag`) merged.
+  std::unique_ptr<CTaskOrgArray> CollectInRect(float x1, float y1, float x2, float y2, bool platoonFlag,
+                                               bool companyFlag, qor::UnitsComponent* units);
+  using CHierarchyPlatoon::DrawPath;
+  // With `recursive` each platoon's path (with `platoonPaths`); else the
+  // company's own (with `companyPath`).
+  void DrawPath(CQorGameMap* map, qor::UnitsComponent* units, bool platoonPaths, bool companyPath,
+                bool recursive);
 
   int GetUnitSize() const override { return qor::echelon::kCompany; }
   int GetNodeMenuId() const override { return 282; }

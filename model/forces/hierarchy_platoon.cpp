@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/app_services.h"
 #include "common/archive_error.h"
 #include "common/geometry.h"
 #include "model/orders/node_array.h"
@@ -209,14 +210,18 @@ bool CHierarchyPlatoon::ComputeTreeImage(const std::vector<std::string>& symbolN
   const int bits = GetLockBits();
   int value = 8 * i;
   if (m_locked || bits != 0) value += 4;
-  if (!m_hasLeader || (bits & (qor::lock::kNoInput | qor::lock::kFireMissionsOnly))) value += 3;
+  // The builder keeps an invisible node in its tree, shown as one the
+  // player cannot order.
+  int unavailable = qor::lock::kNoInput | qor::lock::kFireMissionsOnly;
+  if (qor::HasApp() && qor::App().IsBuilder()) unavailable |= qor::lock::kInvisible;
+  if (!m_hasLeader || (bits & unavailable)) value += 3;
   *image = value;
   return true;
 }
 
 int CHierarchyPlatoon::AddTreeItems(qor::UnitsComponent* units, qor::HierarchyTree* tree,
                                     const std::vector<std::string>& symbolNames, qor::TreeItem parent) {
-  if (!tree || IsLocked(qor::lock::kInvisible)) return 0;
+  if (!tree || (IsLocked(qor::lock::kInvisible) && !(qor::HasApp() && qor::App().IsBuilder()))) return 0;
   int image = 0;
   if (!ComputeTreeImage(symbolNames, &image)) image = 0;
   m_treeItem = tree->InsertItem(parent, m_name, image, image);

@@ -264,9 +264,16 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // `withStart` the first node moved there, else the whole path shifted),
   // then issued. 0 without a valid point.
   virtual int CopyPathToPosition(const CNodeArray& nodes, const qor::OrderServices& services, bool withStart);
+  // The path rebuilt from the nodes at (x, y) as CopyPathToPosition does,
+  // not issued. 0 without a view.
+  int SetPathFrom(float x, float y, const CNodeArray& nodes, CQorGameMap* map, bool withStart);
   // The path's first node moves to the leader's path point (an empty path
   // becomes one held node there); nothing without a valid point.
-  void MovePathStartToLeader(qor::UnitsComponent* units, bool fallback);
+  void SetPathStart(qor::UnitsComponent* units);
+  // A one-node held path at the leader's path point (at (0, 0) without one),
+  // set through SetPath with `issue` when units, database and map are
+  // given, else taken as it is.
+  void ResetPath(const qor::OrderServices& services, bool issue);
   // Formation orders and conditional starts go; march speed and do not
   // emplace end for the units. `pathCopy` (in-out) keeps the path when given.
   virtual void ResetOrders(const qor::OrderServices& services, std::unique_ptr<CNodeArray>* pathCopy);
@@ -289,6 +296,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // its C2 mask. 0 without templates or for an index past the list.
   virtual int ApplyFormationByIndex(int index, const qor::OrderServices& services, CHierarchyArray* array,
                                     bool keep);
+  // The template of that name applied through the units component when it
+  // suits the node's size and C2 mask; its result, 0 without units
+  // component or database, for "" or a template that does not suit.
+  int ApplyFormationByName(const std::string& name, const qor::OrderServices& services);
   // The formation of that name (see the source); 1 with an order list.
   int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
                           bool keep, float x, float y, float heading);
@@ -319,9 +330,14 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // The graphic piece and its label; 0 without the graphic piece.
   int LoadGraphicSprites(const CPieceArray* pieces, float scale);
   virtual void LoadGraphics(const CPieceArray* pieces, float scale, bool nato);
+  // The symbol of the formation order's template or area, from the
+  // application's pieces; kept (only scaled) while the piece is the same.
+  // 1 when a new one was made.
+  int LoadFormationSprite(float scale, qor::UnitsComponent* units);
   // The marker of a standing order that is on; kept while the bit is the same.
   void LoadStateMarker(float scale, int bit);
-  // The markers of the three locks that show, made once each.
+  // The markers of the three locks that show (the builder also shows the
+  // invisible lock), made once each.
   void LoadLockMarkers();
   // Every sprite at the platoon's position; 0 without one.
   int UpdateSpritePlacement(bool graphicMode, float scale, CQorGameMap* map, qor::UnitsComponent* units);
@@ -338,6 +354,15 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual void DrawPath(CQorGameMap* map, qor::UnitsComponent* units);
   // The leader unit's heading as a line and arrow from its position.
   void DrawHullArrow(CQorGameMap* map, qor::UnitsComponent* units);
+  // "Function Unit Yellow" on the symbol when the units component's function
+  // test holds for the node's units with the function flags' test bits and
+  // the target unit (index, array index, side).
+  virtual void DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
+                                  bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                  const CPieceArray* pieces, qor::UnitsComponent* units);
+  // "Function Circle Blue" on the symbol.
+  virtual void DrawFunctionCircle(bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                  const CPieceArray* pieces, qor::UnitsComponent* units, int flags);
   // The node when its symbol is hit at the screen point (see the source).
   virtual CHierarchyPlatoon* HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,
                                      qor::UnitsComponent* units, bool inputFilter, bool setupFilter);
@@ -402,12 +427,56 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual int RemoveFromTaskOrg(CTaskOrgArray* list) const;
   virtual void AddCallbackUnits(qor::ObArray<CConditionCallBackUnit>* list, int flag,
                                 qor::UnitsComponent* units, CQorDatabase* db) const;
+  // Reports each element's unit to the receiver's unit events with the
+  // code and the node's side; 1.
+  int NotifyElements(int code, CHierarchyPlatoon* receiver, const qor::OrderServices& services) const;
   virtual int ListElementDescriptions(qor::UnitsComponent* units, CQorDatabase* db,
                                       std::vector<std::string>* lines) const;
+  // "name\t\t(Platoon)" or "name\t\t(Company)" as the side's echelon
+  // setting names the node; empty without units component or database.
+  std::string DescribeForList(qor::UnitsComponent* units, CQorDatabase* db) const;
   // Appends the name with its count of children and the names of the
   // children whose units the list holds; see the hand-over of units.
   virtual int ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
                              int* positionInOut, int* removedInOut, CTaskOrgArray* list) const;
+
+  // --- sums, hand-overs and texts of the platoon's units (platoon_aggregates.cpp)
+  // 1 when every unit in play (its element neither destroyed nor detached,
+  // the unit neither destroyed nor invisible) meets the unit condition of
+  // that code; 0 without units component or database.
+  virtual int AllUnitsSatisfy(qor::UnitsComponent* units, CQorDatabase* db, int code) const;
+  // The suppression width (map units, rounded per unit) of the usable units;
+  // with x and y both positive only of those suppressing at that x.
+  virtual float SumUnitValue(qor::UnitsComponent* units, CQorDatabase* db, float x, float y) const;
+  // Rounded means over the usable units of their mean weapon range
+  // (penetration 5 or more), threat and protection values; the suppression
+  // width of all of them and the OR of their BOS flags. Means stay -99 and
+  // the flags 0 when no unit counts.
+  virtual void GetForceStatistics(qor::UnitsComponent* units, CQorDatabase* db, int* meanRange,
+                                  int* meanThreat, int* meanProtection, int* suppression,
+                                  int* bosFlags) const;
+  // Over the usable indirect-fire units: the rounded mean of their ranges
+  // and the sum of their second values; -99 both when none counts.
+  void GetMeanUnitValue(qor::UnitsComponent* units, CQorDatabase* db, int* mean, float* sum) const;
+  // Appends copies of the usable carrier elements and ORs the kinds of cargo
+  // they take (0x4 teams, 0x10000 vehicles) into *cargoKinds; their number.
+  virtual int CollectCarriers(qor::HierarchyChildren* list, qor::UnitsComponent* units, CQorDatabase* db,
+                              int* cargoKinds) const;
+  // The units component's carrier places of the units in play (flags 1
+  // free places, 2 free dismount teams); 0 without the component.
+  virtual int ApplyUnitsQuery(int flags, qor::UnitsComponent* units, CQorDatabase* db);
+  // The mover classes of the units in play (mounted ones too unless
+  // `withoutMounted`), from the units component; 0 without it.
+  int PassTaskOrgToUnits(qor::UnitsComponent* units, CQorDatabase* db, bool withoutMounted);
+  // Where to head for in the area of the two corners: the centre of the
+  // side's contacts there (vehicles filtered by `mask`) once play runs, else
+  // or without one the area's middle.
+  void GetRoutePoint(float x1, float y1, float x2, float y2, int mask, qor::UnitsComponent* units,
+                     CQorDatabase* db, float* x, float* y);
+  // Reports the event for every element's unit to `receiver`'s unit events; 1.
+  virtual int NotifyElements(int eventBits, CHierarchyPlatoon* receiver, const qor::OrderServices& services);
+  // The status texts of the running orders.
+  void GetOrderStatusTexts(std::vector<std::string>* out, int value1, int value2, bool renameEchelons) const;
 
   // --- AI orders ------------------------------------------------------------
   // Keeps the order in the AI order store and runs a copy of it in place of
@@ -485,12 +554,20 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   std::unique_ptr<CSprite> m_fmLockMarker;
   std::unique_ptr<CSprite> m_inputLockMarker;
   std::unique_ptr<CSprite> m_setupLockMarker;
+  std::unique_ptr<CSprite> m_invisibleLockMarker;  // the builder's only
   std::string m_formationSpriteName;
   int m_symbolsLoaded = 0;
   int m_graphicsLoaded = 0;
   int m_stateMarkerBit = 0;
 
  protected:
+  // DrawSymbol's sprites: loaded when missing, placed, and drawn when they
+  // meet the view.
+  void DrawSymbolSprites(bool graphicMode, float scale, int stateBit, int drawFlags, CQorGameMap* map,
+                         const CPieceArray* pieces, qor::UnitsComponent* units);
+  // A marker piece of the application's at the main sprite's scale on the
+  // node's position; false without a position or the piece.
+  bool DrawMarkerOnSymbol(const char* piece, CQorGameMap* map, qor::UnitsComponent* units);
   // The hit test of the symbol with the leader's unit looked up on `side`.
   bool IsSymbolHit(int x, int y, int side, qor::UnitsComponent* units) const;
 
@@ -509,6 +586,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
       if (CHierarchyElement* e = GetChild(i)) f(*e, i);
     }
   }
+  // The path becomes a copy of the nodes at (x, y): with `withStart` a first
+  // node there carrying the first node's orders, else the nodes shifted so
+  // the first lands there. False (the path kept) when no copy was made.
+  bool RebuildPathAt(const CNodeArray& nodes, float x, float y, CQorGameMap* map, bool withStart);
   // The copied fields of the copy constructor, children aside.
   void CopyFieldsOf(const CHierarchyPlatoon& src, bool structureOnly);
   // Appends copies of the source's elements (its GetChild).

@@ -212,7 +212,7 @@ int CHierarchyPlatoon::RefreshElements(const qor::OrderServices& services, CHier
     rejoined |= RecallElement(e, array, services, qor::echelon::kPlatoon);
   });
   ElectLeaders(array, services.units);
-  MovePathStartToLeader(services.units, false);
+  SetPathStart(services.units);
   return rejoined ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/app_services.h"
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
@@ -416,6 +417,14 @@ int CHierarchyPlatoon::ListElementDescriptions(qor::UnitsComponent* units, CQorD
   return 1;
 }
 
+std::string CHierarchyPlatoon::DescribeForList(qor::UnitsComponent* units, CQorDatabase* db) const {
+  if (!units || !db) return {};
+  const int echelon = qor::App().GetForceEchelonSetting(m_side);
+  // The enemy's unset setting (-99) already counts as one echelon up.
+  const bool platoon = m_side == 1 ? echelon == 0 : echelon <= 0;
+  return m_name + (platoon ? "\t\t(Platoon)" : "\t\t(Company)");
+}
+
 int CHierarchyPlatoon::ListWithCounts(std::vector<std::string>* names, std::vector<int>* counts, int position,
                                       int* positionInOut, int* removedInOut, CTaskOrgArray* list) const {
   if (!names || !counts) return 0;
@@ -450,5 +459,14 @@ int CHierarchyPlatoon::ListWithCounts(std::vector<std::string>* names, std::vect
     }
   });
   (*counts)[own] = static_cast<int16_t>(count);
+  return 1;
+}
+
+int CHierarchyPlatoon::NotifyElements(int code, CHierarchyPlatoon* receiver,
+                                      const qor::OrderServices& services) const {
+  if (!receiver) return 1;
+  ForEachElement([&](const CHierarchyElement& e, int) {
+    receiver->OnUnitEvent(code, e.m_unitIndex, e.m_unitArrayIndex, m_side, services);
+  });
   return 1;
 }

@@ -24,6 +24,8 @@
 #include "model/forces/hierarchy_platoon.h"
 #include "model/orders/node_array.h"
 #include "model/orders/node_order.h"
+#include "model/orders/order_services.h"
+#include "model/orders/unit_order_array.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
 
@@ -173,12 +175,35 @@ void CHierarchyPlatoon::LoadStateMarker(float scale, int bit) {
   m_stateMarkerBit = bit;
 }
 
+int CHierarchyPlatoon::LoadFormationSprite(float scale, qor::UnitsComponent* units) {
+  if (!m_orders || !units || !units->GetFormationTemplates()) {
+    m_formationSprite.reset();
+    m_formationSpriteName.clear();
+    return 0;
+  }
+  const std::string name = m_orders->GetFormationPieceName(units, GetUnitSize());
+  if (name == m_formationSpriteName && m_formationSprite) {
+    m_formationSprite->m_scale = scale;
+    return 0;
+  }
+  m_formationSprite.reset();
+  m_formationSpriteName.clear();
+  m_formationSprite = MarkerSprite(name, scale);
+  if (!m_formationSprite) return 0;
+  m_formationSpriteName = name;
+  return 1;
+}
+
 void CHierarchyPlatoon::LoadLockMarkers() {
   if (!m_mainSprite) return;
   const float scale = m_mainSprite->m_scale;
   if (!m_fmLockMarker) m_fmLockMarker = MarkerSprite("Locked FM Red", scale);
   if (!m_inputLockMarker) m_inputLockMarker = MarkerSprite("Locked Input Red", scale);
   if (!m_setupLockMarker) m_setupLockMarker = MarkerSprite("Locked Setup Red", scale);
+  // Only the builder shows what the game hides.
+  if (!m_invisibleLockMarker && qor::HasApp() && qor::App().IsBuilder()) {
+    m_invisibleLockMarker = MarkerSprite("Locked Invisible Red", scale);
+  }
 }
 
 int CHierarchyPlatoon::UpdateSpritePlacement(bool graphicMode, float scale, CQorGameMap* map,
@@ -188,9 +213,9 @@ int CHierarchyPlatoon::UpdateSpritePlacement(bool graphicMode, float scale, CQor
   float x = 0.0f;
   float y = 0.0f;
   if (!GetPosition(units, &x, &y, true)) return 0;
-  for (CSprite* sprite :
-       {m_mainSprite.get(), m_secondSprite.get(), m_stateMarker.get(), m_formationSprite.get(),
-        m_fmLockMarker.get(), m_inputLockMarker.get(), m_setupLockMarker.get()}) {
+  for (CSprite* sprite : {m_mainSprite.get(), m_secondSprite.get(), m_stateMarker.get(),
+                          m_formationSprite.get(), m_fmLockMarker.get(), m_inputLockMarker.get(),
+                          m_setupLockMarker.get(), m_invisibleLockMarker.get()}) {
     if (!sprite) continue;
     sprite->m_scale = scale;
     PlaceAt(sprite, x, y, map);
@@ -202,6 +227,20 @@ void CHierarchyPlatoon::DrawSymbol(bool graphicMode, bool platoonFlag, bool comp
                                    int stateBit, int drawFlags, CQorGameMap* map, const CPieceArray* pieces,
                                    qor::UnitsComponent* units) {
   if (!HasView(map) || !pieces || !IsLevelShown(platoonFlag, companyFlag)) return;
+  DrawSymbolSprites(graphicMode, scale, stateBit, drawFlags, map, pieces, units);
+  // The orders' graphics show whether or not the symbol did; the AI order
+  // markers take their pieces from the document's database.
+  qor::OrderServices services;
+  services.units = units;
+  services.map = map;
+  services.db = qor::HasApp() ? qor::App().GetDatabase() : nullptr;
+  m_orders->DrawAll(this, services, scale, stateBit, graphicMode ? 1 : 0, platoonFlag ? 1 : 0,
+                    companyFlag ? 1 : 0);
+}
+
+void CHierarchyPlatoon::DrawSymbolSprites(bool graphicMode, float scale, int stateBit, int drawFlags,
+                                          CQorGameMap* map, const CPieceArray* pieces,
+                                          qor::UnitsComponent* units) {
   const bool loaded = graphicMode ? m_graphicsLoaded != 0 : m_symbolsLoaded != 0;
   if (!loaded) {
     const int made =
@@ -210,6 +249,7 @@ void CHierarchyPlatoon::DrawSymbol(bool graphicMode, bool platoonFlag, bool comp
   }
   if (stateBit != 0 && (stateBit != m_stateMarkerBit || !m_stateMarker)) LoadStateMarker(scale, stateBit);
   if (GetLockBits() != 0) LoadLockMarkers();
+  if (!graphicMode) LoadFormationSprite(scale, units);
   if (!UpdateSpritePlacement(graphicMode, scale, map, units)) return;
   CSurface* back = BackBuffer();
   if (!back || !MeetsView(*m_mainSprite, *map)) return;
@@ -227,6 +267,7 @@ void CHierarchyPlatoon::DrawLockMarkers(CSurface* target) {
   if (m_fmLockMarker && IsLocked(qor::lock::kFireMissionsOnly)) m_fmLockMarker->Draw(target);
   if (m_inputLockMarker && IsLocked(qor::lock::kNoInput)) m_inputLockMarker->Draw(target);
   if (m_setupLockMarker && IsLocked(qor::lock::kSetup)) m_setupLockMarker->Draw(target);
+  if (m_invisibleLockMarker && IsLocked(qor::lock::kInvisible)) m_invisibleLockMarker->Draw(target);
 }
 
 void CHierarchyPlatoon::DrawMarkers(CQorGameMap* map, qor::UnitsComponent* units, bool platoonFlag,
@@ -299,6 +340,38 @@ void CHierarchyPlatoon::DrawPath(CQorGameMap* map, qor::UnitsComponent* units) {
   float y = 0.0f;
   if (!map || !GetPosition(units, &x, &y, true)) return;
   m_path->Draw(map, IsGroundVehicleForce() != 0, false, true, GetUnitSize());
+}
+
+bool CHierarchyPlatoon::DrawMarkerOnSymbol(const char* piece, CQorGameMap* map, qor::UnitsComponent* units) {
+  float x = 0.0f;
+  float y = 0.0f;
+  if (!HasView(map) || !GetPosition(units, &x, &y, true)) return false;
+  auto marker = MarkerSprite(piece, m_mainSprite->m_scale);
+  if (!marker) return false;
+  PlaceAt(marker.get(), x, y, map);
+  CSurface* back = BackBuffer();
+  if (back && MeetsView(*marker, *map)) marker->Draw(back);
+  return true;
+}
+
+void CHierarchyPlatoon::DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
+                                           bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                           const CPieceArray*, qor::UnitsComponent* units) {
+  if (!IsLevelShown(platoonFlag, companyFlag) || !m_mainSprite || !units) return;
+  // Mine laying (0x80) is no test of a node's marker.
+  constexpr int kNodeTests = 0x1 | 0x2 | 0x4 | 0x8 | 0x20 | 0x40 | 0x100;
+  CTaskOrgArray list;
+  AddToTaskOrg(&list, false, false, false);
+  if (!units->ApplySelectionOrders(functionFlags & kNodeTests, targetUnit, targetArray, targetSide, &list)) {
+    return;
+  }
+  DrawMarkerOnSymbol("Function Unit Yellow", map, units);
+}
+
+void CHierarchyPlatoon::DrawFunctionCircle(bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                           const CPieceArray*, qor::UnitsComponent* units, int) {
+  if (!IsLevelShown(platoonFlag, companyFlag) || !m_mainSprite || !units) return;
+  DrawMarkerOnSymbol("Function Circle Blue", map, units);
 }
 
 bool CHierarchyPlatoon::IsSymbolHit(int x, int y, int side, qor::UnitsComponent* units) const {
@@ -376,6 +449,25 @@ void CHierarchyCompany::CollectHits(int x, int y, bool platoonFlag, bool company
   if (companyFlag) CHierarchyPlatoon::CollectHits(x, y, platoonFlag, companyFlag, hits, units);
 }
 
+void CHierarchyCompany::DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
+                                           bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                           const CPieceArray* pieces, qor::UnitsComponent* units) {
+  CHierarchyPlatoon::DrawFunctionMarker(functionFlags, targetUnit, targetArray, targetSide, platoonFlag,
+                                        companyFlag, map, pieces, units);
+  ForEachPlatoon([&](CHierarchyPlatoon& p, int) {
+    p.DrawFunctionMarker(functionFlags, targetUnit, targetArray, targetSide, platoonFlag, companyFlag, map,
+                         pieces, units);
+  });
+}
+
+void CHierarchyCompany::DrawFunctionCircle(bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                           const CPieceArray* pieces, qor::UnitsComponent* units, int flags) {
+  CHierarchyPlatoon::DrawFunctionCircle(platoonFlag, companyFlag, map, pieces, units, flags);
+  ForEachPlatoon([&](CHierarchyPlatoon& p, int) {
+    p.DrawFunctionCircle(platoonFlag, companyFlag, map, pieces, units, flags);
+  });
+}
+
 // --- array --------------------------------------------------------------------------
 
 void CHierarchyArray::DrawSymbol(bool graphicMode, bool platoonFlag, bool companyFlag, float scale,
@@ -390,6 +482,24 @@ void CHierarchyArray::DrawSymbol(bool graphicMode, bool platoonFlag, bool compan
   ForEachCompany([&](CHierarchyCompany& c, int) {
     c.DrawSymbol(graphicMode, platoonFlag, companyFlag, scale, stateBit, drawFlags, map, pieces, units);
   });
+}
+
+void CHierarchyArray::DrawFunctionMarker(int functionFlags, int targetUnit, int targetArray, int targetSide,
+                                         bool platoonFlag, bool companyFlag, CQorGameMap* map,
+                                         const CPieceArray* pieces, qor::UnitsComponent* units) {
+  for (int i = 0; i < GetChildCount(); ++i) {
+    if (CHierarchyPlatoon* p = GetPlatoon(i)) {
+      if (platoonFlag) {
+        p->DrawFunctionMarker(functionFlags, targetUnit, targetArray, targetSide, platoonFlag, companyFlag,
+                              map, pieces, units);
+      }
+    } else if (CHierarchyCompany* c = GetCompany(i)) {
+      if (companyFlag) {
+        c->DrawFunctionMarker(functionFlags, targetUnit, targetArray, targetSide, platoonFlag, companyFlag,
+                              map, pieces, units);
+      }
+    }
+  }
 }
 
 CHierarchyPlatoon* CHierarchyArray::HitTest(int x, int y, bool platoonFlag, bool companyFlag, int side,

@@ -1,5 +1,6 @@
 // A platoon's locks and standing orders: the lock words of its lock text,
 // the standing-order switches of the menus, and its AI order's start.
+#include "common/app_services.h"
 #include "common/byte_string.h"
 #include "common/date_time.h"
 #include "model/forces/hierarchy_company.h"
@@ -46,7 +47,9 @@ int CHierarchyPlatoon::TestToggleOrder(int bit, int* state, bool keepGiven, bool
     SetLock(kind, s != 0);
     return 1;
   }
-  if (lockTest && IsInputLocked()) return 0;
+  // The builder edits locked platoons like any other.
+  const bool builder = qor::HasApp() && qor::App().IsBuilder();
+  if (lockTest && IsInputLocked() && !builder) return 0;
   if (!m_orders) return 0;
   if (!keepGiven) s = 1;
   m_orders->ToggleStandingOrder(bit, &s, keepGiven);

@@ -5,6 +5,7 @@
 
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/popup_menu.h"
+#include "model/orders/formation_template.h"
 #include "model/orders/unit_order_array.h"
 #include "model/units/units_component.h"
 
@@ -40,8 +41,9 @@ int CHierarchyPlatoon::FillOrderMenus(qor::PopupMenu* menu, qor::UnitsComponent*
   qor::PopupMenu* popup = menu->GetSubMenu(0);
   qor::PopupMenu* formations = popup ? popup->GetSubMenu(firstPosition) : nullptr;
   if (!formations) return 0;
-  std::vector<std::string> templates;
-  if (units->ListFormationTemplateNames(GetUnitSize(), m_c2Mask, &templates)) {
+  if (const CFormationTemplateArray* list = units->GetFormationTemplates()) {
+    std::vector<std::string> templates;
+    list->ListNames(GetUnitSize(), &templates, m_c2Mask, false);
     if (m_hasLeader) {
       // The areas go after "&None", before its separator.
       if (m_bosFlags & kSbfForces) formations->InsertItem(FindSeparator(*formations), "&SBF/Defense", sbfId);

@@ -55,10 +55,11 @@ bool CHierarchyPlatoon::GetPosition(qor::UnitsComponent* units, float* x, float*
       if (unit->IsMounted()) {
         // A mounted leader shows the platoon at its carrier, or nowhere.
         if (!qor::App().GetSettings().GetBool("[draw mounted hierarchies]", false)) return false;
-        if (const CUnit* carrier = CarrierOf(*unit, units)) {
-          *x = carrier->m_x;
-          *y = carrier->m_y;
-        }
+        // A carrier that cannot be found gives no position at all.
+        const CUnit* carrier = CarrierOf(*unit, units);
+        if (!carrier) return false;
+        *x = carrier->m_x;
+        *y = carrier->m_y;
         return true;
       }
       float dx = 0.0f;

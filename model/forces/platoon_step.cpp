@@ -14,6 +14,7 @@
 #include "model/forces/hierarchy_platoon.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/formation_order.h"
+#include "model/orders/formation_template.h"
 #include "model/orders/node_array.h"
 #include "model/orders/node_order.h"
 #include "model/orders/order_services.h"
@@ -34,6 +35,8 @@ constexpr int kStopToggle = kStopBit | t::kToggle;
 constexpr float kNone = -99.0f;
 // The unit event bit that asks for the next conditional start.
 constexpr int kConditionalStartEvent = 0x1;
+// The unit event of an element moved in the force tree.
+constexpr int kMovedInTreeEvent = 0x10;
 // "Until released": the Start Time of a held enemy or neutral node.
 constexpr int64_t kWaitIndefinitely = 999;
 
@@ -44,17 +47,11 @@ bool FirstNodeHasStop(const CNodeArray& path) {
 }
 
 // The menu index of a formation node order's name among the templates of
-// the node's size: -99 "Support By Fire", -1 the empty name and names not
-// listed.
+// the node's size (-99 "Support By Fire", -1 the empty name and names not
+// listed); -1 without templates.
 int FormationListIndex(const std::string& name, const CHierarchyPlatoon& node, qor::UnitsComponent* units) {
-  if (name == "Support By Fire") return -99;
-  if (name.empty() || !units) return -1;
-  std::vector<std::string> names;
-  units->ListFormationTemplateNames(node.GetUnitSize(), node.m_c2Mask, &names);
-  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-    if (names[i] == name) return i;
-  }
-  return -1;
+  const CFormationTemplateArray* templates = units ? units->GetFormationTemplates() : nullptr;
+  return templates ? templates->GetListIndex(name, node.GetUnitSize(), node.m_c2Mask) : -1;
 }
 
 // The formation node orders that a node applies: a listed template, or the
@@ -132,7 +129,7 @@ int CHierarchyPlatoon::OnUnitEvent(int eventBits, int unitIndex, int unitArrayIn
         if (m_path->GetSize() > 1) RunNodeOrders(m_path->GetAt(0), services);
       }
       qor::App().OnPlatoonPathChanged(this);
-      MovePathStartToLeader(services.units, false);
+      SetPathStart(services.units);
       // The node orders may have ended the formation or put another in place.
       if (GetFormationOrder() == formation) {
         const std::string name = formation->m_formationName;
@@ -204,7 +201,7 @@ int CHierarchyPlatoon::PostTick(const qor::OrderServices& services) {
       }
     }
   }
-  if (!m_path->IsEmpty()) MovePathStartToLeader(services.units, false);
+  if (!m_path->IsEmpty()) SetPathStart(services.units);
   return 1;
 }
 
@@ -241,10 +238,10 @@ void CHierarchyPlatoon::RunNodeOrders(CNode* node, const qor::OrderServices& ser
   }
 }
 
-void CHierarchyPlatoon::MovePathStartToLeader(qor::UnitsComponent* units, bool fallback) {
+void CHierarchyPlatoon::SetPathStart(qor::UnitsComponent* units) {
   float x = kNone;
   float y = kNone;
-  GetLeaderPathPoint(units, &x, &y, fallback);
+  GetLeaderPathPoint(units, &x, &y, false);
   if (!IsValid(x, y)) return;
   if (m_path->IsEmpty()) {
     m_path->ResetToPoint(x, y, m_side != 0);
@@ -254,24 +251,59 @@ void CHierarchyPlatoon::MovePathStartToLeader(qor::UnitsComponent* units, bool f
   m_path->GetAt(0)->m_y = y;
 }
 
+bool CHierarchyPlatoon::RebuildPathAt(const CNodeArray& nodes, float x, float y, CQorGameMap* map,
+                                      bool withStart) {
+  if (nodes.IsEmpty() || !nodes.GetAt(0)) return false;
+  auto path = std::make_unique<CNodeArray>();
+  const int made = withStart ? path->CopyWithStart(nodes, x, y, map) : path->CopyTranslated(nodes, x, y, map);
+  // A copy that failed leaves the path as it was.
+  if (!made) return false;
+  m_path = std::move(path);
+  return true;
+}
+
 int CHierarchyPlatoon::CopyPathToPosition(const CNodeArray& nodes, const qor::OrderServices& services,
                                           bool withStart) {
   float x = kNone;
   float y = kNone;
   GetLeaderPathPoint(services.units, &x, &y, false);
-  if (!IsValid(x, y) || nodes.IsEmpty() || !nodes.GetAt(0)) return 0;
-  auto path = std::make_unique<CNodeArray>();
-  const int made = withStart ? path->CopyWithStart(nodes, x, y, services.map)
-                             : path->CopyTranslated(nodes, x, y, services.map);
-  if (!made) return 0;
-  m_path = std::move(path);
+  if (!IsValid(x, y) || !RebuildPathAt(nodes, x, y, services.map, withStart)) return 0;
   return IssuePath(services, false);
+}
+
+int CHierarchyPlatoon::SetPathFrom(float x, float y, const CNodeArray& nodes, CQorGameMap* map,
+                                   bool withStart) {
+  if (!map) return 0;
+  RebuildPathAt(nodes, x, y, map, withStart);
+  return 1;
 }
 
 int CHierarchyPlatoon::SetPath(const CNodeArray& nodes, const qor::OrderServices& services) {
   if (nodes.IsEmpty()) return 0;
   m_path = std::make_unique<CNodeArray>(nodes);
   return IssuePath(services, false);
+}
+
+void CHierarchyPlatoon::ResetPath(const qor::OrderServices& services, bool issue) {
+  float x = 0.0f;
+  float y = 0.0f;
+  if (services.units) {
+    float lx = kNone;
+    float ly = kNone;
+    GetLeaderPathPoint(services.units, &lx, &ly, false);
+    // Without a leader's point the node stays at the origin rather than off the map.
+    if (IsValid(lx, ly)) {
+      x = lx;
+      y = ly;
+    }
+  }
+  CNodeArray fresh;
+  fresh.ResetToPoint(x, y, m_side != 0);
+  if (issue && services.units && services.db && services.map) {
+    SetPath(fresh, services);
+  } else {
+    m_path = std::make_unique<CNodeArray>(fresh);
+  }
 }
 
 void CHierarchyPlatoon::GiveUnitsPath(const CHierarchyPlatoon& source, const qor::OrderServices& services,
@@ -293,16 +325,25 @@ int CHierarchyPlatoon::IssuePath(const qor::OrderServices& services, bool keepFo
   CHierarchyArray* array = services.units->GetHierarchy(m_side);
   const bool deployment = qor::App().IsDeploymentPhase();
   if (array) {
+    CHierarchyCompany* company = nullptr;
+    array->FindPlatoonAndCompany(m_name, &company);
+    const CUOrdPlatoonFormation* companyFormation = company ? company->GetFormationOrder() : nullptr;
     CUOrdPlatoonFormation* formation = GetFormationOrder();
     auto apply = [&](int bit, bool on) {
       CTaskOrgArray list;
       list.m_side = m_side;
       services.units->ApplyOrderToPlatoon(bit, &list, this, services, true, on, kNone, kNone, kNone, 0, 0);
     };
-    if (!keepFormation) apply(kMarchSpeedBit, false);
+    if (!keepFormation) {
+      apply(kMarchSpeedBit, false);
+      // The company's formation places its platoons anew.
+      if (GetUnitSize() == qor::echelon::kPlatoon && companyFormation) {
+        NotifyElements(kMovedInTreeEvent, array, services);
+      }
+    }
     if (formation) {
       const bool area = qor::area_formation::IsAreaName(formation->m_formationName);
-      if (!(area && !deployment) && !keepFormation) {
+      if (!(area && !deployment) && !(keepFormation && companyFormation)) {
         const std::string name = formation->m_formationName;
         ApplyFormationOrder(name, services, array, true, kNone, kNone, kNone);
       }
@@ -353,7 +394,7 @@ void CHierarchyPlatoon::ResetOrders(const qor::OrderServices& services,
       }
     });
   }
-  MovePathStartToLeader(services.units, false);
+  SetPathStart(services.units);
   // A caller that handed in its own copy re-issues the path itself.
   if (kept) CopyPathToPosition(*kept, services, true);
 }
@@ -407,9 +448,12 @@ int CHierarchyPlatoon::ApplyFormationOrder(const std::string& name, const qor::O
     return 1;
   }
   if ((keep || leader) && services.units) {
-    if (services.units->PlaceInFormation(name, this, services, offsetX, offsetY, centroidMark, keep, x, y,
-                                         heading)) {
-      MovePathStartToLeader(services.units, false);
+    const CFormationTemplateArray* templates = services.units->GetFormationTemplates();
+    const CFormationPlatoonTemplate* found = templates ? templates->FindByName(name) : nullptr;
+    if (found && found->GetKind() == GetUnitSize()) {
+      services.units->PlaceInFormation(name, this, services, offsetX, offsetY, centroidMark, keep, x, y,
+                                       heading);
+      SetPathStart(services.units);
     } else if (qor::area_formation::IsAreaName(name)) {
       services.units->OccupyAreaFormation(name, this, services, keep, x, y, heading);
     }
@@ -455,11 +499,23 @@ int CHierarchyPlatoon::ReapplyFormation(const qor::OrderServices& services) {
   return 1;
 }
 
+int CHierarchyPlatoon::ApplyFormationByName(const std::string& name, const qor::OrderServices& services) {
+  if (!services.units || !services.db || name.empty()) return 0;
+  const CFormationTemplateArray* templates = services.units->GetFormationTemplates();
+  const CFormationPlatoonTemplate* found = templates ? templates->FindByName(name) : nullptr;
+  if (!found || (found->GetKind() & GetUnitSize()) == 0) return 0;
+  const int c2 = found->m_commandAndControl;
+  if (!((c2 <= 0 && m_c2Mask <= 0) || (c2 & m_c2Mask) != 0)) return 0;
+  return services.units->ApplyFormationTemplate(*found, this, services);
+}
+
 int CHierarchyPlatoon::ApplyFormationByIndex(int index, const qor::OrderServices& services,
                                              CHierarchyArray* array, bool keep) {
   if (!m_orders || !services.units) return 0;
+  const CFormationTemplateArray* templates = services.units->GetFormationTemplates();
+  if (!templates) return 0;
   std::vector<std::string> names;
-  if (!services.units->ListFormationTemplateNames(GetUnitSize(), m_c2Mask, &names)) return 0;
+  templates->ListNames(GetUnitSize(), &names, m_c2Mask, false);
   std::string name;
   if (index == -99) {
     name = qor::area_formation::kSupportByFire;

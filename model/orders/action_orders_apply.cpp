@@ -22,34 +22,6 @@ const CTimeSpan kHeldStop(999);
 
 bool Holds(const CHierarchyPlatoon& node) { return node.m_side != 0; }
 
-// The node's path becomes one held node at its leader's position (at (0, 0)
-// without units), issued to its units when asked and possible.
-void ResetNodePath(CHierarchyPlatoon& node, const qor::OrderServices& s, bool issue) {
-  float x = 0.0f;
-  float y = 0.0f;
-  if (s.units) node.GetLeaderPathPoint(s.units, &x, &y, true);
-  if (x == -99.0f || y == -99.0f) x = y = 0.0f;
-  CNodeArray path;
-  path.ResetToPoint(x, y, Holds(node));
-  if (issue && s.units && s.db && s.map) {
-    node.SetPath(path, s);
-  } else {
-    node.m_path = std::make_unique<CNodeArray>(path);
-  }
-}
-
-// The node's path rebuilt from its leader through the points of `path`,
-// its units placed on it; 0 without a leader position.
-int RouteThroughPath(CHierarchyPlatoon& node, const CNodeArray& path, const qor::OrderServices& s) {
-  float x = -99.0f;
-  float y = -99.0f;
-  node.GetLeaderPathPoint(s.units, &x, &y, true);
-  if (x == -99.0f || y == -99.0f) return 0;
-  CNodeArray rebuilt;
-  if (!rebuilt.CopyWithStart(path, x, y, s.map)) return 0;
-  return node.SetPath(rebuilt, s);
-}
-
 bool HasOrderBit(const CUnitOrderArray& orders, int bit) {
   for (int i = 0; i < orders.GetSize(); ++i) {
     if (orders.GetAt(i) && (orders.GetAt(i)->TypeMask() & bit)) return true;
@@ -163,7 +135,7 @@ int CUOrdOrientDirection::Tick(CHierarchyPlatoon* platoon, const qor::OrderServi
   if (!platoon->TestCondition(qor::unit_test::kHaltedAtStopNoMount, context, 99999, 100)) return 1;
   if (HasOrderBit(*platoon->m_orders, qor::order_type::kDismount)) return 1;
   if (platoon->m_path->GetSize() == 0) return 0;
-  platoon->MovePathStartToLeader(services.units, true);
+  platoon->SetPathStart(services.units);
   const CNode* first = platoon->m_path->GetSize() > 0 ? platoon->m_path->GetAt(0) : nullptr;
   if (!first) return 0;
   if (m_x >= 0.0f && m_y >= 0.0f) {
@@ -269,14 +241,14 @@ void PlaceOnPosition(CHierarchyPlatoon& node, const CUOrdAIOrderDataSBFLocation&
     direction = datum.m_direction;
   }
   if (x <= 0.0f || y <= 0.0f) x = y = direction = -99.0f;
-  ResetNodePath(node, s, true);
+  node.ResetPath(s, true);
   node.ApplyFormationOrder(formation, s, nullptr, true, x, y, direction);
 }
 
 // Each element of the node drives to its breach lane.
 void RouteToLanes(CHierarchyPlatoon& node, const CUOrdAIOrderDataBreachLane& lanes,
                   qor::BreachLaneCursor* cursor, const qor::OrderServices& s) {
-  ResetNodePath(node, qor::OrderServices{}, true);
+  node.ResetPath(qor::OrderServices{}, true);
   CHierarchyArray force;
   force.m_side = node.m_side;
   if (node.GetUnitSize() == qor::echelon::kPlatoon) {
@@ -322,7 +294,7 @@ int CUOrdAssignPath::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* target, CH
         std::make_unique<qor::BreachLaneCursor>(*static_cast<CUOrdAIOrderDataBreachLane*>(m_datum.get()));
   for (CHierarchyPlatoon* node : qor::ReceivingNodes(target, services.units)) {
     if (!m_datum || hasPath) {
-      RouteThroughPath(*node, *m_path, services);
+      node->CopyPathToPosition(*m_path, services, true);
       continue;
     }
     switch (m_datum->GetKindBit()) {

@@ -81,8 +81,8 @@ int CUOrdMount::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* target, CHierar
   {
     CTaskOrgArray carriers;
     target->AddToTaskOrg(&carriers, false, false, false);
-    vehicleCarrier = services.units->ApplySelectionOrders(qor::UnitsComponent::kSelectionLoad, &carriers,
-                                                          services.db, services.map, true) != 0;
+    // Some carrier able to load now takes any unit as cargo, not only teams.
+    vehicleCarrier = services.units->ApplySelectionOrders(0x1, -99, -99, -99, &carriers);
   }
   if (!HasRiders(*cargo, vehicleCarrier, services)) return 1;
   if (qor::App().IsDeploymentPhase()) {

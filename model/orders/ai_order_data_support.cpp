@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/app_services.h"
-#include "model/forces/task_org_array.h"
 #include "model/orders/ai_order_data_kinds.h"
 #include "model/units/units_component.h"
 
@@ -63,13 +62,6 @@ int CountForceUnits(const CHierarchyPlatoon& node, int mask, const OrderServices
 
 int TravelClass(const CHierarchyPlatoon& node, const OrderServices& services) {
   return node.GetMoverClasses(services.units, services.db);
-}
-
-int NodeUnitsQuery(CHierarchyPlatoon& node, int query, bool includeMounted, const OrderServices& services) {
-  if (!services.units) return 0;
-  CTaskOrgArray list;
-  node.AddToTaskOrg(&list, false, false, includeMounted);
-  return services.units->ApplyUnitsQuery(query, &list, services.db);
 }
 
 }  // namespace qor::data

@@ -55,7 +55,5 @@ int CountForceUnits(const CHierarchyPlatoon& node, int mask, const OrderServices
 bool FindHelpObject(CQorGameMap* map, const std::string& name, float* x, float* y, float* direction);
 // The travel class of the node's units (mover classes by their counts).
 int TravelClass(const CHierarchyPlatoon& node, const OrderServices& services);
-// The units component's count for a task organisation of the node's units.
-int NodeUnitsQuery(CHierarchyPlatoon& node, int query, bool includeMounted, const OrderServices& services);
 
 }  // namespace qor::data

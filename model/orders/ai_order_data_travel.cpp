@@ -69,16 +69,15 @@ int CUOrdAIOrderDataModeOfTravel::Calculate(CUOrdAIOrderDataArray* data, CHierar
   m_mode = 0;
   m_moverSummary = 0;
   if (!CUOrdAIOrderData::Calculate(data, node, services, extra)) return 0;
-  const int s = NodeUnitsQuery(*node, qor::UnitsComponent::kQueryMoverSummary, false, services);
+  const int s = node->PassTaskOrgToUnits(services.units, services.db, true);
   m_moverSummary = s;
   if (m_forceDismounted && (s & 0x2)) {
     m_mode = 0x2;
     return 1;
   }
-  const bool shortOfPlaces =
-      !m_forceDismounted && (s & 0x2) &&
-      NodeUnitsQuery(*node, qor::UnitsComponent::kQueryFreeTransportPlaces, true, services) <
-          NodeUnitsQuery(*node, qor::UnitsComponent::kQueryTeamsNeedingTransport, true, services);
+  const bool shortOfPlaces = !m_forceDismounted && (s & 0x2) &&
+                             node->ApplyUnitsQuery(1, services.units, services.db) <
+                                 node->ApplyUnitsQuery(2, services.units, services.db);
   if (shortOfPlaces) {
     m_mode = 0x2;
   } else if (s & 0x40) {
@@ -456,8 +455,7 @@ int CUOrdAIOrderDataRoute::Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlat
   } else if (order) {
     formation = order->m_formationName;
   }
-  if (m_travelMode == 0)
-    m_travelMode = NodeUnitsQuery(*live, qor::UnitsComponent::kQueryMoverSummary, false, services);
+  if (m_travelMode == 0) m_travelMode = live->PassTaskOrgToUnits(services.units, services.db, true);
   float radius = 0.0f;
   float halfWidth = 0.0f;
   float depth = 0.0f;

@@ -290,7 +290,7 @@ void CUOrdCompanyFormation::PlaceSubPlatoons(float x, float y, float heading, qo
                                   services.map);
     } else {
       sub->m_path->ResetToPoint(0.0f, 0.0f, sub->m_side != 0);
-      sub->MovePathStartToLeader(services.units, false);
+      sub->SetPathStart(services.units);
     }
     if (CUOrdPlatoonFormation* order = sub->GetFormationOrder()) {
       order->PlaceUnits(x + place->m_x, y + place->m_y, heading, 0.0f, own->combatElements.get(),

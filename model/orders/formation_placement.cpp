@@ -355,7 +355,7 @@ void CUOrdPlatoonFormation::PlaceAreaUnits(float x, float y, float heading,
   if (path.GetSize() == 1) StopNode(path.GetAt(0), platoon->m_side);
   int on = 1;
   platoon->TestToggleOrder(kStoppedBit, &on, true, false);
-  platoon->MovePathStartToLeader(services.units, false);
+  platoon->SetPathStart(services.units);
   path.InsertFacingNode(heading, services.map, hold);
   if (platoon->GetUnitSize() == qor::echelon::kCompany) {
     const auto* company = static_cast<const CHierarchyCompany*>(platoon);
@@ -374,7 +374,7 @@ void CUOrdPlatoonFormation::PlaceAreaUnits(float x, float y, float heading,
       first->m_y = y;
     }
     path.InsertFacingNode(heading, services.map, hold);
-    platoon->MovePathStartToLeader(services.units, false);
+    platoon->SetPathStart(services.units);
   }
 }
 

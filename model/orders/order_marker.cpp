@@ -14,10 +14,7 @@ namespace qor {
 bool OrderNodePosition(CHierarchyPlatoon* node, UnitsComponent* units, float* x, float* y, bool strict) {
   *x = -99.0f;
   *y = -99.0f;
-  // Nodes find their position from their leader with the platoon step; until
-  // then no node has one, so markers stay hidden and messages open at their
-  // default place.
-  return false;
+  return node && node->GetPosition(units, x, y, strict);
 }
 
 void DrawOrderMarker(std::unique_ptr<CSprite>& marker, const std::string& pieceName, CHierarchyPlatoon* node,

@@ -69,6 +69,12 @@ class CUCapDismount : public CUnitCapability {
              qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
              int unitIndex, int arrayIndex) override;
   bool OnRelocated(float x, float y, CQorDatabase* db, CQorGameMap* map, bool keepLinks) override;
+  // The mounting marker while the team is on its way (ucap_markers.cpp).
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
 
   CTimeSpan m_dismountTime;
   int m_carrierUnit = -99;
@@ -106,6 +112,13 @@ class CUCapPersonnelCarrier : public CUnitCapability {
              qor::MapObstacles* obstacles, float heading, CUnit* unit, qor::UnitsComponent* units,
              int unitIndex, int arrayIndex) override;
   bool OnRelocated(float x, float y, CQorDatabase* db, CQorGameMap* map, bool keepLinks) override;
+  // The mounting or dismounting marker while a transfer runs, rebuilt at
+  // every drawing (ucap_markers.cpp).
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
   // Every passenger is destroyed with the carrier (`a`, `b` its own index and
   // unit list); the number of entries.
   int OnUnitDestroyed(qor::UnitsComponent* units, CQorDatabase* db, CVehicle* vehicle, int a, int b) override;

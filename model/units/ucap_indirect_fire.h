@@ -33,6 +33,12 @@ class CUCapIndirectFire : public CUnitCapability, public qor::IndirectFireGun {
   void AddMenuCommands(qor::UnitMenu* menu) override;
   // The muzzle flash from the vehicle capability's first flash picture.
   bool LoadPieceGraphics(CVehicleCapability* vcap, CQorDatabase* db, CVehicle* vehicle) override;
+  // The flash picture of the shot's second, at the graphic radius along the
+  // heading (ucap_markers.cpp).
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
   void InitForGame(float heading, CQorDatabase* db, CQorGameMap* map) override;
   // Counts the preparation down and steps the queue's head mission.
   int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,

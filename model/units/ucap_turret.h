@@ -77,6 +77,17 @@ class CUCapTurret : public CUnitCapability {
   void RenumberObstacleRefs(int obstacleSide, int removedIndex) override;
   void ValidateObstacleRefs(qor::MapObstacles* obstacles) override;
 
+  // --- markers (ucap_markers.cpp) ------------------------------------------------
+  // The turret marker at the unit, on the frame of the turret's heading.
+  void PlaceMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                   float heading) override;
+  // The turret marker (outside the symbol display), then the nested ones.
+  bool DrawMarker(int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x, float y, float scale,
+                  bool visible, int display, float heading) override;
+  bool HitTestMarker(int x, int y, bool skip) override;
+  // The direction arrow of the turret's heading.
+  void DrawDirectionMarker(CQorGameMap* map, float x, float y) override;
+
   float m_heading = 0.0f;
   int m_aimUnitIndex = -99;  // -88 while facing a nested gun's firing direction
   int m_aimUnitArrayIndex = -99;

@@ -477,6 +477,13 @@ class CUnit : public CObject {
   // without the vehicle picture.
   float GetAttachedMarkerScale(CQorDatabase* db, float low, float high) const;
   void DrawTaskOrgMarker(CQorDatabase* db, CQorGameMap* map, CTaskOrg* entry);
+  // A gun ready to fire rounds of the fire order's kind is ringed; with
+  // flags 0x10 the reach of those rounds is drawn too (unit_drawing_fire.cpp).
+  void DrawIndirectFireRange(int flags, CQorGameMap* map, CQorDatabase* db);
+  // The reach of the named ammunition the gun carries, as a range ring.
+  void DrawIndirectFireAmmoRange(const std::string& ammoName, CQorDatabase* db, CQorGameMap* map);
+  // The gun's planned missions, drawn from the unit.
+  void DrawFireMissions(CQorDatabase* db, CQorGameMap* map);
   void DrawFunctionMarker(CQorDatabase* db, CQorGameMap* map, CSprite* sprite);
   // Rings of `radius` (-99.0: the application's default; a mine layer's
   // own with flags 0x4000) in the blue pen pair.

@@ -99,9 +99,18 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   void DrawShotLinesAll(CQorGameMap* map, qor::UnitsComponent* units);
   void DrawDestroyedMarkers(int mode, float scale, CQorDatabase* db, CQorGameMap* map);
   // Marks every available unit passing one of the tests whose bit is set
-  // (0x20 may upload ammunition, 0x40 has smoke left, 0x80 may deploy
-  // mines, 0x100 may radiate) with the "Function Unit Yellow" marker.
-  void DrawFunctionMarkers(int testBits, CQorDatabase* db, CQorGameMap* map);
+  // (0x1 may load now, 0x2 may unload now, 0x4 may board the target unit,
+  // 0x8 may fire `ammoName` (with its range ring), 0x20 may upload
+  // ammunition, 0x40 has smoke left, 0x80 may deploy mines, 0x100 may
+  // radiate) with the "Function Unit Yellow" marker. `arrayIndex` is this
+  // list's index in its side.
+  void DrawFunctionMarkers(int testBits, int targetUnit, int targetArray, int targetSide, CQorDatabase* db,
+                           qor::UnitsComponent* units, CQorGameMap* map, int arrayIndex,
+                           const std::string& ammoName);
+  // The highest index whose marker holds the view point and that may fire
+  // rounds of the named ammunition; -99 when none.
+  int HitTestFireMission(int x, int y, int arrayIndex, const std::string& ammoName, CQorDatabase* db,
+                         qor::UnitsComponent* units) const;
   // The highest index whose marker holds the view point, skipping mounted
   // and invisible units and, unless asked, destroyed ones; -99 when none.
   int HitTest(int x, int y, bool includeDestroyed) const;

@@ -4,11 +4,13 @@
 
 #include "game/display/sprite.h"
 #include "model/battlefield/map_sprite.h"
+#include "model/equipment/vcap_carriers.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/task_org_array.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_drawing_support.h"
+#include "model/units/units_component.h"
 
 namespace {
 
@@ -19,6 +21,24 @@ std::string SymbolOf(const CHierarchyArray* hierarchy, int unitIndex, int arrayI
   int level = 0;
   const CHierarchyElement* element = hierarchy->FindElementOfUnit(unitIndex, arrayIndex, side, &level);
   return element != nullptr ? element->m_natoPiece : std::string();
+}
+
+// Whether the unit may board the carrier now, within what the carrier has
+// left of its weight and area limits.
+bool CanBoardCarrier(const CUnit& unit, const CUnit& carrier, CQorDatabase* db, qor::UnitsComponent* units) {
+  int room = 0;
+  int flags = 0;
+  int weightLeft = 0;
+  float areaLeft = 0.0f;
+  int numberLeft = 0;
+  carrier.GetCarrierLoadStatus(db, units, &room, &flags, &weightLeft, &areaLeft, &numberLeft);
+  const int weightLimit = (flags & CVCapVehicleCarrier::kWeightLimit) ? weightLeft : 0;
+  const float areaLimit = (flags & CVCapVehicleCarrier::kAreaLimit) ? areaLeft : 0.0f;
+  if (((flags & CVCapVehicleCarrier::kWeightLimit) && weightLimit <= 0) ||
+      ((flags & CVCapVehicleCarrier::kAreaLimit) && areaLimit <= 0.0f)) {
+    return false;
+  }
+  return unit.CanBoard(db, units, carrier.GetCargoKinds(db), weightLimit, areaLimit, false, true);
 }
 
 }  // namespace
@@ -69,20 +89,42 @@ void CUnitArray::DrawDestroyedMarkers(int mode, float scale, CQorDatabase* db, C
   }
 }
 
-void CUnitArray::DrawFunctionMarkers(int testBits, CQorDatabase* db, CQorGameMap* map) {
+void CUnitArray::DrawFunctionMarkers(int testBits, int targetUnit, int targetArray, int targetSide,
+                                     CQorDatabase* db, qor::UnitsComponent* units, CQorGameMap* map,
+                                     int arrayIndex, const std::string& ammoName) {
   if (!qor::CanPlaceOnMap(map)) return;
   std::unique_ptr<CSprite> marker = qor::unit_drawing::MarkerCellSprite("Function Unit Yellow");
   if (!marker) return;
-  for (const auto& unit : *this) {
+  CUnit* target = units ? units->GetUnit(targetUnit, targetArray, targetSide) : nullptr;
+  for (int i = 0; i < GetSize(); ++i) {
+    CUnit* unit = GetAt(i);
     if (!unit || unit->IsUnavailable(0)) continue;
     // Every test asked is made, in this order, before the marker is drawn.
     bool pass = false;
+    if (testBits & 0x1)
+      pass = unit->CanLoadOrUnload(db, true, false, units, map, true, false, nullptr) || pass;
+    if (testBits & 0x2)
+      pass = unit->CanLoadOrUnload(db, false, false, units, map, true, false, nullptr) || pass;
+    if ((testBits & 0x4) && target) pass = CanBoardCarrier(*unit, *target, db, units) || pass;
+    if ((testBits & 0x8) && unit->PlanFireMission(arrayIndex, i, ammoName, db, units)) {
+      unit->DrawIndirectFireAmmoRange(ammoName, db, map);
+      pass = true;
+    }
     if (testBits & 0x20) pass = unit->CanUploadAmmo() || pass;
     if (testBits & 0x80) pass = unit->CanDeployMines(true) || pass;
     if (testBits & 0x40) pass = unit->HasSmokeLeft() || pass;
     if (testBits & 0x100) pass = unit->CanRadiate(db) || pass;
     if (pass) unit->DrawFunctionMarker(db, map, marker.get());
   }
+}
+
+int CUnitArray::HitTestFireMission(int x, int y, int arrayIndex, const std::string& ammoName,
+                                   CQorDatabase* db, qor::UnitsComponent* units) const {
+  for (int i = GetSize() - 1; i >= 0; --i) {
+    const CUnit* unit = GetAt(i);
+    if (unit && unit->HitTest(x, y) && unit->PlanFireMission(arrayIndex, i, ammoName, db, units)) return i;
+  }
+  return -99;
 }
 
 int CUnitArray::HitTest(int x, int y, bool includeDestroyed) const {

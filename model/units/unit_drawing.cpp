@@ -54,6 +54,22 @@ int FrameCount(const CSprite& sprite) {
 
 float Clamp(float v, float low, float high) { return v < low ? low : v > high ? high : v; }
 
+float AttachedMarkerScale(CQorDatabase* db, int vehicleIndex, float markerScale, float low, float high) {
+  const CPiece* piece = db != nullptr ? db->GetVehiclePiece(vehicleIndex) : nullptr;
+  const CSpriteSheet* sheet = piece != nullptr ? piece->GetSheet() : nullptr;
+  if (sheet == nullptr) return -1.0f;
+  return Clamp(float(sheet->GetCellWidth()) * 0.006666667f * markerScale, low, high);
+}
+
+bool PlaceAttachedMarker(CSprite& marker, int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x,
+                         float y, float markerScale) {
+  if (db == nullptr || db->GetVehicleList() == nullptr || !db->ArePiecesLoaded()) return false;
+  const float scale = AttachedMarkerScale(db, vehicleIndex, markerScale, 0.5f, 1.25f);
+  if (scale < 0.0f) return false;
+  marker.m_scale = scale;
+  return PlaceSpriteAtMapPoint(marker, map, x, y);
+}
+
 }  // namespace qor::unit_drawing
 
 using namespace qor::unit_drawing;
@@ -319,10 +335,7 @@ bool CUnit::HitTest(int x, int y) const {
 // --- markers scaled to the vehicle's picture ----------------------------------------
 
 float CUnit::GetAttachedMarkerScale(CQorDatabase* db, float low, float high) const {
-  const CPiece* piece = db != nullptr ? db->GetVehiclePiece(m_vehicleIndex) : nullptr;
-  const CSpriteSheet* sheet = piece != nullptr ? piece->GetSheet() : nullptr;
-  if (sheet == nullptr) return -1.0f;
-  return Clamp(float(sheet->GetCellWidth()) * 0.006666667f * GetMarkerScale(), low, high);
+  return AttachedMarkerScale(db, m_vehicleIndex, GetMarkerScale(), low, high);
 }
 
 float CUnit::GetSizeScale(CQorDatabase* db, bool symbolDisplay) const {

@@ -4,6 +4,8 @@
 #include <string>
 
 class CPieceArray;
+class CQorDatabase;
+class CQorGameMap;
 class CSprite;
 
 // What the unit's drawing files share.
@@ -21,5 +23,14 @@ int HeadingFrame(float heading, int frames);
 // The number of frames of the sprite's sheet.
 int FrameCount(const CSprite& sprite);
 float Clamp(float v, float low, float high);
+// The scale of a marker attached to a unit of the vehicle: the vehicle
+// picture's frame width x 0.006666667 x the marker scale, held within
+// [low, high]; -1.0 without the vehicle picture.
+float AttachedMarkerScale(CQorDatabase* db, int vehicleIndex, float markerScale, float low, float high);
+// A capability's marker scaled to the unit's picture (0.5 .. 1.25) and
+// placed at the map point; false when the database lacks its vehicles or
+// pieces, or the map cannot place it.
+bool PlaceAttachedMarker(CSprite& marker, int vehicleIndex, CQorDatabase* db, CQorGameMap* map, float x,
+                         float y, float markerScale);
 
 }  // namespace qor::unit_drawing

@@ -15,6 +15,7 @@
 #include "common/date_time.h"
 
 class CFireMission;
+class CFormationPlatoonTemplate;
 class CFormationTemplateArray;
 class CGlobalMap;
 class CHierarchyArray;
@@ -122,10 +123,6 @@ class UnitsComponent {
   virtual int GetUnitArrayCount(int side) = 0;
   // The number of units in that array of the side; 0 when there is none.
   virtual int GetUnitCount(int side, int arrayIndex) = 0;
-  // Appends the names of the formation templates of that kind (2 platoon,
-  // 4 company) for the C2 mask, echelon words as stored; false when the
-  // component has no formation templates.
-  virtual bool ListFormationTemplateNames(int kind, int c2Mask, std::vector<std::string>* names) = 0;
   // The units of the list take the platoon path's first-node Stop state.
   virtual void ApplyStopStateToUnits(CTaskOrgArray* list, bool stop, const OrderServices& services) = 0;
   // Places the node's units on the formation template of that name for its
@@ -142,6 +139,30 @@ class UnitsComponent {
   // and, when it did, its units go into `list`. 1 when both happened.
   virtual int ApplyNodeFormation(int formationIndex, CTaskOrgArray* list, CHierarchyPlatoon* node,
                                  const OrderServices& services) = 0;
+  // The function test of a node's marker, a query: true when some unit of
+  // the list passes one of the tests whose bits are set (0x1 may load, 0x2
+  // may unload, 0x4 may board the target unit, 0x8 may plan a fire mission,
+  // 0x20 may upload ammunition, 0x40 has smoke left, 0x100 may radiate).
+  virtual bool ApplySelectionOrders(int testBits, int targetUnit, int targetArray, int targetSide,
+                                    CTaskOrgArray* list) = 0;
+  // The node takes the template as its formation order and its units are
+  // placed on it; 1 when done.
+  virtual int ApplyFormationTemplate(const CFormationPlatoonTemplate& formation, CHierarchyPlatoon* node,
+                                     const OrderServices& services) = 0;
+
+  // --- platoon queries (hand-overs of a node's units) -------------------------
+  // Of the list's units: with flag 1 the sum of their free carrier places,
+  // with flag 2 one for each free dismount team. 0 without a list or
+  // database.
+  virtual int CountCarrierPlaces(int flags, CTaskOrgArray* list, CQorDatabase* db) = 0;
+  // The OR of the mover classes of the list's units that are neither
+  // destroyed nor locked invisible; 0 without a list or database.
+  virtual int GetMoverClasses(CTaskOrgArray* list, CQorDatabase* db) = 0;
+  // The centre of the contacts that the node's side sees in the area of the
+  // two corners (vehicles filtered by `mask`), weighted by their number;
+  // x and y are left as they are when none is seen.
+  virtual void GetContactCentreInArea(float x1, float y1, float x2, float y2, int mask,
+                                      CHierarchyPlatoon* node, CQorDatabase* db, float* x, float* y) = 0;
 
   // --- AI order data ---------------------------------------------------------
   // The named platoon's state: the mean over its present units of the mean
@@ -161,12 +182,6 @@ class UnitsComponent {
   // rectangle; (0, 0) when none, untouched for an empty rectangle or no node.
   virtual void GetUnitsCentreInArea(const CRect& rect, int bosFilter, CHierarchyPlatoon* node,
                                     CQorDatabase* db, float* x, float* y) = 0;
-  // A count over the units of the list (see kQuery...); 0 for no list.
-  static constexpr int kQueryFreeTransportPlaces = 1;
-  static constexpr int kQueryTeamsNeedingTransport = 2;
-  // The OR of the mover classes of the units present and not carried.
-  static constexpr int kQueryMoverSummary = 3;
-  virtual int ApplyUnitsQuery(int query, CTaskOrgArray* list, CQorDatabase* db) = 0;
 
   // --- mount and dismount orders ---------------------------------------------
   // Boards a cargo unit (or each unit of `cargoList`, in order) onto a
@@ -177,12 +192,6 @@ class UnitsComponent {
   virtual int MountUnits(int cargoIndex, int cargoArrayIndex, CTaskOrgArray* cargoList, int carrierIndex,
                          int carrierArrayIndex, int carrierSide, CTaskOrgArray* carrierList,
                          bool useCarrierList, const OrderServices& services) = 0;
-  // The selection tests (kSelection...): true when some unit of the list
-  // passes one that is asked; with `vehicleCarrierOnly` the load test counts
-  // only an answer of a vehicle carrier. A query: nothing changes.
-  static constexpr int kSelectionLoad = 0x2;
-  virtual int ApplySelectionOrders(int tests, CTaskOrgArray* list, CQorDatabase* db, CQorGameMap* map,
-                                   bool vehicleCarrierOnly) = 0;
 };
 
 }  // namespace qor

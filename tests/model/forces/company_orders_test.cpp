@@ -95,8 +95,7 @@ TEST(CompanyOrders, MenusOfACompany) {
   order->m_echelonMask = 4;
   sop.Add(std::move(order));
   s.fake.sopList = &sop;
-  s.fake.hasTemplates = true;
-  s.fake.templateNames.emplace_back(4, 0, "Company Wedge");
+  s.fake.AddTemplate(4, 0, "Company Wedge");
   s.co->m_bosFlags = 0x1 | 0x2;
 
   // The only command-capable element's unit is invisible: no leader.
@@ -114,8 +113,8 @@ TEST(CompanyOrders, MenusOfACompany) {
   s.Unit(2).m_lockedInvisible = 0;
   s.co->ElectLeaders(&s.array, &s.fake);
   ASSERT_EQ(s.co->m_hasLeader, 1);
-  s.fake.templateNames.clear();
-  for (int i = 0; i < 25; ++i) s.fake.templateNames.emplace_back(4, 0, "Line " + std::to_string(i));
+  s.fake.ClearTemplates();
+  for (int i = 0; i < 25; ++i) s.fake.AddTemplate(4, 0, "Line " + std::to_string(i));
   auto node = qor::LoadHierarchyMenu(s.co->GetNodeMenuId());
   ASSERT_EQ(s.co->BuildNodeMenu(node.get(), &s.fake), 1);
   const qor::PopupMenu& formations = *node->GetSubMenu(0)->GetSubMenu(7);
@@ -125,7 +124,8 @@ TEST(CompanyOrders, MenusOfACompany) {
   EXPECT_EQ(node->GetSubMenu(0)->GetSubMenu(8)->GetItem(2)->id, 33249);
 
   // No template for the company's C2 mask: the areas follow "&None" with no separator.
-  s.fake.templateNames.assign(1, {4, 8, "Other C2"});
+  s.fake.ClearTemplates();
+  s.fake.AddTemplate(4, 8, "Other C2");
   s.co->m_c2Mask = 1;
   auto areas = qor::LoadHierarchyMenu(280);
   ASSERT_EQ(s.co->BuildHierarchyMenu(areas.get(), &s.fake), 1);
@@ -133,7 +133,8 @@ TEST(CompanyOrders, MenusOfACompany) {
 
   // Echelon words: the enemy without a setting goes one level up; the
   // friendly side with setting 0 turns battalions into companies.
-  s.fake.templateNames = {{4, 0, "Platoon Wedge"}, {4, 0, "Company Line"}, {4, 0, "Battalion Box"}};
+  s.fake.ClearTemplates();
+  for (const char* name : {"Platoon Wedge", "Company Line", "Battalion Box"}) s.fake.AddTemplate(4, 0, name);
   s.co->m_c2Mask = 0;
   struct Case {
     int side;
@@ -205,7 +206,7 @@ TEST(CompanyOrders, RecallWithAndWithoutACompanyFormation) {
     // By name under a formation: the formation is applied again, the path
     // is not issued.
     RecallScene s;
-    s.fake.templateNames.emplace_back(4, 0, "Line");
+    s.fake.AddTemplate(4, 0, "Line");
     s.co->m_orders->AddOrder(std::make_unique<CUOrdCompanyFormation>("Line"));
     EXPECT_EQ(s.co->RecallDetachedByName("E3", &s.array, s.services, 4), 1);
     EXPECT_TRUE(s.Called("place Line"));

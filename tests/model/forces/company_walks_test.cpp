@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/forces/hierarchy_company.h"
+#include "model/orders/formation_order.h"
+#include "model/orders/node_array.h"
 #include "model/orders/unit_order.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/condition_callback_unit.h"
@@ -143,6 +146,43 @@ TEST(CompanyWalks, OwnAndPlatoonAnswersCombine) {
          return std::to_string(before) + std::to_string(after) + std::to_string(s.co->CanRecallDetached());
        },
        "010"},
+      {"descriptions: own elements' lines, then each platoon's",
+       [](CompanyUnits& s) {
+         std::vector<std::string> lines;
+         s.co->ListElementDescriptions(&s.fake, &s.base.db, &lines);
+         std::string out;
+         for (const auto& line : lines) out += line + "|";
+         return out;
+       },
+       "\t\t(Team)|\t\t(Tank)|1 Plt\t\t(Platoon)|2 Plt\t\t(Platoon)|"},
+      {"collected in a rectangle: platoons, the company, neither",
+       [](CompanyUnits& s) {
+         s.Named("E0").m_platoonLeaderCapable = 1;
+         s.Named("E0").m_rank = 0;
+         s.Named("XO").m_companyCommandCapable = 1;
+         s.Named("XO").m_rank = 0;
+         s.co->ElectLeaders(&s.array, &s.fake);
+         std::string out;
+         for (auto [platoons, company] : {std::pair{true, false}, {false, true}, {false, false}})
+           out +=
+               std::to_string(s.co->CollectInRect(0, 0, 65, 65, platoons, company, &s.fake)->GetSize()) + " ";
+         return out;
+       },
+       "3 9 0 "},
+      {"reset: orders go, the path is kept and starts at the leader",
+       [](CompanyUnits& s) {
+         s.Named("XO").m_companyCommandCapable = 1;
+         s.Named("XO").m_rank = 0;
+         s.co->ElectLeaders(&s.array, &s.fake);
+         s.co->m_orders->AddOrder(std::make_unique<CUOrdCompanyFormation>("Line"));
+         s.co->m_path->Add(std::make_unique<CNode>(100.0f, 100.0f, nullptr));
+         s.co->m_path->Add(std::make_unique<CNode>(200.0f, 100.0f, nullptr));
+         s.co->ResetOrders(s.services, nullptr);
+         const CNode* first = s.co->m_path->GetAt(0);
+         return std::to_string(s.co->m_path->GetSize()) + " " + std::to_string(std::lround(first->m_x)) +
+                " " + (s.co->GetFormationOrder() ? "formation" : "none");
+       },
+       "2 60 none"},
       {"order tick: platoons first, then own",
        [](CompanyUnits& s) {
          std::vector<std::string> log;
@@ -158,6 +198,36 @@ TEST(CompanyWalks, OwnAndPlatoonAnswersCombine) {
          return NodesAsking(s);
        },
        "1 Plt,2 Plt,A Co"},
+      {"carriers: own first, then platoons, their cargo kinds ORed",
+       [](CompanyUnits& s) {
+         qor::HierarchyChildren list;
+         int kinds = 0;
+         const int n = s.co->CollectCarriers(&list, &s.fake, &s.base.db, &kinds);
+         return std::to_string(n) + " " + Names(list) + " " + std::to_string(kinds);
+       },
+       "4 XO,E0,E1,E3 4"},
+      {"a condition: own units and every platoon's",
+       [](CompanyUnits& s) {
+         // Condition 1: no team on foot; teams are units 2 (own) and 4 (platoon 2).
+         std::string out = std::to_string(s.co->AllUnitsSatisfy(&s.fake, &s.base.db, 1));
+         s.Named("HQ").m_detached = 1;
+         out += std::to_string(s.co->AllUnitsSatisfy(&s.fake, &s.base.db, 1));
+         s.Unit(4).m_destroyed = 1;
+         return out + std::to_string(s.co->AllUnitsSatisfy(&s.fake, &s.base.db, 1));
+       },
+       "001"},
+      {"suppression widths summed: four tanks of 6, two teams of 2",
+       [](CompanyUnits& s) { return std::to_string(s.co->SumUnitValue(&s.fake, &s.base.db, -99, -99)); },
+       "28.000000"},
+      {"list lines: own elements, then each platoon's list text",
+       [](CompanyUnits& s) {
+         std::vector<std::string> lines;
+         s.co->ListElementDescriptions(&s.fake, &s.base.db, &lines);
+         std::string out;
+         for (const std::string& line : lines) out += line + "|";
+         return out;
+       },
+       "\t\t(Team)|\t\t(Tank)|1 Plt\t\t(Platoon)|2 Plt\t\t(Platoon)|"},
   };
   for (const Row& row : rows) {
     CompanyUnits scene;

@@ -150,6 +150,14 @@ TEST_F(TreeItems, PlatoonAndCompanyImagesAndHiddenNodes) {
   company.AddTreeItems(&fake, &hidden, kNames, qor::kNoTreeItem);
   EXPECT_EQ(hidden.GetCount(), 0);
   EXPECT_EQ(company.GetPlatoon(0)->m_treeItem, qor::kNoTreeItem);
+
+  // The builder keeps an invisible platoon, shown as one the player cannot order.
+  qor::testing::FakeApp app;
+  app.State().builder = true;
+  platoon.m_hasLeader = 1;
+  platoon.m_natoPiece = "Tank";
+  EXPECT_EQ(platoon.AddTreeItems(&fake, &hidden, kNames, qor::kNoTreeItem), 1);
+  EXPECT_EQ(hidden.GetItem(platoon.m_treeItem)->image, i + 7);
 }
 
 TEST_F(TreeItems, CompanyItemsHoldTheirChildrenSortedByName) {

@@ -18,7 +18,11 @@
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
+#include "model/orders/ai_order.h"
+#include "model/orders/formation_order.h"
+#include "model/orders/formation_template.h"
 #include "model/orders/unit_order_array.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/forces/platoon_fixtures.h"
@@ -76,8 +80,9 @@ TEST(PlatoonDrawingMath, MarkerScalesArrowEndsAndFrames) {
 
 // Pieces of 16 x 16 cells, each coloured only in its own two-row stripe
 // (rows 2k and 2k + 1 of cell k), the rest magenta, so every marker drawn
-// over the symbol shows in its own rows. A plain "Hull Direction Arrow Blue"
-// of 36 solid 8 x 8 frames.
+// over the symbol shows in its own rows. Further markers coloured only in
+// their own two-column stripe (columns 2k and 2k + 1 of extra cell k). A
+// plain "Hull Direction Arrow Blue" of 36 solid 8 x 8 frames.
 struct PlatoonPieces {
   static constexpr int kCell = 16;
   static const std::vector<std::string>& Names() {
@@ -91,7 +96,14 @@ struct PlatoonPieces {
                                                    "Armor Graphic"};
     return names;
   }
+  static const std::vector<std::string>& ExtraNames() {
+    static const std::vector<std::string> names = {"Formation Wedge Red", "Function Unit Yellow",
+                                                   "Function Circle Blue", "NATO TaskOrg Marker Blue",
+                                                   "Locked Invisible Red"};
+    return names;
+  }
   static COLORREF Colour(int cell) { return RGB(30 + 25 * cell, 220 - 25 * cell, 40 + 10 * cell); }
+  static COLORREF ExtraColour(int cell) { return RGB(200, 40 + 30 * cell, 10 + cell); }
   static COLORREF ArrowColour(int frame) { return RGB(10, 10 + 5 * frame, 250); }
 
   explicit PlatoonPieces(FakeApp& app) {
@@ -105,6 +117,15 @@ struct PlatoonPieces {
       }
     }
     mapgen::WriteBitmapFile(std::move(sheet), (data / "platoon_markers.bmp").string());
+    const int extras = static_cast<int>(ExtraNames().size());
+    auto extraSheet = std::make_unique<BitmapImage>(extras * kCell, kCell);
+    for (int y = 0; y < kCell; ++y) {
+      for (int x = 0; x < extras * kCell; ++x) {
+        const int cell = x / kCell;
+        extraSheet->Row(y)[x] = PixelOf((x % kCell) / 2 == cell ? ExtraColour(cell) : kColorKeyMagenta);
+      }
+    }
+    mapgen::WriteBitmapFile(std::move(extraSheet), (data / "platoon_extras.bmp").string());
     auto arrows = std::make_unique<BitmapImage>(36 * 8, 8);
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 36 * 8; ++x) arrows->Row(y)[x] = PixelOf(ArrowColour(x / 8));
@@ -113,6 +134,8 @@ struct PlatoonPieces {
     auto pieces = std::make_unique<CPieceArray>();
     pieces->Add(
         std::make_unique<CPieceList>("platoon_markers.bmp", "Platoon Markers", 1, n, n, false, Names()));
+    pieces->Add(std::make_unique<CPieceList>("platoon_extras.bmp", "Platoon Extras", 1, extras, extras, false,
+                                             ExtraNames()));
     pieces->Add(std::make_unique<CPiece>("arrows.bmp", "Hull Direction Arrow Blue", 1, 36, 36, false));
     SetMarkerPieces(std::move(pieces));
   }
@@ -149,6 +172,13 @@ class PlatoonDrawing : public ::testing::Test {
     const CSprite& symbol = *p.platoon.m_mainSprite;
     return screen.GetBackBuffer()->GetPixel(symbol.m_x + 8, symbol.m_y + 2 * cell + 1) ==
            PlatoonPieces::Colour(cell);
+  }
+  // Whether extra marker `cell` shows in its column stripe over the symbol
+  // (in rows no marker of DrawSymbol colours).
+  bool ShowsExtra(int cell) const {
+    const CSprite& symbol = *p.platoon.m_mainSprite;
+    return screen.GetBackBuffer()->GetPixel(symbol.m_x + 2 * cell + 1, symbol.m_y + 13) ==
+           PlatoonPieces::ExtraColour(cell);
   }
   int Count(COLORREF colour) const {
     int n = 0;
@@ -293,6 +323,170 @@ TEST_F(PlatoonDrawing, HitTestsWithLockFilters) {
   EXPECT_EQ(hits, std::vector<CHierarchyPlatoon*>{&p.platoon}) << "locks aside";
   p.Element(1).m_isLeader = 0;
   EXPECT_EQ(p.platoon.HitTest(x, onStripe, true, false, 0, &p.fake, false, false), nullptr) << "no leader";
+}
+
+TEST_F(PlatoonDrawing, FormationMarkerFollowsTheFormationOrder) {
+  p.fake.AddTemplate(2, 0, "Wedge");
+  p.fake.ownTemplates->GetAt(0)->m_markerPieceName = "Formation Wedge Red";
+  p.platoon.m_orders->Add(std::make_unique<CUOrdPlatoonFormation>("Wedge"));
+  Draw(false, 0, 0);
+  Save("formation");
+  ASSERT_NE(p.platoon.m_formationSprite, nullptr);
+  EXPECT_EQ(p.platoon.m_formationSpriteName, "Formation Wedge Red");
+  EXPECT_TRUE(Shows(0)) << "symbol";
+  EXPECT_TRUE(ShowsExtra(0)) << "formation";
+  EXPECT_EQ(Count(PlatoonPieces::ExtraColour(0)), 2 * 16);
+
+  // The same piece is only scaled again; another formation, none, or no
+  // templates delete it.
+  const CSprite* kept = p.platoon.m_formationSprite.get();
+  EXPECT_EQ(p.platoon.LoadFormationSprite(2.0f, &p.fake), 0);
+  EXPECT_EQ(p.platoon.m_formationSprite.get(), kept);
+  EXPECT_EQ(kept->m_scale, 2.0f);
+  p.platoon.m_orders->RemoveFormationOrders();
+  p.platoon.m_orders->Add(std::make_unique<CUOrdPlatoonFormation>(".SBF/Defense."));
+  EXPECT_EQ(p.platoon.LoadFormationSprite(1.0f, &p.fake), 0) << "its piece is not loaded";
+  EXPECT_EQ(p.platoon.m_formationSprite, nullptr);
+  EXPECT_EQ(p.platoon.m_formationSpriteName, "");
+  p.platoon.m_orders->RemoveFormationOrders();
+  p.platoon.m_orders->Add(std::make_unique<CUOrdPlatoonFormation>("Wedge"));
+  EXPECT_EQ(p.platoon.LoadFormationSprite(1.0f, &p.fake), 1);
+  p.fake.templates = nullptr;
+  EXPECT_EQ(p.platoon.LoadFormationSprite(1.0f, &p.fake), 0);
+  EXPECT_EQ(p.platoon.m_formationSprite, nullptr);
+
+  // Graphic mode shows no formation.
+  p.fake.templates = p.fake.ownTemplates.get();
+  Clear();
+  Draw(true, 0, 0);
+  EXPECT_EQ(Count(PlatoonPieces::ExtraColour(0)), 0);
+}
+
+TEST_F(PlatoonDrawing, CompanyTaskOrganisationMarkerAndTheBuildersInvisibleLock) {
+  CHierarchyCompany company;
+  company.m_natoPiece = "Armor";
+  auto leader = std::make_unique<CHierarchyElement>();
+  leader->m_unitIndex = 3;
+  leader->m_isLeader = 1;
+  leader->m_companyCommandCapable = 1;
+  company.AddChild(std::move(leader));
+  company.DrawSymbol(false, false, true, 4.0f, 0, 0, &map, qor::GetMarkerPieces(), &p.fake);
+  ASSERT_NE(company.m_mainSprite, nullptr);
+  Clear();
+  company.DrawMarkers(&map, &p.fake, true, false);
+  EXPECT_EQ(Count(PlatoonPieces::ExtraColour(3)), 0) << "the company level is off";
+  company.DrawMarkers(&map, &p.fake, false, true);
+  Save("company_task_organisation");
+  // Held at 1.25: a 20 x 20 picture, its stripe two or three columns wide.
+  EXPECT_GE(Count(PlatoonPieces::ExtraColour(3)), 2 * 20);
+  EXPECT_LE(Count(PlatoonPieces::ExtraColour(3)), 3 * 20);
+  EXPECT_EQ(Count(PlatoonPieces::Colour(6)), 0) << "the platoon's marker is yellow";
+
+  // Only the builder shows the invisible lock.
+  p.platoon.m_lockText = "Locked Invisible";
+  Clear();
+  Draw(false, 0, 0);
+  EXPECT_EQ(p.platoon.m_invisibleLockMarker, nullptr);
+  EXPECT_FALSE(ShowsExtra(4));
+  app().State().builder = true;
+  Clear();
+  Draw(false, 0, 0);
+  Save("builder_invisible_lock");
+  EXPECT_TRUE(ShowsExtra(4));
+  app().State().builder = false;
+}
+
+TEST_F(PlatoonDrawing, FunctionMarkersAndCircles) {
+  Draw(false, 0, 0);
+  Clear();
+  // Mine laying (0x80) is no test of the node; the target goes along with
+  // the node's four units.
+  p.platoon.DrawFunctionMarker(0x1FF, 5, 0, 1, true, false, &map, qor::GetMarkerPieces(), &p.fake);
+  Save("function_marker");
+  EXPECT_EQ(p.fake.calls, std::vector<std::string>{"function 367 5,0,1 4"});
+  EXPECT_EQ(Count(PlatoonPieces::ExtraColour(1)), 2 * 16);
+  EXPECT_TRUE(ShowsExtra(1)) << "on the symbol";
+
+  struct Case {
+    const char* what;
+    bool platoonFlag;
+    bool testHolds;
+    bool drawn;
+  };
+  for (const Case& c : {Case{"the test fails", true, false, false}, Case{"level off", false, true, false},
+                        Case{"the test holds", true, true, true}}) {
+    Clear();
+    p.fake.functionTestResult = c.testHolds;
+    p.platoon.DrawFunctionMarker(0x20, -99, -99, 0, c.platoonFlag, false, &map, qor::GetMarkerPieces(),
+                                 &p.fake);
+    EXPECT_EQ(Count(PlatoonPieces::ExtraColour(1)) > 0, c.drawn) << c.what;
+  }
+  p.fake.calls.clear();
+  Clear();
+  p.platoon.DrawFunctionCircle(true, false, &map, qor::GetMarkerPieces(), &p.fake, 0);
+  EXPECT_TRUE(ShowsExtra(2));
+  EXPECT_TRUE(p.fake.calls.empty()) << "no function test";
+  Clear();
+  p.platoon.DrawFunctionCircle(true, false, &map, qor::GetMarkerPieces(), nullptr, 0);
+  p.Element(1).m_isLeader = 0;
+  p.platoon.DrawFunctionCircle(true, false, &map, qor::GetMarkerPieces(), &p.fake, 0);
+  EXPECT_EQ(Count(PlatoonPieces::ExtraColour(2)), 0) << "no units component, no position";
+}
+
+TEST_F(PlatoonDrawing, OrdersDrawTheirMarkersWithTheSymbol) {
+  const int n = static_cast<int>(PlatoonPieces::ExtraNames().size());
+  auto list = std::make_unique<CPieceList>("platoon_extras.bmp", "Platoon Extras", 1, n, n, false,
+                                           PlatoonPieces::ExtraNames());
+  list->CreateSurface();
+  p.base.db.GetPieceList()->Add(std::move(list));
+  app().database = &p.base.db;
+  auto order = std::make_unique<CUOrdAIOrder>();
+  order->m_graphicPiece = "Function Circle Blue";
+  p.platoon.m_orders->Add(std::move(order));
+  Draw(true, 0, 0);
+  EXPECT_EQ(Count(PlatoonPieces::ExtraColour(2)), 0) << "none in graphic mode";
+  Clear();
+  Draw(false, 0, 0);
+  Save("orders");
+  EXPECT_TRUE(ShowsExtra(2)) << "the AI order's marker on the symbol";
+  app().database = nullptr;
+}
+
+TEST_F(PlatoonDrawing, FunctionMarkersWalkCompaniesAndTheArray) {
+  auto leader = [](int unit, bool company) {
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_unitIndex = unit;
+    e->m_unitArrayIndex = 0;
+    e->m_isLeader = 1;
+    (company ? e->m_companyCommandCapable : e->m_platoonLeaderCapable) = 1;
+    return e;
+  };
+  auto company = std::make_unique<CHierarchyCompany>();
+  company->m_natoPiece = "Armor";
+  company->AddChild(leader(3, true));
+  auto platoon = std::make_unique<CHierarchyPlatoon>();
+  platoon->m_natoPiece = "Armor";
+  platoon->AddChild(leader(0, false));
+  company->AdoptChild(std::move(platoon));
+  CHierarchyArray array;
+  array.AdoptCompany(std::move(company));
+  array.DrawSymbol(false, true, true, 1.0f, 0, 0, &map, qor::GetMarkerPieces(), &p.fake);
+  const COLORREF unit = PlatoonPieces::ExtraColour(1);
+  const COLORREF circle = PlatoonPieces::ExtraColour(2);
+  struct Case {
+    bool platoonFlag;
+    bool companyFlag;
+    int markers;  // 2 x 16 pixels each
+  };
+  for (const Case& c : {Case{false, true, 1}, Case{true, true, 2}, Case{true, false, 0}}) {
+    Clear();
+    array.DrawFunctionMarker(0x40, -99, -99, 0, c.platoonFlag, c.companyFlag, &map, qor::GetMarkerPieces(),
+                             &p.fake);
+    EXPECT_EQ(Count(unit), c.markers * 32) << c.platoonFlag << c.companyFlag;
+  }
+  Clear();
+  array.GetCompany(0)->DrawFunctionCircle(true, false, &map, qor::GetMarkerPieces(), &p.fake, 0);
+  EXPECT_EQ(Count(circle), 32) << "the company's platoon only";
 }
 
 }  // namespace

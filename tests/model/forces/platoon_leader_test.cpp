@@ -202,6 +202,9 @@ TEST(PlatoonPosition, LeaderPositionWithOffsetAndMountedLeader) {
   p.base.app.GetSettings().Set("[draw mounted hierarchies]", "TRUE");
   EXPECT_TRUE(p.platoon.GetPosition(&p.fake, &x, &y, true));
   EXPECT_EQ(x, 80.0f) << "the carrier's position, no offset";
+  p.Unit(1).m_carrierUnit = 9;
+  EXPECT_FALSE(p.platoon.GetPosition(&p.fake, &x, &y, true)) << "a carrier not found";
+  EXPECT_EQ(x, -99.0f);
 }
 
 TEST(PlatoonPosition, PathPointCentroidAndHeading) {

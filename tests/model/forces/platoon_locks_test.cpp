@@ -124,6 +124,12 @@ TEST(PlatoonLocks, StandingOrdersGivenAndRefused) {
   EXPECT_EQ(platoon.TestToggleOrder(0x2, &state, false, true), 0);
   EXPECT_EQ(platoon.TestToggleOrder(kSetupBit, &state, false, true), 1);
   EXPECT_EQ(platoon.TestToggleOrder(0x2, &state, false, false), 1);
+  {
+    qor::testing::FakeApp builder;
+    builder.State().builder = true;
+    state = 1;
+    EXPECT_EQ(platoon.TestToggleOrder(0x2, &state, true, true), 1) << "the builder is never refused";
+  }
   int allowed = -1;
   EXPECT_EQ(platoon.IsOrderAllowed(0x8, true, &allowed), 1) << "a locked node answers at once";
   EXPECT_EQ(allowed, 0);

@@ -25,10 +25,9 @@ std::vector<int> Ids(const qor::PopupMenu& menu) {
 struct MenuScene {
   MenuScene() {
     app.unitsComponent = &units;
-    units.hasTemplates = true;
     units.sopList = &sop;
-    for (int i = 0; i < 25; ++i) units.templateNames.emplace_back(2, 0, "Wedge " + std::to_string(i));
-    units.templateNames.emplace_back(4, 0, "Company Column");
+    for (int i = 0; i < 25; ++i) units.AddTemplate(2, 0, "Wedge " + std::to_string(i));
+    units.AddTemplate(4, 0, "Company Column");
     AddOrder("Attack By Fire Platoon", 2);
     AddOrder("Battalion Screen", 2);
     AddOrder("Company Defend", 4);
@@ -134,7 +133,7 @@ TEST(PlatoonMenus, WithoutLeaderOnlyNoneAndTacSops) {
 
   // Without templates the formation submenu stays as loaded; without the
   // units component nothing is filled.
-  scene.units.hasTemplates = false;
+  scene.units.templates = nullptr;
   auto plain = qor::LoadHierarchyMenu(279);
   ASSERT_EQ(platoon.BuildHierarchyMenu(plain.get(), &scene.units), 1);
   EXPECT_EQ(plain->GetSubMenu(0)->GetSubMenu(6)->Texts(), (Texts{"&None", "-"}));

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_company.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/node_array.h"
@@ -125,8 +127,7 @@ TEST(PlatoonStep, ConditionalStartOfKeyZeroResumesWithoutDroppingANode) {
 
 TEST(PlatoonStep, ConditionalStartWithAFormationMovesToTheNextNode) {
   StepScene s(3);
-  s.p.fake.templateNames.emplace_back(2, 0, "Wedge");
-  s.p.fake.hasTemplates = true;
+  s.p.fake.AddTemplate(2, 0, "Wedge");
   auto toggle = std::make_unique<CNOrdToggleOrder>();
   toggle->SetToggle(0x2, true);
   s.Path().GetAt(1)->Orders().AddOrder(std::move(toggle));
@@ -226,8 +227,9 @@ TEST(PlatoonStep, StartOrdersMovesThePathToTheLeader) {
 
 TEST(PlatoonStep, FormationsByIndexAndTheEmptyName) {
   StepScene s;
-  s.p.fake.hasTemplates = true;
-  s.p.fake.templateNames = {{2, 0, "Wedge"}, {2, 0, "Line"}, {4, 0, "Company Wedge"}};
+  s.p.fake.AddTemplate(2, 0, "Wedge");
+  s.p.fake.AddTemplate(2, 0, "Line");
+  s.p.fake.AddTemplate(4, 0, "Company Wedge");
   EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(-88, s.services, nullptr, false), 1);
   EXPECT_TRUE(s.Called("occupy .Position Area.")) << "no template of the name: the area";
   EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(1, s.services, nullptr, false), 1);
@@ -235,7 +237,7 @@ TEST(PlatoonStep, FormationsByIndexAndTheEmptyName) {
   s.p.fake.calls.clear();
   EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(2, s.services, nullptr, false), 0) << "the count of templates";
   EXPECT_TRUE(s.p.fake.calls.empty());
-  s.p.fake.hasTemplates = false;
+  s.p.fake.templates = nullptr;
   EXPECT_EQ(s.p.platoon.ApplyFormationByIndex(0, s.services, nullptr, false), 0);
 
   // "" ends the formation and keeps the path, rebuilt at the leader.
@@ -247,9 +249,151 @@ TEST(PlatoonStep, FormationsByIndexAndTheEmptyName) {
   EXPECT_EQ(s.Path().GetAt(1)->m_x, 9.0f);
 
   // Offsets: the centroid's from the leader without a conditional start.
-  s.p.fake.hasTemplates = true;
+  s.p.fake.templates = s.p.fake.ownTemplates.get();
   s.p.platoon.ApplyFormationOrder("Wedge", s.services, nullptr, false, -99.0f, -99.0f, -99.0f);
   EXPECT_FLOAT_EQ(s.p.fake.lastOffset[0], (10.0f + 24.0f + 50.0f + 80.0f) / 4 - 24.0f);
+}
+
+TEST(PlatoonStep, PathsSetFromAPointStartedAndResetAtTheLeader) {
+  StepScene s;
+  CHierarchyArray side;
+  s.p.fake.hierarchies[0] = &side;
+  CNodeArray three;
+  for (int i = 0; i < 3; ++i) three.Add(std::make_unique<CNode>(40.0f, 10.0f * i, nullptr));
+  three.GetAt(0)->SetStop(false, CTimeSpan(0));
+
+  EXPECT_EQ(s.p.platoon.SetPathFrom(30.0f, 30.0f, three, nullptr, true), 0) << "no view";
+  EXPECT_EQ(s.Path().GetSize(), 2);
+  struct Case {
+    bool withStart;
+    float xs[3];
+    float ys[3];
+  };
+  for (const Case& c : {Case{true, {30, 40, 40}, {30, 10, 20}}, Case{false, {30, 30, 30}, {30, 40, 50}}}) {
+    EXPECT_EQ(s.p.platoon.SetPathFrom(30.0f, 30.0f, three, &s.map, c.withStart), 1);
+    ASSERT_EQ(s.Path().GetSize(), 3) << c.withStart;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(s.Path().GetAt(i)->m_x, c.xs[i]) << c.withStart << " " << i;
+      EXPECT_EQ(s.Path().GetAt(i)->m_y, c.ys[i]) << c.withStart << " " << i;
+    }
+    EXPECT_TRUE(s.Path().GetAt(0)->HasStop()) << "the first node's orders come along";
+  }
+  EXPECT_TRUE(s.p.fake.calls.empty()) << "nothing is issued";
+  EXPECT_EQ(s.p.platoon.SetPathFrom(1.0f, 1.0f, CNodeArray(), &s.map, false), 1);
+  EXPECT_EQ(s.Path().GetSize(), 3) << "no nodes: the path stays";
+
+  s.p.platoon.SetPathStart(&s.p.fake);
+  EXPECT_EQ(s.Path().GetAt(0)->m_x, 24.0f);
+  EXPECT_EQ(s.Path().GetAt(1)->m_x, 30.0f) << "only the first node moves";
+  s.Path().RemoveAll();
+  s.p.platoon.SetPathStart(&s.p.fake);
+  ASSERT_EQ(s.Path().GetSize(), 1);
+  EXPECT_TRUE(s.Path().GetAt(0)->HasStop()) << "an empty path becomes a held node at the leader";
+
+  // Reset without issuing: a held node at the leader, the units untouched.
+  s.p.Unit(0).m_path->RemoveAll();
+  s.p.platoon.ResetPath(s.services, false);
+  ASSERT_EQ(s.Path().GetSize(), 1);
+  EXPECT_EQ(s.Path().GetAt(0)->m_x, 24.0f);
+  EXPECT_TRUE(s.Path().GetAt(0)->HasStop());
+  EXPECT_TRUE(s.p.Unit(0).m_path->IsEmpty());
+  EXPECT_TRUE(s.p.fake.calls.empty());
+  // Issued: the units take it and hold.
+  s.p.platoon.ResetPath(s.services, true);
+  EXPECT_EQ(s.p.Unit(0).m_path->GetSize(), 1);
+  EXPECT_TRUE(s.Called("stop state on"));
+  // No units component, or no leader's point: at the origin; an enemy's
+  // node waits until released.
+  s.p.platoon.m_side = 1;
+  qor::OrderServices none;
+  s.p.platoon.ResetPath(none, true);
+  ASSERT_EQ(s.Path().GetSize(), 1);
+  EXPECT_EQ(s.Path().GetAt(0)->m_x, 0.0f);
+  ASSERT_NE(s.Path().GetAt(0)->Orders().FirstStartTime(), nullptr);
+  EXPECT_EQ(s.Path().GetAt(0)->Orders().FirstStartTime()->m_startTime.GetTotalSeconds(), qor::kHoldStartTime);
+  s.p.platoon.m_side = 0;
+  s.p.Element(1).m_isLeader = 0;
+  s.p.platoon.ResetPath(s.services, false);
+  EXPECT_EQ(s.Path().GetAt(0)->m_x, 0.0f);
+  EXPECT_EQ(s.Path().GetAt(0)->m_y, 0.0f);
+}
+
+// A side's hierarchy that records the unit events it is told of.
+class RecordingArray : public CHierarchyArray {
+ public:
+  int OnUnitEvent(int bits, int unitIndex, int unitArrayIndex, int side, const qor::OrderServices&) override {
+    events.emplace_back(bits, unitIndex, unitArrayIndex, side);
+    return 0;
+  }
+  std::vector<std::tuple<int, int, int, int>> events;
+};
+
+TEST(PlatoonStep, APathUnderACompanyFormation) {
+  StepScene s;
+  RecordingArray array;
+  s.p.fake.hierarchies[0] = &array;
+  s.p.fake.AddTemplate(2, 0, "Wedge");
+  auto company = std::make_unique<CHierarchyCompany>();
+  company->m_name = "A Co";
+  auto platoon = std::make_unique<CHierarchyPlatoon>();
+  platoon->m_name = "2 Plt";
+  for (int unit : {0, 3}) {
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_unitIndex = unit;
+    e->m_unitArrayIndex = 0;
+    platoon->AddChild(std::move(e));
+  }
+  CHierarchyPlatoon& held = *platoon;
+  company->AdoptChild(std::move(platoon));
+  CHierarchyCompany& co = *company;
+  array.AdoptCompany(std::move(company));
+  CNodeArray two;
+  for (int i = 0; i < 2; ++i) two.Add(std::make_unique<CNode>(40.0f, 10.0f * i, nullptr));
+
+  EXPECT_EQ(held.SetPath(two, s.services), 1);
+  EXPECT_TRUE(array.events.empty()) << "no company formation";
+  co.m_orders->Add(std::make_unique<CUOrdCompanyFormation>());
+  EXPECT_EQ(held.SetPath(two, s.services), 1);
+  using Event = std::tuple<int, int, int, int>;
+  EXPECT_EQ(array.events, (std::vector<Event>{{0x10, 0, 0, 0}, {0x10, 3, 0, 0}})) << "moved in the tree";
+
+  // Kept formations are not placed again under the company's.
+  held.m_orders->Add(std::make_unique<CUOrdPlatoonFormation>("Wedge"));
+  array.events.clear();
+  EXPECT_EQ(held.IssuePath(s.services, true), 1);
+  EXPECT_TRUE(array.events.empty());
+  EXPECT_FALSE(s.Called("place Wedge"));
+  co.m_orders->RemoveFormationOrders();
+  EXPECT_EQ(held.IssuePath(s.services, true), 1);
+  EXPECT_TRUE(s.Called("place Wedge"));
+
+  // NotifyElements reports to no receiver without complaint.
+  EXPECT_EQ(held.NotifyElements(0x10, nullptr, s.services), 1);
+}
+
+TEST(PlatoonStep, FormationByNameNeedsASuitingTemplate) {
+  StepScene s;
+  s.p.fake.AddTemplate(2, 0, "Wedge");
+  s.p.fake.AddTemplate(4, 0, "Company Wedge");
+  s.p.fake.AddTemplate(2, 1, "NATO Line");
+  s.p.fake.AddTemplate(2, 3, "Any Column");
+  struct Case {
+    const char* name;
+    int c2;
+    bool withDb;
+    int expected;
+  };
+  for (const Case& c :
+       {Case{"Wedge", 0, true, 1}, Case{"", 0, true, 0}, Case{"Wedge", 0, false, 0},
+        Case{"Unknown", 0, true, 0}, Case{"Company Wedge", 0, true, 0}, Case{"NATO Line", 2, true, 0},
+        Case{"NATO Line", 0, true, 0}, Case{"Any Column", 2, true, 1}, Case{"Wedge", 1, true, 0}}) {
+    s.p.fake.calls.clear();
+    s.p.platoon.m_c2Mask = c.c2;
+    qor::OrderServices services = s.services;
+    if (!c.withDb) services.db = nullptr;
+    EXPECT_EQ(s.p.platoon.ApplyFormationByName(c.name, services), c.expected) << c.name << " " << c.c2;
+    EXPECT_EQ(s.Called(std::string("template ") + c.name), c.expected == 1) << c.name;
+  }
 }
 
 }  // namespace

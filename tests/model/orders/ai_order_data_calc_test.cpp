@@ -144,9 +144,8 @@ TEST_F(DataCalc, ModeOfTravelWalksWhenTransportIsShort) {
   };
   auto p = Platoon("P", {0});
   for (const Case& c : cases) {
-    fake.queryAnswers = {{qor::UnitsComponent::kQueryMoverSummary, c.summary},
-                         {qor::UnitsComponent::kQueryFreeTransportPlaces, c.places},
-                         {qor::UnitsComponent::kQueryTeamsNeedingTransport, c.teams}};
+    fake.moverClasses = c.summary;
+    fake.carrierPlacesByFlags = {{1, c.places}, {2, c.teams}};
     CUOrdAIOrderDataModeOfTravel d;
     d.m_forceDismounted = c.forceDismounted;
     ASSERT_EQ(d.Calculate(&data, p.get(), services, 0), 1);

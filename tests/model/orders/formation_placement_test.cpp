@@ -277,8 +277,6 @@ TEST(FormationOrders, ApplyChecksSizeAndDoctrine) {
   templates.Add(std::move(wedge));
   CHierarchyArray hierarchy;
   s.p.fake.hierarchies[0] = &hierarchy;
-  s.p.fake.templateNames = {{2, 2, "Wedge"}};
-  s.p.fake.hasTemplates = true;
 
   CUOrdPlatoonFormation order("Wedge");
   EXPECT_EQ(order.Apply(nullptr, &s.p.platoon, nullptr, s.services), 0) << "no template list";

@@ -156,6 +156,43 @@ TEST_F(AreaFire, LongWaitingOtherSidesMoveOutOfTheFire) {
   }
 }
 
+TEST_F(AreaFire, AWaitOfAtMost600SecondsIsKept) {
+  scene.db->GetVehicle(0)->m_heEffect = 0;
+  struct Case {
+    int64_t now;
+    int64_t waitUntil;
+    bool kept;
+  };
+  const Case cases[] = {
+      {1000, 1600, true},   // exactly 600 s ahead
+      {1000, 1601, false},  //
+      {1000, 1300, true},   // the five minutes a unit fired upon waits
+      {0, 600, true},       //
+      {5000, 1600, true},   // a wait already over
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.now << " " << c.waitUntil);
+    CUnit& u = scene.Place(0, 1, 20, 80);
+    u.m_path->GetAt(0)->SetStartTime(CTimeSpan(c.waitUntil));
+    u.m_defilade = 1;
+    EXPECT_TRUE(Impact(u, Round(20, 80, 0), c.now));
+    if (!c.kept) {
+      EXPECT_EQ(u.m_path->GetSize(), 2);
+      continue;
+    }
+    ASSERT_EQ(u.m_path->GetSize(), 1);
+    const CNode* first = u.m_path->GetAt(0);
+    EXPECT_TRUE(first->HasStop());
+    EXPECT_TRUE(u.IsHaltedAtNode());
+    EXPECT_TRUE(u.m_defilade);
+    EXPECT_EQ(first->m_x, 20.0f);
+    const auto* start =
+        dynamic_cast<const CNOrdStartTime*>(first->Orders().FindOrderOfType(qor::node_order::kStartTime));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->m_startTime.GetTotalSeconds(), c.waitUntil);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -208,14 +208,14 @@ TEST_F(CombatMarkers, FunctionMarkersForTheTestsAsked) {
   units.Add(Make(0, 140, 50));  // a tank
   auto* layer = static_cast<CUCapMineLayer*>(units.GetAt(0)->m_capabilities->GetAt(0));
   layer->m_minefieldsRemaining = 2;
-  units.DrawFunctionMarkers(0x40, &db, &map);
+  units.DrawFunctionMarkers(0x40, -99, -99, -99, &db, nullptr, &map, 0, "");
   EXPECT_EQ(Count(List("Function Unit Yellow")), 0) << "no smoke left anywhere";
-  units.DrawFunctionMarkers(0x40 | 0x80, &db, &map);
+  units.DrawFunctionMarkers(0x40 | 0x80, -99, -99, -99, &db, nullptr, &map, 0, "");
   EXPECT_EQ(AtMap(60, 50), List("Function Unit Yellow"));
   EXPECT_EQ(AtMap(140, 50), kWhite);
   layer->m_minefieldsRemaining = 0;
   Clear();
-  units.DrawFunctionMarkers(0x80 | 0x20 | 0x100, &db, &map);
+  units.DrawFunctionMarkers(0x80 | 0x20 | 0x100, -99, -99, -99, &db, nullptr, &map, 0, "");
   EXPECT_EQ(Count(List("Function Unit Yellow")), 0);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "model/equipment/vcap_turret.h"
 #include "model/equipment/vehicle_weapon.h"
 #include "model/equipment/weapon_array.h"
 #include "model/orders/node.h"
@@ -245,6 +248,51 @@ TEST_F(DirectFire, ReactionsToFire) {
       EXPECT_EQ(start->m_startTime.GetTotalSeconds(), 1300);
     } else {
       EXPECT_TRUE(start == nullptr || start->m_startTime.GetTotalSeconds() != 1300);
+    }
+  }
+}
+
+TEST_F(DirectFire, AMovingTurretGunThatShootsMovingAnswersFire) {
+  // No hull weapon: the cannon sits on the turret and shoots on the move.
+  CVehicle* own = scene.db->GetVehicle(0);
+  own->m_weapons->RemoveAll();
+  auto turret = std::make_unique<CVCapTurret>();
+  auto mount = qor::testing::Mount(0, 50);
+  mount->m_shootMoving = 1;
+  turret->m_turretWeapons->Add(std::move(mount));
+  own->m_capabilities->Add(std::move(turret));
+  CVehicle* shooter = scene.db->GetVehicle(1);
+  scene.fixture.app.SetElapsed(CTimeSpan(1000));
+  struct Case {
+    const char* what;
+    float range;
+    int killFromBehind;  // the cannon against the shooter
+    bool halts;
+  };
+  const Case cases[] = {
+      {"a shooter within reach that the gun kills", 30.0f, 30, true},
+      {"a shooter beyond the gun's range", 41.0f, 30, false},
+      {"a shooter the gun cannot hurt", 30.0f, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shooter->m_killPercentages->GetAt(0)->m_back = c.killFromBehind;
+    CUnit& u = scene.Place(7, 1, 40, 80);
+    u.m_stopped = 0;
+    u.m_path->Add(std::make_unique<CNode>(60.0f, 80.0f, nullptr));
+    u.m_path->GetAt(0)->RemoveNodeOrders(qor::node_order::kStop);
+    ASSERT_FALSE(u.IsHaltedAtNode());
+    ASSERT_EQ(u.CollectFireWeapons(scene.db).size(), 1u);
+    EXPECT_EQ(u.CanReturnFire(shooter, own, scene.db, c.range, false), c.halts);
+    u.OnFiredUpon(shooter, 7, 0, own, scene.db, 30, c.range);
+    EXPECT_EQ(u.IsHaltedAtNode(), c.halts);
+    const auto* start = dynamic_cast<const CNOrdStartTime*>(
+        u.m_path->GetAt(0)->Orders().FindOrderOfType(qor::node_order::kStartTime));
+    if (c.halts) {
+      ASSERT_NE(start, nullptr);
+      EXPECT_EQ(start->m_startTime.GetTotalSeconds(), 1300) << "it waits five minutes";
+    } else {
+      EXPECT_EQ(u.m_path->GetSize(), 2) << "it drives on";
     }
   }
 }

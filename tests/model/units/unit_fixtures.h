@@ -21,6 +21,7 @@
 #include "model/equipment/weapon_array.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/ai_order.h"
+#include "model/orders/formation_template.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
 #include "tests/model/equipment/equipment_files.h"
@@ -184,15 +185,6 @@ class FakeUnits : public UnitsComponent {
     }
     return count;
   }
-  // The template names by kind: (kind, C2 mask, name); none kept without `hasTemplates`.
-  bool ListFormationTemplateNames(int kind, int c2Mask, std::vector<std::string>* names) override {
-    if (!hasTemplates) return false;
-    for (const auto& [k, c2, name] : templateNames) {
-      if (k == kind && ((c2 <= 0 && c2Mask <= 0) || (c2 & c2Mask))) names->push_back(name);
-    }
-    return true;
-  }
-
   std::map<std::tuple<int, int, int>, CUnit*> units;
   std::map<std::string, CHierarchyPlatoon*> platoons;
   std::vector<OrderToPlatoon> ordersToPlatoons;
@@ -200,8 +192,6 @@ class FakeUnits : public UnitsComponent {
   std::set<int> standingOn;
   CHierarchyArray* hierarchies[3] = {nullptr, nullptr, nullptr};
   CUnitOrderArray* sopList = nullptr;
-  bool hasTemplates = false;
-  std::vector<std::tuple<int, int, std::string>> templateNames;
 
   // The platoon step's calls, recorded as lines.
   void ApplyStopStateToUnits(CTaskOrgArray*, bool stop, const OrderServices&) override {
@@ -213,10 +203,7 @@ class FakeUnits : public UnitsComponent {
     calls.push_back("place " + name);
     lastOffset[0] = offsetX;
     lastOffset[1] = offsetY;
-    for (const auto& t : templateNames) {
-      if (std::get<2>(t) == name) return 1;
-    }
-    return 0;
+    return templates && templates->FindByName(name) ? 1 : 0;
   }
   int OccupyAreaFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, bool, float x,
                           float y, float heading) override {
@@ -230,6 +217,19 @@ class FakeUnits : public UnitsComponent {
   int ApplyNodeFormation(int index, CTaskOrgArray*, CHierarchyPlatoon*, const OrderServices&) override {
     calls.push_back("node formation " + std::to_string(index));
     return 1;
+  }
+  // Function tests, recorded as "function <bits> <unit>,<array>,<side> <units in the list>".
+  bool ApplySelectionOrders(int bits, int unit, int array, int side, CTaskOrgArray* list) override {
+    calls.push_back("function " + std::to_string(bits) + " " + std::to_string(unit) + "," +
+                    std::to_string(array) + "," + std::to_string(side) + " " +
+                    std::to_string(list ? list->GetSize() : -1));
+    return functionTestResult;
+  }
+  bool functionTestResult = true;
+  int ApplyFormationTemplate(const CFormationPlatoonTemplate& formation, CHierarchyPlatoon*,
+                             const OrderServices&) override {
+    calls.push_back("template " + formation.m_name);
+    return applyResult;
   }
   std::vector<std::string> calls;
   float lastOffset[2] = {0.0f, 0.0f};
@@ -257,8 +257,63 @@ class FakeUnits : public UnitsComponent {
   CUnitRefArray contacts[2];
   std::map<std::string, std::string> formationMarkers;
   CFormationTemplateArray* templates = nullptr;
+  // Appends a template of the kind (2 platoon, 4 company) and C2 mask to a
+  // list of the fake's own, which becomes the component's templates.
+  void AddTemplate(int kind, int c2Mask, const std::string& name) {
+    if (!ownTemplates) ownTemplates = std::make_unique<CFormationTemplateArray>();
+    std::unique_ptr<CFormationPlatoonTemplate> t;
+    if (kind == CFormationPlatoonTemplate::kCompanyKind) {
+      t = std::make_unique<CFormationCompanyTemplate>();
+    } else {
+      t = std::make_unique<CFormationPlatoonTemplate>();
+    }
+    t->m_name = name;
+    t->m_commandAndControl = c2Mask;
+    ownTemplates->Add(std::move(t));
+    templates = ownTemplates.get();
+  }
+  // An empty list of the fake's own as the component's templates.
+  void ClearTemplates() {
+    ownTemplates = std::make_unique<CFormationTemplateArray>();
+    templates = ownTemplates.get();
+  }
+  std::unique_ptr<CFormationTemplateArray> ownTemplates;
   float slowest = 10000.0f;
 
+  // Platoon hand-overs: the unit indices of the last list handed over and
+  // the flags asked with, answered with the values set.
+  int CountCarrierPlaces(int flags, CTaskOrgArray* list, CQorDatabase*) override {
+    Remember(list);
+    askedFlags = flags;
+    const auto it = carrierPlacesByFlags.find(flags);
+    return it == carrierPlacesByFlags.end() ? carrierPlaces : it->second;
+  }
+  int GetMoverClasses(CTaskOrgArray* list, CQorDatabase*) override {
+    Remember(list);
+    return moverClasses;
+  }
+  // The contact centre set (none while x is -99), with the area asked as
+  // "x1,y1 x2,y2 mask".
+  void GetContactCentreInArea(float x1, float y1, float x2, float y2, int mask, CHierarchyPlatoon*,
+                              CQorDatabase*, float* x, float* y) override {
+    areasAsked.push_back(std::to_string(std::lround(x1)) + "," + std::to_string(std::lround(y1)) + " " +
+                         std::to_string(std::lround(x2)) + "," + std::to_string(std::lround(y2)) + " " +
+                         std::to_string(mask));
+    if (contactCentre[0] == -99.0f) return;
+    *x = contactCentre[0];
+    *y = contactCentre[1];
+  }
+  void Remember(CTaskOrgArray* list) {
+    handedOver.clear();
+    for (int i = 0; list && i < list->GetSize(); ++i) handedOver.push_back(list->GetAt(i)->m_unitIndex);
+  }
+  std::vector<int> handedOver;
+  int askedFlags = 0;
+  int carrierPlaces = 0;
+  std::map<int, int> carrierPlacesByFlags;  // answers by flags, before carrierPlaces
+  int moverClasses = 0;
+  std::vector<std::string> areasAsked;
+  float contactCentre[2] = {-99.0f, -99.0f};
   // AI order data: platoon states and indirect fire by name, the units'
   // centre, and the node counts by query.
   struct PlatoonState {
@@ -291,17 +346,12 @@ class FakeUnits : public UnitsComponent {
     *x = unitsCentre[0];
     *y = unitsCentre[1];
   }
-  int ApplyUnitsQuery(int query, CTaskOrgArray* list, CQorDatabase*) override {
-    const auto it = queryAnswers.find(query);
-    return list && it != queryAnswers.end() ? it->second : 0;
-  }
   std::map<std::string, PlatoonState> platoonStates;
   float unitsCentre[2] = {0.0f, 0.0f};
   std::vector<int> centreFilters;
-  std::map<int, int> queryAnswers;
 
   // Mount and dismount orders: each boarding asked, as (cargo, carrier) unit
-  // indices (-99 for lists) with the list sizes; the load test's answer.
+  // indices (-99 for lists) with the list sizes.
   struct Boarding {
     int cargo, carrier;
     int cargoListSize, carrierListSize;
@@ -312,11 +362,7 @@ class FakeUnits : public UnitsComponent {
                          carrierList ? carrierList->GetSize() : -1});
     return 1;
   }
-  int ApplySelectionOrders(int, CTaskOrgArray* list, CQorDatabase*, CQorGameMap*, bool) override {
-    return list && vehicleCarrierLoads;
-  }
   std::vector<Boarding> boardings;
-  bool vehicleCarrierLoads = false;
 };
 
 }  // namespace qor::testing
