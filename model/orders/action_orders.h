@@ -169,6 +169,9 @@ class CUOrdSuppress : public CUnitOrder {
   std::string StatusText(int, int) const override { return "Suppress with Direct Fire"; }
   int TypeMask() const override { return qor::order_type::kSuppress; }
   std::string TypeName() const override { return "Suppress"; }
+  // Keeps the radius of the node's suppressing units up to date; 0 once
+  // none suppresses the point.
+  int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
   int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,

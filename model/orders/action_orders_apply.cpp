@@ -358,3 +358,12 @@ int CUOrdSuppress::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* target, CHie
   }
   return 1;
 }
+
+int CUOrdSuppress::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) {
+  if (!platoon || !services.units || !services.db) return 0;
+  const float r = platoon->SumUnitValue(services.units, services.db, m_x, m_y);
+  if (r == 0.0f) return 0;
+  m_radius = r;
+  platoon->SetSuppressPoint(services.units, m_x, m_y, r);
+  return 1;
+}

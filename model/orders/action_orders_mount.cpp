@@ -148,7 +148,10 @@ int CUOrdMount::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& servi
       ++j;
       continue;
     }
-    if (carrier->IsUnavailable(0)) {
+    // A carrier that takes no more cargo, or is out of play, hands its
+    // cargo to the other groups.
+    if (!carrier->CarrierAccepts(false, nullptr, services.units, services.db, false) ||
+        carrier->IsUnavailable(0)) {
       if (!ReassignMountGroup(j, platoon, services)) {
         qor::MarkDismountedTravel(platoon);
         result = 0;
@@ -223,7 +226,9 @@ int CUOrdDismount::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* target, CHie
 
 int CUOrdDismount::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) {
   if (!platoon || !services.units || !services.map || !services.db) return 0;
-  if (platoon->CountUnitsWithCapability(qor::bos::kTroopCarriers, services.units, services.db, false) == 0) {
+  // Done once no troop carrier is left or every carrier would take cargo again.
+  if (platoon->CountUnitsWithCapability(qor::bos::kTroopCarriers, services.units, services.db, false) == 0 ||
+      platoon->AllUnitsSatisfy(services.units, services.db, 64)) {
     platoon->ReapplyFormation(services);
     return 0;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/battlefield/game_map.h"
+#include "model/equipment/vcap_carriers.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/node_array.h"
@@ -294,6 +295,7 @@ std::unique_ptr<CHierarchyCompany> Group(PlatoonUnits& p, bool withCargo) {
 
 TEST_F(ActionOrders, MountCopiesDriveToFarCargoBoardNearCargoAndEndWithTheLastGroup) {
   p.base.app.SetClockRunning(true);
+  static_cast<CVCapPersonnelCarrier*>(p.base.Vehicle(0)->m_capabilities->GetAt(2))->m_numberOfDismounts = 4;
   p.Halt(0);
   p.Unit(0).m_marchSpeedSet = 1;
   p.Unit(0).m_marchSpeed = 5.0f;
@@ -336,6 +338,8 @@ TEST_F(ActionOrders, SuppressActsOnAForceOnly) {
   EXPECT_EQ(p.fake.ordersToPlatoons[0].bit, 0x10000);
   EXPECT_EQ(p.fake.ordersToPlatoons[0].node, &p.platoon);
   EXPECT_FLOAT_EQ(p.fake.ordersToPlatoons[0].radius, 15.0f);
+  // In a node's list the order ends once none of its units suppresses.
+  EXPECT_EQ(suppress.Tick(&p.platoon, services), 0);
 }
 
 }  // namespace
