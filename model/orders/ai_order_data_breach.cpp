@@ -54,9 +54,8 @@ int CUOrdAIOrderDataCommonWeaponRange::UseReference(CUOrdAIOrderData* ref, CUOrd
                                                     CHierarchyPlatoon* node,
                                                     const qor::OrderServices& services, int) {
   if (ref && ref->GetKindBit() == qor::data_kind::kDivideForce) {
-    m_force.Set(SelectOrderRecipients(static_cast<CUOrdAIOrderDataDivideForce*>(ref), services.units,
-                                      services.db, node, m_referencedForce, m_bosFilter, m_hierarchyName,
-                                      m_faction));
+    m_force.Select(static_cast<CUOrdAIOrderDataDivideForce*>(ref), node, services, m_referencedForce,
+                   m_bosFilter, m_hierarchyName, m_faction);
   }
   return 1;
 }
@@ -69,8 +68,8 @@ int CUOrdAIOrderDataCommonWeaponRange::Calculate(CUOrdAIOrderDataArray* data, CH
   if (!CUOrdAIOrderData::Calculate(data, node, services, extra)) return 0;
   if (!m_force.ownsForce || !m_force.force) m_force.Set(nullptr);
   if (!m_force.force) {
-    m_force.Set(SelectOrderRecipients(FirstDivideForce(data), services.units, services.db, node,
-                                      m_referencedForce, m_bosFilter, m_hierarchyName, m_faction));
+    m_force.Select(FirstDivideForce(data), node, services, m_referencedForce, m_bosFilter, m_hierarchyName,
+                   m_faction);
     if (!m_force.force) {
       m_commonRange = 0.0f;
       return 1;

@@ -235,8 +235,8 @@ int CUOrdAIOrderDataForcePercentage::Calculate(CUOrdAIOrderDataArray* data, CHie
   m_vehiclesForPercentage = 0;
   if (!CUOrdAIOrderData::Calculate(data, node, services, extra)) return 0;
   if (!m_force.ownsForce) {
-    m_force.Set(SelectOrderRecipients(FirstDivideForce(data), services.units, services.db, node,
-                                      m_referencedForce, m_bosFilter, m_hierarchyName, -99));
+    m_force.Select(FirstDivideForce(data), node, services, m_referencedForce, m_bosFilter, m_hierarchyName,
+                   -99);
     if (!m_force.force) return 1;
   }
   const int count = CountForceUnits(*m_force.force, 0, services);
@@ -256,9 +256,8 @@ int CUOrdAIOrderDataForcePercentage::UseReference(CUOrdAIOrderData* ref, CUOrdAI
                                                   CHierarchyPlatoon* node, const qor::OrderServices& services,
                                                   int) {
   if (ref && ref->GetKindBit() == qor::data_kind::kDivideForce) {
-    m_force.Set(SelectOrderRecipients(static_cast<CUOrdAIOrderDataDivideForce*>(ref), services.units,
-                                      services.db, node, m_referencedForce, m_bosFilter, m_hierarchyName,
-                                      -99));
+    m_force.Select(static_cast<CUOrdAIOrderDataDivideForce*>(ref), node, services, m_referencedForce,
+                   m_bosFilter, m_hierarchyName, -99);
   }
   return 1;
 }
@@ -338,8 +337,8 @@ int CUOrdAIOrderDataSpecifiedForce::Calculate(CUOrdAIOrderDataArray* data, CHier
   m_force.Set(nullptr);
   if (!CUOrdAIOrderData::Calculate(data, node, services, extra)) return 0;
   if (!m_force.ownsForce) {
-    m_force.Set(SelectOrderRecipients(FirstDivideForce(data), services.units, services.db, node,
-                                      m_referencedForce, m_bosFilter, m_hierarchyName, -99));
+    m_force.Select(FirstDivideForce(data), node, services, m_referencedForce, m_bosFilter, m_hierarchyName,
+                   -99);
   }
   return 1;
 }
@@ -348,9 +347,8 @@ int CUOrdAIOrderDataSpecifiedForce::UseReference(CUOrdAIOrderData* ref, CUOrdAIO
                                                  CHierarchyPlatoon* node, const qor::OrderServices& services,
                                                  int) {
   if (ref && ref->GetKindBit() == qor::data_kind::kDivideForce) {
-    m_force.Set(SelectOrderRecipients(static_cast<CUOrdAIOrderDataDivideForce*>(ref), services.units,
-                                      services.db, node, m_referencedForce, m_bosFilter, m_hierarchyName,
-                                      -99));
+    m_force.Select(static_cast<CUOrdAIOrderDataDivideForce*>(ref), node, services, m_referencedForce,
+                   m_bosFilter, m_hierarchyName, -99);
   }
   return 1;
 }

@@ -196,6 +196,10 @@ struct OwnedForce {
   // The has-force word, then the force in place when it is 1.
   void Serialize(CArchive& ar);
   void Set(std::unique_ptr<CHierarchyArray> force);
+  // Owns the sub-force these values select (SelectOrderRecipients), or none.
+  void Select(CUOrdAIOrderDataDivideForce* divide, CHierarchyPlatoon* node,
+              const qor::OrderServices& services, int referencedForce, int bosFilter, const std::string& name,
+              int side);
 
   std::unique_ptr<CHierarchyArray> force;
   int ownsForce = 0;
