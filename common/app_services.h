@@ -272,6 +272,38 @@ class AppServices {
   // changed; nothing to drop while no view shows one.
   virtual void OnPlatoonPathChanged(const CHierarchyPlatoon* platoon) {}
 
+  // --- map input of AI order data ------------------------------------------
+  // What the map-input tool holds while the player marks a datum: the
+  // rectangle, line or point drawn (x1, y1 alone for a point), the
+  // direction (radians), the node picked and whether a starting graphic
+  // was supplied.
+  struct MapInputState {
+    float x1 = -99.0f, y1 = -99.0f, x2 = -99.0f, y2 = -99.0f;
+    float direction = -99.0f;
+    std::string selectedName;
+    bool seeded[2] = {false, false};
+  };
+  // Opens the instruction box with the prompt at the node and starts the
+  // tool with a graphic kind (1 ellipse, 2 position with facing, 4 point,
+  // 8 line, 16 circle, 32 named node) and two sizes; the tool's points are
+  // cleared. False for a negative kind or when no view takes the input,
+  // which is all there is until the map view exists.
+  virtual bool BeginMapInput(const std::string& dataName, const std::string& prompt, int kind, float size,
+                             float second, float pendingA, float pendingB) {
+    return false;
+  }
+  // Enables the instruction box's OK while map input is active.
+  virtual void EnableMapInputOK(bool enable) {}
+  // Leaves the map-input state and closes the instruction box.
+  virtual void EndMapInput() { m_mapInput = MapInputState{}; }
+  // The document goes on with the map input of the datum after this one.
+  virtual void FinishDataInput(const std::string& dataName) {}
+  // Draws an input graphic of a kind on the back buffer; nothing while no
+  // display exists.
+  virtual void DrawMapInputGraphic(float x1, float y1, float x2, float y2, int kind, float size,
+                                   float direction, const std::string& text) {}
+  MapInputState& MapInput() { return m_mapInput; }
+
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }
   Settings& GetSettings() { return m_settings; }
@@ -287,6 +319,7 @@ class AppServices {
   Random m_random;
   std::unique_ptr<MilliClock> m_milliClock;
   AppState m_state;
+  MapInputState m_mapInput;
 
   CTime m_baseTime;
   CTimeSpan m_elapsed;

@@ -105,6 +105,40 @@ class FakeApp : public AppServices {
     return kind == 1 ? forceVehicleSymbol[side] : forceSymbolName[side];
   }
   int GetForceEchelonSetting(int side) override { return side >= 0 && side < 3 ? echelonSetting[side] : -99; }
+  // Map input: each start recorded; the tool starts unless refused, its
+  // points cleared as the real tool clears them.
+  struct MapInputStart {
+    std::string dataName;
+    std::string prompt;
+    int kind;
+    float size;
+    float second;
+  };
+  struct MapInputGraphic {
+    float x1, y1, x2, y2;
+    int kind;
+    float size;
+    float direction;
+    std::string text;
+  };
+  bool BeginMapInput(const std::string& dataName, const std::string& prompt, int kind, float size,
+                     float second, float, float) override {
+    mapInputStarts.push_back({dataName, prompt, kind, size, second});
+    if (!mapInputAccepted || kind < 0) return false;
+    MapInput() = MapInputState{};
+    mapInputOK = false;
+    return true;
+  }
+  void EnableMapInputOK(bool enable) override { mapInputOK = enable; }
+  void EndMapInput() override {
+    AppServices::EndMapInput();
+    ++mapInputsEnded;
+  }
+  void FinishDataInput(const std::string& dataName) override { finishedInputs.push_back(dataName); }
+  void DrawMapInputGraphic(float x1, float y1, float x2, float y2, int kind, float size, float direction,
+                           const std::string& text) override {
+    mapInputGraphics.push_back({x1, y1, x2, y2, kind, size, direction, text});
+  }
 
   // The scenario clock, set by the test.
   void SetBaseTime(CTime t) { m_baseTime = t; }
@@ -144,6 +178,13 @@ class FakeApp : public AppServices {
   // force colour rule.
   std::string forceSymbolName[3];
   int echelonSetting[3] = {-99, -99, -99};
+  // Map input of AI order data.
+  bool mapInputAccepted = true;
+  bool mapInputOK = false;
+  int mapInputsEnded = 0;
+  std::vector<MapInputStart> mapInputStarts;
+  std::vector<MapInputGraphic> mapInputGraphics;
+  std::vector<std::string> finishedInputs;
 
  private:
   AppServices* m_previous;

@@ -8,6 +8,7 @@
 
 class CHierarchyArray;
 class CNodeArray;
+class CUOrdAIOrderDataBreachLane;
 class CUOrdAIOrderDataSBFLocation;
 
 // The action orders AI scripts apply through hierarchy orders: their stored
@@ -27,6 +28,14 @@ class CUOrdMount : public CUnitOrder {
   std::string StatusText(int, int) const override { return "Mount Dismounts"; }
   int TypeMask() const override { return qor::order_type::kMount; }
   std::string TypeName() const override { return "Mount"; }
+  int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
+  // Dissolves the group at the index and hands its cargo to other groups;
+  // 0 when some cargo finds no group.
+  int ReassignMountGroup(int index, CHierarchyPlatoon* platoon, const qor::OrderServices& services);
 
   std::unique_ptr<CHierarchyArray> m_mountGroups;  // never null after construction
   std::unique_ptr<CHierarchyArray> m_dismountForce;
@@ -47,6 +56,11 @@ class CUOrdDismount : public CUOrdMount {
   std::string StatusText(int, int) const override { return "Dismount Mounted Personnel"; }
   int TypeMask() const override { return qor::order_type::kDismount; }
   std::string TypeName() const override { return "Dismount"; }
+  int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
 
   std::unique_ptr<CNodeArray> m_nodePath;  // never null
 };
@@ -65,6 +79,11 @@ class CUOrdOrientDirection : public CUnitOrder {
   void Serialize(CArchive& ar) override;
   int TypeMask() const override { return qor::order_type::kOrientDirection; }
   std::string TypeName() const override { return "Orient Direction"; }
+  int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
 
   float m_heading = -99.0f;  // radians, compass sense
   int m_useMissionDirection = 0;
@@ -84,6 +103,10 @@ class CUOrdDetachUnits : public CUnitOrder {
   void Serialize(CArchive& ar) override;
   int TypeMask() const override { return qor::order_type::kDetachUnits; }
   std::string TypeName() const override { return "Detach Units"; }
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
 
   int m_kind = 0;  // 1 dismount teams
   int m_detach = 0;
@@ -101,6 +124,10 @@ class CUOrdRecalculateData : public CUnitOrder {
 
   int TypeMask() const override { return qor::order_type::kRecalculateData; }
   std::string TypeName() const override { return "Recalculate Data"; }
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
 
   std::vector<std::string> m_dataNames;  // not stored
 };
@@ -118,6 +145,10 @@ class CUOrdAssignPath : public CUnitOrder {
   void Serialize(CArchive& ar) override;
   int TypeMask() const override { return qor::order_type::kAssignPath; }
   std::string TypeName() const override { return "Assign Path"; }
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
 
   std::unique_ptr<CNodeArray> m_path;         // never null
   std::unique_ptr<CUOrdAIOrderData> m_datum;  // not stored
@@ -138,6 +169,13 @@ class CUOrdSuppress : public CUnitOrder {
   std::string StatusText(int, int) const override { return "Suppress with Direct Fire"; }
   int TypeMask() const override { return qor::order_type::kSuppress; }
   std::string TypeName() const override { return "Suppress"; }
+  // Keeps the radius of the node's suppressing units up to date; 0 once
+  // none suppresses the point.
+  int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
+  int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
+            const qor::OrderServices& services) override;
+  int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services) override;
 
   float m_x = -99.0f;
   float m_y = -99.0f;
@@ -145,3 +183,35 @@ class CUOrdSuppress : public CUnitOrder {
   std::unique_ptr<CUOrdAIOrderDataSBFLocation> m_datum;
   int m_ownsDatum = 0;
 };
+
+namespace qor {
+
+// Every Mode Of Travel of the node's AI orders whose movers include teams
+// travels dismounted from now on.
+void MarkDismountedTravel(CHierarchyPlatoon* platoon);
+
+// The nodes an action order applied to `target` acts on: for a force, the
+// live node of each platoon or company child's name (children whose node is
+// missing are passed over); otherwise the target itself.
+std::vector<CHierarchyPlatoon*> ReceivingNodes(CHierarchyPlatoon* target, UnitsComponent* units);
+
+// Hands out breach lanes to the elements of the nodes an assign-path order
+// routes: an element's own lane when one bears its name and has all its
+// points, else the next lane in turn with its start only, set off sideways
+// by 10 map units more each second cycle. One cursor serves one order's
+// nodes.
+class BreachLaneCursor {
+ public:
+  explicit BreachLaneCursor(const CUOrdAIOrderDataBreachLane& lanes) : m_lanes(lanes) {}
+  // The points for the named element; false when no lane has a start with
+  // both coordinates positive (after one full cycle over the lanes).
+  bool Next(const std::string& name, float* sx, float* sy, float* ex, float* ey, bool* hasEnd);
+
+ private:
+  const CUOrdAIOrderDataBreachLane& m_lanes;
+  size_t m_next = 0;
+  int m_cycleOffset = 0;
+  float m_cycleSign = 1.0f;
+};
+
+}  // namespace qor

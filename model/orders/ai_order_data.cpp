@@ -1,5 +1,6 @@
 #include "model/orders/ai_order_data.h"
 
+#include "common/app_services.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/ai_order_data_kinds.h"
 #include "model/units/units_component.h"
@@ -22,6 +23,12 @@ void CUOrdAIOrderData::Serialize(CArchive& ar) {
 
 std::unique_ptr<CUOrdAIOrderData> CUOrdAIOrderData::Clone() const {
   return std::make_unique<CUOrdAIOrderData>(*this);
+}
+
+int CUOrdAIOrderData::BeginMouseInput(const qor::OrderServices&, CHierarchyPlatoon*, float, float) {
+  qor::App().EndMapInput();
+  qor::App().FinishDataInput(m_dataName);
+  return 1;
 }
 
 int CUOrdAIOrderData::TakeMapInput(const qor::OrderServices&, CHierarchyPlatoon*, float, float, int* more,
@@ -160,18 +167,6 @@ constexpr FlagPair kHierarchyNameFlags[] = {
     {0x100, 0x40}, {0x200, 0x80}, {0x400, 0x200}, {0x1000, 0x1}, {0x2000, 0x2},
 };
 
-// Appends to `out` every element at or below the node, in child order.
-void CollectElements(CHierarchyPlatoon& node, qor::HierarchyChildren* out) {
-  while (node.GetChildCount() > 0) {
-    std::unique_ptr<CObject> child = node.DetachChild(0);
-    if (auto* sub = dynamic_cast<CHierarchyPlatoon*>(child.get())) {
-      CollectElements(*sub, out);
-    } else {
-      out->Add(std::move(child));
-    }
-  }
-}
-
 // Drops the elements whose vehicles serve none of the filter's functions, at
 // every level below the node.
 void RemoveWithoutBos(CHierarchyPlatoon& node, int filter, qor::UnitsComponent* units, CQorDatabase* db) {
@@ -184,6 +179,23 @@ void RemoveWithoutBos(CHierarchyPlatoon& node, int filter, qor::UnitsComponent* 
 }
 
 }  // namespace
+
+void CollectElements(CHierarchyPlatoon& node, qor::HierarchyChildren* out) {
+  while (node.GetChildCount() > 0) {
+    std::unique_ptr<CObject> child = node.DetachChild(0);
+    if (auto* sub = dynamic_cast<CHierarchyPlatoon*>(child.get())) {
+      CollectElements(*sub, out);
+    } else {
+      out->Add(std::move(child));
+    }
+  }
+}
+
+void CollectChildren(CHierarchyPlatoon& node) {
+  qor::HierarchyChildren elements;
+  CollectElements(node, &elements);
+  for (auto& e : elements.Elements()) node.AddChild(std::move(e));
+}
 
 int ConvertHierarchyNameFlags(int targetCode) {
   int bits = 0;
@@ -234,9 +246,7 @@ std::unique_ptr<CHierarchyArray> SelectOrderRecipients(CUOrdAIOrderDataDivideFor
     RemoveWithoutBos(*result, bosFilter, units, db);
     // The remaining elements move up into the array itself; the emptied
     // companies and platoons go.
-    qor::HierarchyChildren elements;
-    CollectElements(*result, &elements);
-    for (auto& e : elements.Elements()) result->AddChild(std::move(e));
+    CollectChildren(*result);
   }
   return result;
 }

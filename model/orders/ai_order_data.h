@@ -6,6 +6,7 @@
 
 #include "common/archive.h"
 #include "common/object.h"
+#include "model/forces/hierarchy_platoon.h"
 #include "model/orders/order_services.h"
 
 class CHierarchyArray;
@@ -48,6 +49,10 @@ class CUOrdAIOrderData : public CObject {
   // A copy made by the copy constructor of this datum's kind.
   virtual std::unique_ptr<CUOrdAIOrderData> Clone() const;
 
+  // Starts the map-input tool for the datum; 0 when refused. A datum that
+  // takes no map input ends the map input and has the next datum follow.
+  virtual int BeginMouseInput(const qor::OrderServices& services, CHierarchyPlatoon* node, float pendingA,
+                              float pendingB);
   // Takes the map input tool's points; *more says whether the same datum
   // asks for a further input. The base takes nothing.
   virtual int TakeMapInput(const qor::OrderServices& services, CHierarchyPlatoon* node, float pendingA,
@@ -60,6 +65,8 @@ class CUOrdAIOrderData : public CObject {
   // when the source is of this kind. `out` may report a value.
   virtual int AssignFrom(CUOrdAIOrderDataArray* data, const CUOrdAIOrderData* source, CHierarchyPlatoon* node,
                          int recipientIndex, const qor::OrderServices& services, int* out);
+  // The datum's map-input graphic, while it takes map input.
+  virtual void Draw(CHierarchyPlatoon* node, const qor::OrderServices& services) {}
   virtual void GetCentre(float* x, float* y) const;
   // Takes what this datum needs from a referenced one.
   virtual int UseReference(CUOrdAIOrderData* referenced, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node,
@@ -120,6 +127,12 @@ class CUOrdAIOrderDataArray : public CObject, public qor::ObArray<CUOrdAIOrderDa
   // Asks every datum for its page; true when some page was made.
   bool CreatePages(std::vector<CObject*>* pages, void* value, CHierarchyPlatoon* node);
 };
+
+// Moves every element below the node's companies and platoons into `out`,
+// in child order; the emptied companies and platoons go.
+void CollectElements(CHierarchyPlatoon& node, qor::HierarchyChildren* out);
+// The same with the node itself as the target.
+void CollectChildren(CHierarchyPlatoon& node);
 
 // The force-selection bits of a hierarchy order's target code.
 int ConvertHierarchyNameFlags(int targetCode);

@@ -172,6 +172,13 @@ void OwnedForce::Set(std::unique_ptr<CHierarchyArray> f) {
   ownsForce = force ? 1 : 0;
 }
 
+void OwnedForce::Select(CUOrdAIOrderDataDivideForce* divide, CHierarchyPlatoon* node,
+                        const qor::OrderServices& services, int referencedForce, int bosFilter,
+                        const std::string& name, int side) {
+  Set(SelectOrderRecipients(divide, services.units, services.db, node, referencedForce, bosFilter, name,
+                            side));
+}
+
 void OwnedForce::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     const bool has = ownsForce && force;

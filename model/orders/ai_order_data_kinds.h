@@ -13,6 +13,25 @@ class CNodeArray;
 // The fifteen kinds of AI order data: their fields, stored forms and copies.
 // Map units are tens of metres; -99.0 means "not set".
 
+// The operations a kind overrides, declared alike.
+#define QOR_DATA_CALCULATE                                                                                \
+  int Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node, const qor::OrderServices& services, \
+                int extra) override;
+#define QOR_DATA_USE_REFERENCE                                                                  \
+  int UseReference(CUOrdAIOrderData* ref, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node, \
+                   const qor::OrderServices& services, int extra) override;
+#define QOR_DATA_ASSIGN                                                                                \
+  int AssignFrom(CUOrdAIOrderDataArray* data, const CUOrdAIOrderData* source, CHierarchyPlatoon* node, \
+                 int recipientIndex, const qor::OrderServices& services, int* out) override;
+#define QOR_DATA_COPY int CopyValues(const CUOrdAIOrderData* source) override;
+#define QOR_DATA_MOUSE                                                                             \
+  int BeginMouseInput(const qor::OrderServices& services, CHierarchyPlatoon* node, float pendingA, \
+                      float pendingB) override;                                                    \
+  int TakeMapInput(const qor::OrderServices& services, CHierarchyPlatoon* node, float pendingA,    \
+                   float pendingB, int* more, int* second) override;
+#define QOR_DATA_DRAW void Draw(CHierarchyPlatoon* node, const qor::OrderServices& services) override;
+#define QOR_DATA_CENTRE void GetCentre(float* x, float* y) const override;
+
 #define QOR_DATA_KIND(cls, bit, name)                                                               \
   QOR_DECLARE_SERIAL(cls)                                                                           \
                                                                                                     \
@@ -28,6 +47,16 @@ class CUOrdAIOrderDataObjective : public CUOrdAIOrderData {
   CUOrdAIOrderDataObjective(const CUOrdAIOrderDataObjective&) = default;
   ~CUOrdAIOrderDataObjective() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_MOUSE
+  QOR_DATA_ASSIGN
+  QOR_DATA_DRAW
+  QOR_DATA_CENTRE
+  QOR_DATA_COPY
+  // The point of the objective's outline facing the node (the side's
+  // mission heading reversed without a node); 0 when the node has no
+  // position.
+  int GetApproachPoint(CHierarchyPlatoon* node, qor::UnitsComponent* units, int side, float* x,
+                       float* y) const;
 
   std::string m_objectiveName;
   CRect m_rect;  // the objective is the ellipse inscribed in it
@@ -43,6 +72,9 @@ class CUOrdAIOrderDataDivideForce : public CUOrdAIOrderData {
   CUOrdAIOrderDataDivideForce(const CUOrdAIOrderDataDivideForce& src);
   ~CUOrdAIOrderDataDivideForce() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
 
   // A new array with copies of the divided forces the bits name; null when
   // no bit names one.
@@ -63,6 +95,13 @@ class CUOrdAIOrderDataObstacleLine : public CUOrdAIOrderData {
   CUOrdAIOrderDataObstacleLine(const CUOrdAIOrderDataObstacleLine&) = default;
   ~CUOrdAIOrderDataObstacleLine() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_MOUSE
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
+  QOR_DATA_DRAW
+  QOR_DATA_CENTRE
+  QOR_DATA_COPY
 
   int m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
   float m_centreY = 0.0f, m_centreX = 0.0f;
@@ -79,6 +118,10 @@ class CUOrdAIOrderDataModeOfTravel : public CUOrdAIOrderData {
   CUOrdAIOrderDataModeOfTravel(const CUOrdAIOrderDataModeOfTravel&) = default;
   ~CUOrdAIOrderDataModeOfTravel() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_CALCULATE
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
 
   int m_mode = 0;
   int m_moverSummary = 0;
@@ -93,6 +136,10 @@ class CUOrdAIOrderDataRoute : public CUOrdAIOrderData {
   CUOrdAIOrderDataRoute(const CUOrdAIOrderDataRoute& src);
   ~CUOrdAIOrderDataRoute() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
 
   std::unique_ptr<CNodeArray> m_path;  // never null
   float m_startX = -99.0f, m_startY = -99.0f, m_endX = -99.0f, m_endY = -99.0f;
@@ -110,6 +157,8 @@ class CUOrdAIOrderDataFormation : public CUOrdAIOrderData {
   CUOrdAIOrderDataFormation(const CUOrdAIOrderDataFormation&) = default;
   ~CUOrdAIOrderDataFormation() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
 
   std::string m_platoonFormation;
   std::string m_companyFormation;
@@ -122,6 +171,12 @@ class CUOrdAIOrderDataORP : public CUOrdAIOrderDataFormation {
   CUOrdAIOrderDataORP(const CUOrdAIOrderDataORP&) = default;
   ~CUOrdAIOrderDataORP() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_MOUSE
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
+  QOR_DATA_DRAW
+  QOR_DATA_COPY
 
   float m_orpX = 0.0f, m_orpY = 0.0f;
   int m_bosFilter = 0;
@@ -141,6 +196,10 @@ struct OwnedForce {
   // The has-force word, then the force in place when it is 1.
   void Serialize(CArchive& ar);
   void Set(std::unique_ptr<CHierarchyArray> force);
+  // Owns the sub-force these values select (SelectOrderRecipients), or none.
+  void Select(CUOrdAIOrderDataDivideForce* divide, CHierarchyPlatoon* node,
+              const qor::OrderServices& services, int referencedForce, int bosFilter, const std::string& name,
+              int side);
 
   std::unique_ptr<CHierarchyArray> force;
   int ownsForce = 0;
@@ -153,6 +212,10 @@ class CUOrdAIOrderDataForcePercentage : public CUOrdAIOrderData {
   CUOrdAIOrderDataForcePercentage(const CUOrdAIOrderDataForcePercentage&) = default;
   ~CUOrdAIOrderDataForcePercentage() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_CALCULATE
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
 
   int m_percentage = 0;
   int m_referencedForce = 0;
@@ -170,6 +233,8 @@ class CUOrdAIOrderDataNumberOfVehicles : public CUOrdAIOrderDataForcePercentage 
   CUOrdAIOrderDataNumberOfVehicles(const CUOrdAIOrderDataNumberOfVehicles&) = default;
   ~CUOrdAIOrderDataNumberOfVehicles() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
 
   int m_numberOfVehicles = 0;
 };
@@ -181,6 +246,8 @@ class CUOrdAIOrderDataTime : public CUOrdAIOrderData {
   CUOrdAIOrderDataTime(const CUOrdAIOrderDataTime&) = default;
   ~CUOrdAIOrderDataTime() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
 
   CTimeSpan m_executionTime;  // 0 = at once
 };
@@ -198,6 +265,14 @@ class CUOrdAIOrderDataSBFLocation : public CUOrdAIOrderData {
   CUOrdAIOrderDataSBFLocation(const CUOrdAIOrderDataSBFLocation& src);
   ~CUOrdAIOrderDataSBFLocation() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_MOUSE
+  QOR_DATA_DRAW
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
+  // The fire area stored for the platoon; 0 when it is not listed.
+  int FindPlatoonEntry(const std::string& name, float* x, float* y, float* radius) const;
 
   std::vector<std::string> m_platoonNames;
   std::vector<std::string> m_objectNames;  // parallel to the platoon names
@@ -219,6 +294,12 @@ class CUOrdAIOrderDataIFPositionArea : public CUOrdAIOrderDataSBFLocation {
   CUOrdAIOrderDataIFPositionArea(const CUOrdAIOrderDataIFPositionArea&) = default;
   ~CUOrdAIOrderDataIFPositionArea() override;
   void Serialize(CArchive& ar) override;
+  int TakeMapInput(const qor::OrderServices& services, CHierarchyPlatoon* node, float pendingA,
+                   float pendingB, int* more, int* second) override;
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
+  QOR_DATA_COPY
 
   std::string m_platoonFormation;
   std::string m_companyFormation;
@@ -236,6 +317,18 @@ class CUOrdAIOrderDataBreachLane : public CUOrdAIOrderData {
   CUOrdAIOrderDataBreachLane(const CUOrdAIOrderDataBreachLane&) = default;
   ~CUOrdAIOrderDataBreachLane() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_MOUSE
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
+  QOR_DATA_DRAW
+  QOR_DATA_COPY
+  // The lane end nearest the point, with its distance; -99.0 (and -99.0
+  // outs) when there is no lane.
+  float FindNearestLaneEnd(float x, float y, float* outX, float* outY) const;
+  // Appends the names of the hierarchy's Engineer elements, gathering its
+  // elements into itself first.
+  void CollectEngineerNames(CHierarchyPlatoon* hierarchy, qor::UnitsComponent* units, CQorDatabase* db);
 
   float m_centreX = 0.0f, m_centreY = 0.0f, m_radius = 0.0f;
   std::vector<std::string> m_laneNames;
@@ -254,6 +347,12 @@ class CUOrdAIOrderDataSpecifiedForce : public CUOrdAIOrderData {
   CUOrdAIOrderDataSpecifiedForce(const CUOrdAIOrderDataSpecifiedForce&) = default;
   ~CUOrdAIOrderDataSpecifiedForce() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_MOUSE
+  QOR_DATA_CALCULATE
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_ASSIGN
+  QOR_DATA_DRAW
+  QOR_DATA_COPY
 
   int m_referencedForce = 0;
   int m_bosFilter = 0;
@@ -268,6 +367,9 @@ class CUOrdAIOrderDataCommonWeaponRange : public CUOrdAIOrderData {
   CUOrdAIOrderDataCommonWeaponRange(const CUOrdAIOrderDataCommonWeaponRange&) = default;
   ~CUOrdAIOrderDataCommonWeaponRange() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_USE_REFERENCE
+  QOR_DATA_CALCULATE
+  QOR_DATA_ASSIGN
 
   int m_faction = 0;
   int m_minimumPenetration = 0;
@@ -280,3 +382,10 @@ class CUOrdAIOrderDataCommonWeaponRange : public CUOrdAIOrderData {
 };
 
 #undef QOR_DATA_KIND
+#undef QOR_DATA_CALCULATE
+#undef QOR_DATA_USE_REFERENCE
+#undef QOR_DATA_ASSIGN
+#undef QOR_DATA_COPY
+#undef QOR_DATA_MOUSE
+#undef QOR_DATA_DRAW
+#undef QOR_DATA_CENTRE

@@ -28,6 +28,7 @@ class CUnit;
 class CUnitOrderArray;
 class CUnitRefArray;
 class CUOrdAIOrder;
+struct CRect;
 
 namespace qor {
 
@@ -172,6 +173,35 @@ class UnitsComponent {
   // vehicles), weight, count and area; -99 for no limit.
   virtual bool CanCarry(CUnit* carrier, CHierarchyPlatoon* load, CQorDatabase* db, int* dismountRoom,
                         int* classMask, float* weightLimit, int* countLimit, float* areaLimit) = 0;
+
+  // --- AI order data ---------------------------------------------------------
+  // The named platoon's state: the mean over its present units of the mean
+  // range of their weapons with penetration 5 or more (rounded), the mean
+  // threat and protection, the weapon measure and the OR of its units' BOS
+  // flags; -99 (-99.0) in each when there is no such platoon.
+  virtual void GetPlatoonOrderState(const std::string& name, CQorDatabase* db, int* meanRange,
+                                    int* meanThreat, int* meanProtection, float* weaponMeasure,
+                                    int* bosFlags) = 0;
+  // The named platoon's indirect fire: the rounded mean indirect-fire range
+  // of its usable units and the sum of their tube values; -99 both when
+  // there is no such platoon.
+  virtual void GetPlatoonPosition(const std::string& name, CQorDatabase* db, int* meanIFRange,
+                                  float* tubes) = 0;
+  // The mean position of the units of the node's side whose vehicles share a
+  // BOS bit with the filter (any for 0 or less) inside the ellipse of the
+  // rectangle; (0, 0) when none, untouched for an empty rectangle or no node.
+  virtual void GetUnitsCentreInArea(const CRect& rect, int bosFilter, CHierarchyPlatoon* node,
+                                    CQorDatabase* db, float* x, float* y) = 0;
+
+  // --- mount and dismount orders ---------------------------------------------
+  // Boards a cargo unit (or each unit of `cargoList`, in order) onto a
+  // carrier (or onto the carriers of `carrierList` in turn, with
+  // `useCarrierList`), each pair checked by the carrier's load test and the
+  // cargo's boarding test; outside the deployment phase both must be halted
+  // within the mount radius. Non-zero when something boarded.
+  virtual int MountUnits(int cargoIndex, int cargoArrayIndex, CTaskOrgArray* cargoList, int carrierIndex,
+                         int carrierArrayIndex, int carrierSide, CTaskOrgArray* carrierList,
+                         bool useCarrierList, const OrderServices& services) = 0;
 };
 
 }  // namespace qor

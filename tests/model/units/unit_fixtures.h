@@ -206,11 +206,15 @@ class FakeUnits : public UnitsComponent {
     lastOffset[1] = offsetY;
     return templates && templates->FindByName(name) ? 1 : 0;
   }
-  int OccupyAreaFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, bool, float,
-                          float, float) override {
+  int OccupyAreaFormation(const std::string& name, CHierarchyPlatoon*, const OrderServices&, bool, float x,
+                          float y, float heading) override {
     calls.push_back("occupy " + name);
+    lastArea[0] = x;
+    lastArea[1] = y;
+    lastArea[2] = heading;
     return 1;
   }
+  float lastArea[3] = {0.0f, 0.0f, 0.0f};  // the point and heading of the last area formation
   int ApplyNodeFormation(int index, CTaskOrgArray*, CHierarchyPlatoon*, const OrderServices&) override {
     calls.push_back("node formation " + std::to_string(index));
     return 1;
@@ -298,7 +302,8 @@ class FakeUnits : public UnitsComponent {
   int CountCarrierPlaces(int flags, CTaskOrgArray* list, CQorDatabase*) override {
     Remember(list);
     askedFlags = flags;
-    return carrierPlaces;
+    const auto it = carrierPlacesByFlags.find(flags);
+    return it == carrierPlacesByFlags.end() ? carrierPlaces : it->second;
   }
   int GetMoverClasses(CTaskOrgArray* list, CQorDatabase*) override {
     Remember(list);
@@ -322,9 +327,59 @@ class FakeUnits : public UnitsComponent {
   std::vector<int> handedOver;
   int askedFlags = 0;
   int carrierPlaces = 0;
+  std::map<int, int> carrierPlacesByFlags;  // answers by flags, before carrierPlaces
   int moverClasses = 0;
   std::vector<std::string> areasAsked;
   float contactCentre[2] = {-99.0f, -99.0f};
+  // AI order data: platoon states and indirect fire by name, the units'
+  // centre, and the node counts by query.
+  struct PlatoonState {
+    int meanRange = -99;
+    int bosFlags = -99;
+    float weaponMeasure = -99.0f;
+    int meanIFRange = -99;
+    float tubes = -99.0f;
+  };
+  void GetPlatoonOrderState(const std::string& name, CQorDatabase*, int* meanRange, int* meanThreat,
+                            int* meanProtection, float* weaponMeasure, int* bosFlags) override {
+    const auto it = platoonStates.find(name);
+    const PlatoonState s = it == platoonStates.end() ? PlatoonState{} : it->second;
+    *meanRange = s.meanRange;
+    if (meanThreat) *meanThreat = -99;
+    if (meanProtection) *meanProtection = -99;
+    *weaponMeasure = s.weaponMeasure;
+    *bosFlags = s.bosFlags;
+  }
+  void GetPlatoonPosition(const std::string& name, CQorDatabase*, int* meanIFRange, float* tubes) override {
+    const auto it = platoonStates.find(name);
+    const PlatoonState s = it == platoonStates.end() ? PlatoonState{} : it->second;
+    *meanIFRange = s.meanIFRange;
+    *tubes = s.tubes;
+  }
+  void GetUnitsCentreInArea(const CRect&, int bosFilter, CHierarchyPlatoon* node, CQorDatabase*, float* x,
+                            float* y) override {
+    if (!node) return;
+    centreFilters.push_back(bosFilter);
+    *x = unitsCentre[0];
+    *y = unitsCentre[1];
+  }
+  std::map<std::string, PlatoonState> platoonStates;
+  float unitsCentre[2] = {0.0f, 0.0f};
+  std::vector<int> centreFilters;
+
+  // Mount and dismount orders: each boarding asked, as (cargo, carrier) unit
+  // indices (-99 for lists) with the list sizes.
+  struct Boarding {
+    int cargo, carrier;
+    int cargoListSize, carrierListSize;
+  };
+  int MountUnits(int cargoIndex, int, CTaskOrgArray* cargoList, int carrierIndex, int, int,
+                 CTaskOrgArray* carrierList, bool, const OrderServices&) override {
+    boardings.push_back({cargoIndex, carrierIndex, cargoList ? cargoList->GetSize() : -1,
+                         carrierList ? carrierList->GetSize() : -1});
+    return 1;
+  }
+  std::vector<Boarding> boardings;
 };
 
 inline CHierarchyElement* FakeUnits::FindHierarchyEntry(int unitIndex, int arrayIndex, int side) {
