@@ -206,7 +206,9 @@ class CHierarchyArray : public CHierarchyCompany {
   int TransferElement(CHierarchyArray* source, CHierarchyElement* element);
   // Fills this array with one group per usable carrier of the carrier node
   // (a company led by the carrier, its load a platoon) and gives each
-  // passenger of the passenger node to a group. 0 when anything is missing.
+  // passenger of the passenger node to a group; a passenger no group takes
+  // sets the carrier node's scripts to travel dismounted. 0 when anything
+  // is missing.
   int PlanMountGroups(CHierarchyPlatoon* carrierNode, CHierarchyPlatoon* passengerNode,
                       qor::UnitsComponent* units, CQorDatabase* db);
   // Puts the passenger into the load of the first carrier group that can

@@ -7,6 +7,7 @@
 #include "common/app_services.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/unit_ref_array.h"
+#include "model/orders/action_orders.h"
 #include "model/orders/order_services.h"
 
 int CHierarchyArray::AddToTaskOrg(CTaskOrgArray* list, bool addName, bool includeDetached,
@@ -247,9 +248,9 @@ int CHierarchyArray::PlanMountGroups(CHierarchyPlatoon* carrierNode, CHierarchyP
     const auto* passenger = ExactChild<CHierarchyElement>(object.get());
     if (!passenger) continue;
     auto copy = std::make_unique<CHierarchyElement>(*passenger, true);
-    // A passenger no group takes stays behind; the mount order hears of it
-    // once its AI orders have a place for it.
-    AssignPassenger(copy, passengerNode, units, db);
+    // A passenger no group takes walks: the carriers' scripts move
+    // dismounted from now on.
+    if (!AssignPassenger(copy, passengerNode, units, db)) qor::MarkDismountedTravel(carrierNode);
   }
   return 1;
 }

@@ -95,10 +95,29 @@ int CUOrdMount::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* target, CHierar
     services.units->MountUnits(-99, -99, &riders, -99, -99, -99, &carriers, true, services);
     return 1;
   }
-  // In play the carriers collect their cargo group by group; the groups
-  // come from the force's mount-group placement, which no node offers yet:
-  // the order fails without stopping anybody.
-  return 0;
+  // In play the carriers collect their cargo group by group. Each
+  // application plans afresh: groups of an earlier one would send carriers
+  // after cargo already aboard or planned again.
+  m_mountGroups = std::make_unique<CHierarchyArray>();
+  if (!m_mountGroups->PlanMountGroups(target, cargo, services.units, services.db)) return 0;
+  {
+    // The cargo waits where it stands for its carrier.
+    CTaskOrgArray list;
+    services.units->ApplyOrderToPlatoon(0x1, &list, cargo, services, true, true, -99.0f, -99.0f, -99.0f, 1,
+                                        0);
+  }
+  {
+    // The carriers drive to their cargo past obstacles.
+    CTaskOrgArray list;
+    services.units->ApplyOrderToPlatoon(0x1000, &list, target, services, true, true, -99.0f, -99.0f, -99.0f,
+                                        0, 0);
+  }
+  for (CHierarchyPlatoon* node : qor::ReceivingNodes(target, services.units)) {
+    // A later mount replaces an earlier one.
+    node->m_orders->RemoveOrdersOfType(qor::order_type::kMount);
+    node->m_orders->AddOrder(std::make_unique<CUOrdMount>(*this));
+  }
+  return 1;
 }
 
 int CUOrdMount::ReassignMountGroup(int index, CHierarchyPlatoon* platoon,
@@ -108,16 +127,18 @@ int CUOrdMount::ReassignMountGroup(int index, CHierarchyPlatoon* platoon,
   if (!group) return 1;
   std::unique_ptr<CObject> removed = m_mountGroups->DetachChild(m_mountGroups->IndexOfChild(group));
   const auto* dissolved = static_cast<CHierarchyCompany*>(removed.get());
-  const CHierarchyPlatoon* cargo = dissolved->GetPlatoon(0);
-  if (!cargo) cargo = dissolved->GetPlatoon(1);
+  const CHierarchyPlatoon* cargo = nullptr;
+  for (int i = 0; !cargo && i < dissolved->GetChildCount(); ++i) cargo = dissolved->GetPlatoon(i);
   if (!cargo) return 1;
-  // Cargo still waiting for a ride needs another carrier's group; without
-  // the force's group placement none takes it.
+  // Cargo still waiting for a ride goes to another carrier's group; aboard
+  // or out of play it is dropped with the group.
   for (int i = 0; i < cargo->GetChildCount(); ++i) {
     const CHierarchyElement* e = cargo->GetChild(i);
     const CUnit* unit =
         e ? services.units->GetUnit(e->m_unitIndex, e->m_unitArrayIndex, m_mountGroups->m_side) : nullptr;
-    if (unit && !unit->IsUnavailable(0) && !unit->IsMountTransition()) return 0;
+    if (!unit || unit->IsUnavailable(0) || unit->IsMountTransition()) continue;
+    auto passenger = std::make_unique<CHierarchyElement>(*e, false);
+    if (!m_mountGroups->AssignPassenger(passenger, platoon, services.units, services.db)) return 0;
   }
   return 1;
 }

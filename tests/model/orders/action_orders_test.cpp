@@ -11,6 +11,7 @@
 #include "model/battlefield/game_map.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/orders/ai_order.h"
 #include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/node_array.h"
 #include "model/orders/unit_order_array.h"
@@ -283,10 +284,11 @@ TEST_F(ActionOrders, DeploymentPhaseBoardsEverybodyAtOnceAndLeavesNoOrder) {
   EXPECT_EQ(p.platoon.m_orders->GetSize(), 0);
 }
 
-// One mount group: the carrier unit 0 and the team (unit 2) as its cargo.
-std::unique_ptr<CHierarchyCompany> Group(PlatoonUnits& p, bool withCargo) {
+// One mount group: the carrier (unit 0 unless named) and the team (unit 2)
+// as its cargo.
+std::unique_ptr<CHierarchyCompany> Group(PlatoonUnits& p, bool withCargo, int carrier = 0) {
   auto group = std::make_unique<CHierarchyCompany>();
-  group->AddChild(std::make_unique<CHierarchyElement>(p.Element(0)));
+  group->AddChild(std::make_unique<CHierarchyElement>(p.Element(carrier)));
   auto cargo = std::make_unique<CHierarchyPlatoon>();
   if (withCargo) cargo->AddChild(std::make_unique<CHierarchyElement>(p.Element(2)));
   group->AddChild(std::move(cargo));
@@ -326,6 +328,106 @@ TEST_F(ActionOrders, MountCopiesDriveToFarCargoBoardNearCargoAndEndWithTheLastGr
   done.m_mountGroups->AddChild(Group(p, false));
   EXPECT_EQ(done.Tick(&p.platoon, services), 0);
   EXPECT_EQ(done.m_mountGroups->GetChildCount(), 0);
+}
+
+// The Mode Of Travel of an AI order in the platoon's list, with teams
+// among its movers and travelling mounted.
+CUOrdAIOrderDataModeOfTravel* AddTravelScript(CHierarchyPlatoon& platoon) {
+  auto ai = std::make_unique<CUOrdAIOrder>();
+  auto travel = std::make_unique<CUOrdAIOrderDataModeOfTravel>();
+  travel->m_moverSummary = 0x3;
+  travel->m_mode = 0x1;
+  CUOrdAIOrderDataModeOfTravel* raw = travel.get();
+  ai->Data()->Add(std::move(travel));
+  platoon.m_orders->Add(std::move(ai));
+  return raw;
+}
+
+TEST_F(ActionOrders, MountInPlayPlansGroupsStopsTheCargoAndLeavesOneCopyPerNode) {
+  p.base.app.SetClockRunning(true);
+  p.fake.carriers[&p.Unit(1)].dismountRoom = 1;  // only unit 1 has room
+  auto force = Force();
+  p.platoon.m_orders->Add(std::make_unique<CUOrdMount>());  // an earlier mount
+  CUOrdMount mount;
+  ASSERT_EQ(mount.Apply(nullptr, force.get(), force.get(), services), 1);
+  // One group per carrier; the team rides with the carrier that has room.
+  ASSERT_EQ(mount.m_mountGroups->GetChildCount(), 3);
+  const CHierarchyCompany* group = mount.m_mountGroups->GetCompany(1);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetChild(0)->m_unitIndex, 1);
+  ASSERT_EQ(group->GetPlatoon(1)->GetChildCount(), 1);
+  EXPECT_EQ(group->GetPlatoon(1)->GetChild(0)->m_unitIndex, 2);
+  EXPECT_EQ(mount.m_mountGroups->GetCompany(0)->GetPlatoon(1)->GetChildCount(), 0);
+  // The cargo is stopped, the carriers bypass obstacles.
+  ASSERT_EQ(p.fake.ordersToPlatoons.size(), 2u);
+  EXPECT_EQ(p.fake.ordersToPlatoons[0].bit, 0x1);
+  EXPECT_EQ(p.fake.ordersToPlatoons[0].node, force.get());
+  EXPECT_EQ(p.fake.ordersToPlatoons[1].bit, 0x1000);
+  EXPECT_EQ(p.fake.ordersToPlatoons[1].node, force.get());
+  // The live node holds one copy, carrying the groups, in place of the old.
+  ASSERT_EQ(p.platoon.m_orders->GetSize(), 1);
+  const auto* copy = dynamic_cast<const CUOrdMount*>(p.platoon.m_orders->GetAt(0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->m_mountGroups->GetChildCount(), 3);
+  // Applied again, the groups are planned afresh, not added to.
+  ASSERT_EQ(mount.Apply(nullptr, force.get(), force.get(), services), 1);
+  EXPECT_EQ(mount.m_mountGroups->GetChildCount(), 3);
+  EXPECT_EQ(p.platoon.m_orders->GetSize(), 1);
+
+  // Groups that cannot be planned fail the order before anybody is stopped.
+  p.fake.ordersToPlatoons.clear();
+  p.platoon.m_orders->RemoveAll();
+  qor::OrderServices noDatabase = services;
+  noDatabase.db = nullptr;
+  CUOrdMount failing;
+  EXPECT_EQ(failing.Apply(nullptr, force.get(), force.get(), noDatabase), 0);
+  EXPECT_TRUE(p.fake.ordersToPlatoons.empty());
+  EXPECT_EQ(p.platoon.m_orders->GetSize(), 0);
+}
+
+TEST_F(ActionOrders, PassengerNoCarrierTakesSetsTheCarriersScriptsToWalk) {
+  CUOrdAIOrderDataModeOfTravel* travel = AddTravelScript(p.platoon);
+  p.fake.carriers[&p.Unit(1)].dismountRoom = 1;
+  CHierarchyArray taken;
+  ASSERT_EQ(taken.PlanMountGroups(&p.platoon, &p.platoon, &p.fake, &p.base.db), 1);
+  EXPECT_EQ(travel->m_mode, 0x1);
+  p.fake.carriers.clear();
+  CHierarchyArray leftOver;
+  ASSERT_EQ(leftOver.PlanMountGroups(&p.platoon, &p.platoon, &p.fake, &p.base.db), 1);
+  EXPECT_EQ(travel->m_mode, 0x2);
+}
+
+TEST_F(ActionOrders, LostCarrierHandsItsCargoOnOrEndsTheMountWalking) {
+  p.base.app.SetClockRunning(true);
+  static_cast<CVCapPersonnelCarrier*>(p.base.Vehicle(0)->m_capabilities->GetAt(2))->m_numberOfDismounts = 4;
+  CUOrdAIOrderDataModeOfTravel* travel = AddTravelScript(p.platoon);
+  p.Unit(0).m_destroyed = 1;
+  struct Case {
+    const char* what;
+    bool roomOnUnit1;
+    int result;
+    int groupsLeft;
+    int travelMode;
+  };
+  const Case cases[] = {
+      {"another carrier takes the team", true, 1, 1, 0x1},
+      {"no carrier takes the team", false, 0, 1, 0x2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.fake.carriers.clear();
+    if (c.roomOnUnit1) p.fake.carriers[&p.Unit(1)].dismountRoom = 1;
+    travel->m_mode = 0x1;
+    CUOrdMount mount;
+    mount.m_mountGroups->AddChild(Group(p, true, 0));
+    mount.m_mountGroups->AddChild(Group(p, false, 1));
+    EXPECT_EQ(mount.Tick(&p.platoon, services), c.result);
+    ASSERT_EQ(mount.m_mountGroups->GetChildCount(), c.groupsLeft);
+    const CHierarchyCompany* left = mount.m_mountGroups->GetCompany(0);
+    EXPECT_EQ(left->GetChild(0)->m_unitIndex, 1);
+    EXPECT_EQ(left->GetPlatoon(1)->GetChildCount(), c.roomOnUnit1 ? 1 : 0);
+    EXPECT_EQ(travel->m_mode, c.travelMode);
+  }
 }
 
 TEST_F(ActionOrders, SuppressActsOnAForceOnly) {
