@@ -8,6 +8,8 @@
 
 class CHierarchyArray;
 class CNodeArray;
+class CQorDatabase;
+class CSprite;
 class CUOrdAIOrderDataBreachLane;
 class CUOrdAIOrderDataSBFLocation;
 
@@ -28,6 +30,10 @@ class CUOrdMount : public CUnitOrder {
   std::string StatusText(int, int) const override { return "Mount Dismounts"; }
   int TypeMask() const override { return qor::order_type::kMount; }
   std::string TypeName() const override { return "Mount"; }
+  // The carrier marker at the node (mounting, or dismounting for the
+  // dismount order), made and drawn as the AI order's marker.
+  void Draw(CHierarchyPlatoon* platoon, const qor::OrderServices& services, float scale, int value1, int skip,
+            int value2, int value3) override;
   int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
@@ -36,11 +42,16 @@ class CUOrdMount : public CUnitOrder {
   // Dissolves the group at the index and hands its cargo to other groups;
   // 0 when some cargo finds no group.
   int ReassignMountGroup(int index, CHierarchyPlatoon* platoon, const qor::OrderServices& services);
+  // Makes the marker from the database's pieces when missing, else rescales it.
+  void UpdateMarker(float scale, CQorDatabase* db);
+  // "Carrier Mounting Grey" for the mount, "Carrier Dismounting Grey" else.
+  std::string MarkerPieceName() const;
 
   std::unique_ptr<CHierarchyArray> m_mountGroups;  // never null after construction
   std::unique_ptr<CHierarchyArray> m_dismountForce;
   int m_ownsDismountForce = 0;
-  int m_skip = 0;  // not stored
+  int m_skip = 0;                     // not stored
+  std::unique_ptr<CSprite> m_marker;  // run time only, never copied
 };
 
 // Makes the troop carriers of a node unload.
@@ -169,6 +180,10 @@ class CUOrdSuppress : public CUnitOrder {
   std::string StatusText(int, int) const override { return "Suppress with Direct Fire"; }
   int TypeMask() const override { return qor::order_type::kSuppress; }
   std::string TypeName() const override { return "Suppress"; }
+  // The suppressed area's outline, for the suppress standing order's view
+  // of a platoon (value2) or a company (value3).
+  void Draw(CHierarchyPlatoon* platoon, const qor::OrderServices& services, float scale, int value1, int skip,
+            int value2, int value3) override;
   // Keeps the radius of the node's suppressing units up to date; 0 once
   // none suppresses the point.
   int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;

@@ -17,16 +17,22 @@ bool OrderNodePosition(CHierarchyPlatoon* node, UnitsComponent* units, float* x,
   return node && node->GetPosition(units, x, y, strict);
 }
 
-void DrawOrderMarker(std::unique_ptr<CSprite>& marker, const std::string& pieceName, CHierarchyPlatoon* node,
-                     const OrderServices& services, float scale, bool skip) {
-  CQorDatabase* db = services.db;
-  CQorGameMap* map = services.map;
-  if (skip || !db || !map || !db->GetPieceList() || !map->GetElevationMap()) return;
+void UpdateOrderMarker(std::unique_ptr<CSprite>& marker, const std::string& pieceName, CQorDatabase* db,
+                       float scale) {
+  if (!db || !db->GetPieceList()) return;
   if (!marker) {
     marker = MakeCellSprite(*db->GetPieceList(), pieceName);
   } else {
     marker->m_scale = scale;
   }
+}
+
+void DrawOrderMarker(std::unique_ptr<CSprite>& marker, const std::string& pieceName, CHierarchyPlatoon* node,
+                     const OrderServices& services, float scale, bool skip) {
+  CQorDatabase* db = services.db;
+  CQorGameMap* map = services.map;
+  if (skip || !db || !map || !db->GetPieceList() || !map->GetElevationMap()) return;
+  UpdateOrderMarker(marker, pieceName, db, scale);
   if (!marker || !services.units || !node) return;
   float x = 0.0f, y = 0.0f;
   if (!OrderNodePosition(node, services.units, &x, &y, true)) return;
