@@ -492,4 +492,98 @@ TEST_F(ObstacleLineOnMap, FailsWithoutAPlacementUnlessDrawn) {
   EXPECT_EQ(line.Calculate(&list, &platoon, services, 0), 1);
 }
 
+// A platoon "P" of one tank of the two-vehicle database at (100, 100),
+// heading east, on the flat route map.
+class DataOnRouteMap : public qor::testing::RouteMapTest {
+ protected:
+  DataOnRouteMap() {
+    tank = std::make_unique<CUnit>(&vehicles.db, 0);
+    tank->m_x = 100;
+    tank->m_y = 100;
+    tank->m_heading = 1.5707964f;
+    units.units[{0, 0, 0}] = tank.get();
+    platoon.m_name = "P";
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_name = "P-0";
+    e->m_unitIndex = 0;
+    e->m_isLeader = 1;
+    platoon.AddChild(std::move(e));
+    units.platoons["P"] = &platoon;
+    services.units = &units;
+    services.db = &vehicles.db;
+  }
+  std::unique_ptr<CUnit> tank;
+  qor::OrderServices services;
+  CUOrdAIOrderDataArray list;
+};
+
+TEST_F(DataOnRouteMap, OrpOnBlockedGroundTriesTenAndTwentyToEachSide) {
+  // From the candidate at (300, 100) the ORP stands 35 back toward the
+  // node, at (265, 100); the search runs north (plus) and south.
+  auto* sbf = AddDatum<CUOrdAIOrderDataSBFLocation>(list, "sbf");
+  sbf->m_sbfX = 300;
+  sbf->m_sbfY = 100;
+  AddDatum<CUOrdAIOrderDataCommonWeaponRange>(list, "range")->m_commonRange = 35.0f;
+  AddDatum<CUOrdAIOrderDataModeOfTravel>(list, "travel")->m_mode = 0x1;
+  struct Case {
+    const char* what;
+    Box house;
+    float y;
+  };
+  const Case cases[] = {
+      {"free ground stands", {10, 10, 20, 20}, 100.0f},
+      {"the first step north", {260, 95, 270, 105}, 110.0f},
+      {"twenty north", {260, 85, 270, 115}, 120.0f},
+      {"twenty south when north is blocked", {260, 85, 270, 125}, 80.0f},
+      {"no further than twenty (n = 3)", {260, 75, 270, 125}, 100.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseMap({c.house});
+    services.map = map.get();
+    CUOrdAIOrderDataORP orp;
+    orp.m_dataReferences = {"range", "sbf", "travel"};
+    ASSERT_EQ(orp.Calculate(&list, &platoon, services, 0), 1);
+    EXPECT_FLOAT_EQ(orp.m_defaultDistance, 35.0f);
+    EXPECT_NEAR(orp.m_orpX, 265.0f, 1e-3);
+    EXPECT_NEAR(orp.m_orpY, c.y, 1e-3);
+  }
+}
+
+TEST_F(DataOnRouteMap, ObstructedLaneTakesTheNextOffsetOrEndsAtALateObstruction) {
+  // A north-south line at x = 200 and the node 100 west of its middle: the
+  // lane runs east from (100, 100) to (300, 100), 200 long.
+  vehicles.Vehicle(0)->m_bosFlags = qor::bos::kEngineer;
+  auto* line = AddDatum<CUOrdAIOrderDataObstacleLine>(list, "line");
+  line->m_x1 = 200;
+  line->m_y1 = 20;
+  line->m_x2 = 200;
+  line->m_y2 = 180;
+  struct Case {
+    const char* what;
+    Box house;
+    float y, endX;
+  };
+  const Case cases[] = {
+      {"clear", {10, 10, 20, 20}, 100.0f, 300.0f},
+      {"obstructed 100 from the start: the next offset", {200, 95, 210, 105}, 120.0f, 300.0f},
+      {"obstructed 180 from the start: ends there", {280, 95, 290, 105}, 100.0f, 280.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseMap({c.house});
+    services.map = map.get();
+    CUOrdAIOrderDataBreachLane lanes;
+    lanes.m_dataReferences = {"line"};
+    ASSERT_EQ(lanes.Calculate(&list, &platoon, services, 0), 1);
+    ASSERT_EQ(lanes.m_lanes.size(), 1u);
+    EXPECT_NEAR(lanes.m_approachAngle, 1.5707964f, 1e-5);
+    const auto& lane = lanes.m_lanes[0];
+    EXPECT_NEAR(lane.startX, 100.0f, 1e-3);
+    EXPECT_NEAR(lane.startY, c.y, 1e-3);
+    EXPECT_NEAR(lane.endX, c.endX, 2.0f);
+    EXPECT_NEAR(lane.endY, c.y, 1e-3);
+  }
+}
+
 }  // namespace

@@ -18,7 +18,8 @@ namespace qor::testing {
 
 // A flat 4 x 2 km map (400 x 200 map units, so routes may lay 40 nodes)
 // whose houses refuse vehicles: each test names the houses it needs, as
-// rectangles x0, y0, x1, y1 in map units.
+// rectangles x0, y0, x1, y1 in map units. The two-vehicle database is at
+// hand for units on it.
 class RouteMapTest : public ::testing::Test {
  protected:
   using Box = std::array<int, 4>;
@@ -57,8 +58,12 @@ class RouteMapTest : public ::testing::Test {
     return f ? "[" + f->m_formationName + "|" + f->m_markerName + "]" : "none";
   }
 
-  FakeApp app;
-  std::filesystem::path base = app.UseTempBase();
+  // The two-vehicle database's application is the one every route test
+  // runs under (one application, one temporary base), so that a test may
+  // also stand units of those vehicles on the map.
+  TwoVehicleDatabase vehicles;
+  FakeApp& app = vehicles.app;
+  std::filesystem::path base = app.GetFolders().Base();
   SmallMapSet set;
   CScreen screen;
   std::unique_ptr<CQorGameMap> map;
