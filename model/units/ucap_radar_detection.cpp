@@ -146,7 +146,9 @@ void CUCapCounterfireRadar::DetectByRadar(qor::RadarQuery& q) {
     gunRecord = q.targetVehicle->FindCapability(kind);
   }
   const auto* fire = dynamic_cast<const CVCapIndirectFire*>(gunRecord);
-  if (!gun || !fire || !gun->m_cycle.firing) return;
+  // The radar tracks the shell of a round being fired (the shot and its
+  // flash), not a gun that is only loading.
+  if (!gun || !fire || !gun->m_cycle.ready) return;
   RadarDetect(q, fire->m_highAngle ? FirstSet(*vcap) : SecondSet(*vcap), q.sensorHeading, -99.0f);
 }
 
