@@ -294,6 +294,12 @@ class CUnit : public CObject {
   // Cancels the mine layer's deployment; the mine layer, null without one.
   CUCapMineLayer* ResetMineLayer();
   bool CanUploadAmmo() const;
+  // This unit's ammunition carrier (direct fire, else indirect fire) passes
+  // rounds to the receiver; true when the receiver took any.
+  bool CanTransferAmmo(CUnit* receiver, CQorDatabase* db);
+  // The receiving side: this unit's weapons and capabilities fill up from
+  // the supplier's stocks; true when any took ammunition.
+  bool CanTakeAmmunitionFrom(CUnitCapability* supplier, CQorDatabase* db);
   // The indirect-fire piece (else the moving one) is idle, emplaced where it
   // must be, and may fire from where it stands.
   bool IsReadyToFire(CQorDatabase* db) const;
