@@ -174,12 +174,14 @@ TEST_F(Radars, DetectorHearsRadiatingRadarsByTheirSignature) {
 // their two parameter sets: set 1 reaches 50, set 2 only 30, so a target 40
 // away is found through set 1 alone and one 20 away through either. The
 // target is a unit of the play database's second vehicle, given what the
-// case needs; the observer's ground radar stays off.
+// case needs; the observer's ground radar stays off. The far point's water
+// lies under a marsh listed before it.
 TEST_F(Radars, WaterCounterfireAndAirRadarsPickTheirTargetsAndSets) {
   CElevationMap& ground = *flat.map.GetElevationMap();
+  AddType(ground, "Marsh", 1.0f, 0.7f, 0);
+  AddArea(ground, ground.GetTerrain()->m_types.GetSize() - 1, 55, 10, 70, 30);  // over the far point
   CTerrainType* water = AddType(ground, "Water", 1.0f, 0.5f, 0, false, true);
-  const int waterIndex = ground.GetTerrain()->m_types.GetSize() - 1;
-  AddArea(ground, waterIndex, 35, 10, 70, 30);  // under both target points
+  AddArea(ground, ground.GetTerrain()->m_types.GetSize() - 1, 35, 10, 70, 30);  // under both points
 
   enum Radar { kWater, kCounterfire, kAir };
   enum Expect { kNone, kSet1, kSet2 };
