@@ -231,6 +231,8 @@ class CUnit : public CObject {
   bool ClearSectorOrRange(bool rangeMode, CQorDatabase* db, int unitIndex, int arrayIndex);
   bool IsDismountOnContact() const;
   bool CheckEmplaced(bool anyState) const;
+  // Lets each capability add its commands to the unit's context menu.
+  void ForwardToCapabilities(qor::UnitMenu* menu) const;
 
   // --- state queries (unit_queries.cpp) -------------------------------------
   bool IsLocked(int lockMask) const;
