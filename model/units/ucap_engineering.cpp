@@ -105,7 +105,8 @@ void CUCapEmplace::StartTransition(const CVCapEmplace* vcap, bool emplace, int u
   const float factor = qor::UnitTrainingFactor(unitIndex, arrayIndex, side, 0x2);
   if (emplace) {
     if (m_isEmplacing || m_doNotEmplace) return;
-    if (m_isEmplaced) {
+    // The builder's test clock digs in at once.
+    if (m_isEmplaced || qor::App().IsBuilder()) {
       SetEmplacedNow(true);
       return;
     }
@@ -115,7 +116,7 @@ void CUCapEmplace::StartTransition(const CVCapEmplace* vcap, bool emplace, int u
     return;
   }
   if (m_isDisplacing) return;
-  if (!m_isEmplaced) {
+  if (!m_isEmplaced || qor::App().IsBuilder()) {
     SetEmplacedNow(false);
     return;
   }
@@ -228,7 +229,9 @@ int CUCapMineLayer::StartDeploy(CQorDatabase* db, CUnit* unit, int unitIndex, in
                                 float x, float y) {
   if (command == 0) m_isDeploying = 0;
   if (!db || !unit) return 0;
-  const float factor = qor::UnitTrainingFactor(unitIndex, arrayIndex, unit->m_side, 0x80);
+  // The builder's test clock takes the plain time, whatever the crew's skill.
+  const float factor =
+      qor::App().IsBuilder() ? 1.0f : qor::UnitTrainingFactor(unitIndex, arrayIndex, unit->m_side, 0x80);
   const CVCapMineLayer* vcap = MineLayerOf(db, unit);
   if (!vcap) return 0;
   if (x > 0.0f && y > 0.0f && (x != m_targetX || y != m_targetY)) {
@@ -284,7 +287,8 @@ int CUCapMineLayer::Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQ
   while (across < 0.0f) across += 6.2831855f;
   while (across >= 6.2831855f) across -= 6.2831855f;
   const int orientation = static_cast<int>(across * 1018.5916f + 0.5f);
-  qor::DocumentServices* document = qor::App().GetDocumentServices();
+  // The builder's test clock uses the fields up without laying any.
+  qor::DocumentServices* document = qor::App().IsBuilder() ? nullptr : qor::App().GetDocumentServices();
   while (m_minefieldsRemaining > 0) {
     if (m_targetX > 0.0f && m_targetY > 0.0f && document) {
       document->LayMinefield(vcap->m_width, vcap->m_length, vcap->m_density, vcap->m_reservedFlag,

@@ -126,11 +126,17 @@ void CUCapWaterRadar::DetectByRadar(qor::RadarQuery& q) {
   CElevationMap* ground = q.map ? q.map->GetElevationMap() : nullptr;
   CTerrainArray* terrain = ground ? ground->GetTerrain() : nullptr;
   if (!terrain) return;
-  terrain->m_cursor = -1;
-  const int at = terrain->FindTerrainAt(q.target->m_x, q.target->m_y, qor::kFilterMovement);
-  const CTerrain* area = at >= 0 ? terrain->m_areas.GetAt(at) : nullptr;
+  // The water under the target, past any other area that changes movement
+  // there (a marsh or a ford drawn over it).
   float depth = -99.0f;
-  if (!area || !area->IsWater(ground, &depth)) return;
+  bool onWater = false;
+  terrain->m_cursor = -1;
+  for (int at = terrain->FindTerrainAt(q.target->m_x, q.target->m_y, qor::kFilterMovement);
+       at >= 0 && !onWater; at = terrain->FindTerrainAt(q.target->m_x, q.target->m_y, qor::kFilterMovement)) {
+    const CTerrain* area = terrain->m_areas.GetAt(at);
+    onWater = area && area->IsWater(ground, &depth);
+  }
+  if (!onWater) return;
   RadarDetect(q, depth >= 0.0f ? FirstSet(*vcap) : SecondSet(*vcap), q.sensorHeading, -99.0f);
 }
 
@@ -146,7 +152,9 @@ void CUCapCounterfireRadar::DetectByRadar(qor::RadarQuery& q) {
     gunRecord = q.targetVehicle->FindCapability(kind);
   }
   const auto* fire = dynamic_cast<const CVCapIndirectFire*>(gunRecord);
-  if (!gun || !fire || !gun->m_cycle.firing) return;
+  // The radar tracks the shell of a round being fired (the shot and its
+  // flash), not a gun that is only loading.
+  if (!gun || !fire || !gun->m_cycle.ready) return;
   RadarDetect(q, fire->m_highAngle ? FirstSet(*vcap) : SecondSet(*vcap), q.sensorHeading, -99.0f);
 }
 

@@ -19,6 +19,7 @@
 class CCarriedUnit;
 class CChem;
 class CTerrain;
+class CTerrainArray;
 class CUCapBreacher;
 class CUCapMineLayer;
 class CHierarchyPlatoon;
@@ -134,6 +135,13 @@ class CUnit : public CObject {
   bool CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, CQorDatabase* db,
                          CVehicle* vehicle, float dt, float move, float* factor, int unitIndex,
                          int arrayIndex);
+  // Samples the leg to (tx, ty) every 10 map units from the unit, then its
+  // end, for terrain that changes movement: TRUE when an area was met and no
+  // breach lane through it lets the unit by. `factor` falls to the area's;
+  // `stops` tells whether the area stops the vehicle, at (stopX, stopY).
+  bool ScanTerrainOnLeg(float tx, float ty, CQorGameMap* map, CTerrainArray* terrain, CVehicle* vehicle,
+                        CTerrain** area, int* areaIndex, bool* stops, float* stopX, float* stopY,
+                        float* factor) const;
   // The unit's breacher (else engineer, `engineer` set) with its vehicle
   // record, and, while it breaches, the object and lane it works on: an
   // obstacle of the obstacles component or a terrain object of the map.
@@ -231,6 +239,8 @@ class CUnit : public CObject {
   bool ClearSectorOrRange(bool rangeMode, CQorDatabase* db, int unitIndex, int arrayIndex);
   bool IsDismountOnContact() const;
   bool CheckEmplaced(bool anyState) const;
+  // Lets each capability add its commands to the unit's context menu.
+  void ForwardToCapabilities(qor::UnitMenu* menu) const;
 
   // --- state queries (unit_queries.cpp) -------------------------------------
   bool IsLocked(int lockMask) const;
@@ -294,6 +304,12 @@ class CUnit : public CObject {
   // Cancels the mine layer's deployment; the mine layer, null without one.
   CUCapMineLayer* ResetMineLayer();
   bool CanUploadAmmo() const;
+  // This unit's ammunition carrier (direct fire, else indirect fire) passes
+  // rounds to the receiver; true when the receiver took any.
+  bool CanTransferAmmo(CUnit* receiver, CQorDatabase* db);
+  // The receiving side: this unit's weapons and capabilities fill up from
+  // the supplier's stocks; true when any took ammunition.
+  bool CanTakeAmmunitionFrom(CUnitCapability* supplier, CQorDatabase* db);
   // The indirect-fire piece (else the moving one) is idle, emplaced where it
   // must be, and may fire from where it stands.
   bool IsReadyToFire(CQorDatabase* db) const;

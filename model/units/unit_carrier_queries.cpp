@@ -128,11 +128,7 @@ bool CUnit::CancelCommand(qor::UnitsComponent* units, CQorDatabase* db, int kind
   switch (kind) {
     case 0x8000: ResetCarrierLoading(db); return true;
     case 0x20000: ReleaseCarrierLinks(units, db, unitIndex, arrayIndex, side); return true;
-    case 0x40000:
-      if (auto* layer = static_cast<CUCapMineLayer*>(m_capabilities->FindCapability(qor::vcap::kMineLayer))) {
-        layer->m_isDeploying = 0;
-      }
-      return true;
+    case 0x40000: ResetMineLayer(); return true;
     default: return false;
   }
 }

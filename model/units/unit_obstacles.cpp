@@ -92,15 +92,35 @@ bool CUnit::CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, 
   const float tx = m_x + move * std::sin(m_heading);
   const float ty = m_y + move * std::cos(m_heading);
   const float kept = *factor;
-  const int moverClass = vehicle->GetMoverClass();
-  const float length = std::hypot(tx - m_x, ty - m_y);
-  const int steps = static_cast<int>(length) / 10;
   CTerrain* found = nullptr;
   int foundIndex = -99;
   bool stops = false;
   float stopX = tx;
   float stopY = ty;
-  for (int i = 0; i <= steps + 1 && !stops; ++i) {
+  if (!ScanTerrainOnLeg(tx, ty, map, terrain, vehicle, &found, &foundIndex, &stops, &stopX, &stopY, factor)) {
+    *factor = kept;
+    return false;
+  }
+  if (!stops) return false;
+  qor::BreachTarget breach;
+  if (FindBreachTarget(vehicle, nullptr, map, &breach) &&
+      StartTerrainBreach(flags, stopX, stopY, map, db, vehicle, found, foundIndex, unitIndex, arrayIndex)) {
+    return true;
+  }
+  *flags |= kBlocked;
+  return HaltAtObstruction(gameTime, stopX, stopY, map, db, nullptr, vehicle, dt, false, unitIndex,
+                           arrayIndex);
+}
+
+bool CUnit::ScanTerrainOnLeg(float tx, float ty, CQorGameMap* map, CTerrainArray* terrain, CVehicle* vehicle,
+                             CTerrain** area, int* areaIndex, bool* stops, float* stopX, float* stopY,
+                             float* factor) const {
+  const int moverClass = vehicle->GetMoverClass();
+  const float length = std::hypot(tx - m_x, ty - m_y);
+  const int steps = static_cast<int>(length) / 10;
+  CTerrain* found = nullptr;
+  *stops = false;
+  for (int i = 0; i <= steps + 1 && !*stops; ++i) {
     float sx = tx;
     float sy = ty;
     if (i <= steps && length > 0.0f) {
@@ -115,36 +135,22 @@ bool CUnit::CheckTerrainAhead(CTimeSpan gameTime, int* flags, CQorGameMap* map, 
       if (at < 0) continue;
       found = terrain->m_areas.GetAt(at);
       if (!found) continue;
-      foundIndex = at;
+      *areaIndex = at;
     }
     // A lane through the area lets the unit pass as if nothing were there.
-    if (found->m_breaches.FindBreachAt(sx, sy) >= 0) {
-      found = nullptr;
-      break;
-    }
+    if (found->m_breaches.FindBreachAt(sx, sy) >= 0) return false;
     if (f > 0.0f) {
       *factor = std::min(*factor, f);
     } else if (vehicle->IsTerrainImpassable(found, map)) {
-      stops = true;
-      stopX = sx;
-      stopY = sy;
+      *stops = true;
+      *stopX = sx;
+      *stopY = sy;
     } else {
       *factor = 1.0f;
     }
   }
-  if (!found) {
-    *factor = kept;
-    return false;
-  }
-  if (!stops) return false;
-  qor::BreachTarget breach;
-  if (FindBreachTarget(vehicle, nullptr, map, &breach) &&
-      StartTerrainBreach(flags, stopX, stopY, map, db, vehicle, found, foundIndex, unitIndex, arrayIndex)) {
-    return true;
-  }
-  *flags |= kBlocked;
-  return HaltAtObstruction(gameTime, stopX, stopY, map, db, nullptr, vehicle, dt, false, unitIndex,
-                           arrayIndex);
+  *area = found;
+  return found != nullptr;
 }
 
 bool CUnit::HaltAtObstruction(CTimeSpan gameTime, float contactX, float contactY, CQorGameMap* map,

@@ -207,6 +207,10 @@ bool CUnit::CheckEmplaced(bool anyState) const {
   return !e || e->m_isEmplaced;
 }
 
+void CUnit::ForwardToCapabilities(qor::UnitMenu* menu) const {
+  if (m_capabilities) m_capabilities->BuildMenu(menu);
+}
+
 bool CUnit::IsGeneratingSmoke() const {
   const auto* smoker = static_cast<CUCapSmoker*>(m_capabilities->FindCapability(qor::vcap::kSmoker));
   return smoker && smoker->m_isSmoking;

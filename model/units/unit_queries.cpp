@@ -385,6 +385,25 @@ bool CUnit::CanUploadAmmo() const {
   return ifc && ifc->HasAmmunition();
 }
 
+bool CUnit::CanTransferAmmo(CUnit* receiver, CQorDatabase* db) {
+  // A carrier passing rounds to itself would count a transfer that moved
+  // nothing.
+  if (!receiver || receiver == this) return false;
+  CUnitCapability* carrier = m_capabilities->FindCapability(qor::vcap::kDFAmmoCarrier);
+  if (!carrier) carrier = m_capabilities->FindCapability(qor::vcap::kIFAmmoCarrier);
+  return carrier && receiver->CanTakeAmmunitionFrom(carrier, db);
+}
+
+bool CUnit::CanTakeAmmunitionFrom(CUnitCapability* supplier, CQorDatabase* db) {
+  CVehicle* vehicle = GetVehicle(db);
+  if (!supplier || !m_weapons || !vehicle || !vehicle->m_weapons) return false;
+  // Both take their share: the hull's weapons first, then the turret's
+  // weapons, guns and carriers behind the capabilities.
+  const bool weapons = m_weapons->ResupplyFrom(supplier, vehicle->m_weapons.get(), 1);
+  const bool capabilities = m_capabilities->ResupplyFrom(supplier, vehicle, db);
+  return weapons || capabilities;
+}
+
 namespace {
 
 CUCapIndirectFire* IndirectFire(const CUnitCapArray& caps) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "model/battlefield/breach.h"
@@ -199,21 +200,33 @@ TEST_F(Engineering, StatusTextsAndNothingLeft) {
   EXPECT_EQ(layer.GetStatusText(), "- Deploying mines\r\n- Time to deploy: 7 s\r\n");
 }
 
-TEST_F(Engineering, MineLayerRangeAndAllFieldsAtOnce) {
-  auto layerRecord = std::make_unique<CVCapMineLayer>();
-  layerRecord->m_timeToDeploy = 20;
-  layerRecord->m_useMinRange = 1;
-  layerRecord->m_maxRange = 50;
-  layerRecord->m_width = 10;
-  layerRecord->m_length = 30;
-  layerRecord->m_density = 60;
-  layerRecord->m_numberOfMines = 3;
-  layerRecord->m_reservedFlag = 1;
-  layerRecord->m_reservedValue = 7;
-  fixture.Vehicle(0)->m_capabilities->Add(std::move(layerRecord));
-  auto u = UnitAt(20.0f, 20.0f, {});
+// A halted unit at (20, 20) whose vehicle lays three 10 x 30 fields within 50
+// map units, 20 s after the order.
+std::unique_ptr<CUnit> MineLayerAt20(PlayDatabase& fixture) {
+  if (!fixture.Vehicle(0)->FindCapability(vcap::kMineLayer)) {
+    auto layerRecord = std::make_unique<CVCapMineLayer>();
+    layerRecord->m_timeToDeploy = 20;
+    layerRecord->m_useMinRange = 1;
+    layerRecord->m_maxRange = 50;
+    layerRecord->m_width = 10;
+    layerRecord->m_length = 30;
+    layerRecord->m_density = 60;
+    layerRecord->m_numberOfMines = 3;
+    layerRecord->m_reservedFlag = 1;
+    layerRecord->m_reservedValue = 7;
+    fixture.Vehicle(0)->m_capabilities->Add(std::move(layerRecord));
+  }
+  auto u = std::make_unique<CUnit>(&fixture.db, 0);
+  u->m_x = u->m_y = 20.0f;
+  u->m_path->RemoveAll();
+  u->m_path->Add(std::make_unique<CNode>(20.0f, 20.0f, nullptr));
   u->m_path->GetAt(0)->AddNodeOrder(node_order::kStop);
   u->m_stopped = 1;
+  return u;
+}
+
+TEST_F(Engineering, MineLayerRangeAndAllFieldsAtOnce) {
+  auto u = MineLayerAt20(fixture);
   auto* layer = dynamic_cast<CUCapMineLayer*>(u->m_capabilities->FindCapability(vcap::kMineLayer));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->m_minefieldsRemaining, 3);
@@ -222,6 +235,17 @@ TEST_F(Engineering, MineLayerRangeAndAllFieldsAtOnce) {
   EXPECT_FALSE(u->DeployMinesAt(71.0f, 20.0f, nullptr, nullptr, db, 0, 0)) << "beyond the range";
   EXPECT_TRUE(u->DeployMinesAt(20.0f, 30.5f, nullptr, nullptr, db, 0, 0)) << "just beyond the width";
   EXPECT_EQ(layer->m_deployCountdown, 20);
+
+  // Cancelling the unit's mine laying stops the deployment; the same order
+  // may then be given again.
+  int cu = 0;
+  int ca = 0;
+  int cs = 0;
+  EXPECT_TRUE(u->CancelCommand(&units, db, 0x40000, &cu, &ca, &cs));
+  EXPECT_EQ(layer->m_isDeploying, 0);
+  EXPECT_EQ(std::make_tuple(cu, ca, cs), std::make_tuple(-99, -99, -99));
+  EXPECT_TRUE(u->DeployMinesAt(20.0f, 30.5f, nullptr, nullptr, db, 0, 0));
+  EXPECT_EQ(layer->m_isDeploying, 1);
 
   std::vector<std::string> laid;
   FakeDocument document(laid);
@@ -236,6 +260,51 @@ TEST_F(Engineering, MineLayerRangeAndAllFieldsAtOnce) {
   EXPECT_EQ(layer->m_minefieldsRemaining, 0);
   EXPECT_EQ(layer->m_isDeploying, 0);
   EXPECT_EQ(layer->m_deployTime.GetTotalSeconds(), 86313600);
+  fixture.app.documentServices = &ground;
+}
+
+// The builder's test clock digs in and out at once, takes the plain time to
+// deploy whatever the crew's skill, and uses the minefields up without laying
+// any; the game's clock does neither.
+TEST_F(Engineering, BuilderClockSkipsTheWaitsAndLaysNoFields) {
+  std::vector<std::string> laid;
+  FakeDocument document(laid);
+  fixture.app.documentServices = &document;
+  fixture.app.State().skill[0] = 0;  // half the training factor
+  struct Case {
+    bool builder;
+    int emplaceCountdown, displaceCountdown, deployCountdown;
+    size_t fieldsLaid;
+  };
+  for (const Case& c : {Case{false, 60, 20, 40, 3}, Case{true, 0, 0, 20, 0}}) {
+    SCOPED_TRACE(c.builder ? "builder" : "game");
+    fixture.app.State().builder = c.builder;
+    laid.clear();
+    auto u = UnitAt(20.0f, 20.0f, {{80.0f, 20.0f}});
+    CUCapEmplace* e = Emplace(*u);
+    e->SetEmplacedNow(false);
+    u->Halt(0, 0, db);
+    EXPECT_EQ(e->m_emplaceCountdown, c.emplaceCountdown);
+    EXPECT_EQ(e->m_isEmplaced, c.builder ? 1 : 0);
+    e->SetEmplacedNow(true);
+    u->ResumeFromStop(0, 0, db, false);
+    EXPECT_EQ(e->m_displaceCountdown, c.displaceCountdown);
+    EXPECT_EQ(e->m_isDisplacing, c.builder ? 0 : 1);
+    EXPECT_EQ(e->m_isEmplaced, 0);
+
+    auto layerUnit = MineLayerAt20(fixture);
+    auto* layer = dynamic_cast<CUCapMineLayer*>(layerUnit->m_capabilities->FindCapability(vcap::kMineLayer));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layerUnit->DeployMinesAt(20.0f, 40.0f, nullptr, nullptr, db, 0, 0));
+    EXPECT_EQ(layer->m_deployCountdown, c.deployCountdown);
+    layer->Update(0, c.deployCountdown, CTimeSpan(), &flat.map, db, nullptr, 0.0f, layerUnit.get(), &units, 0,
+                  0);
+    layer->Update(0, 1, CTimeSpan(), &flat.map, db, nullptr, 0.0f, layerUnit.get(), &units, 0, 0);
+    EXPECT_EQ(laid.size(), c.fieldsLaid);
+    EXPECT_EQ(layer->m_minefieldsRemaining, 0);
+    EXPECT_EQ(layer->m_isDeploying, 0);
+  }
+  fixture.app.State().builder = false;
   fixture.app.documentServices = &ground;
 }
 

@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_type.h"
+#include "model/equipment/vcap_fire_support.h"
+#include "model/equipment/vcap_mobility.h"
 #include "model/equipment/vcap_radar.h"
 #include "model/forces/unit_ref_array.h"
 #include "model/units/ucap_engineering.h"
+#include "model/units/ucap_indirect_fire.h"
+#include "model/units/ucap_support.h"
 #include "model/units/unit.h"
+#include "tests/model/battlefield/ground_fixtures.h"
 #include "tests/model/units/unit_fixtures.h"
 #include "tests/model/units/unit_play_fixtures.h"
 
@@ -48,13 +57,15 @@ class Radars : public ::testing::Test {
   }
   // Whether the observer's capabilities find the target; `identified`
   // tells how.
-  bool Finds(bool* identified = nullptr) {
+  bool Finds(bool* identified = nullptr, int targetClass = 1) {
     observer->m_detections = std::make_unique<CUnitRefArray>();
     RadarQuery q;
     q.observer = observer.get();
     q.target = target.get();
-    q.observerVehicle = q.targetVehicle = fixture.Vehicle(0);
-    q.observerClass = q.targetClass = 1;
+    q.observerVehicle = fixture.Vehicle(0);
+    q.targetVehicle = fixture.Vehicle(target->m_vehicleIndex);
+    q.observerClass = 1;
+    q.targetClass = targetClass;
     q.map = &flat.map;
     q.targetUnit = 3;
     q.targetArray = 0;
@@ -157,6 +168,136 @@ TEST_F(Radars, DetectorHearsRadiatingRadarsByTheirSignature) {
   EXPECT_EQ(observer->m_detections->GetAt(0)->m_range, 45);
   record->m_signatureStrength = 1.5f;
   EXPECT_FALSE(Finds()) << "60";
+}
+
+// The water, counterfire and air radars each pick their targets and one of
+// their two parameter sets: set 1 reaches 50, set 2 only 30, so a target 40
+// away is found through set 1 alone and one 20 away through either. The
+// target is a unit of the play database's second vehicle, given what the
+// case needs; the observer's ground radar stays off. The far point's water
+// lies under a marsh listed before it.
+TEST_F(Radars, WaterCounterfireAndAirRadarsPickTheirTargetsAndSets) {
+  CElevationMap& ground = *flat.map.GetElevationMap();
+  AddType(ground, "Marsh", 1.0f, 0.7f, 0);
+  AddArea(ground, ground.GetTerrain()->m_types.GetSize() - 1, 55, 10, 70, 30);  // over the far point
+  CTerrainType* water = AddType(ground, "Water", 1.0f, 0.5f, 0, false, true);
+  AddArea(ground, ground.GetTerrain()->m_types.GetSize() - 1, 35, 10, 70, 30);  // under both points
+
+  enum Radar { kWater, kCounterfire, kAir };
+  enum Expect { kNone, kSet1, kSet2 };
+  struct Case {
+    const char* what;
+    Radar radar;
+    int targetClass;
+    std::function<void(CVehicleCapArray&)> give;  // the target vehicle's capabilities
+    std::function<void(CUnit&)> state;            // then the target unit's
+    Expect expect;
+  };
+  auto nothing = [](CVehicleCapArray&) {};
+  auto asIs = [](CUnit&) {};
+  auto waterOf = [water](float moveFactor) {
+    return [water, moveFactor](CUnit&) { water->m_moveFactor = moveFactor; };
+  };
+  auto gun = [](bool moving, int highAngle) {
+    return [moving, highAngle](CVehicleCapArray& caps) {
+      std::unique_ptr<CVCapIndirectFire> record =
+          moving ? std::make_unique<CVCapMovingIndirectFire>() : std::make_unique<CVCapIndirectFire>();
+      record->m_highAngle = highAngle;
+      caps.Add(std::move(record));
+    };
+  };
+  auto cycle = [](bool loading, bool shot) {
+    return [loading, shot](CUnit& u) {
+      auto* fire = dynamic_cast<CUCapIndirectFire*>(u.m_capabilities->FindCapability(vcap::kIndirectFire));
+      if (!fire)
+        fire = dynamic_cast<CUCapIndirectFire*>(u.m_capabilities->FindCapability(vcap::kMovingIndirectFire));
+      ASSERT_NE(fire, nullptr);
+      fire->m_cycle.firing = loading;
+      fire->m_cycle.ready = shot;
+    };
+  };
+  auto wing = [](bool fixed) {
+    return [fixed](CVehicleCapArray& caps) {
+      if (fixed) {
+        caps.Add(std::make_unique<CVCapFixedWing>());
+      } else {
+        caps.Add(std::make_unique<CVCapRotaryWing>());
+      }
+    };
+  };
+  auto flying = [](int height) {
+    return [height](CUnit& u) {
+      if (auto* f = dynamic_cast<CUCapFixedWing*>(u.m_capabilities->FindCapability(vcap::kFixedWing))) {
+        f->m_heightAboveGround = height;
+        f->m_altitude = height;
+      }
+      if (auto* r = dynamic_cast<CUCapRotaryWing*>(u.m_capabilities->FindCapability(vcap::kRotaryWing))) {
+        r->m_heightAboveGround = height;
+        r->m_altitude = height;
+      }
+    };
+  };
+  const Case cases[] = {
+      {"amphibious on shallow water", kWater, 0x10, nothing, waterOf(0.5f), kSet1},
+      {"deep-water boat on deep water", kWater, 0x20, nothing, waterOf(-1.0f), kSet2},
+      {"a ground vehicle on water", kWater, 0x1, nothing, waterOf(0.5f), kNone},
+      {"amphibious on land", kWater, 0x10, nothing, [](CUnit& u) { u.m_y = 45.0f; }, kNone},
+      {"high-angle gun shooting", kCounterfire, 0x1, gun(false, 1), cycle(false, true), kSet1},
+      {"low-angle gun shooting", kCounterfire, 0x1, gun(false, 0), cycle(false, true), kSet2},
+      {"a gun loading, not shooting", kCounterfire, 0x1, gun(false, 1), cycle(true, false), kNone},
+      {"an idle gun", kCounterfire, 0x1, gun(false, 1), cycle(false, false), kNone},
+      {"a gun shooting on the move", kCounterfire, 0x1, gun(true, 1), cycle(false, true), kSet1},
+      {"no gun", kCounterfire, 0x1, nothing, asIs, kNone},
+      {"rotary wing in its band", kAir, 0x4, wing(false), flying(60), kSet1},
+      {"rotary wing below its band", kAir, 0x4, wing(false), flying(5), kNone},
+      {"rotary wing above its band", kAir, 0x4, wing(false), flying(101), kNone},
+      {"fixed wing in its band", kAir, 0x8, wing(true), flying(60), kSet2},
+      {"fixed wing below its band", kAir, 0x8, wing(true), flying(40), kNone},
+      {"fixed wing, no ceiling", kAir, 0x8, wing(true), flying(5000), kSet2},
+      {"a ground vehicle", kAir, 0x1, nothing, asIs, kNone},
+  };
+  CVehicle& sensorVehicle = *fixture.Vehicle(0);
+  CVehicle& targetVehicle = *fixture.Vehicle(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<CVCapWaterRadar> sensor;
+    switch (c.radar) {
+      case kWater: sensor = std::make_unique<CVCapWaterRadar>(); break;
+      case kCounterfire: sensor = std::make_unique<CVCapCounterfireRadar>(); break;
+      case kAir: {
+        auto air = std::make_unique<CVCapAirRadar>();
+        air->m_minDetectAltitude = 10;
+        air->m_maxDetectAltitude = 100;
+        air->m_minDetectAltitude2 = 50;
+        sensor = std::move(air);
+        break;
+      }
+    }
+    sensor->m_range = 50.0f;
+    sensor->m_ignoreLOS = 1;
+    sensor->m_range2 = 30.0f;
+    sensor->m_ignoreLOS2 = 1;
+    const int kind = sensor->GetTypeBit();
+    sensorVehicle.m_capabilities->Add(std::move(sensor));
+    targetVehicle.m_capabilities->RemoveAll();
+    c.give(*targetVehicle.m_capabilities);
+
+    observer = Halted(20.0f, 20.0f);
+    auto* radar = dynamic_cast<CUCapRadar*>(observer->m_capabilities->FindCapability(kind));
+    ASSERT_NE(radar, nullptr);
+    radar->m_isRadiating = 1;
+    bool found[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      target = std::make_unique<CUnit>(db, 1);
+      target->m_x = i == 0 ? 60.0f : 40.0f;
+      target->m_y = 20.0f;
+      c.state(*target);
+      found[i] = Finds(nullptr, c.targetClass);
+    }
+    EXPECT_EQ(found[0], c.expect == kSet1) << "40 away";
+    EXPECT_EQ(found[1], c.expect != kNone) << "20 away";
+    sensorVehicle.m_capabilities->RemoveAt(sensorVehicle.m_capabilities->GetSize() - 1);
+  }
 }
 
 }  // namespace

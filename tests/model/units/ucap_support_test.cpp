@@ -279,6 +279,37 @@ TEST_F(Support, AmmunitionEntriesOutsideOrEmptyAreSkipped) {
   EXPECT_EQ(carrier->m_entries[1]->number, 0) << "nothing to take from an empty entry";
 }
 
+// An upload: the carrier's rounds fill the receiver's weapons up to their
+// load and leave the carrier; a unit without a carrier, or a carrier facing
+// itself, passes nothing.
+TEST_F(Support, UploadFillsTheReceiversWeapons) {
+  auto* record = Give(std::make_unique<CVCapDFAmmoCarrier>());
+  record->m_entries.push_back(std::make_unique<AmmoEntry>(AmmoEntry{1, 5}));
+  fixture.Vehicle(0)->m_weapons->GetAt(1)->m_ammunition = 10;
+  auto supplier = UnitAt(20.0f, 20.0f, true);
+  auto receiver = UnitAt(30.0f, 20.0f, true);
+  auto* stock =
+      dynamic_cast<CUCapDFAmmoCarrier*>(supplier->m_capabilities->FindCapability(vcap::kDFAmmoCarrier));
+  ASSERT_NE(stock, nullptr);
+  receiver->m_weapons->GetAt(1)->m_rounds = 7;
+
+  EXPECT_TRUE(supplier->CanTransferAmmo(receiver.get(), db));
+  EXPECT_EQ(receiver->m_weapons->GetAt(1)->m_rounds, 10);
+  EXPECT_EQ(stock->m_entries[0]->number, 2);
+  receiver->m_weapons->GetAt(1)->m_rounds = 0;
+  EXPECT_TRUE(supplier->CanTransferAmmo(receiver.get(), db));
+  EXPECT_EQ(receiver->m_weapons->GetAt(1)->m_rounds, 2) << "never more than the carrier holds";
+  EXPECT_EQ(stock->m_entries[0]->number, 0);
+
+  stock->m_entries[0]->number = 5;
+  EXPECT_FALSE(supplier->CanTransferAmmo(supplier.get(), db));
+  EXPECT_EQ(stock->m_entries[0]->number, 5);
+  EXPECT_FALSE(supplier->CanTransferAmmo(nullptr, db));
+  auto team = std::make_unique<CUnit>(db, 1);
+  EXPECT_FALSE(team->CanTransferAmmo(receiver.get(), db)) << "no carrier";
+  EXPECT_FALSE(receiver->CanTakeAmmunitionFrom(stock, nullptr)) << "no database";
+}
+
 // A hit on an unprotected carrier kills the first unit aboard that the
 // weapon's table lets it kill, and only that one.
 TEST_F(Support, HitsOnTheCarrierReachTheCargo) {

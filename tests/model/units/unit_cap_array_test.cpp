@@ -23,6 +23,7 @@
 #include "model/units/ucap_radar.h"
 #include "model/units/ucap_support.h"
 #include "model/units/ucap_turret.h"
+#include "model/units/unit.h"
 #include "model/units/unit_menu.h"
 #include "tests/model/archive_bytes.h"
 
@@ -454,10 +455,13 @@ TEST_F(Capabilities, ContextMenu) {
     EXPECT_TRUE(first->Popup("&SOP")->HasCommand(33020));
   }
   {
+    // Handed over by the unit itself.
     auto menu = UnitContextMenu();
-    ListOf({Make<CUCapEmplace>(), Make<CUCapMineLayer>(), Make<CUCapDFAmmoCarrier>(),
-            Make<CUCapIFAmmoCarrier>(), Make<CUCapSmoker>(), Make<CUCapRadar>(), Make<CUCapRadarDetector>()})
-        ->BuildMenu(menu.get());
+    CUnit unit;
+    unit.m_capabilities = ListOf({Make<CUCapEmplace>(), Make<CUCapMineLayer>(), Make<CUCapDFAmmoCarrier>(),
+                                  Make<CUCapIFAmmoCarrier>(), Make<CUCapSmoker>(), Make<CUCapRadar>(),
+                                  Make<CUCapRadarDetector>()});
+    unit.ForwardToCapabilities(menu.get());
     FakeMenu* first = menu->items[0].popup.get();
     auto commands = [](FakeMenu* popup) {
       std::vector<int> c;
