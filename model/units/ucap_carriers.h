@@ -195,7 +195,14 @@ class CUCapVehicleCarrier : public CUCapPersonnelCarrier {
   int GetLoadWeight(qor::UnitsComponent* units, CQorDatabase* db) override;
   // What the cargo adds to the target size, when carried outside.
   float GetVolumeAddition(CVehicle* vehicle, CQorDatabase* db, qor::UnitsComponent* units) override;
-  std::string GetStatusText(const CVCapVehicleCarrier* vcap, qor::UnitsComponent* units) const;
+  // The mounting code asks every carrier through these: a vehicle carrier
+  // answers by its number, weight and area limits and its cargo kinds; a
+  // record of another kind answers no.
+  std::string GetStatusText(CVCapPersonnelCarrier* vcap, qor::UnitsComponent* units) const override;
+  bool HasRoom(qor::UnitsComponent* units, CQorDatabase* db, const CVCapPersonnelCarrier* vcap,
+               bool onlyIfEmpty, int* bits) const override;
+  bool CanTake(const CVCapPersonnelCarrier* vcap, const CUnit* cargo, qor::UnitsComponent* units,
+               CQorDatabase* db) const override;
   // The loading sequence runs halted, or on the move where the vehicle
   // allows it.
   int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,

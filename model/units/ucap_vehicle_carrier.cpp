@@ -235,10 +235,27 @@ int CUCapVehicleCarrier::CanCarry(const CVCapVehicleCarrier* vcap, const CUnit* 
   return 1;
 }
 
-std::string CUCapVehicleCarrier::GetStatusText(const CVCapVehicleCarrier* vcap,
+std::string CUCapVehicleCarrier::GetStatusText(CVCapPersonnelCarrier* vcap,
                                                qor::UnitsComponent* units) const {
-  if (!vcap) return {};
-  return StatusText(vcap->m_numberOfDismounts, "personnel/equipment", units);
+  const auto* own = dynamic_cast<const CVCapVehicleCarrier*>(vcap);
+  if (!own) return {};
+  return StatusText(own->m_numberOfDismounts, "personnel/equipment", units);
+}
+
+// The load sums walk the cargo without changing it; CanAccept and CanCarry
+// are not const only because those sums are shared with the update.
+bool CUCapVehicleCarrier::HasRoom(qor::UnitsComponent* units, CQorDatabase* db,
+                                  const CVCapPersonnelCarrier* vcap, bool onlyIfEmpty, int* bits) const {
+  const auto* own = dynamic_cast<const CVCapVehicleCarrier*>(vcap);
+  if (!own || (onlyIfEmpty && !m_carried.IsEmpty())) return false;
+  return const_cast<CUCapVehicleCarrier*>(this)->CanAccept(own, false, bits, nullptr, nullptr, units, db) !=
+         0;
+}
+
+bool CUCapVehicleCarrier::CanTake(const CVCapPersonnelCarrier* vcap, const CUnit* cargo,
+                                  qor::UnitsComponent* units, CQorDatabase* db) const {
+  const auto* own = dynamic_cast<const CVCapVehicleCarrier*>(vcap);
+  return own && const_cast<CUCapVehicleCarrier*>(this)->CanCarry(own, cargo, units, db) != 0;
 }
 
 int CUCapVehicleCarrier::Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map,

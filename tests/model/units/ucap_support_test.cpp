@@ -199,6 +199,23 @@ TEST_F(Support, VehicleCarrierLimitsAndStatus) {
   record.m_carrierFlags = 0;
   EXPECT_EQ(carrier.CanAccept(&record, false, &bits, nullptr, nullptr, &units, db), 1);
   EXPECT_EQ(bits, record.GetCarryKinds());
+
+  // Mounting asks every carrier the personnel carrier's questions: a vehicle
+  // carrier answers them by its own limits and takes vehicles.
+  const CUCapPersonnelCarrier& asked = carrier;
+  int askedBits = 0;
+  EXPECT_TRUE(asked.HasRoom(&units, db, &record, false, &askedBits)) << "no limits set";
+  EXPECT_EQ(askedBits, record.GetCarryKinds());
+  EXPECT_FALSE(asked.HasRoom(&units, db, &record, true, nullptr)) << "not empty";
+  EXPECT_TRUE(asked.CanTake(&record, tank.get(), &units, db)) << "a vehicle boards a vehicle carrier";
+  record.m_carrierFlags = CVCapVehicleCarrier::kNumberLimit;
+  EXPECT_FALSE(asked.HasRoom(&units, db, &record, false, nullptr)) << "two of two aboard";
+  EXPECT_FALSE(asked.CanTake(&record, tank.get(), &units, db));
+  record.m_carrierFlags = CVCapVehicleCarrier::kDismountsOnly;
+  EXPECT_FALSE(asked.CanTake(&record, tank.get(), &units, db)) << "dismounts only";
+  CVCapPersonnelCarrier personnelRecord;
+  personnelRecord.m_numberOfDismounts = 5;
+  EXPECT_FALSE(asked.HasRoom(&units, db, &personnelRecord, false, nullptr)) << "another kind's record";
 }
 
 // A carrier whose cargo names itself and, through a second carrier, itself
