@@ -36,11 +36,14 @@
 #include "model/orders/formation_order.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/order.h"
+#include "model/orders/order_services.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tests/model/archive_bytes.h"
+#include "tests/model/units/combat_fixtures.h"
 
 namespace qor::fuzz {
 
@@ -267,6 +270,39 @@ int Hierarchy(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// A peer's unit-destroyed or engagement record (the first byte chooses,
+// the rest is the record) applied to a fresh two-unit multiplayer game: an
+// enemy shooter known to both players and our own unit.
+int SyncRecords(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  testing::CombatScene scene;
+  scene.fixture.app.State().multiplayerSession = true;
+  CGlobalMap global;
+  for (auto [shared, side] : {std::pair{5, 1}, std::pair{6, 0}}) {
+    auto e = std::make_unique<CGlobalIndex>();
+    e->m_localIndex = 0;
+    e->m_localSub = 0;
+    e->m_localOwner = side;
+    e->m_globalIndex = shared;
+    e->m_globalSub = 0;
+    e->m_globalOwner = side;
+    global.Add(std::move(e));
+  }
+  scene.units.globalMap = &global;
+  scene.Place(0, 1, 60, 80);
+  scene.Place(0, 0, 20, 80);
+  OrderServices services;
+  services.units = &scene.units;
+  services.db = scene.db;
+  services.map = &scene.flat.map;
+  if (data[0] & 1) {
+    (void)ApplyUnitDestroyedRecord(data + 1, size - 1, services);
+  } else {
+    (void)ApplyEngagementRecord(data + 1, size - 1, services);
+  }
+  return 0;
+}
+
 int FormationTemplates(const uint8_t* data, size_t size) {
   Place("fuzz.frm", data, size);
   CFormationTemplateArray list;
@@ -404,12 +440,12 @@ int HtmlTemplate(const uint8_t* data, size_t size) {
 
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
-      {"wep", Weapons},         {"veh", Vehicles},      {"pca", Pieces},    {"smg", Sounds},
-      {"dbs", Database},        {"emp", Elevation},     {"gmp", GameMap},   {"env", Environment},
-      {"aim", HelpMap},         {"map", TileMap},       {"bmp", Bitmap},    {"wav", Wave},
-      {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles}, {"hoa", Holes},
-      {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs}, {"frm", FormationTemplates},
-      {"ord", OperationsOrder}, {"hra", Hierarchy},
+      {"wep", Weapons},         {"veh", Vehicles},      {"pca", Pieces},      {"smg", Sounds},
+      {"dbs", Database},        {"emp", Elevation},     {"gmp", GameMap},     {"env", Environment},
+      {"aim", HelpMap},         {"map", TileMap},       {"bmp", Bitmap},      {"wav", Wave},
+      {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles},   {"hoa", Holes},
+      {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs},   {"frm", FormationTemplates},
+      {"ord", OperationsOrder}, {"hra", Hierarchy},     {"syn", SyncRecords},
   };
   return targets;
 }

@@ -23,6 +23,7 @@
 #include "model/orders/order.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/units/sync_records.h"
 #include "model/units/unit_array.h"
 #include "tests/model/equipment/equipment_files.h"
 #include "tools/mapgen/map_generator.h"
@@ -141,6 +142,15 @@ int main(int argc, char** argv) {
   company->AdoptChild(std::move(platoon));
   force.AdoptCompany(std::move(company));
   WriteFile(out / "hra" / "seed.hra", force);
+
+  // Peer records, each behind the byte that chooses its kind: our unit hit
+  // by the known enemy shooter, and that shooter destroyed.
+  std::vector<uint8_t> engagement{0};
+  for (uint8_t b : qor::EncodeEngagement({{5, 0, 1}, {6, 0, 0}, 0, 1, 1, 40})) engagement.push_back(b);
+  WriteBytes(out / "syn" / "engagement.bin", engagement);
+  std::vector<uint8_t> destroyed{1};
+  for (uint8_t b : qor::EncodeUnitDestroyed({5, 0, 1})) destroyed.push_back(b);
+  WriteBytes(out / "syn" / "destroyed.bin", destroyed);
 
   // Formation templates, a platoon's and a company's, and an operations order.
   CFormationTemplateArray templates;
