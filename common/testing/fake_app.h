@@ -95,6 +95,7 @@ class FakeApp : public AppServices {
   DocumentServices* GetDocumentServices() override { return documentServices; }
   HolesComponent* GetHolesComponent() override { return holesComponent; }
   CQorDatabase* GetDatabase() override { return database; }
+  CQorGameMap* GetGameMap() override { return gameMap; }
   void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override {
     syncSent.push_back({type, payload});
   }
@@ -166,6 +167,7 @@ class FakeApp : public AppServices {
   // Scripted components a test installs; not owned.
   UnitsComponent* unitsComponent = nullptr;
   DocumentServices* documentServices = nullptr;
+  CQorGameMap* gameMap = nullptr;
   HolesComponent* holesComponent = nullptr;
   CQorDatabase* database = nullptr;  // the open document's
   // The state-synchronisation payloads sent, with their message types.

@@ -164,7 +164,19 @@ int CHierarchyCompany::SetPath(const CNodeArray& nodes, const qor::OrderServices
 
 void CHierarchyCompany::TickSuppressOrder(const qor::OrderServices& services) {
   ForEachPlatoon([&](CHierarchyPlatoon& p, int) { p.TickSuppressOrder(services); });
-  CHierarchyPlatoon::TickSuppressOrder(services);
+  TickOwnSuppressOrder(services);
+}
+
+void CHierarchyCompany::TickOwnSuppressOrder(const qor::OrderServices& services) {
+  CUnitOrder* order = m_orders->FindByMask(qor::order_type::kSuppress);
+  if (!order || order->Tick(this, services) != 0) return;
+  // Found again by identity: the tick may have changed the list.
+  for (int i = 0; i < m_orders->GetSize(); ++i) {
+    if (m_orders->GetAt(i) == order) {
+      m_orders->RemoveAt(i);
+      break;
+    }
+  }
 }
 
 void CHierarchyCompany::SetSuppressPoint(qor::UnitsComponent* units, float x, float y, float value) {

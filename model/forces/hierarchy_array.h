@@ -87,6 +87,9 @@ class CHierarchyArray : public CHierarchyCompany {
   // --- leaders ----------------------------------------------------------------------
   // Own flag, then every child in one walk (elements cleared, nodes recursing).
   int ClearLeaders(qor::UnitsComponent* units, CHierarchyArray* array) override;
+  // The company's election; as the clearing reaches the company children too,
+  // they elect again as well.
+  void ElectLeaders(CHierarchyArray* array, qor::UnitsComponent* units) override;
   // Clears every leader, has each platoon and company child elect, then sets
   // the fire-direction flags of the units their container directs.
   virtual void ElectAllLeaders(CQorDatabase* db, qor::UnitsComponent* units);

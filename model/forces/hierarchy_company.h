@@ -194,6 +194,9 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   int GetHierarchyMenuId() const override { return 280; }
 
  protected:
+  // Ticks the node's own first suppress order once and removes that order
+  // alone when it reports itself finished (a platoon drops every one).
+  void TickOwnSuppressOrder(const qor::OrderServices& services);
   // The platoon children in child order, with their indices.
   template <class F>
   void ForEachPlatoon(F&& f) const {

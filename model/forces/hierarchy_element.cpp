@@ -215,8 +215,10 @@ int CHierarchyElement::RefreshStateOnce(CHierarchyArray* array, const qor::Order
   if (!changed) return 0;
   if (isNew && m_isLeader) array->ElectAllLeaders(services.db, units);
   array->UpdateElementItem(units, this, level, "");
-  if (!unit) return 0;
-  unit->ClearMarchSpeed();
+  if (unit) unit->ClearMarchSpeed();
+  // The event names the element's unit by its keys: its platoon hears of the
+  // detachment also when the unit itself is gone.
+  if (!units) return 0;
   return units->OrderHierarchyNode(bits, m_unitIndex, m_unitArrayIndex, side, services.map, services.db,
                                    services.obstacles, services.holes);
 }

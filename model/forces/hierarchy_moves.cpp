@@ -145,12 +145,14 @@ int CHierarchyArray::MoveNode(const std::string& dragged, const std::string& tar
   }
   if (top) toTop = 1;
 
-  // The destination takes the moved units under its orders.
+  // The destination takes the moved units under its orders. A recall reaches
+  // only detached elements, so an attached element moved here joins the
+  // orders of the node that now holds it.
   auto recall = [&](const CHierarchyElement& e) {
     if (!e.m_detached) dest->RecallDetachedByName(e.m_name, this, services, qor::echelon::kArray);
   };
   if (element) {
-    recall(*element);
+    if (!element->m_detached) dest->TakeMovedElement(*element, this, services);
   } else {
     for (int i = 0; i < platoon->GetChildCount(); ++i) {
       if (const CHierarchyElement* e = platoon->GetChild(i)) recall(*e);

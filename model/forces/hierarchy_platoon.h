@@ -302,6 +302,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // suits the node's size and C2 mask; its result, 0 without units
   // component or database, for "" or a template that does not suit.
   int ApplyFormationByName(const std::string& name, const qor::OrderServices& services);
+  // The formation order's own placement: the units component places the
+  // node on the template of that name when its kind is the node's unit size.
+  // 1 when applied; 0 without units component, database or such a template.
+  int ApplyFormationTemplate(const std::string& name, const qor::OrderServices& services);
   // The formation of that name (see the source); 1 with an order list.
   int ApplyFormationOrder(const std::string& name, const qor::OrderServices& services, CHierarchyArray* array,
                           bool keep, float x, float y, float heading);
@@ -530,6 +534,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // The element's unit takes the node's path (outside a formation), its
   // march speed and its standing orders.
   void JoinUnitToOrders(const CHierarchyElement& element, const qor::OrderServices& services);
+  // An attached element moved in from another node leaves its old path and
+  // orders for this node's, as a recalled one does. 1 when it joined.
+  int TakeMovedElement(const CHierarchyElement& element, CHierarchyArray* array,
+                       const qor::OrderServices& services);
 
   // --- stored fields ----------------------------------------------------------
   std::string m_natoPiece;

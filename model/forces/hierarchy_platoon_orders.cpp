@@ -191,6 +191,14 @@ int CHierarchyPlatoon::RecallDetachedByName(const std::string& name, CHierarchyA
   return 1;
 }
 
+int CHierarchyPlatoon::TakeMovedElement(const CHierarchyElement& element, CHierarchyArray* array,
+                                        const qor::OrderServices& services) {
+  if (element.m_detached || element.m_destroyed || !services.units || IndexOfChild(&element) < 0) return 0;
+  JoinUnitToOrders(element, services);
+  ReissueAfterRecall(array, services);
+  return 1;
+}
+
 void CHierarchyPlatoon::ReissueAfterRecall(CHierarchyArray* array, const qor::OrderServices& services) {
   const bool deployment = qor::App().IsDeploymentPhase();
   // A node held at a Stop stays held once play has begun.

@@ -126,7 +126,7 @@ void CHierarchyArray::LoadGraphics(const CPieceArray* pieces, float scale, bool 
 void CHierarchyArray::TickSuppressOrder(const qor::OrderServices& services) {
   ForEachCompany([&](CHierarchyCompany& c, int) { c.TickSuppressOrder(services); });
   ForEachPlatoon([&](CHierarchyPlatoon& p, int) { p.TickSuppressOrder(services); });
-  CHierarchyPlatoon::TickSuppressOrder(services);
+  TickOwnSuppressOrder(services);
 }
 
 // --- recall of detached elements -----------------------------------------------------------

@@ -116,6 +116,11 @@ int CHierarchyArray::ClearLeaders(qor::UnitsComponent* units, CHierarchyArray* a
   return GetChildCount();
 }
 
+void CHierarchyArray::ElectLeaders(CHierarchyArray* array, qor::UnitsComponent* units) {
+  CHierarchyCompany::ElectLeaders(array, units);
+  ForEachCompany([&](CHierarchyCompany& c, int) { c.ElectLeaders(array, units); });
+}
+
 void CHierarchyArray::ElectAllLeaders(CQorDatabase* db, qor::UnitsComponent* units) {
   ClearLeaders(units, this);
   // The array's own elements take part in no election.

@@ -201,7 +201,8 @@ int CHierarchyPlatoon::PostTick(const qor::OrderServices& services) {
       }
     }
   }
-  if (!m_path->IsEmpty()) SetPathStart(services.units);
+  // An empty path becomes one node at the leader.
+  SetPathStart(services.units);
   return 1;
 }
 
@@ -324,7 +325,9 @@ int CHierarchyPlatoon::IssuePath(const qor::OrderServices& services, bool keepFo
   if (!services.units || !services.db || !services.map) return 0;
   CHierarchyArray* array = services.units->GetHierarchy(m_side);
   const bool deployment = qor::App().IsDeploymentPhase();
-  if (array) {
+  // A path still being drawn (its last node provisional) is not handed on.
+  const bool building = m_path->m_lastNodeProvisional != 0;
+  if (array && !building) {
     CHierarchyCompany* company = nullptr;
     array->FindPlatoonAndCompany(m_name, &company);
     const CUOrdPlatoonFormation* companyFormation = company ? company->GetFormationOrder() : nullptr;
@@ -470,14 +473,18 @@ int CHierarchyPlatoon::StartOrders(const qor::OrderServices& services, bool skip
   float x = kNone;
   float y = kNone;
   GetLeaderPathPoint(services.units, &x, &y, false);
-  float width = 0.0f;
-  float height = 0.0f;
-  if (qor::GetMapExtent(services.map, &width, &height)) {
-    x = std::clamp(x, 0.0f, width);
-    y = std::clamp(y, 0.0f, height);
+  // Without a leader's point (-99) the path stays where it is: clamped into
+  // the map, "no point" would move it to the map's corner.
+  if (IsValid(x, y)) {
+    float width = 0.0f;
+    float height = 0.0f;
+    if (qor::GetMapExtent(services.map, &width, &height)) {
+      x = std::clamp(x, 0.0f, width);
+      y = std::clamp(y, 0.0f, height);
+    }
+    const CNode* first = m_path->GetAt(0);
+    if (first) m_path->TranslateBy(x - first->m_x, y - first->m_y, services.map);
   }
-  const CNode* first = m_path->GetAt(0);
-  if (first) m_path->TranslateBy(x - first->m_x, y - first->m_y, services.map);
   const CUOrdPlatoonFormation* formation = GetFormationOrder();
   const bool area = formation && qor::area_formation::IsAreaName(formation->m_formationName);
   if (m_path->GetFirstLegHeading() != heading || area) {
@@ -507,6 +514,14 @@ int CHierarchyPlatoon::ApplyFormationByName(const std::string& name, const qor::
   const int c2 = found->m_commandAndControl;
   if (!((c2 <= 0 && m_c2Mask <= 0) || (c2 & m_c2Mask) != 0)) return 0;
   return services.units->ApplyFormationTemplate(*found, this, services);
+}
+
+int CHierarchyPlatoon::ApplyFormationTemplate(const std::string& name, const qor::OrderServices& services) {
+  if (!services.units || !services.db || name.empty()) return 0;
+  const CFormationTemplateArray* templates = services.units->GetFormationTemplates();
+  const CFormationPlatoonTemplate* found = templates ? templates->FindByName(name) : nullptr;
+  if (!found || found->GetKind() != GetUnitSize()) return 0;
+  return services.units->ApplyFormationTemplate(*found, this, services) ? 1 : 0;
 }
 
 int CHierarchyPlatoon::ApplyFormationByIndex(int index, const qor::OrderServices& services,

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
+#include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/orders/node_array.h"
 #include "model/units/unit.h"
 #include "tests/model/forces/tree_fixtures.h"
 #include "tests/model/scenario/fake_document.h"
@@ -119,6 +121,25 @@ TEST(HierarchyMoves, DragsMoveWhereTheTreeAllows) {
   ASSERT_EQ(t.array.MoveNode("p1", "P2", nullptr, nullptr, nullptr, nullptr, &t.units), 1);
   EXPECT_EQ(t.array.FindElementByLabel("p1")->m_isLeader, 0);
   EXPECT_EQ(ForceTree::Shape(t.array), "Force[A Co[A1[a1 a2 ] A2[a3 ] ] P1[p2 p3 p4 ] P2[q1 p1 ] HQ P0[] ]");
+}
+
+TEST(HierarchyMoves, AMovedElementTakesItsNewPlatoonsPath) {
+  ForceTree t;
+  CQorGameMap map;
+  t.app.gameMap = &map;
+  CHierarchyPlatoon* p2 = t.array.FindPlatoon("P2");
+  p2->m_path->RemoveAll();
+  p2->m_path->Add(std::make_unique<CNode>(5.0f, 5.0f, nullptr));
+  p2->m_path->Add(std::make_unique<CNode>(45.0f, 5.0f, nullptr));
+  CUnit& moved = *t.unitList[3];  // "p1" of P1
+  moved.m_x = 20.0f;
+  moved.m_y = 30.0f;
+  moved.m_path->ResetToPoint(20.0f, 30.0f, false);
+  moved.m_path->Add(std::make_unique<CNode>(20.0f, 90.0f, nullptr));  // P1's way
+  ASSERT_EQ(t.array.MoveNode("p1", "P2", nullptr, nullptr, nullptr, nullptr, &t.units), 1);
+  ASSERT_EQ(moved.m_path->GetSize(), 2);
+  EXPECT_EQ(moved.m_path->GetAt(1)->m_x, 60.0f) << "P2's path from the unit's place";
+  EXPECT_EQ(moved.m_path->GetAt(1)->m_y, 30.0f);
 }
 
 TEST(HierarchyMoves, PendingNodesPasteWhereTheirKindFits) {

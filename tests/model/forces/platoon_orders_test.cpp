@@ -135,6 +135,20 @@ TEST(PlatoonOrders, SuppressPointsMatchByX) {
   EXPECT_EQ(platoon.m_orders->FindByMask(qor::order_type::kSuppress), nullptr) << "every suppress order goes";
 }
 
+TEST(PlatoonOrders, CompaniesAndTheArrayDropOnlyTheFinishedSuppressOrder) {
+  CompanyUnits s;
+  for (CHierarchyPlatoon* node :
+       {static_cast<CHierarchyPlatoon*>(s.co), static_cast<CHierarchyPlatoon*>(&s.array)}) {
+    SCOPED_TRACE(node->m_name);
+    node->m_orders->Add(std::make_unique<EndingSuppress>());
+    node->m_orders->Add(std::make_unique<CUOrdSuppress>(30.0f, 9.0f, 1.0f));
+    node->TickSuppressOrder(s.services);
+    ASSERT_EQ(node->m_orders->GetSize(), 1);
+    EXPECT_NE(dynamic_cast<CUOrdSuppress*>(node->m_orders->GetAt(0)), nullptr) << "the later order stays";
+    EXPECT_EQ(dynamic_cast<EndingSuppress*>(node->m_orders->GetAt(0)), nullptr);
+  }
+}
+
 TEST(PlatoonOrders, RecallAndRejoin) {
   CompanyUnits s;
   CHierarchyElement& e3 = s.Named("E3");
@@ -197,6 +211,15 @@ TEST(PlatoonOrders, RefreshStateReportsAndFollowsCarriers) {
     EXPECT_EQ(s.fake.events.size(), 5u);
     EXPECT_EQ(std::get<0>(s.fake.events.front()), 8);
   }
+  {
+    // An element whose unit is gone is detached and its platoon still told.
+    CompanyUnits s;
+    s.fake.eventAnswer = 1;
+    s.fake.units.erase({3, 0, 0});
+    EXPECT_EQ(s.Named("E3").RefreshState(&s.array, s.services, 2), 1);
+    EXPECT_EQ(s.Named("E3").m_detached, 1);
+    EXPECT_EQ(s.fake.events, (std::vector<std::tuple<int, int, int>>{{8, 3, 0}}));
+  }
 }
 
 TEST(PlatoonOrders, CarriedUnitsDetachAndRejoin) {
@@ -210,6 +233,19 @@ TEST(PlatoonOrders, CarriedUnitsDetachAndRejoin) {
   EXPECT_EQ(s.Named("E4").m_detached, 0);
   EXPECT_EQ(s.co->RefreshElements(s.services, &s.array), 1);
   EXPECT_EQ(s.co->RefreshElements(s.services, nullptr), 0);
+}
+
+TEST(PlatoonOrders, RefreshingTheWholeForceElectsEveryLeaderAgain) {
+  CompanyUnits s;
+  s.Named("XO").m_companyCommandCapable = 1;
+  s.Named("E3").m_platoonLeaderCapable = 1;
+  s.Named("XO").m_rank = s.Named("E3").m_rank = 1;
+  s.array.ElectAllLeaders(&s.base.db, &s.fake);
+  ASSERT_EQ(s.Named("XO").m_isLeader, 1);
+  s.array.RefreshElements(s.services, &s.array);
+  EXPECT_EQ(s.Named("XO").m_isLeader, 1) << "the company's leader";
+  EXPECT_EQ(s.co->m_hasLeader, 1);
+  EXPECT_EQ(s.Named("E3").m_isLeader, 1) << "a platoon's leader";
 }
 
 }  // namespace

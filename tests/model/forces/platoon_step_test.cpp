@@ -225,6 +225,25 @@ TEST(PlatoonStep, StartOrdersMovesThePathToTheLeader) {
   EXPECT_EQ(s.p.platoon.StartOrders(s.services, false), 0);
 }
 
+TEST(PlatoonStep, PostStepGivesAnEmptyPathOneNodeAtTheLeader) {
+  StepScene s(0);
+  s.p.platoon.m_orders->Add(std::make_unique<CUOrdPlatoonFormation>("Wedge"));
+  ASSERT_TRUE(s.Path().IsEmpty());
+  EXPECT_EQ(s.p.platoon.PostTick(s.services), 1);
+  ASSERT_EQ(s.Path().GetSize(), 1);
+  EXPECT_EQ(s.Path().GetAt(0)->m_x, 24.0f);
+  EXPECT_EQ(s.Path().GetAt(0)->m_y, 24.0f);
+}
+
+TEST(PlatoonStep, StartOrdersLeavesThePathWithoutALeaderPoint) {
+  StepScene s;
+  s.p.fake.units.erase({1, 0, 0});  // the leader's unit is gone: no leader point
+  EXPECT_EQ(s.p.platoon.StartOrders(s.services, false), 1);
+  EXPECT_EQ(s.Path().GetAt(0)->m_x, 5.0f);
+  EXPECT_EQ(s.Path().GetAt(0)->m_y, 5.0f);
+  EXPECT_EQ(s.Path().GetAt(1)->m_x, 9.0f);
+}
+
 TEST(PlatoonStep, FormationsByIndexAndTheEmptyName) {
   StepScene s;
   s.p.fake.AddTemplate(2, 0, "Wedge");
@@ -252,6 +271,21 @@ TEST(PlatoonStep, FormationsByIndexAndTheEmptyName) {
   s.p.fake.templates = s.p.fake.ownTemplates.get();
   s.p.platoon.ApplyFormationOrder("Wedge", s.services, nullptr, false, -99.0f, -99.0f, -99.0f);
   EXPECT_FLOAT_EQ(s.p.fake.lastOffset[0], (10.0f + 24.0f + 50.0f + 80.0f) / 4 - 24.0f);
+}
+
+TEST(PlatoonStep, APathStillBeingDrawnIsNotHandedToTheUnits) {
+  StepScene s;
+  CHierarchyArray side;
+  s.p.fake.hierarchies[0] = &side;
+  s.Path().m_lastNodeProvisional = 1;
+  const int before = s.p.Unit(0).m_path->GetSize();
+  EXPECT_EQ(s.p.platoon.IssuePath(s.services, false), 1);
+  EXPECT_FALSE(s.Called("stop state off"));
+  EXPECT_EQ(s.p.Unit(0).m_path->GetSize(), before) << "the unit keeps its own path";
+  s.Path().m_lastNodeProvisional = 0;
+  EXPECT_EQ(s.p.platoon.IssuePath(s.services, false), 1);
+  EXPECT_TRUE(s.Called("stop state off"));
+  EXPECT_EQ(s.p.Unit(0).m_path->GetSize(), 2);
 }
 
 TEST(PlatoonStep, PathsSetFromAPointStartedAndResetAtTheLeader) {
@@ -392,6 +426,27 @@ TEST(PlatoonStep, FormationByNameNeedsASuitingTemplate) {
     qor::OrderServices services = s.services;
     if (!c.withDb) services.db = nullptr;
     EXPECT_EQ(s.p.platoon.ApplyFormationByName(c.name, services), c.expected) << c.name << " " << c.c2;
+    EXPECT_EQ(s.Called(std::string("template ") + c.name), c.expected == 1) << c.name;
+  }
+}
+
+TEST(PlatoonStep, TheFormationOrdersOwnTemplatePlacement) {
+  StepScene s;
+  s.p.fake.AddTemplate(2, 0, "Wedge");
+  s.p.fake.AddTemplate(4, 0, "Company Wedge");
+  s.p.fake.AddTemplate(2, 1, "NATO Line");
+  struct Case {
+    const char* name;
+    bool withDb;
+    int expected;
+  };
+  // The kind must be the node's size; the C2 mask is the caller's business.
+  for (const Case& c : {Case{"Wedge", true, 1}, Case{"NATO Line", true, 1}, Case{"Company Wedge", true, 0},
+                        Case{"Unknown", true, 0}, Case{"", true, 0}, Case{"Wedge", false, 0}}) {
+    s.p.fake.calls.clear();
+    qor::OrderServices services = s.services;
+    if (!c.withDb) services.db = nullptr;
+    EXPECT_EQ(s.p.platoon.ApplyFormationTemplate(c.name, services), c.expected) << c.name;
     EXPECT_EQ(s.Called(std::string("template ") + c.name), c.expected == 1) << c.name;
   }
 }
