@@ -55,6 +55,9 @@ class CVCapEngineer : public CVehicleCapability {
   void CollectPieceNames(std::vector<std::string>* names) override;
   bool ValidatePieces(std::string& report, const CPieceArray* pieces) override;
   bool ValidateSounds(std::string& report) override;
+  void CollectSoundNames(std::vector<std::string>* names) override {
+    qor::AddPieceName(names, m_breachSoundName);
+  }
 
   int m_breachLength = 0;  // m/10
   int m_breachWidth = 0;   // m/10

@@ -36,6 +36,9 @@ class CVCapIndirectFire : public CVehicleCapability {
   void CollectPieceNames(std::vector<std::string>* names) override;
   bool ValidatePieces(std::string& report, const CPieceArray* pieces) override;
   bool ValidateSounds(std::string& report) override;
+  void CollectSoundNames(std::vector<std::string>* names) override {
+    qor::AddPieceName(names, m_fireSoundName);
+  }
   bool ValidateAmmunition(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo,
                           std::string& report) override;
   // Out-of-traverse steps to a target: 0 inside the limits (or none), n >= 1

@@ -30,6 +30,9 @@ class CVCapTurret : public CVehicleCapability {
   bool ValidatePieces(std::string& report, const CPieceArray* pieces) override;
   std::string GetName() const override { return "Turret"; }
   bool ValidateSounds(std::string& report) override;
+  void CollectSoundNames(std::vector<std::string>* names) override {
+    m_capabilities->CollectSoundNames(names);
+  }
   bool ValidateAmmunition(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo,
                           std::string& report) override;
 

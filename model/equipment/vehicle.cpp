@@ -168,6 +168,12 @@ void CVehicle::CollectPieceNames(std::vector<std::string>* names) const {
   if (m_capabilities) m_capabilities->CollectPieceNames(names);
 }
 
+void CVehicle::CollectSoundNames(std::vector<std::string>* names) const {
+  qor::AddPieceName(names, m_vehicleSound);
+  qor::AddPieceName(names, m_destroyedSound);
+  if (m_capabilities) m_capabilities->CollectSoundNames(names);
+}
+
 void CVehicle::DrawWeaponRanges(float x, float y, CQorDatabase* db, qor::RangeRingView* view) const {
   if (m_weapons) m_weapons->DrawRanges(x, y, db, view);
   if (m_capabilities) m_capabilities->DrawWeaponRanges(x, y, db, view);

@@ -70,6 +70,8 @@ class CVehicle : public CObject {
   // The list refers to this vehicle's own records.
   qor::VehicleWeaponRefs GetAllWeapons(CQorDatabase* db) const;
   void CollectPieceNames(std::vector<std::string>* names) const;
+  // The vehicle's own sounds and its capabilities', each once.
+  void CollectSoundNames(std::vector<std::string>* names) const;
   void DrawWeaponRanges(float x, float y, CQorDatabase* db, qor::RangeRingView* view) const;
   bool RemoveUndefinedWeapons(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo, std::string& note);
   // Writes the vehicle's reference page; its line of the index page, empty

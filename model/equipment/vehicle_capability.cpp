@@ -122,6 +122,12 @@ void CVehicleCapArray::CollectPieceNames(std::vector<std::string>* names) {
   }
 }
 
+void CVehicleCapArray::CollectSoundNames(std::vector<std::string>* names) {
+  for (const auto& cap : m_items) {
+    if (cap) cap->CollectSoundNames(names);
+  }
+}
+
 // The validation passes ask every element, also after one has answered.
 bool CVehicleCapArray::ValidatePieces(std::string& report, const CPieceArray* pieces) {
   bool any = false;

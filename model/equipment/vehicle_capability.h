@@ -84,6 +84,8 @@ class CVehicleCapability : public CObject {
   virtual bool ValidatePieces(std::string& report, const CPieceArray* pieces) { return false; }
   virtual std::string GetName() const { return {}; }
   virtual bool ValidateSounds(std::string& report) { return false; }
+  // Adds the sound names the capability plays (each once, none empty).
+  virtual void CollectSoundNames(std::vector<std::string>* names) {}
   virtual bool ValidateAmmunition(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo,
                                   std::string& report) {
     return false;
@@ -113,6 +115,7 @@ class CVehicleCapArray : public CObject, public qor::ObArray<CVehicleCapability>
   void CollectPieceNames(std::vector<std::string>* names);
   bool ValidatePieces(std::string& report, const CPieceArray* pieces);
   bool ValidateSounds(std::string& report);
+  void CollectSoundNames(std::vector<std::string>* names);
   bool ValidateAmmunition(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo, std::string& report);
 
   // The elements' lines of a vehicle page's attribute list, or the None block.

@@ -55,7 +55,10 @@ bool KillRoll(const CUnit& unit, const CVehicle& vehicle, int munition, float ki
   float p = vehicle.GetMunitionVulnerability(munition) * killFactor;
   if (unit.m_dugIn) p *= 0.5f;
   if (modifier > 0.0f) p *= modifier;
-  return static_cast<int>(p + 0.5f) >= qor::CombatRoll();
+  // A roll of 0 would meet a chance of 0: a unit the munition cannot harm
+  // is never killed.
+  const int chance = static_cast<int>(p + 0.5f);
+  return chance > 0 && chance >= qor::CombatRoll();
 }
 
 }  // namespace
@@ -141,14 +144,15 @@ void CUnit::RelocateUnderFire(const CFireMission* impact, CQorDatabase* db, CTim
 
 bool CUnit::ApplyBurstImpact(float x, float y, int unitIndex, int arrayIndex, const CWeapon* weapon,
                              CTimeSpan now, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
-                             qor::MapObstacles* obstacles, qor::HolesComponent* holes) {
-  if (IsUnavailable(0) || !weapon || !db || !db->GetVehicleList()) return false;
+                             qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool aboard) {
+  if ((aboard ? m_destroyed != 0 : IsUnavailable(0)) || !weapon || !db || !db->GetVehicleList()) return false;
   CVehicle* vehicle = GetVehicle(db);
   if (!vehicle) return false;
   const float m = StructureModifier(*this, *vehicle, map);
   if (m == 0.0f || (GetCapabilityBits() & qor::vcap::kFixedWing)) return false;
   const CWCapBurstRadius* burst = qor::BurstOf(weapon);
-  if (!burst || std::hypot(m_x - x, m_y - y) > static_cast<float>(burst->m_blastRadius)) return false;
+  if (!burst || (!aboard && std::hypot(m_x - x, m_y - y) > static_cast<float>(burst->m_blastRadius)))
+    return false;
   m_suppression += ImpactSuppression(
       *vehicle, m, qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kFireResponseSkill));
   const bool destroyed = KillRoll(*this, *vehicle, burst->m_munitionType, burst->m_lethality, m);

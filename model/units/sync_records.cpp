@@ -102,9 +102,15 @@ bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderSe
   auto shared = DecodeUnitDestroyed(bytes, length);
   if (!shared || !c.units) return false;
   auto local = LocalIdOf(c.units->GetGlobalMap(), *shared);
-  CUnit* unit = local ? c.units->GetUnit(local->index, local->sub, local->owner) : nullptr;
-  if (!unit) return false;
-  unit->Destroy(local->index, local->sub, c.units, c.db, c.map, c.obstacles, c.holes);
+  // A peer reports only its own units: never one of ours, and a unit
+  // already destroyed here is not destroyed (nor reported back) again.
+  if (!local || local->owner == 0) return false;
+  CUnit* unit = c.units->GetUnit(local->index, local->sub, local->owner);
+  if (!unit || unit->m_destroyed) return false;
+  // Its cargo and carrier links go first; they mean nothing to a unit that is
+  // neither a carrier nor aboard one.
+  unit->InitCarriedUnits();
+  unit->Destroy(local->index, local->sub, c.units, c.db, c.map, c.obstacles, c.holes, false);
   return true;
 }
 

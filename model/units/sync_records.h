@@ -66,9 +66,10 @@ std::vector<uint8_t> EncodeEngagement(const EngagementRecord& record);
 std::optional<SharedId> DecodeUnitDestroyed(const uint8_t* bytes, size_t length);
 std::optional<EngagementRecord> DecodeEngagement(const uint8_t* bytes, size_t length);
 
-// Received records, applied to this player's units: the destroyed unit
-// goes through its own destruction; an engagement by a remote shooter is
-// resolved against our unit. Records that do not decode, or whose units
+// Received records: a peer's destroyed unit goes through its own
+// destruction here, once and without being reported back (a record naming
+// one of our own units changes nothing); an engagement by a remote shooter
+// is resolved against our unit. Records that do not decode, or whose units
 // are unknown here, change nothing.
 bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c);
 bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c);

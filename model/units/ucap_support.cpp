@@ -90,8 +90,12 @@ void CUCapDFAmmoCarrier::AddMenuCommands(qor::UnitMenu* menu) {
 
 int CUCapDFAmmoCarrier::CheckAgainstVehicleCapability(CVehicle* vehicle, CVehicleCapability* vcap,
                                                       CQorDatabase* db, std::string& report) {
-  // A carrier checked against its vehicle starts from a full load.
-  if (vcap) m_entries = qor::CopyAmmoEntries(static_cast<CVCapDFAmmoCarrier*>(vcap)->m_entries);
+  if (!vcap) return 0;
+  const auto& load = static_cast<CVCapDFAmmoCarrier*>(vcap)->m_entries;
+  // Set-up takes the vehicle's full load; in play (a saved game loading) a
+  // matching list keeps what was handed out, or every load would resupply.
+  if (qor::App().IsDeploymentPhase() || load.size() != m_entries.size())
+    m_entries = qor::CopyAmmoEntries(load);
   return 0;
 }
 

@@ -80,8 +80,9 @@ bool CUCapVehicleCarrier::OnIndirectFireHit(const qor::AreaHit& hit) {
       cargo->RollImpactKill(index, array, hit.impact, hit.db, hit.map, hit.obstacles, hit.holes, hit.units,
                             now, hit.structureModifier);
     } else if (hit.burstWeapon) {
+      // Aboard, the cargo counts as unavailable: it takes the burst as cargo.
       cargo->ApplyBurstImpact(carrier->m_x, carrier->m_y, index, array, hit.burstWeapon, now, hit.map, hit.db,
-                              hit.units, hit.obstacles, hit.holes);
+                              hit.units, hit.obstacles, hit.holes, true);
     }
     if (cargo->m_destroyed) DropWreck(c, *carrier);
   }

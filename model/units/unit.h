@@ -114,9 +114,11 @@ class CUnit : public CObject {
   void ChemicalCasualtyRoll(int unitIndex, int arrayIndex, int chemPercent, CChem* area, CQorDatabase* db,
                             CQorGameMap* map, qor::UnitsComponent* units, qor::MapObstacles* obstacles,
                             qor::HolesComponent* holes);
-  // Out of play for good; the hierarchy and the capabilities are told.
+  // Out of play for good; the hierarchy and the capabilities are told, and
+  // in a multiplayer game the peers too unless `tellPeers` is false (a
+  // destruction that a peer reported).
   void Destroy(int unitIndex, int arrayIndex, qor::UnitsComponent* units, CQorDatabase* db, CQorGameMap* map,
-               qor::MapObstacles* obstacles, qor::HolesComponent* holes);
+               qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool tellPeers = true);
 
   // --- obstacles on the way (unit_obstacles.cpp) ----------------------------
   // Whether an obstacle of a present side lies on the leg to (x, y).
@@ -254,6 +256,12 @@ class CUnit : public CObject {
   bool IsFreeDismount(CQorDatabase* db) const;
   bool CanMoveOn() const;
   void GetAircraftAltitude(int* heightAboveGround, int* altitude) const;
+  // The unit page's weapon lines: the hull weapons', then those of the
+  // capabilities (a turret's).
+  void ListWeaponLines(std::vector<std::string>* lines, CVehicle* vehicle, CQorDatabase* db) const;
+  // An aircraft off the ground: its height above the ground, not its
+  // altitude, which a landed aircraft on high ground keeps above 0.
+  bool IsAircraftAloft() const;
   // Stopped with a Stop order on node 0 of its path.
   bool IsHaltedAtNode() const;
   // Mounting or dismounting runs for the unit as cargo (its carrier link
@@ -268,6 +276,10 @@ class CUnit : public CObject {
   // unless `immediate`. 1.
   int SetCarrierRef(int carrierUnit, int carrierArray, int carrierSide, bool immediate);
   void ClearCarrierRef();
+  // Drops a carrier reference (own or the Dismount capability's) that names
+  // no unit of the units component, so the unit no longer counts as aboard.
+  // True when one was dropped.
+  bool ClearMissingCarrierRef(qor::UnitsComponent* units);
   void RenumberCarrierRef(int side, int arrayIndex, int removedIndex);
   void RenumberObstacleRefs(int obstacleSide, int removedIndex);
   void AgeShotMarker();
@@ -278,8 +290,10 @@ class CUnit : public CObject {
   void ClearSuppressArea();
   float GetWeaponsSuppressRadius(CQorDatabase* db) const;
   void ClearMarchSpeed();
+  // The unit's own keys go with what it tells its capabilities.
   void ClearStandingOrders(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
-                           qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool clearLocks);
+                           qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool clearLocks,
+                           int unitIndex, int arrayIndex);
   void DesignateTarget(CQorDatabase* db, float x, float y);
 
   bool IsGeneratingSmoke() const;
@@ -474,9 +488,11 @@ class CUnit : public CObject {
                       qor::UnitsComponent* units, CTimeSpan now, float structureModifier);
   void RelocateUnderFire(const CFireMission* impact, CQorDatabase* db, CTimeSpan now, int unitIndex,
                          int arrayIndex, CQorGameMap* map);
+  // `aboard`: the unit rides a carrier the burst at (x, y) reached, so it takes
+  // the burst although it is mounted and its own stored place is stale.
   bool ApplyBurstImpact(float x, float y, int unitIndex, int arrayIndex, const CWeapon* weapon, CTimeSpan now,
                         CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
-                        qor::MapObstacles* obstacles, qor::HolesComponent* holes);
+                        qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool aboard = false);
 
   // --- markers ------------------------------------------------------------
   // The marker on the vehicle's own picture; `scale` serves only when there

@@ -54,6 +54,8 @@ bool CUnitArray::RebuildInvalidUnits(int arrayIndex, CQorDatabase* db, std::stri
     unit->m_lockedInvisible = old->m_lockedInvisible;
     unit->m_x = old->m_x;
     unit->m_y = old->m_y;
+    // The new unit faces along the path it took over.
+    unit->UpdateHeading(i, arrayIndex, db);
     m_items[static_cast<size_t>(i)] = std::move(unit);
   }
   return any;

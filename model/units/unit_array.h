@@ -70,7 +70,8 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
                            CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
                            qor::MapObstacles* obstacles, qor::HolesComponent* holes);
 
-  void UpdateHeadingAll(CQorDatabase* db);
+  // Each unit with its own index and this list's index.
+  void UpdateHeadingAll(CQorDatabase* db, int arrayIndex);
   // Each unit with its own index.
   void StartGameAll(int arrayIndex, uint32_t clockStamp, int reserved, CQorDatabase* db,
                     std::vector<std::string>* soundNames);
@@ -82,6 +83,9 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   bool MajorityPieceFlag(CQorDatabase* db) const;
   void ClampToMapAll(CQorGameMap* map);
   void RenumberCarrierRefsAll(int side, int arrayIndex, int removedIndex);
+  // After every unit list of the sides has loaded: carrier references that
+  // name no unit are dropped (`CUnit::ClearMissingCarrierRef`); the count.
+  int ClearMissingCarrierRefsAll(qor::UnitsComponent* units);
   void RenumberObstacleRefsAll(int obstacleSide, int removedIndex);
   // --- drawing and hit tests (unit_array_drawing.cpp) -------------------------
   // Every unit's marker, with the symbol piece of the element of `hierarchy`
@@ -117,6 +121,10 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   // The available units whose marker holds the view point, as a new list of
   // the owner side.
   std::unique_ptr<CTaskOrgArray> BuildTaskOrgAt(int x, int y, int ownerSide, int arrayIndex) const;
+  // The available units standing within the rectangle (bounds included,
+  // corners in either order), as a new list of the owner side.
+  std::unique_ptr<CTaskOrgArray> BuildTaskOrgInRect(float x1, float y1, float x2, float y2, int ownerSide,
+                                                    int arrayIndex) const;
 
   std::string m_fileName;  // the unit file it was read from
   std::string m_auxName;

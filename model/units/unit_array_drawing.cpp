@@ -1,4 +1,5 @@
 // The unit list's drawing passes and hit tests.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -136,6 +137,23 @@ int CUnitArray::HitTest(int x, int y, bool includeDestroyed) const {
     if (unit->HitTest(x, y)) return i;
   }
   return -99;
+}
+
+std::unique_ptr<CTaskOrgArray> CUnitArray::BuildTaskOrgInRect(float x1, float y1, float x2, float y2,
+                                                              int ownerSide, int arrayIndex) const {
+  auto list = std::make_unique<CTaskOrgArray>();
+  list->m_side = ownerSide;
+  const float left = std::min(x1, x2);
+  const float right = std::max(x1, x2);
+  const float bottom = std::min(y1, y2);
+  const float top = std::max(y1, y2);
+  for (int i = 0; i < GetSize(); ++i) {
+    const CUnit* unit = GetAt(i);
+    if (unit == nullptr || unit->IsUnavailable(0)) continue;
+    if (unit->m_x < left || unit->m_x > right || unit->m_y < bottom || unit->m_y > top) continue;
+    list->AddUnique(std::make_unique<CTaskOrg>(i, arrayIndex));
+  }
+  return list;
 }
 
 std::unique_ptr<CTaskOrgArray> CUnitArray::BuildTaskOrgAt(int x, int y, int ownerSide, int arrayIndex) const {

@@ -1,9 +1,9 @@
 // The list passes that run one unit operation over every unit of an array.
 #include "model/units/unit_array.h"
 
-void CUnitArray::UpdateHeadingAll(CQorDatabase* db) {
+void CUnitArray::UpdateHeadingAll(CQorDatabase* db, int arrayIndex) {
   for (int i = 0; i < GetSize(); ++i) {
-    if (CUnit* unit = GetAt(i)) unit->UpdateHeading(i, -99, db);
+    if (CUnit* unit = GetAt(i)) unit->UpdateHeading(i, arrayIndex, db);
   }
 }
 
@@ -45,6 +45,14 @@ void CUnitArray::RenumberCarrierRefsAll(int side, int arrayIndex, int removedInd
   for (const auto& unit : m_items) {
     if (unit) unit->RenumberCarrierRef(side, arrayIndex, removedIndex);
   }
+}
+
+int CUnitArray::ClearMissingCarrierRefsAll(qor::UnitsComponent* units) {
+  int cleared = 0;
+  for (const auto& unit : m_items) {
+    if (unit && unit->ClearMissingCarrierRef(units)) ++cleared;
+  }
+  return cleared;
 }
 
 void CUnitArray::RenumberObstacleRefsAll(int obstacleSide, int removedIndex) {

@@ -81,9 +81,10 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
   const float eyeHeight = ownVehicle->GetTotalHeight();
   const float nightVision = ownVehicle->GetNightSightPercent(false) * 0.01f;
   if (smoke) {
+    // A flare's value is a percentage; the light factor runs 0.1 .. 1.0.
     int value = -99;
-    if (smoke->FindIllumAt(target->m_x, target->m_y, &value) != -99 && value > light) {
-      light = static_cast<float>(value);
+    if (smoke->FindIllumAt(target->m_x, target->m_y, &value) != -99 && value * 0.01f > light) {
+      light = value * 0.01f;
     }
   }
   if (light < 1.0f && nightVision > light) light = nightVision;

@@ -124,8 +124,9 @@ int CUnit::ResolveShot(int unitIndex, int arrayIndex, const CUnitRef* entry, CUn
                                                  targetVehicle, record, now));
 
   const int radius = mount ? mount->m_suppressionRadius : 0;
-  const int added =
-      static_cast<int>((150 - targetVehicle->m_protectionValue) * radius * kill / (tt * 1000.0f) + 0.5f);
+  // Protection above 150 suppresses nothing; it never lifts suppression.
+  const int unprotected = std::max(0, 150 - targetVehicle->m_protectionValue);
+  const int added = static_cast<int>(unprotected * radius * kill / (tt * 1000.0f) + 0.5f);
 
   if (qor::BurstOf(record)) {
     if (multiplayer) {

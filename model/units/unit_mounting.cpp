@@ -38,15 +38,6 @@ const CVCapVehicleCarrier* VehicleCarrierOf(const CVehicle* vehicle) {
              : nullptr;
 }
 
-// A fixed-wing (else rotary-wing) aircraft off the ground.
-bool IsAircraftAloft(const CUnitCapArray& caps) {
-  if (const auto* wing = static_cast<CUCapFixedWing*>(caps.FindCapability(qor::vcap::kFixedWing))) {
-    return wing->m_altitude > 0 && wing->m_heightAboveGround != -99;
-  }
-  const auto* rotor = static_cast<CUCapRotaryWing*>(caps.FindCapability(qor::vcap::kRotaryWing));
-  return rotor && rotor->m_altitude > 0 && rotor->m_heightAboveGround != -99;
-}
-
 }  // namespace
 
 bool CUnit::CarrierAccepts(bool onlyIfEmpty, int* bits, qor::UnitsComponent* units, CQorDatabase* db,
@@ -76,7 +67,7 @@ bool CUnit::CanLoadOrUnload(CQorDatabase* db, bool loading, bool ignoreBusy, qor
       const CUCapPersonnelCarrier* vc = CarrierCap(*m_capabilities, qor::vcap::kVehicleCarrier);
       if (IsMountTransition() || (pc && pc->m_open) || (vc && vc->m_open)) return false;
     }
-    if (IsAircraftAloft(*m_capabilities)) return false;
+    if (IsAircraftAloft()) return false;
   }
   if (!loading) {
     return CarriesUnits() && units && map && (ignoreBusy || CarrierCanDismountAt(units, db, map));

@@ -15,28 +15,6 @@
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
 
-namespace {
-
-// An aircraft off the ground takes no notice of what lies on it.
-bool IsAirborne(const CUnitCapArray& caps) {
-  const CUnitCapability* cap = caps.FindCapability(qor::vcap::kFixedWing);
-  int altitude = 0;
-  int height = -99;
-  if (const auto* wing = static_cast<const CUCapFixedWing*>(cap)) {
-    altitude = wing->m_altitude;
-    height = wing->m_heightAboveGround;
-  } else if (const auto* rotor =
-                 static_cast<const CUCapRotaryWing*>(caps.FindCapability(qor::vcap::kRotaryWing))) {
-    altitude = rotor->m_altitude;
-    height = rotor->m_heightAboveGround;
-  } else {
-    return false;
-  }
-  return altitude > 0 && height != -99;
-}
-
-}  // namespace
-
 void CUnit::MoveOneTick(CTimeSpan gameTime, uint32_t ms, CVehicle* vehicle, CQorGameMap* map,
                         CQorDatabase* db, qor::MapObstacles* obstacles, bool isNamedUnit, int* arrived,
                         int* flags, qor::UnitsComponent* units, int unitIndex, int arrayIndex) {
@@ -50,11 +28,29 @@ void CUnit::MoveOneTick(CTimeSpan gameTime, uint32_t ms, CVehicle* vehicle, CQor
   m_previousY = m_y;
   const CNode* next = m_path->GetAt(1);
   if (!next) return;
-  const float dist = std::hypot(next->m_x - m_x, next->m_y - m_y);
+  float dist = std::hypot(next->m_x - m_x, next->m_y - m_y);
+  if (dist == 0.0f) {
+    // The last step ended on the node (within rounding): the unit arrives
+    // there now, so its orders run and the arrival is reported, instead of
+    // the heading update passing the node unseen.
+    // Node 0 lies on node 1: it goes first, so that a halt there does not
+    // pass node 1 as well.
+    if (isNamedUnit) *arrived = 1;
+    const int removed = m_path->RemoveFirstNode(false);
+    CNode* reached = m_path->GetAt(0);
+    RunNodeOrders(reached, db, map, units, unitIndex, arrayIndex);
+    if (m_path->GetSize() > 1) UpdateHeading(unitIndex, arrayIndex, db);
+    reached = m_path->GetAt(0);
+    if (removed || (reached && reached->HasStop())) *flags |= kArrivedAtStop;
+    m_speed = 0.0f;
+    return;
+  }
   // Closing on the node, the unit already turns toward the next leg.
   if (2.0f * speed > dist) UpdateHeading(unitIndex, arrayIndex, db);
   next = m_path->GetAt(1);
   if (!next) return;
+  // The update may have passed a node lying on the next one.
+  dist = std::hypot(next->m_x - m_x, next->m_y - m_y);
 
   const float probe = std::min(10.0f, dist);
   float limit = -99.0f;
@@ -110,7 +106,8 @@ void CUnit::ChemicalStep(int seconds, CVehicle* vehicle, CQorGameMap* map, CQorD
                          int unitIndex, int arrayIndex) {
   int side = -1;
   const int index =
-      obstacles && !IsAirborne(*m_capabilities) ? obstacles->FindChemicalAreaAt(m_x, m_y, &side, map) : -99;
+      // An aircraft off the ground takes no notice of what lies on it.
+      obstacles && !IsAircraftAloft() ? obstacles->FindChemicalAreaAt(m_x, m_y, &side, map) : -99;
   CChem* area = index >= 0 ? obstacles->GetChemicalArea(index, side) : nullptr;
   if (!area) {
     if (m_mopp4) {

@@ -185,6 +185,10 @@ bool CUnit::HaltAtObstruction(CTimeSpan gameTime, float contactX, float contactY
   }
   if (m_path->GetSize() >= 2 && m_path->GetSize() <= 4) {
     m_path->InsertAt(1, std::make_unique<CNode>(m_x, m_y, nullptr));
+  } else if (m_path->GetSize() == 1) {
+    // The halt's heading update passed the node added above (it lay on the
+    // unit): the sidestep needs a node 1 again.
+    m_path->Add(std::make_unique<CNode>(m_x, m_y, nullptr));
   }
   // Sidestep across the direction of travel.
   CNode* side = m_path->GetAt(1);

@@ -16,20 +16,13 @@ namespace {
 
 bool InDeployment() { return qor::App().IsDeploymentPhase(); }
 
-void AddSoundName(std::vector<std::string>* names, const std::string& name) {
-  if (name.empty() || std::find(names->begin(), names->end(), name) != names->end()) return;
-  names->push_back(name);
-}
-
 }  // namespace
 
 void CUnit::StartGame(int unitIndex, int arrayIndex, uint32_t clockStamp, int reserved, CQorDatabase* db,
                       std::vector<std::string>* soundNames) {
   CVehicle* vehicle = GetVehicle(db);
-  if (vehicle && soundNames) {
-    AddSoundName(soundNames, vehicle->m_vehicleSound);
-    AddSoundName(soundNames, vehicle->m_destroyedSound);
-  }
+  // The capabilities' sounds too (an engineer's breach, a gun's shot).
+  if (vehicle && soundNames) vehicle->CollectSoundNames(soundNames);
   if (m_destroyed) return;
   m_clockStamp = m_fireClockStamp = clockStamp;
   m_carryMs = m_fireCarryMs = 0;

@@ -111,6 +111,19 @@ void CUnit::GetAircraftAltitude(int* heightAboveGround, int* altitude) const {
   }
 }
 
+void CUnit::ListWeaponLines(std::vector<std::string>* lines, CVehicle* vehicle, CQorDatabase* db) const {
+  if (!lines) return;
+  m_weapons->AppendWeaponLines(lines, vehicle, db, 0);
+  m_capabilities->ListWeapons(lines, vehicle, db);
+}
+
+bool CUnit::IsAircraftAloft() const {
+  int height = -99;
+  int altitude = -99;
+  GetAircraftAltitude(&height, &altitude);
+  return height > 0;
+}
+
 bool CUnit::IsHaltedAtNode() const {
   const CNode* first = m_path ? m_path->GetAt(0) : nullptr;
   return m_stopped != 0 && first != nullptr && first->HasStop();
@@ -176,6 +189,21 @@ int CUnit::SetCarrierRef(int carrierUnit, int carrierArray, int carrierSide, boo
 void CUnit::ClearCarrierRef() {
   m_carrierUnit = m_carrierArray = m_carrierSide = -99;
   m_mountPending = 0;
+}
+
+bool CUnit::ClearMissingCarrierRef(qor::UnitsComponent* units) {
+  if (!units) return false;
+  if (auto* team = Cap<CUCapDismount>(*m_capabilities, qor::vcap::kDismount)) {
+    if (team->m_carrierUnit == -99 ||
+        units->GetUnit(team->m_carrierUnit, team->m_carrierArray, team->m_carrierSide)) {
+      return false;
+    }
+    team->ClearCarrier();
+    return true;
+  }
+  if (m_carrierUnit == -99 || units->GetUnit(m_carrierUnit, m_carrierArray, m_carrierSide)) return false;
+  ClearCarrierRef();
+  return true;
 }
 
 void CUnit::RenumberCarrierRef(int side, int arrayIndex, int removedIndex) {
@@ -244,13 +272,14 @@ void CUnit::ClearMarchSpeed() {
 }
 
 void CUnit::ClearStandingOrders(CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units,
-                                qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool clearLocks) {
-  if (IsHaltedAtNode()) ResumeFromStop(-99, -99, db, false);
+                                qor::MapObstacles* obstacles, qor::HolesComponent* holes, bool clearLocks,
+                                int unitIndex, int arrayIndex) {
+  if (IsHaltedAtNode()) ResumeFromStop(unitIndex, arrayIndex, db, false);
   m_sprint = m_holdFire = m_defilade = m_engageOnContact = m_bypassObstacles = m_hideOnContact = 0;
   for (int kind : {qor::vcap::kPersonnelCarrier, qor::vcap::kVehicleCarrier}) {
     if (auto* carrier = Cap<CUCapPersonnelCarrier>(*m_capabilities, kind)) carrier->m_dismountOnContact = 0;
   }
-  if (m_capabilities->FindCapability(qor::vcap::kEmplace)) SetEmplaced(db, -99, -99, true);
+  if (m_capabilities->FindCapability(qor::vcap::kEmplace)) SetEmplaced(db, unitIndex, arrayIndex, true);
   if (IsGeneratingSmoke()) SetSmoke(false, db);
   if (clearLocks) {
     m_lockedCantMoveAtSetup = m_lockedNoPlayerInput = m_lockedFireMissionsOnly = m_lockedInvisible = 0;

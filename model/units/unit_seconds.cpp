@@ -126,10 +126,12 @@ int CUnit::StepSeconds(int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDa
 }
 
 void CUnit::Destroy(int unitIndex, int arrayIndex, qor::UnitsComponent* units, CQorDatabase* db,
-                    CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes) {
+                    CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                    bool tellPeers) {
   m_destroyed = 1;
   m_lastTargetUnit = -99;
-  qor::SendUnitDestroyed(units ? units->GetGlobalMap() : nullptr, unitIndex, arrayIndex, m_side);
+  if (tellPeers)
+    qor::SendUnitDestroyed(units ? units->GetGlobalMap() : nullptr, unitIndex, arrayIndex, m_side);
   CVehicle* vehicle = GetVehicle(db);
   if (vehicle) PlayVehicleSound(vehicle->m_destroyedSound);
   if (units) {

@@ -27,7 +27,9 @@ int CUnitWeapon::CountDown(int seconds) {
     if (m_reloadCountdown >= 0) {
       left = 0;
     } else {
-      left = -m_reloadCountdown;
+      // A negative countdown (a damaged file) used none of the time: never
+      // give back more than was given.
+      left = std::min(seconds, -m_reloadCountdown);
       m_reloadCountdown = 0;
     }
   }

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "model/battlefield/fire_mission.h"
+#include "model/equipment/vcap_carriers.h"
 #include "model/orders/node.h"
 #include "model/orders/node_order.h"
+#include "model/units/ucap_carriers.h"
 #include "model/units/ucap_support.h"
 #include "tests/model/battlefield/ground_fixtures.h"
 #include "tests/model/units/combat_fixtures.h"
@@ -105,6 +107,43 @@ TEST_F(AreaFire, DiggingInHalvesTheKillChance) {
       << "exactly at the burst radius";
   EXPECT_FALSE(u.m_destroyed);
   EXPECT_EQ(scene.document.reports.size(), 1u) << "a friendly unit hears of it";
+}
+
+TEST_F(AreaFire, NoVulnerabilityNoKillEvenOnARollOfZero) {
+  uint32_t seed = 1;
+  while (Roll(seed) != 0) ++seed;
+  scene.db->GetVehicle(0)->m_heEffect = 0;
+  scene.fixture.app.GetRandom().Seed(seed);
+  CUnit& u = scene.Place(0, 1, 20, 80);
+  EXPECT_TRUE(Impact(u, Round(20, 80, 0)));
+  EXPECT_FALSE(u.m_destroyed);
+  scene.fixture.app.GetRandom().Seed(seed);
+  CUnit& burst = scene.Place(0, 1, 20, 80);
+  EXPECT_TRUE(burst.ApplyBurstImpact(20, 80, 0, 0, scene.db->GetWeaponList()->GetAt(1), CTimeSpan(100),
+                                     &scene.flat.map, scene.db, &scene.units, nullptr, nullptr));
+  EXPECT_FALSE(burst.m_destroyed);
+}
+
+TEST_F(AreaFire, BurstsOnAnUnprotectedVehicleCarrierReachItsCargo) {
+  auto record = std::make_unique<CVCapVehicleCarrier>();
+  record->m_carrierFlags = CVCapVehicleCarrier::kUnprotected;
+  CVehicle* carrierVehicle = scene.db->GetVehicle(0);
+  carrierVehicle->m_capabilities->Add(std::move(record));
+  carrierVehicle->m_heEffect = 0;  // the carrier itself survives
+  CUnit& carrier = scene.Place(0, 1, 20, 80);
+  CUnit& cargo = scene.Place(1, 1, 60, 80, 1);  // its stored place lies far off
+  auto* cap =
+      dynamic_cast<CUCapVehicleCarrier*>(carrier.m_capabilities->FindCapability(qor::vcap::kVehicleCarrier));
+  ASSERT_NE(cap, nullptr);
+  cap->m_carried.Add(std::make_unique<CCarriedUnit>(1, 0, 1));
+  cargo.SetCarrierRef(0, 0, 1, true);
+  ASSERT_TRUE(cargo.IsMounted());
+  EXPECT_TRUE(carrier.ApplyBurstImpact(20, 80, 0, 0, scene.db->GetWeaponList()->GetAt(1), CTimeSpan(100),
+                                       &scene.flat.map, scene.db, &scene.units, nullptr, nullptr));
+  EXPECT_FALSE(carrier.m_destroyed);
+  EXPECT_TRUE(cargo.m_destroyed) << "the team aboard takes the burst";
+  EXPECT_EQ(cap->m_carried.GetSize(), 0);
+  EXPECT_EQ(cargo.m_x, 20.0f) << "its wreck lies at the carrier";
 }
 
 TEST_F(AreaFire, LongWaitingOtherSidesMoveOutOfTheFire) {

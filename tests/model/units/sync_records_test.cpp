@@ -132,17 +132,26 @@ TEST_F(RemoteEngagement, HitsRollAgainstTheKillPercentage) {
   scene.Place(0, 1, 60, 80);
   Apply(Record(0, 1, 3, 100));
   EXPECT_FALSE(again.m_destroyed);
+}
 
-  // A destroyed record names our unit through the shared map.
-  scene.fixture.app.State().multiplayerSession = true;
+TEST_F(RemoteEngagement, ADestroyedRecordChangesOnlyThePeersUnitOnce) {
+  CUnit& theirs = scene.Place(0, 1, 60, 80);
+  CUnit& ours = scene.Place(0, 0, 20, 80);
   qor::OrderServices c;
   c.units = &scene.units;
   c.db = scene.db;
-  const auto bytes = qor::EncodeUnitDestroyed({6, 0, 0});
-  EXPECT_TRUE(qor::ApplyUnitDestroyedRecord(bytes.data(), bytes.size(), c));
-  EXPECT_TRUE(again.m_destroyed);
-  const auto unknown = qor::EncodeUnitDestroyed({8, 0, 0});
-  EXPECT_FALSE(qor::ApplyUnitDestroyedRecord(unknown.data(), unknown.size(), c));
+  auto apply = [&](const qor::SharedId& id) {
+    const auto bytes = qor::EncodeUnitDestroyed(id);
+    return qor::ApplyUnitDestroyedRecord(bytes.data(), bytes.size(), c);
+  };
+  EXPECT_FALSE(apply({6, 0, 0}));
+  EXPECT_FALSE(ours.m_destroyed) << "a peer never destroys our unit";
+  EXPECT_TRUE(apply({5, 0, 1}));
+  EXPECT_TRUE(theirs.m_destroyed);
+  EXPECT_TRUE(scene.fixture.app.syncSent.empty()) << "not sent back to the peers";
+  EXPECT_FALSE(apply({5, 0, 1})) << "a second record changes nothing";
+  EXPECT_TRUE(scene.fixture.app.syncSent.empty());
+  EXPECT_FALSE(apply({8, 0, 0})) << "unknown to the shared map";
 }
 
 }  // namespace

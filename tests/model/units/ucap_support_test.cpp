@@ -296,6 +296,42 @@ TEST_F(Support, AmmunitionEntriesOutsideOrEmptyAreSkipped) {
   EXPECT_EQ(carrier->m_entries[1]->number, 0) << "nothing to take from an empty entry";
 }
 
+// A saved game in play checks its units against the database again: the
+// carriers keep what they handed out; only set-up (or a changed list) fills
+// them.
+TEST_F(Support, AmmunitionCarriersRefillOnlyAtSetUp) {
+  for (bool indirect : {false, true}) {
+    SCOPED_TRACE(indirect ? "IF" : "DF");
+    std::unique_ptr<CVCapDFAmmoCarrier> made;
+    if (indirect) {
+      made = std::make_unique<CVCapIFAmmoCarrier>();
+    } else {
+      made = std::make_unique<CVCapDFAmmoCarrier>();
+    }
+    made->m_entries.push_back(std::make_unique<AmmoEntry>(AmmoEntry{0, 9}));
+    CVCapDFAmmoCarrier* record = Give(std::move(made));
+    auto u = UnitAt(20.0f, 20.0f, true);
+    const int bit = indirect ? vcap::kIFAmmoCarrier : vcap::kDFAmmoCarrier;
+    auto* carrier = dynamic_cast<CUCapDFAmmoCarrier*>(u->m_capabilities->FindCapability(bit));
+    ASSERT_NE(carrier, nullptr);
+    carrier->m_entries[0]->number = 2;
+    std::string report;
+    EXPECT_FALSE(u->CheckAgainstDatabase(db, report));
+    EXPECT_EQ(carrier->m_entries[0]->number, 2) << "in play";
+    record->m_entries.push_back(std::make_unique<AmmoEntry>(AmmoEntry{1, 4}));
+    u->CheckAgainstDatabase(db, report);
+    ASSERT_EQ(carrier->m_entries.size(), 2u) << "a changed list takes the full load";
+    EXPECT_EQ(carrier->m_entries[0]->number, 9);
+    carrier->m_entries[0]->number = 2;
+    fixture.app.SetClockRunning(false);
+    fixture.app.SetElapsed(CTimeSpan(0));
+    u->CheckAgainstDatabase(db, report);
+    EXPECT_EQ(carrier->m_entries[0]->number, 9) << "set-up";
+    fixture.app.SetClockRunning(true);
+    fixture.app.SetElapsed(CTimeSpan(60));
+  }
+}
+
 // An upload: the carrier's rounds fill the receiver's weapons up to their
 // load and leave the carrier; a unit without a carrier, or a carrier facing
 // itself, passes nothing.

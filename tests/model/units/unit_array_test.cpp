@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/forces/task_org_array.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_turret.h"
@@ -338,6 +339,9 @@ TEST_F(UnitFiles, RebuildsUnitsThatNoLongerFit) {
   EXPECT_EQ(rebuilt.m_suppression, 0);
   EXPECT_EQ(rebuilt.m_carrierUnit, -99);
   EXPECT_EQ(rebuilt.m_timeToMove, 7);
+  // It faces along the path it took over.
+  EXPECT_NE(rebuilt.m_heading, 0.0f);
+  EXPECT_FLOAT_EQ(rebuilt.m_heading, rebuilt.m_path->GetFirstLegHeading());
 
   CUnitArray fitting;
   fitting.Add(std::make_unique<CUnit>(&db, 1));
@@ -356,6 +360,29 @@ TEST_F(UnitFiles, AUnitWithoutAVehicleToBuildFromIsKept) {
   EXPECT_TRUE(array.RebuildInvalidUnits(0, &empty, &report));
   EXPECT_EQ(report, "The unit, Lost, was not rebuilt because DATABASE NOT COMPLETE.\r\n");
   EXPECT_EQ(array.GetUnit(0), before);
+}
+
+TEST_F(UnitFiles, TaskOrganisationFromARectangle) {
+  CQorDatabase& db = fixture.db;
+  CUnitArray array;
+  const float places[][2] = {{10, 10}, {20, 20}, {30, 30}, {20, 25}, {31, 20}};
+  for (const auto& p : places) {
+    auto u = std::make_unique<CUnit>(&db, 0);
+    u->m_x = p[0];
+    u->m_y = p[1];
+    array.Add(std::move(u));
+  }
+  array.GetUnit(3)->m_destroyed = 1;
+  // Corners in either order, bounds included; the destroyed unit is left out.
+  auto list = array.BuildTaskOrgInRect(30, 30, 10, 10, 1, 2);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->m_side, 1);
+  ASSERT_EQ(list->GetSize(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list->GetAt(i)->m_unitIndex, i);
+    EXPECT_EQ(list->GetAt(i)->m_unitArrayIndex, 2);
+  }
+  EXPECT_EQ(array.BuildTaskOrgInRect(11, 11, 29, 29, 0, 0)->GetSize(), 1);
 }
 
 TEST_F(UnitFiles, ListPasses) {

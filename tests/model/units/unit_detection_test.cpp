@@ -117,6 +117,26 @@ TEST_F(Detection, UnavailableUnitsAndSmokeBlind) {
   EXPECT_EQ(eye.m_detections->GetSize(), 1);
 }
 
+TEST_F(Detection, AFlaresPercentageLightsOnTheLightFactorsScale) {
+  // At night (light 0.1) a target 7 away looks 17.5 away: past the view
+  // range of 10, so unidentified, unless a flare lights it up.
+  struct Case {
+    int flare;  // percent; -1 none
+    int unidentified;
+  };
+  for (const Case& c : {Case{-1, 1}, Case{1, 1}, Case{100, 0}}) {
+    SCOPED_TRACE(c.flare);
+    CombatScene fresh;
+    CUnit& eye = fresh.Place(0, 0, 20, 80);
+    CUnit& target = fresh.Place(3, 1, 27, 80);
+    CSmokeArray flares;
+    if (c.flare >= 0) flares.AddIllumCloud(27, 80, 5, 600, c.flare, &fresh.flat.map);
+    eye.Observe(&target, &fresh.flat.map, fresh.db, &fresh.units, &flares, 0.1f, 3, 0, 1);
+    ASSERT_EQ(eye.m_detections->GetSize(), 1);
+    EXPECT_EQ(eye.m_detections->GetAt(0)->m_unidentified, c.unidentified);
+  }
+}
+
 TEST_F(Detection, OnlyFriendlyObserversReport) {
   CUnit& enemy = scene.Place(0, 1, 20, 80);
   CUnit& friendly = scene.Place(0, 0, 28, 80);

@@ -193,6 +193,34 @@ TEST_F(DirectFire, CertainHitsWithKill100AlwaysKillAndBurstsBecomeMissions) {
   EXPECT_FALSE(target.m_destroyed);
 }
 
+TEST_F(DirectFire, SuppressionNeverFallsAgainstHeavyProtection) {
+  struct Case {
+    int protection;
+    int suppression;  // after one missed shot into the suppress area, from 20; -1 more than 20
+  };
+  // Rises with (150 - protection), never falls.
+  for (const Case& c : {Case{100, -1}, Case{150, 20}, Case{300, 20}}) {
+    SCOPED_TRACE(c.protection);
+    CVehicle* v = scene.db->GetVehicle(0);
+    v->m_protectionValue = c.protection;
+    CUnit& shooter = scene.Place(0, 0, 20, 80);
+    CUnit& target = scene.Place(0, 1, 30, 80);
+    target.m_suppression = 20;
+    const CUnitRef ref = Contact(target, 0, 10);
+    int killFlag = 0;
+    // An unidentified contact is never hit: the shot only suppresses.
+    CUnitWeapon* gun = shooter.CollectFireWeapons(scene.db).at(0);
+    EXPECT_EQ(shooter.ResolveShot(0, 0, &ref, gun, 10, v, &target, v, scene.db, &scene.flat.map, nullptr,
+                                  nullptr, &scene.units, 40, 1.5707964f, true, true, 3, &killFlag, -99.0f),
+              1);
+    if (c.suppression < 0) {
+      EXPECT_GT(target.m_suppression, 20);
+    } else {
+      EXPECT_EQ(target.m_suppression, c.suppression);
+    }
+  }
+}
+
 TEST_F(DirectFire, LimitsEndTheStepOrSkipTheContact) {
   CUnit& shooter = scene.Place(0, 0, 20, 80);
   CUnit& target = scene.Place(0, 1, 30, 80);

@@ -4,9 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "model/battlefield/game_map.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/units/ucap_carriers.h"
+#include "model/units/ucap_support.h"
 #include "model/units/unit.h"
+#include "model/units/unit_array.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/units/unit_fixtures.h"
 #include "tests/model/units/unit_play_fixtures.h"
@@ -90,6 +93,24 @@ TEST_F(Mounting, UnloadingSpreadsPassengersAroundTheCarrier) {
   EXPECT_NEAR(BearingOf(*teams[0]), 2.0943952f, 1e-3f);
   ASSERT_TRUE(teams[1]->PlaceDismounted(carrier.get(), &data.db, nullptr, 2, 0));
   EXPECT_NEAR(BearingOf(*teams[1]), 4.1887904f, 1e-3f);
+}
+
+TEST_F(Mounting, CarrierReferencesToNoUnitAreDroppedAfterLoading) {
+  CUnitArray list;
+  // Team 1 rides the carrier; team 2 names a carrier that is not there; the
+  // carrier itself keeps its own reference to a missing unit.
+  teams[0]->SetCarrierRef(0, 0, 0, true);
+  teams[1]->SetCarrierRef(40, 0, 0, true);
+  carrier->SetCarrierRef(41, 0, 0, true);
+  ASSERT_TRUE(teams[1]->IsMounted());
+  std::unique_ptr<CUnit> kept[] = {std::move(teams[0]), std::move(teams[1]), std::move(carrier)};
+  for (auto& u : kept) list.Add(std::move(u));
+  EXPECT_EQ(list.ClearMissingCarrierRefsAll(&units), 2);
+  EXPECT_TRUE(list.GetUnit(0)->IsMounted()) << "its carrier exists";
+  EXPECT_FALSE(list.GetUnit(1)->IsMounted());
+  EXPECT_FALSE(list.GetUnit(1)->IsUnavailable(0)) << "no longer counted aboard";
+  EXPECT_EQ(list.GetUnit(2)->m_carrierUnit, -99);
+  EXPECT_EQ(list.ClearMissingCarrierRefsAll(nullptr), 0);
 }
 
 TEST_F(Mounting, TheDeploymentPhaseBoardsAtOnce) {
@@ -202,6 +223,21 @@ TEST_F(Mounting, ADrivingCarrierNeedsItsMovingOptions) {
   carrier->m_lockedNoPlayerInput = 1;
   EXPECT_FALSE(carrier->CanLoadOrUnload(&data.db, true, false, &units, &map, true, false, nullptr));
   EXPECT_TRUE(carrier->CanLoadOrUnload(&data.db, true, false, &units, &map, false, false, nullptr));
+}
+
+TEST_F(Mounting, ALandedAircraftOnHighGroundTakesCargo) {
+  LeaveDeployment();
+  CQorGameMap map;
+  carrier->m_stopped = 1;
+  auto made = std::make_unique<CUCapRotaryWing>();
+  CUCapRotaryWing* rotor = made.get();
+  carrier->m_capabilities->Add(std::move(made));
+  rotor->m_altitude = 300;  // the ground lies at 300 m
+  rotor->m_heightAboveGround = 0;
+  EXPECT_TRUE(carrier->CanLoadOrUnload(&data.db, true, false, &units, &map, true, false, nullptr));
+  rotor->m_altitude = 360;
+  rotor->m_heightAboveGround = 60;
+  EXPECT_FALSE(carrier->CanLoadOrUnload(&data.db, true, false, &units, &map, true, false, nullptr));
 }
 
 TEST_F(Mounting, CancellingReleasesTheMountingUnit) {

@@ -112,6 +112,23 @@ TEST_F(Movement, ArrivalLandsOnTheNode) {
   EXPECT_EQ(u->m_speed, 4.5f) << "and keeps the speed";
 }
 
+TEST_F(Movement, AStepEndingOnANodeArrivesThereNextTick) {
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "a Stop node" : "a plain node");
+    auto u = Driving(20.0f, {23.0f, 50.0f});
+    if (stop) u->m_path->GetAt(1)->AddNodeOrder(qor::node_order::kStop);
+    // The last step ended on node 1 within rounding.
+    u->m_x = 23.0f;
+    u->m_path->GetAt(0)->m_x = 23.0f;
+    const int flags = Move(*u, 100);
+    EXPECT_EQ(lastArrived, 1);
+    EXPECT_EQ(flags, stop ? CUnit::kArrivedAtStop : 0);
+    EXPECT_EQ(u->m_x, 23.0f) << "not on to node 2";
+    EXPECT_EQ(u->m_path->GetSize(), 2);
+    EXPECT_EQ(u->IsHaltedAtNode(), stop);
+  }
+}
+
 TEST_F(Movement, BlockedGroundHaltsOrSidesteps) {
   fixture.Vehicle(0)->m_capabilities->Add(std::make_unique<qor::testing::MoveRuleCapability>(0.0f, -99.0f));
   auto stays = Driving(20.0f, {80.0f});
@@ -129,6 +146,25 @@ TEST_F(Movement, BlockedGroundHaltsOrSidesteps) {
   EXPECT_NEAR(bypass->m_path->GetAt(1)->m_y, 20.0f + 6.0f * 5.0578036f, 1e-4)
       << "sideways across the leg east";
   EXPECT_NEAR(bypass->m_heading, 0.0f, 1e-6) << "toward the sidestep";
+}
+
+TEST_F(Movement, AOneNodePathStillSidestepsAtAnObstruction) {
+  struct Case {
+    int side;
+    int bypass;
+    bool sidesteps;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{0, 1, true}, Case{1, 0, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.side << c.bypass);
+    auto u = Driving(20.0f, {}, c.side);
+    u->m_bypassObstacles = c.bypass;
+    ASSERT_EQ(u->m_path->GetSize(), 1);
+    EXPECT_TRUE(u->HaltAtObstruction(CTimeSpan(600), -99.0f, -99.0f, &flat.map, db, nullptr,
+                                     u->GetVehicle(db), 1.0f, false, 0, 0));
+    if (!c.sidesteps) continue;
+    ASSERT_EQ(u->m_path->GetSize(), 2);
+    EXPECT_NE(u->m_path->GetAt(1)->m_x + u->m_path->GetAt(1)->m_y, 40.0f) << "node 1 moved aside";
+  }
 }
 
 TEST_F(Movement, ObstaclesHaltAndNonFriendlyUnitsWaitBeforeSidestepping) {

@@ -232,13 +232,13 @@ TEST_F(StandingOrders, ClearingStandingOrdersKeepsLimits) {
   mover.m_sprint = mover.m_holdFire = mover.m_bypassObstacles = mover.m_lockedInvisible = 1;
   mover.SetEngagementLimits(true, 40, false, 0, 0);
   Apply(mover, 0x4000);
-  mover.ClearStandingOrders(db, nullptr, nullptr, nullptr, nullptr, false);
+  mover.ClearStandingOrders(db, nullptr, nullptr, nullptr, nullptr, false, 0, 0);
   EXPECT_EQ(mover.m_sprint + mover.m_holdFire + mover.m_bypassObstacles, 0);
   EXPECT_FALSE(mover.IsDoNotEmplace());
   EXPECT_FALSE(mover.IsHaltedAtNode());
   EXPECT_EQ(mover.m_lockedInvisible, 1);
   EXPECT_EQ(mover.m_maxEngageRange, 40);
-  mover.ClearStandingOrders(db, nullptr, nullptr, nullptr, nullptr, true);
+  mover.ClearStandingOrders(db, nullptr, nullptr, nullptr, nullptr, true, 0, 0);
   EXPECT_EQ(mover.m_lockedInvisible, 0);
   EXPECT_EQ(mover.GetVehicleCapParameter(db), -99) << "no Breacher";
 }

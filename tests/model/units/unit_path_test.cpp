@@ -3,8 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "model/equipment/vcap_engineering.h"
+#include "model/equipment/vehicle.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
+#include "model/units/unit_capability.h"
 #include "tests/model/units/unit_play_fixtures.h"
 
 namespace {
@@ -113,6 +116,19 @@ TEST_F(UnitPaths, ReplacingAndMovingThePath) {
   EXPECT_EQ(u->m_carrierUnit, -99);
 }
 
+TEST_F(UnitPaths, StartingTheGameCollectsTheCapabilitiesSounds) {
+  CVehicle* team = fixture.Vehicle(1);
+  team->m_vehicleSound = "Walk";
+  team->m_destroyedSound = "Fall";
+  auto engineer = std::make_unique<CVCapEngineer>();
+  engineer->m_breachSoundName = "Dig";
+  team->m_capabilities->Add(std::move(engineer));
+  auto u = OnPath({10.0f, 40.0f});
+  std::vector<std::string> sounds{"Dig"};
+  u->StartGame(0, 0, 1, 0, db, &sounds);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"Dig", "Walk", "Fall"})) << "each name once";
+}
+
 TEST_F(UnitPaths, StartingTheGame) {
   auto u = OnPath({10.0f, 40.0f});
   u->m_mopp4 = 1;
@@ -133,11 +149,43 @@ TEST_F(UnitPaths, StartingTheGame) {
   EXPECT_EQ(halted->m_speed, 0.0f);
 }
 
+// A capability that notes the unit keys its unit halts and moves off under.
+class HaltKeys : public CUnitCapability {
+ public:
+  void OnHalt(CQorDatabase*, int, int unitIndex, int arrayIndex, int) override {
+    keys.push_back({unitIndex, arrayIndex});
+  }
+  void OnMoveStart(CQorDatabase*, int, int unitIndex, int arrayIndex, int) override {
+    keys.push_back({unitIndex, arrayIndex});
+  }
+  std::vector<std::pair<int, int>> keys;
+};
+
+TEST_F(UnitPaths, ListAndUnitPassesGiveTheUnitsOwnKeys) {
+  // Node 1 lies on the unit and holds a Stop: the heading update passes on
+  // to it and the unit halts there.
+  CUnitArray array;
+  array.Add(OnPath({10.0f, 40.0f}));
+  array.Add(OnPath({10.0f, 10.0f, 40.0f}));
+  array.GetUnit(1)->m_path->GetAt(1)->AddNodeOrder(kind::kStop);
+  auto made = std::make_unique<HaltKeys>();
+  HaltKeys* keys = made.get();
+  array.GetUnit(1)->m_capabilities->Add(std::move(made));
+  array.UpdateHeadingAll(db, 3);
+  ASSERT_FALSE(keys->keys.empty());
+  EXPECT_EQ(keys->keys.back(), (std::pair<int, int>{1, 3}));
+  // Clearing the standing orders of the halted unit moves it off under its keys.
+  keys->keys.clear();
+  array.GetUnit(1)->ClearStandingOrders(db, nullptr, nullptr, nullptr, nullptr, false, 1, 3);
+  ASSERT_FALSE(keys->keys.empty());
+  EXPECT_EQ(keys->keys.front(), (std::pair<int, int>{1, 3}));
+}
+
 TEST_F(UnitPaths, ListPasses) {
   CUnitArray array;
   array.Add(OnPath({10.0f, 40.0f}));
   array.Add(OnPath({10.0f, 10.0f, 40.0f}));
-  array.UpdateHeadingAll(db);
+  array.UpdateHeadingAll(db, 0);
   EXPECT_EQ(array.GetUnit(1)->m_path->GetSize(), 2);
   CNodeArray one;
   one.ResetToPoint(1.0f, 1.0f, false);

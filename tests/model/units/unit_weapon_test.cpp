@@ -21,10 +21,11 @@ TEST(UnitWeapons, CountDownRunsTheReloadFirst) {
     int reloadAfter, fireAfter, left;
   };
   const Case cases[] = {
-      {3, 4, 5, 0, 2, 2},  // the reload ends and its spare seconds wait for the round
-      {7, 4, 5, 2, 4, 0},  // the reload takes every second
-      {0, 4, 5, 0, 0, 5},  // the wait stops at 0
-      {5, 4, 5, 0, 4, 0},  // exactly the reload
+      {3, 4, 5, 0, 2, 2},   // the reload ends and its spare seconds wait for the round
+      {7, 4, 5, 2, 4, 0},   // the reload takes every second
+      {0, 4, 5, 0, 0, 5},   // the wait stops at 0
+      {5, 4, 5, 0, 4, 0},   // exactly the reload
+      {-9, 4, 3, 0, 1, 3},  // a negative reload (damaged file) gives back only the seconds given
   };
   for (const Case& c : cases) {
     CUnitWeapon w;
@@ -134,9 +135,14 @@ TEST_F(WeaponsOfAUnit, WeaponLines) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], c.line);
   }
+  std::vector<std::string> turret;
+  tank.m_capabilities->ListWeapons(&turret, db.GetVehicle(0), &db);
+  EXPECT_EQ(turret, std::vector<std::string>{"W1\t\t30"});
+  // The unit's page lists the hull weapons, then the turret's.
   std::vector<std::string> all;
-  tank.m_capabilities->ListWeapons(&all, db.GetVehicle(0), &db);
-  EXPECT_EQ(all, std::vector<std::string>{"W1\t\t30"});
+  tank.ListWeaponLines(&all, db.GetVehicle(0), &db);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[2], "W1\t\t30");
 }
 
 TEST_F(WeaponsOfAUnit, MatchingTheVehicleAndANewGame) {
