@@ -194,14 +194,23 @@ void CAITerrainSBF::Serialize(CArchive& ar) {
 }
 
 bool CAITerrainSBF::Recompute() {
-  if (m_x.empty()) return false;
+  if (m_x.empty()) {
+    // No point left: nothing to face.
+    m_facing = 0.0f;
+    return false;
+  }
   m_centreX = m_x[0];
   m_centreY = m_y[0];
   m_size = 1.0f;
   m_direction = 0;
   int fx = RoundFromFile(m_x[0]), fy = RoundFromFile(m_y[0]);
   m_bounds = {fx, fy, fx, fy};
-  if (m_x.size() == 1) return true;
+  if (m_x.size() == 1) {
+    // The facing is the mean of the angles, for one point too: without it a
+    // position read or cut down to one point kept north or a stale mean.
+    m_facing = m_angle.empty() ? 0.0f : m_angle[0];
+    return true;
+  }
   float sx = 0, sy = 0, sa = 0;
   for (size_t i = 0; i < m_x.size(); ++i) {
     int xi = RoundFromFile(m_x[i]), yi = RoundFromFile(m_y[i]);

@@ -204,8 +204,10 @@ int CUOrdMount::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& servi
       // The cargo waits while its carrier drives to it.
       rider->Halt(next->m_unitIndex, next->m_unitArrayIndex, services.db);
       carrier->ClearMarchSpeed();
-      carrier->BuildRouteTo(rider->m_x, rider->m_y, next->m_unitIndex, next->m_unitArrayIndex, services.db,
-                            services.map, services.obstacles, radius, true, false, false);
+      // The route is the carrier's: its own unit keys, not the cargo's.
+      carrier->BuildRouteTo(rider->m_x, rider->m_y, carrierElement->m_unitIndex,
+                            carrierElement->m_unitArrayIndex, services.db, services.map, services.obstacles,
+                            radius, true, false, false);
     } else {
       services.units->MountUnits(next->m_unitIndex, next->m_unitArrayIndex, nullptr,
                                  carrierElement->m_unitIndex, carrierElement->m_unitArrayIndex,

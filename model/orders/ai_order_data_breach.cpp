@@ -431,7 +431,9 @@ int CUOrdAIOrderDataBreachLane::Calculate(CUOrdAIOrderDataArray* data, CHierarch
   const float d2 = WrapClosed(g - a2);
   float approach = std::fabs(d1) < std::fabs(d2) ? a1 : a2;
   float back = approach == a1 ? a2 : a1;
-  if (std::fabs(live->GetHeading(services.units) - approach) > kPi / 2.0f) std::swap(approach, back);
+  // Compared within one turn: headings either side of south are near.
+  if (std::fabs(WrapClosed(live->GetHeading(services.units) - approach)) > kPi / 2.0f)
+    std::swap(approach, back);
   m_approachAngle = approach;
 
   float k = qor::Distance(m_lineCentreX, m_lineCentreY, m_stagingX, m_stagingY);

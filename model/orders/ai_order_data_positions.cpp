@@ -19,15 +19,20 @@ namespace {
 
 bool TakesValues(const CUOrdAIOrderData& d) { return d.m_playerInput || d.m_mouseInput; }
 
-// Appends the names of the force's platoons in order of increasing key, the
-// first of equal keys first; companies and elements are passed over.
+// Appends the names of the forces' platoons, all forces together, in order
+// of increasing key, the first of equal keys first; companies and elements
+// are passed over.
 template <class Key>
-void AppendPlatoonsByKey(const CHierarchyArray& force, Key&& key, std::vector<std::string>* names) {
-  CHierarchyArray copy(force, false);
+void AppendPlatoonsByKey(const std::vector<const CHierarchyArray*>& forces, Key&& key,
+                         std::vector<std::string>* names) {
   std::vector<std::pair<int, std::string>> keyed;
-  for (int i = 0; i < copy.GetChildCount(); ++i) {
-    if (const auto* p = ExactChild<CHierarchyPlatoon>(copy.GetChildObject(i)))
-      keyed.push_back({key(p->m_name), p->m_name});
+  for (const CHierarchyArray* force : forces) {
+    if (!force) continue;
+    CHierarchyArray copy(*force, false);
+    for (int i = 0; i < copy.GetChildCount(); ++i) {
+      if (const auto* p = ExactChild<CHierarchyPlatoon>(copy.GetChildObject(i)))
+        keyed.push_back({key(p->m_name), p->m_name});
+    }
   }
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -177,9 +182,13 @@ int CUOrdAIOrderDataSBFLocation::UseReference(CUOrdAIOrderData* ref, CUOrdAIOrde
           services.units->GetPlatoonOrderState(name, services.db, &range, nullptr, nullptr, &measure, &bos);
           return range;
         };
+        // A defence takes the platoons of all three forces, ordered by range
+        // across them.
         const bool defend = (divide->m_division & 0x20) != 0;
+        std::vector<const CHierarchyArray*> forces;
         for (int f = defend ? 0 : 1; f <= (defend ? 2 : 1); ++f)
-          AppendPlatoonsByKey(*divide->m_forces[static_cast<size_t>(f)], meanRange, &m_platoonNames);
+          forces.push_back(divide->m_forces[static_cast<size_t>(f)].get());
+        AppendPlatoonsByKey(forces, meanRange, &m_platoonNames);
       }
       break;
     case qor::data_kind::kModeOfTravel:
@@ -397,7 +406,7 @@ int CUOrdAIOrderDataIFPositionArea::UseReference(CUOrdAIOrderData* ref, CUOrdAIO
           services.units->GetPlatoonPosition(name, services.db, &range, &tubes);
           return range;
         };
-        AppendPlatoonsByKey(*static_cast<CUOrdAIOrderDataDivideForce*>(ref)->m_forces[3], meanRange,
+        AppendPlatoonsByKey({static_cast<CUOrdAIOrderDataDivideForce*>(ref)->m_forces[3].get()}, meanRange,
                             &m_platoonNames);
       }
       break;
@@ -478,6 +487,8 @@ int CUOrdAIOrderDataIFPositionArea::Calculate(CUOrdAIOrderDataArray* data, CHier
   m_objectNames.assign(n, std::string());
   int placed = 0;
   float sign = 1.0f;
+  // A firing position holds one platoon: later platoons pass over the taken.
+  std::vector<const CAITerrainSBF*> taken;
   for (size_t i = 0; i < n; ++i) {
     const float r = static_cast<float>(ranges[i]);
     float nearD = std::max(0.0f, 0.5f * r - t);
@@ -496,9 +507,12 @@ int CUOrdAIOrderDataIFPositionArea::Calculate(CUOrdAIOrderDataArray* data, CHier
     e.fireY = m_areaY;
     e.fireRadius = m_areaRadius;
     if (CAITerrainSBF* object =
-            NearestObject(objects, m_areaX, m_areaY, 100000.0f, [](const CAITerrainSBF&) { return true; })) {
+            NearestObject(objects, m_areaX, m_areaY, 100000.0f, [&](const CAITerrainSBF& o) {
+              return std::find(taken.begin(), taken.end(), &o) == taken.end();
+            })) {
       e.x = e.y = e.facing = -99.0f;
       m_objectNames[i] = object->GetName();
+      taken.push_back(object);
       continue;
     }
     // Unmatched platoons take the arc's edges: hi, lo, lo, hi, hi, ...

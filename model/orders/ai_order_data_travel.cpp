@@ -459,7 +459,12 @@ int CUOrdAIOrderDataRoute::Calculate(CUOrdAIOrderDataArray* data, CHierarchyPlat
   float radius = 0.0f;
   float halfWidth = 0.0f;
   float depth = 0.0f;
-  if (order) order->GetExtent(&radius, &halfWidth, &depth, false);
+  // The route is laid for the formation it names: that template's extent
+  // for this node, else (an area or unknown name) the current formation's.
+  if (formation.empty() ||
+      !live->MeasureFormation(formation, &radius, &halfWidth, &depth, services.units, services.db)) {
+    if (order) order->GetExtent(&radius, &halfWidth, &depth, false);
+  }
   float lx = 0.0f;
   float ly = 0.0f;
   if (!NodePosition(live, services.units, &lx, &ly)) return 0;

@@ -129,11 +129,12 @@ void CUOrdAIHierarchyOrder::Serialize(CArchive& ar) {
   ar.StringArray(m_dataReferences);
   ar.String(m_hierarchyName);
   if (ar.IsStoring()) {
-    // The mask written is the carried order's own, which the reader creates
-    // the order by; a released order is written as a plain one.
+    // The mask written is the one stored with the carried order (kept when it
+    // was read, set with the order), which the reader creates the order by;
+    // a released order is written as a plain one.
     CUnitOrder plain;
     CUnitOrder& order = m_order ? *m_order : plain;
-    ar.WriteUInt32(static_cast<uint32_t>(order.TypeMask()));
+    ar.WriteUInt32(static_cast<uint32_t>(m_order ? m_orderMask : plain.TypeMask()));
     ar.WriteInt16(static_cast<int16_t>(m_targetCode));
     ar.SerializeInline(order);
     return;

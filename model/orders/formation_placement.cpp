@@ -410,14 +410,16 @@ int CUOrdPlatoonFormation::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* targ
     return 0;
   }
   for (CHierarchyPlatoon* node : targets) {
-    if (!m_formationName.empty() && !IsAreaFormation()) {
+    // A name this node's doctrine does not list is emptied for this node
+    // only; the order keeps its name for the nodes after it.
+    std::string name = m_formationName;
+    if (!name.empty() && !IsAreaFormation()) {
       std::vector<std::string> names;
       templates->ListNames(node->GetUnitSize(), &names, node->m_c2Mask, false);
-      if (std::find(names.begin(), names.end(), m_formationName) == names.end()) m_formationName.clear();
+      if (std::find(names.begin(), names.end(), name) == names.end()) name.clear();
     }
     if (CHierarchyArray* hierarchy = services.units->GetHierarchy(node->m_side)) {
-      node->ApplyFormationOrder(m_formationName, services, hierarchy, true, qor::kNotSetF, qor::kNotSetF,
-                                qor::kNotSetF);
+      node->ApplyFormationOrder(name, services, hierarchy, true, qor::kNotSetF, qor::kNotSetF, qor::kNotSetF);
     }
   }
   return 1;

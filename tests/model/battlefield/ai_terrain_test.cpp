@@ -411,6 +411,33 @@ TEST(AITerrainSearch, RouteEntryFollowsTheHeading) {
   }
 }
 
+TEST(AITerrainSearch, ASinglePointPositionFacesItsPointsAngle) {
+  CAITerrainSBF s;
+  s.m_x = {10, 20};
+  s.m_y = {10, 10};
+  s.m_angle = {1.0f, 2.0f};
+  s.m_bos = {2, 2};
+  s.Recompute();
+  EXPECT_FLOAT_EQ(s.m_facing, 1.5f);
+  s.RemoveLastPoint();
+  EXPECT_FLOAT_EQ(s.m_facing, 1.0f) << "not the stale mean";
+  s.RemoveLastPoint();
+  EXPECT_FLOAT_EQ(s.m_facing, 0.0f);
+
+  // Read back from its stored form.
+  CAITerrainArray stored;
+  auto one = std::make_unique<CAITerrainSBF>();
+  one->m_x = {10};
+  one->m_y = {10};
+  one->m_angle = {2.5f};
+  one->m_bos = {2};
+  stored.Add(std::move(one));
+  CAITerrainArray read;
+  Load(read, Store(stored));
+  ASSERT_EQ(read.GetSize(), 1);
+  EXPECT_FLOAT_EQ(static_cast<CAITerrainSBF*>(read.GetAt(0))->m_facing, 2.5f) << "not north";
+}
+
 TEST(AITerrainSearch, SupportByFireSelections) {
   auto makeSbf = [](float x, float y, float facing, int bos) {
     auto s = std::make_unique<CAITerrainSBF>();
@@ -419,7 +446,6 @@ TEST(AITerrainSearch, SupportByFireSelections) {
     s->m_angle = {facing};
     s->m_bos = {bos};
     s->Recompute();
-    s->m_facing = facing;  // one point: the facing is the point's
     return s;
   };
   CAITerrainArray array;

@@ -15,6 +15,7 @@
 #include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/node_array.h"
 #include "model/orders/unit_order_array.h"
+#include "model/units/unit_capability.h"
 #include "tests/model/forces/platoon_fixtures.h"
 
 namespace {
@@ -328,6 +329,28 @@ TEST_F(ActionOrders, MountCopiesDriveToFarCargoBoardNearCargoAndEndWithTheLastGr
   done.m_mountGroups->AddChild(Group(p, false));
   EXPECT_EQ(done.Tick(&p.platoon, services), 0);
   EXPECT_EQ(done.m_mountGroups->GetChildCount(), 0);
+}
+
+// A capability that notes the unit index its unit moves off under.
+class MoveKeys : public CUnitCapability {
+ public:
+  explicit MoveKeys(std::vector<int>* keys) : m_keys(keys) {}
+  void OnMoveStart(CQorDatabase*, int, int unitIndex, int, int) override { m_keys->push_back(unitIndex); }
+  std::vector<int>* m_keys;
+};
+
+TEST_F(ActionOrders, AMountCopyDrivesTheCarrierUnderItsOwnKeys) {
+  p.base.app.SetClockRunning(true);
+  static_cast<CVCapPersonnelCarrier*>(p.base.Vehicle(0)->m_capabilities->GetAt(2))->m_numberOfDismounts = 4;
+  std::vector<int> keys;
+  p.Unit(0).m_capabilities->Add(std::make_unique<MoveKeys>(&keys));
+  p.Unit(2).m_x = p.Unit(2).m_y = 100.0f;
+  p.Halt(0);
+  CUOrdMount mount;
+  mount.m_mountGroups->AddChild(Group(p, true));
+  EXPECT_EQ(mount.Tick(&p.platoon, services), 1);
+  ASSERT_FALSE(keys.empty()) << "the carrier drives to its cargo";
+  for (int key : keys) EXPECT_EQ(key, 0) << "the carrier's own index, not the team's (2)";
 }
 
 // The Mode Of Travel of an AI order in the platoon's list, with teams

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "model/battlefield/ai_terrain.h"
+#include "model/battlefield/ai_terrain_array.h"
+#include "model/equipment/vehicle.h"
 #include "model/equipment/weapon_array.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/ai_order_data_kinds.h"
@@ -279,6 +282,27 @@ TEST_F(DataCalc, BreachLanesCrossTheLineAtAlternatingOffsets) {
   EXPECT_FLOAT_EQ(y, -99.0f);
 }
 
+TEST_F(DataCalc, BreachLanesFromTheNorthKeepTheirSenseAcrossSouth) {
+  base.Vehicle(0)->m_bosFlags = qor::bos::kEngineer;
+  CUOrdAIOrderDataArray list;
+  auto p = Platoon("P", {0}, 200, 260);
+  fake.platoons["P"] = p.get();
+  // Heading just west of due south: -pi plus a little, the approach +pi.
+  p->m_path->Add(std::make_unique<CNode>(200.0f, 260.0f, nullptr));
+  p->m_path->Add(std::make_unique<CNode>(199.99f, 100.0f, nullptr));
+  auto* line = AddDatum<CUOrdAIOrderDataObstacleLine>(list, "line");
+  line->m_x1 = 100;
+  line->m_y1 = 200;
+  line->m_x2 = 300;
+  line->m_y2 = 200;
+  CUOrdAIOrderDataBreachLane lanes;
+  lanes.m_dataReferences = {"line"};
+  ASSERT_EQ(lanes.Calculate(&list, p.get(), services, 0), 1);
+  EXPECT_NEAR(std::fabs(lanes.m_approachAngle), 3.14159f, 1e-3) << "south, across the line";
+  ASSERT_EQ(lanes.m_lanes.size(), 1u);
+  EXPECT_GT(lanes.m_lanes[0].startY, 200.0f) << "starting on the force's side";
+}
+
 TEST_F(DataCalc, SupportPlatoonsSpreadOnTheBackBearing) {
   // Four support platoons of equal range with no help map: the area lies
   // north of the node (mission heading 0), the platoons fan out behind it.
@@ -311,6 +335,28 @@ TEST_F(DataCalc, SupportPlatoonsSpreadOnTheBackBearing) {
   float r = 0.0f;
   EXPECT_EQ(sbf.FindPlatoonEntry("C", &x, &y, &r), 1);
   EXPECT_EQ(sbf.FindPlatoonEntry("Z", &x, &y, &r), 0);
+}
+
+TEST_F(DataCalc, ADefenceOrdersItsSupportPlatoonsByRangeAcrossTheForces) {
+  auto node = Platoon("Co", {0}, 100, 100);
+  auto* divide = AddDatum<CUOrdAIOrderDataDivideForce>(data, "div");
+  divide->m_division = 0x20;
+  struct Entry {
+    const char* name;
+    int force;
+    int range;
+  };
+  for (const Entry& e :
+       {Entry{"F0 far", 0, 90}, Entry{"F1 mid", 1, 60}, Entry{"F2 near", 2, 30}, Entry{"F0 near", 0, 40}}) {
+    auto p = std::make_unique<CHierarchyPlatoon>();
+    p->m_name = e.name;
+    divide->m_forces[static_cast<size_t>(e.force)]->AddChild(std::move(p));
+    fake.platoonStates[e.name] = {e.range, 1, 10.0f, -99, -99.0f};
+  }
+  CUOrdAIOrderDataSBFLocation sbf;
+  sbf.m_dataReferences = {"div"};
+  ASSERT_EQ(sbf.Calculate(&data, node.get(), services, 0), 1);
+  EXPECT_EQ(sbf.m_platoonNames, (std::vector<std::string>{"F2 near", "F0 near", "F1 mid", "F0 far"}));
 }
 
 TEST_F(DataCalc, IndirectFireHalfArcIsCappedAtAQuarterTurn) {
@@ -516,6 +562,40 @@ class DataOnRouteMap : public qor::testing::RouteMapTest {
   qor::OrderServices services;
   CUOrdAIOrderDataArray list;
 };
+
+TEST_F(DataOnRouteMap, IndirectFirePlatoonsNeverShareAFiringPosition) {
+  // One artillery position 80 south of the reference at (200, 190): in the
+  // firing band of both platoons (62.5 .. 100 for a range of 125).
+  CAITerrainArray aim;
+  auto position = std::make_unique<CAITerrainSBF>();
+  position->m_x = {200};
+  position->m_y = {110};
+  position->m_angle = {0};
+  position->m_bos = {qor::bos::kArtillery};
+  position->Recompute();
+  aim.Add(std::move(position));
+  aim.StoreFile((set.data / "guns.aim").string());
+  UseMap({}, "guns.aim");
+  services.map = map.get();
+  tank->m_x = 200;
+  tank->m_y = 10;
+  auto* orp = AddDatum<CUOrdAIOrderDataORP>(list, "orp");
+  orp->m_orpX = 200;
+  orp->m_orpY = 190;
+  auto* divide = AddDatum<CUOrdAIOrderDataDivideForce>(list, "div");
+  for (const char* name : {"G1", "G2"}) {
+    auto p = std::make_unique<CHierarchyPlatoon>();
+    p->m_name = name;
+    divide->m_forces[3]->AddChild(std::move(p));
+    units.platoonStates[name] = {-99, 0, 0.0f, 125, 6.0f};
+  }
+  CUOrdAIOrderDataIFPositionArea area;
+  area.m_dataReferences = {"orp", "div"};
+  ASSERT_EQ(area.Calculate(&list, &platoon, services, 0), 1);
+  ASSERT_EQ(area.m_entries.size(), 2u);
+  EXPECT_EQ(area.m_entries[0].x, -99.0f) << "the first takes the position";
+  EXPECT_NE(area.m_entries[1].x, -99.0f) << "the second stands on the arc";
+}
 
 TEST_F(DataOnRouteMap, OrpOnBlockedGroundTriesTenAndTwentyToEachSide) {
   // From the candidate at (300, 100) the ORP stands 35 back toward the

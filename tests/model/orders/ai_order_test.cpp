@@ -319,6 +319,27 @@ struct HandDown {
   CUOrdAIHierarchyOrder order;
 };
 
+TEST(AIOrders, AHierarchyOrderWritesBackTheMaskItWasStoredWith) {
+  auto store = [](CUOrdAIHierarchyOrder& order) {
+    std::vector<uint8_t> bytes;
+    CArchive ar(&bytes, "test.sop");
+    order.Serialize(ar);
+    ar.Flush();
+    return bytes;
+  };
+  // 0x40000 names no order class of its own: the carried order reads as a
+  // plain one, whose own mask is 0.
+  CUOrdAIHierarchyOrder stored;
+  stored.SetOrder(std::make_unique<CUnitOrder>());
+  stored.m_orderMask = 0x40000;
+  const std::vector<uint8_t> bytes = store(stored);
+  CUOrdAIHierarchyOrder read;
+  CArchive in(bytes.data(), bytes.size(), "test.sop");
+  read.Serialize(in);
+  EXPECT_EQ(read.m_orderMask, 0x40000);
+  EXPECT_EQ(store(read), bytes) << "written back byte for byte";
+}
+
 TEST(AIOrders, HandedDownToTheNodesItSuits) {
   HandDown h;
   EXPECT_EQ(h.order.Apply(&h.data, h.issuer, h.issuer, h.services), 1);

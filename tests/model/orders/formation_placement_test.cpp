@@ -292,9 +292,12 @@ TEST(FormationOrders, ApplyChecksSizeAndDoctrine) {
   EXPECT_EQ(s.p.fake.calls, std::vector<std::string>{"place Wedge"});
   s.p.platoon.m_c2Mask = 1;  // another doctrine: the name is not listed
   EXPECT_EQ(order.Apply(nullptr, &s.p.platoon, nullptr, s.services), 1);
-  EXPECT_EQ(order.m_formationName, "");
   EXPECT_EQ(std::count(s.p.fake.calls.begin(), s.p.fake.calls.end(), "place Wedge"), 1)
       << "the formation command ends the formation";
+  EXPECT_EQ(order.m_formationName, "Wedge") << "emptied for that node only";
+  s.p.platoon.m_c2Mask = 2;  // a later node of the listing doctrine
+  EXPECT_EQ(order.Apply(nullptr, &s.p.platoon, nullptr, s.services), 1);
+  EXPECT_EQ(std::count(s.p.fake.calls.begin(), s.p.fake.calls.end(), "place Wedge"), 2);
 }
 
 }  // namespace
