@@ -48,9 +48,9 @@ bool LoadSection(CHtmlDocument& doc, const char* name) {
   return true;
 }
 
-std::string WriteRecordPage(CHtmlDocument& doc, CQorDatabase* db, std::string_view shown) {
+std::string WriteRecordPage(CHtmlDocument& doc, CQorDatabase* db, std::string_view shown, PageKind kind) {
   Folders& folders = App().GetFolders();
-  const std::string page = HtmlPageFileName(shown);
+  const std::string page = RecordPageFileName(kind, shown);
   // Written to exactly that name: a user's file that differs only in case is
   // another file and stays untouched.
   const auto path = folders.Save() / page;

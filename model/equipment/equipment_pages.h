@@ -11,6 +11,8 @@ class CQorDatabase;
 // fixed blocks and lines, loading templates and writing record pages.
 namespace qor {
 
+enum class PageKind;
+
 // The "[html font]" setting, escaped for an attribute.
 std::string HtmlFont();
 // The markup with every "{F}" replaced by the font.
@@ -34,7 +36,7 @@ bool LoadSection(CHtmlDocument& doc, const char* name);
 // notes it with the database as written; the data folder is current again
 // afterwards. Returns the record's index row, or an empty string when the
 // page could not be written.
-std::string WriteRecordPage(CHtmlDocument& doc, CQorDatabase* db, std::string_view shown);
+std::string WriteRecordPage(CHtmlDocument& doc, CQorDatabase* db, std::string_view shown, PageKind kind);
 
 // A file URL of an absolute path, its bytes percent-encoded where a URL
 // could not hold them.

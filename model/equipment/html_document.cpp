@@ -109,6 +109,13 @@ std::string HtmlPageFileName(std::string_view name) {
 
 namespace qor {
 
+std::string RecordPageFileName(PageKind kind, std::string_view name) {
+  const char* prefix = kind == PageKind::kVehicle  ? "vehicle_"
+                       : kind == PageKind::kWeapon ? "weapon_"
+                                                   : "round_";
+  return HtmlPageFileName(prefix + std::string(name));
+}
+
 std::string EscapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -48,6 +48,12 @@ class CHtmlDocument : public CObject {
 std::string HtmlPageFileName(std::string_view name);
 
 namespace qor {
+// The kinds of equipment record that have a page of their own.
+enum class PageKind { kVehicle, kWeapon, kRound };
+// The page file name of a record of that kind: the kind's prefix and the
+// name, made safe as above, so that a vehicle and a weapon of one name, or a
+// record named "index", never write over each other's page.
+std::string RecordPageFileName(PageKind kind, std::string_view name);
 // Text escaped for HTML: & < > " and ' become entities.
 std::string EscapeHtml(std::string_view text);
 // A number with two decimals as the pages write it.

@@ -121,7 +121,7 @@ std::string CIFAmmo::BuildPage(CQorDatabase* db) const {
   doc.ReplaceFloat("*lethality*", m_lethality * 100.0f);
   doc.Replace("*attributeList*", m_capabilities.BuildIndexLinks(db));
   doc.Replace("*attributes*", m_capabilities.BuildPages(db));
-  return qor::WriteRecordPage(doc, db, shown);
+  return qor::WriteRecordPage(doc, db, shown, qor::PageKind::kRound);
 }
 
 std::string CIFAmmoArray::BuildIndexRows(CQorDatabase* db) const {
@@ -135,6 +135,6 @@ std::string CIFAmmoArray::BuildIndexRows(CQorDatabase* db) const {
 void CIFAmmoArray::DeletePages(CQorDatabase* db) const {
   if (!db) return;
   for (const auto& round : m_items) {
-    if (round) db->DeleteWrittenPage(HtmlPageFileName(round->GetDisplayName()));
+    if (round) db->DeleteWrittenPage(qor::RecordPageFileName(qor::PageKind::kRound, round->GetDisplayName()));
   }
 }

@@ -51,7 +51,7 @@ bool CWeaponPercentages::IsAllZero() const {
 std::string CWeaponPercentages::BuildRow(const CWeapon& weapon) const {
   static const char* const kAspects[] = {"*front*", "*back*", "*right*", "*left*", "*top*"};
   std::string row = "<TR>\r\n<TD WIDTH=\"30%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<A HREF=\"" +
-                    qor::EscapeHtml(HtmlPageFileName(weapon.m_name)) +
+                    qor::EscapeHtml(qor::RecordPageFileName(qor::PageKind::kWeapon, weapon.m_name)) +
                     "\"><FONT FACE=\"{F}\"><FONT SIZE=\"2\">*name*</FONT></FONT></A></TD>\r\n";
   for (const char* aspect : kAspects) {
     row +=

@@ -37,7 +37,8 @@ void CQorDatabase::ShowSpecPage(int vehicleIndex) {
   if (!app.HasSpecsViewer() || !m_indexPageWritten) return;
   std::string page = kIndexPage;
   if (vehicleIndex >= 0) {
-    if (CVehicle* vehicle = GetVehicle(vehicleIndex)) page = HtmlPageFileName(vehicle->m_name);
+    if (CVehicle* vehicle = GetVehicle(vehicleIndex))
+      page = qor::RecordPageFileName(qor::PageKind::kVehicle, vehicle->m_name);
   }
   if (app.GetSettings().GetBool("[vehicle specs in browser]", false)) {
     app.GetFolders().SetCurrentToSave();

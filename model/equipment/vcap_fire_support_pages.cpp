@@ -17,10 +17,10 @@ const CIFAmmoArray* IFAmmoOf(const CQorDatabase* db) {
 }
 
 // The rows of an ammunition list: one per entry that names an existing
-// record, with the number carried. `nameAt` gives the record's shown name,
-// or nothing.
+// record, with the number carried, linked to the record's page of that kind.
+// `nameAt` gives the record's shown name, or nothing.
 template <class NameAt>
-std::string AmmoRows(const qor::AmmoEntryList& entries, int count, NameAt nameAt) {
+std::string AmmoRows(const qor::AmmoEntryList& entries, int count, qor::PageKind kind, NameAt nameAt) {
   std::string rows;
   for (const auto& entry : entries) {
     if (!entry || entry->index < 0 || entry->index >= count) continue;
@@ -30,7 +30,7 @@ std::string AmmoRows(const qor::AmmoEntryList& entries, int count, NameAt nameAt
         qor::WithHtmlFont(
             "<TR>\r\n<TD WIDTH=\"70%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<FONT FACE=\"{F}\"><FONT "
             "SIZE=\"2\"><A HREF=\"") +
-        qor::EscapeHtml(HtmlPageFileName(*name)) + "\">" + qor::EscapeHtml(*name) +
+        qor::EscapeHtml(qor::RecordPageFileName(kind, *name)) + "\">" + qor::EscapeHtml(*name) +
         qor::WithHtmlFont(
             "</A></FONT></FONT></TD><TD WIDTH=\"30%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<FONT "
             "FACE=\"{F}\"><FONT SIZE=\"2\">*number*</FONT></FONT></TD>\r\n</TR>\r\n");
@@ -45,7 +45,7 @@ std::string AmmoRows(const qor::AmmoEntryList& entries, int count, NameAt nameAt
 std::string IFAmmoRows(const qor::AmmoEntryList& entries, const CIFAmmoArray* rounds) {
   if (!rounds) return {};
   std::string shown;
-  return AmmoRows(entries, rounds->GetSize(), [&](int index) -> const std::string* {
+  return AmmoRows(entries, rounds->GetSize(), qor::PageKind::kRound, [&](int index) -> const std::string* {
     const CIFAmmo* round = rounds->GetAt(index);
     if (!round) return nullptr;
     shown = round->GetDisplayName();
@@ -200,8 +200,8 @@ std::string CVCapFDC::GetPageHtml(CQorDatabase* db) {
   std::string guns;
   for (const std::string& gun : m_gunTypes) {
     guns += qor::WithHtmlFont("<FONT FACE=\"{F}\"><FONT SIZE=\"2\"><A HREF=\"") +
-            qor::EscapeHtml(HtmlPageFileName(gun)) + "\">" + qor::EscapeHtml(gun) +
-            "</A></FONT></FONT><BR>\r\n";
+            qor::EscapeHtml(qor::RecordPageFileName(qor::PageKind::kVehicle, gun)) + "\">" +
+            qor::EscapeHtml(gun) + "</A></FONT></FONT><BR>\r\n";
   }
   doc.Replace("*gunTypes*", guns);
   return doc.GetText();
@@ -222,10 +222,11 @@ std::string CVCapDFAmmoCarrier::GetPageHtml(CQorDatabase* db) {
   const CWeaponArray* weapons = db ? db->GetWeaponList() : nullptr;
   CHtmlDocument doc;
   if (!weapons || !qor::LoadSection(doc, "dfAmmo.htm")) return {};
-  doc.Replace("*dfAmmo*", AmmoRows(m_entries, weapons->GetSize(), [&](int index) -> const std::string* {
-                const CWeapon* weapon = weapons->GetAt(index);
-                return weapon ? &weapon->m_name : nullptr;
-              }));
+  doc.Replace("*dfAmmo*", AmmoRows(m_entries, weapons->GetSize(), qor::PageKind::kWeapon,
+                                   [&](int index) -> const std::string* {
+                                     const CWeapon* weapon = weapons->GetAt(index);
+                                     return weapon ? &weapon->m_name : nullptr;
+                                   }));
   return doc.GetText();
 }
 

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "common/app_services.h"
@@ -32,6 +34,37 @@ std::string DataLink(const std::string& name) {
   return qor::FileUrl(target);
 }
 
+// Every "Chassis" in the page's text becomes "Personnel", except inside the
+// address of a link (HREF="..."): a page named after a weapon keeps its name.
+std::string SwapChassisOutsideLinks(const std::string& text) {
+  static constexpr std::string_view kFrom = "Chassis";
+  static constexpr std::string_view kTo = "Personnel";
+  static constexpr std::string_view kHref = "HREF=\"";
+  std::string out;
+  out.reserve(text.size());
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t link = text.find(kHref, at);
+    const size_t end = link == std::string::npos ? text.size() : link + kHref.size();
+    // The text up to the link's address, swapped.
+    for (size_t i = at; i < end;) {
+      if (text.compare(i, kFrom.size(), kFrom) == 0 && i + kFrom.size() <= end) {
+        out += kTo;
+        i += kFrom.size();
+      } else {
+        out += text[i++];
+      }
+    }
+    if (link == std::string::npos) break;
+    // The address as it stands, up to its closing quote.
+    const size_t close = text.find('"', end);
+    const size_t stop = close == std::string::npos ? text.size() : close;
+    out.append(text, end, stop - end);
+    at = stop;
+  }
+  return out;
+}
+
 // The picture of a vehicle page: the vehicle's help picture, or the
 // default picture of the data folder.
 std::string PictureLink(const std::string& helpPicture) {
@@ -42,7 +75,7 @@ std::string PictureLink(const std::string& helpPicture) {
 }  // namespace
 
 std::string CVehicleWeapon::BuildRow(const CWeapon& weapon) const {
-  const std::string page = qor::EscapeHtml(HtmlPageFileName(weapon.m_name));
+  const std::string page = qor::EscapeHtml(qor::RecordPageFileName(qor::PageKind::kWeapon, weapon.m_name));
   std::string row = "<TR>\r\n<TD WIDTH=\"30%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<A HREF=\"" + page +
                     "\"><FONT FACE=\"{F}\"><FONT SIZE=\"2\">*name*</FONT></FONT></A></TD>";
   row +=
@@ -143,9 +176,9 @@ std::string CVehicle::BuildPage(CQorDatabase* db) const {
   doc.Replace("*chasisWeapons*", m_weapons ? m_weapons->BuildTable(db) : qor::NoneBlock());
   // A team's page speaks of its personnel, also in the text put in above.
   if (m_capabilities && (m_capabilities->GetTypeBits() & qor::vcap::kDismount))
-    doc.Replace("Chassis", "Personnel");
+    doc.SetText(SwapChassisOutsideLinks(doc.GetText()));
   doc.Replace("*attributes*", m_capabilities ? m_capabilities->BuildPages(db) : std::string());
-  return qor::WriteRecordPage(doc, db, m_name);
+  return qor::WriteRecordPage(doc, db, m_name, qor::PageKind::kVehicle);
 }
 
 std::string CVehicleArray::BuildIndexRows(CQorDatabase* db) const {
@@ -159,6 +192,6 @@ std::string CVehicleArray::BuildIndexRows(CQorDatabase* db) const {
 void CVehicleArray::DeletePages(CQorDatabase* db) const {
   if (!db) return;
   for (const auto& vehicle : m_items) {
-    if (vehicle) db->DeleteWrittenPage(HtmlPageFileName(vehicle->m_name));
+    if (vehicle) db->DeleteWrittenPage(qor::RecordPageFileName(qor::PageKind::kVehicle, vehicle->m_name));
   }
 }

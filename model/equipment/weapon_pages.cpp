@@ -98,7 +98,7 @@ std::string CWeapon::BuildPage(CQorDatabase* db) const {
   doc.ReplaceInt("*timeToReload*", m_timeToReload);
   doc.Replace("*attributeList*", m_capabilities.BuildIndexLinks(db));
   doc.Replace("*attributes*", m_capabilities.BuildPages(db));
-  return qor::WriteRecordPage(doc, db, m_name);
+  return qor::WriteRecordPage(doc, db, m_name, qor::PageKind::kWeapon);
 }
 
 std::string CWeaponArray::BuildIndexRows(CQorDatabase* db) const {
@@ -112,6 +112,6 @@ std::string CWeaponArray::BuildIndexRows(CQorDatabase* db) const {
 void CWeaponArray::DeletePages(CQorDatabase* db) const {
   if (!db) return;
   for (const auto& weapon : m_items) {
-    if (weapon) db->DeleteWrittenPage(HtmlPageFileName(weapon->m_name));
+    if (weapon) db->DeleteWrittenPage(qor::RecordPageFileName(qor::PageKind::kWeapon, weapon->m_name));
   }
 }

@@ -39,11 +39,12 @@ std::string Line(const std::string& text) {
   return "<FONT FACE=\"Arial,Helvetica,Monaco\"><FONT SIZE=\"2\">" + text + "</FONT></FONT><BR>\r\n";
 }
 
-std::string AmmoRow(const std::string& name, int number) {
+// `page` names the record's page: "weapon_" or "round_" and the name.
+std::string AmmoRow(const std::string& page, const std::string& name, int number) {
   return "<TR>\r\n<TD WIDTH=\"70%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<FONT "
          "FACE=\"Arial,Helvetica,Monaco\"><FONT "
          "SIZE=\"2\"><A HREF=\"" +
-         name + ".htm\">" + name +
+         page + name + ".htm\">" + name +
          "</A></FONT></FONT></TD><TD WIDTH=\"30%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<FONT "
          "FACE=\"Arial,Helvetica,Monaco\"><FONT SIZE=\"2\">" +
          std::to_string(number) + "</FONT></FONT></TD>\r\n</TR>\r\n";
@@ -248,7 +249,7 @@ std::vector<SectionCase> Cases() {
          AddAmmo(f.m_ifAmmo, 0, 40);
          AddAmmo(f.m_ifAmmo, 7, 10);
        }),
-       "85.00|none|400|10|5|6|20|60|80|Yes|none|" + AmmoRow("Smoke (155mm)", 40)},
+       "85.00|none|400|10|5|6|20|60|80|Yes|none|" + AmmoRow("round_", "Smoke (155mm)", 40)},
       {"movingIndirectFire.htm", kFire + "|*noTraverseYesNo*|*shootMovingOnlyYesNo*",
        Section<CVCapMovingIndirectFire>([](CVCapMovingIndirectFire& f) {
          SetFire(f);
@@ -260,7 +261,8 @@ std::vector<SectionCase> Cases() {
       {"FDC.htm", "*highAngle*|*maxNumberOfGuns*|*gunTypes*", Section<CVCapFDC>([](CVCapFDC& f) {
          f.m_gunTypes = {"M109", "2S1"};
        }),
-       "Both|No Maximum|" + Line("<A HREF=\"M109.htm\">M109</A>") + Line("<A HREF=\"2S1.htm\">2S1</A>")},
+       "Both|No Maximum|" + Line("<A HREF=\"vehicle_M109.htm\">M109</A>") +
+           Line("<A HREF=\"vehicle_2S1.htm\">2S1</A>")},
       {"FDC.htm", "", Section<CVCapFDC>([](CVCapFDC& f) {
          f.m_highAngle = 0;
          f.m_maxNumberOfGuns = 4;
@@ -279,10 +281,10 @@ std::vector<SectionCase> Cases() {
          AddAmmo(c.m_entries, 1, 12);
          AddAmmo(c.m_entries, 9, 3);
        }),
-       AmmoRow("Missile", 12)},
+       AmmoRow("weapon_", "Missile", 12)},
       {"ifAmmoCarry.htm", "*ifAmmo*",
        Section<CVCapIFAmmoCarrier>([](CVCapIFAmmoCarrier& c) { AddAmmo(c.m_entries, 4, 6); }),
-       AmmoRow("Copperhead (155mm)", 6)},
+       AmmoRow("round_", "Copperhead (155mm)", 6)},
       {"radar.htm", kRadarSet, Section<CVCapRadar>([](CVCapRadar& r) {
          r.m_isDetectible = 1;
          r.m_signatureStrength = 0.0f;

@@ -52,7 +52,7 @@ class Pages : public qor::testing::PageDatabase {
 
 // The row of a vehicle weapon, as the weapon tables show it.
 const char* const kMainGunRow =
-    "<TR>\r\n<TD WIDTH=\"30%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<A HREF=\"Gun.htm\"><FONT "
+    "<TR>\r\n<TD WIDTH=\"30%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<A HREF=\"weapon_Gun.htm\"><FONT "
     "FACE=\"Arial,Helvetica,Monaco\"><FONT SIZE=\"2\">Gun</FONT></FONT></A></TD>"
     "\r\n<TD WIDTH=\"10%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER><FONT FACE=\"Arial,Helvetica,Monaco\"><FONT "
     "SIZE=\"2\">40</FONT></FONT></TD>"
@@ -94,13 +94,16 @@ TEST_F(Pages, IndexListsEveryRecordInListOrder) {
   auto db = Load();
   ASSERT_TRUE(db->BuildIndexPage());
   EXPECT_TRUE(db->IsIndexPageWritten());
-  EXPECT_EQ(
-      Page("index.htm"),
-      "<HTML>" + IndexLine("T-80.htm", "T-80") + IndexLine("Rifle Team.htm", "Rifle Team") + "#" +
-          IndexLine("Smoke (155mm).htm", "Smoke (155mm)") + IndexLine("Mines (155mm).htm", "Mines (155mm)") +
-          IndexLine("Flare (155mm).htm", "Flare (155mm)") + IndexLine("Gas (155mm).htm", "Gas (155mm)") +
-          IndexLine("Copperhead (155mm).htm", "Copperhead (155mm)") + "#" + IndexLine("Gun.htm", "Gun") +
-          IndexLine("Missile.htm", "Missile") + IndexLine("Chassis MG.htm", "Chassis MG") + "</HTML>");
+  EXPECT_EQ(Page("index.htm"), "<HTML>" + IndexLine("vehicle_T-80.htm", "T-80") +
+                                   IndexLine("vehicle_Rifle Team.htm", "Rifle Team") + "#" +
+                                   IndexLine("round_Smoke (155mm).htm", "Smoke (155mm)") +
+                                   IndexLine("round_Mines (155mm).htm", "Mines (155mm)") +
+                                   IndexLine("round_Flare (155mm).htm", "Flare (155mm)") +
+                                   IndexLine("round_Gas (155mm).htm", "Gas (155mm)") +
+                                   IndexLine("round_Copperhead (155mm).htm", "Copperhead (155mm)") + "#" +
+                                   IndexLine("weapon_Gun.htm", "Gun") +
+                                   IndexLine("weapon_Missile.htm", "Missile") +
+                                   IndexLine("weapon_Chassis MG.htm", "Chassis MG") + "</HTML>");
   EXPECT_EQ(app.GetFolders().Current(), app.GetFolders().Data());
 }
 
@@ -109,9 +112,9 @@ TEST_F(Pages, WeaponAndRoundPages) {
   auto db = Load();
   ASSERT_TRUE(db->BuildIndexPage());
   // Magnification 0 shows as 1; an empty attribute list gives the None block.
-  EXPECT_EQ(Page("Gun.htm"), "<HTML>Gun:50,1,3000,2,8,3,6[" + kNoneBlock + "][]</HTML>");
+  EXPECT_EQ(Page("weapon_Gun.htm"), "<HTML>Gun:50,1,3000,2,8,3,6[" + kNoneBlock + "][]</HTML>");
   // Links of every attribute; sections only where a template exists.
-  EXPECT_EQ(Page("Missile.htm"),
+  EXPECT_EQ(Page("weapon_Missile.htm"),
             "<HTML>Missile:80,11,2000,1,10,1,5["
             "<FONT FACE=\"Arial,Helvetica,Monaco\"><FONT SIZE=\"2\"><A HREF=\"#timeOfFlight\">Time Of "
             "Flight</A></FONT></FONT><BR>\r\n"
@@ -122,7 +125,7 @@ TEST_F(Pages, WeaponAndRoundPages) {
             "<FONT FACE=\"Arial,Helvetica,Monaco\"><FONT SIZE=\"2\"><A HREF=\"#burstRadius\">Burst "
             "Radius</A></FONT></FONT><BR>\r\n"
             "][flight]</HTML>");
-  EXPECT_EQ(Page("Smoke (155mm).htm"),
+  EXPECT_EQ(Page("round_Smoke (155mm).htm"),
             "<HTML>Smoke (155mm):0,Smoke,0,.00["
             "<FONT FACE=\"Arial,Helvetica,Monaco\"><FONT SIZE=\"2\"><A "
             "HREF=\"#smoke\">Smoke</A></FONT></FONT><BR>\r\n"
@@ -133,16 +136,16 @@ TEST_F(Pages, VehiclePages) {
   SmallTemplates();
   auto db = Load();
   ASSERT_TRUE(db->BuildIndexPage());
-  const std::string tank = Page("T-80.htm");
+  const std::string tank = Page("vehicle_T-80.htm");
   // No help picture: the default picture of the data folder.
   const std::string head =
       "<HTML>Chassis of T-80: <IMG SRC=\"" + qor::FileUrl(app.GetFolders().Data() / "qor_logo.jpg") +
       "\"> 12.50,15.00,3,20,7,8,9,.50,4.25,800,0,3000,2.20,7.00,3.50,4600,10,20,90,60,5 all[T";
   EXPECT_EQ(tank.substr(0, head.size()), head);
   // Every weapon by falling penetration: the turret's missile first.
-  const auto missile = tank.find("\"Missile.htm\"");
+  const auto missile = tank.find("\"weapon_Missile.htm\"");
   const auto gun = tank.find(kMainGunRow);
-  const auto mg = tank.find("\"Chassis MG.htm\"");
+  const auto mg = tank.find("\"weapon_Chassis MG.htm\"");
   ASSERT_NE(missile, std::string::npos);
   EXPECT_LT(missile, gun);
   EXPECT_LT(gun, mg);
@@ -154,8 +157,12 @@ TEST_F(Pages, VehiclePages) {
 
   // A team's page says "Personnel" wherever it said "Chassis", also in the
   // weapon names put in before; its picture is found in any case.
-  const std::string team = Page("Rifle Team.htm");
-  EXPECT_EQ(team.find("Chassis"), std::string::npos);
+  const std::string team = Page("vehicle_Rifle Team.htm");
+  std::string shown = team;
+  const std::string link = "HREF=\"weapon_Chassis MG.htm\"";
+  for (auto at = shown.find(link); at != std::string::npos; at = shown.find(link))
+    shown.erase(at, link.size());
+  EXPECT_EQ(shown.find("Chassis"), std::string::npos) << "only the links keep it";
   EXPECT_EQ(team.rfind("<HTML>Personnel of Rifle Team: <IMG SRC=\"../Data/pics/Team.jpg\">", 0), 0u);
   EXPECT_NE(team.find(">Personnel MG</FONT>"), std::string::npos);
   EXPECT_NE(team.find("kill[" + kNoPercentages + "]"), std::string::npos);
@@ -163,6 +170,22 @@ TEST_F(Pages, VehiclePages) {
   EXPECT_NE(team.find("sections[]"), std::string::npos);
   // The tank's own page keeps the weapon's name.
   EXPECT_NE(tank.find(">Chassis MG</FONT>"), std::string::npos);
+  // The swap leaves the links alone: the team's weapon still leads to its page.
+  EXPECT_NE(team.find("HREF=\"weapon_Chassis MG.htm\""), std::string::npos);
+}
+
+TEST_F(Pages, RecordsOfOneNameKeepPagesOfTheirOwn) {
+  SmallTemplates();
+  auto vehicles = MakeVehicles();
+  vehicles->GetAt(0)->m_name = "Gun";  // as the weapon
+  vehicles->GetAt(1)->m_name = "index";
+  auto db = Load(std::move(vehicles));
+  ASSERT_TRUE(db->BuildIndexPage());
+  EXPECT_EQ(Page("weapon_Gun.htm").rfind("<HTML>Gun:50,", 0), 0u);
+  EXPECT_EQ(Page("vehicle_Gun.htm").rfind("<HTML>Chassis of Gun:", 0), 0u);
+  EXPECT_EQ(Page("index.htm").rfind("<HTML>" + IndexLine("vehicle_Gun.htm", "Gun"), 0), 0u)
+      << "the index is not overwritten by the vehicle named index";
+  EXPECT_EQ(Page("vehicle_index.htm").rfind("<HTML>Personnel of index:", 0), 0u);
 }
 
 TEST_F(Pages, NamesAreEscapedAndPageNamesMadeSafe) {
@@ -171,9 +194,9 @@ TEST_F(Pages, NamesAreEscapedAndPageNamesMadeSafe) {
   vehicles->GetAt(0)->m_name = "<b>A&B</b>";
   auto db = Load(std::move(vehicles));
   ASSERT_TRUE(db->BuildIndexPage());
-  EXPECT_NE(Page("index.htm").find(IndexLine("_b_A&amp;B__b_.htm", "&lt;b&gt;A&amp;B&lt;/b&gt;")),
+  EXPECT_NE(Page("index.htm").find(IndexLine("vehicle__b_A&amp;B__b_.htm", "&lt;b&gt;A&amp;B&lt;/b&gt;")),
             std::string::npos);
-  EXPECT_EQ(Page("_b_A&B__b_.htm").rfind("<HTML>Chassis of &lt;b&gt;A&amp;B&lt;/b&gt;:", 0), 0u);
+  EXPECT_EQ(Page("vehicle__b_A&B__b_.htm").rfind("<HTML>Chassis of &lt;b&gt;A&amp;B&lt;/b&gt;:", 0), 0u);
 }
 
 TEST_F(Pages, LaterPageOfOneNameWins) {
@@ -183,9 +206,11 @@ TEST_F(Pages, LaterPageOfOneNameWins) {
   vehicles->GetAt(1)->m_capabilities->RemoveAll();
   auto db = Load(std::move(vehicles));
   ASSERT_TRUE(db->BuildIndexPage());
-  EXPECT_EQ(Page("T-80.htm").rfind("<HTML>Chassis of T-80: <IMG SRC=\"../Data/pics/Team.jpg\">", 0), 0u);
+  EXPECT_EQ(Page("vehicle_T-80.htm").rfind("<HTML>Chassis of T-80: <IMG SRC=\"../Data/pics/Team.jpg\">", 0),
+            0u);
   // Both stand in the index, and both lead to that page.
-  EXPECT_NE(Page("index.htm").find(IndexLine("T-80.htm", "T-80") + IndexLine("T-80.htm", "T-80") + "#"),
+  EXPECT_NE(Page("index.htm")
+                .find(IndexLine("vehicle_T-80.htm", "T-80") + IndexLine("vehicle_T-80.htm", "T-80") + "#"),
             std::string::npos);
 }
 
@@ -211,27 +236,27 @@ TEST_F(Pages, MissingTemplateLeavesOnlyThatRecordOut) {
   index.erase(from, index.find('#', from) - from);
   before["index.htm"] = index;
   for (const char* round : {"Smoke", "Mines", "Flare", "Gas", "Copperhead"})
-    before.erase(std::string(round) + " (155mm).htm");
+    before.erase("round_" + std::string(round) + " (155mm).htm");
   EXPECT_TRUE(after == before) << "the pages changed beyond the round rows";
   EXPECT_EQ(after["index.htm"], index);
 }
 
 TEST_F(Pages, CleanUpDeletesExactlyThePagesWritten) {
   SmallTemplates();
-  qor::testing::WriteBytes(save / "T-80.HTM", {'u'});
+  qor::testing::WriteBytes(save / "VEHICLE_T-80.HTM", {'u'});
   qor::testing::WriteBytes(save / "notes.htm", {'n'});
   auto vehicles = MakeVehicles();
   vehicles->GetAt(0)->m_name = "t-80";
   auto db = Load(std::move(vehicles));
   ASSERT_TRUE(db->BuildIndexPage());
-  EXPECT_TRUE(std::filesystem::exists(save / "t-80.htm"));
-  EXPECT_EQ(qor::testing::ReadBytes(save / "T-80.HTM"), std::vector<uint8_t>{'u'});
+  EXPECT_TRUE(std::filesystem::exists(save / "vehicle_t-80.htm"));
+  EXPECT_EQ(qor::testing::ReadBytes(save / "VEHICLE_T-80.HTM"), std::vector<uint8_t>{'u'});
   db.reset();
   std::set<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(save))
     left.insert(entry.path().filename().string());
-  EXPECT_EQ(left, (std::set<std::string>{"T-80.HTM", "notes.htm"}));
-  EXPECT_EQ(qor::testing::ReadBytes(save / "T-80.HTM"), std::vector<uint8_t>{'u'});
+  EXPECT_EQ(left, (std::set<std::string>{"VEHICLE_T-80.HTM", "notes.htm"}));
+  EXPECT_EQ(qor::testing::ReadBytes(save / "VEHICLE_T-80.HTM"), std::vector<uint8_t>{'u'});
 }
 
 TEST_F(Pages, IndexThatCannotBeWrittenIsNotMarked) {
@@ -244,9 +269,9 @@ TEST_F(Pages, IndexThatCannotBeWrittenIsNotMarked) {
   db->ShowSpecPage(-1);
   EXPECT_TRUE(app.specsPagesShown.empty());
   // The record pages it did write still go with the database.
-  EXPECT_TRUE(std::filesystem::exists(save / "Gun.htm"));
+  EXPECT_TRUE(std::filesystem::exists(save / "weapon_Gun.htm"));
   db.reset();
-  EXPECT_FALSE(std::filesystem::exists(save / "Gun.htm"));
+  EXPECT_FALSE(std::filesystem::exists(save / "weapon_Gun.htm"));
   EXPECT_TRUE(std::filesystem::is_directory(save / "index.htm"));
 }
 

@@ -126,7 +126,7 @@ TEST(KillTable, TrimToWeaponCount) {
 }
 
 const std::string kRow0 =
-    "<TR>\r\n<TD WIDTH=\"30%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<A HREF=\"Gun.htm\"><FONT "
+    "<TR>\r\n<TD WIDTH=\"30%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<A HREF=\"weapon_Gun.htm\"><FONT "
     "FACE=\"Verdana\"><FONT "
     "SIZE=\"2\">Gun</FONT></FONT></A></TD>\r\n"
     "<TD WIDTH=\"14%\" VALIGN=CENTER>\r\n<P ALIGN=CENTER>\r\n<FONT FACE=\"Verdana\"><FONT "
@@ -170,7 +170,7 @@ TEST_F(KillTablePage, RowEscapesTheWeaponName) {
   CWeapon gun;
   gun.m_name = "<b>A&B *front*";
   std::string row = e.BuildRow(gun);
-  EXPECT_NE(row.find("HREF=\"_b_A&amp;B _front_.htm\""), std::string::npos) << row;
+  EXPECT_NE(row.find("HREF=\"weapon__b_A&amp;B _front_.htm\""), std::string::npos) << row;
   EXPECT_NE(row.find(">&lt;b&gt;A&amp;B *front*</FONT>"), std::string::npos) << row;
 }
 

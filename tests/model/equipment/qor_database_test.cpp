@@ -261,7 +261,7 @@ std::string Text(const std::filesystem::path& p) {
 
 TEST_F(Database, IndexPageAndSpecPages) {
   const auto save = data.parent_path() / "Savegame";
-  qor::testing::WriteBytes(save / "T-80.htm", {'o', 'l', 'd'});
+  qor::testing::WriteBytes(save / "vehicle_T-80.htm", {'o', 'l', 'd'});
   {
     CQorDatabase db;
     Name(db);
@@ -271,7 +271,7 @@ TEST_F(Database, IndexPageAndSpecPages) {
     EXPECT_FALSE(db.IsIndexPageWritten());
   }
   // Destroying a database that wrote no index page deletes nothing.
-  EXPECT_EQ(Text(save / "T-80.htm"), "old");
+  EXPECT_EQ(Text(save / "vehicle_T-80.htm"), "old");
 
   const std::string tmpl = "<HTML>*vehicleList*|*ammoList*|*weaponList*</HTML>";
   qor::testing::WriteBytes(data / "index.htm", std::vector<uint8_t>(tmpl.begin(), tmpl.end()));
@@ -283,21 +283,22 @@ TEST_F(Database, IndexPageAndSpecPages) {
     Name(db);
     ASSERT_TRUE(db.LoadLists());
     ASSERT_TRUE(db.BuildIndexPage());
-    EXPECT_EQ(Text(save / "index.htm"),
-              "<HTML><FONT FACE=\"Arial,Helvetica,Monaco\"><FONT SIZE=\"2\"><A HREF=\"T-80.htm\">T-80</A>"
-              "</FONT></FONT><BR>\r\r\n||</HTML>");
-    EXPECT_EQ(Text(save / "T-80.htm"), "<HTML>T-80</HTML>");
+    EXPECT_EQ(
+        Text(save / "index.htm"),
+        "<HTML><FONT FACE=\"Arial,Helvetica,Monaco\"><FONT SIZE=\"2\"><A HREF=\"vehicle_T-80.htm\">T-80</A>"
+        "</FONT></FONT><BR>\r\r\n||</HTML>");
+    EXPECT_EQ(Text(save / "vehicle_T-80.htm"), "<HTML>T-80</HTML>");
     EXPECT_EQ(app.GetFolders().Current(), app.GetFolders().Data());
 
     for (int i : {0, -1, 5}) db.ShowSpecPage(i);
-    EXPECT_EQ(app.specsPagesShown, (std::vector<std::string>{"T-80.htm", "index.htm", "index.htm"}));
+    EXPECT_EQ(app.specsPagesShown, (std::vector<std::string>{"vehicle_T-80.htm", "index.htm", "index.htm"}));
     app.GetSettings().Set("[vehicle specs in browser]", "TRUE");
     db.ShowSpecPage(0);
     ASSERT_EQ(app.addressesOpened.size(), 1u);
-    EXPECT_EQ(app.addressesOpened[0], (save / "T-80.htm").string());
+    EXPECT_EQ(app.addressesOpened[0], (save / "vehicle_T-80.htm").string());
   }
   EXPECT_FALSE(std::filesystem::exists(save / "index.htm"));
-  EXPECT_FALSE(std::filesystem::exists(save / "T-80.htm"));
+  EXPECT_FALSE(std::filesystem::exists(save / "vehicle_T-80.htm"));
   EXPECT_TRUE(std::filesystem::exists(data / "index.htm"));
 }
 
