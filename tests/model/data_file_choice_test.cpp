@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,10 @@
 #include "model/equipment/piece_array.h"
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/vehicle_array.h"
+#include "model/forces/hierarchy_array.h"
+#include "model/orders/formation_template.h"
+#include "model/orders/order.h"
+#include "model/orders/unit_order_array.h"
 #include "model/units/unit_array.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
@@ -149,6 +154,43 @@ class DataFileChoice : public ::testing::Test {
          [kept](const std::string& n) {
            CUnitArray a;
            return kept(LoadUnitFile(&a, n) != 0, a.m_fileName);
+         }},
+        {"tactical SOP orders", "sop",
+         [](const fs::path& p) {
+           CUnitOrderArray a;
+           WriteFile(p, a);
+         },
+         [kept](const std::string& n) {
+           CUnitOrderArray a;
+           return kept(LoadOrderSOPFile(&a, n), a.m_sopFileName);
+         }},
+        {"formation templates", "frm",
+         [](const fs::path& p) {
+           CFormationTemplateArray a;
+           WriteFile(p, a);
+         },
+         [kept](const std::string& n) {
+           CFormationTemplateArray a;
+           return kept(LoadFormationTemplateFile(&a, n) != 0, a.m_fileName);
+         }},
+        {"operations order", "ord",
+         [](const fs::path& p) {
+           COrder o;
+           WriteFile(p, o);
+         },
+         [kept](const std::string& n) {
+           COrder o;
+           return kept(LoadOperationsOrderFile(&o, n) != 0, o.m_fileName);
+         }},
+        {"hierarchy", "hra",
+         [](const fs::path& p) {
+           CHierarchyArray a;
+           WriteFile(p, a);
+         },
+         [kept](const std::string& n) {
+           std::unique_ptr<CHierarchyArray> a;
+           const bool ok = LoadHierarchyPackage(a, n) != 0;
+           return kept(ok, ok ? a->m_fileName : std::string());
          }},
         {"map colour tiles", "bmp", CopyOf("small_colour.bmp"), PartLoader(&CQorGameMap::m_colourTileName)},
         {"map tile map", "map", CopyOf("small.map"), PartLoader(&CQorGameMap::m_tileMapName)},
