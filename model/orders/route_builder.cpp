@@ -26,8 +26,7 @@ constexpr int kSparePasses = 100;
 float TurnBetween(float from, float to) {
   float turn = std::fabs(from - to);
   if (turn > 3.14159f) turn = std::fabs(6.2831855f - turn);
-  while (turn > 6.2831855f) turn -= 6.2831855f;
-  return turn;
+  return qor::WrapAngle(turn, {-qor::kNoEnd, 6.2831855f, 6.2831855f});
 }
 
 enum class SearchResult { kAccepted, kPending, kEarlyFinish, kFailed };
@@ -356,8 +355,8 @@ int CNodeArray::RefineRoute(int, float width, float lookAhead, float* endX, floa
     CNode* to = GetAt(i + 1);
     if (tests.Blocked(to->m_x, to->m_y)) {
       // The end moves sideways to the nearest free point, right before left.
-      float across = LegHeading(from, to) + 1.5707963f;
-      while (across > 3.14159265f) across -= 6.2831853f;
+      const float across =
+          qor::WrapAngle(LegHeading(from, to) + 1.5707963f, {-qor::kNoEnd, 3.14159265f, 6.2831853f});
       const float sx = std::sin(across), sy = std::cos(across);
       const float ex = to->m_x, ey = to->m_y;
       for (int k = 1; k < int(maxStep * 0.1f); ++k) {
