@@ -162,8 +162,12 @@ TEST(Geometry, WrapAngleEndsForEveryFloatAndKeepsOrdinaryAngles) {
       const float got = qor::WrapAngle(a, c.wrap);
       EXPECT_TRUE(std::isfinite(got)) << a;
       EXPECT_LE(std::fabs(got), 2.0f * c.wrap.turn) << a;
-      if (std::isfinite(c.wrap.low)) EXPECT_GE(got, c.wrap.low) << a;
-      if (std::isfinite(c.wrap.high)) EXPECT_LE(got, c.wrap.high) << a;
+      if (std::isfinite(c.wrap.low)) {
+        EXPECT_GE(got, c.wrap.low) << a;
+      }
+      if (std::isfinite(c.wrap.high)) {
+        EXPECT_LE(got, c.wrap.high) << a;
+      }
     }
     // A heading that is not a number counts as straight ahead.
     EXPECT_EQ(qor::WrapAngle(std::numeric_limits<float>::quiet_NaN(), c.wrap), LoopWrap(0.0f, c.wrap));
