@@ -7,12 +7,17 @@
 
 namespace qor {
 
-// A stored position is a number: one that is not finite (from a damaged
-// file) would reach the map's integer pixels and the route searches, so the
-// file is refused as damaged when it is read.
-inline void RequireFinitePoint(const CArchive& ar, float x, float y, const char* what) {
-  if (ar.IsLoading() && !(std::isfinite(x) && std::isfinite(y))) {
-    ar.Fail(ArchiveError::Kind::BadValue, std::string(what) + " position is not a number");
+// Map sizes are stored in 16 bits, so no map reaches this far from its
+// origin; a stored position beyond it (or not a number) comes from a damaged
+// file and would overflow the map's integer pixels and the line searches.
+constexpr float kFarthestStoredPosition = 1.0e6f;
+
+// A stored position read: one out of reach of every map makes the file
+// damaged.
+inline void RequireMapPoint(const CArchive& ar, float x, float y, const char* what) {
+  auto near = [](float v) { return std::fabs(v) <= kFarthestStoredPosition; };  // false for NaN
+  if (ar.IsLoading() && !(near(x) && near(y))) {
+    ar.Fail(ArchiveError::Kind::BadValue, std::string(what) + " position lies beyond every map");
   }
 }
 

@@ -22,7 +22,7 @@ void CNode::Serialize(CArchive& ar) {
   ar.SerializeInline(*m_orders);
   ar.Float(m_x);
   ar.Float(m_y);
-  qor::RequireFinitePoint(ar, m_x, m_y, "A path node's");
+  qor::RequireMapPoint(ar, m_x, m_y, "A path node's");
 }
 
 void CNode::LoadNodeSprite() {

@@ -142,7 +142,7 @@ void CUnit::Serialize(CArchive& ar) {
   ar.Short(m_vehicleIndex);
   ar.Float(m_x);
   ar.Float(m_y);
-  qor::RequireFinitePoint(ar, m_x, m_y, "A unit's");
+  qor::RequireMapPoint(ar, m_x, m_y, "A unit's");
   StoredFlag(ar, m_holdFire);
   StoredFlag(ar, m_stopped);
   ar.Float(m_heading);
