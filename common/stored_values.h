@@ -21,4 +21,16 @@ inline void RequireMapPoint(const CArchive& ar, float x, float y, const char* wh
   }
 }
 
+// Stored offsets, directions and lengths of the same reach: each value of
+// `values` must lie within it.
+template <class Values>
+void RequireStoredReach(const CArchive& ar, const Values& values, const char* what) {
+  if (!ar.IsLoading()) return;
+  for (float v : values) {
+    if (!(std::fabs(v) <= kFarthestStoredPosition)) {
+      ar.Fail(ArchiveError::Kind::BadValue, std::string(what) + " beyond every map");
+    }
+  }
+}
+
 }  // namespace qor
