@@ -337,15 +337,23 @@ class CArchive {
 
 namespace qor {
 
+// What a list does with the null elements an object array may hold: keep
+// them (lists whose every walk skips nulls) or drop them as they are read
+// (lists whose operations use every element).
+enum class NullElements { Keep, Drop };
+
 // Reads a whole object array of elements of class T (or derived): count,
-// then each element. Null elements are kept as null.
+// then each element.
 template <class T>
-std::vector<std::unique_ptr<T>> ReadObjects(CArchive& ar) {
+std::vector<std::unique_ptr<T>> ReadObjects(CArchive& ar, NullElements nulls = NullElements::Keep) {
   // Each element takes at least its 16-bit tag.
   uint32_t n = ar.ReadCount(2);
   std::vector<std::unique_ptr<T>> items;
   items.reserve(n);
-  for (uint32_t i = 0; i < n; ++i) items.push_back(ar.ReadObjectOf<T>());
+  for (uint32_t i = 0; i < n; ++i) {
+    std::unique_ptr<T> item = ar.ReadObjectOf<T>();
+    if (item || nulls == NullElements::Keep) items.push_back(std::move(item));
+  }
   return items;
 }
 
@@ -393,23 +401,23 @@ class ObArray {
   auto begin() const { return m_items.begin(); }
   auto end() const { return m_items.end(); }
 
-  void SerializeItems(CArchive& ar) {
+  void SerializeItems(CArchive& ar, NullElements nulls = NullElements::Keep) {
     if (ar.IsStoring()) {
       WriteObjects(ar, m_items);
     } else {
-      m_items = ReadObjects<T>(ar);
+      m_items = ReadObjects<T>(ar, nulls);
     }
   }
 
   // The object array, then the list's file name: the form of the list files
   // that remember the name they were loaded from. Neither the elements nor
   // the name change unless both were read.
-  void SerializeItemsAndName(CArchive& ar, std::string& name) {
+  void SerializeItemsAndName(CArchive& ar, std::string& name, NullElements nulls = NullElements::Keep) {
     if (ar.IsStoring()) {
       WriteObjects(ar, m_items);
       ar.WriteString(name);
     } else {
-      Items items = ReadObjects<T>(ar);
+      Items items = ReadObjects<T>(ar, nulls);
       std::string read = ar.ReadString();
       m_items = std::move(items);
       name = std::move(read);

@@ -19,6 +19,9 @@ std::optional<std::vector<std::string>> SplitSafe(std::string_view name) {
     if (c == '\\') c = '/';
   }
   if (n.empty() || n[0] == '/' || (n.size() > 1 && n[1] == ':')) return std::nullopt;
+  // The file system would read the name only up to a NUL, so the name
+  // checked would not be the name opened.
+  if (n.find('\0') != std::string::npos) return std::nullopt;
   std::vector<std::string> parts;
   size_t from = 0;
   while (from <= n.size()) {

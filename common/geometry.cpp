@@ -5,6 +5,26 @@
 
 namespace qor {
 
+float WrapAngle(float a, const AngleWrap& wrap) {
+  if (!std::isfinite(a)) a = 0.0f;
+  // Within this many turns the loops below run as they always have; beyond,
+  // each step of a float would lose the angle anyway (or never change it).
+  constexpr float kFewTurns = 64.0f;
+  if (std::fabs(a) > kFewTurns * wrap.turn) {
+    a = static_cast<float>(std::fmod(static_cast<double>(a), static_cast<double>(wrap.turn)));
+  }
+  auto above = [&wrap](float v) { return wrap.highOpen ? v >= wrap.high : v > wrap.high; };
+  auto below = [&wrap](float v) { return wrap.lowOpen ? v <= wrap.low : v < wrap.low; };
+  if (wrap.lowFirst) {
+    while (below(a)) a += wrap.turn;
+    while (above(a)) a -= wrap.turn;
+  } else {
+    while (above(a)) a -= wrap.turn;
+    while (below(a)) a += wrap.turn;
+  }
+  return a;
+}
+
 bool RectContains(const CRect& r, int x, int y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }

@@ -50,6 +50,26 @@ inline int WrapRelativeMils(int v) {
   return v;
 }
 
+// How a loop that wraps an angle or a heading by whole turns compares:
+//   while (a > high) a -= turn;  while (a < low) a += turn;
+// (`>=` / `<=` where an end is open; the loop bringing values up runs first
+// where `lowFirst`). A loop without a lower or upper end leaves it infinite.
+struct AngleWrap {
+  float low;
+  float high;
+  float turn;
+  bool lowOpen = false;
+  bool highOpen = false;
+  bool lowFirst = false;
+};
+
+// The one reduction of angles and headings: gives what the loop above gives
+// for every angle within a few dozen turns, and ends for every float. A far
+// angle is first reduced by the remainder of a division by the turn; a
+// non-finite angle (from a damaged file) counts as 0, straight ahead.
+float WrapAngle(float a, const AngleWrap& wrap);
+constexpr float kNoEnd = std::numeric_limits<float>::infinity();
+
 // Point tests of the drawing system's regions, on integer points.
 // A rectangle holds its left and top edges, not its right and bottom.
 bool RectContains(const CRect& r, int x, int y);

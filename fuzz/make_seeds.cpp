@@ -8,6 +8,7 @@
 
 #include "common/testing/fake_app.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/play_world.h"
 #include "game/display/bitmap_image.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/graphic_array.h"
@@ -19,11 +20,17 @@
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/orders/action_orders.h"
+#include "model/orders/formation_order.h"
 #include "model/orders/formation_template.h"
+#include "model/orders/node.h"
+#include "model/orders/node_array.h"
 #include "model/orders/order.h"
+#include "model/orders/toggle_order.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
 #include "model/units/sync_records.h"
+#include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tests/model/equipment/equipment_files.h"
 #include "tools/mapgen/map_generator.h"
@@ -131,16 +138,68 @@ int main(int argc, char** argv) {
   CUnitArray units;
   units.Add(std::make_unique<CUnit>());
   WriteFile(out / "unt" / "seed.unt", units);
+  {
+    // Units of the play world's vehicles on their way across the small map,
+    // the last a gun.
+    qor::fuzz::Play play;
+    CQorDatabase& db = play.world.db;
+    CUnitArray moving;
+    const int vehicles[] = {0, 1, 2, play.world.gunVehicle};
+    for (int i = 0; i < 4; ++i) {
+      auto u = std::make_unique<CUnit>(&db, vehicles[i]);
+      u->m_x = 60.0f + 30.0f * float(i);
+      u->m_y = 80.0f;
+      u->m_heading = 0.5f * float(i);
+      u->m_path->ResetToPoint(u->m_x, u->m_y, false);
+      u->m_path->Add(std::make_unique<CNode>(u->m_x + 60.0f, 140.0f, nullptr));
+      auto last = std::make_unique<CNode>(u->m_x + 120.0f, 150.0f, nullptr);
+      last->AddNodeOrder(qor::node_order::kStop);
+      u->m_path->Add(std::move(last));
+      u->m_stopped = 0;
+      moving.Add(std::move(u));
+    }
+    WriteFile(out / "unt" / "moving.unt", moving);
+  }
   CUnitOrderArray sops;
   WriteFile(out / "sop" / "seed.sop", sops);
+  CUnitOrderArray standing;
+  standing.Add(std::make_unique<CUOrdToggleOrder>(0x2));
+  standing.Add(std::make_unique<CUOrdCancelToggleOrder>(0x4));
+  auto wedgeOrder = std::make_unique<CUOrdPlatoonFormation>("Wedge");
+  for (float x : {0.0f, 1.0f}) {
+    auto place = std::make_unique<CUOrdPlatoonFormationPlace>();
+    place->m_x = x;
+    place->m_y = -x;
+    place->m_elementName = x == 0.0f ? "1 Plt a" : "1 Plt b";
+    wedgeOrder->m_places.Add(std::move(place));
+  }
+  standing.Add(std::move(wedgeOrder));
+  standing.Add(std::make_unique<CUOrdOrientDirection>(1.0f, 0, 300.0f, 300.0f));
+  WriteFile(out / "sop" / "standing.sop", standing);
   CHierarchyArray force;
   auto company = std::make_unique<CHierarchyCompany>();
   company->m_name = "A Co";
   auto platoon = std::make_unique<CHierarchyPlatoon>();
   platoon->m_name = "1 Plt";
   platoon->AddChild(std::make_unique<CHierarchyElement>());
+  for (int k = 0; k < 2; ++k) {
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_name = "1 Plt " + std::to_string(k);
+    e->m_unitIndex = k + 1;
+    platoon->AddChild(std::move(e));
+  }
+  platoon->m_path->ResetToPoint(100.0f, 100.0f, false);
+  platoon->m_path->Add(std::make_unique<CNode>(300.0f, 200.0f, nullptr));
+  platoon->m_orders->Add(std::make_unique<CUOrdToggleOrder>(0x2));
   company->AdoptChild(std::move(platoon));
   force.AdoptCompany(std::move(company));
+  auto alone = std::make_unique<CHierarchyPlatoon>();
+  alone->m_name = "2 Plt";
+  auto e = std::make_unique<CHierarchyElement>();
+  e->m_name = "2 Plt a";
+  e->m_unitIndex = 4;
+  alone->AddChild(std::move(e));
+  force.AdoptChild(std::move(alone));
   WriteFile(out / "hra" / "seed.hra", force);
 
   // Peer records, each behind the byte that chooses its kind: our unit hit

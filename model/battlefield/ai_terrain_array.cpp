@@ -118,6 +118,7 @@ bool CAITerrainArray::FindLineObstruction(float x1, float y1, float x2, float y2
                                           int obstacleParam, CObstacle** obstacleFound) const {
   if (moverMask & (4 | 8)) return false;
   float dx = x2 - x1, dy = y2 - y1;
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
   if (std::fabs(dx) < 10.0f && std::fabs(dy) < 10.0f) return false;
   *hx = qor::kNotSetF;
   *hy = qor::kNotSetF;
@@ -126,7 +127,7 @@ bool CAITerrainArray::FindLineObstruction(float x1, float y1, float x2, float y2
   if (obstacleFound) *obstacleFound = nullptr;
   float bearing = std::atan2(dx, dy);
   float sx = std::sin(bearing), sy = std::cos(bearing);
-  int steps = static_cast<int>(std::sqrt(dx * dx + dy * dy) * 0.1f + 0.75f);
+  int steps = qor::TruncToInt(std::sqrt(dx * dx + dy * dy) * 0.1f + 0.75f);
   float px = x1, py = y1;
   for (int i = 0; i < steps; ++i) {
     float qx = px + 10.0f * sx, qy = py + 10.0f * sy;

@@ -10,11 +10,7 @@ namespace {
 constexpr float kPiF = 3.14159265f;
 
 // Into (-pi, pi].
-float Normalise(float a) {
-  while (a > 3.14159f) a -= 6.283185f;
-  while (a <= -3.14159f) a += 6.283185f;
-  return a;
-}
+float Normalise(float a) { return qor::WrapAngle(a, {-3.14159f, 3.14159f, 6.283185f, true}); }
 
 }  // namespace
 
@@ -39,9 +35,7 @@ bool CAITerrainArray::FindRouteEntry(float x, float y, float heading, int moverC
     const auto& pts = r->m_points;
     if (pts.size() < 2) continue;
     float alpha = std::atan2(float(pts.back().x - pts.front().x), float(pts.back().y - pts.front().y));
-    float d = heading - alpha;
-    while (d > kPiF) d -= 6.2831855f;
-    while (d <= -kPiF) d += 6.2831855f;
+    const float d = qor::WrapAngle(heading - alpha, {-kPiF, kPiF, 6.2831855f, true});
     float ad = std::fabs(d);
     bool forwards = ad <= kPiF / 4 || (r->m_wideAlignment && ad <= kPiF / 3);
     bool backwards = ad >= 3 * kPiF / 4 || (r->m_wideAlignment && ad > 2 * kPiF / 3);

@@ -120,10 +120,8 @@ void CStrokeArray::Serialize(CArchive& ar) {
   } else {
     int width = 1;
     ar.Short(width);
-    auto points = qor::ReadObjects<CStroke>(ar);
-    if (std::any_of(points.begin(), points.end(), [](const auto& p) { return p == nullptr; })) {
-      ar.Fail(qor::ArchiveError::Kind::BadValue, "Empty point in a polyline");
-    }
+    // A stored null point is dropped: the line runs through the others.
+    auto points = qor::ReadObjects<CStroke>(ar, qor::NullElements::Drop);
     m_width = width;
     m_points.Elements() = std::move(points);
   }

@@ -17,10 +17,8 @@ void CGraphicArray::Serialize(CArchive& ar) {
     return;
   }
   std::string name = ar.ReadString();
-  auto items = qor::ReadObjects<CGraphic>(ar);
-  if (std::any_of(items.begin(), items.end(), [](const auto& g) { return g == nullptr; })) {
-    ar.Fail(qor::ArchiveError::Kind::BadValue, "Empty element in a graphics list");
-  }
+  // A stored null graphic is dropped: drawing and editing use each entry.
+  auto items = qor::ReadObjects<CGraphic>(ar, qor::NullElements::Drop);
   m_name = std::move(name);
   m_items = std::move(items);
 }

@@ -24,17 +24,8 @@ CHoleArray::~CHoleArray() = default;
 
 void CHoleArray::Serialize(CArchive& ar) {
   CArchive::ClassScope scope(ar, "CHoleArray");
-  if (ar.IsStoring()) {
-    SerializeItemsAndName(ar, m_name);
-    return;
-  }
-  auto holes = qor::ReadObjects<CHole>(ar);
-  if (std::any_of(holes.begin(), holes.end(), [](const auto& h) { return h == nullptr; })) {
-    ar.Fail(qor::ArchiveError::Kind::BadValue, "Empty element in a hole list");
-  }
-  std::string name = ar.ReadString();
-  m_items = std::move(holes);
-  m_name = std::move(name);
+  // A stored null hole is dropped: every hole operation uses each entry.
+  SerializeItemsAndName(ar, m_name, qor::NullElements::Drop);
 }
 
 bool CHoleArray::LoadFile(const int* side, CQorGameMap* map, std::string& fileName) {

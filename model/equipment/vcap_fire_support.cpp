@@ -121,9 +121,7 @@ int CVCapIndirectFire::GetTraverseCount(float heading, int bearing) {
   if (m_leftLimit == -99 || m_rightLimit == -99) return 0;
   if (m_noGraphicTraverse && GetTypeBit() != qor::vcap::kMovingIndirectFire) return 0;
   const int b = NormaliseMils(bearing);
-  float h = heading * qor::kMilsPerRadian;
-  while (h > 3200.0f) h -= 6400.0f;
-  while (h < -3200.0f) h += 6400.0f;
+  const float h = qor::WrapAngle(heading * qor::kMilsPerRadian, {-3200.0f, 3200.0f, 6400.0f});
   const int hMils = static_cast<int>(h + 0.5f);
   const int d = NormaliseMils(b - hMils);
   int w = m_rightLimit - m_leftLimit;

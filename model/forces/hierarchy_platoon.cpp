@@ -5,6 +5,8 @@
 #include "common/app_services.h"
 #include "common/archive_error.h"
 #include "common/geometry.h"
+#include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_element.h"
 #include "model/orders/node_array.h"
 #include "model/orders/unit_order_array.h"
 
@@ -66,11 +68,18 @@ void CHierarchyPlatoon::SerializeChildren(CArchive& ar) {
     return;
   }
   qor::HierarchyChildren::Items read = qor::ReadObjects<CObject>(ar);
+  // The tree's shape, by exact class: the array holds companies, platoons
+  // and elements, a company platoons and elements, a platoon elements only.
+  const CRuntimeClass* own = GetRuntimeClass();
   for (const auto& child : read) {
-    if (child && !child->IsKindOf(&CHierarchyElement::kClass) &&
-        !child->IsKindOf(&CHierarchyPlatoon::kClass)) {
+    if (!child) continue;
+    const CRuntimeClass* kind = child->GetRuntimeClass();
+    const bool fits = kind == &CHierarchyElement::kClass ||
+                      (kind == &CHierarchyPlatoon::kClass && own != &CHierarchyPlatoon::kClass) ||
+                      (kind == &CHierarchyCompany::kClass && own == &CHierarchyArray::kClass);
+    if (!fits) {
       ar.Fail(qor::ArchiveError::Kind::WrongClass,
-              std::string("a hierarchy node holding a ") + child->GetRuntimeClass()->m_lpszClassName);
+              std::string("a ") + own->m_lpszClassName + " holding a " + kind->m_lpszClassName);
     }
   }
   m_children.Elements() = std::move(read);

@@ -40,11 +40,7 @@ void PointInArea(const CRect& r, int bosFilter, CHierarchyPlatoon* node, const q
 }
 
 // Into [-pi, pi].
-float WrapClosed(float a) {
-  while (a > kPi) a -= kTwoPi;
-  while (a < -kPi) a += kTwoPi;
-  return a;
-}
+float WrapClosed(float a) { return qor::WrapAngle(a, {-kPi, kPi, kTwoPi}); }
 
 }  // namespace
 
@@ -411,7 +407,7 @@ int CUOrdAIOrderDataBreachLane::Calculate(CUOrdAIOrderDataArray* data, CHierarch
   if (!IsSet(m_lineCentreX, m_lineCentreY)) return 0;
   if (m_laneDirection == -99.0f) {
     m_laneDirection = std::atan2(m_lineCentreX - m_stagingX, m_lineCentreY - m_stagingY) + 1.570796f;
-    while (m_laneDirection > 3.14159f) m_laneDirection -= 6.283185f;
+    m_laneDirection = qor::WrapAngle(m_laneDirection, {-qor::kNoEnd, 3.14159f, 6.283185f});
   }
   if (m_laneNames.empty()) {
     std::unique_ptr<CHierarchyArray> force = CopyForce(*node);

@@ -251,8 +251,7 @@ int CUOrdAIOrderDataSBFLocation::Calculate(CUOrdAIOrderDataArray* data, CHierarc
     if (mils < 0) mils += 6400;
     a = static_cast<float>(mils) * kRadiansPerMil;
   }
-  float b = a + kPi;
-  while (b > kPi) b -= kTwoPi;
+  const float b = qor::WrapAngle(a + kPi, {-qor::kNoEnd, kPi, kTwoPi});
 
   const size_t n = m_platoonNames.size();
   std::vector<int> ranges(n);
@@ -467,9 +466,8 @@ int CUOrdAIOrderDataIFPositionArea::Calculate(CUOrdAIOrderDataArray* data, CHier
   if (m_travelWord == 0) m_travelWord = 0x1;
   const bool targetCounts =
       IsSet(m_targetX, m_targetY) && (m_targetX != m_referenceX || m_targetY != m_referenceY);
-  float a = std::atan2(m_referenceX - m_anchorX, m_referenceY - m_anchorY) - kPi;
-  while (a > kPi) a -= kTwoPi;
-  while (a < -kPi) a += kTwoPi;
+  const float a = qor::WrapAngle(std::atan2(m_referenceX - m_anchorX, m_referenceY - m_anchorY) - kPi,
+                                 {-kPi, kPi, kTwoPi});
   const float t = targetCounts ? qor::Distance(m_targetX, m_targetY, m_referenceX, m_referenceY) : 0.0f;
   const float q = qor::Distance(m_anchorX, m_anchorY, m_referenceX, m_referenceY);
   const size_t n = m_platoonNames.size();
@@ -495,10 +493,8 @@ int CUOrdAIOrderDataIFPositionArea::Calculate(CUOrdAIOrderDataArray* data, CHier
     float farD = std::min(std::max(0.8f * r - t, nearD), q);
     nearD = std::min(nearD, farD);
     const float halfArc = std::min(200.0f / farD, kPi / 2.0f);
-    float lo = a - halfArc;
-    while (lo < -kPi) lo += kTwoPi;
-    float hi = a + halfArc;
-    while (hi > kPi) hi -= kTwoPi;
+    const float lo = qor::WrapAngle(a - halfArc, {-kPi, qor::kNoEnd, kTwoPi});
+    const float hi = qor::WrapAngle(a + halfArc, {-qor::kNoEnd, kPi, kTwoPi});
     std::vector<CAITerrainSBF*> objects = services.map ? services.map->SelectSBFPositionsInSector(
                                                              m_referenceX, m_referenceY, lo, hi, nearD, farD)
                                                        : std::vector<CAITerrainSBF*>{};

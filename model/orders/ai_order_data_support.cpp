@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "model/orders/ai_order_data_kinds.h"
 #include "model/units/units_component.h"
 
@@ -22,11 +23,7 @@ float ReverseMissionHeading(int side) {
   return static_cast<float>(t) * kRadiansPerMil;
 }
 
-float WrapPi(float a) {
-  while (a > kPi) a -= kTwoPi;
-  while (a <= -kPi) a += kTwoPi;
-  return a;
-}
+float WrapPi(float a) { return qor::WrapAngle(a, {-kPi, kPi, kTwoPi, true}); }
 
 void Normalise(CRect* r) {
   if (r->left > r->right) std::swap(r->left, r->right);

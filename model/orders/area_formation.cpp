@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/geometry.h"
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/hole.h"
@@ -94,8 +95,7 @@ int CUOrdPlatoonFormation::BuildAreaPlaces(float x, float y, float heading,
   int bos = platoon->GetBosFlags(units, db);
   if (!sbf && (bos & (0x42 | 0x1800))) bos &= ~0x8;
   // Square to the right of the heading.
-  float across = heading + 1.570796f;
-  while (across > 3.14159f) across -= 6.283185f;
+  const float across = qor::WrapAngle(heading + 1.570796f, {-qor::kNoEnd, 3.14159f, 6.283185f});
 
   std::unique_ptr<CHoleArray> dug;
   if (holes) {

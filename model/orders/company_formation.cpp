@@ -93,9 +93,7 @@ int CUOrdCompanyFormation::StringSubPlatoons(
         continue;
       }
       const size_t l = size_t(line);
-      float w = (*g.data.direction)[l];
-      while (w > 3.14159f) w -= 6.283185f;
-      while (w < -3.14159f) w += 6.283185f;
+      const float w = qor::WrapAngle((*g.data.direction)[l], {-3.14159f, 3.14159f, 6.283185f});
       const float ox = spacing * (*g.data.x)[l], oy = spacing * (*g.data.y)[l];
       // Along the line a sub-formation takes half its depth when the line
       // runs ahead or back, half its width when it runs across, else its radius.

@@ -44,7 +44,8 @@ CUOrdPlatoonFormation::~CUOrdPlatoonFormation() = default;
 
 void CUOrdPlatoonFormation::Serialize(CArchive& ar) {
   CUnitOrder::Serialize(ar);
-  m_places.SerializeItems(ar);
+  // A stored null place is dropped: the formation's geometry uses every place.
+  m_places.SerializeItems(ar, qor::NullElements::Drop);
   ar.String(m_formationName);
   ar.Float(m_offsetX);
   ar.Float(m_offsetY);

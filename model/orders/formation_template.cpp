@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/geometry.h"
+#include "common/stored_values.h"
 #include "model/equipment/list_file.h"
 
 QOR_IMPLEMENT_SERIAL(CFormationPlatoonTemplate, CObject, 1)
@@ -31,6 +32,10 @@ void CFormationPlatoonTemplate::Serialize(CArchive& ar) {
     ar.Float(m_combatX[i]);
     ar.Float(m_combatY[i]);
     ar.Float(m_combatDirection[i]);
+  }
+  for (const auto* values :
+       {&m_adminX, &m_adminY, &m_adminDirection, &m_combatX, &m_combatY, &m_combatDirection}) {
+    qor::RequireStoredReach(ar, *values, "A formation place");
   }
   ar.String(m_name);
   ar.Short(m_commandAndControl);
@@ -65,6 +70,11 @@ void CFormationCompanyTemplate::Serialize(CArchive& ar) {
     ar.Float(m_combatLineDirection[l]);
     ar.Float(m_combatLineMaxLength[l]);
     ar.Flag(m_combatLineStackOpposite[l]);
+  }
+  for (const auto* values :
+       {&m_adminLineX, &m_adminLineY, &m_adminLineDirection, &m_adminLineMaxLength, &m_combatLineX,
+        &m_combatLineY, &m_combatLineDirection, &m_combatLineMaxLength}) {
+    qor::RequireStoredReach(ar, *values, "A formation line");
   }
   for (int i = 0; i < kSlots; ++i) {
     ar.Short(m_adminSlotLine[i]);

@@ -1,5 +1,6 @@
 #include "model/orders/node.h"
 
+#include "common/stored_values.h"
 #include "game/display/sprite.h"
 
 QOR_IMPLEMENT_SERIAL(CNode, CObject, 1)
@@ -21,6 +22,7 @@ void CNode::Serialize(CArchive& ar) {
   ar.SerializeInline(*m_orders);
   ar.Float(m_x);
   ar.Float(m_y);
+  qor::RequireMapPoint(ar, m_x, m_y, "A path node's");
 }
 
 void CNode::LoadNodeSprite() {

@@ -33,7 +33,8 @@ class CNodeArray : public CObject, public qor::ObArray<CNode> {
   ~CNodeArray() override;
 
   // The plain object array of nodes.
-  void Serialize(CArchive& ar) override { SerializeItems(ar); }
+  // A stored null node is dropped: a path's walks use every node.
+  void Serialize(CArchive& ar) override { SerializeItems(ar, qor::NullElements::Drop); }
 
   // Every stop node holds (or stops holding) until released; a Start Time a
   // node already had is kept. The node count.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "game/display/dc.h"
 #include "game/display/sprite.h"
 #include "model/battlefield/elevation_map.h"
@@ -139,8 +140,8 @@ int CNodeArray::Draw(CQorGameMap* map, bool showBlocked, bool edited, bool hiera
     if (showBlocked && i > 0 && pieces != nullptr) {
       const CNode* from = GetAt(i - 1);
       int bx = 0, by = 0;
-      if (elevation->FirstBlockedPoint(int(from->m_x + 0.5f), int(from->m_y + 0.5f), int(node->m_x + 0.5f),
-                                       int(node->m_y + 0.5f), &bx, &by)) {
+      if (elevation->FirstBlockedPoint(qor::Round(from->m_x), qor::Round(from->m_y), qor::Round(node->m_x),
+                                       qor::Round(node->m_y), &bx, &by)) {
         if (!blocked) blocked = qor::MakeCellSprite(*pieces, "Blocked Path Green");
         if (blocked) qor::DrawSpriteAtMapPoint(*blocked, map, float(bx), float(by));
       }

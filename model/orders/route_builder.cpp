@@ -2,6 +2,7 @@
 // most 1 km, swinging 20 degrees at a time around what blocks a leg, joining
 // routes that lead past an obstruction, walking around areas that keep
 // blocking, and narrowing the formation where the corridor is tight.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -26,8 +27,7 @@ constexpr int kSparePasses = 100;
 float TurnBetween(float from, float to) {
   float turn = std::fabs(from - to);
   if (turn > 3.14159f) turn = std::fabs(6.2831855f - turn);
-  while (turn > 6.2831855f) turn -= 6.2831855f;
-  return turn;
+  return qor::WrapAngle(turn, {-qor::kNoEnd, 6.2831855f, 6.2831855f});
 }
 
 enum class SearchResult { kAccepted, kPending, kEarlyFinish, kFailed };
@@ -356,11 +356,11 @@ int CNodeArray::RefineRoute(int, float width, float lookAhead, float* endX, floa
     CNode* to = GetAt(i + 1);
     if (tests.Blocked(to->m_x, to->m_y)) {
       // The end moves sideways to the nearest free point, right before left.
-      float across = LegHeading(from, to) + 1.5707963f;
-      while (across > 3.14159265f) across -= 6.2831853f;
+      const float across =
+          qor::WrapAngle(LegHeading(from, to) + 1.5707963f, {-qor::kNoEnd, 3.14159265f, 6.2831853f});
       const float sx = std::sin(across), sy = std::cos(across);
       const float ex = to->m_x, ey = to->m_y;
-      for (int k = 1; k < int(maxStep * 0.1f); ++k) {
+      for (int k = 1; k < qor::TruncToInt(maxStep * 0.1f); ++k) {
         const float d = 10.0f * float(k);
         if (!tests.Blocked(ex + d * sx, ey + d * sy)) {
           to->m_x = ex + d * sx;
@@ -385,7 +385,10 @@ int CNodeArray::RefineRoute(int, float width, float lookAhead, float* endX, floa
 
     // The stepping search, inserting after the current node.
     const float goalX = to->m_x, goalY = to->m_y;
-    const int repeatLimit = int(qor::Distance(from->m_x, from->m_y, goalX, goalY) * 0.1f + 0.5f);
+    // Legs far beyond any map (from damaged positions) count as the longest.
+    constexpr float kLongestLegSteps = 1.0e6f;
+    const int repeatLimit = qor::TruncToInt(
+        std::min(qor::Distance(from->m_x, from->m_y, goalX, goalY) * 0.1f + 0.5f, kLongestLegSteps));
     const int passLimit = (repeatLimit + 1) * kPassesPerNode + kSparePasses;
     int cur = i, target = i + 1, inserted = 0;
     float curX = from->m_x, curY = from->m_y;

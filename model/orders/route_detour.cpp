@@ -23,11 +23,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kHalfPi = 1.5707963f;
 
-float NormalisePi(float a) {
-  while (a > kPi) a -= 2.0f * kPi;
-  while (a < -kPi) a += 2.0f * kPi;
-  return a;
-}
+float NormalisePi(float a) { return qor::WrapAngle(a, {-kPi, kPi, 2.0f * kPi}); }
 
 struct RoutePointNames {
   std::string wide, wideMarker, narrow, narrowMarker;

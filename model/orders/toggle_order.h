@@ -32,10 +32,17 @@ class CUOrdToggleOrder : public CUnitOrder {
   // 1 while a capable unit of the node still has the standing order on.
   int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
   std::string StatusText(int value1, int value2) const override;
-  int TypeMask() const override { return m_standingValue | qor::order_type::kToggle; }
+  // The kind bits are never taken from the stored value: a damaged value
+  // holding them must not turn a toggle into a cancel toggle or back.
+  int TypeMask() const override { return StandingBits() | qor::order_type::kToggle; }
   std::string TypeName() const override { return "Toggle Order"; }
 
   int m_standingValue = 0;
+
+ protected:
+  int StandingBits() const {
+    return m_standingValue & ~(qor::order_type::kToggle | qor::order_type::kCancelToggle);
+  }
 };
 
 // Switches a standing order off when applied.
@@ -47,6 +54,6 @@ class CUOrdCancelToggleOrder : public CUOrdToggleOrder {
   CUOrdCancelToggleOrder(const CUOrdCancelToggleOrder& src) = default;
   ~CUOrdCancelToggleOrder() override;
 
-  int TypeMask() const override { return m_standingValue | qor::order_type::kCancelToggle; }
+  int TypeMask() const override { return StandingBits() | qor::order_type::kCancelToggle; }
   std::string TypeName() const override { return "Cancel Toggle Order"; }
 };

@@ -20,7 +20,9 @@ class CConditionArray : public CObject, public qor::ObArray<CCondition> {
   ~CConditionArray() override;
 
   // The plain object array of conditions.
-  void Serialize(CArchive& ar) override { SerializeItems(ar); }
+  // A stored null condition is dropped: a phase ends when every condition
+  // of its list is met, and a null one never is.
+  void Serialize(CArchive& ar) override { SerializeItems(ar, qor::NullElements::Drop); }
 
   // Tests every condition for the order; the OR of the type codes of those
   // met. A met one-shot condition is removed after its text was taken.

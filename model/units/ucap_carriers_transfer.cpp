@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
@@ -89,8 +90,8 @@ bool CUCapPersonnelCarrier::CanDismountAt(float x, float y, CQorDatabase* db, CQ
     const float radius = (cargo->GetCapabilityBits() & qor::vcap::kDismount) ? state.personnelDismountRadius
                                                                              : state.vehicleDismountRadius;
     for (int j = 1; j <= n; ++j) {
-      float angle = static_cast<float>(j) * step;
-      while (angle > 6.2831855f) angle -= 6.2831855f;
+      const float angle =
+          qor::WrapAngle(static_cast<float>(j) * step, {-qor::kNoEnd, 6.2831855f, 6.2831855f});
       const float px = std::clamp(x + std::sin(angle) * radius, 0.0f, width);
       const float py = std::clamp(y + std::cos(angle) * radius, 0.0f, height);
       if (vehicle->IsPositionOpen(px, py, map)) return true;

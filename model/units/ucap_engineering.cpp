@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "model/battlefield/map_sprite.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_engineering.h"
@@ -283,9 +284,8 @@ int CUCapMineLayer::Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQ
   m_isDeploying = 0;
   // Every remaining field goes down at once, at the one point, across the
   // line from the layer to the target.
-  float across = std::atan2(m_targetX - unit->m_x, m_targetY - unit->m_y) + 1.570796f;
-  while (across < 0.0f) across += 6.2831855f;
-  while (across >= 6.2831855f) across -= 6.2831855f;
+  const float across = qor::WrapAngle(std::atan2(m_targetX - unit->m_x, m_targetY - unit->m_y) + 1.570796f,
+                                      {0.0f, 6.2831855f, 6.2831855f, false, true, true});
   const int orientation = static_cast<int>(across * 1018.5916f + 0.5f);
   // The builder's test clock uses the fields up without laying any.
   qor::DocumentServices* document = qor::App().IsBuilder() ? nullptr : qor::App().GetDocumentServices();

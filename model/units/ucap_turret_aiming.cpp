@@ -2,6 +2,7 @@
 // direction, within the traverse limits.
 #include <cmath>
 
+#include "common/geometry.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_turret.h"
 #include "model/equipment/vehicle.h"
@@ -16,11 +17,7 @@ constexpr float kHalfTurn = 3.14159f;
 constexpr float kTurn = 6.283185f;
 constexpr float kRadiansPerMil = 0.0009817f;
 
-float Wrap(float a) {
-  while (a > kHalfTurn) a -= kTurn;
-  while (a < -kHalfTurn) a += kTurn;
-  return a;
-}
+float Wrap(float a) { return qor::WrapAngle(a, {-kHalfTurn, kHalfTurn, kTurn}); }
 
 }  // namespace
 

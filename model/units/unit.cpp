@@ -1,5 +1,6 @@
 #include "model/units/unit.h"
 
+#include "common/stored_values.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/piece_sprite.h"
@@ -141,6 +142,7 @@ void CUnit::Serialize(CArchive& ar) {
   ar.Short(m_vehicleIndex);
   ar.Float(m_x);
   ar.Float(m_y);
+  qor::RequireMapPoint(ar, m_x, m_y, "A unit's");
   StoredFlag(ar, m_holdFire);
   StoredFlag(ar, m_stopped);
   ar.Float(m_heading);

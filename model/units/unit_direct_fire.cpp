@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/spot_report.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr float kPi = 3.141593f;
+constexpr float kHalfTurn = 3.141593f;
 constexpr float kTurn = 6.2831855f;
 
 int MilsIntoTurn(int mils) {
@@ -48,8 +49,8 @@ namespace qor {
 // 4 left.
 int AspectOf(float bearing, float targetHeading) {
   float u = bearing - targetHeading;
-  if (u < -kPi) u += kTurn;
-  if (u > kPi) u -= kTurn;
+  if (u < -kHalfTurn) u += kTurn;
+  if (u > kHalfTurn) u -= kTurn;
   const float a = std::fabs(u);
   if (a >= 2.61799f) return kAspectCodeFront;
   if (a <= 0.523599f) return kAspectCodeBack;
@@ -251,9 +252,7 @@ int CUnit::WeaponKillChance(const CUnitWeapon* entry, CVehicle* targetVehicle, C
   }
   if (limited) {
     auto wrap = [](float a) {
-      while (a < -3.14159f) a += 6.283185f;
-      while (a > 3.14159f) a -= 6.283185f;
-      return a;
+      return qor::WrapAngle(a, {-3.14159f, 3.14159f, 6.283185f, false, false, true});
     };
     const float lo = wrap(lower * 0.0009817477f);
     const float hi = wrap(upper * 0.0009817477f);

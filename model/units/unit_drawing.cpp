@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "game/display/sprite.h"
 #include "game/display/sprite_sheet.h"
 #include "model/battlefield/game_map.h"
@@ -40,10 +41,7 @@ int HeadingFrame(float heading, int frames) {
   constexpr float kTurn = 6.28319f;
   float h = heading + 0.087266f;
   if (!(h == h) || frames <= 1) return 0;
-  // Headings from damaged files may be far off: reduce without looping.
-  if (h < 0.0f || h > kTurn) h -= kTurn * float(int(h / kTurn));
-  while (h < 0.0f) h += kTurn;
-  while (h > kTurn) h -= kTurn;
+  h = qor::WrapAngle(h, {0.0f, kTurn, kTurn, false, false, true});
   return int(float(frames - 1) * h * 0.15915483f + 0.5f);
 }
 

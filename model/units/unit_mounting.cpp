@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
@@ -200,10 +201,7 @@ bool CUnit::PlaceDismounted(CUnit* carrier, CQorDatabase* db, CQorGameMap* map, 
   const float radius = (GetCapabilityBits() & qor::vcap::kDismount) ? state.personnelDismountRadius
                                                                     : state.vehicleDismountRadius;
   const float step = cap->m_placementStep == 0.0f ? 2.0943952f : cap->m_placementStep;
-  auto reduce = [](float a) {
-    while (a > kTwoPi) a -= kTwoPi;
-    return a;
-  };
+  auto reduce = [](float a) { return qor::WrapAngle(a, {-qor::kNoEnd, kTwoPi, kTwoPi}); };
   float angle = reduce(cap->m_placementAngle + step);
   int n = static_cast<int>(kTwoPi / step);
   float width = 1e9f;

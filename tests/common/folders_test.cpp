@@ -59,6 +59,16 @@ TEST_F(FoldersTest, NamesLeavingTheFolderDoNotOpen) {
   }
 }
 
+TEST_F(FoldersTest, NamesHoldingANulDoNotOpen) {
+  // The check would read the whole name, the file system only its start.
+  using namespace std::string_literals;
+  for (const std::string& name :
+       {"Units.VEH\0.htm"s, "Maps/Test.EMP\0"s, "\0Units.VEH"s, "Maps\0/Test.EMP"s}) {
+    EXPECT_EQ(folders.Resolve(name), std::nullopt);
+    EXPECT_EQ(folders.Target(name), std::nullopt);
+  }
+}
+
 TEST_F(FoldersTest, TargetOfANewFile) {
   EXPECT_EQ(folders.Target("maps\\New.emp"), base / "DATA" / "Maps" / "New.emp");
   EXPECT_EQ(folders.Target("MAPS/test.emp"), base / "DATA" / "Maps" / "Test.EMP");  // existing file

@@ -110,4 +110,68 @@ TEST(Geometry, BoundingBoxIsRightAndBottomExclusive) {
   EXPECT_EQ(qor::BoundingBox({}), CRect{});
 }
 
+// Every way the code wraps an angle or a heading, with the loop it replaced:
+// ordinary angles come out exactly as the loop gave them, and every float,
+// however far or not a number, comes back inside the range.
+struct WrapCase {
+  const char* name;
+  qor::AngleWrap wrap;
+};
+
+float LoopWrap(float a, const qor::AngleWrap& w) {
+  auto above = [&w](float v) { return w.highOpen ? v >= w.high : v > w.high; };
+  auto below = [&w](float v) { return w.lowOpen ? v <= w.low : v < w.low; };
+  if (w.lowFirst) {
+    while (below(a)) a += w.turn;
+    while (above(a)) a -= w.turn;
+  } else {
+    while (above(a)) a -= w.turn;
+    while (below(a)) a += w.turn;
+  }
+  return a;
+}
+
+TEST(Geometry, WrapAngleEndsForEveryFloatAndKeepsOrdinaryAngles) {
+  using qor::kNoEnd;
+  const WrapCase cases[] = {
+      {"closed pi", {-qor::kPi, qor::kPi, 2.0f * qor::kPi}},
+      {"half-open pi", {-qor::kPi, qor::kPi, 2.0f * qor::kPi, true}},
+      {"help-map search", {-3.14159f, 3.14159f, 6.283185f, true}},
+      {"route entry", {-3.14159265f, 3.14159265f, 6.2831855f, true}},
+      {"company formation, turret", {-3.14159f, 3.14159f, 6.283185f}},
+      {"direct fire arcs", {-3.14159f, 3.14159f, 6.283185f, false, false, true}},
+      {"upper end only", {-kNoEnd, 3.14159f, 6.283185f}},
+      {"turn, upper end only", {-kNoEnd, 6.2831855f, 6.2831855f}},
+      {"lower end only", {-qor::kPi, kNoEnd, 2.0f * qor::kPi}},
+      {"minefield across", {0.0f, 6.2831855f, 6.2831855f, false, true, true}},
+      {"unit drawing", {0.0f, 6.28319f, 6.28319f, false, false, true}},
+      {"fire support mils", {-3200.0f, 3200.0f, 6400.0f}},
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float far[] = {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, 3e9f, -3e9f};
+  const float ordinary[] = {0.0f,  1.0f,     -1.0f,  3.14159f, -3.14159f, 3.1416f,  -3.1416f,
+                            4.5f,  -4.5f,    6.3f,   -6.3f,    12.0f,     -20.0f,   100.0f,
+                            250.f, -3199.0f, 3201.f, -9000.0f, 6400.0f,   0.087266f};
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (float a : ordinary) {
+      if (std::fabs(a) > 64.0f * c.wrap.turn) continue;
+      EXPECT_EQ(qor::WrapAngle(a, c.wrap), LoopWrap(a, c.wrap)) << a;
+    }
+    for (float a : far) {
+      const float got = qor::WrapAngle(a, c.wrap);
+      EXPECT_TRUE(std::isfinite(got)) << a;
+      EXPECT_LE(std::fabs(got), 2.0f * c.wrap.turn) << a;
+      if (std::isfinite(c.wrap.low)) {
+        EXPECT_GE(got, c.wrap.low) << a;
+      }
+      if (std::isfinite(c.wrap.high)) {
+        EXPECT_LE(got, c.wrap.high) << a;
+      }
+    }
+    // A heading that is not a number counts as straight ahead.
+    EXPECT_EQ(qor::WrapAngle(std::numeric_limits<float>::quiet_NaN(), c.wrap), LoopWrap(0.0f, c.wrap));
+  }
+}
+
 }  // namespace

@@ -91,7 +91,7 @@ TEST(GraphicFile, DamagedListsFailAndKeepWhatWasLoaded) {
   std::vector<uint8_t> listFirst(good.begin() + 8, good.end());
   PutStr(listFirst, "ops.gra");
 
-  std::vector<uint8_t> unknown, wrongClass, tooMany, emptyElement;
+  std::vector<uint8_t> unknown, wrongClass, tooMany;
   PutStr(unknown, "x");
   PutU16(unknown, 1);
   PutClass(unknown, "CArrow");
@@ -102,17 +102,13 @@ TEST(GraphicFile, DamagedListsFailAndKeepWhatWasLoaded) {
   PutU16(wrongClass, 2);
   PutStr(tooMany, "x");
   PutU16(tooMany, 500);
-  PutStr(emptyElement, "x");
-  PutU16(emptyElement, 1);
-  PutU16(emptyElement, 0);
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
   } cases[] = {{"list first", listFirst},
                {"unknown class", unknown},
                {"a point for a graphic", wrongClass},
-               {"count beyond the bytes", tooMany},
-               {"empty element", emptyElement}};
+               {"count beyond the bytes", tooMany}};
 
   auto check = [](const std::string& what, const std::vector<uint8_t>& bytes) {
     CGraphicArray list;

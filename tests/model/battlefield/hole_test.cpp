@@ -100,7 +100,7 @@ TEST(HoleFile, RoundTripsByteForByteWithTheReservedValues) {
 
 TEST(HoleFile, DamagedListsFailAndKeepWhatWasLoaded) {
   const std::vector<uint8_t> good = TwoHoleBytes();
-  std::vector<uint8_t> unknown, wrongClass, tooMany, empty;
+  std::vector<uint8_t> unknown, wrongClass, tooMany;
   PutU16(unknown, 1);
   PutClass(unknown, "CHoles");
   PutU16(wrongClass, 1);
@@ -108,16 +108,10 @@ TEST(HoleFile, DamagedListsFailAndKeepWhatWasLoaded) {
   PutU16(wrongClass, 1);
   PutU16(wrongClass, 2);
   PutU16(tooMany, 300);
-  PutU16(empty, 1);
-  PutU16(empty, 0);
-  PutStr(empty, "x.hoa");
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
-  } cases[] = {{"unknown class", unknown},
-               {"not a hole", wrongClass},
-               {"count beyond the bytes", tooMany},
-               {"empty element", empty}};
+  } cases[] = {{"unknown class", unknown}, {"not a hole", wrongClass}, {"count beyond the bytes", tooMany}};
   auto check = [](const std::string& what, const std::vector<uint8_t>& bytes) {
     CHoleArray holes;
     holes.m_name = "kept.hoa";

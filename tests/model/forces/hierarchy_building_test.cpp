@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/archive.h"
 #include "model/battlefield/game_map.h"
+#include "model/equipment/list_file.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/node_array.h"
 #include "model/orders/order_services.h"
@@ -312,6 +314,57 @@ TEST(HierarchyFile, LoadsIntoAFreshArrayOrLeavesTheOldOne) {
   EXPECT_EQ(app.fileDialogs[0].defaultExt, "hra");
   EXPECT_EQ(app.fileDialogs[0].initialName, "*.hra");
   EXPECT_EQ(target.get(), kept);
+}
+
+// A tree of another shape than array > company > platoon > element (any
+// level may be skipped) is a damaged file: refused with the list-file message.
+TEST(HierarchyFile, TreesOfTheWrongShapeAreRefused) {
+  qor::testing::FakeApp app;
+  app.UseTempBase();
+  struct Case {
+    const char* what;
+    std::function<void(CHierarchyArray&)> damage;
+  };
+  const Case cases[] = {
+      {"company under a company",
+       [](CHierarchyArray& a) {
+         a.GetCompany(0)->AddChild(Node<CHierarchyCompany>("X", {{"x", 20}}));
+       }},
+      {"company under a platoon",
+       [](CHierarchyArray& a) {
+         a.FindPlatoon("P1")->AddChild(Node<CHierarchyCompany>("X", {{"x", 20}}));
+       }},
+      {"platoon under a platoon",
+       [](CHierarchyArray& a) {
+         a.FindPlatoon("A1")->AddChild(Node<CHierarchyPlatoon>("X", {{"x", 20}}));
+       }},
+      {"array under the array", [](CHierarchyArray& a) { a.AddChild(std::make_unique<CHierarchyArray>()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto force = Force();
+    c.damage(*force);
+    qor::testing::WriteBytes(app.GetFolders().Data() / "shape.hra", qor::testing::StoreRecord(*force));
+    std::unique_ptr<CHierarchyArray> target;
+    try {
+      LoadHierarchyPackage(target, "shape.hra");
+      ADD_FAILURE() << "loaded";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.kind(), ArchiveError::Kind::WrongClass);
+    }
+    EXPECT_EQ(target, nullptr);
+    app.messages.clear();
+    std::string opened;
+    CHierarchyArray read;
+    EXPECT_FALSE(qor::LoadListFile(
+        "shape.hra", "hra", [&](CArchive& ar) { read.Serialize(ar); }, opened));
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].caption, "Error!");
+  }
+  // The right shape, every level skipped somewhere, still loads.
+  qor::testing::WriteBytes(app.GetFolders().Data() / "shape.hra", qor::testing::StoreRecord(*Force()));
+  std::unique_ptr<CHierarchyArray> target;
+  EXPECT_EQ(LoadHierarchyPackage(target, "shape.hra"), 1);
 }
 
 }  // namespace

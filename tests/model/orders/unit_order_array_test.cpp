@@ -15,6 +15,7 @@
 #include "model/orders/formation_order.h"
 #include "model/orders/order_factory.h"
 #include "model/orders/toggle_order.h"
+#include "tests/model/archive_bytes.h"
 #include "tests/model/orders/order_fixtures.h"
 #include "tests/model/units/unit_fixtures.h"
 
@@ -426,6 +427,37 @@ TEST(OrderRecipients, ChosenByNameFallbackAndDivision) {
       SelectOrderRecipients(&divide, &units, nullptr, &company, 0x1, 0, "", -99);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->GetCompany(0)->m_name, "A Co");
+}
+
+// A damaged value may hold the toggle or cancel-toggle bit: the kind still
+// comes from the class, after a load and after a copy of the list.
+TEST(ToggleOrders, KindComesFromTheClassNotTheStoredValue) {
+  qor::testing::FakeApp app;
+  qor::testing::FakeUnits units;
+  qor::OrderServices services;
+  services.units = &units;
+  CUnitOrderArray list;
+  list.Add(std::make_unique<CUOrdCancelToggleOrder>(0x4001));
+  list.Add(std::make_unique<CUOrdToggleOrder>(0x800002));
+  CUnitOrderArray loaded;
+  qor::testing::LoadRecord(loaded, qor::testing::StoreRecord(list));
+  CUnitOrderArray copy(loaded);
+  for (const CUnitOrderArray* l : {&loaded, &copy}) {
+    EXPECT_EQ(l->GetAt(0)->GetRuntimeClass(), &CUOrdCancelToggleOrder::kClass);
+    EXPECT_EQ(l->GetAt(0)->TypeMask(), 0x800001);
+    EXPECT_EQ(l->GetAt(1)->GetRuntimeClass(), &CUOrdToggleOrder::kClass);
+    EXPECT_EQ(l->GetAt(1)->TypeMask(), 0x4002);
+  }
+  EXPECT_EQ(qor::testing::StoreRecord(copy), qor::testing::StoreRecord(list))
+      << "the values are kept as stored";
+  CHierarchyPlatoon platoon;
+  copy.GetAt(0)->Apply(nullptr, &platoon, &platoon, services);
+  copy.GetAt(1)->Apply(nullptr, &platoon, &platoon, services);
+  ASSERT_EQ(units.ordersToPlatoons.size(), 2u);
+  EXPECT_EQ(units.ordersToPlatoons[0].bit, 0x1);
+  EXPECT_FALSE(units.ordersToPlatoons[0].on) << "the cancel toggle still switches off";
+  EXPECT_EQ(units.ordersToPlatoons[1].bit, 0x2);
+  EXPECT_TRUE(units.ordersToPlatoons[1].on);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "model/units/unit.h"
+#include "model/units/unit_array.h"
+#include "tests/model/archive_bytes.h"
 #include "tests/model/units/unit_fixtures.h"
 #include "tests/model/units/unit_play_fixtures.h"
 
@@ -125,3 +127,24 @@ TEST_F(Ticks, OnlyAnExistingCarrierHoldsItsCargo) {
 }
 
 }  // namespace
+
+TEST_F(Ticks, AStoredNullNodeIsDroppedAndTheUnitPlaysOn) {
+  auto stored = Unit({20.0f, 40.0f, 80.0f});
+  stored->m_path->InsertAt(1, nullptr);
+  CUnitArray list;
+  list.Add(std::move(stored));
+  CUnitArray read;
+  qor::testing::LoadRecord(read, qor::testing::StoreRecord(list));
+  CUnit& u = *read.GetAt(0);
+  ASSERT_EQ(u.m_path->GetSize(), 3);
+  u.StartGame(0, 0, milli->now, 0, db, nullptr);
+  for (int s = 0; s < 5; ++s) {
+    milli->now += 1000;
+    Tick(u);
+  }
+  EXPECT_GT(u.m_x, 20.0f);
+  fixture.app.SetScreen(&flat.screen);
+  u.Draw(db, &flat.map, 0, CUnit::kDrawHullArrow, "", false);
+  u.DrawPath(&flat.map);
+  fixture.app.SetScreen(nullptr);
+}
