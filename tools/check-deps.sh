@@ -7,23 +7,30 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 fail=0
-report() { echo "layering: $1"; fail=1; }
+# check <what> <pattern> [pattern the hits may match] < files: one grep over all
+# the files, every offending line shown as file:line:text.
+check() {
+  local hits
+  hits=$(xargs -r grep -HnE "$2" --)
+  [ -n "${3:-}" ] && hits=$(grep -vE "$3" <<< "$hits")
+  if [ -n "$hits" ]; then
+    echo "$hits"
+    echo "layering: $1"
+    fail=1
+  fi
+}
+sources() { git ls-files "$@" | grep -E '\.(h|cpp)$'; }
 
-headless=$(git ls-files 'common/*' 'model/*' | grep -E '\.(h|cpp)$' | grep -v '/ui/')
-for f in $headless; do
-  # Not through a pipe: report must run in this shell to set `fail`.
-  grep -nE '^\s*#\s*include\s*[<"]Q[A-Za-z]*(/|>|")' "$f" && report "$f: Qt header"
-done
-for f in $(git ls-files 'common/*' 'model/*' | grep -E '\.(h|cpp)$'); do
-  grep -nE '^\s*#\s*include\s*"(net|builder)/' "$f" && report "$f includes net/ or builder/"
-  grep -nE '^\s*#\s*include\s*"game/' "$f" | grep -v '"game/display/' && report "$f includes game/"
-done
-for f in $(git ls-files 'common/*' | grep -E '\.(h|cpp)$'); do
-  grep -nE '^\s*#\s*include\s*"(model|game)/' "$f" && report "$f includes model/ or game/"
-done
+sources 'common/*' 'model/*' | grep -v '/ui/' |
+  { check "Qt header in the files above" '^\s*#\s*include\s*[<"]Q[A-Za-z]*(/|>|")'; exit $fail; } || fail=1
+sources 'common/*' 'model/*' |
+  { check "the files above include net/ or builder/" '^\s*#\s*include\s*"(net|builder)/'; exit $fail; } || fail=1
+sources 'common/*' 'model/*' |
+  { check "the files above include game/" '^\s*#\s*include\s*"game/' '"game/display/'; exit $fail; } || fail=1
+sources 'common/*' |
+  { check "the files above include model/ or game/" '^\s*#\s*include\s*"(model|game)/'; exit $fail; } || fail=1
 # Headers of the drawing layer show no Qt type.
-for f in $(git ls-files 'game/display/*.h'); do
-  grep -nE '^\s*#\s*include\s*[<"]Q' "$f" && report "$f: Qt header in a drawing-layer header"
-done
+git ls-files 'game/display/*.h' |
+  { check "Qt header in a drawing-layer header above" '^\s*#\s*include\s*[<"]Q'; exit $fail; } || fail=1
 if [ $fail -ne 0 ]; then exit 1; fi
 echo "layering: ok"

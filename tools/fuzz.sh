@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
-# into build/fuzz and runs each for a fixed time from a seed corpus the
+# into build/fuzz (tools/build-sanitized.sh) and runs each for a fixed time from a seed corpus the
 # project's own writers make.
 # Usage: tools/fuzz.sh [seconds per target] [target names...]
 # A finding is written to build/fuzz/findings/<target>/ and fails the run:
@@ -10,8 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
 shift || true
 export QOR_JOBS=${QOR_JOBS:-4}
-"$root/tools/build.sh" fuzz -DCMAKE_CXX_COMPILER=clang++ -DQOR_FUZZ=ON -DQOR_BENCH=OFF -DQOR_WERROR=OFF \
-  -- qor_fuzz qor_fuzz_seeds
+# The sanitized build (in CI the test command has built it already).
+"$root/tools/build-sanitized.sh" qor_fuzz qor_fuzz_seeds
 dir="$root/build/fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

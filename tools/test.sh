@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds everything and runs every test.
+# Outside CI this is the release build (the programs, every test and the
+# benchmarks). With CI set (.ci/run sets it) it is the one sanitized build
+# instead (tools/build-sanitized.sh: no benchmarks), and every test runs under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 mkdir -p "$root/build"
-"$root/tools/build.sh" release
-cd "$root/build/release"
+if [ -n "${CI:-}" ]; then
+  "$root/tools/build-sanitized.sh"
+  cd "$root/build/fuzz"
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+else
+  "$root/tools/build.sh" release
+  cd "$root/build/release"
+fi
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"

@@ -206,6 +206,13 @@ TEST_F(DibTest, AFileTooLargeToHoldIsRefused) {
     std::fclose(mode);
   }
   if (overcommit == 1) GTEST_SKIP() << "memory is overcommitted without limit";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer stops the program at a block beyond its limit instead of throwing";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer stops the program at a block beyond its limit instead of throwing";
+#endif
+#endif
   std::filesystem::path path = dir.path() / "huge.bmp";
   qor::testing::WriteBytes(path, {'B', 'M'});
   std::error_code error;
