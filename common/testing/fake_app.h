@@ -140,11 +140,14 @@ class FakeApp : public AppServices {
     mapInputGraphics.push_back({x1, y1, x2, y2, kind, size, direction, text});
   }
 
-  // The scenario clock, set by the test.
-  void SetBaseTime(CTime t) { m_baseTime = t; }
-  void SetElapsed(CTimeSpan s) { m_elapsed = s; }
-  void SetClockRunning(bool on) { RunClock(on); }
-  void SetClockDisplayOn(bool on) { m_clockDisplayOn = on; }
+  // The scenario clock, set by the test. The fake's clock display starts on.
+  void SetBaseTime(CTime t) { m_clock.SetBaseTime(t); }
+  void SetElapsed(CTimeSpan s) { m_clock.SetElapsed(s); }
+  void SetClockRunning(bool on) {
+    if (on && !m_clock.IsRunning()) m_clock.Start();
+    if (!on) m_clock.Stop();
+  }
+  void SetClockDisplayOn(bool on) { on ? ShowClockWindow() : HideClockWindow(); }
 
   // Folders rooted at a fresh temporary base with a "Data" and "Savegame".
   const std::filesystem::path& UseTempBase();
