@@ -135,6 +135,13 @@ struct AppState {
   bool hideAIHelpMap = false;           // the builder keeps the AI help map off its map
   int missionDirection[3] = {0, 0, 0};  // mils, compass sense, of each side's mission
   float rangeRingRadius = 60.0f;        // map units, the units' default range ring
+  // This player's part in a multiplayer game, set by the session.
+  bool playingEnemy = false;                    // commands the scenario's enemy side
+  bool sessionServer = false;                   // hosts the session
+  bool multiplayerSetup = false;                // the multiplayer set-up mode
+  bool enemyTeam = false;                       // on the session's enemy team
+  std::string screenName;                       // this player's name in the session
+  std::vector<std::string> sessionPlayerNames;  // the session's players, by number
 };
 
 // Everything the model needs of the application, the operating system and
@@ -255,6 +262,8 @@ class AppServices {
   // players; called only in a multiplayer game. Nothing is sent until the
   // session's transport exists.
   virtual void SendSyncPayload(int type, const std::vector<uint8_t>& payload) {}
+  // The same to one player of the session, by name (objects passed to him).
+  virtual void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {}
   // The direction of the side's mission in radians within (-pi, pi]; -99.0
   // for a side other than 0, 1 and 2.
   float GetMissionHeading(int side);
