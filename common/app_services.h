@@ -126,8 +126,7 @@ struct AppState {
   bool paletteSwap = false;          // scenario opened from the player's units
   bool enemyEquipped = false;        // side swap of unit symbols
   bool playerCommandsEnemy = false;  // in a session, this player commands the enemy side
-  bool setupMode = false;            // forces are prepared without a session
-  int setupSide = 0;                 // 1: the set-up prepares the enemy forces
+  int setupSide = 0;                 // 1: the multiplayer set-up prepares the enemy forces
   bool labelEditing = false;
   int graphicsSide = 0;      // 1 swaps the manoeuvre and situation colours of overlay graphics
   int skill[3] = {1, 1, 1};  // skill setting of each side: 0 green, 1 veteran, 2 elite
@@ -145,6 +144,13 @@ struct AppState {
   int firstPasses = 0;                  // the real-time loop's first-passes flag
   int firstPassCounter = 0;
   bool displayReady = false;  // the display exists
+  // This player's part in a multiplayer game, set by the session.
+  bool playingEnemy = false;                    // commands the scenario's enemy side
+  bool sessionServer = false;                   // hosts the session
+  bool multiplayerSetup = false;                // the multiplayer set-up mode
+  bool enemyTeam = false;                       // on the session's enemy team
+  std::string screenName;                       // this player's name in the session
+  std::vector<std::string> sessionPlayerNames;  // the session's players, by number
 };
 
 // Everything the model needs of the application, the operating system and
@@ -237,7 +243,7 @@ class AppServices {
   // forces, or in a session as the enemy side's player.
   bool IsPlayingEnemy() const;
   // This player is the server of a running multiplayer session.
-  virtual bool IsSessionServer() { return false; }
+  bool IsSessionServer() const { return m_state.multiplayerSession && m_state.sessionServer; }
   // The side's colour code (-99 without a rule) and entry values (false
   // without a rule) of the scenario's force colour rule.
   virtual int GetForceColorCode(int side) { return -99; }
@@ -295,6 +301,8 @@ class AppServices {
   // players; called only in a multiplayer game. Nothing is sent until the
   // session's transport exists.
   virtual void SendSyncPayload(int type, const std::vector<uint8_t>& payload) {}
+  // The same to one player of the session, by name (objects passed to him).
+  virtual void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {}
   // The direction of the side's mission in radians within (-pi, pi]; -99.0
   // for a side other than 0, 1 and 2.
   double GetMissionHeading(int side) const;

@@ -98,6 +98,9 @@ class FakeApp : public AppServices {
   void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override {
     syncSent.push_back({type, payload});
   }
+  void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override {
+    syncSentTo.push_back({type, payload, player});
+  }
   void PumpOneEvent() override { ++pumpedEvents; }
   FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
   std::string GetForceSymbolName(int side, int kind) override {
@@ -173,6 +176,13 @@ class FakeApp : public AppServices {
   CQorDatabase* database = nullptr;  // the open document's
   // The state-synchronisation payloads sent, with their message types.
   std::vector<std::pair<int, std::vector<uint8_t>>> syncSent;
+  // Those sent to one player.
+  struct AddressedPayload {
+    int type;
+    std::vector<uint8_t> payload;
+    std::string player;
+  };
+  std::vector<AddressedPayload> syncSentTo;
   int pumpedEvents = 0;
   FireMissionLink* fireMissionLink = nullptr;
   // The vehicle symbol of each side's force colour rule; empty: no rule.

@@ -49,14 +49,22 @@ TEST(AppServices, PlayingTheEnemy) {
   for (const Case& c : {Case{false, 1, false, true, false}, Case{true, 1, false, false, true},
                         Case{true, 0, false, false, false}, Case{false, 0, true, true, true},
                         Case{false, 0, true, false, false}}) {
-    s.setupMode = c.setupMode;
+    s.multiplayerSetup = c.setupMode;
     s.setupSide = c.setupSide;
     s.multiplayerSession = c.session;
     s.playerCommandsEnemy = c.commandsEnemy;
     EXPECT_EQ(app.IsPlayingEnemy(), c.playing);
   }
+  // The session's own flag counts too.
+  s.playerCommandsEnemy = false;
+  s.playingEnemy = true;
+  EXPECT_TRUE(app.IsPlayingEnemy());
   // Outside a multiplayer game this player is never its server.
+  s.sessionServer = true;
+  s.multiplayerSession = false;
   EXPECT_FALSE(app.IsSessionServer());
+  s.multiplayerSession = true;
+  EXPECT_TRUE(app.IsSessionServer());
 }
 
 TEST(AppServices, ForceColourFallbacksAndTipColour) {
