@@ -101,6 +101,11 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // component then stays as a failed load would leave it.
   int ResolveUnits();
 
+  // Each present hierarchy elects its leaders and sets the fire-direction
+  // flags of the units they direct: the step after resolving, once the
+  // database is at hand.
+  void ElectAllLeaders(CQorDatabase* db);
+
   // --- file names -----------------------------------------------------------
   const std::string& GetOwnFileName() const { return m_ownFileName; }
   void SetOwnFileName(const std::string& name) { m_ownFileName = name; }
