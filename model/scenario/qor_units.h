@@ -224,11 +224,13 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // The list of (side, plan): the friendly list (*plan -99) or a plan; null.
   // *flag: where the side's presence flag lives.
   CUnitArray* GetSideUnitList(int side, int* plan, int** flag);
-  // Removes the unit (deleted unless `keepUnit`: then handed to *kept) after
-  // asking when `confirm`; every reference and the hierarchy follow. 1 when
-  // removed, 0 otherwise.
+  // Removes the unit after asking when `confirm`; every reference and the
+  // hierarchy follow. With `keepUnit` the unit and its element are handed
+  // to *kept and *keptElement (when given) instead of being deleted. 1 when
+  // removed, 0 otherwise (also for an index outside the list).
   int DeleteUnit(int unitIndex, int plan, int side, bool confirm, bool keepUnit,
-                 std::unique_ptr<CUnit>* kept = nullptr);
+                 std::unique_ptr<CUnit>* kept = nullptr,
+                 std::unique_ptr<CHierarchyElement>* keptElement = nullptr);
   // Every unit renumbers its references to units of (side, plan) after the
   // one at `removedIndex`.
   void RenumberUnitRefs(int side, int plan, int removedIndex);

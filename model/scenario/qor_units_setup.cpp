@@ -122,7 +122,7 @@ CUnitArray* CQorUnits::GetSideUnitList(int side, int* plan, int** flag) {
 }
 
 int CQorUnits::DeleteUnit(int unitIndex, int plan, int side, bool confirm, bool keepUnit,
-                          std::unique_ptr<CUnit>* kept) {
+                          std::unique_ptr<CUnit>* kept, std::unique_ptr<CHierarchyElement>* keptElement) {
   if (confirm &&
       (!qor::HasApp() || qor::App().MessageBox("This will permanently delete this unit.\nDo you wish to "
                                                "continue?.",
@@ -138,7 +138,9 @@ int CQorUnits::DeleteUnit(int unitIndex, int plan, int side, bool confirm, bool 
   if (keepUnit && kept) *kept = std::move(removed);
   RenumberUnitRefs(side, plan, unitIndex);
   if (CHierarchyArray* hierarchy = PresentHierarchy(side)) {
-    hierarchy->RemoveUnit(unitIndex, side == 0 ? 0 : plan, side, keepUnit);
+    std::unique_ptr<CHierarchyElement> element =
+        hierarchy->RemoveUnit(unitIndex, side == 0 ? 0 : plan, side, keepUnit);
+    if (keepUnit && keptElement) *keptElement = std::move(element);
     if (qor::HasApp() && qor::App().State().multiplayerSession)
       m_globalMap->CloseGlobalGap(unitIndex, plan, side);
   }

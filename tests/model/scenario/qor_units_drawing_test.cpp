@@ -226,10 +226,10 @@ TEST_F(UnitsOnTheMap, SideColourSwapNeedsMoreThanHalfFlagged) {
   EXPECT_TRUE(units.ShouldSwapSideColours(&db, false)) << "three of four";
   EXPECT_FALSE(units.ShouldSwapSideColours(nullptr, false));
   // A player who joined another's game is judged by its parked units.
-  EXPECT_FALSE(units.ShouldSwapSideColours(&db, true)) << "one neutral tank of one: flagged";
+  EXPECT_TRUE(units.ShouldSwapSideColours(&db, true)) << "its one neutral tank";
   units.GetPlan(2, 0)->Add(Make(1, 10, 10));
   units.GetPlan(2, 0)->Add(Make(1, 10, 10));
-  EXPECT_FALSE(units.ShouldSwapSideColours(&db, true));
+  EXPECT_FALSE(units.ShouldSwapSideColours(&db, true)) << "one of three";
 }
 
 TEST_F(UnitsOnTheMap, UndefinedVehiclesAreReportedOncePerSide) {

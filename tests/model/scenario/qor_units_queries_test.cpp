@@ -146,7 +146,7 @@ TEST_F(UnitsQueries, ForceCountsByVehicle) {
 }
 
 TEST_F(UnitsQueries, ContactsInAreaOfTheEnemyCountFriendlyAndNeutralTogether) {
-  units.SetFriendlyUnits(List({{"F0", 10, 10}, {"F1", 12, 10, 1}, {"far", 90, 90}, {"dead", 10, 12}}, 0));
+  units.SetFriendlyUnits(List({{"F0", 10, 10}, {"F1", 12, 10, 1}, {"far", 98, 98}, {"dead", 10, 12}}, 0));
   units.GetFriendlyUnits()->GetUnit(3)->m_destroyed = 1;
   units.AddPlan(2, List({{"N0", 11, 11}}, 2), "n.unt");
   CUnitRefArray& friendly = *units.GetContactList(CQorUnits::kFriendlySeenByEnemy);
@@ -179,6 +179,37 @@ TEST_F(UnitsQueries, UnitsWithACapability) {
   std::unique_ptr<CTaskOrgArray> teams = units.CollectUnitsWithCapability(&db, 1, bos::kDismount, 0);
   ASSERT_EQ(teams->GetSize(), 1);
   EXPECT_EQ(teams->GetAt(0)->m_unitIndex, 1);
+}
+
+TEST_F(UnitsQueries, CentresOfContactsInAnArea) {
+  // The friendly side sees two enemies and a neutral inside the area's
+  // ellipse and one enemy outside it.
+  units.AddPlan(1, List({{"a", 10, 10}, {"b", 30, 10}, {"out", 95, 95}}, 1), "e.unt");
+  units.AddPlan(2, List({{"n", 20, 40}}, 2), "n.unt");
+  CUnitRefArray& enemy = *units.GetContactList(CQorUnits::kEnemySeenByFriendly);
+  for (int i = 0; i < 3; ++i) enemy.Add(std::make_unique<CUnitRef>(i, 0, 1));
+  units.GetContactList(CQorUnits::kNeutralSeenByFriendly)->Add(std::make_unique<CUnitRef>(0, 0, 2));
+  units.SetHierarchy(0, std::make_unique<CHierarchyArray>());
+  CHierarchyPlatoon* node = units.GetHierarchy(0);
+
+  float x = -1.0f;
+  float y = -1.0f;
+  units.GetUnitsCentreInArea(CRect{0, 0, 50, 50}, 0, node, &db, &x, &y);
+  EXPECT_FLOAT_EQ(x, 20.0f);
+  EXPECT_FLOAT_EQ(y, 20.0f);
+  // The friendly side's lists count only their unidentified contacts.
+  units.GetContactCentreInArea(0, 0, 50, 50, 0, node, &db, &x, &y);
+  EXPECT_EQ(x, 0.0f);
+  EXPECT_EQ(y, 0.0f);
+  enemy.GetAt(1)->m_unidentified = 1;
+  units.GetContactCentreInArea(0, 0, 50, 50, 0, node, &db, &x, &y);
+  EXPECT_FLOAT_EQ(x, 30.0f);
+  EXPECT_FLOAT_EQ(y, 10.0f);
+  // An empty area or no node leaves the outputs alone.
+  x = y = 7.0f;
+  units.GetContactCentreInArea(5, 5, 5, 50, 0, node, &db, &x, &y);
+  units.GetUnitsCentreInArea(CRect{0, 0, 50, 50}, 0, nullptr, &db, &x, &y);
+  EXPECT_EQ(x, 7.0f);
 }
 
 TEST_F(UnitsQueries, SelectionStatistics) {
