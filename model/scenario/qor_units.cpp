@@ -206,6 +206,12 @@ int CQorUnits::ResolveUnits() {
   return 1;
 }
 
+void CQorUnits::ElectAllLeaders(CQorDatabase* db) {
+  for (int side = 0; side < 3; ++side) {
+    if (m_hierarchyPresent[side] && m_hierarchies[side]) m_hierarchies[side]->ElectAllLeaders(db, this);
+  }
+}
+
 // --- names and slots ---------------------------------------------------------------
 
 int* CQorUnits::PlansFlag(int side) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/app_services.h"
 #include "common/geometry.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
@@ -14,6 +15,7 @@
 #include "model/orders/order_services.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
+#include "model/units/unit_array.h"
 
 namespace {
 
@@ -307,4 +309,109 @@ void CQorUnits::GetPlatoonPosition(const std::string& name, CQorDatabase* db, in
     platoon->GetMeanUnitValue(this, db, &mean, &sum);
   if (meanIFRange) *meanIFRange = mean;
   if (tubes) *tubes = sum;
+}
+
+// --- nodes at a point, the tree window's selection ----------------------------------------
+
+CHierarchyPlatoon* CQorUnits::FindPlatoonAtPoint(int x, int y, int* side, bool platoons, bool companies,
+                                                 bool inputFilter, bool setupFilter) {
+  const int wanted = side ? *side : -1;
+  for (int s = 0; s < 3; ++s) {
+    if (wanted >= 0 && wanted != s) continue;
+    CHierarchyArray* hierarchy = PresentHierarchy(s);
+    if (!hierarchy) continue;
+    // The filters apply to the player's own force only.
+    const bool own = s == 0;
+    if (CHierarchyPlatoon* node =
+            hierarchy->HitTest(x, y, platoons, companies, s, this, own && inputFilter, own && setupFilter)) {
+      if (side) *side = s;
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<CHierarchyPlatoon*> CQorUnits::FindHierarchiesAtPoint(int x, int y, bool platoons,
+                                                                  bool companies) {
+  for (int s = 0; s < 3; ++s) {
+    CHierarchyArray* hierarchy = PresentHierarchy(s);
+    if (!hierarchy) continue;
+    std::vector<CHierarchyPlatoon*> nodes = hierarchy->CollectHitNodes(x, y, platoons, companies, this);
+    if (!nodes.empty()) return nodes;
+  }
+  return {};
+}
+
+std::string CQorUnits::GetSelectedName(CHierarchyArray** hierarchy) {
+  CHierarchyArray* tree = m_treeShown ? PresentHierarchy(m_treeSide) : nullptr;
+  if (hierarchy) *hierarchy = tree;
+  return tree ? tree->GetSelectedName(true) : std::string();
+}
+
+CUnit* CQorUnits::GetSelectedUnit(int* unitIndex, int* arrayIndex) {
+  const CHierarchyArray* tree = m_treeShown ? PresentHierarchy(m_treeSide) : nullptr;
+  if (!tree) return nullptr;
+  const CHierarchyElement* element = tree->GetSelectedElement(nullptr, nullptr);
+  if (!element) return nullptr;
+  CUnit* unit = GetUnit(element->m_unitIndex, element->m_unitArrayIndex, m_treeSide);
+  if (unit) {
+    if (unitIndex) *unitIndex = element->m_unitIndex;
+    if (arrayIndex) *arrayIndex = element->m_unitArrayIndex;
+  }
+  return unit;
+}
+
+// --- the pass and renumbering ------------------------------------------------------------------
+
+int CQorUnits::PostStepHierarchies(CQorDatabase* db, CQorGameMap* map, qor::MapObstacles* obstacles,
+                                   qor::HolesComponent* holes) {
+  qor::OrderServices services;
+  services.units = this;
+  services.obstacles = obstacles;
+  services.holes = holes;
+  services.db = db;
+  services.map = map;
+  for (int side : {0, 1, 2}) {
+    // In a multiplayer game the other players step their own forces.
+    if (side != 0 && qor::HasApp() && qor::App().State().multiplayerSession) return 1;
+    CHierarchyArray* hierarchy = PresentHierarchy(side);
+    if (hierarchy && hierarchy->PostTick(services) == 0) return 0;
+  }
+  return 1;
+}
+
+void CQorUnits::RenumberObstacleRefs(int obstacleSide, int removedIndex) {
+  for (int side : {0, 1, 2}) {
+    for (CUnitArray* list : SideLists(side)) list->RenumberObstacleRefsAll(obstacleSide, removedIndex);
+  }
+}
+
+// --- platoons by name, carriers --------------------------------------------------------------
+
+int CQorUnits::IsUnitOrPlatoonGrounded(const std::string& name, int unitIndex, int arrayIndex, int side) {
+  constexpr int kAirOrFoot = qor::vcap::kFixedWing | qor::vcap::kRotaryWing | qor::vcap::kDismount;
+  if (const CUnit* unit = GetUnit(unitIndex, arrayIndex, side))
+    return (unit->GetCapabilityBits() & kAirOrFoot) ? 0 : 1;
+  if (const CHierarchyPlatoon* platoon = FindPlatoonByName(name)) {
+    constexpr int kAirOrFootForce = qor::bos::kDismount | qor::bos::kFixedWing | qor::bos::kRotaryWing;
+    return (platoon->m_bosFlags & kAirOrFootForce) ? 0 : 1;
+  }
+  return 1;
+}
+
+void CQorUnits::LinkCarrierChain(CQorDatabase* db, int unitIndex, int arrayIndex, int side) {
+  if (!db) return;
+  CUnit* unit = GetUnit(unitIndex, arrayIndex, side);
+  // A chain names each unit at most once; the guard stops a chain that
+  // damaged links would close into a ring.
+  std::vector<const CUnit*> seen;
+  while (unit && std::find(seen.begin(), seen.end(), unit) == seen.end()) {
+    seen.push_back(unit);
+    int next = qor::kNotSet;
+    int nextArray = qor::kNotSet;
+    int nextSide = qor::kNotSet;
+    unit->ReleaseCarrierLinks(this, db, &next, &nextArray, &nextSide);
+    if (next < 0 || nextSide < 0) return;
+    unit = GetUnit(next, nextArray, nextSide);
+  }
 }
