@@ -361,6 +361,7 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   float GetSlowestSpeed(CTaskOrgArray* list, CQorDatabase* db, bool strict) override;
   CGlobalMap* GetGlobalMap() override;
   int GetUnitArrayCount(int side) override;
+  CUnitArray* GetUnitArray(int side, int arrayIndex) override;
   int GetUnitCount(int side, int arrayIndex) override;
   void ApplyStopStateToUnits(CTaskOrgArray* list, bool stop, const qor::OrderServices& services) override;
   int PlaceInFormation(const std::string& templateName, CHierarchyPlatoon* node,
