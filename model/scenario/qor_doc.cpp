@@ -329,14 +329,16 @@ void CQorDoc::SetUpGame() {
   const bool session = app.State().multiplayerSession;
   const bool prepared = session || app.State().multiplayerSetup;
   if (GetUnits()) {
-    app.State().enemyEquipped = m_units->ShouldSwapSideColours(GetDatabase(), session && !app.IsSessionServer());
+    app.State().enemyEquipped =
+        m_units->ShouldSwapSideColours(GetDatabase(), session && !app.IsSessionServer());
   }
 
   if (GetObstacles() && prepared) m_obstacles->PrepareForSession(GetGameMap());
   if (GetHoles() && prepared) m_holes->PrepareForSession(GetGameMap());
   if (GetOpord() && prepared) m_opord->SwapOverlaysForEnemy();
   if (GetMissions()) ComputeStartingForces(0);
-  if (GetUnits() && GetDatabase() && GetGameMap()) m_units->CheckUndefinedVehicles(m_database.get(), m_gameMap.get());
+  if (GetUnits() && GetDatabase() && GetGameMap())
+    m_units->CheckUndefinedVehicles(m_database.get(), m_gameMap.get());
   if (GetUnits() && GetHoles() && GetDatabase()) m_holes->AssignUnitsToHoles(m_units.get(), m_database.get());
 
   CScenarioClock& clock = app.GetScenarioClock();
@@ -374,7 +376,8 @@ void CQorDoc::RebuildTaskOrganisation() {
   CTaskOrgArrayArray* source = units->GetTaskOrganisation();
   if (!source) return;
   for (int i = 0; i < source->GetSize(); ++i) {
-    if (const CTaskOrgArray* list = source->GetAt(i)) m_taskOrg->ReplaceOrAdd(std::make_unique<CTaskOrgArray>(*list));
+    if (const CTaskOrgArray* list = source->GetAt(i))
+      m_taskOrg->ReplaceOrAdd(std::make_unique<CTaskOrgArray>(*list));
   }
 }
 
@@ -405,7 +408,8 @@ void CQorDoc::ComputeStartingForces(int keepOwn) {
     m_ownTypesOwned = m_units->CountForces(own, db, &m_ownStart[0], &m_ownStart[1], &m_ownTypes) ? 1 : 0;
     m_vehicleTypeCount = db->GetVehicleList()->GetSize();
   }
-  m_neutralTypesOwned = m_units->CountForces(2, db, &m_neutralStart[0], &m_neutralStart[1], &m_neutralTypes) ? 1 : 0;
+  m_neutralTypesOwned =
+      m_units->CountForces(2, db, &m_neutralStart[0], &m_neutralStart[1], &m_neutralTypes) ? 1 : 0;
   if (!keepOwn) db->BuildIndexPage();
 }
 

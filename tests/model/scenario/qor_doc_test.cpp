@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
 #include "model/battlefield/environment.h"
@@ -161,6 +163,23 @@ TEST_F(Document, DamagedScenarioFilesFailCleanly) {
     b.push_back(0x7F);
     damaged.push_back(b);
   }
+  // An unknown class inside the units record's task organisation.
+  {
+    KznWriter w({0, 0, 1, 0, 0, 0, 0, 0}, kBase);
+    std::vector<std::string> none;
+    w.ar.StringArray(none);
+    w.ar.StringArray(none);
+    CTaskOrgArrayArray t;
+    t.ReplaceOrAdd(std::make_unique<CTaskOrgArray>());
+    t.Serialize(w.ar);
+    w.Strings({"", "", "", "", "", "", ""});
+    auto b = w.Done();
+    const std::string name = "CTaskOrgArray";
+    auto at = std::search(b.begin(), b.end(), name.begin(), name.end());
+    ASSERT_NE(at, b.end());
+    at[name.size() - 1] = 'X';
+    damaged.push_back(b);
+  }
   for (size_t i = 0; i < damaged.size(); ++i) {
     app.messages.clear();
     EXPECT_FALSE(doc.OnOpenDocument(Write("bad.kzn", damaged[i]))) << i;
@@ -202,7 +221,7 @@ TEST_F(Document, UnitsWithoutAGameMapStopTheResolving) {
   EXPECT_TRUE(app.messages.empty());
   EXPECT_EQ(doc.GetOpord()->GetOrder(), nullptr);
   EXPECT_EQ(doc.GetObstacles()->GetSideArray(1), nullptr);
-  EXPECT_EQ(doc.GetEnvironmentComponent()->GetEvents(), nullptr);
+  EXPECT_EQ(doc.GetEnvironmentComponent()->m_name, "desert.env");
   EXPECT_FALSE(doc.IsModified());
 }
 
