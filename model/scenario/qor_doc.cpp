@@ -364,7 +364,7 @@ void CQorDoc::SetUpGame() {
   if (CQorEnvironment* env = GetEnvironmentComponent()) {
     if (CEventArray* events = env->GetEvents()) events->RunTimedEvents();
   }
-  const bool playsEnemy = session && app.State().playerCommandsEnemy;
+  const bool playsEnemy = session && app.IsPlayingEnemy();
   if (GetOpord() && !playsEnemy && !app.GetSettings().GetBool("[order in browser]", false))
     m_opord->ShowOrder();
 }
