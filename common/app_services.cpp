@@ -25,69 +25,77 @@ int PropertyDialogRequest::IntegerValue(const std::string& name, int fallback) c
 }
 
 AppServices::AppServices()
-    : m_milliClock(std::make_unique<MilliClock>()), m_soundOutput(std::make_unique<SilentSoundOutput>()) {
+    : m_milliClock(std::make_unique<MilliClock>()),
+      m_clock(CScenarioClock::Hooks{[this] { return m_milliClock->Now(); },
+                                    [this] { return m_state.gameYear; },
+                                    [this] { return GetActiveWeatherName(); },
+                                    [this] { return m_settings.GetBool("[no clock dialog]", false); }}),
+      m_soundOutput(std::make_unique<SilentSoundOutput>()) {
   m_settings.SetDefaults();
 }
 
 AppServices::~AppServices() {
   if (g_app == this) g_app = nullptr;
   // The model's objects may still hold buffers of the sound output.
+  m_spotReportLog.reset();
   m_markerPieces.reset();
   m_soundManager.reset();
 }
 
-float AppServices::GetMissionHeading(int side) {
-  if (side < 0 || side > 2) return -99.0f;
-  // Brought into (-3200, 3200] mils first, so 3200 mils is pi and not -pi.
+double AppServices::GetMissionHeading(int side) const {
+  if (side < 0 || side > 2) return -99.0;
+  // Brought into (-3200, 3200] mils first: 3200 mils times the factor lies
+  // just above pi and would otherwise fold to -pi.
   int mils = m_state.missionDirection[side] % 6400;
   if (mils > 3200) mils -= 6400;
   if (mils <= -3200) mils += 6400;
-  return static_cast<float>(mils * 0.0009817478);
+  return mils * 0.0009817478;
 }
 
-namespace {
-uint32_t ScaledMilliseconds(uint32_t realMs, int rate) {
-  const int r = (rate == 2 || rate == 4 || rate == 8) ? rate : 1;
-  return realMs * static_cast<uint32_t>(r);
-}
-}  // namespace
-
-void AppServices::RunClock(bool on) {
-  if (on && !m_clockRunning) {
-    m_runStartTick = m_milliClock->Now();
-    m_clockTick = m_runStartTick;
-  }
-  m_clockRunning = on;
+bool AppServices::ShowClockWindow() {
+  if (m_clock.Window().shown) return false;
+  return m_clock.ToggleWindow();
 }
 
-void AppServices::AdvanceClock() {
-  const uint32_t now = m_milliClock->Now();
-  if (m_clockRunning) {
-    const uint32_t total =
-        ScaledMilliseconds(MilliClock::Elapsed(m_clockTick, now), m_timeCompression) + m_clockCarry;
-    m_elapsed += CTimeSpan(total / 1000);
-    m_clockCarry = total % 1000;
-  }
-  m_clockTick = now;
+bool AppServices::HideClockWindow() {
+  if (!m_clock.Window().shown) return false;
+  return !m_clock.ToggleWindow();
 }
 
 void AppServices::ReadClock(CTimeSpan* elapsed, uint32_t* scaledMs, uint32_t* carry, uint32_t* lastTick,
                             int* seconds) {
-  AdvanceClock();
-  const uint32_t now = m_milliClock->Now();
-  uint32_t real = 0;
-  if (m_clockRunning) {
-    real = MilliClock::Elapsed(*lastTick, now);
-    const uint32_t sinceStart = MilliClock::Elapsed(m_runStartTick, now);
-    if (real > sinceStart) real = sinceStart;
+  int scaled = 0;
+  int ownCarry = static_cast<int>(*carry % 1000);
+  m_clock.Tick(elapsed, &scaled, &ownCarry, lastTick, seconds);
+  // Readers take "no time since the last read" as 0 milliseconds.
+  *scaledMs = scaled > 0 ? static_cast<uint32_t>(scaled) : 0u;
+  *carry = static_cast<uint32_t>(ownCarry);
+}
+
+bool AppServices::ReadSetupFile() {
+  if (auto path = Folders::ResolveIn(m_folders.Base(), "setup.txt")) m_settings.ReadSetupFile(*path);
+  return true;
+}
+
+void AppServices::ApplyDismountRadiusRule(const float* ruleValues) {
+  float* radii[3] = {&m_state.personnelDismountRadius, &m_state.vehicleDismountRadius, &m_state.mountRadius};
+  const float defaults[3] = {30.0f, 30.0f, 60.0f};
+  for (int i = 0; i < 3; ++i) {
+    *radii[i] = defaults[i];
+    if (ruleValues != nullptr && ruleValues[i] != -99.0f) *radii[i] = ruleValues[i];
   }
-  *lastTick = now;
-  const uint32_t scaled = ScaledMilliseconds(real, m_timeCompression);
-  const uint32_t total = scaled + *carry;
-  *scaledMs = scaled;
-  *seconds = static_cast<int>(total / 1000);
-  *carry = total % 1000;
-  *elapsed = GetElapsedGameTime();
+}
+
+std::string AppServices::GetSkillLevelName(int side) const {
+  const int level = m_state.skill[side == 0 ? 0 : side == 1 ? 1 : 2];
+  if (level == 0) return "green";
+  if (level == 2) return "elite";
+  return "veteran";
+}
+
+bool AppServices::IsPlayingEnemy() const {
+  return (m_state.multiplayerSetup && m_state.setupSide == 1) ||
+         (m_state.multiplayerSession && (m_state.playingEnemy || m_state.playerCommandsEnemy));
 }
 
 AppServices& App() {

@@ -10,6 +10,7 @@
 #include "common/folders.h"
 #include "common/milli_clock.h"
 #include "common/random.h"
+#include "common/scenario_clock.h"
 #include "common/settings.h"
 #include "common/sound_output.h"
 
@@ -111,17 +112,21 @@ class DocumentViewer {
  public:
   virtual ~DocumentViewer() = default;
   virtual void Show(const std::string& title, const std::string& path) = 0;
+  // Whether its window is open, and closing it.
+  virtual bool IsOpen() const = 0;
+  virtual void Close() = 0;
 };
 
 // State the model reads from and writes to the running program.
 struct AppState {
-  bool builder = false;             // which program runs
-  bool multiplayerSession = false;  // a session is running
-  int openWindowCount = 0;          // modeless windows open
-  int openDialogCount = 0;          // game dialogs open
-  bool paletteSwap = false;         // scenario opened from the player's units
-  bool enemyEquipped = false;       // side swap of unit symbols
-  bool playerCommandsEnemy = false;
+  bool builder = false;              // which program runs
+  bool multiplayerSession = false;   // a session is running
+  int openWindowCount = 0;           // modeless windows open
+  int openDialogCount = 0;           // game dialogs open
+  bool paletteSwap = false;          // scenario opened from the player's units
+  bool enemyEquipped = false;        // side swap of unit symbols
+  bool playerCommandsEnemy = false;  // in a session, this player commands the enemy side
+  int setupSide = 0;                 // 1: the multiplayer set-up prepares the enemy forces
   bool labelEditing = false;
   int graphicsSide = 0;      // 1 swaps the manoeuvre and situation colours of overlay graphics
   int skill[3] = {1, 1, 1};  // skill setting of each side: 0 green, 1 veteran, 2 elite
@@ -135,6 +140,17 @@ struct AppState {
   bool hideAIHelpMap = false;           // the builder keeps the AI help map off its map
   int missionDirection[3] = {0, 0, 0};  // mils, compass sense, of each side's mission
   float rangeRingRadius = 60.0f;        // map units, the units' default range ring
+  std::string gameYear;                 // the scenario's year text in date-time groups; empty: the real year
+  int firstPasses = 0;                  // the real-time loop's first-passes flag
+  int firstPassCounter = 0;
+  bool displayReady = false;  // the display exists
+  // This player's part in a multiplayer game, set by the session.
+  bool playingEnemy = false;                    // commands the scenario's enemy side
+  bool sessionServer = false;                   // hosts the session
+  bool multiplayerSetup = false;                // the multiplayer set-up mode
+  bool enemyTeam = false;                       // on the session's enemy team
+  std::string screenName;                       // this player's name in the session
+  std::vector<std::string> sessionPlayerNames;  // the session's players, by number
 };
 
 // Everything the model needs of the application, the operating system and
@@ -185,29 +201,56 @@ class AppServices {
   virtual std::unique_ptr<DocumentViewer> CreateOrderViewer() { return nullptr; }
 
   // --- the scenario clock -----------------------------------------------
-  virtual CTime GetGameTime() const { return m_baseTime + m_elapsed; }
-  virtual CTimeSpan GetElapsedGameTime() const { return m_elapsed; }
-  virtual bool IsClockRunning() const { return m_clockRunning; }
-  virtual bool IsClockDisplayOn() const { return m_clockDisplayOn; }
-  virtual bool IsDeploymentPhase() const { return !m_clockRunning && m_elapsed.GetTotalSeconds() == 0; }
-  virtual void SetClockPhaseText(const std::string& text) { m_phaseText = text; }
-  const std::string& GetClockPhaseText() const { return m_phaseText; }
-  // Starts or stops the clock. Real time while it stands still never turns
-  // into game time.
-  void RunClock(bool on);
-  // The compression of game time: 1, 2, 4 or 8 (anything else counts as 1).
-  int GetTimeCompression() const { return m_timeCompression; }
-  void SetTimeCompression(int rate) { m_timeCompression = rate; }
-  // Carries the milliseconds since the clock last advanced, times the
-  // compression, into whole game seconds of elapsed time; while the clock
-  // stands still it only notes the time.
-  void AdvanceClock();
-  // Advances the clock for a reader that keeps its own last tick and carried
-  // milliseconds, and gives it the elapsed game time, the game milliseconds
-  // since its last read and the whole game seconds these and its carry make.
-  // Milliseconds from before the clock last started do not count, so a
-  // pause, or a reader that never read, brings no burst of game time.
+  CScenarioClock& GetScenarioClock() { return m_clock; }
+  CTime GetGameTime() const { return m_clock.GetGameTime(); }
+  CTimeSpan GetElapsedGameTime() const { return m_clock.GetElapsed(); }
+  bool IsClockRunning() const { return m_clock.IsRunning(); }
+  bool IsClockDisplayOn() const { return m_clock.Window().shown; }
+  // Elapsed time 0 and the clock stopped.
+  bool IsDeploymentPhase() const {
+    return !m_clock.IsRunning() && m_clock.GetElapsed().GetTotalSeconds() == 0;
+  }
+  void SetClockPhaseText(const std::string& text) { m_clock.Window().dayPhaseText = text; }
+  const std::string& GetClockPhaseText() const { return m_clock.Window().dayPhaseText; }
+  void StartScenarioClock() { m_clock.Start(); }
+  void StopScenarioClock() { m_clock.Stop(); }
+  // Turns the clock display on; false when it was on already.
+  bool ShowClockWindow();
+  // Turns the clock display off; true when it was on.
+  bool HideClockWindow();
+  // The clock's tick for a reader that keeps its own last tick and carried
+  // milliseconds: the elapsed game time, the game milliseconds since its
+  // last read (0 when none passed) and the whole game seconds these and its
+  // carry make. Milliseconds from before the clock last started, or while
+  // it stands still, do not count.
   void ReadClock(CTimeSpan* elapsed, uint32_t* scaledMs, uint32_t* carry, uint32_t* lastTick, int* seconds);
+  // The weather the clock shows: the active scenario's weather name.
+  virtual std::string GetActiveWeatherName() { return std::string(); }
+
+  // --- settings -----------------------------------------------------------
+  // Reads "setup.txt" of the base folder over the settings; always true.
+  bool ReadSetupFile();
+
+  // --- game values --------------------------------------------------------
+  // The dismount, vehicle dismount and mount radii back to 30, 30 and 60
+  // map units, then each of the rule's three values that is not -99.0;
+  // null: the defaults alone.
+  void ApplyDismountRadiusRule(const float* ruleValues);
+  // "green" (0), "elite" (2) or "veteran" for the side's skill level (side
+  // 0 friendly, 1 enemy, any other the third side).
+  std::string GetSkillLevelName(int side) const;
+  // This player commands the enemy side: in set-up mode preparing the enemy
+  // forces, or in a session as the enemy side's player.
+  bool IsPlayingEnemy() const;
+  // This player is the server of a running multiplayer session.
+  bool IsSessionServer() const { return m_state.multiplayerSession && m_state.sessionServer; }
+  // The side's colour code (-99 without a rule) and entry values (false
+  // without a rule) of the scenario's force colour rule.
+  virtual int GetForceColorCode(int side) { return -99; }
+  virtual bool GetForceColorEntry(int side, int* out) { return false; }
+  // The background colour of tool tips (a COLORREF, 0x00BBGGRR).
+  uint32_t GetTipBackgroundColour() const { return m_tipBackground; }
+  void SetTipBackgroundColour(uint32_t colour) { m_tipBackground = colour; }
 
   // --- the rest of the platform -----------------------------------------
   // Opens a local page inside the base folder or an http(s) address.
@@ -231,6 +274,9 @@ class AppServices {
   // A program drops them before the sound system and the display go away.
   std::unique_ptr<CObject>& SoundManagerSlot() { return m_soundManager; }
   std::unique_ptr<CObject>& MarkerPiecesSlot() { return m_markerPieces; }
+  // The application's spot report log (a CSpotReportArray), replaced by an
+  // empty one whenever the document is cleared.
+  std::unique_ptr<CObject>& SpotReportLogSlot() { return m_spotReportLog; }
   // The display pictures of pieces load on; the program owns it. Null
   // before it exists (and in tests that draw nothing).
   CScreen* GetScreen() const { return m_screen; }
@@ -255,9 +301,11 @@ class AppServices {
   // players; called only in a multiplayer game. Nothing is sent until the
   // session's transport exists.
   virtual void SendSyncPayload(int type, const std::vector<uint8_t>& payload) {}
+  // The same to one player of the session, by name (objects passed to him).
+  virtual void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {}
   // The direction of the side's mission in radians within (-pi, pi]; -99.0
   // for a side other than 0, 1 and 2.
-  float GetMissionHeading(int side);
+  double GetMissionHeading(int side) const;
   // The multiplayer session's fire-mission messages; null outside a
   // session and until the session layer exists.
   virtual FireMissionLink* GetFireMissionLink() { return nullptr; }
@@ -321,20 +369,14 @@ class AppServices {
   AppState m_state;
   MapInputState m_mapInput;
 
-  CTime m_baseTime;
-  CTimeSpan m_elapsed;
-  bool m_clockRunning = false;
-  bool m_clockDisplayOn = true;
-  std::string m_phaseText;
-  int m_timeCompression = 1;
-  uint32_t m_clockTick = 0;     // milli-clock time of the clock's last advance
-  uint32_t m_clockCarry = 0;    // game milliseconds short of a whole second
-  uint32_t m_runStartTick = 0;  // milli-clock time the clock last started
+  CScenarioClock m_clock;
+  uint32_t m_tipBackground = 0x00E1FFFFu;  // RGB (255, 255, 225)
 
  private:
   std::unique_ptr<SoundOutput> m_soundOutput;
   std::unique_ptr<CObject> m_soundManager;
   std::unique_ptr<CObject> m_markerPieces;
+  std::unique_ptr<CObject> m_spotReportLog;
   CScreen* m_screen = nullptr;
 };
 

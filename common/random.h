@@ -11,6 +11,12 @@ class Random {
   static constexpr int kRandMax = 32767;
 
   explicit Random(uint32_t seed = 1) : m_state(seed) {}
+  // The seed a program starts with: the low 16 bits of the calendar time in
+  // seconds, in both halves.
+  static uint32_t SeedFromTime(int64_t seconds) {
+    const uint32_t low = static_cast<uint32_t>(seconds) & 0xFFFFu;
+    return (low << 16) | low;
+  }
   void Seed(uint32_t seed) { m_state = seed; }
   // 0 .. 32767
   int Rand() {

@@ -8,37 +8,91 @@
 
 namespace qor {
 
+namespace {
+
+enum class SetupKind { Text, Number, CaseBool, UpperBoolSetOnly, PresenceText };
+
+struct SetupKey {
+  const char* key;
+  SetupKind kind;
+  const char* fallback;  // null: unset until read
+};
+
+// The keys of "setup.txt" in the order each line is searched for them; a key
+// later in the table is still in the line while an earlier one is parsed.
+constexpr SetupKey kSetupKeys[] = {
+    {"[html start page]", SetupKind::PresenceText, nullptr},
+    {"[title bitmap]", SetupKind::Text, "admin_mod_title.bmp"},
+    {"[title red]", SetupKind::Number, "0"},
+    {"[title green]", SetupKind::Number, "0"},
+    {"[title blue]", SetupKind::Number, "0"},
+    {"[game title]", SetupKind::Text, "Quorvast Engine"},
+    {"[base toolbar bitmap]", SetupKind::Text, "admin_mod_toolbar_base.bmp"},
+    {"[fm toolbar bitmap]", SetupKind::Text, "admin_mod_toolbar_fm.bmp"},
+    {"[orders toolbar bitmap]", SetupKind::Text, "admin_mod_toolbar_orders.bmp"},
+    {"[path toolbar bitmap]", SetupKind::Text, "admin_mod_toolbar_path.bmp"},
+    {"[NATO replacement text]", SetupKind::Text, "NATO"},
+    {"[maneuver graphics red]", SetupKind::Number, "17"},
+    {"[maneuver graphics green]", SetupKind::Number, "114"},
+    {"[maneuver graphics blue]", SetupKind::Number, "181"},
+    {"[SITTEMP graphics red]", SetupKind::Number, "160"},
+    {"[SITTEMP graphics green]", SetupKind::Number, "60"},
+    {"[SITTEMP graphics blue]", SetupKind::Number, "93"},
+    {"[link file name]", SetupKind::Text, "link.txt"},
+    {"[draw mounted hierarchies]", SetupKind::CaseBool, "FALSE"},
+    {"[vehicle specs in browser]", SetupKind::CaseBool, "FALSE"},
+    {"[order in browser]", SetupKind::CaseBool, "FALSE"},
+    {"[start game page]", SetupKind::Text, ""},
+    {"[overview map color depth]", SetupKind::Number, "5"},
+    {"[overview map red]", SetupKind::Number, "255"},
+    {"[overview map green]", SetupKind::Number, "255"},
+    {"[overview map blue]", SetupKind::Number, "255"},
+    {"[illumination icon bitmap]", SetupKind::Text, "admin_mod_illumination_icons.bmp"},
+    {"[no clock dialog]", SetupKind::UpperBoolSetOnly, "FALSE"},
+    {"[global skill level]", SetupKind::UpperBoolSetOnly, "FALSE"},
+    {"[contour map background red]", SetupKind::Number, "165"},
+    {"[contour map background green]", SetupKind::Number, "165"},
+    {"[contour map background blue]", SetupKind::Number, "115"},
+    {"[huge html start page]", SetupKind::CaseBool, "FALSE"},
+    {"[enemy SITTEMP replacement text]", SetupKind::Text, "Enemy SITTEMP"},
+    {"[disable contour over color]", SetupKind::UpperBoolSetOnly, "FALSE"},
+    {"[no contour grid lines]", SetupKind::CaseBool, "FALSE"},
+    {"[html font]", SetupKind::Text, "Arial,Helvetica,Monaco"},
+};
+
+}  // namespace
+
+const std::vector<std::string>& Settings::SetupKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k;
+    for (const SetupKey& e : kSetupKeys) k.emplace_back(e.key);
+    return k;
+  }();
+  return keys;
+}
+
+bool Settings::ReadSetupFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  return ReadKeyedFile(path, SetupKeys(), [this](size_t k, const std::string& value) {
+    const SetupKey& e = kSetupKeys[k];
+    switch (e.kind) {
+      case SetupKind::Text:
+      case SetupKind::PresenceText: m_values[e.key] = value; break;
+      case SetupKind::Number: m_values[e.key] = std::to_string(ParseSetupInt(value)); break;
+      case SetupKind::CaseBool: m_values[e.key] = ParseSetupBool(value, false) ? "TRUE" : "FALSE"; break;
+      case SetupKind::UpperBoolSetOnly:
+        if (ParseSetupBool(value, true)) m_values[e.key] = "TRUE";
+        break;
+    }
+  });
+}
+
 void Settings::SetDefaults() {
-  static const std::pair<const char*, const char*> kDefaults[] = {
-      {"[title bitmap]", "admin_mod_title.bmp"},
-      {"[title red]", "0"},
-      {"[title green]", "0"},
-      {"[title blue]", "0"},
-      {"[game title]", "Quorvast Engine"},
-      {"[base toolbar bitmap]", "admin_mod_toolbar_base.bmp"},
-      {"[fm toolbar bitmap]", "admin_mod_toolbar_fm.bmp"},
-      {"[orders toolbar bitmap]", "admin_mod_toolbar_orders.bmp"},
-      {"[path toolbar bitmap]", "admin_mod_toolbar_path.bmp"},
-      {"[NATO replacement text]", "NATO"},
-      {"[maneuver graphics red]", "17"},
-      {"[maneuver graphics green]", "114"},
-      {"[maneuver graphics blue]", "181"},
-      {"[SITTEMP graphics red]", "160"},
-      {"[SITTEMP graphics green]", "60"},
-      {"[SITTEMP graphics blue]", "93"},
-      {"[link file name]", "link.txt"},
-      {"[overview map color depth]", "5"},
-      {"[overview map red]", "255"},
-      {"[overview map green]", "255"},
-      {"[overview map blue]", "255"},
-      {"[illumination icon bitmap]", "admin_mod_illumination_icons.bmp"},
-      {"[contour map background red]", "165"},
-      {"[contour map background green]", "165"},
-      {"[contour map background blue]", "115"},
-      {"[enemy SITTEMP replacement text]", "Enemy SITTEMP"},
-      {"[html font]", "Arial,Helvetica,Monaco"},
-  };
-  for (const auto& [key, value] : kDefaults) m_values[key] = value;
+  m_values.clear();
+  for (const SetupKey& e : kSetupKeys) {
+    if (e.fallback != nullptr) m_values[e.key] = e.fallback;
+  }
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& fallback) const {

@@ -14,8 +14,19 @@ namespace qor {
 class Settings {
  public:
   // The built-in value of every "setup.txt" key, before the file is read.
+  // "[html start page]" is left unset: its presence is its flag.
   void SetDefaults();
+  // Reads "setup.txt" over the defaults, key by key in the table's order,
+  // each value decided by its key's kind as the line is read: numbers kept
+  // as their 16-bit value, case-sensitive booleans as "TRUE" or "FALSE",
+  // upper-cased booleans set to "TRUE" only by a true value, texts as they
+  // stand. A missing file, or one that is not a regular file, leaves the
+  // defaults; false then.
+  bool ReadSetupFile(const std::filesystem::path& path);
+  // The keys of "setup.txt" in the order a line is searched for them.
+  static const std::vector<std::string>& SetupKeys();
   void Set(const std::string& key, std::string value) { m_values[key] = std::move(value); }
+  void Erase(const std::string& key) { m_values.erase(key); }
   bool Has(const std::string& key) const { return m_values.count(key) != 0; }
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   // A number by the configuration rule (ParseSetupInt), or the fallback.

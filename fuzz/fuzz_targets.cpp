@@ -694,15 +694,15 @@ int Wave(const uint8_t* data, size_t size) {
 }
 
 int KeyedFile(const uint8_t* data, size_t size) {
-  const fs::path path = Place("fuzz.txt", data, size);
-  static const std::vector<std::string> keys = {"[data folder]", "[skill]", "[html font]", "[sound on]"};
+  const fs::path path = Place("setup.txt", data, size);
   Settings settings;
-  ReadKeyedFile(path, keys,
-                [&settings](size_t key, const std::string& value) { settings.Set(keys[key], value); });
-  for (const std::string& key : keys) {
+  settings.SetDefaults();
+  settings.ReadSetupFile(path);
+  for (const std::string& key : Settings::SetupKeys()) {
     (void)settings.GetInt(key);
     (void)settings.GetBool(key);
     (void)settings.GetFloat(key);
+    (void)settings.GetString(key);
   }
   return 0;
 }

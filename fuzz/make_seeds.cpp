@@ -231,7 +231,9 @@ int main(int argc, char** argv) {
   WriteFile(out / "ord" / "seed.ord", order);
 
   WriteBytes(out / "wav" / "seed.wav", SmallWave());
-  WriteText(out / "keyed" / "seed.txt", "[skill] 2\r\n[html font] Arial\r\n[sound on] TRUE\r\n\r\nafter\r\n");
+  WriteText(out / "keyed" / "seed.txt",
+            "[game title]Qor\r\n[title red]200[title green]100\r\n[no clock dialog]true\r\n"
+            "[order in browser]xTRUEx\r\n[html start page]start.htm\r\n\r\nafter\r\n");
   WriteText(out / "html" / "seed.htm",
             "<html><head><title>[NAME]</title></head><body>[NAME] [RANGE] [SPEED]</body></html>");
   std::cout << "seeds written into " << out.string() << "\n";

@@ -12,6 +12,7 @@ namespace qor::testing {
 FakeApp::FakeApp() : m_previous(HasApp() ? &App() : nullptr) {
   SetApp(this);
   m_random.Seed(1);
+  ShowClockWindow();
 }
 
 FakeApp::~FakeApp() {
@@ -141,6 +142,8 @@ class FakeOrderViewer : public DocumentViewer {
     }
     m_record->shown.emplace_back(title, path);
   }
+  bool IsOpen() const override { return m_record->open; }
+  void Close() override { m_record->open = false; }
 
  private:
   std::shared_ptr<FakeApp::OrderViewerRecord> m_record;

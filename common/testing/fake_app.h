@@ -99,6 +99,9 @@ class FakeApp : public AppServices {
   void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override {
     syncSent.push_back({type, payload});
   }
+  void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override {
+    syncSentTo.push_back({type, payload, player});
+  }
   void PumpOneEvent() override { ++pumpedEvents; }
   FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
   std::string GetForceSymbolName(int side, int kind) override {
@@ -141,11 +144,14 @@ class FakeApp : public AppServices {
     mapInputGraphics.push_back({x1, y1, x2, y2, kind, size, direction, text});
   }
 
-  // The scenario clock, set by the test.
-  void SetBaseTime(CTime t) { m_baseTime = t; }
-  void SetElapsed(CTimeSpan s) { m_elapsed = s; }
-  void SetClockRunning(bool on) { RunClock(on); }
-  void SetClockDisplayOn(bool on) { m_clockDisplayOn = on; }
+  // The scenario clock, set by the test. The fake's clock display starts on.
+  void SetBaseTime(CTime t) { m_clock.SetBaseTime(t); }
+  void SetElapsed(CTimeSpan s) { m_clock.SetElapsed(s); }
+  void SetClockRunning(bool on) {
+    if (on && !m_clock.IsRunning()) m_clock.Start();
+    if (!on) m_clock.Stop();
+  }
+  void SetClockDisplayOn(bool on) { on ? ShowClockWindow() : HideClockWindow(); }
 
   // Folders rooted at a fresh temporary base with a "Data" and "Savegame".
   const std::filesystem::path& UseTempBase();
@@ -172,6 +178,13 @@ class FakeApp : public AppServices {
   CQorDatabase* database = nullptr;  // the open document's
   // The state-synchronisation payloads sent, with their message types.
   std::vector<std::pair<int, std::vector<uint8_t>>> syncSent;
+  // Those sent to one player.
+  struct AddressedPayload {
+    int type;
+    std::vector<uint8_t> payload;
+    std::string player;
+  };
+  std::vector<AddressedPayload> syncSentTo;
   int pumpedEvents = 0;
   FireMissionLink* fireMissionLink = nullptr;
   // The vehicle symbol of each side's force colour rule; empty: no rule.

@@ -56,6 +56,12 @@ void COrder::Show() {
   if (m_viewer) m_viewer->Show(m_missionName, path->string());
 }
 
+bool COrder::IsViewerOpen() const { return m_viewer && m_viewer->IsOpen(); }
+
+void COrder::CloseViewer() {
+  if (m_viewer) m_viewer->Close();
+}
+
 int LoadOperationsOrderFile(COrder* order, const std::string& fileName) {
   if (!order) return 0;
   COrder read;

@@ -28,6 +28,9 @@ class COrder : public CObject {
   // extension ".htm", ".html", ".txt", ".rtf" or ".pdf" is opened: a stored
   // name is never allowed to open anything else.
   void Show();
+  // Whether the order's window is open; closing it.
+  bool IsViewerOpen() const;
+  void CloseViewer();
 
   std::string m_fileName;
   std::string m_missionName;

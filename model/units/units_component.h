@@ -25,6 +25,7 @@ class CQorDatabase;
 class CQorGameMap;
 class CTaskOrgArray;
 class CUnit;
+class CUnitArray;
 class CUnitOrderArray;
 class CUnitRefArray;
 class CUOrdAIOrder;
@@ -124,6 +125,9 @@ class UnitsComponent {
   virtual int GetUnitArrayCount(int side) = 0;
   // The number of units in that array of the side; 0 when there is none.
   virtual int GetUnitCount(int side, int arrayIndex) = 0;
+  // The unit array of the side: side 0 the friendly units (array 0), sides
+  // 1 and 2 the plan at that index; null when there is none.
+  virtual CUnitArray* GetUnitArray(int side, int arrayIndex) = 0;
   // The units of the list take the platoon path's first-node Stop state.
   virtual void ApplyStopStateToUnits(CTaskOrgArray* list, bool stop, const OrderServices& services) = 0;
   // Places the node's units on the formation template of that name for its

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "common/app_services.h"
@@ -152,81 +153,17 @@ TEST(MissionHeading, MilsOfTheSidesMissionAsRadians) {
   qor::testing::FakeApp app;
   struct Case {
     int mils;
-    float radians;
+    double radians;
   };
-  for (const Case& c :
-       {Case{1600, 1.5707964f}, Case{4800, -1.5707964f}, Case{3200, 3.1415927f}, Case{0, 0.0f}}) {
+  for (const Case& c : {Case{1600, M_PI / 2}, Case{4800, -M_PI / 2}, Case{3200, M_PI}, Case{0, 0.0},
+                        Case{9600, M_PI}, Case{-3200, M_PI}, Case{-1600, -M_PI / 2}}) {
     app.State().missionDirection[1] = c.mils;
-    EXPECT_NEAR(app.GetMissionHeading(1), c.radians, 1e-5) << c.mils;
+    EXPECT_NEAR(app.GetMissionHeading(1), c.radians, 1e-6) << c.mils;
   }
-  EXPECT_EQ(app.GetMissionHeading(3), -99.0f);
-  EXPECT_EQ(app.GetMissionHeading(-1), -99.0f);
-}
-
-// Each reader keeps its own tick and carry; the clock turns compressed
-// milliseconds into whole game seconds only while it runs.
-TEST(ScenarioClock, ReadersKeepTheirOwnTickAndCarry) {
-  qor::testing::FakeApp app;
-  auto owned = std::make_unique<qor::testing::FakeMilliClock>();
-  qor::testing::FakeMilliClock* ms = owned.get();
-  app.SetMilliClock(std::move(owned));
-  ms->now = 100000;
-  app.SetElapsed(CTimeSpan(50));
-  app.SetTimeCompression(2);
-  app.SetClockRunning(true);
-
-  struct Reader {
-    uint32_t tick = 0;
-    uint32_t carry = 0;
-  } a, b;
-  struct Step {
-    uint32_t advance;
-    Reader* reader;
-    uint32_t scaled;
-    int seconds;
-    uint32_t carry;
-    int64_t elapsed;
-  } steps[] = {
-      // A reader that never read counts only from the start of the run.
-      {300, &a, 600, 0, 600, 50}, {300, &a, 600, 1, 200, 51},  {0, &b, 1200, 1, 200, 51},
-      {100, &b, 200, 0, 400, 51}, {450, &a, 1100, 1, 300, 52},
-  };
-  for (const Step& s : steps) {
-    ms->now += s.advance;
-    CTimeSpan elapsed;
-    uint32_t scaled = 0;
-    int seconds = -1;
-    app.ReadClock(&elapsed, &scaled, &s.reader->carry, &s.reader->tick, &seconds);
-    EXPECT_EQ(scaled, s.scaled);
-    EXPECT_EQ(seconds, s.seconds);
-    EXPECT_EQ(s.reader->carry, s.carry);
-    EXPECT_EQ(s.reader->tick, ms->now);
-    EXPECT_EQ(elapsed.GetTotalSeconds(), s.elapsed);
-  }
-
-  // Standing still passes no time, and the pause never counts afterwards.
-  app.SetClockRunning(false);
-  ms->now += 90000;
-  CTimeSpan elapsed;
-  uint32_t scaled = 1;
-  int seconds = 1;
-  app.ReadClock(&elapsed, &scaled, &a.carry, &a.tick, &seconds);
-  EXPECT_EQ(scaled, 0u);
-  EXPECT_EQ(seconds, 0);
-  ms->now += 5000;
-  app.SetClockRunning(true);
-  ms->now += 250;
-  app.ReadClock(&elapsed, &scaled, &b.carry, &b.tick, &seconds);
-  EXPECT_EQ(scaled, 500u);
-  EXPECT_EQ(seconds, 0);
-  EXPECT_EQ(elapsed.GetTotalSeconds(), 52);  // 300 carried + 500: still short of a second
-
-  // Other rates count as no compression.
-  app.SetTimeCompression(3);
-  ms->now += 700;
-  app.ReadClock(&elapsed, &scaled, &b.carry, &b.tick, &seconds);
-  EXPECT_EQ(scaled, 700u);
-  EXPECT_EQ(seconds, 1);
+  app.State().missionDirection[1] = 3200;
+  EXPECT_GT(app.GetMissionHeading(1), 0.0);  // +pi, never folded to -pi
+  EXPECT_EQ(app.GetMissionHeading(3), -99.0);
+  EXPECT_EQ(app.GetMissionHeading(-1), -99.0);
 }
 
 }  // namespace

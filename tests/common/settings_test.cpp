@@ -113,4 +113,135 @@ TEST(SetupValues, SettingsByKind) {
   EXPECT_TRUE(s.GetBool("[absent]", true));
 }
 
+// The game's own reading of "setup.txt": each value decided by its key's kind.
+class SetupRead : public ::testing::Test {
+ protected:
+  qor::Settings Read(const std::string& text) {
+    qor::testing::WriteBytes(m_dir.path() / "setup.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    qor::Settings s;
+    s.SetDefaults();
+    EXPECT_TRUE(s.ReadSetupFile(m_dir.path() / "setup.txt"));
+    return s;
+  }
+  qor::testing::TempDir m_dir;
+};
+
+TEST_F(SetupRead, EdgeCasesOfTheFile) {
+  struct Case {
+    const char* text;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      // A key alone empties its value and stops reading.
+      {"[start game page]\n[game title]X\n", "[start game page]", ""},
+      {"[start game page]\n[game title]X\n", "[game title]", "Quorvast Engine"},
+      // An empty line stops reading.
+      {"[title blue]7\n\n[title red]5\n", "[title red]", "0"},
+      {"[title blue]7\n\n[title red]5\n", "[title blue]", "7"},
+      {"[no clock dialog]true\n", "[no clock dialog]", "TRUE"},
+      {"[no clock dialog]false\n", "[no clock dialog]", "FALSE"},
+      {"[draw mounted hierarchies]true\n", "[draw mounted hierarchies]", "FALSE"},
+      {"[order in browser]xTRUEx\n", "[order in browser]", "TRUE"},
+      {"[overview map color depth]70000\n", "[overview map color depth]", "4464"},
+      {"[title red]200[title green]100\n", "[title red]", "200"},
+      {"[title red]200[title green]100\n", "[title green]", "3492"},
+      // Another letter case is no key, and the line is plain text.
+      {"[Game Title]X\n", "[game title]", "Quorvast Engine"},
+      {"[game title] My Game \r\n", "[game title]", " My Game "},
+      {"[html font]Verdana", "[html font]", "Verdana"},  // no final line end
+  };
+  for (const Case& c : cases) {
+    qor::Settings s = Read(c.text);
+    EXPECT_EQ(s.GetString(c.key, "<unset>"), c.value) << c.text;
+  }
+  qor::Settings s = Read("[order in browser]xTRUEx\n[no clock dialog]true\n[title red]200[title green]100\n");
+  EXPECT_TRUE(s.GetBool("[order in browser]"));
+  EXPECT_TRUE(s.GetBool("[no clock dialog]"));
+  EXPECT_EQ(s.GetInt("[title green]"), 3492);
+}
+
+TEST_F(SetupRead, HtmlStartPageIsFlaggedByItsPresence) {
+  EXPECT_FALSE(Read("[game title]A\n").Has("[html start page]"));
+  qor::Settings s = Read("[html start page]begin.htm\n");
+  EXPECT_TRUE(s.Has("[html start page]"));
+  EXPECT_EQ(s.GetString("[html start page]"), "begin.htm");
+}
+
+TEST_F(SetupRead, SetOnlyBooleansKeepAnEarlierTrue) {
+  qor::Settings s = Read("[global skill level]TRUE\n[global skill level]no\n");
+  EXPECT_TRUE(s.GetBool("[global skill level]"));
+  s = Read("[vehicle specs in browser]TRUE\n[vehicle specs in browser]no\n");
+  EXPECT_FALSE(s.GetBool("[vehicle specs in browser]"));
+}
+
+TEST_F(SetupRead, DamagedFilesLeaveTheDefaults) {
+  const char kBinary[] = "[title red]\x01\xff\x00\x80 9\n[game title]\x00\x01\xfe";
+  const std::string binary(kBinary, sizeof kBinary - 1);  // no final line end
+  const std::string longTitle(1 << 20, 'x');
+  const std::string longLine = "[game title]" + longTitle + "\n";
+  struct Case {
+    std::string text;
+    std::string title;
+    int red;
+  } cases[] = {
+      {binary, std::string("\x00\x01\xfe", 3), 0},
+      {longLine, longTitle, 0},
+      {"[title red]99999999999999999999999\n", "Quorvast Engine", -1},  // wraps, never traps
+      {"\n[game title]X\n", "Quorvast Engine", 0},
+      {"", "Quorvast Engine", 0},
+  };
+  for (const Case& c : cases) {
+    qor::Settings s = Read(c.text);
+    EXPECT_EQ(s.GetString("[game title]"), c.title);
+    EXPECT_EQ(s.GetInt("[title red]"), c.red);
+  }
+
+  // A folder of that name is no file.
+  std::filesystem::remove(m_dir.path() / "setup.txt");
+  std::filesystem::create_directory(m_dir.path() / "setup.txt");
+  qor::Settings folder;
+  folder.SetDefaults();
+  EXPECT_FALSE(folder.ReadSetupFile(m_dir.path() / "setup.txt"));
+  EXPECT_EQ(folder.GetString("[game title]"), "Quorvast Engine");
+}
+
+TEST(SetupDefaults, EveryKeyWithoutAFile) {
+  qor::testing::FakeApp app;
+  app.UseTempBase();
+  EXPECT_TRUE(app.ReadSetupFile());
+  const qor::Settings& s = app.GetSettings();
+  EXPECT_EQ(s.GetString("[game title]"), "Quorvast Engine");
+  EXPECT_EQ(s.GetString("[title bitmap]"), "admin_mod_title.bmp");
+  EXPECT_EQ(s.GetString("[link file name]"), "link.txt");
+  EXPECT_EQ(s.GetString("[enemy SITTEMP replacement text]"), "Enemy SITTEMP");
+  EXPECT_EQ(s.GetString("[html font]"), "Arial,Helvetica,Monaco");
+  EXPECT_EQ(s.GetString("[start game page]", "<unset>"), "");
+  EXPECT_FALSE(s.Has("[html start page]"));
+  struct Number {
+    const char* key;
+    int value;
+  };
+  for (const Number& n : {Number{"[maneuver graphics blue]", 181}, Number{"[SITTEMP graphics red]", 160},
+                          Number{"[overview map color depth]", 5}, Number{"[overview map green]", 255},
+                          Number{"[contour map background blue]", 115}, Number{"[title green]", 0}}) {
+    EXPECT_EQ(s.GetInt(n.key, -1), n.value) << n.key;
+  }
+  for (const char* flag :
+       {"[draw mounted hierarchies]", "[no clock dialog]", "[global skill level]",
+        "[disable contour over color]", "[no contour grid lines]", "[huge html start page]"}) {
+    EXPECT_TRUE(s.Has(flag)) << flag;
+    EXPECT_FALSE(s.GetBool(flag, true)) << flag;
+  }
+  EXPECT_EQ(qor::Settings::SetupKeys().size(), 37u);
+  EXPECT_EQ(qor::Settings::SetupKeys().front(), "[html start page]");
+  EXPECT_EQ(qor::Settings::SetupKeys().back(), "[html font]");
+
+  // Read from the base folder, whatever the letter case of its name.
+  const std::string text = "[game title]From Base\n";
+  qor::testing::WriteBytes(app.GetFolders().Base() / "SETUP.TXT",
+                           std::vector<uint8_t>(text.begin(), text.end()));
+  EXPECT_TRUE(app.ReadSetupFile());
+  EXPECT_EQ(app.GetSettings().GetString("[game title]"), "From Base");
+}
+
 }  // namespace

@@ -186,7 +186,12 @@ class FakeUnits : public UnitsComponent {
     }
     return count;
   }
+  CUnitArray* GetUnitArray(int side, int arrayIndex) override {
+    auto it = unitArrays.find({side, side == 0 ? 0 : arrayIndex});
+    return it == unitArrays.end() ? nullptr : it->second;
+  }
   std::map<std::tuple<int, int, int>, CUnit*> units;
+  std::map<std::pair<int, int>, CUnitArray*> unitArrays;  // (side, array index)
   std::map<std::string, CHierarchyPlatoon*> platoons;
   std::vector<OrderToPlatoon> ordersToPlatoons;
   int applyResult = 1;

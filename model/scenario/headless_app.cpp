@@ -1,0 +1,81 @@
+#include "model/scenario/headless_app.h"
+
+#include <ctime>
+#include <system_error>
+
+#include "game/display/screen.h"
+#include "model/battlefield/environment.h"
+#include "model/forces/training_level_task_org_array.h"
+#include "model/scenario/event_array.h"
+#include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_units.h"
+
+namespace qor {
+
+HeadlessApp::HeadlessApp(const std::filesystem::path& base, int displayWidth, int displayHeight)
+    : m_previous(HasApp() ? &App() : nullptr) {
+  SetApp(this);
+  m_folders.SetBase(base);
+  // The save folder is made when missing; an existing one is left alone.
+  if (!m_folders.Base().empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(m_folders.Save(), ec)) {
+      std::filesystem::create_directory(m_folders.Base() / "Savegame", ec);
+      m_folders.SetBase(base);
+    }
+  }
+  ReadSetupFile();
+  m_folders.SetCurrentToData();
+  m_random.Seed(Random::SeedFromTime(static_cast<int64_t>(std::time(nullptr))));
+  m_display = std::make_unique<CScreen>();
+  if (m_display->Create(displayWidth, displayHeight)) {
+    SetScreen(m_display.get());
+    m_state.displayReady = true;
+  }
+  m_document = std::make_unique<CQorDoc>();
+  m_document->OnNewDocument();
+}
+
+HeadlessApp::~HeadlessApp() {
+  m_document.reset();
+  SetScreen(nullptr);
+  m_display.reset();
+  if (HasApp() && &App() == this) SetApp(m_previous);
+}
+
+MsgResult HeadlessApp::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                                  MsgIcon icon) {
+  MsgResult answer = MsgResult::Ok;
+  auto it = m_replies.find(caption);
+  if (it != m_replies.end()) {
+    answer = it->second;
+  } else if (buttons != MsgButtons::Ok) {
+    answer = m_defaultReply;
+  }
+  // OK and Cancel boxes take Yes as OK and No as Cancel.
+  if (buttons == MsgButtons::OkCancel && answer == MsgResult::Yes) answer = MsgResult::Ok;
+  if (buttons == MsgButtons::OkCancel && answer == MsgResult::No) answer = MsgResult::Cancel;
+  m_questions.push_back({text, caption, buttons, icon, answer});
+  return answer;
+}
+
+bool HeadlessApp::FileDialog(const FileDialogRequest& request, std::string& path) {
+  m_fileDialogs.push_back(request.initialName);
+  return false;
+}
+
+UnitsComponent* HeadlessApp::GetUnitsComponent() { return m_document->GetUnits(); }
+
+HolesComponent* HeadlessApp::GetHolesComponent() { return m_document->GetHoles(); }
+
+std::string HeadlessApp::GetActiveWeatherName() {
+  CQorEnvironment* env = m_document ? m_document->GetEnvironmentComponent() : nullptr;
+  return env && env->GetEvents() ? env->GetEvents()->GetActiveWeatherName() : std::string();
+}
+
+double HeadlessApp::GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int kind) {
+  return ApplicationTrainingFactor(m_document->GetEnvironmentComponent(), unitIndex, unitArrayIndex, side,
+                                   kind);
+}
+
+}  // namespace qor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/archive.h"
+#include "common/object.h"
+
+class CGraphicArray;
+class COrder;
+
+// The scenario's operations order: the order document and two overlays of
+// map graphics, slot 0 the maneuver graphics and slot 1 the enemy situation
+// template. Its record names the files; opening the scenario loads them.
+class CQorOpord : public CObject {
+  QOR_DECLARE_SERIAL(CQorOpord)
+ public:
+  CQorOpord();
+  ~CQorOpord() override;
+  CQorOpord(const CQorOpord&) = delete;
+  CQorOpord& operator=(const CQorOpord&) = delete;
+
+  // The record: own file name, order file, overlay 0 file, overlay 1 file.
+  void Serialize(CArchive& ar) override;
+
+  // Loads the order, then overlay 0, then overlay 1, each that is named;
+  // 0 at the first failure or refusal.
+  int ResolveOpord();
+  // Reads a new order; replacing a loaded one is asked first. 1 loaded, 0
+  // failed or refused.
+  int LoadOrder(const std::string& name);
+  // Reads overlay graphics into slot 0 or 1; replacing a loaded one is
+  // asked first, except when slot 1 is still empty. 1 loaded, 0 failed or
+  // refused.
+  int LoadOverlay(int slot, const std::string& name);
+  void ShowOrder();
+  // Closes the order's open window.
+  void HideOrder();
+  // For a player of the enemy side the two overlays change slots (the file
+  // names stay). Non-zero when overlay 1 was present before; 0 when nothing
+  // was done.
+  int SwapOverlaysForEnemy();
+
+  COrder* GetOrder() const { return m_orderPresent ? m_order.get() : nullptr; }
+  CGraphicArray* GetOverlay(int slot) const;
+
+  std::string m_fileName = "*.opd";
+  std::string m_orderFile;
+  std::string m_overlayFile[2];
+  int m_orderPresent = 0;
+  int m_overlayPresent[2] = {0, 0};
+
+ private:
+  std::unique_ptr<COrder> m_order;
+  std::unique_ptr<CGraphicArray> m_overlay[2];
+};

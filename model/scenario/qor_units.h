@@ -1,0 +1,461 @@
+#pragma once
+
+// The document's units component: the friendly unit list, one unit list per
+// enemy and neutral battle plan, a hierarchy per side, the task
+// organisation, the formation templates and the order SOP list, and the
+// contact lists detection fills each pass. Everything that turns a unit
+// address (unit index, plan index, side) or a platoon name into a unit or a
+// node goes through it.
+//
+// Its record names the files; `ResolveUnits` loads them when a scenario
+// opens. A saved game stores the record followed by the loaded lists and
+// hierarchies (`SerializeUnitArrays`).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/archive.h"
+#include "common/object.h"
+#include "game/display/gdi_types.h"
+#include "model/units/units_component.h"
+
+class CBrush;
+class CDC;
+class CNodeArray;
+class CTaskOrg;
+
+namespace qor {
+
+// An area units are counted in: a rectangle, or the ellipse inscribed in
+// it. Corners in any order (normalised as the drawing system's regions are);
+// a point is tested by the region rules of common: a rectangle holds its
+// left and top edges, not its right and bottom.
+struct UnitRegion {
+  CRect box;
+  bool ellipse = false;
+  bool Contains(int x, int y) const;
+};
+
+}  // namespace qor
+
+class CFormationTemplateArray;
+class CGlobalMap;
+class CHierarchyArray;
+class CTaskOrgArrayArray;
+class CUnitArray;
+class CUnitOrderArray;
+class CUnitRefArray;
+class CUOrdAIOrder;
+class CHierarchyPlatoon;
+
+class CQorUnits : public CObject, public qor::UnitsComponent {
+  QOR_DECLARE_SERIAL(CQorUnits)
+
+ public:
+  // The friendly list's plan index in places that ask for one.
+  static constexpr int kFriendlyPlan = 0;
+
+  // The contact lists, by who sees whom.
+  enum ContactList {
+    kEnemySeenByFriendly = 0,
+    kNeutralSeenByFriendly = 1,
+    kFriendlySeenByEnemy = 2,
+    kNeutralSeenByEnemy = 3,
+    kEnemySeenByNeutral = 4,
+    // Kept beside the others; no detection fills it.
+    kFriendlySeenByNeutral = 5,
+    kContactListCount = 6
+  };
+
+  // Empty: no names, nothing loaded, every flag 0; the contact lists and the
+  // global index map already made.
+  CQorUnits();
+  CQorUnits(const CQorUnits&) = delete;
+  CQorUnits& operator=(const CQorUnits&) = delete;
+  ~CQorUnits() override;
+
+  // --- the stored record ----------------------------------------------------
+  // The component record (".unl", and inside the scenario file): neutral plan
+  // files, enemy plan files, the task organisation, the friendly unit file,
+  // the template file, the SOP file, the own file name and the three
+  // hierarchy files. Written in place. Reading changes nothing unless the
+  // whole record was read; the loaded lists stay as they were.
+  void Serialize(CArchive& ar) override;
+
+  // The component's part of a saved game: the record, six 16-bit flags
+  // (friendly units, enemy plans, neutral plans, friendly, enemy and neutral
+  // hierarchy present), then the friendly list, each enemy plan, each
+  // neutral plan and the present hierarchies, each in place. Reading replaces
+  // the record, the lists and the hierarchies only when all of it was read;
+  // the templates and the SOP list are not part of it and stay.
+  void SerializeUnitArrays(CArchive& ar);
+
+  // Loads every file the record names, in the order friendly units, enemy
+  // plans, neutral plans, templates, SOP list, hierarchies (friendly, enemy,
+  // neutral); each loaded list's own file name goes back into the record.
+  // 1 when all loaded; 0 at the first that did not (the user gave up or the
+  // file was refused), what loaded before staying loaded. A failed enemy or
+  // neutral plan leaves that side without plans. A damaged template or
+  // hierarchy file throws qor::ArchiveError, as its loader does; the
+  // component then stays as a failed load would leave it.
+  int ResolveUnits();
+
+  // Each present hierarchy elects its leaders and sets the fire-direction
+  // flags of the units they direct: the step after resolving, once the
+  // database is at hand.
+  void ElectAllLeaders(CQorDatabase* db);
+
+  // --- file names -----------------------------------------------------------
+  const std::string& GetOwnFileName() const { return m_ownFileName; }
+  void SetOwnFileName(const std::string& name) { m_ownFileName = name; }
+  const std::string& GetFriendlyUnitFile() const { return m_friendlyUnitFile; }
+  void SetFriendlyUnitFile(const std::string& name) { m_friendlyUnitFile = name; }
+  const std::string& GetFormationTemplateFile() const { return m_templateFile; }
+  void SetFormationTemplateFile(const std::string& name) { m_templateFile = name; }
+  const std::string& GetOrderSOPFile() const { return m_sopFile; }
+  void SetOrderSOPFile(const std::string& name) { m_sopFile = name; }
+  // Side 0, 1 or 2; empty for another side.
+  const std::string& GetHierarchyFile(int side) const;
+  void SetHierarchyFile(int side, const std::string& name);
+  // The plan files of side 1 or 2, in plan order; empty for another side.
+  const std::vector<std::string>& GetPlanFiles(int side) const;
+  // Replaces the side's plan files. Refused (false) while the side's plans
+  // are loaded: names and plans stay in step.
+  bool SetPlanFiles(int side, std::vector<std::string> names);
+
+  // --- the loaded lists -----------------------------------------------------
+  // The friendly list while present; null otherwise.
+  CUnitArray* GetFriendlyUnits() const;
+  // The number of plans loaded for side 1 or 2 (0 while the flag is clear).
+  int GetPlanCount(int side) const;
+  // A plan's unit list while the side's plans are present; null otherwise.
+  CUnitArray* GetPlan(int side, int plan) const;
+  // Presence flags: 0 friendly units, 1 enemy plans, 2 neutral plans.
+  bool HasUnitsLoaded(int side) const;
+  bool HasHierarchy(int side) const;
+  bool HasFormationTemplates() const { return m_templatesPresent != 0; }
+  bool HasOrderSOPList() const { return m_sopPresent != 0; }
+
+  // Stores a loaded list in place of what the slot held, with its flag
+  // (null clears the slot); the record's name follows the list's own.
+  void SetFriendlyUnits(std::unique_ptr<CUnitArray> list);
+  void SetHierarchy(int side, std::unique_ptr<CHierarchyArray> hierarchy);
+  void SetFormationTemplates(std::unique_ptr<CFormationTemplateArray> templates);
+  void SetOrderSOPList(std::unique_ptr<CUnitOrderArray> list);
+  // Appends a plan to side 1 or 2 under `fileName` (the plans flag is set);
+  // its index, or -99 for another side or no list.
+  int AddPlan(int side, std::unique_ptr<CUnitArray> list, const std::string& fileName);
+  // Drops every plan of side 1 or 2 and their names; the flag is cleared.
+  void ClearPlans(int side);
+
+  // The scenario's task organisation (always present).
+  CTaskOrgArrayArray* GetTaskOrganisation() const { return m_taskOrganisation.get(); }
+  void SetTaskOrganisation(std::unique_ptr<CTaskOrgArrayArray> lists);
+
+  // A contact list; null for an index outside the six.
+  CUnitRefArray* GetContactList(int which) const;
+
+  // --- hierarchy look-ups -----------------------------------------------------
+  // The side's hierarchy whatever its flag, and where its flag lives; null
+  // (and a null flag) for a side other than 0, 1, 2.
+  CHierarchyArray* GetHierarchy(int side, int** flag);
+  // The element of the unit in its side's present hierarchy with its level
+  // (8 under the array, 4 in a company, 2 in a platoon); null.
+  CHierarchyElement* FindHierarchyEntry(int unitIndex, int arrayIndex, int side, int* level) const;
+  // The node's side hierarchy rewrites the node's tree item.
+  void UpdatePlatoonTreeItem(CHierarchyPlatoon* node);
+  // The platoon or company whose symbol is hit: the friendly hierarchy (side
+  // in 0 or negative; with the two filters), then the enemy (1 or negative),
+  // then the neutral (2 or negative). *side out: the node's. Null.
+  CHierarchyPlatoon* FindPlatoonAtPoint(int x, int y, int* side, bool platoons, bool companies,
+                                        bool inputFilter, bool setupFilter);
+  // The nodes hit in the first present hierarchy (friendly, enemy, neutral)
+  // that has any; empty when none.
+  std::vector<CHierarchyPlatoon*> FindHierarchiesAtPoint(int x, int y, bool platoons, bool companies);
+  // With the tree window shown: the selected item's text (with its parent)
+  // and the tree side's hierarchy; empty otherwise.
+  std::string GetSelectedName(CHierarchyArray** hierarchy);
+  // With the tree window shown: the unit of the selected element; null.
+  CUnit* GetSelectedUnit(int* unitIndex, int* arrayIndex);
+  // Each present hierarchy's post-step (friendly, then, outside a
+  // multiplayer session, enemy and neutral); 0 at the first that answers 0.
+  int PostStepHierarchies(CQorDatabase* db, CQorGameMap* map, qor::MapObstacles* obstacles,
+                          qor::HolesComponent* holes);
+  // Every unit's capabilities renumber their references to the obstacles of
+  // that side after the one at `removedIndex` went.
+  void RenumberObstacleRefs(int obstacleSide, int removedIndex);
+  // Only with friendly units and the friendly hierarchy: its symbols.
+  void DrawHierarchies(bool graphicMode, bool platoons, bool companies, float scale, int stateBit,
+                       int drawFlags, CQorDatabase* db, CQorGameMap* map);
+  // With `paths` the friendly units' paths; then, with either option, the
+  // friendly hierarchy's (its answer); else `status`.
+  int DrawSelectionPaths(CQorGameMap* map, bool paths, int status, bool companyPaths);
+  // A non-zero status is answered at once; nothing with neither option;
+  // else the named nodes of the selection's side draw their markers. The
+  // selection's entry count.
+  int DrawNodeMarkers(CQorGameMap* map, CTaskOrgArray* selection, int status, bool platoons, bool companies);
+  // Every unit of the selection draws its line-of-sight area.
+  void DrawLinesOfSight(CTaskOrgArray* selection, CQorDatabase* db, CQorGameMap* map, bool drawLimits,
+                        bool limitFan, bool drawWeaponRanges);
+  // 0 for a unit (when it exists) that flies or walks, or for the named
+  // platoon whose BOS flags say so; else 1.
+  int IsUnitOrPlatoonGrounded(const std::string& name, int unitIndex, int arrayIndex, int side);
+  // Releases the carrier links of the unit and of each unit its chain
+  // names next.
+  void LinkCarrierChain(CQorDatabase* db, int unitIndex, int arrayIndex, int side);
+
+  // --- set-up and the database check ---------------------------------------------
+  // Rebuilds every unit whose vehicle no longer fits the database (reported
+  // once in a text window), keeps units on the map, clears carrier links to
+  // nothing and rebuilds the hierarchies' trees.
+  void CheckUndefinedVehicles(CQorDatabase* db, CQorGameMap* map);
+  // Every unit list keeps the database's name.
+  void SetDatabaseName(const std::string& name);
+  // The hierarchies' symbols and the units' pictures at the scale.
+  void SetDisplayOptions(CQorDatabase* db, float scale, bool nato);
+  // Side 1 or 2 gets the unit file as its only plan; 1, or 0 with the side
+  // unchanged.
+  int LoadOnlyPlan(int side, const std::string& fileName);
+  // More than half of the player's own units show their vehicle's flagged
+  // piece: the friendly list, or for a player who joined another's session
+  // the units parked in the first neutral plan.
+  bool ShouldSwapSideColours(CQorDatabase* db, bool joinedSession) const;
+  // The list of (side, plan): the friendly list (*plan -99) or a plan; null.
+  // *flag: where the side's presence flag lives.
+  CUnitArray* GetSideUnitList(int side, int* plan, int** flag);
+  // Removes the unit after asking when `confirm`; every reference and the
+  // hierarchy follow. With `keepUnit` the unit and its element are handed
+  // to *kept and *keptElement (when given) instead of being deleted. 1 when
+  // removed, 0 otherwise (also for an index outside the list).
+  int DeleteUnit(int unitIndex, int plan, int side, bool confirm, bool keepUnit,
+                 std::unique_ptr<CUnit>* kept = nullptr,
+                 std::unique_ptr<CHierarchyElement>* keptElement = nullptr);
+  // Every unit renumbers its references to units of (side, plan) after the
+  // one at `removedIndex`.
+  void RenumberUnitRefs(int side, int plan, int removedIndex);
+  // Carrier references that name no unit are cleared.
+  void RelinkCarriers();
+
+  // --- area services ---------------------------------------------------------------
+  // The distinct contacts in play of the side's contact lists inside the
+  // area (the ellipse inscribed in it with `elliptic`), vehicles sharing a
+  // BOS bit with `flags` when positive. 0 for a side other than 0, 1, 2.
+  int CountContactsInArea(int left, int top, int right, int bottom, bool elliptic, int flags, int flag2,
+                          CQorDatabase* db, int side);
+  // A new list of the side: its units in play with capabilities that share
+  // a bit with `capabilityBits` and vehicles sharing a BOS bit with
+  // `vehicleFlags` (each when positive).
+  std::unique_ptr<CTaskOrgArray> CollectUnitsWithCapability(CQorDatabase* db, int side, int vehicleFlags,
+                                                            int capabilityBits);
+
+  // --- look-ups and queries (points are the view points unit markers are hit
+  // at; areas are in map units) ----------------------------------------------
+  // The unit's path; null when the address resolves to no unit.
+  CNodeArray* GetUnitPath(int unitIndex, int arrayIndex, int side);
+  // Whether side 0, 1, 2 (-1: any) holds a unit; a side not loaded is empty.
+  bool HasUnits(int side) const;
+  // The map's hit test: neutral contacts, then enemy contacts (seen by the
+  // friendly side; unidentified ones only when asked), then, when asked, the
+  // friendly units in play. *side in: the side to search (-1 any); out with
+  // *plan the unit's. The unit index, or -99.
+  int FindUnitAtPoint(int x, int y, int* plan, int* side, bool includeFriendly, bool includeUnidentified);
+  // The destroyed unit at the point, of any side, seen or not; -99.
+  int FindDestroyedUnitAt(int x, int y, int* plan, int* side);
+  // A new list: the friendly units hit, else the neutral contacts hit, else
+  // the enemy contacts hit; empty when none.
+  std::unique_ptr<CTaskOrgArray> FindUnitsAtPoint(int x, int y);
+  // Appends the identified contacts of side 1 or 2 in play that are hit
+  // (once each) and gives the list the side.
+  void AddContactsAt(int x, int y, int side, CTaskOrgArray* list);
+  // A new list of side 0: the friendly units in play inside the rectangle
+  // (edges included) with `units`, and the friendly platoons and companies
+  // there with either option.
+  std::unique_ptr<CTaskOrgArray> FindUnitsInRect(float x1, float y1, float x2, float y2, bool units,
+                                                 bool platoons, bool companies);
+  // The map's data tip: a platoon's or company's name (with either option),
+  // else the unit's "name, vehicle" (friendly), its vehicle's name
+  // (identified contact) or unidentified name. *colour: the side's colour,
+  // or the tip background.
+  std::string GetUnitTipText(int x, int y, CQorDatabase* db, bool includeFriendly, bool platoons,
+                             bool companies, COLORREF* colour);
+  // "Destroyed " and the vehicle's name of the wreck at the point, in the
+  // side's default colour.
+  std::string GetDestroyedUnitText(int x, int y, CQorDatabase* db, COLORREF* colour);
+  // Counts of the victory conditions. In a region or a rectangle: the side's
+  // units in play, positions rounded. Live: neither destroyed nor invisible.
+  // 0 for a side not loaded or other than 0, 1, 2.
+  int CountUnitsInRegion(int side, const qor::UnitRegion& region) const;
+  int CountUnitsInRect(int side, const CRect& box) const;
+  int CountLiveUnits(int side) const;
+  // The side's units not destroyed: both totals, and per vehicle type of the
+  // database in *table. 1 when counted; 0 (no table) without the vehicle
+  // list, for a side not loaded, or for a side other than 0, 1, 2.
+  int CountForces(int side, CQorDatabase* db, int* total, int* second, std::vector<int>* table) const;
+
+  // The force colour rule of the scenario, as the document reads it: each
+  // side's colour code (-99 none) and colour (0 none).
+  void SetForceColourRule(int side, int code, COLORREF colour);
+  // A side's colour for tips: the rule's, else the default (swapped while
+  // the application's palette swap is set).
+  COLORREF SideColour(int side) const;
+  static COLORREF DefaultSideColour(int side);
+
+  // --- drawing ----------------------------------------------------------------
+  // Enemy and neutral contacts, the friendly units (`drawFriendly`), then,
+  // once play runs, the lines to each unit's last target.
+  void DrawUnits(CQorGameMap* map, CQorDatabase* db, int toggleBit, int flags, bool drawFriendly);
+  // Each contact's unit with its hierarchy element's symbol, as seen. 1.
+  int DrawContacts(const CUnitRefArray* contacts, CQorGameMap* map, CQorDatabase* db, int side,
+                   int toggleBit);
+  void DrawFireLines(CQorGameMap* map);
+  void DrawDestroyedMarkers(int mode, float scale, CQorDatabase* db, CQorGameMap* map);
+  // For side 0 or -1: the friendly units that can take the pending command
+  // (with `units`), else the friendly hierarchy's nodes.
+  void DrawFunctionMarkers(int testBits, int targetUnit, int targetArray, int targetSide, CQorDatabase* db,
+                           CQorGameMap* map, const std::string& ammoName, int side, bool units, bool platoons,
+                           bool companies);
+  // The selection's markers: its units (`units`), else its named nodes.
+  void DrawSelection(CQorDatabase* db, CQorGameMap* map, CTaskOrgArray* selection, bool units, bool platoons,
+                     bool companies);
+  // One dot per friendly unit in play and per contact in play seen by the
+  // friendly side, at (round(x * 0.05), height - round(y * 0.05) - 1). The
+  // brushes: red, blue, orange, green, yellow, purple.
+  void DrawOverviewPoints(CDC* dc, int height, CBrush* const brushes[6]);
+
+  // --- the hierarchy tree window and the AI order being placed --------------
+  int m_treeSide = 0;
+  int m_treeShown = 0;
+  CUOrdAIOrder* m_placingOrder = nullptr;  // not owned: an order of a platoon's list
+  int m_placingOrderShown = 0;
+  float m_placingX = -99.0f;
+  float m_placingY = -99.0f;
+  std::vector<std::string> m_placingLines;
+  CHierarchyPlatoon* m_placingPlatoon = nullptr;  // not owned
+
+  // --- qor::UnitsComponent ---------------------------------------------------
+  void ApplyRoundEffect(const CFireMission& round, CQorDatabase* db, CQorGameMap* map,
+                        CTimeSpan now) override;
+  CUnit* GetUnit(int unitIndex, int arrayIndex, int side) override;
+  CHierarchyPlatoon* FindPlatoonByName(const std::string& name) override;
+  int ApplyOrderToPlatoon(int standingBit, CTaskOrgArray* list, CHierarchyPlatoon* node,
+                          const qor::OrderServices& services, bool given, bool on, float x, float y,
+                          float radius, int value1, int value2) override;
+  int CanAllExecute(CTaskOrgArray* list, CQorDatabase* db, int standingBit, bool anyMode,
+                    bool skipLocked) override;
+  // The side's hierarchy whatever its presence flag; null for another side.
+  CHierarchyArray* GetHierarchy(int side) override;
+  CUnitOrderArray* GetOrderSOPList() override;
+  int ApplyAIOrderToPlatoon(CUOrdAIOrder* order, const qor::OrderServices& services, CHierarchyPlatoon* node,
+                            float x, float y, bool direct) override;
+  int ApplyTacSopToPlatoon(CUOrdAIOrder* order, const qor::OrderServices& services, CHierarchyPlatoon* node,
+                           float x, float y, bool direct) override;
+  // Side 1: the enemy units the friendly side sees; side 2: the neutral ones.
+  CUnitRefArray* GetSideContacts(int side) override;
+  void RefreshUnitTreeItem(int unitIndex, int arrayIndex, int side) override;
+  void MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorDatabase* db) override;
+  int OrderHierarchyNode(int eventBits, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
+                         CQorDatabase* db, qor::MapObstacles* obstacles, qor::HolesComponent* holes) override;
+  std::string GetFormationName(const std::string& name) override;
+  CFormationTemplateArray* GetFormationTemplates() override;
+  float GetSlowestSpeed(CTaskOrgArray* list, CQorDatabase* db, bool strict) override;
+  CGlobalMap* GetGlobalMap() override;
+  int GetUnitArrayCount(int side) override;
+  CUnitArray* GetUnitArray(int side, int arrayIndex) override;
+  int GetUnitCount(int side, int arrayIndex) override;
+  void ApplyStopStateToUnits(CTaskOrgArray* list, bool stop, const qor::OrderServices& services) override;
+  int PlaceInFormation(const std::string& templateName, CHierarchyPlatoon* node,
+                       const qor::OrderServices& services, float offsetX, float offsetY, bool centroidMark,
+                       bool keep, float x, float y, float heading) override;
+  int OccupyAreaFormation(const std::string& areaName, CHierarchyPlatoon* node,
+                          const qor::OrderServices& services, bool keep, float x, float y,
+                          float heading) override;
+  int ApplyNodeFormation(int formationIndex, CTaskOrgArray* list, CHierarchyPlatoon* node,
+                         const qor::OrderServices& services) override;
+  bool ApplySelectionOrders(int testBits, int targetUnit, int targetArray, int targetSide,
+                            CTaskOrgArray* list) override;
+  int ApplyFormationTemplate(const CFormationPlatoonTemplate& formation, CHierarchyPlatoon* node,
+                             const qor::OrderServices& services) override;
+  int CountCarrierPlaces(int flags, CTaskOrgArray* list, CQorDatabase* db) override;
+  int GetMoverClasses(CTaskOrgArray* list, CQorDatabase* db) override;
+  void GetContactCentreInArea(float x1, float y1, float x2, float y2, int mask, CHierarchyPlatoon* node,
+                              CQorDatabase* db, float* x, float* y) override;
+  CHierarchyElement* FindHierarchyEntry(int unitIndex, int arrayIndex, int side) override;
+  bool CanCarry(CUnit* carrier, CHierarchyPlatoon* load, CQorDatabase* db, int* dismountRoom, int* classMask,
+                float* weightLimit, int* countLimit, float* areaLimit) override;
+  void GetPlatoonOrderState(const std::string& name, CQorDatabase* db, int* meanRange, int* meanThreat,
+                            int* meanProtection, float* weaponMeasure, int* bosFlags) override;
+  void GetPlatoonPosition(const std::string& name, CQorDatabase* db, int* meanIFRange, float* tubes) override;
+  void GetUnitsCentreInArea(const CRect& rect, int bosFilter, CHierarchyPlatoon* node, CQorDatabase* db,
+                            float* x, float* y) override;
+  int MountUnits(int cargoIndex, int cargoArrayIndex, CTaskOrgArray* cargoList, int carrierIndex,
+                 int carrierArrayIndex, int carrierSide, CTaskOrgArray* carrierList, bool useCarrierList,
+                 const qor::OrderServices& services) override;
+
+ private:
+  using PlanList = std::vector<std::unique_ptr<CUnitArray>>;
+
+  // The (flag, list, names) of side 1 or 2; null for another side.
+  int* PlansFlag(int side);
+  PlanList* Plans(int side);
+  std::vector<std::string>* PlanNames(int side);
+  const PlanList* Plans(int side) const { return const_cast<CQorUnits*>(this)->Plans(side); }
+  // The side's hierarchy while its flag is set; null otherwise.
+  CHierarchyArray* PresentHierarchy(int side) const;
+  // The units a selection's unit entries name (with the list's side) that
+  // resolve, in list order; hierarchy-name entries are passed over.
+  std::vector<CUnit*> ListedUnits(const CTaskOrgArray* list);
+  // The side's unit lists: the friendly list, or each plan in order.
+  std::vector<CUnitArray*> SideLists(int side) const;
+  // The contact lists a side's units see, in the order they are searched:
+  // friendly: enemy, neutral; enemy: friendly, neutral; neutral: enemy and
+  // the list no detection fills. None for another side.
+  std::vector<const CUnitRefArray*> SideContactLists(int side) const;
+  // Step 2 or 3 of resolving: every plan file of the side, or none.
+  int ResolvePlans(int side);
+  // The record's ten values, in place.
+  void SerializeRecord(CArchive& ar);
+  // Reads a saved-game part into this fresh component.
+  void ReadUnitArrays(CArchive& ar);
+  void WriteUnitArrays(CArchive& ar);
+  // Takes over everything a saved game holds from `other`.
+  void AdoptSavedParts(CQorUnits& other);
+
+  // The record.
+  std::string m_ownFileName;
+  std::vector<std::string> m_neutralPlanFiles;
+  std::vector<std::string> m_enemyPlanFiles;
+  std::string m_friendlyUnitFile;
+  std::string m_templateFile;
+  std::string m_sopFile;
+  std::unique_ptr<CTaskOrgArrayArray> m_taskOrganisation;
+  std::string m_hierarchyFiles[3];  // friendly, enemy, neutral
+
+  // Multiplayer: the numbering of units passed between players, the latest
+  // states received of other players' units and the payload this player
+  // sends of its own each pass. Empty until a session runs.
+  std::unique_ptr<CGlobalMap> m_globalMap;
+  std::vector<std::vector<uint8_t>> m_receivedUnitStates;
+  std::vector<uint8_t> m_unitListMessage;
+
+  // Loaded objects with their presence flags; an object is used only while
+  // its flag is set.
+  int m_hierarchyPresent[3] = {0, 0, 0};  // friendly, enemy, neutral
+  std::unique_ptr<CHierarchyArray> m_hierarchies[3];
+  int m_friendlyPresent = 0;
+  int m_neutralPlansPresent = 0;
+  int m_enemyPlansPresent = 0;
+  int m_templatesPresent = 0;
+  int m_sopPresent = 0;
+  std::unique_ptr<CUnitArray> m_friendlyUnits;
+  PlanList m_neutralPlans;
+  PlanList m_enemyPlans;
+  std::unique_ptr<CFormationTemplateArray> m_templates;
+  std::unique_ptr<CUnitOrderArray> m_sopList;
+
+  std::unique_ptr<CUnitRefArray> m_contacts[kContactListCount];
+
+  // The force colour rule: per side a colour code and a colour.
+  int m_ruleCode[3] = {-99, -99, -99};
+  COLORREF m_ruleColour[3] = {0, 0, 0};
+};
