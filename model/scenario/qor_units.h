@@ -212,8 +212,14 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   void CheckUndefinedVehicles(CQorDatabase* db, CQorGameMap* map);
   // Every unit list keeps the database's name.
   void SetDatabaseName(const std::string& name);
-  // The hierarchies' symbols and the units' pictures at the scale.
+  // The hierarchies' symbols and the units' pictures at the scale, then
+  // every unit's label (its element's symbol with `nato`) and marker scale.
   void SetDisplayOptions(CQorDatabase* db, float scale, bool nato);
+  // Every unit shows its hierarchy element's symbol (with `symbols`) or its
+  // vehicle's picture.
+  void UpdateUnitLabels(bool symbols, CQorDatabase* db);
+  // Every unit's markers take the scale.
+  void SetMarkerScale(float scale);
   // Side 1 or 2 gets the unit file as its only plan; 1, or 0 with the side
   // unchanged.
   int LoadOnlyPlan(int side, const std::string& fileName);

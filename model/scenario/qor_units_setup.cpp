@@ -82,6 +82,20 @@ void CQorUnits::SetDisplayOptions(CQorDatabase* db, float scale, bool nato) {
   for (int side : {0, 1, 2}) {
     for (CUnitArray* list : SideLists(side)) list->ReloadGraphicsAll(db);
   }
+  UpdateUnitLabels(nato, db);
+  SetMarkerScale(scale);
+}
+
+void CQorUnits::UpdateUnitLabels(bool symbols, CQorDatabase* db) {
+  for (int side : {0, 1, 2}) {
+    const std::vector<CUnitArray*> lists = SideLists(side);
+    for (size_t plan = 0; plan < lists.size(); ++plan) {
+      lists[plan]->SetSymbolModeAll(symbols, db, static_cast<int>(plan), side, PresentHierarchy(side));
+    }
+  }
+}
+
+void CQorUnits::SetMarkerScale(float scale) {
   for (int side : {0, 1, 2}) {
     for (CUnitArray* list : SideLists(side)) list->SetMarkerScaleAll(scale);
   }

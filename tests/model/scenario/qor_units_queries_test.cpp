@@ -111,6 +111,20 @@ TEST_F(UnitsQueries, RegionCountsRoundPositionsAndKeepLeftAndTopEdges) {
   EXPECT_EQ(units.CountUnitsInRect(3, {0, 0, 500, 500}), 0);
 }
 
+TEST_F(UnitsQueries, FriendlyUnitsInARectangle) {
+  units.SetFriendlyUnits(List({{"in", 10, 10}, {"edge", 20, 20}, {"out", 21, 10}, {"dead", 15, 15}}, 0));
+  units.GetFriendlyUnits()->GetUnit(3)->m_destroyed = 1;
+  units.AddPlan(1, List({{"enemy", 12, 12}}, 1), "e.unt");
+  std::unique_ptr<CTaskOrgArray> found = units.FindUnitsInRect(20, 20, 5, 5, true, false, false);
+  EXPECT_EQ(found->m_side, 0);
+  ASSERT_EQ(found->GetSize(), 2) << "the friendly side only, edges in, units in play";
+  EXPECT_EQ(found->GetAt(0)->m_unitIndex, 0);
+  EXPECT_EQ(found->GetAt(1)->m_unitIndex, 1);
+  EXPECT_TRUE(units.FindUnitsInRect(20, 20, 5, 5, false, false, false)->IsEmpty());
+  CQorUnits none;
+  EXPECT_TRUE(none.FindUnitsInRect(0, 0, 50, 50, true, true, true)->IsEmpty());
+}
+
 TEST_F(UnitsQueries, CountsSkipUnitsOutOfPlay) {
   units.SetFriendlyUnits(List({{"live", 10, 10}, {"dead", 10, 10}, {"hidden", 10, 10}, {"held", 10, 10}}, 0));
   CUnitArray& list = *units.GetFriendlyUnits();
