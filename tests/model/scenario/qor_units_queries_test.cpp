@@ -107,6 +107,12 @@ TEST_F(UnitsQueries, RegionCountsRoundPositionsAndKeepLeftAndTopEdges) {
   EXPECT_EQ(units.CountUnitsInRegion(0, UnitRegion{{80, 30, 120, 70}, true}), 1);
   EXPECT_EQ(units.CountUnitsInRegion(0, UnitRegion{{99, 49, 140, 90}, true}), 0);
   EXPECT_EQ(units.CountUnitsInRegion(0, UnitRegion{{99, 49, 140, 90}, false}), 1);
+  // The conditions ask through the units interface: the ellipse of the box.
+  UnitsComponent& component = units;
+  EXPECT_EQ(component.CountUnitsInRegion(0, CRect{120, 70, 80, 30}), 1);
+  EXPECT_EQ(component.CountUnitsInRegion(0, CRect{99, 49, 140, 90}), 0);
+  EXPECT_EQ(component.CountUnitsInRect(0, CRect{99, 49, 140, 90}), 1);
+  EXPECT_EQ(component.CountLiveUnits(0), 1);
   EXPECT_EQ(units.CountUnitsInRect(1, {0, 0, 500, 500}), 0) << "side not loaded";
   EXPECT_EQ(units.CountUnitsInRect(3, {0, 0, 500, 500}), 0);
 }
@@ -169,6 +175,8 @@ TEST_F(UnitsQueries, ContactsInAreaOfTheEnemyCountFriendlyAndNeutralTogether) {
   neutral.Add(std::make_unique<CUnitRef>(0, 0, 2));
   neutral.Add(std::make_unique<CUnitRef>(0, 0, 0));  // F0 again: counted once
   EXPECT_EQ(units.CountContactsInArea(0, 0, 20, 20, false, 0, 0, &db, 1), 3);
+  UnitsComponent& component = units;
+  EXPECT_EQ(component.CountContactsInArea(CRect{20, 20, 0, 0}, false, 0, 0, &db, nullptr, 1), 3);
   EXPECT_EQ(units.CountContactsInArea(0, 0, 100, 100, false, 0, 0, &db, 1), 4);
   // The ellipse of a box whose corner holds the far unit.
   EXPECT_EQ(units.CountContactsInArea(60, 60, 100, 100, false, 0, 0, &db, 1), 1);
