@@ -46,6 +46,7 @@
 #include "model/orders/order_services.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/scenario/qor_units.h"
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -461,6 +462,52 @@ int Hierarchy(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// The units component's part of a saved game (its record, the presence
+// flags, the unit lists and hierarchies), then the look-ups, counts and
+// set-up steps a loaded game makes of it.
+int UnitsPart(const uint8_t* data, size_t size) {
+  Application();
+  CQorUnits units;
+  try {
+    CArchive ar(data, size, "fuzz.asg");
+    units.SerializeUnitArrays(ar);
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  std::vector<uint8_t> first;
+  {
+    CArchive ar(&first);
+    units.SerializeUnitArrays(ar);
+    ar.Flush();
+  }
+  CQorUnits again;
+  {
+    CArchive ar(first.data(), first.size(), "stored");
+    again.SerializeUnitArrays(ar);
+  }
+  std::vector<uint8_t> second;
+  {
+    CArchive ar(&second);
+    again.SerializeUnitArrays(ar);
+    ar.Flush();
+  }
+  if (second != first) std::abort();
+  for (int side = -1; side <= 3; ++side) {
+    for (int plan = -1; plan <= 2; ++plan) (void)units.GetUnit(0, plan, side);
+    (void)units.HasUnits(side);
+    (void)units.CountLiveUnits(side);
+    (void)units.CountUnitsInRegion(side, UnitRegion{CRect{0, 0, 1000, 1000}, true});
+    (void)units.CountContactsInArea(0, 0, 1000, 1000, false, 0, 0, nullptr, side);
+    (void)units.CollectUnitsWithCapability(nullptr, side, 0, 0);
+    (void)units.FindHierarchyEntry(0, 0, side);
+  }
+  (void)units.FindPlatoonByName("");
+  units.RelinkCarriers();
+  units.ElectAllLeaders(nullptr);
+  for (int side = 0; side < 3; ++side) (void)units.DeleteUnit(0, 0, side, false, false);
+  return 0;
+}
+
 // A peer's unit-destroyed or engagement record (the first byte chooses,
 // the rest is the record) applied to a fresh two-unit multiplayer game: an
 // enemy shooter known to both players and our own unit.
@@ -729,7 +776,7 @@ const std::vector<Target>& Targets() {
       {"aim", HelpMap},         {"map", TileMap},       {"bmp", Bitmap},      {"wav", Wave},
       {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles},   {"hoa", Holes},
       {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs},   {"frm", FormationTemplates},
-      {"ord", OperationsOrder}, {"hra", Hierarchy},     {"syn", SyncRecords},
+      {"ord", OperationsOrder}, {"hra", Hierarchy},     {"syn", SyncRecords}, {"unl", UnitsPart},
   };
   return targets;
 }

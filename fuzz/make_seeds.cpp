@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/archive.h"
 #include "common/testing/fake_app.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
@@ -29,6 +30,7 @@
 #include "model/orders/toggle_order.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/scenario/qor_units.h"
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -201,6 +203,23 @@ int main(int argc, char** argv) {
   alone->AddChild(std::move(e));
   force.AdoptChild(std::move(alone));
   WriteFile(out / "hra" / "seed.hra", force);
+  // The units component's saved-game part: a friendly unit with its
+  // hierarchy and one enemy plan.
+  CQorUnits component;
+  auto own = std::make_unique<CUnitArray>();
+  own->Add(std::make_unique<CUnit>());
+  component.SetFriendlyUnits(std::move(own));
+  auto plan = std::make_unique<CUnitArray>();
+  plan->Add(std::make_unique<CUnit>());
+  component.AddPlan(1, std::move(plan), "enemy.unt");
+  component.SetHierarchy(0, std::make_unique<CHierarchyArray>());
+  std::vector<uint8_t> part;
+  {
+    CArchive ar(&part);
+    component.SerializeUnitArrays(ar);
+    ar.Flush();
+  }
+  WriteBytes(out / "unl" / "seed.asg", part);
 
   // Peer records, each behind the byte that chooses its kind: our unit hit
   // by the known enemy shooter, and that shooter destroyed.

@@ -212,8 +212,14 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   void CheckUndefinedVehicles(CQorDatabase* db, CQorGameMap* map);
   // Every unit list keeps the database's name.
   void SetDatabaseName(const std::string& name);
-  // The hierarchies' symbols and the units' pictures at the scale.
+  // The hierarchies' symbols and the units' pictures at the scale, then
+  // every unit's label (its element's symbol with `nato`) and marker scale.
   void SetDisplayOptions(CQorDatabase* db, float scale, bool nato);
+  // Every unit shows its hierarchy element's symbol (with `symbols`) or its
+  // vehicle's picture.
+  void UpdateUnitLabels(bool symbols, CQorDatabase* db);
+  // Every unit's markers take the scale.
+  void SetMarkerScale(float scale);
   // Side 1 or 2 gets the unit file as its only plan; 1, or 0 with the side
   // unchanged.
   int LoadOnlyPlan(int side, const std::string& fileName);
@@ -243,6 +249,9 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // BOS bit with `flags` when positive. 0 for a side other than 0, 1, 2.
   int CountContactsInArea(int left, int top, int right, int bottom, bool elliptic, int flags, int flag2,
                           CQorDatabase* db, int side);
+  // The conditions' form of the same count; the map is not needed.
+  int CountContactsInArea(const CRect& box, bool elliptic, int bosFilter, int markedFilter, CQorDatabase* db,
+                          CQorGameMap* map, int side) override;
   // A new list of the side: its units in play with capabilities that share
   // a bit with `capabilityBits` and vehicles sharing a BOS bit with
   // `vehicleFlags` (each when positive).
@@ -286,8 +295,10 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // units in play, positions rounded. Live: neither destroyed nor invisible.
   // 0 for a side not loaded or other than 0, 1, 2.
   int CountUnitsInRegion(int side, const qor::UnitRegion& region) const;
-  int CountUnitsInRect(int side, const CRect& box) const;
-  int CountLiveUnits(int side) const;
+  // The conditions' forms: the ellipse inscribed in the box, the box.
+  int CountUnitsInRegion(int side, const CRect& box) override;
+  int CountUnitsInRect(int side, const CRect& box) override;
+  int CountLiveUnits(int side) override;
   // The side's units not destroyed: both totals, and per vehicle type of the
   // database in *table. 1 when counted; 0 (no table) without the vehicle
   // list, for a side not loaded, or for a side other than 0, 1, 2.

@@ -52,6 +52,12 @@ int CQorUnits::CountContactsInArea(int left, int top, int right, int bottom, boo
   return static_cast<int>(counted.size());
 }
 
+int CQorUnits::CountContactsInArea(const CRect& box, bool elliptic, int bosFilter, int markedFilter,
+                                   CQorDatabase* db, CQorGameMap*, int side) {
+  return CountContactsInArea(box.left, box.top, box.right, box.bottom, elliptic, bosFilter, markedFilter, db,
+                             side);
+}
+
 std::unique_ptr<CTaskOrgArray> CQorUnits::CollectUnitsWithCapability(CQorDatabase* db, int side,
                                                                      int vehicleFlags, int capabilityBits) {
   auto list = std::make_unique<CTaskOrgArray>();

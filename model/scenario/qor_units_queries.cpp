@@ -233,11 +233,15 @@ int CQorUnits::CountUnitsInRegion(int side, const qor::UnitRegion& region) const
   return count;
 }
 
-int CQorUnits::CountUnitsInRect(int side, const CRect& box) const {
+int CQorUnits::CountUnitsInRegion(int side, const CRect& box) {
+  return CountUnitsInRegion(side, qor::UnitRegion{box, true});
+}
+
+int CQorUnits::CountUnitsInRect(int side, const CRect& box) {
   return CountUnitsInRegion(side, qor::UnitRegion{box, false});
 }
 
-int CQorUnits::CountLiveUnits(int side) const {
+int CQorUnits::CountLiveUnits(int side) {
   int count = 0;
   for (const CUnitArray* list : SideLists(side)) {
     for (const auto& unit : *list) {

@@ -82,6 +82,20 @@ void CQorUnits::SetDisplayOptions(CQorDatabase* db, float scale, bool nato) {
   for (int side : {0, 1, 2}) {
     for (CUnitArray* list : SideLists(side)) list->ReloadGraphicsAll(db);
   }
+  UpdateUnitLabels(nato, db);
+  SetMarkerScale(scale);
+}
+
+void CQorUnits::UpdateUnitLabels(bool symbols, CQorDatabase* db) {
+  for (int side : {0, 1, 2}) {
+    const std::vector<CUnitArray*> lists = SideLists(side);
+    for (size_t plan = 0; plan < lists.size(); ++plan) {
+      lists[plan]->SetSymbolModeAll(symbols, db, static_cast<int>(plan), side, PresentHierarchy(side));
+    }
+  }
+}
+
+void CQorUnits::SetMarkerScale(float scale) {
   for (int side : {0, 1, 2}) {
     for (CUnitArray* list : SideLists(side)) list->SetMarkerScaleAll(scale);
   }
@@ -130,19 +144,20 @@ int CQorUnits::DeleteUnit(int unitIndex, int plan, int side, bool confirm, bool 
                                                qor::MsgIcon::Warning) != qor::MsgResult::Yes)) {
     return 0;
   }
-  int listPlan = plan;
-  CUnitArray* list = GetSideUnitList(side, &listPlan, nullptr);
+  // The friendly side has one list: its plan index is 0 wherever it is named.
+  const int listPlan = side == 0 ? 0 : plan;
+  int asked = plan;
+  CUnitArray* list = GetSideUnitList(side, &asked, nullptr);
   // An index outside the list removes nothing.
   if (!list || unitIndex < 0 || unitIndex >= list->GetSize()) return 0;
   std::unique_ptr<CUnit> removed = list->Detach(unitIndex);
   if (keepUnit && kept) *kept = std::move(removed);
-  RenumberUnitRefs(side, plan, unitIndex);
+  RenumberUnitRefs(side, listPlan, unitIndex);
   if (CHierarchyArray* hierarchy = PresentHierarchy(side)) {
-    std::unique_ptr<CHierarchyElement> element =
-        hierarchy->RemoveUnit(unitIndex, side == 0 ? 0 : plan, side, keepUnit);
+    std::unique_ptr<CHierarchyElement> element = hierarchy->RemoveUnit(unitIndex, listPlan, side, keepUnit);
     if (keepUnit && keptElement) *keptElement = std::move(element);
     if (qor::HasApp() && qor::App().State().multiplayerSession)
-      m_globalMap->CloseGlobalGap(unitIndex, plan, side);
+      m_globalMap->CloseGlobalGap(unitIndex, listPlan, side);
   }
   return 1;
 }

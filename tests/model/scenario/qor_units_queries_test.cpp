@@ -107,8 +107,28 @@ TEST_F(UnitsQueries, RegionCountsRoundPositionsAndKeepLeftAndTopEdges) {
   EXPECT_EQ(units.CountUnitsInRegion(0, UnitRegion{{80, 30, 120, 70}, true}), 1);
   EXPECT_EQ(units.CountUnitsInRegion(0, UnitRegion{{99, 49, 140, 90}, true}), 0);
   EXPECT_EQ(units.CountUnitsInRegion(0, UnitRegion{{99, 49, 140, 90}, false}), 1);
+  // The conditions ask through the units interface: the ellipse of the box.
+  UnitsComponent& component = units;
+  EXPECT_EQ(component.CountUnitsInRegion(0, CRect{120, 70, 80, 30}), 1);
+  EXPECT_EQ(component.CountUnitsInRegion(0, CRect{99, 49, 140, 90}), 0);
+  EXPECT_EQ(component.CountUnitsInRect(0, CRect{99, 49, 140, 90}), 1);
+  EXPECT_EQ(component.CountLiveUnits(0), 1);
   EXPECT_EQ(units.CountUnitsInRect(1, {0, 0, 500, 500}), 0) << "side not loaded";
   EXPECT_EQ(units.CountUnitsInRect(3, {0, 0, 500, 500}), 0);
+}
+
+TEST_F(UnitsQueries, FriendlyUnitsInARectangle) {
+  units.SetFriendlyUnits(List({{"in", 10, 10}, {"edge", 20, 20}, {"out", 21, 10}, {"dead", 15, 15}}, 0));
+  units.GetFriendlyUnits()->GetUnit(3)->m_destroyed = 1;
+  units.AddPlan(1, List({{"enemy", 12, 12}}, 1), "e.unt");
+  std::unique_ptr<CTaskOrgArray> found = units.FindUnitsInRect(20, 20, 5, 5, true, false, false);
+  EXPECT_EQ(found->m_side, 0);
+  ASSERT_EQ(found->GetSize(), 2) << "the friendly side only, edges in, units in play";
+  EXPECT_EQ(found->GetAt(0)->m_unitIndex, 0);
+  EXPECT_EQ(found->GetAt(1)->m_unitIndex, 1);
+  EXPECT_TRUE(units.FindUnitsInRect(20, 20, 5, 5, false, false, false)->IsEmpty());
+  CQorUnits none;
+  EXPECT_TRUE(none.FindUnitsInRect(0, 0, 50, 50, true, true, true)->IsEmpty());
 }
 
 TEST_F(UnitsQueries, CountsSkipUnitsOutOfPlay) {
@@ -155,6 +175,8 @@ TEST_F(UnitsQueries, ContactsInAreaOfTheEnemyCountFriendlyAndNeutralTogether) {
   neutral.Add(std::make_unique<CUnitRef>(0, 0, 2));
   neutral.Add(std::make_unique<CUnitRef>(0, 0, 0));  // F0 again: counted once
   EXPECT_EQ(units.CountContactsInArea(0, 0, 20, 20, false, 0, 0, &db, 1), 3);
+  UnitsComponent& component = units;
+  EXPECT_EQ(component.CountContactsInArea(CRect{20, 20, 0, 0}, false, 0, 0, &db, nullptr, 1), 3);
   EXPECT_EQ(units.CountContactsInArea(0, 0, 100, 100, false, 0, 0, &db, 1), 4);
   // The ellipse of a box whose corner holds the far unit.
   EXPECT_EQ(units.CountContactsInArea(60, 60, 100, 100, false, 0, 0, &db, 1), 1);
