@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,18 @@ TEST_F(HolesOnTheMap, InASessionOnlyOwnUnitsDigInAndAMovedHoleKeepsItsOccupant) 
   EXPECT_EQ(own->m_dugIn, 0);
   EXPECT_EQ(holes.MoveHole(1, 0, 30, 30, &map), 0);
   EXPECT_EQ(holes.MoveHole(0, 3, 30, 30, &map), 0);
+
+  // Found at the point, the enemy's first; edited through the dialog.
+  int side = -1;
+  EXPECT_EQ(holes.FindHoleAt(150, 50, &map, &side), 0);
+  EXPECT_EQ(side, 1);
+  side = 0;
+  EXPECT_EQ(holes.FindHoleAt(150, 50, &map, &side), -99);
+  fx.app.AnswerPropertyDialogs({std::map<std::string, std::string>{{"Direction (mils)", "1600"}}});
+  EXPECT_EQ(holes.EditHole(0, 1, &map), 1);
+  EXPECT_NEAR(enemyHole->m_direction, 1.5708f, 1e-3);
+  EXPECT_TRUE(enemyHole->HasMarkers());
+  EXPECT_EQ(holes.EditHole(4, 1, &map), 0);
 }
 
 TEST_F(HolesOnTheMap, AnEnemyHoleShowsOnlyWhileASightedEnemyIsDugIntoIt) {
