@@ -23,6 +23,7 @@
 #include "model/battlefield/graphic_array.h"
 #include "model/battlefield/hole_array.h"
 #include "model/battlefield/obstacle_array.h"
+#include "model/battlefield/smoke.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/equipment/html_document.h"
 #include "model/equipment/piece_array.h"
@@ -46,6 +47,8 @@
 #include "model/orders/order_services.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
@@ -579,6 +582,65 @@ void PlaceFormations(CFormationTemplateArray& list) {
   }
 }
 
+// A peer's obstacle list, hole list, breach, smoke or laid-obstacle record,
+// or a pass of obstacles or holes (the first byte chooses, the rest is the
+// payload), applied to the obstacles and holes of a fresh multiplayer game
+// with one of each in every side, numbered as the scenario numbers them.
+// Whatever it changed must store and read back whole.
+int ObstacleRecords(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  testing::FakeApp app;
+  app.State().multiplayerSession = true;
+  CQorGameMap map;
+  CQorObstacles obstacles;
+  CQorHoles holes;
+  CSmokeArray smoke;
+  for (int side : {0, 1, 2}) {
+    const float x = 100.0f + 100.0f * float(side);
+    if (side == 0) {
+      obstacles.CreateSideArray(side)->Add(
+          std::make_unique<CObstacle>(x, 50.0f, 1600, 10, 40, 50, CObstacle::kWire, CTimeSpan(), nullptr));
+    } else {
+      obstacles.CreateSideArray(side)->Add(std::make_unique<CEnemyObstacle>(
+          x, 50.0f, 1600, 10, 40, 50, CObstacle::kMineField, CTimeSpan(), nullptr, nullptr));
+    }
+    auto hole = std::make_unique<CHole>();
+    hole->m_x = x;
+    hole->m_y = 50.0f;
+    holes.CreateSideArray(side)->Add(std::move(hole));
+  }
+  obstacles.RebuildGlobalMap();
+  holes.RebuildGlobalMap();
+  const uint8_t* payload = data + 1;
+  const size_t length = size - 1;
+  switch (data[0] % 6) {
+    case 0: (void)obstacles.ApplyObstacleList(payload, length, &map); break;
+    case 1: (void)holes.ApplyHoleList(payload, length, &map); break;
+    case 2: (void)obstacles.ApplyBreachRecord(payload, length, &map); break;
+    case 3: (void)obstacles.ApplySmokeRecord(payload, length, &smoke, &map); break;
+    case 4: (void)obstacles.ApplyPassRecord(payload, length, &map); break;
+    default: (void)holes.ApplyPassRecord(payload, length, &map); break;
+  }
+  auto store = [](CQorObstacles& o, CQorHoles& h) {
+    std::vector<uint8_t> bytes;
+    CArchive ar(&bytes);
+    o.SerializeObstacleArrays(ar);
+    h.SerializeHoleArrays(ar);
+    ar.Flush();
+    return bytes;
+  };
+  const std::vector<uint8_t> first = store(obstacles, holes);
+  CQorObstacles obstaclesAgain;
+  CQorHoles holesAgain;
+  {
+    CArchive ar(first.data(), first.size());
+    obstaclesAgain.SerializeObstacleArrays(ar);
+    holesAgain.SerializeHoleArrays(ar);
+  }
+  if (store(obstaclesAgain, holesAgain) != first) std::abort();
+  return 0;
+}
+
 int FormationTemplates(const uint8_t* data, size_t size) {
   Place("fuzz.frm", data, size);
   CFormationTemplateArray list;
@@ -777,6 +839,7 @@ const std::vector<Target>& Targets() {
       {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles},   {"hoa", Holes},
       {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs},   {"frm", FormationTemplates},
       {"ord", OperationsOrder}, {"hra", Hierarchy},     {"syn", SyncRecords}, {"unl", UnitsPart},
+      {"osy", ObstacleRecords},
   };
   return targets;
 }

@@ -31,6 +31,7 @@
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
 #include "model/scenario/qor_units.h"
+#include "model/scenario/sync_messages.h"
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -229,6 +230,29 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> destroyed{1};
   for (uint8_t b : qor::EncodeUnitDestroyed({5, 0, 1})) destroyed.push_back(b);
   WriteBytes(out / "syn" / "destroyed.bin", destroyed);
+
+  // Obstacle and hole records, each behind the byte that chooses its kind.
+  auto behind = [](uint8_t kind, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> b{kind};
+    b.insert(b.end(), payload.begin(), payload.end());
+    return b;
+  };
+  CSyncObstacleListMessage obstacleList;
+  obstacleList.m_entries = {{0, 1, 210.0f, 55.0f, 800, 60}, {}};
+  WriteBytes(out / "osy" / "obstacles.bin", behind(0, obstacleList.Pack()));
+  CSyncHoleListMessage holeList;
+  holeList.m_entries = {{0, 2, 333.0f, 44.0f, 1}};
+  WriteBytes(out / "osy" / "holes.bin", behind(1, holeList.Pack()));
+  CSyncBreachMessage breach;
+  breach.m_record = {true, {0, -99, 1}, 0, 200.0f, 200.0f, 40.0f, 60.0f, 4.0f};
+  WriteBytes(out / "osy" / "breach.bin", behind(2, breach.Pack()));
+  CSyncSmokeMessage laid;
+  laid.FillObstacle(500.0f, 50.0f, 20, 80, 40, 1600);
+  WriteBytes(out / "osy" / "laid.bin", behind(3, laid.Pack()));
+  CSyncPassMessage pass(CSyncPassMessage::kObstacles);
+  pass.m_sender = "Ann";
+  pass.m_objects = {{0, 0, 2}};
+  WriteBytes(out / "osy" / "pass.bin", behind(4, pass.Pack()));
 
   // Formation templates, a platoon's and a company's, and an operations order.
   CFormationTemplateArray templates;

@@ -5,6 +5,10 @@
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/breach.h"
 #include "model/forces/task_org_array.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+#include "model/units/unit_cap_array.h"
+#include "model/units/units_component.h"
 
 QOR_IMPLEMENT_SERIAL(CQorObstacles, CObject, 1)
 
@@ -13,6 +17,22 @@ namespace {
 // Point searches ask the enemy array first, so that an enemy obstacle wins
 // over an own one at the same place.
 constexpr int kSearchOrder[3] = {1, 0, 2};
+
+// Every unit of the three sides' unit arrays.
+template <class Visit>
+void ForEachUnit(qor::UnitsComponent* units, Visit&& visit) {
+  if (!units) return;
+  for (int side : {0, 1, 2}) {
+    const int arrays = units->GetUnitArrayCount(side);
+    for (int a = 0; a < arrays; ++a) {
+      const CUnitArray* list = units->GetUnitArray(side, a);
+      if (!list) continue;
+      for (const auto& unit : *list) {
+        if (unit) visit(*unit);
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -248,4 +268,12 @@ void CQorObstacles::CreateAllMarkers(CQorGameMap* map) {
   for (int side : {0, 1, 2}) {
     if (CObstacleArray* array = GetPresentArray(side)) array->CreateAllMarkers(map);
   }
+}
+
+void CQorObstacles::ValidateObstacleRefs(qor::UnitsComponent* units) {
+  ForEachUnit(units, [this](CUnit& unit) { unit.m_capabilities->ValidateObstacleRefs(this); });
+}
+
+void CQorObstacles::RenumberObstacleRefs(qor::UnitsComponent* units, int side, int removedIndex) {
+  ForEachUnit(units, [&](CUnit& unit) { unit.RenumberObstacleRefs(side, removedIndex); });
 }

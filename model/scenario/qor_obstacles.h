@@ -17,6 +17,10 @@ class CQorGameMap;
 class CSmokeArray;
 class CTaskOrgArray;
 
+namespace qor {
+class UnitsComponent;
+}
+
 // The scenario document's obstacles component: the obstacle arrays of the
 // friendly (0), enemy (1) and neutral (2) sides, read from the files its
 // record names, with the numbering of obstacles passed between players.
@@ -100,6 +104,14 @@ class CQorObstacles : public CObject, public qor::SideArrays<CObstacleArray>, pu
   // Takes the obstacle out of its array, into *kept when given, else
   // deleted; in a multiplayer game the numbering closes the gap. 1, or 0.
   int RemoveObstacle(int index, int side, std::unique_ptr<CObstacle>* kept = nullptr);
+
+  // --- units' references to obstacles ---------------------------------------
+  // Every unit of every side forgets the obstacles and lanes it worked on
+  // that no longer exist (after a saved game or a scenario was read).
+  void ValidateObstacleRefs(qor::UnitsComponent* units);
+  // Every unit of every side follows the removal of the obstacle at that
+  // index of the side's array.
+  static void RenumberObstacleRefs(qor::UnitsComponent* units, int side, int removedIndex);
 
   // --- placement during play -------------------------------------------------
   // Mines laid at the point: an obstacle of any side there (not a chemical

@@ -173,6 +173,9 @@ void CQorObstacles::ReceiveObstacles(const std::string& playerName, std::vector<
   for (size_t k = 0; k < entries.size(); ++k) {
     const qor::SharedId removed = entries[k];
     RemoveObstacle(removed.index, removed.owner);
+    // Units working on obstacles of that array follow the renumbering.
+    RenumberObstacleRefs(qor::HasApp() ? qor::App().GetUnitsComponent() : nullptr, removed.owner,
+                         removed.index);
     for (size_t later = k + 1; later < entries.size(); ++later) {
       if (entries[later].owner == removed.owner && entries[later].index >= removed.index)
         --entries[later].index;

@@ -122,7 +122,12 @@ class SideArrays {
     for (int& f : flags) f = ar.ReadInt16() != 0 ? 1 : 0;
     for (int side : {0, 1, 2}) {
       if (!flags[side]) continue;
-      ar.SerializeInline(*read.CreateSideArray(side));
+      // The array is made empty before its record is read; the name read
+      // above stays.
+      Slot* slot = read.SlotOf(side);
+      slot->array = std::make_unique<Array>();
+      slot->present = 1;
+      ar.SerializeInline(*slot->array);
     }
     m_ownFileName = std::move(read.m_ownFileName);
     for (int side : {0, 1, 2}) {

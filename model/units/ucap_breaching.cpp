@@ -90,12 +90,13 @@ void SendBreachRecord(const BreachContext& context, const CBreach& lane) {
   BreachRecord record;
   record.onObstacle = context.obstacleSide >= 0;
   if (record.onObstacle) {
-    // The other players know the obstacle only by its shared number.
-    const CGlobalIndex* id =
-        context.obstacleIds ? context.obstacleIds->FindByLocal(context.objectIndex, -99, context.obstacleSide)
-                            : nullptr;
+    // The other players know the obstacle only by the scenario's number for
+    // it (the local key); its global key is its place in our arrays.
+    const CGlobalIndex* id = context.obstacleIds ? context.obstacleIds->FindByGlobal(context.objectIndex, -99,
+                                                                                     context.obstacleSide)
+                                                 : nullptr;
     if (!id) return;
-    record.object = {id->m_globalIndex, id->m_globalSub, id->m_globalOwner};
+    record.object = {id->m_localIndex, id->m_localSub, id->m_localOwner};
   } else {
     record.object = {context.objectIndex, -99, -99};
   }

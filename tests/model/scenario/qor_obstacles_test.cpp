@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/testing/fake_app.h"
+#include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/mover_class.h"
 #include "model/forces/task_org_array.h"
 #include "model/scenario/sync_messages.h"
 #include "tests/model/archive_bytes.h"
+#include "tests/model/units/unit_play_fixtures.h"
 
 namespace {
 
@@ -153,6 +157,94 @@ TEST_F(Obstacles, MinesGoOntoAnObstacleAtThePointOrIntoANewMineField) {
   obstacles.PlaceChemAreaAt(50, 300, 600, 820, 50, 0, nullptr);
   EXPECT_EQ(chem->m_density, 500);
   EXPECT_EQ(obstacles.GetSideArray(0)->GetSize(), 1);
+}
+
+TEST_F(Obstacles, EditsGoThroughTheDialogAndSelectionsHoldOwnObstacles) {
+  obstacles.CreateSideArray(0)->Add(Friendly(100, 50));
+  obstacles.GetSideArray(0)->Add(std::make_unique<CChem>(120.0f, 50.0f, 20, 100, CTimeSpan(600)));
+  obstacles.GetSideArray(0)->Add(Friendly(300, 50));
+  obstacles.CreateSideArray(1)->Add(Enemy(110, 60));
+
+  app.AnswerPropertyDialogs({std::map<std::string, std::string>{{"Attitude", "800"}}, std::nullopt});
+  EXPECT_EQ(obstacles.EditObstacle(0, 0, nullptr), 1);
+  EXPECT_EQ(obstacles.GetObstacle(0, 0)->m_attitude, 800);
+  EXPECT_EQ(obstacles.EditObstacle(0, 0, nullptr), 0);
+  EXPECT_EQ(obstacles.EditObstacle(1, 0, nullptr), 0);  // a chemical area: no dialog
+  EXPECT_EQ(app.propertyDialogs.size(), 2u);
+
+  auto selection = obstacles.SelectObstaclesInRect(0, 0, 200, 100);
+  ASSERT_EQ(selection->GetSize(), 1);  // not the chemical area, not the enemy's
+  EXPECT_EQ(selection->m_side, 0);
+  EXPECT_EQ(selection->GetAt(0)->m_unitIndex, 0);
+  EXPECT_EQ(obstacles.MoveSelection(selection.get(), 0, 0, 10, 5, nullptr), 1);
+  EXPECT_EQ(obstacles.GetObstacle(0, 0)->m_x, 110.0f);
+  EXPECT_EQ(obstacles.MoveObstacle(2, 0, 320, 40, nullptr), 1);
+  EXPECT_EQ(obstacles.GetObstacle(2, 0)->m_x, 320.0f);
+  EXPECT_EQ(obstacles.MoveObstacle(1, 0, 320, 40, nullptr), 0);
+  selection->m_side = 2;
+  EXPECT_EQ(obstacles.MoveSelection(selection.get(), 0, 0, 10, 5, nullptr), 0);
+  CQorObstacles none;
+  EXPECT_EQ(none.SelectObstaclesInRect(0, 0, 200, 100)->GetSize(), 0);
+
+  // Removal in a session closes the numbering's gap.
+  app.State().multiplayerSession = true;
+  obstacles.RebuildGlobalMap();
+  std::unique_ptr<CObstacle> kept;
+  EXPECT_EQ(obstacles.RemoveObstacle(1, 0, &kept), 0);  // the chemical area stays
+  EXPECT_EQ(obstacles.RemoveObstacle(0, 0, &kept), 1);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->m_x, 110.0f);
+  EXPECT_EQ(obstacles.GetSideArray(0)->GetSize(), 2);
+  EXPECT_EQ(obstacles.GetGlobalMap()->FindByLocal(2, 0, 0)->m_globalIndex, 1);
+  EXPECT_EQ(obstacles.GetGlobalMap()->FindByLocal(0, 0, 1)->m_globalIndex, 0);
+}
+
+TEST(ObstacleCrossings, AnotherSidesObstacleIsPassedOnlyWhereItIsKnown) {
+  FakeApp app;
+  app.UseTempBase();
+  qor::testing::FlatMap flat(app);
+  ASSERT_TRUE(flat.loaded);
+  // A wire 40 long north to south at (60, 20), in the way of a unit at
+  // (30, 20) heading east; the way round its north end starts at (45, 42.5).
+  auto wire = [](bool enemy) {
+    auto o = enemy ? Enemy(60, 20, CObstacle::kWire) : Friendly(60, 20, CObstacle::kWire);
+    o->m_attitude = 0;
+    return o;
+  };
+  CQorObstacles obstacles;
+  obstacles.CreateSideArray(1)->Add(wire(true));
+  const float east = 1.5707964f;
+  float ex = 0.0f;
+  float ey = 0.0f;
+  CAITerrainRoute* route = nullptr;
+  auto find = [&](int moverSide, const CObstacle* given) {
+    const int found = obstacles.FindRouteObstruction(30, 20, east, qor::kMoverVehicle, moverSide, &flat.map,
+                                                     given, &ex, &ey, &route);
+    std::unique_ptr<CAITerrainRoute> owned(route);
+    return found;
+  };
+  // Side 0 has not met the enemy's wire: it knows no way round it.
+  EXPECT_EQ(find(0, nullptr), 0);
+  EXPECT_EQ(ex, -99.0f);
+  EXPECT_EQ(ey, -99.0f);
+  EXPECT_EQ(route, nullptr);
+  // The enemy's own units do; a given obstacle with no way past is passed over.
+  auto broken = Friendly(60, 20);
+  broken->m_width = -1;
+  EXPECT_EQ(find(1, broken.get()), 1);
+  EXPECT_FLOAT_EQ(ex, 45.0f);
+  EXPECT_FLOAT_EQ(ey, 42.5f);
+  EXPECT_NE(route, nullptr);
+  // With a wire of its own there, side 0 goes on from the enemy's array to
+  // its own.
+  obstacles.CreateSideArray(0)->Add(wire(false));
+  EXPECT_EQ(find(0, nullptr), 1);
+  EXPECT_FLOAT_EQ(ex, 45.0f);
+  // The interface's crossing search is this one.
+  CAITerrainRoute* made = nullptr;
+  EXPECT_EQ(obstacles.FindCrossing(30, 20, east, qor::kMoverVehicle, 0, &flat.map, nullptr, &ex, &ey, &made),
+            1);
+  delete made;
 }
 
 TEST_F(Obstacles, TheSavedGamePartRoundTripsByteForByte) {

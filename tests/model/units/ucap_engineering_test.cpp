@@ -319,12 +319,13 @@ class Breaching : public Engineering {
     obstacles.arrays[1] = &enemy;
     ids.Add(std::make_unique<CGlobalIndex>());
     CGlobalIndex* id = ids.GetAt(0);
-    id->m_localIndex = 0;
-    id->m_localSub = -99;
-    id->m_localOwner = 1;
-    id->m_globalIndex = 5;
-    id->m_globalSub = 0;
-    id->m_globalOwner = 2;
+    // The scenario's obstacle 5 of side 2 lies at 0 of our side 1.
+    id->m_localIndex = 5;
+    id->m_localSub = 0;
+    id->m_localOwner = 2;
+    id->m_globalIndex = 0;
+    id->m_globalSub = -99;
+    id->m_globalOwner = 1;
     obstacles.ids = &ids;
     flat.map.GetElevationMap()->GetTerrain()->m_types.GetAt(1)->m_obstacleKind = CObstacle::kTankDitch;
     fixture.app.State().multiplayerSession = true;
