@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,7 +99,12 @@ class FakeApp : public AppServices {
   void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override {
     syncSent.push_back({type, payload});
   }
-  void PumpOneEvent() override { ++pumpedEvents; }
+  // Counts the event; `onPump`, when set, is what the event does and tells
+  // whether anything ran.
+  bool PumpOneEvent() override {
+    ++pumpedEvents;
+    return onPump ? onPump() : true;
+  }
   FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
   std::string GetForceSymbolName(int side, int kind) override {
     if (side < 0 || side > 2) return std::string();
@@ -171,6 +177,7 @@ class FakeApp : public AppServices {
   // The state-synchronisation payloads sent, with their message types.
   std::vector<std::pair<int, std::vector<uint8_t>>> syncSent;
   int pumpedEvents = 0;
+  std::function<bool()> onPump;
   FireMissionLink* fireMissionLink = nullptr;
   // The vehicle symbol of each side's force colour rule; empty: no rule.
   std::string forceVehicleSymbol[3];
