@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     if (load > 0 && plain > 0) {
       std::printf("\nvehicle list of %ju bytes (%d vehicles x %d kill entries)\n",
                   static_cast<uintmax_t>(std::filesystem::file_size(TheScene().file)), kVehicles, kWeapons);
-      std::printf("load through LoadFile / one fread of the file: %.1fx (least of the repetitions)\n",
+      std::printf("load through LoadFile / one fread of the file: %.1fx (median of the repetitions)\n",
                   load / plain);
     }
   });

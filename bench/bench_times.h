@@ -12,9 +12,9 @@
 namespace qor::bench {
 
 // Prints the runs as usual and keeps each benchmark's real time per
-// iteration, the least over its repetitions, so a program can print ratios
-// against a baseline measured in the same run. On a machine shared with
-// other work the least time is the one least disturbed.
+// iteration over its repetitions, so a program can print ratios against a
+// baseline measured in the same run: the median of the repetitions, or the
+// least, the one least disturbed on a machine shared with other work.
 class TimesReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -22,21 +22,37 @@ class TimesReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
       std::string name = r.run_name.function_name;
       if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
-      const double ns = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
-      auto [it, added] = m_ns.emplace(name, ns);
-      if (!added) it->second = std::min(it->second, ns);
+      m_ns[name].push_back(r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations));
+      m_cpuNs[name].push_back(r.cpu_accumulated_time * 1e9 / static_cast<double>(r.iterations));
     }
     ConsoleReporter::ReportRuns(runs);
   }
   // Nanoseconds per iteration of the named benchmark ("name" or
-  // "name/arg"); 0 when it did not run.
-  double NsPerIteration(const std::string& name) const {
+  // "name/arg"), the median of its repetitions; 0 when it did not run.
+  double NsPerIteration(const std::string& name) const { return Median(m_ns, name); }
+  // The same in the program's own processor time: on a machine where other
+  // work takes turns on the core, the real time counts their turns too.
+  double CpuNsPerIteration(const std::string& name) const { return Median(m_cpuNs, name); }
+  // The least of the repetitions; 0 when it did not run.
+  double LeastNsPerIteration(const std::string& name) const {
     auto it = m_ns.find(name);
-    return it == m_ns.end() ? 0.0 : it->second;
+    if (it == m_ns.end() || it->second.empty()) return 0.0;
+    return *std::min_element(it->second.begin(), it->second.end());
   }
 
  private:
-  std::map<std::string, double> m_ns;
+  using Times = std::map<std::string, std::vector<double>>;
+  static double Median(const Times& times, const std::string& name) {
+    auto it = times.find(name);
+    if (it == times.end() || it->second.empty()) return 0.0;
+    std::vector<double> ns = it->second;
+    std::sort(ns.begin(), ns.end());
+    const size_t n = ns.size();
+    return n % 2 == 1 ? ns[n / 2] : (ns[n / 2 - 1] + ns[n / 2]) / 2.0;
+  }
+
+  Times m_ns;
+  Times m_cpuNs;
 };
 
 // Runs the benchmarks the command line selects, then the summary. Unless

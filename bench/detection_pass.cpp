@@ -1,7 +1,9 @@
-// One detection pass of two sides against each other on a generated map,
-// with 200 and 2,000 units, looking at every pair and with the pairs too
-// far apart skipped, each against a bare loop computing the same pairs'
-// distances. The ratios are printed at the end.
+// One detection pass of two sides against each other on the generator's
+// realistic 20 x 20 km map, with 200 and 2,000 units spread over the map or
+// standing in two facing bands, with the pairs too far apart skipped (the
+// way play runs it) and with every pair looked at. Each is set against a
+// bare loop of exactly the line-of-sight calls the pass makes, and the
+// number of those calls is reported: what detection costs beyond its lines.
 
 #include <benchmark/benchmark.h>
 
@@ -12,20 +14,22 @@
 #include <vector>
 
 #include "bench/bench_times.h"
-#include "bench/generated_map.h"
 #include "common/archive.h"
 #include "common/random.h"
 #include "common/testing/fake_app.h"
 #include "game/display/screen.h"
+#include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
+#include "model/units/combat_support.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tools/mapgen/map_generator.h"
+#include "tools/mapgen/realistic_map.h"
 
 namespace {
 
@@ -41,15 +45,32 @@ struct Scene {
   qor::testing::FakeApp app;
   CScreen screen;
   CQorGameMap map;
-  qor::mapgen::Layout layout;
   CQorDatabase db;
+  float width = 0, height = 0;  // map units
 };
+
+// The generated map set with the realistic ground model in place of its
+// elevation map. Ends the program when it cannot be made.
+void LoadRealisticMap(Scene* s) {
+  std::string error;
+  qor::mapgen::Layout layout;
+  const qor::mapgen::Options options{3, "bench"};
+  if (!qor::mapgen::WriteMapSet(options, &layout, &error) ||
+      !qor::mapgen::BuildRealisticMap({1, 0})->SaveFile(qor::mapgen::FileNames(options).elevation) ||
+      !s->screen.Create(640, 480) || !s->map.LoadFile("bench.gmp") || !s->map.LoadParts(&s->screen) ||
+      !s->map.GetElevationMap()) {
+    std::fprintf(stderr, "the realistic map did not load: %s\n", error.c_str());
+    std::exit(1);
+  }
+  s->width = static_cast<float>(s->map.GetElevationMap()->m_width);
+  s->height = static_cast<float>(s->map.GetElevationMap()->m_height);
+}
 
 Scene& TheScene() {
   static const std::unique_ptr<Scene> scene = [] {
     auto s = std::make_unique<Scene>();
     s->app.UseTempBase();
-    qor::bench::LoadGeneratedMap(&s->layout, &s->screen, &s->map);
+    LoadRealisticMap(s.get());
     CWeaponArray weapons;
     weapons.Add(std::make_unique<CWeapon>());
     WriteArchive(weapons, "w.wep");
@@ -80,21 +101,31 @@ Scene& TheScene() {
   return *scene;
 }
 
-// Two sides of n / 2 units each, spread over the map, some moving.
+enum Layout { kSpread, kBands };
+const char* const kLayoutNames[] = {"spread", "bands"};
+
+// Two sides of n / 2 units each: spread over the whole map, or in two bands
+// across the map, 2 km deep with 3 km between them; a third of them moving.
 struct Forces {
   CUnitArray sides[2];
 };
 
-std::unique_ptr<Forces> MakeForces(Scene& scene, int n) {
+std::unique_ptr<Forces> MakeForces(Scene& scene, int n, Layout layout) {
   auto f = std::make_unique<Forces>();
   qor::Random random(9);
-  auto coord = [&](int extent) { return float(random.Rand()) / 32767.0f * float(extent - 1); };
+  auto uniform = [&](float lo, float hi) { return lo + float(random.Rand()) / 32767.0f * (hi - lo); };
+  const float middle = scene.height * 0.5f;
   for (int side = 0; side < 2; ++side) {
     for (int i = 0; i < n / 2; ++i) {
       auto u = std::make_unique<CUnit>(&scene.db, i % 5 == 0 ? 1 : 0);
       u->SetSide(side);
-      u->m_x = coord(scene.layout.width);
-      u->m_y = coord(scene.layout.height);
+      u->m_x = uniform(1.0f, scene.width - 1.0f);
+      if (layout == kSpread) {
+        u->m_y = uniform(1.0f, scene.height - 1.0f);
+      } else {
+        u->m_y =
+            side == 0 ? uniform(middle - 350.0f, middle - 150.0f) : uniform(middle + 150.0f, middle + 350.0f);
+      }
       u->m_path->ResetToPoint(u->m_x, u->m_y, false);
       u->m_stopped = i % 3 != 0;
       f->sides[side].Add(std::move(u));
@@ -111,52 +142,95 @@ void Pass(Scene& scene, Forces& f, bool cull) {
   }
 }
 
+// The line-of-sight calls the pass makes: those of the pairs whose apparent
+// distance is within twice the observer's view range (no aircraft, no
+// smoke, full daylight here).
+struct SightCall {
+  float x1, y1, x2, y2, eye, top;
+  int observerClass, targetClass;
+  const CUnit* target;
+};
+
+std::vector<SightCall> SightCalls(Scene& scene, Forces& f) {
+  std::vector<SightCall> calls;
+  for (int side = 0; side < 2; ++side) {
+    for (const auto& o : f.sides[side]) {
+      CVehicle* ov = o->GetVehicle(&scene.db);
+      for (const auto& t : f.sides[1 - side]) {
+        CVehicle* tv = t->GetVehicle(&scene.db);
+        const float d = std::hypot(t->m_x - o->m_x, t->m_y - o->m_y);
+        const float apparent = o->GetApparentDistance(t.get(), &scene.db, nullptr, tv, ov, d, 1.0f);
+        if (2.0f * static_cast<float>(ov->m_viewRange) < apparent) continue;
+        calls.push_back({o->m_x, o->m_y, t->m_x, t->m_y, ov->GetTotalHeight(), tv->GetTotalHeight(),
+                         ov->GetMoverClass(), tv->GetMoverClass(), t.get()});
+      }
+    }
+  }
+  return calls;
+}
+
 void BM_DetectionPass(benchmark::State& state) {
   Scene& scene = TheScene();
-  auto forces = MakeForces(scene, static_cast<int>(state.range(0)));
-  const bool cull = state.range(1) != 0;
+  auto forces = MakeForces(scene, static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
+  const bool cull = state.range(2) != 0;
   for (auto _ : state) Pass(scene, *forces, cull);
   int listed = 0;
   for (const auto& side : forces->sides) {
     for (const auto& u : side) listed += u->m_detections->GetSize();
   }
   state.counters["listed"] = listed;
+  state.counters["sight_calls"] = static_cast<double>(SightCalls(scene, *forces).size());
 }
 BENCHMARK(BM_DetectionPass)
-    ->Args({200, 0})
-    ->Args({200, 1})
-    ->Args({2000, 0})
-    ->Args({2000, 1})
+    ->ArgsProduct({{200, 2000}, {kSpread, kBands}, {1}})
+    ->Args({200, kSpread, 0})
+    ->Args({2000, kSpread, 0})
     ->Unit(benchmark::kMillisecond);
 
-// The same pairs' distances and nothing else.
-void BM_BarePairDistances(benchmark::State& state) {
+// The same line-of-sight calls and nothing else.
+void BM_BareSightCalls(benchmark::State& state) {
   Scene& scene = TheScene();
-  auto forces = MakeForces(scene, static_cast<int>(state.range(0)));
+  auto forces = MakeForces(scene, static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
+  const std::vector<SightCall> calls = SightCalls(scene, *forces);
+  const CElevationMap* ground = scene.map.GetElevationMap();
+  std::vector<qor::UnitSight> targets;
+  targets.reserve(calls.size());
+  for (const SightCall& c : calls) targets.emplace_back(*c.target);
   for (auto _ : state) {
-    float sum = 0.0f;
-    for (int side = 0; side < 2; ++side) {
-      for (const auto& o : forces->sides[side]) {
-        for (const auto& t : forces->sides[1 - side]) sum += std::hypot(t->m_x - o->m_x, t->m_y - o->m_y);
-      }
+    int clear = 0;
+    for (size_t k = 0; k < calls.size(); ++k) {
+      const SightCall& c = calls[k];
+      float bearing = 0, range = 0, visibility = 0;
+      clear += ground->LineOfSight(c.x1, c.y1, c.x2, c.y2, c.eye, c.top, &bearing, &range, &visibility,
+                                   &targets[k], c.observerClass, c.targetClass);
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(clear);
   }
+  state.counters["sight_calls"] = static_cast<double>(calls.size());
 }
-BENCHMARK(BM_BarePairDistances)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSightCalls)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
+
+std::string Args(int n, int layout) { return std::to_string(n) + "/" + std::to_string(layout); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
-    for (int n : {200, 2000}) {
-      const std::string size = std::to_string(n);
-      const double bare = times.NsPerIteration("BM_BarePairDistances/" + size);
-      const double naive = times.NsPerIteration("BM_DetectionPass/" + size + "/0");
-      const double culled = times.NsPerIteration("BM_DetectionPass/" + size + "/1");
-      if (bare > 0 && naive > 0 && culled > 0) {
-        std::printf("%d units: every pair / bare distances %.1fx, culled / bare distances %.1fx\n", n,
-                    naive / bare, culled / bare);
+    std::printf("\ndetection pass on the realistic map, medians of the repetitions in processor time\n");
+    std::printf("%-6s %-7s %10s %10s %10s %10s %9s %9s\n", "units", "layout", "calls", "pass ms", "every ms",
+                "bare ms", "pass/bare", "real p/b");
+    for (int layout : {kSpread, kBands}) {
+      for (int n : {200, 2000}) {
+        const std::string bareName = "BM_BareSightCalls/" + Args(n, layout);
+        const std::string passName = "BM_DetectionPass/" + Args(n, layout) + "/1";
+        const double bare = times.CpuNsPerIteration(bareName);
+        const double culled = times.CpuNsPerIteration(passName);
+        const double every = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/0");
+        if (bare <= 0 || culled <= 0) continue;
+        auto forces = MakeForces(TheScene(), n, static_cast<Layout>(layout));
+        std::printf("%-6d %-7s %10zu %10.2f %10.2f %10.2f %9.2f %9.2f\n", n, kLayoutNames[layout],
+                    SightCalls(TheScene(), *forces).size(), culled * 1e-6, every * 1e-6, bare * 1e-6,
+                    culled / bare, times.NsPerIteration(passName) / times.NsPerIteration(bareName));
       }
     }
   });

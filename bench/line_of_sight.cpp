@@ -36,7 +36,7 @@ class Lcg {
 constexpr float kSide = 2000.0f;  // map units: 20 km
 constexpr int kPairs = 2000;
 constexpr float kEyeHeight = 2.5f;
-const int kAreaSeries[] = {6, 50, 200, 500, 1000, 1500};
+const int kAreaSeries[] = {6, 50, 100, 200, 500, 1000, 1500};
 struct Band {
   const char* name;
   float lo, hi;  // map units

@@ -255,8 +255,10 @@ class AppServices {
   // --- the rest of the platform -----------------------------------------
   // Opens a local page inside the base folder or an http(s) address.
   virtual bool OpenAddress(const std::string& address) { return false; }
-  // Lets one queued event through during long loops.
-  virtual void PumpOneEvent() {}
+  // Lets one queued event through during long loops. True when something
+  // ran that may have changed the game (an event handled, idle work done);
+  // false when nothing did, so a loop may keep what it worked out.
+  virtual bool PumpOneEvent() { return false; }
 
   // --- equipment reference pages (equipment database) ---------------------
   // Whether the Vehicle Specs viewer exists; the builder has none.

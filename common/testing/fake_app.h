@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -102,7 +103,12 @@ class FakeApp : public AppServices {
   void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override {
     syncSentTo.push_back({type, payload, player});
   }
-  void PumpOneEvent() override { ++pumpedEvents; }
+  // Counts the event; `onPump`, when set, is what the event does and tells
+  // whether anything ran.
+  bool PumpOneEvent() override {
+    ++pumpedEvents;
+    return onPump ? onPump() : true;
+  }
   FireMissionLink* GetFireMissionLink() override { return fireMissionLink; }
   std::string GetForceSymbolName(int side, int kind) override {
     if (side < 0 || side > 2) return std::string();
@@ -186,6 +192,7 @@ class FakeApp : public AppServices {
   };
   std::vector<AddressedPayload> syncSentTo;
   int pumpedEvents = 0;
+  std::function<bool()> onPump;
   FireMissionLink* fireMissionLink = nullptr;
   // The vehicle symbol of each side's force colour rule; empty: no rule.
   std::string forceVehicleSymbol[3];

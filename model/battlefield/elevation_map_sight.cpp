@@ -81,6 +81,9 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
   const float dy = (y2 - y1) * 10.0f;
   *bearing = std::atan2(dx, dy);
   const float distance = std::sqrt(dx * dx + dy * dy);
+  // An end at no real place (a position that is not a finite number) has no
+  // line to walk: its samples would never end.
+  if (!std::isfinite(distance)) return 0;
   const int dh = top - eye;
   const AboveTargetAngle aboveTarget(dh, distance);
   const float sinB = std::sin(*bearing);

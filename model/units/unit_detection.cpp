@@ -1,6 +1,9 @@
 // Detection: which units of the other sides each unit sees in one pass.
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "common/app_services.h"
@@ -45,11 +48,12 @@ float CUnit::GetApparentDistance(CUnit* target, CQorDatabase* db, qor::UnitsComp
   if (!target) return 0.0f;
   const float d = distance;
   const int targetBits = target->GetCapabilityBits();
+  const bool targetHalted = target->IsHaltedAtNode();
   float size = 0.0f;
   if (db && targetVehicle) size = target->GetTargetVolume(targetVehicle, db, units) * 0.021551723f;
   if (targetBits & qor::vcap::kDismount) {
     size = size * size;
-    if (target->IsHaltedAtNode()) size = size * size;
+    if (targetHalted) size = size * size;
   }
   float r = d;
   if (light < 1.0f) r = d + d * 0.15f / light;
@@ -64,7 +68,7 @@ float CUnit::GetApparentDistance(CUnit* target, CQorDatabase* db, qor::UnitsComp
     r += d / (100.0f / (c * (m_moppDegradation * c * 0.01f)));
   }
   r = r / ((size - 1.0f) * 0.8333333f + 1.0f);
-  if (!target->IsHaltedAtNode()) r -= 0.25f * d;
+  if (!targetHalted) r -= 0.25f * d;
   if (target->m_lastTargetUnit != -99) r -= 0.25f * d;
   // A sight factor of 0 or less would divide by nothing: nothing is seen.
   const float sight = GetSightFactor(observerVehicle);
@@ -209,6 +213,118 @@ float SkipBeyond(float reach, float leastPerDistance) {
   return reach / leastPerDistance * 1.001f + 1.0f;
 }
 
+// The targets of one pass by square cells of the map, so that an observer
+// visits only the cells its reach touches. Targets that no distance lets
+// be skipped (nothing bounds their apparent distance, or their position is
+// not a number) are kept apart and visited by every observer.
+class TargetGrid {
+ public:
+  void Build(CUnitArray& targets, int count, CQorDatabase* db, qor::UnitsComponent* units) {
+    m_least.assign(static_cast<size_t>(count), 0.0f);
+    m_always.clear();
+    m_leastBound = INFINITY;
+    bool any = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int j = 0; j < count; ++j) {
+      CUnit* target = targets.GetAt(j);
+      if (!target) continue;
+      const float least = LeastApparentPerDistance(*target, db, units);
+      m_least[static_cast<size_t>(j)] = least;
+      if (!(least > 0.0f) || !std::isfinite(target->m_x) || !std::isfinite(target->m_y)) continue;
+      m_leastBound = std::min(m_leastBound, least);
+      if (!any) {
+        minX = maxX = target->m_x;
+        minY = maxY = target->m_y;
+        any = true;
+      }
+      minX = std::min(minX, target->m_x);
+      maxX = std::max(maxX, target->m_x);
+      minY = std::min(minY, target->m_y);
+      maxY = std::max(maxY, target->m_y);
+    }
+    // About two targets a cell, at most 64 cells a side.
+    const double cellsWanted = std::max(1.0, static_cast<double>(count) / 2.0);
+    const double extentX = std::max(1.0, static_cast<double>(maxX) - minX);
+    const double extentY = std::max(1.0, static_cast<double>(maxY) - minY);
+    m_cell = std::max(std::sqrt(extentX * extentY / cellsWanted), std::max(extentX, extentY) / 64.0);
+    m_originX = minX;
+    m_originY = minY;
+    m_columns = any ? static_cast<int>(extentX / m_cell) + 1 : 0;
+    m_rows = any ? static_cast<int>(extentY / m_cell) + 1 : 0;
+    // Counting sort of the targets by cell, each cell in index order.
+    std::vector<int> cellOf(static_cast<size_t>(count), -1);
+    m_start.assign(static_cast<size_t>(m_columns) * m_rows + 1, 0);
+    for (int j = 0; j < count; ++j) {
+      CUnit* target = targets.GetAt(j);
+      if (!target) continue;
+      const float least = m_least[static_cast<size_t>(j)];
+      if (!(least > 0.0f) || !std::isfinite(target->m_x) || !std::isfinite(target->m_y)) {
+        m_always.push_back(j);
+        continue;
+      }
+      const int cell = Row(target->m_y) * m_columns + Column(target->m_x);
+      cellOf[static_cast<size_t>(j)] = cell;
+      ++m_start[static_cast<size_t>(cell) + 1];
+    }
+    for (size_t c = 1; c < m_start.size(); ++c) m_start[c] += m_start[c - 1];
+    m_members.assign(static_cast<size_t>(m_start.back()), 0);
+    std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+    for (int j = 0; j < count; ++j) {
+      const int cell = cellOf[static_cast<size_t>(j)];
+      if (cell >= 0) m_members[static_cast<size_t>(fill[static_cast<size_t>(cell)]++)] = j;
+    }
+  }
+
+  float Least(int j) const { return m_least[static_cast<size_t>(j)]; }
+
+  // Calls `visit` in index order with every target an observer at (x, y)
+  // with this reach may take for a candidate, and perhaps a few more.
+  template <class Visit>
+  void ForNear(float x, float y, float reach, Visit&& visit) {
+    m_marks.assign((m_least.size() + 63) / 64, 0);
+    auto mark = [&](int j) { m_marks[static_cast<size_t>(j) / 64] |= uint64_t{1} << (j % 64); };
+    for (int j : m_always) mark(j);
+    if (m_columns > 0) {
+      // Beyond this no target of the grid can be a candidate; the grid's
+      // own margin covers the rounding of the distances.
+      const double radius = static_cast<double>(SkipBeyond(reach, m_leastBound)) * 1.01 + 2.0;
+      const int c0 = Column(x - radius), c1 = Column(x + radius);
+      const int r0 = Row(y - radius), r1 = Row(y + radius);
+      for (int r = r0; r <= r1; ++r) {
+        const size_t first = static_cast<size_t>(r) * m_columns;
+        for (int k = m_start[first + c0]; k < m_start[first + c1 + 1]; ++k)
+          mark(m_members[static_cast<size_t>(k)]);
+      }
+    }
+    for (size_t w = 0; w < m_marks.size(); ++w) {
+      for (uint64_t bits = m_marks[w]; bits != 0; bits &= bits - 1) {
+        visit(static_cast<int>(w * 64) + std::countr_zero(bits));
+      }
+    }
+  }
+
+ private:
+  int Column(double x) const { return Clamp((x - m_originX) / m_cell, m_columns); }
+  int Row(double y) const { return Clamp((y - m_originY) / m_cell, m_rows); }
+  static int Clamp(double v, int n) {
+    if (!(v > 0.0)) return 0;
+    if (v >= n - 1) return n - 1;
+    return static_cast<int>(v);
+  }
+
+  std::vector<float> m_least;  // per target index
+  std::vector<int> m_always;
+  std::vector<int> m_start;       // per cell, row by row, where its members start
+  std::vector<int> m_members;     // target indexes, cell by cell
+  std::vector<uint64_t> m_marks;  // the targets an observer visits
+  float m_leastBound = INFINITY;
+  double m_cell = 1.0;
+  double m_originX = 0.0;
+  double m_originY = 0.0;
+  int m_columns = 0;
+  int m_rows = 0;
+};
+
 }  // namespace
 
 void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRefArray* sideSightings,
@@ -216,40 +332,40 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
                              const CSmokeArray* smoke, int targetSide, bool cull) {
   if (!targets) return;
   const int observers = GetSize();
-  // Per target, read again whenever commands may have run between observers.
-  std::vector<float> least;
+  // Built again whenever commands may have run between observers.
+  TargetGrid grid;
   bool stale = true;
   for (int i = 0; i < observers; ++i) {
     // Commands handled between observers may have removed units.
     CUnit* observer = GetAt(i);
     if (!observer) continue;
     const int count = targets->GetSize();
-    if (cull && stale) {
-      least.assign(static_cast<size_t>(count), 0.0f);
-      for (int j = 0; j < count; ++j) {
-        if (CUnit* target = targets->GetAt(j))
-          least[static_cast<size_t>(j)] = LeastApparentPerDistance(*target, db, units);
-      }
+    const float reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
+    const bool skipFar = reach != INFINITY && std::isfinite(observer->m_x) && std::isfinite(observer->m_y);
+    if (skipFar && stale) {
+      grid.Build(*targets, count, db, units);
       stale = false;
     }
-    const float reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
-    for (int j = 0; j < count && j < targets->GetSize(); ++j) {
+    auto look = [&](int j) {
+      if (j >= targets->GetSize()) return;
       CUnit* target = targets->GetAt(j);
-      if (!target) continue;
-      if (cull) {
-        const float beyond = SkipBeyond(reach, least[static_cast<size_t>(j)]);
-        if (std::hypot(target->m_x - observer->m_x, target->m_y - observer->m_y) > beyond) continue;
+      if (!target) return;
+      if (skipFar) {
+        const float beyond = SkipBeyond(reach, grid.Least(j));
+        if (std::hypot(target->m_x - observer->m_x, target->m_y - observer->m_y) > beyond) return;
       }
       observer->Observe(target, map, db, units, smoke, light, j, targetArrayIndex, targetSide);
+    };
+    if (skipFar) {
+      grid.ForNear(observer->m_x, observer->m_y, reach, look);
+    } else {
+      for (int j = 0; j < count; ++j) look(j);
     }
     if (sideSightings) {
       for (const auto& ref : *observer->m_detections) {
         if (ref && ref->m_side == targetSide) sideSightings->InsertByRange(*ref);
       }
     }
-    if (qor::App().IsClockRunning()) {
-      qor::App().PumpOneEvent();
-      stale = true;
-    }
+    if (qor::App().IsClockRunning() && qor::App().PumpOneEvent()) stale = true;
   }
 }

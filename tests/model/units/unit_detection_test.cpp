@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "model/battlefield/smoke.h"
 #include "model/equipment/vehicle_weapon.h"
 #include "model/units/unit_array.h"
@@ -207,13 +210,19 @@ struct SceneResult {
   int pumped = 0;
 };
 
-// Two sides of 30 units at random on the map, every kind of posture and
-// size, some with radars, passed with or without culling.
-SceneResult RunRandomScene(uint32_t seed, float light, bool cull) {
+// Where the units of a scene stand: unit i of a side, drawn at random.
+using Placement = std::function<void(int side, int i, qor::Random& random, float* x, float* y)>;
+
+// Commands run between observers: none, or one that moves a unit of each
+// side somewhere else each time.
+enum class Pump { Quiet, MovesUnits };
+
+// Two sides of 30 units, every kind of posture and size, some with radars,
+// some destroyed, placed as the layout says, passed with or without culling.
+SceneResult RunScene(const Placement& place, uint32_t seed, float light, bool cull, Pump pump) {
   CombatScene scene;
   scene.db->GetVehicle(1)->m_viewRange = 25;
   qor::Random random(seed);
-  auto uniform = [&](float hi) { return random.Rand() / 32767.0f * hi; };
   SceneResult result;
   CUnitArray sides[2];
   for (int side = 0; side < 2; ++side) {
@@ -221,18 +230,29 @@ SceneResult RunRandomScene(uint32_t seed, float light, bool cull) {
       const int vehicle = random.Rand() % 2;
       auto u = std::make_unique<CUnit>(scene.db, vehicle);
       u->SetSide(side);
-      u->m_x = uniform(200.0f);
-      u->m_y = uniform(100.0f);
+      place(side, i, random, &u->m_x, &u->m_y);
       u->m_path->ResetToPoint(u->m_x, u->m_y, false);
       u->m_stopped = random.Rand() % 3 != 0;
       if (random.Rand() % 5 == 0) u->m_lastTargetUnit = 1;
       if (random.Rand() % 7 == 0) u->m_sprint = 1;
       if (random.Rand() % 9 == 0) u->m_defilade = 1;
+      if (random.Rand() % 13 == 0) u->m_destroyed = 1;
       if (random.Rand() % 6 == 0) u->m_capabilities->Add(std::make_unique<ListeningRadar>(&result.radar));
       sides[side].Add(std::move(u));
     }
   }
   scene.fixture.app.SetClockRunning(true);
+  qor::Random moves(seed + 100);
+  scene.fixture.app.onPump = [&] {
+    if (pump == Pump::Quiet) return false;
+    for (CUnitArray& units : sides) {
+      CUnit* u = units.GetAt(moves.Rand() % units.GetSize());
+      u->m_x = moves.Rand() % 300 - 50.0f;
+      u->m_y = moves.Rand() % 200 - 50.0f;
+      u->m_stopped = moves.Rand() % 2;
+    }
+    return true;
+  };
   CUnitRefArray sightings[2];
   for (int side = 0; side < 2; ++side) {
     sides[side].ClearDetections();
@@ -253,22 +273,85 @@ SceneResult RunRandomScene(uint32_t seed, float light, bool cull) {
   }
   for (const auto& r : scene.document.reports) result.reports.push_back(r->m_text);
   result.pumped = scene.fixture.app.pumpedEvents;
+  scene.fixture.app.onPump = nullptr;
   return result;
 }
 
-TEST(DetectionCulling, RandomScenesGiveTheSameResults) {
+float Uniform(qor::Random& random, float lo, float hi) { return lo + random.Rand() / 32767.0f * (hi - lo); }
+
+struct Layout {
+  const char* name;
+  Placement place;
+};
+
+// Layouts that put the target grid's edges to the test: units over the map,
+// in two facing bands, in a few tight clusters, on one line, all on one
+// point, off the map, two groups far apart, and some at positions that are
+// not numbers.
+const std::vector<Layout>& Layouts() {
+  static const std::vector<Layout> layouts = {
+      {"scattered",
+       [](int, int, qor::Random& r, float* x, float* y) {
+         *x = Uniform(r, 0, 200);
+         *y = Uniform(r, 0, 100);
+       }},
+      {"facing bands",
+       [](int side, int, qor::Random& r, float* x, float* y) {
+         *x = Uniform(r, 0, 200);
+         *y = side == 0 ? Uniform(r, 0, 15) : Uniform(r, 60, 75);
+       }},
+      {"clusters",
+       [](int, int i, qor::Random& r, float* x, float* y) {
+         *x = 20.0f + 70.0f * (i % 3) + Uniform(r, 0, 2);
+         *y = 30.0f + 40.0f * (i % 2) + Uniform(r, 0, 2);
+       }},
+      {"one line",
+       [](int, int, qor::Random& r, float* x, float* y) {
+         *x = 50.0f;
+         *y = Uniform(r, 0, 100);
+       }},
+      {"one point",
+       [](int, int, qor::Random&, float* x, float* y) {
+         *x = 80.0f;
+         *y = 40.0f;
+       }},
+      {"off the map",
+       [](int, int, qor::Random& r, float* x, float* y) {
+         *x = Uniform(r, -400, 600);
+         *y = Uniform(r, -300, 400);
+       }},
+      {"far apart",
+       [](int side, int, qor::Random& r, float* x, float* y) {
+         *x = Uniform(r, 0, 100) + (side == 0 ? 0.0f : 1e6f);
+         *y = Uniform(r, 0, 100);
+       }},
+      {"not a number",
+       [](int, int i, qor::Random& r, float* x, float* y) {
+         *x = i % 7 == 0 ? std::nanf("") : Uniform(r, 0, 200);
+         *y = i % 11 == 0 ? INFINITY : Uniform(r, 0, 100);
+       }},
+  };
+  return layouts;
+}
+
+TEST(DetectionCulling, LayoutsGiveTheSameResultsCulledOrNot) {
   int seen = 0;
-  for (uint32_t seed : {1u, 2u, 3u}) {
-    for (float light : {1.0f, 0.5f, 0.1f}) {
-      SCOPED_TRACE(testing::Message() << seed << " " << light);
-      const SceneResult naive = RunRandomScene(seed, light, false);
-      const SceneResult culled = RunRandomScene(seed, light, true);
-      EXPECT_EQ(naive.lists, culled.lists);
-      EXPECT_EQ(naive.reports, culled.reports);
-      EXPECT_EQ(naive.radar, culled.radar);
-      EXPECT_EQ(naive.pumped, 60);
-      EXPECT_EQ(culled.pumped, 60);
-      seen += static_cast<int>(naive.reports.size());
+  for (const Layout& layout : Layouts()) {
+    for (Pump pump : {Pump::Quiet, Pump::MovesUnits}) {
+      for (uint32_t seed : {1u, 2u, 3u}) {
+        for (float light : {1.0f, 0.5f, 0.1f}) {
+          SCOPED_TRACE(testing::Message() << layout.name << " pump " << static_cast<int>(pump) << " seed "
+                                          << seed << " light " << light);
+          const SceneResult naive = RunScene(layout.place, seed, light, false, pump);
+          const SceneResult culled = RunScene(layout.place, seed, light, true, pump);
+          EXPECT_EQ(naive.lists, culled.lists);
+          EXPECT_EQ(naive.reports, culled.reports);
+          EXPECT_EQ(naive.radar, culled.radar);
+          EXPECT_EQ(naive.pumped, 60);
+          EXPECT_EQ(culled.pumped, 60);
+          seen += static_cast<int>(naive.reports.size());
+        }
+      }
     }
   }
   EXPECT_GT(seen, 0) << "the scenes hold sightings";
