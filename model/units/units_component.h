@@ -193,6 +193,26 @@ class UnitsComponent {
   virtual void GetUnitsCentreInArea(const CRect& rect, int bosFilter, CHierarchyPlatoon* node,
                                     CQorDatabase* db, float* x, float* y) = 0;
 
+  // --- counts of the victory and area conditions ----------------------------
+  // The side's units (friendly list; every plan of the side otherwise) that
+  // are neither destroyed nor locked invisible; mounted units count. 0 for
+  // a side not loaded.
+  virtual int CountLiveUnits(int side) = 0;
+  // The side's units that are not unavailable and whose position, each
+  // coordinate rounded, lies inside the ellipse inscribed in the box (its
+  // corners in any order).
+  virtual int CountUnitsInRegion(int side, const CRect& box) = 0;
+  // The same against the box itself, normalised first; its left and top
+  // edges are inside, its right and bottom edges outside.
+  virtual int CountUnitsInRect(int side, const CRect& box) = 0;
+  // The distinct units in the side's contact lists that resolve, are
+  // available and lie inside the area (the ellipse inscribed in the box when
+  // `elliptic`, else the box) and, with `bosFilter` above 0, whose vehicles
+  // share a BOS bit with it (`markedFilter` as the contact lists' marked
+  // test). 0 for a side other than 0, 1 or 2.
+  virtual int CountContactsInArea(const CRect& box, bool elliptic, int bosFilter, int markedFilter,
+                                  CQorDatabase* db, CQorGameMap* map, int side) = 0;
+
   // --- mount and dismount orders ---------------------------------------------
   // Boards a cargo unit (or each unit of `cargoList`, in order) onto a
   // carrier (or onto the carriers of `carrierList` in turn, with

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/geometry.h"
 #include "common/testing/fake_app.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/equipment/qor_database.h"
@@ -380,6 +381,42 @@ class FakeUnits : public UnitsComponent {
     return 1;
   }
   std::vector<Boarding> boardings;
+
+  // Counts of the conditions, from the units held: live ones, and those in
+  // play inside an ellipse or a box by their rounded positions.
+  int CountLiveUnits(int side) override {
+    int n = 0;
+    for (const auto& [key, unit] : units) {
+      if (std::get<2>(key) == side && !unit->m_destroyed && !unit->m_lockedInvisible) ++n;
+    }
+    return n;
+  }
+  int CountUnitsInRegion(int side, const CRect& box) override { return CountInside(side, box, true); }
+  int CountUnitsInRect(int side, const CRect& box) override { return CountInside(side, box, false); }
+  int CountInside(int side, const CRect& box, bool ellipse) const {
+    const CRect r{std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
+                  std::max(box.top, box.bottom)};
+    int n = 0;
+    for (const auto& [key, unit] : units) {
+      if (std::get<2>(key) != side || unit->IsUnavailable(0)) continue;
+      const int x = Round(unit->m_x);
+      const int y = Round(unit->m_y);
+      if (ellipse ? EllipseContains(r, x, y) : RectContains(r, x, y)) ++n;
+    }
+    return n;
+  }
+  // Contacts in an area: the scripted count, each question recorded as
+  // "l,t,r,b e<elliptic> f<filter> s<side>".
+  int CountContactsInArea(const CRect& box, bool elliptic, int bosFilter, int, CQorDatabase*, CQorGameMap*,
+                          int side) override {
+    contactAreasAsked.push_back(std::to_string(box.left) + "," + std::to_string(box.top) + "," +
+                                std::to_string(box.right) + "," + std::to_string(box.bottom) + " e" +
+                                std::to_string(elliptic ? 1 : 0) + " f" + std::to_string(bosFilter) + " s" +
+                                std::to_string(side));
+    return contactsInArea;
+  }
+  int contactsInArea = 0;
+  std::vector<std::string> contactAreasAsked;
 };
 
 inline CHierarchyElement* FakeUnits::FindHierarchyEntry(int unitIndex, int arrayIndex, int side) {
