@@ -45,7 +45,7 @@ constexpr int kNeutralNumbers = 0x200000;
 // Result flags of TestTimed, never type codes.
 constexpr int kTimedDelete = 0x400000;
 constexpr int kTimedReport = 0x800000;
-} // namespace condition_type
+}  // namespace condition_type
 
 // What a condition is for.
 constexpr int kVictoryUsage = 2;
@@ -65,7 +65,7 @@ constexpr int kCompletedMove = 0x200;
 constexpr int kBlockedByTerrain = 0x400;
 constexpr int kBlockedByObstacles = 0x800;
 constexpr int kCompletedSubordinates = 0x1000;
-} // namespace unit_event
+}  // namespace unit_event
 
 // Relations of the comparing order conditions.
 namespace compare {
@@ -73,11 +73,12 @@ constexpr int kLess = 0x1;
 constexpr int kEqual = 0x2;
 constexpr int kGreater = 0x4;
 constexpr int kNotEqual = 0x8;
-} // namespace compare
+}  // namespace compare
 
 // Whether a value stands in one of the relations the flags select to the
 // threshold; flags 0 never hold.
-template <class T> bool ComparesByFlags(int flags, T value, T threshold) {
+template <class T>
+bool ComparesByFlags(int flags, T value, T threshold) {
   return ((flags & compare::kLess) && value < threshold) ||
          ((flags & compare::kGreater) && value > threshold) ||
          ((flags & compare::kEqual) && value == threshold) ||
@@ -88,7 +89,7 @@ template <class T> bool ComparesByFlags(int flags, T value, T threshold) {
 // document's six starting-force values (passed through, read by none) and
 // the elapsed game time.
 struct VictoryContext {
-  UnitsComponent *units = nullptr;
+  UnitsComponent* units = nullptr;
   int startingForces[6] = {0, 0, 0, 0, 0, 0};
   CTimeSpan elapsed;
 };
@@ -97,8 +98,7 @@ struct VictoryContext {
 // is given: "center ", "right flank ", "left flank " joined by "or ", then
 // "support force ", "breach force ", "assault force ", "indirect fire ",
 // "reserve " joined the same way.
-std::string DescribeForceSelection(int forceSelection,
-                                   const std::string &hierarchyName);
+std::string DescribeForceSelection(int forceSelection, const std::string& hierarchyName);
 
 // Whether this player, in a multiplayer session, commands the enemy side:
 // the victory texts are then told from the other side.
@@ -108,7 +108,25 @@ bool IsVictoryTextSwapped();
 // the month as "JAN".."DEC", then the two-digit year (UTC).
 std::string FormatConditionTimeGroup(CTime t);
 
-} // namespace qor
+// --- what the order conditions share -----------------------------------------
+
+// The order recipients these values select (SelectOrderRecipients), as a new
+// selection the condition owns; null when nothing is selected. `divide` is
+// used only when it is a divide-force datum.
+std::unique_ptr<CHierarchyArray> SelectConditionForce(CUOrdAIOrderData* divide, CHierarchyPlatoon* platoon,
+                                                      const OrderServices& services, int forceSelection,
+                                                      int filter, const std::string& hierarchyName, int side);
+// The force an order text names: the described selection, else the
+// platoon's name, else empty.
+std::string ConditionForceText(int forceSelection, const std::string& hierarchyName,
+                               const CHierarchyPlatoon* platoon);
+// The relation of the comparison flags to the threshold as the counting
+// texts write it, with its trailing blank: "3 or less ", "less than 3 ",
+// "3 or more ", "more than 3 ", "any ammount other than 3 "; empty for
+// equality alone or no flag.
+std::string CountRelationText(int flags, int threshold);
+
+}  // namespace qor
 
 // A question about the battle that victory events and orders ask: is it met,
 // can it no longer be met, and what does it say about itself. Conditions
@@ -116,7 +134,7 @@ std::string FormatConditionTimeGroup(CTime t);
 // CCondition read from a file is kept: never met, never impossible, silent.
 class CCondition : public CObject {
   QOR_DECLARE_SERIAL(CCondition)
-public:
+ public:
   CCondition() = default;
   ~CCondition() override;
 
@@ -126,35 +144,29 @@ public:
   virtual std::unique_ptr<CCondition> Clone() const;
 
   // The delete-when-met flag first, as every condition class stores it.
-  void Serialize(CArchive &ar) override;
+  void Serialize(CArchive& ar) override;
 
   // --- order side ---------------------------------------------------------
   // Lets the condition get ready for the order that holds it; always 1.
-  virtual int PrepareForOrder(CUOrdAIOrderDataArray *data,
-                              CConditionArray *list, CHierarchyPlatoon *platoon,
-                              const qor::OrderServices &services);
+  virtual int PrepareForOrder(CUOrdAIOrderDataArray* data, CConditionArray* list, CHierarchyPlatoon* platoon,
+                              const qor::OrderServices& services);
   // Whether the condition is met for the order run by the platoon. The base
   // resolves the data references and answers 0.
-  virtual int IsMetForOrder(CUOrdAIOrderDataArray *data, CConditionArray *list,
-                            CHierarchyPlatoon *platoon,
-                            const qor::OrderServices &services);
+  virtual int IsMetForOrder(CUOrdAIOrderDataArray* data, CConditionArray* list, CHierarchyPlatoon* platoon,
+                            const qor::OrderServices& services);
   // One line without line end saying what the condition asks.
-  virtual std::string GetOrderText(CHierarchyPlatoon *platoon,
-                                   const qor::OrderServices &services) const;
+  virtual std::string GetOrderText(CHierarchyPlatoon* platoon, const qor::OrderServices& services) const;
   // Takes what the condition needs from one referenced datum; 1.
-  virtual int ApplyDataReference(CUOrdAIOrderData *datum,
-                                 CUOrdAIOrderDataArray *data,
-                                 CHierarchyPlatoon *platoon,
-                                 const qor::OrderServices &services);
+  virtual int ApplyDataReference(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data,
+                                 CHierarchyPlatoon* platoon, const qor::OrderServices& services);
 
   // --- victory side -------------------------------------------------------
   // The briefing line; `lossEvent` 1 for a condition of the loss event.
   virtual std::string GetBriefingText(int lossEvent, CTime baseTime) const;
   // The timed step's result word; no class overrides it.
   virtual int TestTimed(CTimeSpan elapsed, int value);
-  virtual int IsMet(const qor::VictoryContext &context);
-  virtual std::string GetStatusText(const qor::VictoryContext &context,
-                                    CTime baseTime, int lossEvent) const;
+  virtual int IsMet(const qor::VictoryContext& context);
+  virtual std::string GetStatusText(const qor::VictoryContext& context, CTime baseTime, int lossEvent) const;
 
   // One bit naming the condition's kind; 0 for none.
   virtual int GetTypeCode() const { return 0; }
@@ -164,38 +176,31 @@ public:
   // A unit event reported by a platoon; true when the condition is satisfied
   // by it. Only the call-back family listens; every other condition answers
   // true.
-  virtual int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex,
-                          int side, qor::UnitsComponent *units, int value1,
-                          int value2);
+  virtual int OnUnitEvent(int eventBits, int unitIndex, int unitArrayIndex, int side,
+                          qor::UnitsComponent* units, int value1, int value2);
 
   // Whether the condition can no longer be met; when it cannot and `text`
   // is given, its impossible text is appended to it.
-  virtual int IsImpossible(const qor::VictoryContext &context, int value,
-                           std::string *text);
-  virtual std::string GetImpossibleText(const qor::VictoryContext &context,
-                                        int value) const;
+  virtual int IsImpossible(const qor::VictoryContext& context, int value, std::string* text);
+  virtual std::string GetImpossibleText(const qor::VictoryContext& context, int value) const;
   virtual std::string GetName() const { return {}; }
 
-  int m_deleteWhenMet =
-      0; // one-shot: removed from its list once met for an order
+  int m_deleteWhenMet = 0;  // one-shot: removed from its list once met for an order
 
-protected:
-  CCondition(const CCondition &) = default;
+ protected:
+  CCondition(const CCondition&) = default;
   // The names of the AI order data this condition refers to; null for a
   // class that keeps none.
-  virtual std::vector<std::string> *DataReferenceNames() { return nullptr; }
+  virtual std::vector<std::string>* DataReferenceNames() { return nullptr; }
   // Hands every set datum the names refer to to ApplyDataReference; the
   // classes that refer to data are chosen by type code.
-  void ResolveDataReferences(CUOrdAIOrderDataArray *data,
-                             CHierarchyPlatoon *platoon,
-                             const qor::OrderServices &services);
+  void ResolveDataReferences(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
+                             const qor::OrderServices& services);
 };
 
 // The fields and copy operation each condition class declares alike.
-#define QOR_CONDITION_CLASS(cls)                                               \
-  QOR_DECLARE_SERIAL(cls)                                                      \
-                                                                               \
-public:                                                                        \
-  std::unique_ptr<CCondition> Clone() const override {                         \
-    return std::unique_ptr<CCondition>(new cls(*this));                        \
-  }
+#define QOR_CONDITION_CLASS(cls) \
+  QOR_DECLARE_SERIAL(cls)        \
+                                 \
+ public:                         \
+  std::unique_ptr<CCondition> Clone() const override { return std::unique_ptr<CCondition>(new cls(*this)); }
