@@ -283,7 +283,7 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual void ResetOrdersAndPath();
   // A conditional start of the key (none for a negative key or when the
   // earliest one already has it).
-  void AddConditionalStart(int key);
+  void AddConditionalStart(int key, qor::UnitsComponent* units);
   void RemoveConditionalStarts(int key);
   // Moves the path to the leader (kept on the map), then re-issues it when
   // its first leg turned or the formation is an area, else starts the AI

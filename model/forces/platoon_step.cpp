@@ -410,12 +410,12 @@ void CHierarchyPlatoon::ResetOrdersAndPath() {
   ForEachElement([](CHierarchyElement& e, int) { e.m_mounted = 0; });
 }
 
-void CHierarchyPlatoon::AddConditionalStart(int key) {
-  if (key < 0) return;
+void CHierarchyPlatoon::AddConditionalStart(int key, qor::UnitsComponent* units) {
+  if (key < 0 || !units) return;
   int earliest = 0;
   m_orders->FindEarliestConditionalStart(&earliest);
   if (earliest == key) return;
-  m_orders->Add(std::make_unique<CUOrdConditionalStart>(key, GetFormationOrder() ? 1 : 0));
+  m_orders->Add(std::make_unique<CUOrdConditionalStart>(key, GetFormationOrder() ? 1 : 0, this, units));
 }
 
 void CHierarchyPlatoon::RemoveConditionalStarts(int key) { m_orders->RemoveConditionalStarts(key); }

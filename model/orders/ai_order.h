@@ -201,6 +201,9 @@ class CUOrdConditionalStart : public CUnitOrder {
  public:
   CUOrdConditionalStart() = default;
   CUOrdConditionalStart(int key, int formation) : m_formation(formation), m_key(key) {}
+  // Waits for every present unit of the platoon to stop at the end of its
+  // current leg.
+  CUOrdConditionalStart(int key, int formation, CHierarchyPlatoon* platoon, qor::UnitsComponent* units);
   CUOrdConditionalStart(const CUOrdConditionalStart& src) = default;
   ~CUOrdConditionalStart() override;
 

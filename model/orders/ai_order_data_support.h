@@ -50,8 +50,18 @@ void ForEachNode(const CHierarchyPlatoon& node, F&& f) {
 // Units of the whole tree whose vehicles match the BOS mask (0: all) and
 // that are in play.
 int CountForceUnits(const CHierarchyPlatoon& node, int mask, const OrderServices& services);
-// The centre and facing of the AI help map's support-by-fire object of that
-// name; false without a help map or such an object.
+// The first non-null entry of a list of named entries whose name is exactly
+// the text; null when none.
+template <class List>
+auto FindNamedEntry(const List& list, const std::string& name) -> decltype(list.GetAt(0)) {
+  for (int i = 0; i < list.GetSize(); ++i) {
+    auto* entry = list.GetAt(i);
+    if (entry && entry->GetName() == name) return entry;
+  }
+  return nullptr;
+}
+// The centre and facing of the AI help map's object of that name when it is
+// a support-by-fire position; false without a help map or such an object.
 bool FindHelpObject(CQorGameMap* map, const std::string& name, float* x, float* y, float* direction);
 // The travel class of the node's units (mover classes by their counts).
 int TravelClass(const CHierarchyPlatoon& node, const OrderServices& services);

@@ -47,16 +47,13 @@ namespace qor::data {
 bool FindHelpObject(CQorGameMap* map, const std::string& name, float* x, float* y, float* direction) {
   CAITerrainArray* help = map ? map->GetAIHelpMap() : nullptr;
   if (!help || name.empty()) return false;
-  for (int i = 0; i < help->GetSize(); ++i) {
-    // Only support-by-fire objects are assigned to platoons by name.
-    auto* sbf = dynamic_cast<CAITerrainSBF*>(help->GetAt(i));
-    if (!sbf || sbf->GetName() != name) continue;
-    *x = sbf->m_centreX;
-    *y = sbf->m_centreY;
-    if (direction) *direction = sbf->m_facing;
-    return true;
-  }
-  return false;
+  // Only support-by-fire objects are assigned to platoons by name.
+  auto* sbf = dynamic_cast<CAITerrainSBF*>(FindNamedEntry(*help, name));
+  if (!sbf) return false;
+  *x = sbf->m_centreX;
+  *y = sbf->m_centreY;
+  if (direction) *direction = sbf->m_facing;
+  return true;
 }
 
 }  // namespace qor::data

@@ -4,6 +4,7 @@
 #include "model/orders/ai_order.h"
 #include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/order_factory.h"
+#include "model/scenario/condition_callback.h"
 #include "model/units/units_component.h"
 
 QOR_IMPLEMENT_SERIAL(CUOrdAIOrderPhase, CUnitOrder, 1)
@@ -193,6 +194,17 @@ int CUOrdAIHierarchyOrder::Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon*
 }
 
 // --- conditional start -------------------------------------------------------
+
+CUOrdConditionalStart::CUOrdConditionalStart(int key, int formation, CHierarchyPlatoon* platoon,
+                                             qor::UnitsComponent* units)
+    : m_formation(formation), m_key(key) {
+  auto wait = std::make_unique<CConditionCallBack>();
+  wait->m_filter = qor::kNotSet;  // every present unit, without the database
+  wait->m_eventMask = qor::unit_event::kStoppedAtLegEnd;
+  wait->m_percentage = 100;
+  wait->RegisterUnits(platoon, units, nullptr);
+  Conditions().Add(std::move(wait));
+}
 
 CUOrdConditionalStart::~CUOrdConditionalStart() = default;
 

@@ -296,5 +296,5 @@ void CUOrdCompanyFormation::PlaceSubPlatoons(float x, float y, float heading, qo
     }
     sub->m_orders->RemoveConditionalStarts(qor::kNotSet);
   }
-  StopOrAwaitStarts(company);
+  StopOrAwaitStarts(company, services.units);
 }

@@ -246,7 +246,7 @@ class CUOrdPlatoonFormation : public CUnitOrder {
  protected:
   // After its units were sent off the node waits for its conditional starts
   // while its path leads on from an open first node, else it stops there.
-  static void StopOrAwaitStarts(CHierarchyPlatoon* node);
+  static void StopOrAwaitStarts(CHierarchyPlatoon* node, qor::UnitsComponent* units);
   // The heading given, else the node's, else north.
   static float HeadingFor(const CHierarchyPlatoon* node, float heading, qor::UnitsComponent* units);
   // March speed on, sprint off, and do not emplace on unless the node stops.

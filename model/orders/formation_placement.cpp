@@ -98,12 +98,12 @@ void RefineUnitPath(CUnit* unit, CHierarchyPlatoon* platoon, const qor::OrderSer
 
 }  // namespace
 
-void CUOrdPlatoonFormation::StopOrAwaitStarts(CHierarchyPlatoon* node) {
+void CUOrdPlatoonFormation::StopOrAwaitStarts(CHierarchyPlatoon* node, qor::UnitsComponent* units) {
   CNodeArray& path = *node->m_path;
   int want = 1;
   if (path.GetSize() > 1 && !path.GetAt(0)->HasStop()) {
-    if (!qor::App().IsDeploymentPhase()) node->AddConditionalStart(0);
-    node->AddConditionalStart(1);
+    if (!qor::App().IsDeploymentPhase()) node->AddConditionalStart(0, units);
+    node->AddConditionalStart(1, units);
     want = 0;
   } else if (path.GetSize() == 1) {
     StopNode(path.GetAt(0), node->m_side);
@@ -289,7 +289,7 @@ void CUOrdPlatoonFormation::PlaceUnits(float x, float y, float heading, float ce
       unit->Halt(ui, ai, services.db);
     }
   }
-  StopOrAwaitStarts(platoon);
+  StopOrAwaitStarts(platoon, services.units);
 }
 
 int CUOrdPlatoonFormation::PlaceArea(const std::vector<CUnit*>* adminUnits,

@@ -171,9 +171,11 @@ TEST(PlatoonStep, NodeOrdersAndPaths) {
   ASSERT_FALSE(s.p.fake.ordersToPlatoons.empty());
   EXPECT_EQ(s.p.fake.ordersToPlatoons.back().bit, 0x8) << "sprint ends as march speed starts";
 
-  s.p.platoon.AddConditionalStart(-1);
-  s.p.platoon.AddConditionalStart(2);
-  s.p.platoon.AddConditionalStart(2);
+  s.p.platoon.AddConditionalStart(-1, &s.p.fake);
+  s.p.platoon.AddConditionalStart(2, nullptr);
+  EXPECT_EQ(s.p.platoon.m_orders->FindByMask(0x20000), nullptr) << "no start without the units";
+  s.p.platoon.AddConditionalStart(2, &s.p.fake);
+  s.p.platoon.AddConditionalStart(2, &s.p.fake);
   int key = 0;
   s.p.platoon.m_orders->FindEarliestConditionalStart(&key);
   EXPECT_EQ(key, 2);

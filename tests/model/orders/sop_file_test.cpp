@@ -307,7 +307,7 @@ TEST(SopFiles, DamagedFilesFailCleanly) {
   PutU16(condition, 1);
   PutClass(condition, "CUnitOrder");
   PutU16(condition, 1);
-  PutClass(condition, "CConditionCallBack");
+  PutClass(condition, "CConditionNoSuchKind");
   tooMany = good;
   tooMany[0] = 0x00;
   tooMany[1] = 0x40;
