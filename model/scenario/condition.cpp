@@ -43,14 +43,6 @@ bool IsVictoryTextSwapped() {
   return state.multiplayerSession && state.playerCommandsEnemy;
 }
 
-std::string FormatConditionTimeGroup(CTime t) {
-  static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const int month = t.GetMonth();
-  if (month < 1 || month > 12) return {};
-  return t.Format("%d%H%M") + kMonths[month - 1] + t.Format("%y");
-}
-
 std::unique_ptr<CHierarchyArray> SelectConditionForce(CUOrdAIOrderData* divide, CHierarchyPlatoon* platoon,
                                                       const OrderServices& services, int forceSelection,
                                                       int filter, const std::string& hierarchyName,

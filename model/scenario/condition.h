@@ -104,10 +104,6 @@ std::string DescribeForceSelection(int forceSelection, const std::string& hierar
 // the victory texts are then told from the other side.
 bool IsVictoryTextSwapped();
 
-// The date-time group of a game time: day, hour and minute in two digits,
-// the month as "JAN".."DEC", then the two-digit year (UTC).
-std::string FormatConditionTimeGroup(CTime t);
-
 // --- what the order conditions share -----------------------------------------
 
 // The order recipients these values select (SelectOrderRecipients), as a new

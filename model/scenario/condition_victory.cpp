@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/scenario_clock.h"
 #include "model/units/units_component.h"
 
 QOR_IMPLEMENT_SERIAL(CConditionObjectiveEllipse, CCondition, 1)
@@ -324,7 +325,7 @@ int CConditionTimeLimit::IsMet(const qor::VictoryContext& context) {
 }
 
 std::string CConditionTimeLimit::GetBriefingText(int lossEvent, CTime baseTime) const {
-  const std::string t = qor::FormatConditionTimeGroup(baseTime + m_limit);
+  const std::string t = FormatDateTimeGroup(baseTime + m_limit);
   const bool reading = (lossEvent != 0) != IsVictoryTextSwapped();
   return reading ? "Achieve mission objectives no later than " + t + ".\r\n"
                  : "Maintain mission objectives until " + t + ".\r\n";
@@ -332,7 +333,7 @@ std::string CConditionTimeLimit::GetBriefingText(int lossEvent, CTime baseTime) 
 
 std::string CConditionTimeLimit::GetStatusText(const qor::VictoryContext& context, CTime baseTime,
                                                int lossEvent) const {
-  const std::string t = qor::FormatConditionTimeGroup(baseTime + m_limit);
+  const std::string t = FormatDateTimeGroup(baseTime + m_limit);
   const bool reading = (lossEvent != 0) != IsVictoryTextSwapped();
   if (context.elapsed > m_limit) {
     return reading ? "The 'No Later Than' time of " + t +
