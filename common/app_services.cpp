@@ -95,7 +95,7 @@ std::string AppServices::GetSkillLevelName(int side) const {
 
 bool AppServices::IsPlayingEnemy() const {
   return (m_state.multiplayerSetup && m_state.setupSide == 1) ||
-         (m_state.multiplayerSession && (m_state.playingEnemy || m_state.playerCommandsEnemy));
+         (m_state.multiplayerSession && m_state.playerCommandsEnemy);
 }
 
 AppServices& App() {

@@ -145,7 +145,6 @@ struct AppState {
   int firstPassCounter = 0;
   bool displayReady = false;  // the display exists
   // This player's part in a multiplayer game, set by the session.
-  bool playingEnemy = false;                    // commands the scenario's enemy side
   bool sessionServer = false;                   // hosts the session
   bool multiplayerSetup = false;                // the multiplayer set-up mode
   bool enemyTeam = false;                       // on the session's enemy team

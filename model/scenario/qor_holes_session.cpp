@@ -28,7 +28,7 @@ void CQorHoles::MoveToSide(int targetSide, CHoleArray* source, int sourceOwner, 
 }
 
 void CQorHoles::PrepareForSession(CQorGameMap* map) {
-  const bool enemyPlayer = qor::HasApp() && qor::App().State().playingEnemy;
+  const bool enemyPlayer = qor::HasApp() && qor::App().State().playerCommandsEnemy;
   RebuildGlobalMap();
   CGlobalMap* ids = GetGlobalMap();
   for (int side : {0, 1}) {

@@ -40,7 +40,7 @@ void CQorObstacles::MoveToSide(int targetSide, CObstacleArray* source, int sourc
 }
 
 void CQorObstacles::PrepareForSession(CQorGameMap* map) {
-  const bool enemyPlayer = qor::HasApp() && qor::App().State().playingEnemy;
+  const bool enemyPlayer = qor::HasApp() && qor::App().State().playerCommandsEnemy;
   RebuildGlobalMap();
   CGlobalMap* ids = GetGlobalMap();
   // Whichever side is this player's own keeps the friendly kinds; the

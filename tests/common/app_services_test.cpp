@@ -57,7 +57,7 @@ TEST(AppServices, PlayingTheEnemy) {
   }
   // The session's own flag counts too.
   s.playerCommandsEnemy = false;
-  s.playingEnemy = true;
+  s.playerCommandsEnemy = true;
   EXPECT_TRUE(app.IsPlayingEnemy());
   // Outside a multiplayer game this player is never its server.
   s.sessionServer = true;

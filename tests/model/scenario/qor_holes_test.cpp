@@ -205,7 +205,7 @@ TEST_F(HolesOnTheMap, PlayersWhoJoinedStartWithTheirSidesHolesInTheNeutralSlot) 
 
   // An enemy host: the scenario's enemy holes are his own.
   CQorHoles host;
-  fx.app.State().playingEnemy = true;
+  fx.app.State().playerCommandsEnemy = true;
   fx.app.State().sessionServer = true;
   host.CreateSideArray(0)->Add(Hole(10, 10));
   host.CreateSideArray(1)->Add(Hole(30, 10));

@@ -325,7 +325,7 @@ TEST_F(SessionObstacles, TheHostKeepsHisSidesAndTakesTheNeutralObstacles) {
 }
 
 TEST_F(SessionObstacles, AnEnemyPlayerCommandsTheScenariosEnemyObstacles) {
-  app.State().playingEnemy = true;
+  app.State().playerCommandsEnemy = true;
   obstacles.PrepareForSession(&map);
   ASSERT_TRUE(obstacles.IsPresent(0) && obstacles.IsPresent(1));
   EXPECT_FALSE(obstacles.IsPresent(2));
