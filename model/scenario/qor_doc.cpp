@@ -23,6 +23,7 @@
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/unit_array.h"
 
 struct CQorDoc::Contents {
   int present[kCount] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -298,6 +299,17 @@ int CQorDoc::ResolveComponents() {
     } else {
       result = m_units->ResolveUnits();
       if (result) {
+        // A stored carrier that names no unit would count its cargo as
+        // aboard everywhere but the tick.
+        if (CUnitArray* friendly = m_units->GetFriendlyUnits())
+          friendly->ClearMissingCarrierRefsAll(m_units.get());
+        for (int side : {1, 2}) {
+          for (int plan = 0; plan < m_units->GetPlanCount(side); ++plan) {
+            if (CUnitArray* list = m_units->GetPlan(side, plan))
+              list->ClearMissingCarrierRefsAll(m_units.get());
+          }
+        }
+        m_units->ElectAllLeaders(m_database.get());
         m_units->CheckUndefinedVehicles(m_database.get(), m_gameMap.get());
         m_units->SetDatabaseName(m_database->m_fileName);
         RebuildTaskOrganisation();
