@@ -12,6 +12,7 @@ if [ -n "${CI:-}" ]; then
   "$root/tools/build-sanitized.sh"
   cd "$root/build/fuzz"
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 else
   "$root/tools/build.sh" release
   cd "$root/build/release"
