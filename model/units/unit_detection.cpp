@@ -73,7 +73,11 @@ float CUnit::GetApparentDistance(CUnit* target, CQorDatabase* db, qor::UnitsComp
   // A sight factor of 0 or less would divide by nothing: nothing is seen.
   const float sight = GetSightFactor(observerVehicle);
   if (sight <= 0.0f) return 999999.0f;
-  return static_cast<float>(static_cast<int>(r / sight + 0.5f));
+  // A target at no finite place (or beyond any integer distance) is never
+  // seen; converting such a value would be undefined.
+  const float rounded = r / sight + 0.5f;
+  if (!(std::fabs(rounded) < 2.0e9f)) return 999999.0f;
+  return static_cast<float>(static_cast<int>(rounded));
 }
 
 void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,

@@ -523,7 +523,8 @@ TEST_F(Capabilities, ConsistencyWithTheVehicle) {
   EXPECT_EQ(gun->GetAmmoCount(0), 5);
   EXPECT_EQ(static_cast<CUCapEngineer*>(list.GetAt(1))->m_breachesRemaining, 1);
   EXPECT_EQ(static_cast<CUCapRadar*>(list.GetAt(2))->m_isRadiating, 1) << "always on";
-  EXPECT_EQ(static_cast<CUCapDFAmmoCarrier*>(list.GetAt(3))->m_entries[0]->number, 100) << "a full load";
+  EXPECT_EQ(static_cast<CUCapDFAmmoCarrier*>(list.GetAt(3))->m_entries[0]->number, 7)
+      << "in play a carrier keeps what it handed out, as the gun does";
   // A gun whose list no longer matches its vehicle's takes the full load.
   gun->m_ammunition.pop_back();
   EXPECT_EQ(list.CheckAgainstVehicle(&vehicle, &vcaps, &db, report), 0);
