@@ -12,7 +12,9 @@
 #include "model/equipment/weapon_array.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/ai_order_data_kinds.h"
+#include "model/orders/formation_template.h"
 #include "model/orders/node_array.h"
+#include "model/orders/unit_order_array.h"
 #include "tests/model/orders/route_fixture.h"
 #include "tests/model/units/unit_fixtures.h"
 
@@ -559,6 +561,7 @@ class DataOnRouteMap : public qor::testing::RouteMapTest {
     services.db = &vehicles.db;
   }
   std::unique_ptr<CUnit> tank;
+  std::vector<std::unique_ptr<CUnit>> others;
   qor::OrderServices services;
   CUOrdAIOrderDataArray list;
 };
@@ -664,6 +667,80 @@ TEST_F(DataOnRouteMap, ObstructedLaneTakesTheNextOffsetOrEndsAtALateObstruction)
     EXPECT_NEAR(lane.endX, c.endX, 2.0f);
     EXPECT_NEAR(lane.endY, c.y, 1e-3);
   }
+}
+
+TEST_F(DataOnRouteMap, RouteIsLaidWithTheNamedFormationsExtent) {
+  // Three tanks whose current formation is a column in place (no extent),
+  // ordered on to the ORP at (220, 50) in "Wide": 30 to each side of the
+  // leader. A house 16 north of the straight route only meets a corridor of
+  // that width.
+  vehicles.Vehicle(0)->m_bosFlags = qor::bos::kAttack;
+  platoon.m_spacing = 10;
+  for (int i = 1; i < 3; ++i) {
+    others.push_back(std::make_unique<CUnit>(&vehicles.db, 0));
+    units.units[{i, 0, 0}] = others.back().get();
+    auto e = std::make_unique<CHierarchyElement>();
+    e->m_name = "P-" + std::to_string(i);
+    e->m_unitIndex = i;
+    platoon.AddChild(std::move(e));
+  }
+  tank->m_x = 20;
+  tank->m_y = 50;
+  for (size_t i = 0; i < others.size(); ++i) {
+    others[i]->m_x = 20;
+    others[i]->m_y = 40.0f - 10.0f * float(i);
+  }
+  units.AddTemplate(CFormationPlatoonTemplate::kPlatoonKind, 0, "Column");
+  units.AddTemplate(CFormationPlatoonTemplate::kPlatoonKind, 0, "Wide");
+  CFormationPlatoonTemplate* column = units.ownTemplates->FindByName("Column");
+  CFormationPlatoonTemplate* wide = units.ownTemplates->FindByName("Wide");
+  ASSERT_TRUE(column && wide);
+  column->m_combatY = {0, -1, -2};
+  wide->m_combatX = {0, -3, 3};
+  ASSERT_NE(platoon.m_orders->SetFormationFromTemplate(column), nullptr);
+  float radius = 0, halfWidth = 0, depth = 0;
+  ASSERT_TRUE(platoon.MeasureFormation("Wide", &radius, &halfWidth, &depth, &units, &vehicles.db));
+  EXPECT_FLOAT_EQ(halfWidth, 30.0f);
+  float current = 0, unused = 0;
+  platoon.GetFormationExtent(&current, &unused, &unused);
+  EXPECT_EQ(current, 0.0f) << "the column in place has no extent";
+
+  UseMap({{118, 66, 125, 80}});
+  services.map = map.get();
+  auto* orp = AddDatum<CUOrdAIOrderDataORP>(list, "orp");
+  orp->m_orpX = 220;
+  orp->m_orpY = 50;
+  AddDatum<CUOrdAIOrderDataFormation>(list, "form")->m_platoonFormation = "Wide";
+  CUOrdAIOrderDataRoute route;
+  route.m_dataReferences = {"orp", "form"};
+  ASSERT_EQ(route.Calculate(&list, &platoon, services, 0), 1);
+  ASSERT_EQ(route.m_formationNames, std::vector<std::string>{"Wide"});
+
+  // The same route as the builder lays it for that extent: wide enough to
+  // meet the house, it turns away from it. For the column's extent it runs
+  // straight along y = 50.
+  auto Laid = [&](float width, float lookAhead) {
+    CNodeArray laid;
+    laid.BuildRoute(platoon.GetUnitSize(), width, lookAhead, 20, 50, 220, 50, route.m_endX, route.m_endY,
+                    &units, nullptr, &platoon, -99, map.get(), route.m_formationNames, "",
+                    route.m_travelMode);
+    return laid;
+  };
+  auto Nodes = [](const CNodeArray& path) {
+    std::vector<std::string> nodes;
+    for (int i = 0; i < path.GetSize(); ++i) {
+      const CNode* n = path.GetAt(i);
+      nodes.push_back(std::to_string(int(n->m_x)) + "," + std::to_string(int(n->m_y)) + FormationAt(n));
+    }
+    return nodes;
+  };
+  const auto got = Nodes(*route.m_path);
+  EXPECT_EQ(got, Nodes(Laid(radius, halfWidth)));
+  ASSERT_GE(got.size(), 3u);
+  EXPECT_NE(route.m_path->GetAt(1)->m_y, 50.0f) << "turns away from the house";
+  const CNodeArray straight = Laid(0, 0);
+  for (int i = 0; i < straight.GetSize() - 1; ++i) EXPECT_NEAR(straight.GetAt(i)->m_y, 50.0f, 0.01f) << i;
+  EXPECT_NE(got, Nodes(straight));
 }
 
 }  // namespace
