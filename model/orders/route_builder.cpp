@@ -4,6 +4,7 @@
 // blocking, and narrowing the formation where the corridor is tight.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "common/geometry.h"
@@ -346,6 +347,13 @@ int CNodeArray::RefineRoute(int, float width, float lookAhead, float* endX, floa
   // Legs that fail are walked around, and the detour's legs are refined in
   // turn: the whole call is bounded too.
   int budget = (GetSize() + 1) * 1000;
+  // Each area is walked around at most once for every leg the path came
+  // with. A detour whose own legs meet that area again gets no further by
+  // walking around it once more (a damaged help map can make every detour
+  // fail that way), so the detours laid stay within the legs given times
+  // the areas of the map.
+  const int legsGiven = GetSize() - 1;
+  std::map<const void*, int> walkedAround;
 
   for (int i = 0; i < GetSize() - (skipLastLeg ? 1 : 0) - 1 && budget > 0; ++i) {
     if (clearOrders) {
@@ -473,8 +481,11 @@ int CNodeArray::RefineRoute(int, float width, float lookAhead, float* endX, floa
       }
       from = GetAt(i);
       qor::CorridorHit hit;
-      if (tests.Corridor(from->m_x, from->m_y, goalX, goalY, width, lookAhead, &hit) &&
-          (hit.area || hit.terrain)) {
+      const bool blocked = tests.Corridor(from->m_x, from->m_y, goalX, goalY, width, lookAhead, &hit) &&
+                           (hit.area || hit.terrain);
+      const void* area =
+          hit.area ? static_cast<const void*>(hit.area) : static_cast<const void*>(hit.terrain);
+      if (blocked && walkedAround[area]++ < legsGiven) {
         CNodeArray detour;
         detour.BuildDetour(hit.area, hit.area ? nullptr : hit.terrain, width, lookAhead, from->m_x, from->m_y,
                            goalX, goalY, side, units, obstacles, platoon, detourValue, map, wideName,

@@ -16,6 +16,11 @@ std::string FormationMarker(UnitsComponent* units, const std::string& name) {
   return units ? units->GetFormationName(name) : std::string();
 }
 
+RouteWorkCount& RouteWork() {
+  thread_local RouteWorkCount count;
+  return count;
+}
+
 }  // namespace qor
 
 namespace {
@@ -181,6 +186,7 @@ int CNodeArray::BuildDetour(CAITerrain* area, CTerrain* terrain, float width, fl
                             const std::string& wideName, const std::string& wideMarker, int moverClass,
                             int extra) {
   if ((!area && !terrain) || !map) return 0;
+  ++qor::RouteWork().detours;
   // Only a help-map region has an outline to walk.
   std::vector<CPoint> points;
   if (area) {

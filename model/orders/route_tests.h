@@ -64,4 +64,11 @@ inline void ClampToMapExtent(const CQorGameMap* map, float* x, float* y) {
 // The marker piece of a formation, empty without the units component.
 std::string FormationMarker(UnitsComponent* units, const std::string& name);
 
+// The work the route builders did on this thread since it started, for the
+// tests that bound it: the detours walked around an area.
+struct RouteWorkCount {
+  long detours = 0;
+};
+RouteWorkCount& RouteWork();
+
 }  // namespace qor
