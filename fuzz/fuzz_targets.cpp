@@ -47,6 +47,8 @@
 #include "model/orders/order_services.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/scenario/headless_app.h"
+#include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
@@ -56,6 +58,7 @@
 #include "tests/model/archive_bytes.h"
 #include "tests/model/forces/tree_fixtures.h"
 #include "tests/model/units/combat_fixtures.h"
+#include "tools/mapgen/map_generator.h"
 
 namespace qor::fuzz {
 
@@ -829,6 +832,47 @@ int HtmlTemplate(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// The scenario file opened by the document in the headless application, as
+// the scenario runner opens one: the records read into fresh components and
+// their files resolved in the data folder, which holds the generated map set
+// "seed" (the seeds name it). Whatever the open left in the document, a
+// damaged file's empty document included, stores bytes that read back into
+// the same.
+int Scenario(const uint8_t* data, size_t size) {
+  const fs::path path = Place("fuzz.kzn", data, size);
+  static const bool mapSet = [] {
+    mapgen::Options options;
+    options.baseName = "seed";
+    std::string error;
+    return mapgen::WriteMapSet(options, nullptr, &error);
+  }();
+  if (!mapSet) std::abort();
+  HeadlessApp app(Application().GetFolders().Base(), 64, 48);
+  app.SetDefaultReply(MsgResult::No);
+  CQorDoc& doc = app.Document();
+  (void)doc.OnOpenDocument(path.string());
+  std::vector<uint8_t> first;
+  {
+    CArchive ar(&first);
+    doc.Serialize(ar);
+    ar.Flush();
+  }
+  CQorDoc again;
+  {
+    // Throws (and so stops the run) when the stored bytes do not read whole.
+    CArchive ar(first.data(), first.size(), "again.kzn");
+    again.Serialize(ar);
+  }
+  std::vector<uint8_t> second;
+  {
+    CArchive ar(&second);
+    again.Serialize(ar);
+    ar.Flush();
+  }
+  if (second != first) std::abort();
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
@@ -839,7 +883,7 @@ const std::vector<Target>& Targets() {
       {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles},   {"hoa", Holes},
       {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs},   {"frm", FormationTemplates},
       {"ord", OperationsOrder}, {"hra", Hierarchy},     {"syn", SyncRecords}, {"unl", UnitsPart},
-      {"osy", ObstacleRecords},
+      {"osy", ObstacleRecords}, {"kzn", Scenario},
   };
   return targets;
 }

@@ -36,6 +36,7 @@
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tests/model/equipment/equipment_files.h"
+#include "tests/model/scenario/kzn_fixture.h"
 #include "tools/mapgen/map_generator.h"
 
 namespace {
@@ -272,6 +273,22 @@ int main(int argc, char** argv) {
   order.m_missionName = "Attack";
   order.m_documentName = "attack.htm";
   WriteFile(out / "ord" / "seed.ord", order);
+
+  // Scenario files: no component, every component, and the generated map
+  // set "seed" alone, which the target's data folder holds too.
+  WriteBytes(out / "kzn" / "empty.kzn",
+             qor::testing::KznWriter({0, 0, 0, 0, 0, 0, 0, 0}, qor::testing::kKznBase).Done());
+  WriteBytes(out / "kzn" / "full.kzn", qor::testing::FullScenario());
+  {
+    CQorGameMap map;
+    if (!map.LoadFile(files.gameMap)) {
+      std::cerr << "qor_fuzz_seeds: the generated map does not load\n";
+      return 1;
+    }
+    qor::testing::KznWriter w({1, 0, 0, 0, 0, 0, 0, 0}, qor::testing::kKznBase);
+    map.Serialize(w.ar);
+    WriteBytes(out / "kzn" / "map.kzn", w.Done());
+  }
 
   WriteBytes(out / "wav" / "seed.wav", SmallWave());
   WriteText(out / "keyed" / "seed.txt",

@@ -15,62 +15,15 @@
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
+#include "tests/model/scenario/kzn_fixture.h"
 
 namespace {
 
 using qor::MsgResult;
 
-// A scenario file as the builder writes it: the flags, the base time and
-// the records of the components flagged, all through one archive.
-struct KznWriter {
-  std::vector<uint8_t> bytes;
-  CArchive ar{&bytes};
-  explicit KznWriter(const std::vector<int16_t>& flags, CTime base) {
-    for (int16_t f : flags) ar.WriteInt16(f);
-    ar.Time(base);
-  }
-  void Strings(std::initializer_list<const char*> names) {
-    for (const char* n : names) {
-      std::string s(n);
-      ar.String(s);
-    }
-  }
-  std::vector<uint8_t> Done() {
-    ar.Flush();
-    return bytes;
-  }
-};
-
-const CTime kBase(2011, 4, 3, 7, 5, 0);
-
-// Every component: the game map, database and environment records as
-// their classes write them, the others as their record layouts say.
-std::vector<uint8_t> FullScenario(const std::vector<int16_t>& flags = {1, 1, 1, 1, 1, 1, 1, 1}) {
-  KznWriter w(flags, kBase);
-  CQorGameMap map;
-  map.m_name = "hills.gmp";
-  map.Serialize(w.ar);
-  CQorDatabase db;
-  db.m_weaponListName = "guns.wep";
-  db.m_vehicleListName = "tanks.veh";
-  db.Serialize(w.ar);
-  // Units: neutral plans, enemy plans, task organisation, friendly units,
-  // templates, SOPs, own name, three hierarchies.
-  std::vector<std::string> neutral{"n1.unt"}, enemy{"e1.unt", "e2.unt"};
-  w.ar.StringArray(neutral);
-  w.ar.StringArray(enemy);
-  CTaskOrgArrayArray taskOrg;
-  taskOrg.Serialize(w.ar);
-  w.Strings({"friend.unt", "forms.frm", "orders.sop", "scen.unl", "f.hra", "e.hra", "n.hra"});
-  w.Strings({"scen.obs", "neutral.eob", "enemy.eob", "friend.fob"});  // obstacles
-  w.Strings({"scen.hol", "neutral.hoa", "enemy.hoa", "friend.hoa"});  // holes
-  w.Strings({"scen.opd", "plan.ord", "maneuver.gra", "sittemp.gra"});
-  CQorEnvironment env;
-  env.m_name = "desert.env";
-  env.Serialize(w.ar);
-  w.Strings({"scen.ams", "friend.msn", "neutral.msn", "enemy.msn"});
-  return w.Done();
-}
+using qor::testing::FullScenario;
+using qor::testing::KznWriter;
+const CTime& kBase = qor::testing::kKznBase;
 
 std::vector<uint8_t> Store(CQorDoc& doc) {
   std::vector<uint8_t> out;
