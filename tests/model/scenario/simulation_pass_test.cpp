@@ -431,6 +431,24 @@ TEST_F(Guidance, TheObserverDesignatesATargetItSees) {
   EXPECT_EQ(mission.m_targetY, 200.0f);
 }
 
+TEST_F(Guidance, OfTwoObserversTheFirstInUnitOrderDesignates) {
+  CUnitArray* friendly = units->GetFriendlyUnits();
+  const int second = friendly->Add(std::make_unique<CUnit>(db, 2));
+  CUnit* first = units->GetUnit(observer[0], 0, 0);
+  CUnit* other = units->GetUnit(second, 0, 0);
+  other->m_x = 290.0f;
+  other->m_y = 180.0f;
+  Contact(1, true);
+  other->m_detections->InsertByRange(CUnitRef(1, 0, 1));
+  ASSERT_TRUE(first->IsObserverReady());
+  ASSERT_TRUE(other->IsObserverReady());
+  units->GuidePrecisionMunition(&mission, db);
+  EXPECT_EQ(mission.m_targetX, 310.0f);
+  // The designating observer is busy with the target; the other is not.
+  EXPECT_FALSE(first->IsObserverReady());
+  EXPECT_TRUE(other->IsObserverReady());
+}
+
 TEST_F(Guidance, SortComparesTheNewcomersTargetValueWithTheListedThreat) {
   // Tank: target 50, threat 10; gun: target 40, threat 60. The gun comes
   // first although the tank is worth more: its value 40 is above the
