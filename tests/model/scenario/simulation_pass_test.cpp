@@ -18,15 +18,19 @@
 #include "model/equipment/if_ammo_array.h"
 #include "model/equipment/if_ammo_capability.h"
 #include "model/equipment/qor_database.h"
+#include "model/equipment/vcap_fire_support.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
 #include "model/forces/unit_ref_array.h"
+#include "model/orders/node.h"
+#include "model/orders/node_array.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
+#include "model/units/unit_weapon.h"
 #include "tests/game/display/display_test_util.h"
 #include "tools/mapgen/small_scenario.h"
 #include "tools/runner/runner.h"
@@ -282,6 +286,46 @@ TEST_F(Pass, ADismountWithoutForceIsRefusedWhereTheSiteRefusesInBattle) {
   EXPECT_EQ(units->DismountUnit(0, 0, 0, doc.GetDatabase(), doc.GetGameMap(), false), 0);
   EXPECT_EQ(units->DismountUnit(0, 0, 0, doc.GetDatabase(), doc.GetGameMap(), true), 1);
   EXPECT_EQ(units->DismountUnit(99, 0, 0, doc.GetDatabase(), doc.GetGameMap(), true), 0);
+}
+
+TEST_F(Pass, AmmunitionPassesToReceiversUpToSixtyMapUnitsAway) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  CQorUnits* units = doc.GetUnits();
+  CQorDatabase* db = doc.GetDatabase();
+  auto truck = std::make_unique<CVehicle>();
+  truck->m_name = "Supply";
+  auto load = std::make_unique<CVCapDFAmmoCarrier>();
+  auto rounds = std::make_unique<AmmoEntry>();
+  rounds->index = 0;
+  rounds->number = 200;
+  load->m_entries.push_back(std::move(rounds));
+  truck->m_capabilities->Add(std::move(load));
+  const int vehicle = db->GetVehicleList()->Add(std::move(truck));
+  CUnitArray* friendly = units->GetFriendlyUnits();
+  const int supply = friendly->Add(std::make_unique<CUnit>(db, vehicle));
+  CUnit* supplier = friendly->GetUnit(supply);
+  supplier->m_x = 100.0f;
+  supplier->m_y = 100.0f;
+  CNodeArray halt;
+  halt.Add(std::make_unique<CNode>(100.0f, 100.0f, nullptr));
+  halt.GetAt(0)->SetStop(false, CTimeSpan());
+  supplier->ReplacePath(supply, 0, &halt, db);
+  supplier->m_stopped = 1;
+  ASSERT_TRUE(supplier->CanUploadAmmo());
+  struct Case {
+    float x;
+    int pairs;
+  };
+  for (const Case& c : {Case{160.0f, 1}, Case{160.1f, 0}}) {
+    CUnit* tank = units->GetUnit(0, 0, 0);
+    tank->m_x = c.x;
+    tank->m_y = 100.0f;
+    tank->m_weapons->GetAt(0)->m_rounds = 0;
+    EXPECT_EQ(units->TransferAmmunition(0, 0, nullptr, supply, 0, 0, nullptr, db), c.pairs) << c.x;
+    EXPECT_EQ(tank->m_weapons->GetAt(0)->m_rounds > 0, c.pairs == 1) << c.x;
+  }
 }
 
 // --- the units component's fire order -------------------------------------------
