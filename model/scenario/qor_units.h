@@ -11,6 +11,7 @@
 // opens. A saved game stores the record followed by the loaded lists and
 // hierarchies (`SerializeUnitArrays`).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 class CBrush;
 class CDC;
 class CNodeArray;
+class CPieceArray;
 class CTaskOrg;
 
 namespace qor {
@@ -402,6 +404,63 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   int MountUnits(int cargoIndex, int cargoArrayIndex, CTaskOrgArray* cargoList, int carrierIndex,
                  int carrierArrayIndex, int carrierSide, CTaskOrgArray* carrierList, bool useCarrierList,
                  const qor::OrderServices& services) override;
+
+  // --- commands on units, orders to platoons and formation placement -------
+  // A command bit for every unit entry of the selection (hierarchy-name
+  // entries skipped): with `explicitState` on for a non-zero `state`, off
+  // for 0, else toggled against what every capable unit already has. Max
+  // Engage Range Set and Field Of Fire Set are only cleared here. A unit
+  // that is unavailable (with Locked No Input when `respectLocks`) takes
+  // only the lock bits. 0 refused, or aborted by a unit's refusal (units
+  // changed before it stay changed); 1 done.
+  int ApplyCommandToUnits(CTaskOrgArray* selection, int bit, CQorDatabase* db, CQorGameMap* map,
+                          bool explicitState, int state, float x, float y, float range, bool respectLocks);
+  // The central order to a platoon, company or side hierarchy (its
+  // platoons and companies in turn): each target records the bit (its
+  // toggle order or lock word) and its own order (Stop on the first node,
+  // dismount, mount, suppress), then the collected units take the bit.
+  // *state in: the wanted state with `explicitState`; out: the state
+  // taken. *range collects the largest suppress radius. 0 refused.
+  int ApplyOrderToPlatoon(int bit, CTaskOrgArray* units, CHierarchyPlatoon* node,
+                          const qor::OrderServices& services, bool explicitState, int* state, float x,
+                          float y, float* range, bool noPlace, bool checkLocks);
+  // Opens the side's tree window, closing the other sides' (pieces needed),
+  // or closes it when open. 1 when a window was opened or closed.
+  int ShowHierarchyTree(int side, const CPieceArray* pieces);
+  // Menu state of a platoon's standing-order item: enabled answered,
+  // *ticked written (a lock bit: the lock is on, never enabled).
+  int GetPlatoonSopFlags(int bit, CHierarchyPlatoon* platoon, int* ticked);
+  // Mission menu item `index` of a platoon or company (negative: the
+  // no-mission item): enabled answered, 0 while an AI order is being placed
+  // or for a locked node; *ticked written.
+  int GetNodeMissionCheckState(int index, CHierarchyPlatoon* platoon, int* ticked);
+  // The unit's element can leave its platoon's orders: not locked
+  // (0x700000), found, not directly under the side and not detached.
+  bool CanDetach(int unitIndex, int plan, int side);
+  // The unit's element leaves its platoon's or company's orders.
+  void DetachUnit(int unitIndex, int plan, int side, const qor::OrderServices& services);
+  // A unit given an order of its own leaves a group that holds a formation
+  // or AI order (detached); 1 when detached.
+  int UpdateUnitGroup(int unitIndex, int plan, int side, const qor::OrderServices& services,
+                      bool respectLocks);
+  // Moves one unit in the deployment phase (not one locked to its set-up
+  // place); carriers forget the cargo waiting to board. 1 moved.
+  int MoveUnit(int unitIndex, int plan, int side, float x, float y, CQorDatabase* db, CQorGameMap* map,
+               bool keepPath);
+  // The unit takes a copy of the path and leaves a group under a formation
+  // or AI order. 1 replaced, 0 for no such unit.
+  int ReplaceUnitPath(int unitIndex, int plan, int side, const CNodeArray& path,
+                      const qor::OrderServices& services);
+  // Every unit of every list ready for the clock; with `pieceNames` each
+  // vehicle's pieces listed once first (destroyed units' too).
+  void StartUnits(uint32_t start, CQorGameMap* map, CQorDatabase* db, std::vector<std::string>* pieceNames);
+  // Drops entries naming units or nodes that no longer resolve.
+  void PruneTaskOrgList(CTaskOrgArray* list);
+  // Prunes each list and drops the lists left empty.
+  void PruneTaskOrganisation(CTaskOrgArrayArray* lists);
+  // Unloads the carrier's cargo beside it (the simulation pass builds it;
+  // until then it answers 0).
+  int DismountUnit(int unitIndex, int plan, int side, CQorDatabase* db, CQorGameMap* map, bool force);
 
  private:
   using PlanList = std::vector<std::unique_ptr<CUnitArray>>;
