@@ -458,6 +458,51 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   void PruneTaskOrgList(CTaskOrgArray* list);
   // Prunes each list and drops the lists left empty.
   void PruneTaskOrganisation(CTaskOrgArrayArray* lists);
+  // The tree window's selected node (the tree side's hierarchy while its
+  // window is shown) toggles the bit; `units` is replaced by a fresh list
+  // of the node's units, which take the bit. 1 when done.
+  int ToggleSelectionSop(CHierarchyPlatoon** node, int bit, std::unique_ptr<CTaskOrgArray>* units,
+                         const qor::OrderServices& services);
+  // Menu states, each: enabled answered, *ticked written.
+  int GetSelectionSopFlags(int bit, int* ticked);
+  int GetNodeFormationCheckState(int index, CHierarchyPlatoon* platoon, int* ticked);
+  int GetFormationCheckState(int index, int* ticked);
+  int GetMissionCheckState(int index, int* ticked);
+  // Formation, mission and tactical SOP rows of the menus, on a node or on
+  // the tree's selected node: the row's command, then the node's units go
+  // into `units`. 1 when both happened.
+  enum MenuRow { kFormationRow, kMissionRow, kTacSopRow };
+  int ApplyToNode(int kind, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services);
+  int ApplyToSelection(int kind, CHierarchyPlatoon** node, int index, CTaskOrgArray* units,
+                       const qor::OrderServices& services);
+  // The named platoon or company tells its hierarchy its units take a path,
+  // then takes a copy and issues it. 0 for no such node or an empty path.
+  int ApplyPathToPlatoon(const std::string& name, const CNodeArray& path, const qor::OrderServices& services);
+  // Moves the selection's units, then its platoons, then its companies by
+  // the drag's offset (units locked to their set-up place stay). 1.
+  int DragUnits(CTaskOrgArray* selection, float x1, float y1, float x2, float y2,
+                const qor::OrderServices& services, bool keepPath);
+  int CanRejoin(int unitIndex, int plan, int side);
+  // The unit's element rejoins the first platoon or company of its side
+  // that takes it back, else rejoins where it is. 1 when rejoined.
+  int RejoinUnit(int unitIndex, int plan, int side, const qor::OrderServices& services);
+  int RecallDetached(CHierarchyPlatoon* node, const qor::OrderServices& services);
+  static int HasDetachedUnits(const CHierarchyPlatoon* node);
+  int DetachSelection(const qor::OrderServices& services);
+  int CanDetachSelection();
+  int RejoinSelection(const qor::OrderServices& services);
+  int CanRejoinSelection();
+  // UpdateUnitGroup for every unit entry, locks not respected; 1 when any
+  // was detached.
+  int UpdateUnitGroups(CTaskOrgArray* units, const qor::OrderServices& services);
+  // Every platoon the selection names allows the order; 0 for none listed.
+  int PlatoonsAllowOrder(CTaskOrgArray* selection, int bit);
+  // Every unit's heading from its path or field of fire (in a session the
+  // friendly units only).
+  void SetUnitsDatabase(CQorDatabase* db);
+  // Every present hierarchy fills its tree anew.
+  void RefreshHierarchyTrees(CQorDatabase* db);
   // Unloads the carrier's cargo beside it (the simulation pass builds it;
   // until then it answers 0).
   int DismountUnit(int unitIndex, int plan, int side, CQorDatabase* db, CQorGameMap* map, bool force);
@@ -472,6 +517,8 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   const PlanList* Plans(int side) const { return const_cast<CQorUnits*>(this)->Plans(side); }
   // The side's hierarchy while its flag is set; null otherwise.
   CHierarchyArray* PresentHierarchy(int side) const;
+  // The tree side's hierarchy while its tree window is shown; null.
+  CHierarchyArray* TreeHierarchy() const;
   // The units a selection's unit entries name (with the list's side) that
   // resolve, in list order; hierarchy-name entries are passed over.
   std::vector<CUnit*> ListedUnits(const CTaskOrgArray* list);

@@ -18,6 +18,7 @@
 #include "model/forces/task_org_array.h"
 #include "model/orders/action_orders.h"
 #include "model/orders/ai_order.h"
+#include "model/orders/formation_order.h"
 #include "model/orders/node.h"
 #include "model/orders/node_order.h"
 #include "model/orders/node_order_array.h"
@@ -419,6 +420,54 @@ TEST_F(PlatoonOrders, PlatoonMenuFlags) {
   EXPECT_EQ(units.GetPlatoonSopFlags(0x100000, first, &ticked), 0) << "a lock is never a menu choice";
   EXPECT_EQ(ticked, 1);
   EXPECT_EQ(units.GetPlatoonSopFlags(0x2, first, &ticked), 0) << "locked against input";
+}
+
+TEST_F(PlatoonOrders, DragMovesUnitsThenPlatoonsThenCompanies) {
+  CHierarchyPlatoon* third = company->GetPlatoon(0);
+  GivePath(third);
+  for (int i : {0, 5, 6}) Unit(i)->m_x = Unit(i)->m_y = 20.0f;
+  Unit(6)->m_lockedCantMoveAtSetup = 1;
+  auto selection = Selection({0});
+  selection->Add(std::make_unique<CHierarchyTaskOrg>(-99, -99, "Alpha"));
+  selection->Add(std::make_unique<CHierarchyTaskOrg>(-99, -99, "3rd"));
+  selection->Add(std::make_unique<CHierarchyTaskOrg>(-99, -99, "Nobody"));
+  EXPECT_EQ(units.DragUnits(selection.get(), 10.0f, 10.0f, 15.0f, 13.0f, services, false), 1);
+  EXPECT_FLOAT_EQ(Unit(0)->m_x, 25.0f);
+  EXPECT_FLOAT_EQ(Unit(5)->m_x, 25.0f) << "moved once, with its platoon";
+  EXPECT_FLOAT_EQ(Unit(5)->m_y, 23.0f);
+  EXPECT_FLOAT_EQ(Unit(6)->m_x, 20.0f) << "locked to its set-up place";
+  EXPECT_FLOAT_EQ(third->m_path->GetAt(0)->m_x, 15.0f) << "the platoon's path follows";
+}
+
+TEST_F(PlatoonOrders, AUnitWithAnOrderOfItsOwnLeavesAGroupUnderFormation) {
+  CNodeArray path;
+  path.Add(std::make_unique<CNode>(30.0f, 30.0f, nullptr));
+  EXPECT_EQ(units.ReplaceUnitPath(0, 0, 0, path, services), 1);
+  EXPECT_EQ(first->GetChild(0)->m_detached, 0) << "a group without formation or AI order keeps it";
+  EXPECT_EQ(units.ReplaceUnitPath(40, 0, 0, path, services), 0);
+
+  first->m_orders->AddOrder(std::make_unique<CUOrdPlatoonFormation>("Wedge"));
+  EXPECT_EQ(units.UpdateUnitGroup(1, 0, 0, services, false), 1);
+  EXPECT_EQ(first->GetChild(1)->m_detached, 1);
+  EXPECT_EQ(units.CanRejoin(1, 0, 0), 1);
+  EXPECT_FALSE(units.CanDetach(1, 0, 0));
+  Unit(2)->m_lockedNoPlayerInput = 1;
+  EXPECT_EQ(units.UpdateUnitGroup(2, 0, 0, services, true), 0) << "locks respected";
+  EXPECT_EQ(units.UpdateUnitGroup(-1, 0, 0, services, false), 0);
+
+  EXPECT_EQ(units.RejoinUnit(1, 0, 0, services), 1);
+  EXPECT_EQ(first->GetChild(1)->m_detached, 0);
+  EXPECT_EQ(CQorUnits::HasDetachedUnits(first), 0);
+}
+
+TEST_F(PlatoonOrders, PathToANamedPlatoon) {
+  CNodeArray path;
+  EXPECT_EQ(units.ApplyPathToPlatoon("2nd", path, services), 0) << "an empty path";
+  path.Add(std::make_unique<CNode>(30.0f, 30.0f, nullptr));
+  path.Add(std::make_unique<CNode>(60.0f, 30.0f, nullptr));
+  EXPECT_EQ(units.ApplyPathToPlatoon("Nobody", path, services), 0);
+  units.ApplyPathToPlatoon("2nd", path, services);
+  EXPECT_EQ(second->m_path->GetSize(), 2);
 }
 
 }  // namespace
