@@ -36,7 +36,7 @@ namespace {
 //   platoon "1st" {0, 1, 2}, platoon "2nd" {3, 4},
 //   company "Alpha" {platoon "3rd" {5, 6}};
 // an enemy plan of two tanks in platoon "Red" {0, 1}.
-class PlatoonOrders : public ::testing::Test {
+class UnitCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fixture.loaded);
@@ -120,7 +120,7 @@ class PlatoonOrders : public ::testing::Test {
 
 // --- commands on a selection ------------------------------------------------------------
 
-TEST_F(PlatoonOrders, HoldFireTogglesAgainstWhatEveryCapableUnitHas) {
+TEST_F(UnitCommands, HoldFireTogglesAgainstWhatEveryCapableUnitHas) {
   const struct {
     const char* what;
     std::vector<int> holding;
@@ -142,7 +142,7 @@ TEST_F(PlatoonOrders, HoldFireTogglesAgainstWhatEveryCapableUnitHas) {
   }
 }
 
-TEST_F(PlatoonOrders, UnavailableUnitsTakeOnlyLockBits) {
+TEST_F(UnitCommands, UnavailableUnitsTakeOnlyLockBits) {
   Unit(1)->m_destroyed = 1;
   Unit(2)->m_lockedNoPlayerInput = 1;
   auto selection = Selection({0, 1, 2, 9});  // 9 names no unit
@@ -158,7 +158,7 @@ TEST_F(PlatoonOrders, UnavailableUnitsTakeOnlyLockBits) {
   for (int i : {0, 1, 2}) EXPECT_EQ(Unit(i)->m_lockedCantMoveAtSetup, 1) << "unit " << i;
 }
 
-TEST_F(PlatoonOrders, RangeAndSectorAreOnlyCleared) {
+TEST_F(UnitCommands, RangeAndSectorAreOnlyCleared) {
   CUnit* unit = Unit(0);
   unit->m_maxEngageRangeSet = 1;
   auto selection = Selection({0});
@@ -176,7 +176,7 @@ TEST_F(PlatoonOrders, RangeAndSectorAreOnlyCleared) {
   EXPECT_EQ(unit->m_maxEngageRangeSet, 0);
 }
 
-TEST_F(PlatoonOrders, MarchSpeedIsTheSlowestUsableVehicles) {
+TEST_F(UnitCommands, MarchSpeedIsTheSlowestUsableVehicles) {
   db.GetVehicle(0)->m_speed = 20.0f;
   db.GetVehicle(1)->m_speed = 4.0f;
   auto selection = Selection({0, 2});
@@ -197,7 +197,7 @@ TEST_F(PlatoonOrders, MarchSpeedIsTheSlowestUsableVehicles) {
   EXPECT_EQ(units.ApplyCommandToUnits(nullptr, 0x2, &db, nullptr, true, 1, -99.0f, -99.0f, -99.0f, false), 0);
 }
 
-TEST_F(PlatoonOrders, CanAllExecuteStrictAndAny) {
+TEST_F(UnitCommands, CanAllExecuteStrictAndAny) {
   auto selection = Selection({0, 1, 2});
   Unit(1)->m_holdFire = 1;
   EXPECT_EQ(units.CanAllExecute(selection.get(), &db, 0x2, false, false), 0);
@@ -210,7 +210,7 @@ TEST_F(PlatoonOrders, CanAllExecuteStrictAndAny) {
   EXPECT_EQ(units.CanAllExecute(empty.get(), &db, 0x2, false, false), 0);
 }
 
-TEST_F(PlatoonOrders, StartUnitsListsEachPieceOnce) {
+TEST_F(UnitCommands, StartUnitsListsEachPieceOnce) {
   db.GetVehicle(0)->m_pieceGraphic = "Tank";
   db.GetVehicle(0)->m_destroyedGraphic = "Wreck";
   db.GetVehicle(1)->m_pieceGraphic = "Team";
@@ -223,7 +223,7 @@ TEST_F(PlatoonOrders, StartUnitsListsEachPieceOnce) {
   units.StartUnits(0, nullptr, &db, nullptr);
 }
 
-TEST_F(PlatoonOrders, PruningDropsDeadEntriesAndEmptyLists) {
+TEST_F(UnitCommands, PruningDropsDeadEntriesAndEmptyLists) {
   auto lists = std::make_unique<CTaskOrgArrayArray>();
   auto mixed = Selection({0, 9});
   mixed->Add(std::make_unique<CHierarchyTaskOrg>(-99, -99, "1st"));
@@ -241,7 +241,7 @@ TEST_F(PlatoonOrders, PruningDropsDeadEntriesAndEmptyLists) {
   units.PruneTaskOrganisation(nullptr);
 }
 
-TEST_F(PlatoonOrders, MoveUnitRespectsTheSetupLock) {
+TEST_F(UnitCommands, MoveUnitRespectsTheSetupLock) {
   EXPECT_EQ(units.MoveUnit(0, 0, 0, 30.0f, 40.0f, &db, nullptr, false), 1);
   EXPECT_FLOAT_EQ(Unit(0)->m_x, 30.0f);
   Unit(0)->m_lockedCantMoveAtSetup = 1;
@@ -252,7 +252,7 @@ TEST_F(PlatoonOrders, MoveUnitRespectsTheSetupLock) {
 
 // --- orders to platoons and companies -------------------------------------------------------
 
-TEST_F(PlatoonOrders, StopOnTheFirstNodeFriendlyUntimedEnemyHeld) {
+TEST_F(UnitCommands, StopOnTheFirstNodeFriendlyUntimedEnemyHeld) {
   GivePath(first);
   GivePath(red);
   int state = 1;
@@ -273,7 +273,7 @@ TEST_F(PlatoonOrders, StopOnTheFirstNodeFriendlyUntimedEnemyHeld) {
   EXPECT_EQ(node->Orders().FindOrderOfType(node_order::kStartTime), nullptr);
 }
 
-TEST_F(PlatoonOrders, StopWithoutPathNodesStillReachesTheUnits) {
+TEST_F(UnitCommands, StopWithoutPathNodesStillReachesTheUnits) {
   first->m_path->RemoveAll();
   for (int i : {0, 1, 2}) Unit(i)->m_path->Add(std::make_unique<CNode>(5.0f, 5.0f, nullptr));
   int state = 1;
@@ -284,7 +284,7 @@ TEST_F(PlatoonOrders, StopWithoutPathNodesStillReachesTheUnits) {
   for (int i : {0, 1, 2}) EXPECT_TRUE(Unit(i)->IsHaltedAtNode()) << "unit " << i;
 }
 
-TEST_F(PlatoonOrders, SuppressToACompanyAndItsPlatoons) {
+TEST_F(UnitCommands, SuppressToACompanyAndItsPlatoons) {
   CHierarchyPlatoon* third = company->GetPlatoon(0);
   int state = 1;
   EXPECT_EQ(Order(0x10000, company, &state, false, 0.0f, 50.0f), 0) << "no point: refused";
@@ -308,17 +308,23 @@ TEST_F(PlatoonOrders, SuppressToACompanyAndItsPlatoons) {
   EXPECT_EQ(company->m_orders->FindByMask(order_type::kSuppress), nullptr) << "given again: removed";
 }
 
-TEST_F(PlatoonOrders, MountTakenBackInTheSetupIsADismountForLaterPlatoons) {
+TEST_F(UnitCommands, MountTakenBackInTheSetupIsADismountForLaterPlatoons) {
   ASSERT_TRUE(fixture.app.IsDeploymentPhase());
+  ASSERT_TRUE(fixture.app.IsClockDisplayOn());
+  for (CHierarchyPlatoon* node : std::vector<CHierarchyPlatoon*>{first, second, company})
+    node->m_orders->AddOrder(std::make_unique<CUOrdMount>());
   CHierarchyArray* force = units.GetHierarchy(0);
   int state = 0;
-  Order(0x20000, force, &state, true);
-  EXPECT_EQ(first->m_orders->FindByMask(order_type::kDismount), nullptr) << "the first handled as Mount";
-  EXPECT_NE(second->m_orders->FindByMask(order_type::kDismount), nullptr) << "later ones record Dismount";
-  EXPECT_NE(company->m_orders->FindByMask(order_type::kDismount), nullptr);
+  CTaskOrgArray reached;
+  EXPECT_EQ(Order(0x20000, force, &state, true, -99.0f, -99.0f, &reached), 1);
+  EXPECT_EQ(first->m_orders->FindByMask(order_type::kMount), nullptr) << "the first handled as Mount";
+  EXPECT_NE(second->m_orders->FindByMask(order_type::kMount), nullptr) << "later ones handled as Dismount";
+  EXPECT_NE(company->m_orders->FindByMask(order_type::kMount), nullptr);
+  EXPECT_EQ(state, 1) << "the units were told to dismount";
+  EXPECT_EQ(reached.GetSize(), 7);
 }
 
-TEST_F(PlatoonOrders, LockChangeReachesDetachedAndMountedElements) {
+TEST_F(UnitCommands, LockChangeReachesDetachedAndMountedElements) {
   first->GetChild(1)->m_detached = 1;
   first->GetChild(2)->m_mounted = 1;
   const struct {
@@ -335,7 +341,7 @@ TEST_F(PlatoonOrders, LockChangeReachesDetachedAndMountedElements) {
   EXPECT_EQ(Unit(1)->m_lockedCantMoveAtSetup, 1);
 }
 
-TEST_F(PlatoonOrders, VisibleAgainRebuildsAndReopensTheFriendlyTree) {
+TEST_F(UnitCommands, VisibleAgainRebuildsAndReopensTheFriendlyTree) {
   int state = 1;
   Order(0x400000, first, &state, true);
   ASSERT_TRUE(first->IsLocked(lock::kInvisible));
@@ -357,7 +363,7 @@ TEST_F(PlatoonOrders, VisibleAgainRebuildsAndReopensTheFriendlyTree) {
   EXPECT_TRUE(hasItem("1st")) << "the tree was built anew";
 }
 
-TEST_F(PlatoonOrders, TreeWindowsOnePerSide) {
+TEST_F(UnitCommands, TreeWindowsOnePerSide) {
   const HierarchyTree* own = units.GetHierarchy(0)->GetTree();
   const HierarchyTree* theirs = units.GetHierarchy(1)->GetTree();
   EXPECT_EQ(units.ShowHierarchyTree(0, nullptr), 0) << "no pieces";
@@ -374,7 +380,7 @@ TEST_F(PlatoonOrders, TreeWindowsOnePerSide) {
   EXPECT_EQ(units.m_treeShown, 0);
 }
 
-TEST_F(PlatoonOrders, CanDetachOnlyInsideAPlatoonOrCompany) {
+TEST_F(UnitCommands, CanDetachOnlyInsideAPlatoonOrCompany) {
   auto loose = std::make_unique<CHierarchyElement>();
   loose->m_unitIndex = 0;
   loose->m_unitArrayIndex = 0;
@@ -390,7 +396,7 @@ TEST_F(PlatoonOrders, CanDetachOnlyInsideAPlatoonOrCompany) {
   EXPECT_FALSE(units.CanDetach(30, 0, 0));
 }
 
-TEST_F(PlatoonOrders, MissionItemsDisabledWhileAnAIOrderIsPlaced) {
+TEST_F(UnitCommands, MissionItemsDisabledWhileAnAIOrderIsPlaced) {
   auto sop = std::make_unique<CUnitOrderArray>();
   auto attack = std::make_unique<CUOrdAIOrder>();
   attack->m_orderName = "Attack";
@@ -408,7 +414,7 @@ TEST_F(PlatoonOrders, MissionItemsDisabledWhileAnAIOrderIsPlaced) {
   EXPECT_EQ(units.GetNodeMissionCheckState(0, first, &ticked), 0) << "locked";
 }
 
-TEST_F(PlatoonOrders, PlatoonMenuFlags) {
+TEST_F(UnitCommands, PlatoonMenuFlags) {
   int ticked = -1;
   EXPECT_EQ(units.GetPlatoonSopFlags(0x2, nullptr, &ticked), 0);
   EXPECT_EQ(ticked, 0);
@@ -422,7 +428,7 @@ TEST_F(PlatoonOrders, PlatoonMenuFlags) {
   EXPECT_EQ(units.GetPlatoonSopFlags(0x2, first, &ticked), 0) << "locked against input";
 }
 
-TEST_F(PlatoonOrders, DragMovesUnitsThenPlatoonsThenCompanies) {
+TEST_F(UnitCommands, DragMovesUnitsThenPlatoonsThenCompanies) {
   CHierarchyPlatoon* third = company->GetPlatoon(0);
   GivePath(third);
   for (int i : {0, 5, 6}) Unit(i)->m_x = Unit(i)->m_y = 20.0f;
@@ -439,7 +445,7 @@ TEST_F(PlatoonOrders, DragMovesUnitsThenPlatoonsThenCompanies) {
   EXPECT_FLOAT_EQ(third->m_path->GetAt(0)->m_x, 15.0f) << "the platoon's path follows";
 }
 
-TEST_F(PlatoonOrders, AUnitWithAnOrderOfItsOwnLeavesAGroupUnderFormation) {
+TEST_F(UnitCommands, AUnitWithAnOrderOfItsOwnLeavesAGroupUnderFormation) {
   CNodeArray path;
   path.Add(std::make_unique<CNode>(30.0f, 30.0f, nullptr));
   EXPECT_EQ(units.ReplaceUnitPath(0, 0, 0, path, services), 1);
@@ -460,7 +466,7 @@ TEST_F(PlatoonOrders, AUnitWithAnOrderOfItsOwnLeavesAGroupUnderFormation) {
   EXPECT_EQ(CQorUnits::HasDetachedUnits(first), 0);
 }
 
-TEST_F(PlatoonOrders, PathToANamedPlatoon) {
+TEST_F(UnitCommands, PathToANamedPlatoon) {
   CNodeArray path;
   EXPECT_EQ(units.ApplyPathToPlatoon("2nd", path, services), 0) << "an empty path";
   path.Add(std::make_unique<CNode>(30.0f, 30.0f, nullptr));
