@@ -471,11 +471,26 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // Formation, mission and tactical SOP rows of the menus, on a node or on
   // the tree's selected node: the row's command, then the node's units go
   // into `units`. 1 when both happened.
-  enum MenuRow { kFormationRow, kMissionRow, kTacSopRow };
-  int ApplyToNode(int kind, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon,
-                  const qor::OrderServices& services);
-  int ApplyToSelection(int kind, CHierarchyPlatoon** node, int index, CTaskOrgArray* units,
-                       const qor::OrderServices& services);
+  int ApplyMissionToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon,
+                                const qor::OrderServices& services) {
+    return ApplyToNode(kMissionRow, index, units, platoon, services);
+  }
+  int ApplyTacSopToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon,
+                               const qor::OrderServices& services) {
+    return ApplyToNode(kTacSopRow, index, units, platoon, services);
+  }
+  int ApplyFormationToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units,
+                                const qor::OrderServices& services) {
+    return ApplyToSelection(kFormationRow, node, index, units, services);
+  }
+  int ApplyMissionToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units,
+                              const qor::OrderServices& services) {
+    return ApplyToSelection(kMissionRow, node, index, units, services);
+  }
+  int ApplyTacSopToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units,
+                             const qor::OrderServices& services) {
+    return ApplyToSelection(kTacSopRow, node, index, units, services);
+  }
   // The named platoon or company tells its hierarchy its units take a path,
   // then takes a copy and issues it. 0 for no such node or an empty path.
   int ApplyPathToPlatoon(const std::string& name, const CNodeArray& path, const qor::OrderServices& services);
@@ -519,6 +534,12 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   CHierarchyArray* PresentHierarchy(int side) const;
   // The tree side's hierarchy while its tree window is shown; null.
   CHierarchyArray* TreeHierarchy() const;
+  // The menu rows' shared steps (the node formation row is ApplyNodeFormation).
+  enum MenuRow { kFormationRow, kMissionRow, kTacSopRow };
+  int ApplyToNode(int kind, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services);
+  int ApplyToSelection(int kind, CHierarchyPlatoon** node, int index, CTaskOrgArray* units,
+                       const qor::OrderServices& services);
   // The units a selection's unit entries name (with the list's side) that
   // resolve, in list order; hierarchy-name entries are passed over.
   std::vector<CUnit*> ListedUnits(const CTaskOrgArray* list);

@@ -97,11 +97,7 @@ int CQorUnits::OccupyAreaFormation(const std::string& areaName, CHierarchyPlatoo
 
 int CQorUnits::ApplyNodeFormation(int formationIndex, CTaskOrgArray* list, CHierarchyPlatoon* node,
                                   const qor::OrderServices& services) {
-  if (!node || !list) return 0;
-  const int applied =
-      node->ApplyFormationByIndex(formationIndex, services, GetHierarchy(node->m_side), false);
-  const int added = node->AddToTaskOrg(list, false, false, false);
-  return applied && added ? 1 : 0;
+  return ApplyToNode(kFormationRow, formationIndex, list, node, services);
 }
 
 void CQorUnits::ApplyStopStateToUnits(CTaskOrgArray* list, bool stop, const qor::OrderServices& services) {

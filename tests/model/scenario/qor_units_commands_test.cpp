@@ -19,6 +19,7 @@
 #include "model/orders/action_orders.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/formation_order.h"
+#include "model/orders/formation_template.h"
 #include "model/orders/node.h"
 #include "model/orders/node_order.h"
 #include "model/orders/node_order_array.h"
@@ -474,6 +475,47 @@ TEST_F(UnitCommands, PathToANamedPlatoon) {
   EXPECT_EQ(units.ApplyPathToPlatoon("Nobody", path, services), 0);
   units.ApplyPathToPlatoon("2nd", path, services);
   EXPECT_EQ(second->m_path->GetSize(), 2);
+}
+
+TEST_F(UnitCommands, TheTreeSelectionTakesAToggle) {
+  std::unique_ptr<CTaskOrgArray> reached = std::make_unique<CTaskOrgArray>();
+  CHierarchyPlatoon* node = nullptr;
+  EXPECT_EQ(units.ToggleSelectionSop(&node, 0x2, &reached, services), 0) << "no tree shown";
+  ASSERT_EQ(units.ShowHierarchyTree(0, db.GetPieceList()), 1);
+  HierarchyTree* tree = units.GetHierarchy(0)->GetTree();
+  for (int item = 0; item < 64; ++item) {
+    if (tree->Exists(item) && tree->GetItemText(item) == "2nd") tree->SelectItem(item);
+  }
+  ASSERT_NE(tree->GetSelectedItem(), kNoTreeItem);
+  EXPECT_EQ(units.ToggleSelectionSop(&node, 0x2, &reached, services), 1);
+  EXPECT_EQ(node, second);
+  EXPECT_EQ(reached->GetSize(), 2);
+  for (int i : {3, 4}) EXPECT_EQ(Unit(i)->m_holdFire, 1) << "unit " << i;
+  EXPECT_EQ(Unit(0)->m_holdFire, 0);
+  int ticked = 0;
+  EXPECT_EQ(units.GetSelectionSopFlags(0x2, &ticked), 1);
+  EXPECT_EQ(ticked, 1);
+}
+
+TEST_F(UnitCommands, FormationRowsOfANode) {
+  int ticked = -1;
+  EXPECT_EQ(units.GetNodeFormationCheckState(0, first, &ticked), 0) << "no templates";
+  auto templates = std::make_unique<CFormationTemplateArray>();
+  auto wedge = std::make_unique<CFormationPlatoonTemplate>();
+  wedge->m_name = "Wedge";
+  templates->Add(std::move(wedge));
+  units.SetFormationTemplates(std::move(templates));
+  EXPECT_EQ(units.GetNodeFormationCheckState(-1, first, &ticked), 1);
+  EXPECT_EQ(ticked, 1) << "no formation: the None item";
+  EXPECT_EQ(units.GetNodeFormationCheckState(0, first, &ticked), 1);
+  EXPECT_EQ(ticked, 0);
+  EXPECT_EQ(units.GetNodeFormationCheckState(1, first, &ticked), 0) << "past the list";
+  first->m_orders->AddOrder(std::make_unique<CUOrdPlatoonFormation>("Wedge"));
+  EXPECT_EQ(units.GetNodeFormationCheckState(0, first, &ticked), 1);
+  EXPECT_EQ(ticked, 1);
+  CTaskOrgArray reached;
+  EXPECT_EQ(units.ApplyNodeFormation(5, &reached, first, services), 0) << "past the list";
+  EXPECT_EQ(reached.GetSize(), 3) << "the units are listed all the same";
 }
 
 }  // namespace
