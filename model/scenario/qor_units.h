@@ -491,6 +491,13 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
                              const qor::OrderServices& services) {
     return ApplyToSelection(kTacSopRow, node, index, units, services);
   }
+  // The node's units placed on the template through a temporary formation
+  // order; the node's own order stays. 0 when refused.
+  int PlaceNodeWithTemplate(const CFormationPlatoonTemplate& formation, CHierarchyPlatoon* node,
+                            const qor::OrderServices& services);
+  // The selection's units that pass the tool mode's test draw their range
+  // ring: 0x10004 may load, 0x600 may upload ammunition, 0x4000 may deploy mines.
+  void DrawToolRangeRings(int mode, CTaskOrgArray* selection, CQorDatabase* db, CQorGameMap* map);
   // The named platoon or company tells its hierarchy its units take a path,
   // then takes a copy and issues it. 0 for no such node or an empty path.
   int ApplyPathToPlatoon(const std::string& name, const CNodeArray& path, const qor::OrderServices& services);

@@ -38,10 +38,12 @@ bool HasVehicles(const qor::OrderServices& services) {
 
 // The node's formation order taken from the template, then its sorted
 // units (and a company's sorted platoons) laid out on it. 0 when refused.
+// `orders` receives the formation order: the node's own list, or a
+// temporary one whose order goes with it.
 int PlaceNodeInFormation(const CFormationPlatoonTemplate& formation, CHierarchyPlatoon* node,
-                         const qor::OrderServices& services, const Placement& at) {
+                         const qor::OrderServices& services, const Placement& at, CUnitOrderArray* orders) {
   if (!node || !HasVehicles(services) || (node->GetUnitSize() & formation.GetKind()) == 0) return 0;
-  CUOrdPlatoonFormation* order = node->m_orders->SetFormationFromTemplate(&formation);
+  CUOrdPlatoonFormation* order = orders->SetFormationFromTemplate(&formation);
   if (!order) return 0;
   qor::FormationLists lists;
   if (!qor::SortFormationLists(node, services.units, services.db, &lists)) return 0;
@@ -70,7 +72,7 @@ int CQorUnits::ApplyFormationTemplate(const CFormationPlatoonTemplate& formation
   // A formation chosen from a menu forms around where the node stands now.
   Placement at;
   at.useMeanPosition = true;
-  return PlaceNodeInFormation(formation, node, services, at);
+  return node ? PlaceNodeInFormation(formation, node, services, at, node->m_orders.get()) : 0;
 }
 
 int CQorUnits::PlaceInFormation(const std::string& templateName, CHierarchyPlatoon* node,
@@ -80,7 +82,25 @@ int CQorUnits::PlaceInFormation(const std::string& templateName, CHierarchyPlato
   const CFormationPlatoonTemplate* formation = templates ? templates->FindByName(templateName) : nullptr;
   if (!formation) return 0;
   Placement at{offsetX, offsetY, centroidMark, keep, x, y, heading};
-  return PlaceNodeInFormation(*formation, node, services, at);
+  return node ? PlaceNodeInFormation(*formation, node, services, at, node->m_orders.get()) : 0;
+}
+
+int CQorUnits::PlaceNodeWithTemplate(const CFormationPlatoonTemplate& formation, CHierarchyPlatoon* node,
+                                     const qor::OrderServices& services) {
+  // The node's own formation order stays as it is.
+  CUnitOrderArray temporary;
+  Placement at;
+  at.useMeanPosition = true;
+  return PlaceNodeInFormation(formation, node, services, at, &temporary);
+}
+
+void CQorUnits::DrawToolRangeRings(int mode, CTaskOrgArray* selection, CQorDatabase* db, CQorGameMap* map) {
+  for (CUnit* unit : ListedUnits(selection)) {
+    const bool pass =
+        ((mode & 0x10004) && unit->CanLoadOrUnload(db, true, false, this, map, true, false, nullptr)) ||
+        ((mode & 0x600) && unit->CanUploadAmmo()) || ((mode & 0x4000) && unit->CanDeployMines(true));
+    if (pass) unit->DrawRangeRing(mode, map, db, kNone);
+  }
 }
 
 int CQorUnits::OccupyAreaFormation(const std::string& areaName, CHierarchyPlatoon* node,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/battlefield/game_map.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
 #include "model/forces/hierarchy_company.h"
@@ -190,6 +191,26 @@ TEST_F(FormationOrder, PlacementRefusals) {
       << "no templates loaded";
   EXPECT_EQ(units.OccupyAreaFormation("Wedge", platoon.get(), services, false, -99.0f, -99.0f, -99.0f), 0)
       << "not an area";
+}
+
+TEST_F(FormationOrder, ATemplatePlacementKeepsOrReplacesTheNodesOrder) {
+  auto platoon = Platoon({{kTank}, {kIfv}});
+  Install();
+  for (int i : {0, 1}) units.GetUnit(i, 0, 0)->m_x = units.GetUnit(i, 0, 0)->m_y = 40.0f + 10.0f * i;
+  platoon->m_spacing = 5;
+  CFormationPlatoonTemplate line;
+  line.m_name = "Line";
+  for (int i = 0; i < 20; ++i) line.m_combatX[size_t(i)] = float(i);
+  CQorGameMap map;
+  OrderServices services;
+  services.units = &units;
+  services.db = &db;
+  services.map = &map;
+  EXPECT_EQ(units.PlaceNodeWithTemplate(line, platoon.get(), services), 1);
+  EXPECT_EQ(platoon->GetFormationOrder(), nullptr) << "a temporary order placed them";
+  EXPECT_EQ(units.ApplyFormationTemplate(line, platoon.get(), services), 1);
+  ASSERT_NE(platoon->GetFormationOrder(), nullptr);
+  EXPECT_EQ(platoon->GetFormationOrder()->m_formationName, "Line");
 }
 
 }  // namespace
