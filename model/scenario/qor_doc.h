@@ -5,9 +5,15 @@
 #include <vector>
 
 #include "common/date_time.h"
+#include "game/display/gdi_types.h"
 #include "model/scenario/document_services.h"
 
 class CArchive;
+class CHierarchyArray;
+class CHierarchyPlatoon;
+class CNodeArray;
+class CTaskOrgArray;
+class CUOrdAIOrder;
 class CFireMissionArray;
 class CObject;
 class CQorDatabase;
@@ -22,6 +28,8 @@ class CSmokeArray;
 class CTaskOrgArrayArray;
 
 namespace qor {
+
+struct OrderServices;
 
 // What the document asks of the map view while a scenario opens or is
 // cleared. A program without a view (the headless application, tests) sets
@@ -129,6 +137,133 @@ class CQorDoc : public qor::DocumentServices {
   void LayMinefield(int width, int length, int density, int value1, int value2, float x, float y,
                     int orientation, int side) override;
 
+  // --- operations for the map view -------------------------------------------
+  // Each checks the components it needs (answering 0, -99, null or an empty
+  // list without them), hands the work to a component and, after a change,
+  // re-occupies the holes and marks the document modified. They keep nothing
+  // between calls: the view may call them between two units of a pass.
+  // Points named `vx`, `vy` are view pixels; the others map units. Unit
+  // addresses are (unit index, plan index, side).
+
+  // Obstacles and holes. Finding, placing and rectangle selection work only
+  // in the deployment phase; dragging does not test the phase.
+  int DragObstacle(CTaskOrgArray* selection, float x1, float y1, float x2, float y2);
+  int DragHole(CTaskOrgArray* selection, float x1, float y1, float x2, float y2);
+  int FindObstacleAt(float x, float y, int* side);
+  int FindHoleAt(float x, float y, int* side);
+  int PlaceObstacleAt(int index, int side, float x, float y);
+  int PlaceHoleAt(int index, int side, float x, float y);
+  std::unique_ptr<CTaskOrgArray> SelectObstaclesInRect(int vx1, int vy1, int vx2, int vy2);
+  std::unique_ptr<CTaskOrgArray> SelectHolesInRect(int vx1, int vy1, int vx2, int vy2);
+  void MarkObstacleSelection(CTaskOrgArray* selection);
+  void UnmarkObstacleSelection(CTaskOrgArray* selection);
+  void MarkHoleSelection(CTaskOrgArray* selection);
+  void UnmarkHoleSelection(CTaskOrgArray* selection);
+  int EditObstacleSelection(CTaskOrgArray* selection);
+  int EditHoleSelection(CTaskOrgArray* selection);
+  int EditObstacle(int index, int side);
+  int EditHole(int index, int side);
+
+  // Units and nodes under the cursor. Unit markers are hit in view pixels;
+  // rectangles are converted to map units.
+  std::unique_ptr<CTaskOrgArray> FindUnitsInRect(int vx1, int vy1, int vx2, int vy2, bool units,
+                                                 bool platoons, bool companies);
+  std::unique_ptr<CTaskOrgArray> FindUnitsAtPointList(int vx, int vy);
+  int FindUnitAtPoint(int vx, int vy, int* plan, int* side, bool includeFriendly, bool includeUnidentified);
+  CHierarchyPlatoon* FindPlatoonAtPoint(int vx, int vy, int* side, bool platoons, bool companies,
+                                        bool inputFilter, bool setupFilter);
+  // The nodes hit, of the first hierarchy that has any; empty without units.
+  std::vector<CHierarchyPlatoon*> FindHierarchiesAtPoint(int vx, int vy, bool platoons, bool companies);
+  bool IsAIOrderBeingPlaced() const;
+
+  // Task organisation keys 0 to 9: the selection's copy under the key.
+  int StoreTaskOrgKey(int key, const CTaskOrgArray* selection);
+
+  // Fire control of units (refused for a unit locked against input where
+  // marked).
+  int SetUnitRangePoint(float x, float y, float range, int unit, int plan, int side);
+  int ClearUnitRangePoint(int unit, int plan, int side);
+  int ClearUnitMarchSpeed(int unit, int plan, int side);
+  int ClearUnitSectorOrRange(int unit, int plan, int side, bool range);
+  int SetUnitFireLimitPoint(float x, float y, int unit, int plan, int side, bool range);
+  int DeleteFireControl(int unit, int plan, int side);
+  int DeleteFireControlForSelection(CTaskOrgArray* selection);
+  int PasteFireControl(int unit, int plan, int side, bool rangeSet, int range, bool sectorSet, int sectorLeft,
+                       int sectorRight);
+  // Every unit entry in turn; 0 at the first that refuses (one that no
+  // longer resolves), those before it keeping the new values.
+  int PasteFireControlToSelection(CTaskOrgArray* selection, bool rangeSet, int range, bool sectorSet,
+                                  int sectorLeft, int sectorRight);
+
+  // Paths and platoons by name.
+  CNodeArray* FindNodePlatoon(const std::string& name);
+  CNodeArray* GetUnitPath(int unit, int plan, int side);
+  CHierarchyPlatoon* GetHierarchyPlatoonForNode();
+
+  // Mounting: cargo and carrier (unit or selection each), the side, and the
+  // two platoons whose formations follow in the deployment phase.
+  int MountUnits(int cargoIndex, int cargoPlan, CTaskOrgArray* cargo, int carrierIndex, int carrierPlan,
+                 int side, CTaskOrgArray* carriers, CHierarchyPlatoon* cargoPlatoon,
+                 CHierarchyPlatoon* carrierPlatoon);
+
+  // --- drawing and texts for the view (no change to the game) ----------------
+  void DrawUnits(int toggleBit, int flags, bool drawFriendly);
+  void DrawDestroyedMarkers(int mode, float scale);
+  void DrawSelection(CTaskOrgArray* selection, bool units, bool platoons, bool companies);
+  int DrawFriendlyPaths(bool paths, int status, bool companyPaths);
+  void DrawHierarchies(bool graphicMode, bool platoons, bool companies, float scale, int stateBit,
+                       int drawFlags);
+  void DrawLinesOfSight(CTaskOrgArray* selection, bool drawLimits, bool limitFan, bool weaponRanges);
+  void DrawDetectionLines(int unit, int plan, int side);
+  // With unit index -99 the sight fan of the point (radius 400).
+  void DrawUnitLine(float x, float y, int unit, int plan, int side, bool drawLimits, bool limitFan,
+                    bool weaponRanges);
+  void DrawFireMissions();
+  void DrawFireMissionsOfSelection(CTaskOrgArray* selection);
+  void DrawUnitFireMissions(int unit, int plan, int side);
+  void DrawRangeRingForUnit(int unit, int plan, int side, int flags, float radius);
+  void DrawIndirectFireRangeForUnit(int unit, int plan, int side, int flags);
+  void DrawHoles();
+  void DrawFriendlyObstacles();
+  void DrawOtherObstacles();
+  void DrawOverlay(int slot);
+  void DrawSmoke();
+  void DrawPendingAIOrderData();
+  // 0 for a unit or named platoon that flies or walks; 1 else and without
+  // units.
+  int GetUnitOrPlatoonState(int unit, int plan, int side, const std::string& platoon);
+  // Tip texts at a view point; the colour starts as the tool-tip colour.
+  std::string GetUnitTipText(int vx, int vy, bool includeFriendly, bool platoons, bool companies,
+                             COLORREF* colour);
+  std::string GetDestroyedUnitText(int vx, int vy, COLORREF* colour);
+  std::string GetObstacleTipText(float x, float y);
+  // The map's zoomed rectangle; 0 without map.
+  int GetMapSize(CRect* out);
+  bool IsScenarioMapNamed() const;
+  bool HasSideUnits(int side) const;
+  // After a zoom or view-property change.
+  void RebuildSmokeMarkers();
+  void RebuildObstacleMarkers();
+  void UpdateUnitLabels(bool symbols);
+  void SetMarkerScale(float scale);
+
+  // --- services to the application --------------------------------------------
+  // The friendly mission's name, else the operations order's, else empty.
+  std::string GetScenarioTitle();
+  // The data sheet's OK: the node takes the order (started, or kept for
+  // later); the document is marked modified.
+  int AssignAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node);
+  int AssignAndStartAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node);
+  void TakeAIOrderMapInput(const std::string& name);
+  void CancelAIOrderInput();
+  std::string GetSelectedNodeName(CHierarchyArray** hierarchy);
+  // The hierarchy tree window closed.
+  void OnHierarchyTreeClosed();
+  // The notice window at a map point: plain (Cancel hidden), or the map
+  // input's prompt (OK disabled). 0 without map.
+  int ShowMapNotice(const std::string& text, const std::string& caption, float x, float y);
+  int ShowMapNoticeDisabled(const std::string& text, const std::string& caption, float x, float y);
+
   CTime m_baseTime;
   // The battle plans chosen for the enemy (0) and neutral (1) side.
   std::string m_planUnitFile[2];
@@ -166,6 +301,17 @@ class CQorDoc : public qor::DocumentServices {
   void SetUpGame();
   void PreloadPieces();
   void ResetApplicationState();
+  // View pixels to map units through the game map (saturating far off the
+  // map); false without map.
+  bool ViewToMap(int vx, int vy, float* x, float* y) const;
+  // A map point to view pixels.
+  void MapToView(float x, float y, int* vx, int* vy) const;
+  // After a change: the hole pass (with `holePass`, when units, holes and
+  // database are present) and the modified flag.
+  void AfterChange(bool holePass);
+  // The present components as the orders take them.
+  qor::OrderServices Services() const;
+  int OpenMapNotice(const std::string& text, const std::string& caption, float x, float y, int mode);
 
   std::unique_ptr<CQorGameMap> m_gameMap;
   std::unique_ptr<CQorDatabase> m_database;
