@@ -154,9 +154,9 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
 
 // --- a scenario opened as the game opens one -------------------------------------------------------------
 
-// The small map, a one-tank database, two friendly tanks F0 at (100, 50) and
-// F1 at (300, 50), empty obstacle and hole records and an operations order
-// whose mission is "Operation Dawn".
+// The small map (200 x 100 map units), a one-tank database, two friendly
+// tanks F0 at (100, 50) and F1 at (180, 50), empty obstacle and hole records
+// and an operations order whose mission is "Operation Dawn".
 class OpenScenario : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -172,9 +172,9 @@ class OpenScenario : public ::testing::Test {
       CQorDatabase db;
       ASSERT_TRUE(db.LoadVehicleList("tanks.veh"));
       CUnitArray friendly;
-      for (float x : {100.0f, 300.0f}) {
+      for (float x : {100.0f, 180.0f}) {
         auto unit = std::make_unique<CUnit>(&db, 0);
-        unit->m_name = x < 200 ? "F0" : "F1";
+        unit->m_name = x < 150 ? "F0" : "F1";
         unit->m_x = x;
         unit->m_y = 50.0f;
         friendly.Add(std::move(unit));
@@ -191,7 +191,7 @@ class OpenScenario : public ::testing::Test {
     std::vector<uint8_t> kzn;
     {
       CArchive ar(&kzn);
-      for (int16_t f : {1, 1, 1, 1, 1, int16_t(withOrder ? 1 : 0), 0, 0}) ar.WriteInt16(f);
+      for (int f : {1, 1, 1, 1, 1, withOrder ? 1 : 0, 0, 0}) ar.WriteInt16(static_cast<int16_t>(f));
       CTime base(2011, 4, 3, 12, 0, 0);
       ar.Time(base);
       CQorGameMap gmp;
@@ -240,32 +240,32 @@ class OpenScenario : public ::testing::Test {
 TEST_F(OpenScenario, ObstaclesAndHolesAreFoundPlacedAndSelectedOnlyBeforeTheClockRuns) {
   Open(false);
   doc.GetObstacles()->CreateSideArray(0)->Add(std::make_unique<CObstacle>(
-      500.0f, 50.0f, 1600, 10, 40, 50, CObstacle::kMineField, CTimeSpan(), nullptr));
+      60.0f, 50.0f, 1600, 10, 40, 50, CObstacle::kMineField, CTimeSpan(), nullptr));
   auto hole = std::make_unique<CHole>();
-  hole->m_x = 700.0f;
+  hole->m_x = 150.0f;
   hole->m_y = 50.0f;
   doc.GetHoles()->CreateSideArray(0)->Add(std::move(hole));
   CQorGameMap* map = doc.GetGameMap();
   int vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
-  ASSERT_TRUE(map->MapToView(400.0f, 100.0f, &vx1, &vy1));
-  ASSERT_TRUE(map->MapToView(800.0f, 0.0f, &vx2, &vy2));
+  ASSERT_TRUE(map->MapToView(40.0f, 100.0f, &vx1, &vy1));
+  ASSERT_TRUE(map->MapToView(190.0f, 0.0f, &vx2, &vy2));
 
   int side = -1;
-  EXPECT_EQ(doc.FindObstacleAt(500.0f, 50.0f, &side), 0);
+  EXPECT_EQ(doc.FindObstacleAt(60.0f, 50.0f, &side), 0);
   side = -1;
-  EXPECT_EQ(doc.FindHoleAt(700.0f, 50.0f, &side), 0);
+  EXPECT_EQ(doc.FindHoleAt(150.0f, 50.0f, &side), 0);
   EXPECT_EQ(doc.SelectObstaclesInRect(vx1, vy1, vx2, vy2)->GetSize(), 1);
   EXPECT_EQ(doc.SelectHolesInRect(vx1, vy1, vx2, vy2)->GetSize(), 1);
-  EXPECT_EQ(doc.PlaceObstacleAt(0, 0, 520.0f, 50.0f), 1);
+  EXPECT_EQ(doc.PlaceObstacleAt(0, 0, 70.0f, 50.0f), 1);
   EXPECT_TRUE(doc.IsModified());
 
   app.SetElapsed(CTimeSpan(30));
   doc.SetModifiedFlag(false);
   side = -1;
-  EXPECT_EQ(doc.FindObstacleAt(520.0f, 50.0f, &side), -99);
-  EXPECT_EQ(doc.FindHoleAt(700.0f, 50.0f, &side), -99);
-  EXPECT_EQ(doc.PlaceObstacleAt(0, 0, 540.0f, 50.0f), 0);
-  EXPECT_EQ(doc.PlaceHoleAt(0, 0, 740.0f, 50.0f), 0);
+  EXPECT_EQ(doc.FindObstacleAt(70.0f, 50.0f, &side), -99);
+  EXPECT_EQ(doc.FindHoleAt(150.0f, 50.0f, &side), -99);
+  EXPECT_EQ(doc.PlaceObstacleAt(0, 0, 80.0f, 50.0f), 0);
+  EXPECT_EQ(doc.PlaceHoleAt(0, 0, 160.0f, 50.0f), 0);
   EXPECT_EQ(doc.SelectObstaclesInRect(vx1, vy1, vx2, vy2)->GetSize(), 0);
   EXPECT_EQ(doc.SelectHolesInRect(vx1, vy1, vx2, vy2)->GetSize(), 0);
   EXPECT_FALSE(doc.IsModified());
@@ -273,19 +273,19 @@ TEST_F(OpenScenario, ObstaclesAndHolesAreFoundPlacedAndSelectedOnlyBeforeTheCloc
   // Dragging does not ask for the phase.
   CTaskOrgArray holes;
   holes.Add(std::make_unique<CTaskOrg>(0, 0));
-  EXPECT_EQ(doc.DragHole(&holes, 700.0f, 50.0f, 760.0f, 50.0f), 1);
-  EXPECT_FLOAT_EQ(doc.GetHoles()->GetHoleArrayItem(0, 0)->m_x, 760.0f);
+  EXPECT_EQ(doc.DragHole(&holes, 150.0f, 50.0f, 170.0f, 50.0f), 1);
+  EXPECT_FLOAT_EQ(doc.GetHoles()->GetHoleArrayItem(0, 0)->m_x, 170.0f);
   EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(OpenScenario, TheHolePassAndTheModifiedFlagFollowEveryChange) {
   Open(false);
   auto hole = std::make_unique<CHole>();
-  hole->m_x = 700.0f;
+  hole->m_x = 150.0f;
   hole->m_y = 50.0f;
   doc.GetHoles()->CreateSideArray(0)->Add(std::move(hole));
   doc.GetObstacles()->CreateSideArray(0)->Add(std::make_unique<CObstacle>(
-      500.0f, 50.0f, 1600, 10, 40, 50, CObstacle::kMineField, CTimeSpan(), nullptr));
+      60.0f, 50.0f, 1600, 10, 40, 50, CObstacle::kMineField, CTimeSpan(), nullptr));
   CTaskOrgArray first = Friendly({0});
   struct Row {
     const char* what;
@@ -302,10 +302,10 @@ TEST_F(OpenScenario, TheHolePassAndTheModifiedFlagFollowEveryChange) {
       {"fire limit", [&] { return doc.SetUnitFireLimitPoint(150.0f, 50.0f, 0, 0, 0, true); }, false},
       {"fire control of a selection", [&] { return doc.DeleteFireControlForSelection(&both); }, false},
       {"store a key", [&] { return doc.StoreTaskOrgKey(3, &both); }, false},
-      {"place a hole", [&] { return doc.PlaceHoleAt(0, 0, 720.0f, 50.0f); }, true},
-      {"drag a hole", [&] { return doc.DragHole(&first, 720.0f, 50.0f, 740.0f, 50.0f); }, true},
-      {"place an obstacle", [&] { return doc.PlaceObstacleAt(0, 0, 520.0f, 50.0f); }, false},
-      {"drag an obstacle", [&] { return doc.DragObstacle(&first, 520.0f, 50.0f, 540.0f, 50.0f); }, false},
+      {"place a hole", [&] { return doc.PlaceHoleAt(0, 0, 160.0f, 50.0f); }, true},
+      {"drag a hole", [&] { return doc.DragHole(&first, 160.0f, 50.0f, 170.0f, 50.0f); }, true},
+      {"place an obstacle", [&] { return doc.PlaceObstacleAt(0, 0, 70.0f, 50.0f); }, false},
+      {"drag an obstacle", [&] { return doc.DragObstacle(&first, 70.0f, 50.0f, 80.0f, 50.0f); }, false},
       {"mount (the pass answers for the carriers)",
        [&] { return doc.MountUnits(1, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr); }, true},
   };
