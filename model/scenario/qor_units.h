@@ -11,6 +11,7 @@
 // opens. A saved game stores the record followed by the loaded lists and
 // hierarchies (`SerializeUnitArrays`).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 class CBrush;
 class CDC;
 class CNodeArray;
+class CPieceArray;
 class CTaskOrg;
 
 namespace qor {
@@ -436,6 +438,108 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
                  int carrierArrayIndex, int carrierSide, CTaskOrgArray* carrierList, bool useCarrierList,
                  const qor::OrderServices& services) override;
 
+  // --- commands on units, orders to platoons and formation placement -------
+  // A command bit for every unit entry of the selection (hierarchy-name
+  // entries skipped): with `explicitState` on for a non-zero `state`, off
+  // for 0, else toggled against what every capable unit already has. Max
+  // Engage Range Set and Field Of Fire Set are only cleared here. A unit
+  // that is unavailable (with Locked No Input when `respectLocks`) takes
+  // only the lock bits. 0 refused, or aborted by a unit's refusal (units
+  // changed before it stay changed); 1 done.
+  int ApplyCommandToUnits(CTaskOrgArray* selection, int bit, CQorDatabase* db, CQorGameMap* map,
+                          bool explicitState, int state, float x, float y, float range, bool respectLocks);
+  // The central order to a platoon, company or side hierarchy (its
+  // platoons and companies in turn): each target records the bit (its
+  // toggle order or lock word) and its own order (Stop on the first node,
+  // dismount, mount, suppress), then the collected units take the bit.
+  // *state in: the wanted state with `explicitState`; out: the state
+  // taken. *range collects the largest suppress radius. 0 refused.
+  int ApplyOrderToPlatoon(int bit, CTaskOrgArray* units, CHierarchyPlatoon* node,
+                          const qor::OrderServices& services, bool explicitState, int* state, float x,
+                          float y, float* range, bool noPlace, bool checkLocks);
+  // Opens the side's tree window, closing the other sides' (pieces needed),
+  // or closes it when open. 1 when a window was opened or closed.
+  int ShowHierarchyTree(int side, const CPieceArray* pieces);
+  // Menu state of a platoon's standing-order item: enabled answered,
+  // *ticked written (a lock bit: the lock is on, never enabled).
+  int GetPlatoonSopFlags(int bit, CHierarchyPlatoon* platoon, int* ticked);
+  // Mission menu item `index` of a platoon or company (negative: the
+  // no-mission item): enabled answered, 0 while an AI order is being placed
+  // or for a locked node; *ticked written.
+  int GetNodeMissionCheckState(int index, CHierarchyPlatoon* platoon, int* ticked);
+  // The unit's element can leave its platoon's orders: not locked
+  // (0x700000), found, not directly under the side and not detached.
+  bool CanDetach(int unitIndex, int plan, int side);
+  // The unit's element leaves its platoon's or company's orders.
+  void DetachUnit(int unitIndex, int plan, int side, const qor::OrderServices& services);
+  // A unit given an order of its own leaves a group that holds a formation
+  // or AI order (detached); 1 when detached.
+  int UpdateUnitGroup(int unitIndex, int plan, int side, const qor::OrderServices& services,
+                      bool respectLocks);
+  // Moves one unit in the deployment phase (not one locked to its set-up
+  // place); carriers forget the cargo waiting to board. 1 moved.
+  int MoveUnit(int unitIndex, int plan, int side, float x, float y, CQorDatabase* db, CQorGameMap* map,
+               bool keepPath);
+  // The unit takes a copy of the path and leaves a group under a formation
+  // or AI order. 1 replaced, 0 for no such unit.
+  int ReplaceUnitPath(int unitIndex, int plan, int side, const CNodeArray& path,
+                      const qor::OrderServices& services);
+  // Every unit of every list ready for the clock; with `pieceNames` each
+  // vehicle's pieces listed once first (destroyed units' too).
+  void StartUnits(uint32_t start, CQorGameMap* map, CQorDatabase* db, std::vector<std::string>* pieceNames);
+  // Drops entries naming units or nodes that no longer resolve.
+  void PruneTaskOrgList(CTaskOrgArray* list);
+  // Prunes each list and drops the lists left empty.
+  void PruneTaskOrganisation(CTaskOrgArrayArray* lists);
+  // The tree window's selected node (the tree side's hierarchy while its
+  // window is shown) toggles the bit; `units` is replaced by a fresh list
+  // of the node's units, which take the bit. 1 when done.
+  int ToggleSelectionSop(CHierarchyPlatoon** node, int bit, std::unique_ptr<CTaskOrgArray>* units,
+                         const qor::OrderServices& services);
+  // Menu states, each: enabled answered, *ticked written.
+  int GetSelectionSopFlags(int bit, int* ticked);
+  int GetNodeFormationCheckState(int index, CHierarchyPlatoon* platoon, int* ticked);
+  int GetFormationCheckState(int index, int* ticked);
+  int GetMissionCheckState(int index, int* ticked);
+  // Formation, mission and tactical SOP rows of the menus, on a node or on
+  // the tree's selected node: the row's command, then the node's units go
+  // into `units`. 1 when both happened.
+  enum MenuRow { kFormationRow, kMissionRow, kTacSopRow };
+  int ApplyToNode(int kind, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services);
+  int ApplyToSelection(int kind, CHierarchyPlatoon** node, int index, CTaskOrgArray* units,
+                       const qor::OrderServices& services);
+  // The named platoon or company tells its hierarchy its units take a path,
+  // then takes a copy and issues it. 0 for no such node or an empty path.
+  int ApplyPathToPlatoon(const std::string& name, const CNodeArray& path, const qor::OrderServices& services);
+  // Moves the selection's units, then its platoons, then its companies by
+  // the drag's offset (units locked to their set-up place stay). 1.
+  int DragUnits(CTaskOrgArray* selection, float x1, float y1, float x2, float y2,
+                const qor::OrderServices& services, bool keepPath);
+  int CanRejoin(int unitIndex, int plan, int side);
+  // The unit's element rejoins the first platoon or company of its side
+  // that takes it back, else rejoins where it is. 1 when rejoined.
+  int RejoinUnit(int unitIndex, int plan, int side, const qor::OrderServices& services);
+  int RecallDetached(CHierarchyPlatoon* node, const qor::OrderServices& services);
+  static int HasDetachedUnits(const CHierarchyPlatoon* node);
+  int DetachSelection(const qor::OrderServices& services);
+  int CanDetachSelection();
+  int RejoinSelection(const qor::OrderServices& services);
+  int CanRejoinSelection();
+  // UpdateUnitGroup for every unit entry, locks not respected; 1 when any
+  // was detached.
+  int UpdateUnitGroups(CTaskOrgArray* units, const qor::OrderServices& services);
+  // Every platoon the selection names allows the order; 0 for none listed.
+  int PlatoonsAllowOrder(CTaskOrgArray* selection, int bit);
+  // Every unit's heading from its path or field of fire (in a session the
+  // friendly units only).
+  void SetUnitsDatabase(CQorDatabase* db);
+  // Every present hierarchy fills its tree anew.
+  void RefreshHierarchyTrees(CQorDatabase* db);
+  // Unloads the carrier's cargo beside it (the simulation pass builds it;
+  // until then it answers 0).
+  int DismountUnit(int unitIndex, int plan, int side, CQorDatabase* db, CQorGameMap* map, bool force);
+
  private:
   using PlanList = std::vector<std::unique_ptr<CUnitArray>>;
 
@@ -446,6 +550,8 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   const PlanList* Plans(int side) const { return const_cast<CQorUnits*>(this)->Plans(side); }
   // The side's hierarchy while its flag is set; null otherwise.
   CHierarchyArray* PresentHierarchy(int side) const;
+  // The tree side's hierarchy while its tree window is shown; null.
+  CHierarchyArray* TreeHierarchy() const;
   // The units a selection's unit entries name (with the list's side) that
   // resolve, in list order; hierarchy-name entries are passed over.
   std::vector<CUnit*> ListedUnits(const CTaskOrgArray* list);

@@ -9,6 +9,7 @@
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/task_org_array.h"
+#include "model/units/carrier_boarding.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_drawing_support.h"
 #include "model/units/units_component.h"
@@ -24,9 +25,12 @@ std::string SymbolOf(const CHierarchyArray* hierarchy, int unitIndex, int arrayI
   return element != nullptr ? element->m_natoPiece : std::string();
 }
 
+}  // namespace
+
 // Whether the unit may board the carrier now, within what the carrier has
 // left of its weight and area limits.
-bool CanBoardCarrier(const CUnit& unit, const CUnit& carrier, CQorDatabase* db, qor::UnitsComponent* units) {
+bool qor::CanBoardCarrier(const CUnit& unit, const CUnit& carrier, CQorDatabase* db,
+                          qor::UnitsComponent* units) {
   int room = 0;
   int flags = 0;
   int weightLeft = 0;
@@ -41,8 +45,6 @@ bool CanBoardCarrier(const CUnit& unit, const CUnit& carrier, CQorDatabase* db, 
   }
   return unit.CanBoard(db, units, carrier.GetCargoKinds(db), weightLimit, areaLimit, false, true);
 }
-
-}  // namespace
 
 void CUnitArray::DrawUnits(CQorGameMap* map, CQorDatabase* db, int arrayIndex, int side,
                            const CHierarchyArray* hierarchy, int toggleBit, int flags) {
@@ -106,7 +108,7 @@ void CUnitArray::DrawFunctionMarkers(int testBits, int targetUnit, int targetArr
       pass = unit->CanLoadOrUnload(db, true, false, units, map, true, false, nullptr) || pass;
     if (testBits & 0x2)
       pass = unit->CanLoadOrUnload(db, false, false, units, map, true, false, nullptr) || pass;
-    if ((testBits & 0x4) && target) pass = CanBoardCarrier(*unit, *target, db, units) || pass;
+    if ((testBits & 0x4) && target) pass = qor::CanBoardCarrier(*unit, *target, db, units) || pass;
     if ((testBits & 0x8) && unit->PlanFireMission(arrayIndex, i, ammoName, db, units)) {
       unit->DrawIndirectFireAmmoRange(ammoName, db, map);
       pass = true;

@@ -198,7 +198,9 @@ TEST(CompanyFormation, MeasuredAndPlacedThroughItsPlatoons) {
   for (int k = 0; k < 4; ++k) {
     const float* ys = (k < 2) == firstAhead ? ahead : behind;
     EXPECT_NEAR(s.p.Unit(k).m_x, 100.0f, 1e-4f) << k;
-    EXPECT_NEAR(s.p.Unit(k).m_y, ys[k % 2], 1e-4f) << k;
+    // In "2nd" the dismount (unit 2) ranks below the attack vehicle (unit 3).
+    const int inColumn = k < 2 ? k : 3 - k;
+    EXPECT_NEAR(s.p.Unit(k).m_y, ys[inColumn], 1e-4f) << k;
   }
   const CHierarchyPlatoon* second = s.company.FindChildPlatoon("2nd");
   ASSERT_NE(second->GetFormationOrder(), nullptr);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/battlefield/game_map.h"
@@ -22,6 +23,10 @@
 namespace {
 
 using qor::testing::PlatoonUnits;
+
+// The place each unit of PlatoonUnits takes: the dismount (unit 2, the
+// lowest sort rank) goes behind the three attack vehicles.
+constexpr int kPlaceOf[4] = {0, 1, 3, 2};
 
 // The four units of PlatoonUnits placed by a template whose place k stands
 // k spacings to the right and k back (spacing 5).
@@ -65,12 +70,15 @@ struct Placement {
   CUOrdPlatoonFormation* order = nullptr;
 };
 
-TEST(FormationPlacement, SortedListsKeepChildOrder) {
+TEST(FormationPlacement, SortedListsByRankThenChildOrder) {
   Placement s;
   ASSERT_EQ(s.lists->combatUnits.size(), 4u) << "attack vehicles and dismounts have a sort rank";
   EXPECT_TRUE(s.lists->adminUnits.empty());
-  EXPECT_EQ(s.lists->combatUnits[2], &s.p.Unit(2));
-  EXPECT_EQ(s.lists->combatElements->GetChild(2)->m_name, "E2");
+  for (int k = 0; k < 4; ++k) {
+    const size_t place = static_cast<size_t>(kPlaceOf[k]);
+    EXPECT_EQ(s.lists->combatUnits[place], &s.p.Unit(k)) << k;
+    EXPECT_EQ(s.lists->combatElements->GetChild(kPlaceOf[k])->m_name, "E" + std::to_string(k));
+  }
 }
 
 TEST(FormationPlacement, DeploymentJumpsOutsideItUnitsMoveAndStop) {
@@ -90,7 +98,8 @@ TEST(FormationPlacement, DeploymentJumpsOutsideItUnitsMoveAndStop) {
     s.p.platoon.m_path->Add(std::make_unique<CNode>(10.0f, 110.0f, nullptr));
     ASSERT_EQ(s.Place(), 1);
     for (int k = 0; k < 4; ++k) {
-      const float tx = 10.0f + 5.0f * k, ty = 10.0f + c.leadY + 7.5f - 5.0f * k;
+      const int place = kPlaceOf[k];
+      const float tx = 10.0f + 5.0f * place, ty = 10.0f + c.leadY + 7.5f - 5.0f * place;
       const CUnit& u = s.p.Unit(k);
       const CNodeArray& path = *u.m_path;
       if (c.deployment) {
@@ -113,8 +122,8 @@ TEST(FormationPlacement, DeploymentJumpsOutsideItUnitsMoveAndStop) {
         }
       }
       const CNode& next = *path.GetAt(path.GetSize() - 1);
-      EXPECT_FLOAT_EQ(next.m_x, 10.0f + 5.0f * k) << "the platoon's next node plus the place";
-      EXPECT_FLOAT_EQ(next.m_y, 110.0f + 7.5f - 5.0f * k);
+      EXPECT_FLOAT_EQ(next.m_x, 10.0f + 5.0f * place) << "the platoon's next node plus the place";
+      EXPECT_FLOAT_EQ(next.m_y, 110.0f + 7.5f - 5.0f * place);
       EXPECT_TRUE(next.HasStop());
     }
     EXPECT_EQ(s.StartKeys(), c.keys);
@@ -230,7 +239,7 @@ TEST(FormationPlacement, AreaUnitsGoToTheirPlacesAndTheNodeStops) {
   for (int k = 0; k < 4; ++k) {
     const CNodeArray& path = *s.p.Unit(k).m_path;
     ASSERT_GE(path.GetSize(), 2) << k;
-    EXPECT_FLOAT_EQ(path.GetAt(1)->m_x, xs[k]) << k;
+    EXPECT_FLOAT_EQ(path.GetAt(1)->m_x, xs[kPlaceOf[k]]) << k;
     EXPECT_FLOAT_EQ(path.GetAt(1)->m_y, 60.0f) << k;
     EXPECT_TRUE(path.GetAt(1)->HasStop()) << k;
   }
