@@ -145,6 +145,30 @@ class CQorDoc : public qor::DocumentServices {
   // Points named `vx`, `vy` are view pixels; the others map units. Unit
   // addresses are (unit index, plan index, side).
 
+  // Orders for units and platoons. A selection's platoons and companies
+  // hand the order to their units; a platoon locked against input keeps its
+  // orders (tool orders, standing orders and march speed still answer 1).
+  // Values a and b of a selection order: the wanted state and whether it is
+  // wanted rather than toggled; c and d the order's point (-99.0 unset).
+  int ApplyOrderToSelection(CTaskOrgArray* selection, int bit, int unused, bool check1, bool check2, int a,
+                            int b, float c, float d);
+  int ApplyDefaultToolOrder(CTaskOrgArray* selection, int ignored, bool check1, bool check2);
+  int ApplyPlatoonSuppress(CHierarchyPlatoon* platoon);
+  int ApplyPlatoonToolOrder(CHierarchyPlatoon* platoon, int bit);
+  int ApplyPlatoonMarchSpeed(CHierarchyPlatoon* platoon);
+  int ClearPlatoonRangeOrSector(CHierarchyPlatoon* platoon, bool range);
+  int TogglePlatoonSop(int bit, CTaskOrgArray* selection, CHierarchyPlatoon* platoon);
+  // The tree window's selected node toggles the standing order; 0 without one.
+  int ToggleSelectionSop(CHierarchyPlatoon** node, int bit, std::unique_ptr<CTaskOrgArray>* selection);
+  int GetSelectionSopFlags(int bit, int* ticked);
+  int GetPlatoonSopFlags(int bit, CHierarchyPlatoon* platoon, int* ticked);
+  // A copy of the list under the key, its gone units dropped; a key whose
+  // units are all gone is forgotten (0), as is any key outside 0 to 9.
+  int RecallTaskOrgKey(int key, std::unique_ptr<CTaskOrgArray>* out);
+  void DismountUnit(int unit, int plan, int side);
+  int MoveUnitTo(int unit, int plan, int side, float x, float y, bool keepPath);
+  int DragSelectedUnits(CTaskOrgArray* selection, float x1, float y1, float x2, float y2);
+
   // Obstacles and holes. Finding, placing and rectangle selection work only
   // in the deployment phase; dragging does not test the phase.
   int DragObstacle(CTaskOrgArray* selection, float x1, float y1, float x2, float y2);

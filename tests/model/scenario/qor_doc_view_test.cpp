@@ -17,7 +17,10 @@
 #include "model/battlefield/obstacle.h"
 #include "model/battlefield/obstacle_array.h"
 #include "model/equipment/qor_database.h"
+#include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/order.h"
@@ -92,6 +95,20 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
       {"GetHierarchyPlatoonForNode", [&] { return doc.GetHierarchyPlatoonForNode() != nullptr; }, 0},
       {"MountUnits", [&] { return doc.MountUnits(0, 0, &selection, 1, 0, 0, &selection, nullptr, nullptr); },
        0},
+      {"ApplyOrderToSelection",
+       [&] { return doc.ApplyOrderToSelection(&selection, 1, 0, true, true, 1, 1, -99.0f, -99.0f); }, 0},
+      {"ApplyDefaultToolOrder", [&] { return doc.ApplyDefaultToolOrder(&selection, 0, true, true); }, 0},
+      {"ApplyPlatoonSuppress", [&] { return doc.ApplyPlatoonSuppress(&node); }, 0},
+      {"ApplyPlatoonToolOrder", [&] { return doc.ApplyPlatoonToolOrder(&node, 0x8000); }, 0},
+      {"ApplyPlatoonMarchSpeed", [&] { return doc.ApplyPlatoonMarchSpeed(&node); }, 0},
+      {"ClearPlatoonRangeOrSector", [&] { return doc.ClearPlatoonRangeOrSector(&node, true); }, 0},
+      {"TogglePlatoonSop", [&] { return doc.TogglePlatoonSop(2, &selection, &node); }, 0},
+      {"ToggleSelectionSop", [&] { return doc.ToggleSelectionSop(nullptr, 2, nullptr); }, 0},
+      {"GetSelectionSopFlags", [&] { return doc.GetSelectionSopFlags(2, &side); }, 0},
+      {"GetPlatoonSopFlags", [&] { return doc.GetPlatoonSopFlags(2, &node, &side); }, 0},
+      {"RecallTaskOrgKey", [&] { return doc.RecallTaskOrgKey(1, nullptr); }, 0},
+      {"MoveUnitTo", [&] { return doc.MoveUnitTo(0, 0, 0, 5.0f, 5.0f, false); }, 0},
+      {"DragSelectedUnits", [&] { return doc.DragSelectedUnits(&selection, 0, 0, 5, 5); }, 0},
       {"DrawFriendlyPaths", [&] { return doc.DrawFriendlyPaths(true, 7, false); }, 7},
       {"GetUnitOrPlatoonState", [&] { return doc.GetUnitOrPlatoonState(0, 0, 0, ""); }, 1},
       {"GetUnitTipText", [&] { return doc.GetUnitTipText(5, 5, true, true, true, &colour).size(); }, 0},
@@ -143,6 +160,7 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
   doc.TakeAIOrderMapInput("Objective");
   doc.CancelAIOrderInput();
   doc.OnHierarchyTreeClosed();
+  doc.DismountUnit(0, 0, 0);
   EXPECT_FALSE(doc.IsModified());
   EXPECT_TRUE(app.mapNotices.empty());
   EXPECT_TRUE(app.aiOrderSheets.empty());
@@ -225,6 +243,24 @@ class OpenScenario : public ::testing::Test {
   }
 
   CUnit* Unit(int i) { return doc.GetUnits()->GetUnit(i, 0, 0); }
+  // "1st Platoon" of F0 and F1 in the friendly hierarchy.
+  CHierarchyPlatoon* GivePlatoon() {
+    auto hierarchy = std::make_unique<CHierarchyArray>();
+    auto platoon = std::make_unique<CHierarchyPlatoon>();
+    platoon->m_name = "1st Platoon";
+    for (int i : {0, 1}) {
+      auto element = std::make_unique<CHierarchyElement>();
+      element->m_unitIndex = i;
+      element->m_unitArrayIndex = 0;
+      element->m_name = "F" + std::to_string(i);
+      platoon->InsertChild(platoon->GetChildCount(), std::move(element));
+    }
+    CHierarchyPlatoon* raw = platoon.get();
+    hierarchy->AdoptChild(std::move(platoon));
+    hierarchy->SetSide(0);
+    doc.GetUnits()->SetHierarchy(0, std::move(hierarchy));
+    return raw;
+  }
   CTaskOrgArray Friendly(std::initializer_list<int> indexes) {
     CTaskOrgArray list;
     for (int i : indexes) list.Add(std::make_unique<CTaskOrg>(i, 0));
@@ -425,6 +461,79 @@ TEST_F(OpenScenario, TheDataSheetsOKGivesTheOrderThroughTheDocument) {
   EXPECT_FALSE(doc.IsAIOrderBeingPlaced());
   EXPECT_TRUE(doc.IsModified());
   EXPECT_NE(FindNamedOrder0x80000(platoon.m_aiOrders.get(), "Attack"), nullptr);
+}
+
+TEST_F(OpenScenario, APlatoonLockedAgainstInputKeepsItsOrders) {
+  Open(false);
+  CHierarchyPlatoon* platoon = GivePlatoon();
+  Unit(0)->SetEngagementLimits(true, 700, true, 100, 300);
+  platoon->SetLock(qor::lock::kNoInput, true);
+  const int orders = platoon->m_orders->GetSize();
+  EXPECT_EQ(doc.ApplyPlatoonToolOrder(platoon, 0x8000), 1);
+  EXPECT_EQ(doc.ApplyPlatoonMarchSpeed(platoon), 1);
+  EXPECT_EQ(doc.TogglePlatoonSop(0x2, nullptr, platoon), 1);
+  EXPECT_EQ(doc.ClearPlatoonRangeOrSector(platoon, true), 0);
+  EXPECT_EQ(doc.ClearPlatoonRangeOrSector(platoon, false), 0);
+  EXPECT_EQ(doc.ApplyPlatoonSuppress(platoon), 0);
+  EXPECT_EQ(platoon->m_orders->GetSize(), orders);
+  EXPECT_EQ(Unit(0)->m_maxEngageRangeSet, 1);
+  EXPECT_EQ(Unit(0)->m_fieldOfFireSet, 1);
+  EXPECT_FALSE(doc.IsModified());
+
+  platoon->SetLock(qor::lock::kNoInput, false);
+  EXPECT_EQ(doc.ClearPlatoonRangeOrSector(platoon, true), 1);
+  EXPECT_EQ(Unit(0)->m_maxEngageRangeSet, 0);
+  EXPECT_EQ(Unit(0)->m_fieldOfFireSet, 1);
+}
+
+TEST_F(OpenScenario, AnOrderToASelectionReachesTheUnitsOfItsPlatoons) {
+  Open(false);
+  CHierarchyPlatoon* platoon = GivePlatoon();
+  doc.GetHoles()->CreateSideArray(0);
+  for (int i : {0, 1}) Unit(i)->SetEngagementLimits(true, 700, true, 100, 300);
+  CTaskOrgArray named;
+  named.Add(std::make_unique<CHierarchyTaskOrg>(-99, -99, "1st Platoon"));
+  EXPECT_EQ(doc.ApplyOrderToSelection(nullptr, 128, 0, false, false, 0, 1, -99.0f, -99.0f), 0);
+  Unit(1)->m_holeIndex = 5;
+  EXPECT_EQ(doc.ApplyOrderToSelection(&named, 128, 0, false, false, 0, 1, -99.0f, -99.0f), 1);
+  EXPECT_EQ(Unit(0)->m_maxEngageRangeSet, 0);
+  EXPECT_EQ(Unit(1)->m_maxEngageRangeSet, 0);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_NE(Unit(1)->m_holeIndex, 5);  // the hole pass ran
+
+  // Unit entries take it directly.
+  CTaskOrgArray one = Friendly({1});
+  EXPECT_EQ(doc.ApplyOrderToSelection(&one, 256, 0, false, false, 0, 1, -99.0f, -99.0f), 1);
+  EXPECT_EQ(Unit(1)->m_fieldOfFireSet, 0);
+  EXPECT_EQ(Unit(0)->m_fieldOfFireSet, 1);
+
+  // Checked against a platoon that may not take orders, it is refused whole.
+  platoon->SetLock(qor::lock::kNoInput, true);
+  doc.SetModifiedFlag(false);
+  EXPECT_EQ(doc.ApplyOrderToSelection(&named, 256, 0, true, false, 0, 1, -99.0f, -99.0f), 0);
+  EXPECT_EQ(Unit(0)->m_fieldOfFireSet, 1);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(OpenScenario, ARecalledKeyDropsGoneUnitsAndIsForgottenWhenNoneIsLeft) {
+  Open(false);
+  CTaskOrgArray group = Friendly({0, 7});
+  CTaskOrgArray gone = Friendly({7, 9});
+  ASSERT_EQ(doc.StoreTaskOrgKey(2, &group), 1);
+  ASSERT_EQ(doc.StoreTaskOrgKey(4, &gone), 1);
+  std::unique_ptr<CTaskOrgArray> out;
+  ASSERT_EQ(doc.RecallTaskOrgKey(2, &out), 1);
+  ASSERT_EQ(out->GetSize(), 1);
+  EXPECT_EQ(out->GetAt(0)->m_unitIndex, 0);
+  out->Add(std::make_unique<CTaskOrg>(1, 0));  // the copy, not the stored list
+  ASSERT_EQ(doc.RecallTaskOrgKey(2, &out), 1);
+  EXPECT_EQ(out->GetSize(), 1);
+  out.reset();
+  EXPECT_EQ(doc.RecallTaskOrgKey(4, &out), 0);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(doc.GetTaskOrganisationCopy()->FindKey(4), -99);
+  EXPECT_EQ(doc.RecallTaskOrgKey(10, &out), 0);
+  EXPECT_EQ(doc.RecallTaskOrgKey(5, &out), 0);
 }
 
 }  // namespace
