@@ -169,6 +169,27 @@ class CQorDoc : public qor::DocumentServices {
   int MoveUnitTo(int unit, int plan, int side, float x, float y, bool keepPath);
   int DragSelectedUnits(CTaskOrgArray* selection, float x1, float y1, float x2, float y2);
 
+  // The formation, mission and tactical SOP rows of the tree's and the
+  // markers' menus, on a node or on the tree's selected node; the node's
+  // units go into `units`.
+  int ApplyFormationToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon);
+  int ApplyFormationToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units);
+  int ApplyMissionToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon);
+  int ApplyMissionToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units);
+  int ApplyTacSopToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon);
+  int ApplyTacSopToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units);
+  int GetNodeFormationCheckState(int index, CHierarchyPlatoon* platoon, int* ticked);
+  int GetFormationCheckState(int index, int* ticked);
+  int GetNodeMissionCheckState(int index, CHierarchyPlatoon* platoon, int* ticked);
+  int GetMissionCheckState(int index, int* ticked);
+  // Paths: a named platoon's, a unit's (refused while it rides or boards).
+  int ApplyPathToPlatoon(const std::string& name, const CNodeArray* path);
+  int ApplyPathToUnit(int unit, int plan, int side, const CNodeArray* path);
+  // A unit's standing order switched (the Stop also updates its group).
+  int ToggleUnitOrder(int unit, int plan, int side, int bit);
+  // The Fire Mission command: every hierarchy tree filled anew.
+  void FireMissionHelper();
+
   // Obstacles and holes. Finding, placing and rectangle selection work only
   // in the deployment phase; dragging does not test the phase.
   int DragObstacle(CTaskOrgArray* selection, float x1, float y1, float x2, float y2);
@@ -333,6 +354,9 @@ class CQorDoc : public qor::DocumentServices {
   // After a change: the hole pass (with `holePass`, when units, holes and
   // database are present) and the modified flag.
   void AfterChange(bool holePass);
+  // One formation, mission or tactical SOP row of the menus.
+  int ApplyMenuRowToNode(int row, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon);
+  int ApplyMenuRowToSelection(int row, CHierarchyPlatoon** node, int index, CTaskOrgArray* units);
   // The present components as the orders take them.
   qor::OrderServices Services() const;
   int OpenMapNotice(const std::string& text, const std::string& caption, float x, float y, int mode);

@@ -176,3 +176,89 @@ int CQorDoc::DragSelectedUnits(CTaskOrgArray* selection, float x1, float y1, flo
   if (moved) AfterChange(true);
   return moved;
 }
+
+// --- formations, missions and tactical SOPs of the menus ---------------------------------------
+
+int CQorDoc::ApplyMenuRowToNode(int row, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap() || !platoon) return 0;
+  const int done = m_units->ApplyToNode(row, index, units, platoon, Services());
+  if (done) SetModifiedFlag(true);
+  return done;
+}
+
+int CQorDoc::ApplyMenuRowToSelection(int row, CHierarchyPlatoon** node, int index, CTaskOrgArray* units) {
+  if (node) *node = nullptr;
+  if (!GetUnits() || !GetDatabase() || !GetGameMap()) return 0;
+  const int done = m_units->ApplyToSelection(row, node, index, units, Services());
+  if (done) SetModifiedFlag(true);
+  return done;
+}
+
+int CQorDoc::ApplyFormationToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon) {
+  return ApplyMenuRowToNode(CQorUnits::kFormationRow, index, units, platoon);
+}
+int CQorDoc::ApplyFormationToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units) {
+  return ApplyMenuRowToSelection(CQorUnits::kFormationRow, node, index, units);
+}
+int CQorDoc::ApplyMissionToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon) {
+  return ApplyMenuRowToNode(CQorUnits::kMissionRow, index, units, platoon);
+}
+int CQorDoc::ApplyMissionToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units) {
+  return ApplyMenuRowToSelection(CQorUnits::kMissionRow, node, index, units);
+}
+int CQorDoc::ApplyTacSopToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon) {
+  return ApplyMenuRowToNode(CQorUnits::kTacSopRow, index, units, platoon);
+}
+int CQorDoc::ApplyTacSopToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units) {
+  return ApplyMenuRowToSelection(CQorUnits::kTacSopRow, node, index, units);
+}
+
+int CQorDoc::GetNodeFormationCheckState(int index, CHierarchyPlatoon* platoon, int* ticked) {
+  if (ticked) *ticked = 0;
+  return GetUnits() && platoon ? m_units->GetNodeFormationCheckState(index, platoon, ticked) : 0;
+}
+int CQorDoc::GetFormationCheckState(int index, int* ticked) {
+  if (ticked) *ticked = 0;
+  return GetUnits() ? m_units->GetFormationCheckState(index, ticked) : 0;
+}
+int CQorDoc::GetNodeMissionCheckState(int index, CHierarchyPlatoon* platoon, int* ticked) {
+  if (ticked) *ticked = 0;
+  return GetUnits() && platoon ? m_units->GetNodeMissionCheckState(index, platoon, ticked) : 0;
+}
+int CQorDoc::GetMissionCheckState(int index, int* ticked) {
+  if (ticked) *ticked = 0;
+  return GetUnits() ? m_units->GetMissionCheckState(index, ticked) : 0;
+}
+
+// --- paths, unit orders and trees ---------------------------------------------------------------
+
+int CQorDoc::ApplyPathToPlatoon(const std::string& name, const CNodeArray* path) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap() || !path) return 0;
+  const int done = m_units->ApplyPathToPlatoon(name, *path, Services());
+  if (done) AfterChange(true);
+  return done;
+}
+
+int CQorDoc::ApplyPathToUnit(int unit, int plan, int side, const CNodeArray* path) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap() || !path) return 0;
+  CUnit* u = m_units->GetUnit(unit, plan, side);
+  // A unit aboard a carrier, or on its way to board one, keeps its path.
+  if (!u || u->IsMounted() || u->m_mountPending || u->IsMountTransition()) return 0;
+  const int done = m_units->ReplaceUnitPath(unit, plan, side, *path, Services());
+  if (done) AfterChange(true);
+  return done;
+}
+
+int CQorDoc::ToggleUnitOrder(int unit, int plan, int side, int bit) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap()) return 0;
+  CUnit* u = m_units->GetUnit(unit, plan, side);
+  if (!u || u->IsUnavailable(0)) return 0;
+  u->ApplyCommand(bit, m_database.get(), m_gameMap.get(), m_units.get(), unit, plan, false, false);
+  if (bit == kStopBit) m_units->UpdateUnitGroup(unit, plan, side, Services(), true);
+  AfterChange(true);
+  return 1;
+}
+
+void CQorDoc::FireMissionHelper() {
+  if (GetUnits() && GetDatabase()) m_units->RefreshHierarchyTrees(m_database.get());
+}

@@ -23,6 +23,7 @@
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/ai_order.h"
+#include "model/orders/node_array.h"
 #include "model/orders/order.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_holes.h"
@@ -54,6 +55,8 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
   int plan = 0;
   CUOrdAIOrder order;
   CHierarchyPlatoon node;
+  CNodeArray path;
+  path.ResetToPoint(10.0f, 10.0f, false);
   struct Row {
     const char* what;
     std::function<long long()> call;
@@ -109,6 +112,20 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
       {"RecallTaskOrgKey", [&] { return doc.RecallTaskOrgKey(1, nullptr); }, 0},
       {"MoveUnitTo", [&] { return doc.MoveUnitTo(0, 0, 0, 5.0f, 5.0f, false); }, 0},
       {"DragSelectedUnits", [&] { return doc.DragSelectedUnits(&selection, 0, 0, 5, 5); }, 0},
+      {"ApplyFormationToNodePlatoon", [&] { return doc.ApplyFormationToNodePlatoon(0, &selection, &node); },
+       0},
+      {"ApplyFormationToSelection", [&] { return doc.ApplyFormationToSelection(nullptr, 0, &selection); }, 0},
+      {"ApplyMissionToNodePlatoon", [&] { return doc.ApplyMissionToNodePlatoon(0, &selection, &node); }, 0},
+      {"ApplyMissionToSelection", [&] { return doc.ApplyMissionToSelection(nullptr, 0, &selection); }, 0},
+      {"ApplyTacSopToNodePlatoon", [&] { return doc.ApplyTacSopToNodePlatoon(0, &selection, &node); }, 0},
+      {"ApplyTacSopToSelection", [&] { return doc.ApplyTacSopToSelection(nullptr, 0, &selection); }, 0},
+      {"GetNodeFormationCheckState", [&] { return doc.GetNodeFormationCheckState(0, &node, &side); }, 0},
+      {"GetFormationCheckState", [&] { return doc.GetFormationCheckState(0, &side); }, 0},
+      {"GetNodeMissionCheckState", [&] { return doc.GetNodeMissionCheckState(0, &node, &side); }, 0},
+      {"GetMissionCheckState", [&] { return doc.GetMissionCheckState(0, &side); }, 0},
+      {"ApplyPathToPlatoon", [&] { return doc.ApplyPathToPlatoon("1st Platoon", &path); }, 0},
+      {"ApplyPathToUnit", [&] { return doc.ApplyPathToUnit(0, 0, 0, &path); }, 0},
+      {"ToggleUnitOrder", [&] { return doc.ToggleUnitOrder(0, 0, 0, 1); }, 0},
       {"DrawFriendlyPaths", [&] { return doc.DrawFriendlyPaths(true, 7, false); }, 7},
       {"GetUnitOrPlatoonState", [&] { return doc.GetUnitOrPlatoonState(0, 0, 0, ""); }, 1},
       {"GetUnitTipText", [&] { return doc.GetUnitTipText(5, 5, true, true, true, &colour).size(); }, 0},
@@ -161,6 +178,7 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
   doc.CancelAIOrderInput();
   doc.OnHierarchyTreeClosed();
   doc.DismountUnit(0, 0, 0);
+  doc.FireMissionHelper();
   EXPECT_FALSE(doc.IsModified());
   EXPECT_TRUE(app.mapNotices.empty());
   EXPECT_TRUE(app.aiOrderSheets.empty());
@@ -534,6 +552,21 @@ TEST_F(OpenScenario, ARecalledKeyDropsGoneUnitsAndIsForgottenWhenNoneIsLeft) {
   EXPECT_EQ(doc.GetTaskOrganisationCopy()->FindKey(4), -99);
   EXPECT_EQ(doc.RecallTaskOrgKey(10, &out), 0);
   EXPECT_EQ(doc.RecallTaskOrgKey(5, &out), 0);
+}
+
+TEST_F(OpenScenario, AUnitTakesAPathAndAStopUnlessItRides) {
+  Open(false);
+  CNodeArray path;
+  path.ResetToPoint(60.0f, 40.0f, false);
+  EXPECT_EQ(doc.ApplyPathToUnit(0, 0, 0, &path), 1);
+  EXPECT_TRUE(doc.IsModified());
+  doc.SetModifiedFlag(false);
+  Unit(1)->m_mountPending = 1;  // boarding a carrier
+  EXPECT_EQ(doc.ApplyPathToUnit(1, 0, 0, &path), 0);
+  EXPECT_EQ(doc.ApplyPathToUnit(7, 0, 0, &path), 0);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.ToggleUnitOrder(0, 0, 0, 1), 1);
+  EXPECT_TRUE(doc.IsModified());
 }
 
 }  // namespace
