@@ -24,6 +24,7 @@ class CQorDatabase;
 class CQorUnits;
 class CHierarchyPlatoon;
 class CQorDoc;
+class CUOrdAIOrder;
 
 namespace qor {
 
@@ -355,6 +356,24 @@ class AppServices {
   virtual void DrawMapInputGraphic(float x1, float y1, float x2, float y2, int kind, float size,
                                    float direction, const std::string& text) {}
   MapInputState& MapInput() { return m_mapInput; }
+
+  // --- the AI order data sheet and map notices (document services) --------
+  // Opens the order's data sheet for the node at view pixels (x, y), modeless;
+  // its OK is AssignAIOrder, its Cancel EndMapInput. False when no sheet
+  // opened: the order has no page to show, or the program has no such
+  // window (the caller then gives the order at once).
+  virtual bool ShowAIOrderSheet(CUOrdAIOrder* order, CHierarchyPlatoon* node, int x, int y, bool saveMode) {
+    return false;
+  }
+  // The sheet's OK: the open document gives the order to the node, started
+  // or kept for later. False while no document takes it.
+  virtual bool AssignAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node, bool start) { return false; }
+  // The document's notice window at view pixels (x, y), modeless: mode 0
+  // with its Cancel button hidden, mode 1 (the map-input prompt) with its OK
+  // button disabled. False when no window opened.
+  virtual bool ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) {
+    return false;
+  }
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

@@ -156,6 +156,33 @@ class FakeApp : public AppServices {
                            const std::string& text) override {
     mapInputGraphics.push_back({x1, y1, x2, y2, kind, size, direction, text});
   }
+  // The AI order data sheet: each opening recorded; it opens while
+  // `aiOrderSheetOpens`. The sheet's OK goes to `onAssignAIOrder`.
+  struct AIOrderSheet {
+    CUOrdAIOrder* order;
+    CHierarchyPlatoon* node;
+    int x, y;
+    bool saveMode;
+  };
+  bool ShowAIOrderSheet(CUOrdAIOrder* order, CHierarchyPlatoon* node, int x, int y, bool saveMode) override {
+    aiOrderSheets.push_back({order, node, x, y, saveMode});
+    return aiOrderSheetOpens;
+  }
+  bool AssignAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node, bool start) override {
+    aiOrdersAssigned.push_back({order, node, start});
+    return onAssignAIOrder ? onAssignAIOrder(order, node, start) : false;
+  }
+  // Map notices as the document opens them.
+  struct MapNotice {
+    std::string text;
+    std::string caption;
+    int x, y;
+    int mode;
+  };
+  bool ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) override {
+    mapNotices.push_back({text, caption, x, y, mode});
+    return true;
+  }
 
   // The scenario clock, set by the test. The fake's clock display starts on.
   void SetBaseTime(CTime t) { m_clock.SetBaseTime(t); }
@@ -216,6 +243,17 @@ class FakeApp : public AppServices {
   std::vector<MapInputStart> mapInputStarts;
   std::vector<MapInputGraphic> mapInputGraphics;
   std::vector<std::string> finishedInputs;
+  // The AI order data sheet and map notices.
+  bool aiOrderSheetOpens = true;
+  std::vector<AIOrderSheet> aiOrderSheets;
+  struct AssignedAIOrder {
+    CUOrdAIOrder* order;
+    CHierarchyPlatoon* node;
+    bool start;
+  };
+  std::vector<AssignedAIOrder> aiOrdersAssigned;
+  std::function<bool(CUOrdAIOrder*, CHierarchyPlatoon*, bool)> onAssignAIOrder;
+  std::vector<MapNotice> mapNotices;
 
  private:
   AppServices* m_previous;

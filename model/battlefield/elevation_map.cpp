@@ -296,8 +296,9 @@ std::string CElevationMap::GridReferenceText(float x, float y) const {
 }
 
 int CElevationMap::PixelToMap(int px, int py, float* x, float* y) const {
-  *x = static_cast<float>(px * 2);
-  *y = static_cast<float>(m_height - py * 2);
+  // In floating point: a pixel far off the map must not overflow.
+  *x = static_cast<float>(double(px) * 2.0);
+  *y = static_cast<float>(double(m_height) - double(py) * 2.0);
   return (*x >= 0.0f && *x <= m_width && *y >= 0.0f && *y <= m_height) ? 1 : 0;
 }
 

@@ -100,8 +100,9 @@ void CQorGameMap::MapPixelToView(int px, int py, int* vx, int* vy) const {
 
 void CQorGameMap::ViewToMapPixel(int vx, int vy, int* px, int* py) const {
   float z = GetZoomFactor();
-  *px = GetScrollOriginX() + static_cast<int>(float(vx) / z + 0.5f);
-  *py = GetScrollOriginY() + static_cast<int>(float(vy) / z + 0.5f);
+  // Points far off the map saturate instead of overflowing.
+  *px = qor::TruncToInt(double(GetScrollOriginX()) + qor::TruncToInt(float(vx) / z + 0.5f));
+  *py = qor::TruncToInt(double(GetScrollOriginY()) + qor::TruncToInt(float(vy) / z + 0.5f));
 }
 
 void CQorGameMap::GetVisibleMapRect(CRect* out) const {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "game/display/sprite.h"
+#include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/order_marker.h"
 #include "model/units/units_component.h"
@@ -179,6 +181,20 @@ int CUOrdAIOrder::CopyDataValuesFrom(const CUOrdAIOrder* other) {
 
 void CUOrdAIOrder::ListMouseInputData(std::vector<std::string>* out) const {
   m_data->ListMouseInputNames(out);
+}
+
+int CUOrdAIOrder::ShowDataSheet(const qor::OrderServices& services, CHierarchyPlatoon* node, float x, float y,
+                                bool saveMode) {
+  if (!node || !services.map) return 0;
+  // The sheet stands beside the node: the map point in view pixels.
+  int vx = 0;
+  int vy = 0;
+  if (!services.map->MapToView(x, y, &vx, &vy))
+    services.map->MapPixelToView(qor::TruncToInt(x), qor::TruncToInt(y), &vx, &vy);
+  qor::AppServices& app = qor::App();
+  if (app.ShowAIOrderSheet(this, node, vx, vy, saveMode)) return 1;
+  app.AssignAIOrder(this, node, !saveMode);
+  return 1;
 }
 
 int CUOrdAIOrder::Apply(CUOrdAIOrderDataArray*, CHierarchyPlatoon* recipients, CHierarchyPlatoon* issuer,

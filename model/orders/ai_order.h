@@ -56,6 +56,25 @@ class CUOrdAIOrder : public CUnitOrder {
   bool CreateDataPages(std::vector<CObject*>* pages, void* value, CHierarchyPlatoon* node) {
     return m_data->CreatePages(pages, value, node);
   }
+  // Map input of the order's data, by datum name (the data list's forms).
+  int BeginDataMouseInput(const std::string& name, const qor::OrderServices& services,
+                          CHierarchyPlatoon* node, float x, float y) {
+    return m_data->BeginMouseInput(name, services, node, x, y);
+  }
+  int TakeDataMapInput(const std::string& name, const qor::OrderServices& services, CHierarchyPlatoon* node,
+                       float x, float y, int* again, int* abandon) {
+    return m_data->TakeMapInput(name, services, node, x, y, again, abandon);
+  }
+  void PrepareNextDataInput(const std::string& name) { m_data->PrepareNextInput(name); }
+  void DrawInputData(CHierarchyPlatoon* node, const qor::OrderServices& services) {
+    m_data->DrawMouseInputData(node, services);
+  }
+  // Opens the order's data sheet for the node beside the map point (save
+  // mode: the sheet's OK keeps the order for later instead of starting it).
+  // Where no sheet opens (no page, or no window to show it) the order is
+  // given to the node at once. 0 without node or map.
+  int ShowDataSheet(const qor::OrderServices& services, CHierarchyPlatoon* node, float x, float y,
+                    bool saveMode);
 
   CUOrdAIOrderDataArray* Data() const { return m_data.get(); }
   CUnitOrderArray& Phases() const { return *m_phases; }
@@ -72,6 +91,9 @@ class CUOrdAIOrder : public CUnitOrder {
   int m_noReport = 0;
   int m_excludeBosMask = 0;
   int m_startedAtStart = 0;  // not stored or copied
+  // Set on a node's own order when the player opens it for editing; not
+  // stored or copied.
+  int m_inUse = 0;
 
  private:
   // Posts a message about the order to the player of a friendly node.

@@ -134,6 +134,29 @@ void CUOrdAIOrderDataArray::ListMouseInputNames(std::vector<std::string>* out) c
   }
 }
 
+int CUOrdAIOrderDataArray::BeginMouseInput(const std::string& name, const qor::OrderServices& services,
+                                           CHierarchyPlatoon* node, float pendingA, float pendingB) {
+  CUOrdAIOrderData* datum = FindByName(name);
+  return datum ? datum->BeginMouseInput(services, node, pendingA, pendingB) : 0;
+}
+
+int CUOrdAIOrderDataArray::TakeMapInput(const std::string& name, const qor::OrderServices& services,
+                                        CHierarchyPlatoon* node, float pendingA, float pendingB, int* more,
+                                        int* second) {
+  CUOrdAIOrderData* datum = FindByName(name);
+  return datum ? datum->TakeMapInput(services, node, pendingA, pendingB, more, second) : 0;
+}
+
+void CUOrdAIOrderDataArray::PrepareNextInput(const std::string& name) {
+  if (CUOrdAIOrderData* datum = FindByName(name)) datum->PrepareNextInput();
+}
+
+void CUOrdAIOrderDataArray::DrawMouseInputData(CHierarchyPlatoon* node, const qor::OrderServices& services) {
+  for (const auto& d : *this) {
+    if (d && d->m_mouseInput) d->Draw(node, services);
+  }
+}
+
 int CUOrdAIOrderDataArray::CalculateAll(CHierarchyPlatoon* node, const qor::OrderServices& services,
                                         int recalc) {
   for (int i = 0; i < GetSize(); ++i) {

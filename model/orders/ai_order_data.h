@@ -126,6 +126,19 @@ class CUOrdAIOrderDataArray : public CObject, public qor::ObArray<CUOrdAIOrderDa
   int CalculateAll(CHierarchyPlatoon* node, const qor::OrderServices& services, int recalc);
   // Asks every datum for its page; true when some page was made.
   bool CreatePages(std::vector<CObject*>* pages, void* value, CHierarchyPlatoon* node);
+
+  // --- map input of the datum being pointed out ------------------------------
+  // The datum of that name starts its map input; 0 when there is none.
+  int BeginMouseInput(const std::string& name, const qor::OrderServices& services, CHierarchyPlatoon* node,
+                      float pendingA, float pendingB);
+  // The datum of that name takes the map input; 0 (outs untouched) when
+  // there is none.
+  int TakeMapInput(const std::string& name, const qor::OrderServices& services, CHierarchyPlatoon* node,
+                   float pendingA, float pendingB, int* more, int* second);
+  // Before a further input of the datum of that name.
+  void PrepareNextInput(const std::string& name);
+  // Every datum flagged for map input draws its graphic.
+  void DrawMouseInputData(CHierarchyPlatoon* node, const qor::OrderServices& services);
 };
 
 // Moves every element below the node's companies and platoons into `out`,

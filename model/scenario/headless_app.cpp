@@ -105,4 +105,11 @@ double HeadlessApp::GetTrainingFactor(int unitIndex, int unitArrayIndex, int sid
                                    kind);
 }
 
+bool HeadlessApp::AssignAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node, bool start) {
+  return (start ? m_document->AssignAndStartAIOrder(order, node) : m_document->AssignAIOrder(order, node)) !=
+         0;
+}
+
+void HeadlessApp::FinishDataInput(const std::string& dataName) { m_document->TakeAIOrderMapInput(dataName); }
+
 }  // namespace qor

@@ -77,6 +77,11 @@ class HeadlessApp : public AppServices {
   // The scenario's force colour rule is not read yet: no symbol names.
   std::string GetForceSymbolName(int side, int kind) override { return std::string(); }
 
+  // Without windows no data sheet opens: an AI order is given at once, and
+  // the document goes on with the next datum when one needs no map input.
+  bool AssignAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node, bool start) override;
+  void FinishDataInput(const std::string& dataName) override;
+
   // The training factor of a unit for a task: the environment's training
   // level scaled by the side's skill level (1.0 without an environment).
   double GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int kind);

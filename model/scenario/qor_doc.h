@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "common/date_time.h"
+#include "game/display/gdi_types.h"
 #include "model/scenario/document_services.h"
 
 class CArchive;
+class CHierarchyArray;
+class CHierarchyPlatoon;
+class CNodeArray;
+class CTaskOrgArray;
+class CUOrdAIOrder;
 class CFireMissionArray;
 class CObject;
 class CQorDatabase;
@@ -24,6 +30,8 @@ class CTaskOrgArrayArray;
 class CUnitRefArray;
 
 namespace qor {
+
+struct OrderServices;
 
 // What the document asks of the map view while a scenario opens or is
 // cleared. A program without a view (the headless application, tests) sets
@@ -155,6 +163,178 @@ class CQorDoc : public qor::DocumentServices {
                       int orientation, int side);
   int AddUnitSmoke(float x, float y, float radius, int duration, int irOpacity);
 
+  // --- operations for the map view -------------------------------------------
+  // Each checks the components it needs (answering 0, -99, null or an empty
+  // list without them), hands the work to a component and, after a change,
+  // re-occupies the holes and marks the document modified. They keep nothing
+  // between calls: the view may call them between two units of a pass.
+  // Points named `vx`, `vy` are view pixels; the others map units. Unit
+  // addresses are (unit index, plan index, side).
+
+  // Orders for units and platoons. A selection's platoons and companies
+  // hand the order to their units; a platoon locked against input keeps its
+  // orders (tool orders, standing orders and march speed still answer 1).
+  // Values a and b of a selection order: the wanted state and whether it is
+  // wanted rather than toggled; c and d the order's point (-99.0 unset).
+  int ApplyOrderToSelection(CTaskOrgArray* selection, int bit, int unused, bool check1, bool check2, int a,
+                            int b, float c, float d);
+  int ApplyDefaultToolOrder(CTaskOrgArray* selection, int ignored, bool check1, bool check2);
+  int ApplyPlatoonSuppress(CHierarchyPlatoon* platoon);
+  int ApplyPlatoonToolOrder(CHierarchyPlatoon* platoon, int bit);
+  int ApplyPlatoonMarchSpeed(CHierarchyPlatoon* platoon);
+  int ClearPlatoonRangeOrSector(CHierarchyPlatoon* platoon, bool range);
+  int TogglePlatoonSop(int bit, CTaskOrgArray* selection, CHierarchyPlatoon* platoon);
+  // The tree window's selected node toggles the standing order; 0 without one.
+  int ToggleSelectionSop(CHierarchyPlatoon** node, int bit, std::unique_ptr<CTaskOrgArray>* selection);
+  int GetSelectionSopFlags(int bit, int* ticked);
+  int GetPlatoonSopFlags(int bit, CHierarchyPlatoon* platoon, int* ticked);
+  // A copy of the list under the key, its gone units dropped; a key whose
+  // units are all gone is forgotten (0), as is any key outside 0 to 9.
+  int RecallTaskOrgKey(int key, std::unique_ptr<CTaskOrgArray>* out);
+  void DismountUnit(int unit, int plan, int side);
+  int MoveUnitTo(int unit, int plan, int side, float x, float y, bool keepPath);
+  int DragSelectedUnits(CTaskOrgArray* selection, float x1, float y1, float x2, float y2);
+
+  // The formation, mission and tactical SOP rows of the tree's and the
+  // markers' menus, on a node or on the tree's selected node; the node's
+  // units go into `units`.
+  int ApplyFormationToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon);
+  int ApplyFormationToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units);
+  int ApplyMissionToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon);
+  int ApplyMissionToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units);
+  int ApplyTacSopToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon);
+  int ApplyTacSopToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units);
+  int GetNodeFormationCheckState(int index, CHierarchyPlatoon* platoon, int* ticked);
+  int GetFormationCheckState(int index, int* ticked);
+  int GetNodeMissionCheckState(int index, CHierarchyPlatoon* platoon, int* ticked);
+  int GetMissionCheckState(int index, int* ticked);
+  // Paths: a named platoon's, a unit's (refused while it rides or boards).
+  int ApplyPathToPlatoon(const std::string& name, const CNodeArray* path);
+  int ApplyPathToUnit(int unit, int plan, int side, const CNodeArray* path);
+  // A unit's standing order switched (the Stop also updates its group).
+  int ToggleUnitOrder(int unit, int plan, int side, int bit);
+  // The Fire Mission command: every hierarchy tree filled anew.
+  void FireMissionHelper();
+
+  // Obstacles and holes. Finding, placing and rectangle selection work only
+  // in the deployment phase; dragging does not test the phase.
+  int DragObstacle(CTaskOrgArray* selection, float x1, float y1, float x2, float y2);
+  int DragHole(CTaskOrgArray* selection, float x1, float y1, float x2, float y2);
+  int FindObstacleAt(float x, float y, int* side);
+  int FindHoleAt(float x, float y, int* side);
+  int PlaceObstacleAt(int index, int side, float x, float y);
+  int PlaceHoleAt(int index, int side, float x, float y);
+  std::unique_ptr<CTaskOrgArray> SelectObstaclesInRect(int vx1, int vy1, int vx2, int vy2);
+  std::unique_ptr<CTaskOrgArray> SelectHolesInRect(int vx1, int vy1, int vx2, int vy2);
+  void MarkObstacleSelection(CTaskOrgArray* selection);
+  void UnmarkObstacleSelection(CTaskOrgArray* selection);
+  void MarkHoleSelection(CTaskOrgArray* selection);
+  void UnmarkHoleSelection(CTaskOrgArray* selection);
+  int EditObstacleSelection(CTaskOrgArray* selection);
+  int EditHoleSelection(CTaskOrgArray* selection);
+  int EditObstacle(int index, int side);
+  int EditHole(int index, int side);
+
+  // Units and nodes under the cursor. Unit markers are hit in view pixels;
+  // rectangles are converted to map units.
+  std::unique_ptr<CTaskOrgArray> FindUnitsInRect(int vx1, int vy1, int vx2, int vy2, bool units,
+                                                 bool platoons, bool companies);
+  std::unique_ptr<CTaskOrgArray> FindUnitsAtPointList(int vx, int vy);
+  int FindUnitAtPoint(int vx, int vy, int* plan, int* side, bool includeFriendly, bool includeUnidentified);
+  CHierarchyPlatoon* FindPlatoonAtPoint(int vx, int vy, int* side, bool platoons, bool companies,
+                                        bool inputFilter, bool setupFilter);
+  // The nodes hit, of the first hierarchy that has any; empty without units.
+  std::vector<CHierarchyPlatoon*> FindHierarchiesAtPoint(int vx, int vy, bool platoons, bool companies);
+  bool IsAIOrderBeingPlaced() const;
+
+  // Task organisation keys 0 to 9: the selection's copy under the key.
+  int StoreTaskOrgKey(int key, const CTaskOrgArray* selection);
+
+  // Fire control of units (refused for a unit locked against input where
+  // marked).
+  int SetUnitRangePoint(float x, float y, float range, int unit, int plan, int side);
+  int ClearUnitRangePoint(int unit, int plan, int side);
+  int ClearUnitMarchSpeed(int unit, int plan, int side);
+  int ClearUnitSectorOrRange(int unit, int plan, int side, bool range);
+  int SetUnitFireLimitPoint(float x, float y, int unit, int plan, int side, bool range);
+  int DeleteFireControl(int unit, int plan, int side);
+  int DeleteFireControlForSelection(CTaskOrgArray* selection);
+  int PasteFireControl(int unit, int plan, int side, bool rangeSet, int range, bool sectorSet, int sectorLeft,
+                       int sectorRight);
+  // Every unit entry in turn; 0 at the first that refuses (one that no
+  // longer resolves), those before it keeping the new values.
+  int PasteFireControlToSelection(CTaskOrgArray* selection, bool rangeSet, int range, bool sectorSet,
+                                  int sectorLeft, int sectorRight);
+
+  // Paths and platoons by name.
+  CNodeArray* FindNodePlatoon(const std::string& name);
+  CNodeArray* GetUnitPath(int unit, int plan, int side);
+  CHierarchyPlatoon* GetHierarchyPlatoonForNode();
+
+  // Mounting: cargo and carrier (unit or selection each), the side, and the
+  // two platoons whose formations follow in the deployment phase.
+  int MountUnits(int cargoIndex, int cargoPlan, CTaskOrgArray* cargo, int carrierIndex, int carrierPlan,
+                 int side, CTaskOrgArray* carriers, CHierarchyPlatoon* cargoPlatoon,
+                 CHierarchyPlatoon* carrierPlatoon);
+
+  // --- drawing and texts for the view (no change to the game) ----------------
+  void DrawUnits(int toggleBit, int flags, bool drawFriendly);
+  void DrawDestroyedMarkers(int mode, float scale);
+  void DrawSelection(CTaskOrgArray* selection, bool units, bool platoons, bool companies);
+  int DrawFriendlyPaths(bool paths, int status, bool companyPaths);
+  void DrawHierarchies(bool graphicMode, bool platoons, bool companies, float scale, int stateBit,
+                       int drawFlags);
+  void DrawLinesOfSight(CTaskOrgArray* selection, bool drawLimits, bool limitFan, bool weaponRanges);
+  void DrawDetectionLines(int unit, int plan, int side);
+  // With unit index -99 the sight fan of the point (radius 400).
+  void DrawUnitLine(float x, float y, int unit, int plan, int side, bool drawLimits, bool limitFan,
+                    bool weaponRanges);
+  void DrawFireMissions();
+  void DrawFireMissionsOfSelection(CTaskOrgArray* selection);
+  void DrawUnitFireMissions(int unit, int plan, int side);
+  void DrawRangeRingForUnit(int unit, int plan, int side, int flags, float radius);
+  void DrawIndirectFireRangeForUnit(int unit, int plan, int side, int flags);
+  void DrawHoles();
+  void DrawFriendlyObstacles();
+  void DrawOtherObstacles();
+  void DrawOverlay(int slot);
+  void DrawSmoke();
+  void DrawPendingAIOrderData();
+  // 0 for a unit or named platoon that flies or walks; 1 else and without
+  // units.
+  int GetUnitOrPlatoonState(int unit, int plan, int side, const std::string& platoon);
+  // Tip texts at a view point; the colour starts as the tool-tip colour.
+  std::string GetUnitTipText(int vx, int vy, bool includeFriendly, bool platoons, bool companies,
+                             COLORREF* colour);
+  std::string GetDestroyedUnitText(int vx, int vy, COLORREF* colour);
+  std::string GetObstacleTipText(float x, float y);
+  // The map's zoomed rectangle; 0 without map.
+  int GetMapSize(CRect* out);
+  bool IsScenarioMapNamed() const;
+  bool HasSideUnits(int side) const;
+  // After a zoom or view-property change.
+  void RebuildSmokeMarkers();
+  void RebuildObstacleMarkers();
+  void UpdateUnitLabels(bool symbols);
+  void SetMarkerScale(float scale);
+
+  // --- services to the application --------------------------------------------
+  // The friendly mission's name, else the operations order's, else empty.
+  std::string GetScenarioTitle();
+  // The data sheet's OK: the node takes the order (started, or kept for
+  // later); the document is marked modified.
+  int AssignAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node);
+  int AssignAndStartAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node);
+  void TakeAIOrderMapInput(const std::string& name);
+  void CancelAIOrderInput();
+  std::string GetSelectedNodeName(CHierarchyArray** hierarchy);
+  // The hierarchy tree window closed.
+  void OnHierarchyTreeClosed();
+  // The notice window at a map point: plain (Cancel hidden), or the map
+  // input's prompt (OK disabled). 0 without map.
+  int ShowMapNotice(const std::string& text, const std::string& caption, float x, float y);
+  int ShowMapNoticeDisabled(const std::string& text, const std::string& caption, float x, float y);
+
   CTime m_baseTime;
   // The battle plans chosen for the enemy (0) and neutral (1) side.
   std::string m_planUnitFile[2];
@@ -192,6 +372,20 @@ class CQorDoc : public qor::DocumentServices {
   void SetUpGame();
   void PreloadPieces();
   void ResetApplicationState();
+  // View pixels to map units through the game map (saturating far off the
+  // map); false without map.
+  bool ViewToMap(int vx, int vy, float* x, float* y) const;
+  // A map point to view pixels.
+  void MapToView(float x, float y, int* vx, int* vy) const;
+  // After a change: the hole pass (with `holePass`, when units, holes and
+  // database are present) and the modified flag.
+  void AfterChange(bool holePass);
+  // One formation, mission or tactical SOP row of the menus.
+  int ApplyMenuRowToNode(int row, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon);
+  int ApplyMenuRowToSelection(int row, CHierarchyPlatoon** node, int index, CTaskOrgArray* units);
+  // The present components as the orders take them.
+  qor::OrderServices Services() const;
+  int OpenMapNotice(const std::string& text, const std::string& caption, float x, float y, int mode);
 
   std::unique_ptr<CQorGameMap> m_gameMap;
   std::unique_ptr<CQorDatabase> m_database;

@@ -8,6 +8,7 @@
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/task_org_array.h"
 #include "model/forces/unit_ref_array.h"
+#include "model/orders/ai_order.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/unit_order_array.h"
 #include "model/units/unit_array.h"

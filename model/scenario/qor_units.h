@@ -346,7 +346,40 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // --- the hierarchy tree window and the AI order being placed --------------
   int m_treeSide = 0;
   int m_treeShown = 0;
-  CUOrdAIOrder* m_placingOrder = nullptr;  // not owned: an order of a platoon's list
+
+  // --- the AI order being placed on the map ------------------------------------
+  // One AI order at a time: a private copy, the node it is for and the names
+  // of its data still waiting for the player's map input. Every failure
+  // drops it silently; the node keeps the orders it had.
+  // Starts placing a copy of the order (the node's own order of that name
+  // when it holds one, marked in use) and asks for its first datum. 0 (and
+  // nothing dropped) without order, node or database, or when the node's
+  // size is not among the order's.
+  int BeginAIOrderInput(CUOrdAIOrder* order, const qor::OrderServices& services, CHierarchyPlatoon* node,
+                        float x, float y);
+  // The same, but straight to the order's data sheet.
+  int BeginAIOrderDataSheet(CUOrdAIOrder* order, const qor::OrderServices& services, CHierarchyPlatoon* node,
+                            float x, float y);
+  // The next datum's map input, else the data sheet, else the order drops.
+  void ContinueAIOrderInput(const qor::OrderServices& services);
+  // The application's map input was accepted for the datum of that name.
+  void TakeAIOrderMapInput(const std::string& name, const qor::OrderServices& services);
+  // The map input was cancelled or closed: the order drops.
+  void CancelAIOrderInput() { DropPendingAIOrder(); }
+  // The data sheet's OK: the node takes the order and starts it, or keeps it
+  // for later; the order being placed drops. Whether the node took it; 0
+  // without order or node.
+  int AssignAndStartPendingAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node,
+                                   const qor::OrderServices& services);
+  int AssignPendingAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node, const qor::OrderServices& services);
+  // The datums of the order being placed draw their map input.
+  void DrawPendingAIOrderData(CQorGameMap* map, CQorDatabase* db);
+  bool IsAIOrderBeingPlaced() const { return m_placingOrderShown != 0; }
+  CUOrdAIOrder* GetPendingAIOrder() const { return m_placingOrder.get(); }
+  CHierarchyPlatoon* GetPendingAIOrderNode() const { return m_placingPlatoon; }
+  const std::vector<std::string>& GetPendingInputNames() const { return m_placingLines; }
+
+  std::unique_ptr<CUOrdAIOrder> m_placingOrder;
   int m_placingOrderShown = 0;
   float m_placingX = -99.0f;
   float m_placingY = -99.0f;
@@ -652,6 +685,19 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   void WriteUnitArrays(CArchive& ar);
   // Takes over everything a saved game holds from `other`.
   void AdoptSavedParts(CQorUnits& other);
+  // The first steps of placing an AI order: checks, the order to copy, the
+  // previous one dropped, the copy and its input names kept. False when
+  // refused (nothing dropped then).
+  bool TakePendingAIOrder(CUOrdAIOrder* order, const qor::OrderServices& services, CHierarchyPlatoon* node,
+                          float x, float y, bool markInUse);
+  void DropPendingAIOrder();
+  int GivePendingAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node, const qor::OrderServices& services,
+                         bool start);
+  // Orders dropped while one of their own calls is still running (a datum
+  // that ends its input at once has the next step run inside its call):
+  // freed when the outermost placing step returns.
+  std::vector<std::unique_ptr<CUOrdAIOrder>> m_droppedOrders;
+  int m_placingDepth = 0;
 
   // The record.
   std::string m_ownFileName;
