@@ -150,8 +150,6 @@ struct AppState {
   bool enemyTeam = false;                       // on the session's enemy team
   std::string screenName;                       // this player's name in the session
   std::vector<std::string> sessionPlayerNames;  // the session's players, by number
-  // Saved games.
-  bool saveQuestion = false;  // set: the next save question is skipped (and the flag cleared)
 };
 
 // Everything the model needs of the application, the operating system and

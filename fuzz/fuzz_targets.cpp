@@ -47,6 +47,7 @@
 #include "model/orders/order_services.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
@@ -641,6 +642,36 @@ int ObstacleRecords(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// A saved game read into a new document: what was read is written, read
+// again and written again to the same bytes.
+int SavedGame(const uint8_t* data, size_t size) {
+  Application();
+  auto store = [](CQorDoc& doc) {
+    std::vector<uint8_t> bytes;
+    CArchive ar(&bytes);
+    SerializeSaveGame(doc, ar);
+    ar.Flush();
+    return bytes;
+  };
+  CQorDoc doc;
+  doc.OnNewDocument();
+  try {
+    CArchive ar(data, size, "fuzz.asg");
+    SerializeSaveGame(doc, ar);
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  const std::vector<uint8_t> first = store(doc);
+  CQorDoc again;
+  again.OnNewDocument();
+  {
+    CArchive ar(first.data(), first.size(), "stored");
+    SerializeSaveGame(again, ar);
+  }
+  if (store(again) != first) std::abort();
+  return 0;
+}
+
 int FormationTemplates(const uint8_t* data, size_t size) {
   Place("fuzz.frm", data, size);
   CFormationTemplateArray list;
@@ -839,7 +870,7 @@ const std::vector<Target>& Targets() {
       {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles},   {"hoa", Holes},
       {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs},   {"frm", FormationTemplates},
       {"ord", OperationsOrder}, {"hra", Hierarchy},     {"syn", SyncRecords}, {"unl", UnitsPart},
-      {"osy", ObstacleRecords},
+      {"osy", ObstacleRecords}, {"asg", SavedGame},
   };
   return targets;
 }

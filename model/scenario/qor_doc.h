@@ -136,6 +136,10 @@ class CQorDoc : public qor::DocumentServices {
   void RestoreTaskOrganisation();
   // The saved terrain areas waiting for the merge; null otherwise.
   qor::TerrainAreaList* GetSavedTerrain() const { return m_savedTerrain.get(); }
+  // The application's save-question flag: set, the next save question is
+  // skipped (and the flag cleared). Kept here, where the question is asked,
+  // until the game's application sets it.
+  bool m_skipSaveQuestion = false;
   friend void SerializeSaveGame(CQorDoc& doc, CArchive& ar);
   friend bool LoadSavedGame(CQorDoc& doc, const std::string& path);
 

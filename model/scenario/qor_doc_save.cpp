@@ -95,8 +95,17 @@ int SkillLevel(int stored) { return stored >= 0 && stored <= 2 ? stored : 1; }
 void SerializeSaveGame(CQorDoc& doc, CArchive& ar) {
   qor::AppServices& app = qor::App();
   if (ar.IsStoring()) {
-    doc.m_smoke->Serialize(ar);
-    doc.m_fireMissions->Serialize(ar);
+    // A document emptied and not made new has no lists: empty ones are written.
+    if (doc.m_smoke) {
+      doc.m_smoke->Serialize(ar);
+    } else {
+      ar.WriteCount(0);
+    }
+    if (doc.m_fireMissions) {
+      doc.m_fireMissions->Serialize(ar);
+    } else {
+      ar.WriteCount(0);
+    }
     ar.WriteString(qor::Folders::FileNameOf(doc.m_pathName));
     for (int c : {CQorDoc::kUnits, CQorDoc::kObstacles, CQorDoc::kHoles, CQorDoc::kEnvironment})
       ar.WriteInt16(doc.IsPresent(CQorDoc::Component(c)) ? 1 : 0);
@@ -217,7 +226,7 @@ bool CQorDoc::OnSaveDocument(const std::string& path) {
     target = folders.Target(path);
   }
   bool written = false;
-  if (target && m_smoke && m_fireMissions) {
+  if (target) {
     m_elapsedAtSave = app.GetElapsedGameTime();
     const std::string name = qor::Folders::FileNameOf(target->string());
     written = qor::WriteFileReplacing(*target, [&](std::FILE* file) {
@@ -253,8 +262,8 @@ bool CQorDoc::DoSave(const std::string& path, bool replace) {
 bool CQorDoc::SaveModified() {
   qor::AppServices& app = qor::App();
   if (!IsModified()) return true;
-  if (app.State().multiplayerSession || app.State().saveQuestion) {
-    app.State().saveQuestion = false;
+  if (app.State().multiplayerSession || m_skipSaveQuestion) {
+    m_skipSaveQuestion = false;
     return true;
   }
   switch (qor::AfxMessageBox("Do you wish to save your game before exiting?", "Save Game?",
@@ -268,6 +277,8 @@ bool CQorDoc::SaveModified() {
 // --- loading ----------------------------------------------------------------------------
 
 bool LoadSavedGame(CQorDoc& doc, const std::string& path) {
+  // An event let through during a pass may not replace the game under it.
+  if (doc.IsPassRunning()) return false;
   qor::AppServices& app = qor::App();
   qor::Folders& folders = app.GetFolders();
   folders.SetCurrentToSave();
@@ -339,8 +350,15 @@ bool LoadSavedGame(CQorDoc& doc, const std::string& path) {
   CQorDatabase* db = doc.GetDatabase();
   CQorGameMap* map = doc.GetGameMap();
   if (CQorUnits* units = doc.GetUnits()) {
+    // The units' start of battle comes with the next start of the clock
+    // (CQorDoc::StartRun), as for a scenario just opened.
     if (db && map) units->CheckUndefinedVehicles(db, map);
     if (CQorHoles* holes = doc.GetHoles(); holes && db) holes->AssignUnitsToHoles(units, db);
+    // A game saved in play sees what it saw.
+    if (!app.IsDeploymentPhase() && db && map) {
+      doc.StepDetection();
+      doc.PostPendingSpotReport();
+    }
   }
   if (map) {
     if (CQorHoles* holes = doc.GetHoles()) holes->CreateAllMarkers(map);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
@@ -10,6 +12,7 @@
 #include "model/battlefield/environment.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/hole.h"
 #include "model/battlefield/hole_array.h"
 #include "model/battlefield/obstacle.h"
 #include "model/battlefield/obstacle_array.h"
@@ -141,7 +144,8 @@ TEST(SavedGameFile, SmallGameWritesItsFlagsAndNothingElseOfAbsentParts) {
   // Saved again over itself: one file, nothing left beside it.
   ASSERT_TRUE(doc.OnSaveDocument("First.asg"));
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(app.GetFolders().Save())) files += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(app.GetFolders().Save()))
+    files += e.is_regular_file();
   EXPECT_EQ(files, 1);
   // A place that cannot be written answers false without a message.
   doc.SetModifiedFlag(true);
@@ -205,7 +209,7 @@ TEST(SaveQuestion, AnswersByTheUsersChoice) {
     CQorDoc doc;
     doc.OnNewDocument();
     doc.SetModifiedFlag(c.modified);
-    app.State().saveQuestion = c.flag;
+    doc.m_skipSaveQuestion = c.flag;
     if (!c.answers.empty()) app.AnswerMessages({c.answers[0]});
     if (c.saveAs) app.AnswerFileDialogs({(app.GetFolders().Save() / *c.saveAs).string()});
     EXPECT_EQ(doc.SaveModified(), c.result) << c.what;
@@ -222,7 +226,7 @@ TEST(SaveQuestion, AnswersByTheUsersChoice) {
       EXPECT_EQ(app.fileDialogs[0].defaultExt, "asg");
     }
     EXPECT_EQ(doc.IsModified(), c.modifiedAfter) << c.what;
-    EXPECT_FALSE(app.State().saveQuestion) << c.what;
+    EXPECT_FALSE(doc.m_skipSaveQuestion) << c.what;
     EXPECT_EQ(std::filesystem::exists(app.GetFolders().Save() / "Mine.asg"), c.fileWritten) << c.what;
   }
 }
@@ -345,9 +349,9 @@ class SavedGame : public ::testing::Test {
     ASSERT_NE(units, nullptr);
     units->GetFriendlyUnits()->GetAt(1)->m_name = "Moved";
     units->GetFriendlyUnits()->GetAt(1)->m_x = 44;
-    doc.GetObstacles()->GetPresentArray(0)->Add(
+    doc.GetObstacles()->GetSideArray(0)->Add(
         std::make_unique<CObstacle>(90, 40, 800, 10, 40, 50, CObstacle::kTankDitch, CTimeSpan(), nullptr));
-    doc.GetHoles()->GetPresentArray(0)->RemoveAll();
+    doc.GetHoles()->GetSideArray(0)->RemoveAll();
     doc.GetEnvironmentComponent()->m_temperature = 12;
     doc.GetSmoke()->AddCloud(50, 50, 20, 600, 1, doc.GetGameMap());
     CTerrainArray* terrain = doc.GetGameMap()->GetElevationMap()->GetTerrain();
@@ -392,9 +396,9 @@ TEST_F(SavedGame, LoadsIntoAFreshApplicationAndSavesTheSameBytesAgain) {
   EXPECT_FLOAT_EQ(units->GetFriendlyUnits()->GetAt(1)->m_x, 44.0f);
   EXPECT_EQ(units->GetPlanCount(1), 2);
   EXPECT_EQ(units->GetPlan(1, 1)->GetSize(), 2);
-  EXPECT_EQ(doc.GetObstacles()->GetPresentArray(0)->GetSize(), 2);
-  EXPECT_EQ(doc.GetObstacles()->GetPresentArray(1)->GetSize(), 1);
-  EXPECT_EQ(doc.GetHoles()->GetPresentArray(0)->GetSize(), 0);
+  EXPECT_EQ(doc.GetObstacles()->GetSideArray(0)->GetSize(), 2);
+  EXPECT_EQ(doc.GetObstacles()->GetSideArray(1)->GetSize(), 1);
+  EXPECT_EQ(doc.GetHoles()->GetSideArray(0)->GetSize(), 0);
   EXPECT_EQ(doc.GetEnvironmentComponent()->m_temperature, 12);
   ASSERT_EQ(doc.GetSmoke()->GetSize(), 1);
   // The saved terrain with its breach in place of the map's.
@@ -428,8 +432,8 @@ TEST_F(SavedGame, TheSavedGameHoldsTheDocumentsTaskOrganisationPruned) {
   ASSERT_NE(copy, nullptr);
   auto group = std::make_unique<CTaskOrgArray>();
   group->m_key = 3;
-  group->Add(std::make_unique<CTaskOrg>(1, 0));   // F1
-  group->Add(std::make_unique<CTaskOrg>(7, 0));   // no such unit
+  group->Add(std::make_unique<CTaskOrg>(1, 0));  // F1
+  group->Add(std::make_unique<CTaskOrg>(7, 0));  // no such unit
   group->Add(std::make_unique<CHierarchyTaskOrg>(0, 0, "Nobody"));
   copy->ReplaceOrAdd(std::move(group));
   auto dead = std::make_unique<CTaskOrgArray>();
@@ -471,7 +475,8 @@ TEST_F(SavedGame, DamagedSavesFailCleanly) {
   const auto good = SaveFile("good.asg");
   std::vector<std::pair<std::string, std::vector<uint8_t>>> damaged;
   // Cut at every byte, so at each of the items and inside each.
-  for (size_t n = 0; n < good.size(); ++n) damaged.push_back({"cut " + std::to_string(n), {good.begin(), good.begin() + n}});
+  for (size_t n = 0; n < good.size(); ++n)
+    damaged.push_back({"cut " + std::to_string(n), {good.begin(), good.begin() + n}});
 
   SaveLayout small;
   small.scenario = "war.kzn";
@@ -524,9 +529,9 @@ TEST_F(SavedGame, DamagedSavesFailCleanly) {
 
   qor::HeadlessApp app(base);
   CQorDoc& doc = app.Document();
+  ASSERT_TRUE(doc.OnOpenDocument(Scenario()));
   for (const auto& [what, bytes] : damaged) {
     qor::testing::WriteBytes(base / "Savegame" / "bad.asg", bytes);
-    ASSERT_TRUE(doc.OnOpenDocument(Scenario()));
     const size_t asked = app.Questions().size();
     app.State().skill[1] = 1;
     EXPECT_FALSE(LoadSavedGame(doc, "bad.asg")) << what;
