@@ -294,6 +294,8 @@ bool LoadSavedGame(CQorDoc& doc, const std::string& path) {
     return false;
   }
 
+  int skill[3];
+  for (int s = 0; s < 3; ++s) skill[s] = app.State().skill[s];
   doc.OnNewDocument();
   try {
     CArchive ar(in, CArchive::load, qor::Folders::FileNameOf(file->string()));
@@ -339,7 +341,11 @@ bool LoadSavedGame(CQorDoc& doc, const std::string& path) {
 
   const std::string scenario = doc.GetPathName();
   folders.SetCurrentToData();
-  if (!doc.MergeSavedGame()) return false;
+  if (!doc.MergeSavedGame()) {
+    // Nothing of the saved game stays, its skill levels neither.
+    for (int s = 0; s < 3; ++s) app.State().skill[s] = skill[s];
+    return false;
+  }
 
   doc.m_loadedFromSave = 1;
   doc.SetPathName(scenario);

@@ -351,7 +351,11 @@ class SavedGame : public ::testing::Test {
     units->GetFriendlyUnits()->GetAt(1)->m_x = 44;
     doc.GetObstacles()->GetSideArray(0)->Add(
         std::make_unique<CObstacle>(90, 40, 800, 10, 40, 50, CObstacle::kTankDitch, CTimeSpan(), nullptr));
-    doc.GetHoles()->GetSideArray(0)->RemoveAll();
+    auto far = std::make_unique<CHole>();
+    far->m_x = 190;
+    far->m_y = 95;
+    far->m_kind = CHole::kVehicle;
+    doc.GetHoles()->GetSideArray(0)->Add(std::move(far));
     doc.GetEnvironmentComponent()->m_temperature = 12;
     doc.GetSmoke()->AddCloud(50, 50, 20, 600, 1, doc.GetGameMap());
     CTerrainArray* terrain = doc.GetGameMap()->GetElevationMap()->GetTerrain();
@@ -361,6 +365,8 @@ class SavedGame : public ::testing::Test {
     // Counted at the start: restored as saved unless the game was saved
     // during deployment.
     doc.m_opponentStart[0] = doc.m_opponentStart[1] = 99;
+    // As every change of units and holes does, occupancy follows.
+    doc.GetHoles()->AssignUnitsToHoles(units, doc.GetDatabase());
     app.GetScenarioClock().SetElapsed(CTimeSpan(elapsed));
     doc.SetModifiedFlag(true);
     ASSERT_TRUE(doc.OnSaveDocument(name));
@@ -398,7 +404,7 @@ TEST_F(SavedGame, LoadsIntoAFreshApplicationAndSavesTheSameBytesAgain) {
   EXPECT_EQ(units->GetPlan(1, 1)->GetSize(), 2);
   EXPECT_EQ(doc.GetObstacles()->GetSideArray(0)->GetSize(), 2);
   EXPECT_EQ(doc.GetObstacles()->GetSideArray(1)->GetSize(), 1);
-  EXPECT_EQ(doc.GetHoles()->GetSideArray(0)->GetSize(), 0);
+  EXPECT_EQ(doc.GetHoles()->GetSideArray(0)->GetSize(), 2);
   EXPECT_EQ(doc.GetEnvironmentComponent()->m_temperature, 12);
   ASSERT_EQ(doc.GetSmoke()->GetSize(), 1);
   // The saved terrain with its breach in place of the map's.
@@ -410,7 +416,11 @@ TEST_F(SavedGame, LoadsIntoAFreshApplicationAndSavesTheSameBytesAgain) {
   ASSERT_NE(doc.GetTaskOrganisationCopy(), nullptr);
 
   ASSERT_TRUE(doc.OnSaveDocument("two.asg"));
-  EXPECT_EQ(SaveFile("two.asg"), first);
+  const auto second = SaveFile("two.asg");
+  const auto at = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+  EXPECT_TRUE(at.first == first.end() && at.second == second.end())
+      << "first difference at byte " << (at.first - first.begin()) << " of " << first.size() << " and "
+      << second.size();
 }
 
 TEST_F(SavedGame, AGameSavedDuringDeploymentCountsItsStartingForcesAgain) {
