@@ -644,6 +644,36 @@ int ObstacleRecords(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// A saved game read into a new document: what was read is written, read
+// again and written again to the same bytes.
+int SavedGame(const uint8_t* data, size_t size) {
+  Application();
+  auto store = [](CQorDoc& doc) {
+    std::vector<uint8_t> bytes;
+    CArchive ar(&bytes);
+    SerializeSaveGame(doc, ar);
+    ar.Flush();
+    return bytes;
+  };
+  CQorDoc doc;
+  doc.OnNewDocument();
+  try {
+    CArchive ar(data, size, "fuzz.asg");
+    SerializeSaveGame(doc, ar);
+  } catch (const ArchiveError&) {
+    return 0;
+  }
+  const std::vector<uint8_t> first = store(doc);
+  CQorDoc again;
+  again.OnNewDocument();
+  {
+    CArchive ar(first.data(), first.size(), "stored");
+    SerializeSaveGame(again, ar);
+  }
+  if (store(again) != first) std::abort();
+  return 0;
+}
+
 int FormationTemplates(const uint8_t* data, size_t size) {
   Place("fuzz.frm", data, size);
   CFormationTemplateArray list;
@@ -883,7 +913,7 @@ const std::vector<Target>& Targets() {
       {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles},   {"hoa", Holes},
       {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs},   {"frm", FormationTemplates},
       {"ord", OperationsOrder}, {"hra", Hierarchy},     {"syn", SyncRecords}, {"unl", UnitsPart},
-      {"osy", ObstacleRecords}, {"kzn", Scenario},
+      {"osy", ObstacleRecords}, {"kzn", Scenario},   {"asg", SavedGame},
   };
   return targets;
 }

@@ -12,6 +12,8 @@
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/smoke.h"
 #include "model/battlefield/spot_report.h"
+#include "model/battlefield/terrain.h"
+#include "model/battlefield/terrain_index.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle_array.h"
@@ -163,7 +165,7 @@ bool CQorDoc::OnNewDocument() {
   m_fireMissions = std::make_unique<CFireMissionArray>();
   m_fireMissionsOwned = 1;
   m_smoke = std::make_unique<CSmokeArray>();
-  m_savedTerrain.clear();
+  m_savedTerrain.reset();
 
   qor::AppServices& app = qor::App();
   CScenarioClock& clock = app.GetScenarioClock();
@@ -199,7 +201,7 @@ void CQorDoc::DeleteContents() {
   m_fireMissions.reset();
   m_fireMissionsOwned = 0;
   m_smoke.reset();
-  m_savedTerrain.clear();
+  m_savedTerrain.reset();
 
   m_baseTime = CTime();
   qor::AppServices& app = qor::App();
@@ -303,16 +305,7 @@ int CQorDoc::ResolveComponents() {
     } else {
       result = m_units->ResolveUnits();
       if (result) {
-        // A stored carrier that names no unit would count its cargo as
-        // aboard everywhere but the tick.
-        if (CUnitArray* friendly = m_units->GetFriendlyUnits())
-          friendly->ClearMissingCarrierRefsAll(m_units.get());
-        for (int side : {1, 2}) {
-          for (int plan = 0; plan < m_units->GetPlanCount(side); ++plan) {
-            if (CUnitArray* list = m_units->GetPlan(side, plan))
-              list->ClearMissingCarrierRefsAll(m_units.get());
-          }
-        }
+        ClearMissingCarrierRefs();
         m_units->ElectAllLeaders(m_database.get());
         m_units->CheckUndefinedVehicles(m_database.get(), m_gameMap.get());
         m_units->SetDatabaseName(m_database->m_fileName);
@@ -332,6 +325,18 @@ int CQorDoc::ResolveComponents() {
     result = m_environment->LoadFile(name);
   }
   return result;
+}
+
+void CQorDoc::ClearMissingCarrierRefs() {
+  if (!GetUnits()) return;
+  // A stored carrier that names no unit would count its cargo as aboard
+  // everywhere but the tick.
+  if (CUnitArray* friendly = m_units->GetFriendlyUnits()) friendly->ClearMissingCarrierRefsAll(m_units.get());
+  for (int side : {1, 2}) {
+    for (int plan = 0; plan < m_units->GetPlanCount(side); ++plan) {
+      if (CUnitArray* list = m_units->GetPlan(side, plan)) list->ClearMissingCarrierRefsAll(m_units.get());
+    }
+  }
 }
 
 void CQorDoc::PreloadPieces() {
@@ -362,6 +367,18 @@ void CQorDoc::SetUpGame() {
   clock.Reset();
   if (m_view) m_view->TakeNewScenario();
 
+  ApplyEnvironmentSetUp();
+  app.ShowClockWindow();
+  if (m_view) m_view->StartScenario();
+  if (CQorEnvironment* env = GetEnvironmentComponent()) {
+    if (CEventArray* events = env->GetEvents()) events->RunTimedEvents();
+  }
+  const bool playsEnemy = session && app.IsPlayingEnemy();
+  if (GetOpord() && !playsEnemy && !app.GetSettings().GetBool("[order in browser]", false))
+    m_opord->ShowOrder();
+}
+
+void CQorDoc::ApplyEnvironmentSetUp() {
   if (CQorEnvironment* env = GetEnvironmentComponent()) {
     env->DayPhase();
     if (GetUnits() && GetDatabase() && m_view) {
@@ -375,14 +392,6 @@ void CQorDoc::SetUpGame() {
       m_view->Refresh();
     }
   }
-  app.ShowClockWindow();
-  if (m_view) m_view->StartScenario();
-  if (CQorEnvironment* env = GetEnvironmentComponent()) {
-    if (CEventArray* events = env->GetEvents()) events->RunTimedEvents();
-  }
-  const bool playsEnemy = session && app.IsPlayingEnemy();
-  if (GetOpord() && !playsEnemy && !app.GetSettings().GetBool("[order in browser]", false))
-    m_opord->ShowOrder();
 }
 
 void CQorDoc::RebuildTaskOrganisation() {

@@ -30,6 +30,7 @@ class CTaskOrgArrayArray;
 class CUnitRefArray;
 
 namespace qor {
+class TerrainAreaList;
 
 struct OrderServices;
 
@@ -124,6 +125,31 @@ class CQorDoc : public qor::DocumentServices {
   CTaskOrgArrayArray* GetTaskOrganisationCopy() const { return m_taskOrg.get(); }
 
   void SetView(qor::DocumentView* view) { m_view = view; }
+
+  // --- saved games ---------------------------------------------------------
+  // Writes a saved game (a name in the save folder, or a full path) through
+  // a new file that replaces the old one only once complete. False, with no
+  // message, when it cannot be written; the old file then stays.
+  bool OnSaveDocument(const std::string& path);
+  // Asks for a save name, then saves under it; false when either fails.
+  bool DoSave(const std::string& path, bool replace);
+  // The question on leaving a modified game: true to go on, false to stay.
+  bool SaveModified();
+  // Re-opens the scenario the saved game names without setting the game up
+  // and swaps in what the saved game brought. False (document emptied) when
+  // the scenario does not open.
+  bool MergeSavedGame();
+  // The units component's task organisation becomes copies of the
+  // document's copy, pruned of entries that name nothing.
+  void RestoreTaskOrganisation();
+  // The saved terrain areas waiting for the merge; null otherwise.
+  qor::TerrainAreaList* GetSavedTerrain() const { return m_savedTerrain.get(); }
+  // The application's save-question flag: set, the next save question is
+  // skipped (and the flag cleared). Kept here, where the question is asked,
+  // until the game's application sets it.
+  bool m_skipSaveQuestion = false;
+  friend void SerializeSaveGame(CQorDoc& doc, CArchive& ar);
+  friend bool LoadSavedGame(CQorDoc& doc, const std::string& path);
 
   // --- qor::DocumentServices ---------------------------------------------
   CQorEnvironment* GetEnvironment() override { return GetEnvironmentComponent(); }
@@ -386,6 +412,12 @@ class CQorDoc : public qor::DocumentServices {
   // The present components as the orders take them.
   qor::OrderServices Services() const;
   int OpenMapNotice(const std::string& text, const std::string& caption, float x, float y, int mode);
+  // What the open's set-up and a loaded saved game do alike once the
+  // environment is in place: day phase, the units' display options, the
+  // overview map and the view.
+  void ApplyEnvironmentSetUp();
+  // Carrier references of every unit list that name no unit are cleared.
+  void ClearMissingCarrierRefs();
 
   std::unique_ptr<CQorGameMap> m_gameMap;
   std::unique_ptr<CQorDatabase> m_database;
@@ -398,7 +430,7 @@ class CQorDoc : public qor::DocumentServices {
   std::unique_ptr<CSmokeArray> m_smoke;
   std::unique_ptr<CFireMissionArray> m_fireMissions;
   std::unique_ptr<CTaskOrgArrayArray> m_taskOrg;
-  std::vector<std::unique_ptr<CObject>> m_savedTerrain;  // what a saved game carried
+  std::unique_ptr<qor::TerrainAreaList> m_savedTerrain;  // what a saved game carried
   int m_fireMissionsOwned = 0;
   int m_present[kCount] = {0, 0, 0, 0, 0, 0, 0, 0};
   bool m_modified = false;
@@ -411,3 +443,14 @@ class CQorDoc : public qor::DocumentServices {
   std::unique_ptr<CSpotReport> m_latestReport;
   bool m_reportPending = false;
 };
+
+// The saved game (".asg", and the set-ups ".set", ".est"): written from the
+// document, or read into an emptied new document. A damaged file throws
+// qor::ArchiveError; the skill levels reach the application only once the
+// whole file was read.
+void SerializeSaveGame(CQorDoc& doc, CArchive& ar);
+// Loads a saved game (a name in the save folder, or a full path) into the
+// document. False with nothing changed when the file does not open; false
+// with a message and an empty new document when it is damaged or its
+// scenario does not open.
+bool LoadSavedGame(CQorDoc& doc, const std::string& path);

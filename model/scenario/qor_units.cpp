@@ -115,10 +115,11 @@ void CQorUnits::ReadUnitArrays(CArchive& ar) {
     m_friendlyUnits = std::make_unique<CUnitArray>();
     ar.SerializeInline(*m_friendlyUnits);
   }
-  // As many plans as the record names; a set flag over no names reads none.
+  // As many plans as the record names; a set flag over no names is damage.
   for (int side : {1, 2}) {
     if (!flags[side]) continue;
     const std::vector<std::string>& names = *PlanNames(side);
+    if (names.empty()) ar.Fail(qor::ArchiveError::Kind::BadValue, "a plans flag set over no plan names");
     PlanList& plans = *Plans(side);
     for (size_t i = 0; i < names.size(); ++i) {
       auto plan = std::make_unique<CUnitArray>();

@@ -136,7 +136,7 @@ TEST(UnitsSavedPart, NeverResolvedWritesSixClearFlags) {
   EXPECT_FALSE(read.HasUnitsLoaded(2));
 }
 
-TEST(UnitsSavedPart, PlansFlagOverNoNamesReadsNoPlan) {
+TEST(UnitsSavedPart, PlansFlagOverNoNamesIsDamage) {
   std::vector<uint8_t> bytes;
   PutU16(bytes, 0);  // no neutral plan files
   PutU16(bytes, 0);  // no enemy plan files
@@ -144,7 +144,7 @@ TEST(UnitsSavedPart, PlansFlagOverNoNamesReadsNoPlan) {
   for (int i = 0; i < 7; ++i) PutStr(bytes, "");
   for (int flag : {0, 1, 1, 0, 0, 0}) PutU16(bytes, static_cast<uint16_t>(flag));
   CQorUnits units;
-  LoadSavedPart(units, bytes);
+  EXPECT_THROW(LoadSavedPart(units, bytes), qor::ArchiveError);
   EXPECT_FALSE(units.HasUnitsLoaded(1));
   EXPECT_FALSE(units.HasUnitsLoaded(2));
   EXPECT_EQ(units.GetUnit(0, 0, 1), nullptr);
