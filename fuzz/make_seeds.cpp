@@ -290,6 +290,32 @@ int main(int argc, char** argv) {
     WriteBytes(out / "kzn" / "map.kzn", w.Done());
   }
 
+  // Saved games: no component, and an environment with a terrain breach
+  // table flag set over one vehicle type.
+  for (const bool full : {false, true}) {
+    std::vector<uint8_t> bytes;
+    CArchive ar(&bytes);
+    ar.WriteCount(0);  // smoke
+    ar.WriteCount(0);  // fire missions
+    ar.WriteString("seed.kzn");
+    for (int16_t f : {0, 0, 0, full ? 1 : 0}) ar.WriteInt16(f);
+    for (const char* p : {"eu.unt", "nu.unt", "eh.hoa", "nh.hoa", "eo.eob", "no.eob"}) ar.WriteString(p);
+    for (int16_t c : {4, 4, 1, 1, 6, 6}) ar.WriteInt16(c);
+    ar.WriteUInt32(125);
+    for (int16_t f : {full ? 1 : 0, 0, 0}) ar.WriteInt16(f);
+    ar.WriteInt16(full ? 1 : 0);
+    for (int16_t k : {0, 2, 1}) ar.WriteInt16(k);
+    ar.WriteCount(0);  // terrain objects
+    if (full) {
+      ar.WriteInt16(3);  // the one table's entry
+      CQorEnvironment env;
+      env.m_name = "day.env";
+      env.Serialize(ar);
+    }
+    ar.Flush();
+    WriteBytes(out / "asg" / (full ? "environment.asg" : "empty.asg"), bytes);
+  }
+
   WriteBytes(out / "wav" / "seed.wav", SmallWave());
   WriteText(out / "keyed" / "seed.txt",
             "[game title]Qor\r\n[title red]200[title green]100\r\n[no clock dialog]true\r\n"
