@@ -407,6 +407,7 @@ class CQorDoc : public qor::DocumentServices {
   // database are present) and the modified flag.
   void AfterChange(bool holePass);
   // One formation, mission or tactical SOP row of the menus.
+  enum MenuRow { kFormationRow, kMissionRow, kTacSopRow };
   int ApplyMenuRowToNode(int row, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon);
   int ApplyMenuRowToSelection(int row, CHierarchyPlatoon** node, int index, CTaskOrgArray* units);
   // The present components as the orders take them.

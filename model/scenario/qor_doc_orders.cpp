@@ -181,7 +181,19 @@ int CQorDoc::DragSelectedUnits(CTaskOrgArray* selection, float x1, float y1, flo
 
 int CQorDoc::ApplyMenuRowToNode(int row, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon) {
   if (!GetUnits() || !GetDatabase() || !GetGameMap() || !platoon) return 0;
-  const int done = m_units->ApplyToNode(row, index, units, platoon, Services());
+  const qor::OrderServices services = Services();
+  int done = 0;
+  switch (row) {
+    case kFormationRow:
+      done = m_units->ApplyNodeFormation(index, units, platoon, services);
+      break;
+    case kMissionRow:
+      done = m_units->ApplyMissionToNodePlatoon(index, units, platoon, services);
+      break;
+    default:
+      done = m_units->ApplyTacSopToNodePlatoon(index, units, platoon, services);
+      break;
+  }
   if (done) SetModifiedFlag(true);
   return done;
 }
@@ -189,28 +201,40 @@ int CQorDoc::ApplyMenuRowToNode(int row, int index, CTaskOrgArray* units, CHiera
 int CQorDoc::ApplyMenuRowToSelection(int row, CHierarchyPlatoon** node, int index, CTaskOrgArray* units) {
   if (node) *node = nullptr;
   if (!GetUnits() || !GetDatabase() || !GetGameMap()) return 0;
-  const int done = m_units->ApplyToSelection(row, node, index, units, Services());
+  const qor::OrderServices services = Services();
+  int done = 0;
+  switch (row) {
+    case kFormationRow:
+      done = m_units->ApplyFormationToSelection(node, index, units, services);
+      break;
+    case kMissionRow:
+      done = m_units->ApplyMissionToSelection(node, index, units, services);
+      break;
+    default:
+      done = m_units->ApplyTacSopToSelection(node, index, units, services);
+      break;
+  }
   if (done) SetModifiedFlag(true);
   return done;
 }
 
 int CQorDoc::ApplyFormationToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon) {
-  return ApplyMenuRowToNode(CQorUnits::kFormationRow, index, units, platoon);
+  return ApplyMenuRowToNode(kFormationRow, index, units, platoon);
 }
 int CQorDoc::ApplyFormationToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units) {
-  return ApplyMenuRowToSelection(CQorUnits::kFormationRow, node, index, units);
+  return ApplyMenuRowToSelection(kFormationRow, node, index, units);
 }
 int CQorDoc::ApplyMissionToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon) {
-  return ApplyMenuRowToNode(CQorUnits::kMissionRow, index, units, platoon);
+  return ApplyMenuRowToNode(kMissionRow, index, units, platoon);
 }
 int CQorDoc::ApplyMissionToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units) {
-  return ApplyMenuRowToSelection(CQorUnits::kMissionRow, node, index, units);
+  return ApplyMenuRowToSelection(kMissionRow, node, index, units);
 }
 int CQorDoc::ApplyTacSopToNodePlatoon(int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon) {
-  return ApplyMenuRowToNode(CQorUnits::kTacSopRow, index, units, platoon);
+  return ApplyMenuRowToNode(kTacSopRow, index, units, platoon);
 }
 int CQorDoc::ApplyTacSopToSelection(CHierarchyPlatoon** node, int index, CTaskOrgArray* units) {
-  return ApplyMenuRowToSelection(CQorUnits::kTacSopRow, node, index, units);
+  return ApplyMenuRowToSelection(kTacSopRow, node, index, units);
 }
 
 int CQorDoc::GetNodeFormationCheckState(int index, CHierarchyPlatoon* platoon, int* ticked) {
