@@ -63,8 +63,17 @@ class HeadlessApp : public AppServices {
   DocumentServices* GetDocumentServices() override { return m_document.get(); }
   HolesComponent* GetHolesComponent() override;
   std::string GetActiveWeatherName() override;
-  // The scenario's force colour rule is not read yet: no symbol names.
-  std::string GetForceSymbolName(int side, int kind) override { return std::string(); }
+  // The open scenario's force colour rule.
+  std::string GetForceSymbolName(int side, int kind) override;
+  int GetForceColorCode(int side) override;
+  int GetForceEchelonSetting(int side) override;
+  bool GetForceColorEntry(int side, int* out) override;
+  // No window: the results pages shown are kept (their text, read before
+  // the page is deleted).
+  void ShowMissionResultsWindow(const std::filesystem::path& page) override;
+  const std::vector<std::string>& ResultsPagesShown() const { return m_resultsPages; }
+  // The name of that scenario file's friendly mission, or the file name.
+  std::string GetScenarioMissionName(const std::string& scenarioFile);
 
   // The training factor of a unit for a task: the environment's training
   // level scaled by the side's skill level (1.0 without an environment).
@@ -78,6 +87,7 @@ class HeadlessApp : public AppServices {
   MsgResult m_defaultReply = MsgResult::No;
   std::vector<Question> m_questions;
   std::vector<std::string> m_fileDialogs;
+  std::vector<std::string> m_resultsPages;
 };
 
 }  // namespace qor
