@@ -1,6 +1,7 @@
 #include "model/scenario/mission.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "common/app_services.h"
 #include "common/archive_error.h"
@@ -114,9 +115,11 @@ bool ReadMissionFile(CMission& mission, const std::string& fileName, bool quiet)
   std::string name = fileName;
   CMission loaded;
   bool damaged = false;
+  std::filesystem::path opened;
   auto tryName = [&](const std::string& stored) {
     auto path = qor::App().GetFolders().Resolve(stored);
     if (!path) return false;
+    opened = *path;
     std::FILE* file = std::fopen(path->c_str(), "rb");
     if (!file) return false;
     try {
@@ -135,6 +138,7 @@ bool ReadMissionFile(CMission& mission, const std::string& fileName, bool quiet)
   if (damaged) return false;
   // The read mission takes this one's place, named after the file read.
   mission.TakeContents(loaded);
-  mission.m_fileName = name;
+  // The name as the file is spelled in the data folder.
+  mission.m_fileName = qor::App().GetFolders().NameInData(opened).value_or(name);
   return true;
 }
