@@ -195,6 +195,9 @@ class AppServices {
       std::function<void(const std::string&)> choose) {
     return nullptr;
   }
+  // The Fire Mission Log window, not yet filled; null when the program has
+  // none (the log then never opens).
+  virtual std::unique_ptr<LineListWindow> CreateFireMissionLog() { return nullptr; }
   // The map view shows where a spot report happened.
   virtual void ShowSpotReport(const CSpotReport& report) {}
   // Stores the active view's display settings at its current zoom level;

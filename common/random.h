@@ -18,6 +18,8 @@ class Random {
     return (low << 16) | low;
   }
   void Seed(uint32_t seed) { m_state = seed; }
+  // The whole state, for digests of a run.
+  uint32_t GetState() const { return m_state; }
   // 0 .. 32767
   int Rand() {
     m_state = m_state * 214013u + 2531011u;

@@ -79,6 +79,13 @@ class FakeApp : public AppServices {
     spotReportLog = window.get();
     return window;
   }
+  // The Fire Mission Log: a line list the test reads and closes.
+  std::unique_ptr<LineListWindow> CreateFireMissionLog() override {
+    auto window = std::make_unique<FakeLineList>();
+    fireMissionLog = window.get();
+    ++fireMissionLogsMade;
+    return window;
+  }
   void ShowSpotReport(const CSpotReport& report) override { spotReportsShown.push_back(&report); }
   void PostQuit() override { ++quitRequests; }
   bool OpenAddress(const std::string& address) override {
@@ -172,7 +179,9 @@ class FakeApp : public AppServices {
   std::vector<PropertyDialogRequest> propertyDialogs;  // as each was filled
   int quitRequests = 0;
   bool spotReportLogAvailable = true;
-  FakeLineList* spotReportLog = nullptr;  // the last one made; owned by the model
+  FakeLineList* spotReportLog = nullptr;   // the last one made; owned by the model
+  FakeLineList* fireMissionLog = nullptr;  // the last one made; owned by the model
+  int fireMissionLogsMade = 0;
   std::vector<const CSpotReport*> spotReportsShown;
   int viewSettingsStored = 0;
   bool specsViewer = true;

@@ -67,6 +67,33 @@ bool HeadlessApp::FileDialog(const FileDialogRequest& request, std::string& path
   return false;
 }
 
+struct HeadlessApp::FireLog : LineListWindow {
+  explicit FireLog(HeadlessApp* owner) : app(owner) { app->m_fireLog = this; }
+  ~FireLog() override {
+    if (app->m_fireLog == this) app->m_fireLog = nullptr;
+  }
+  void SetLines(const std::vector<std::string>& l) override { lines = l; }
+  bool IsOpen() const override { return true; }
+  HeadlessApp* app;
+  std::vector<std::string> lines;
+};
+
+std::unique_ptr<LineListWindow> HeadlessApp::CreateFireMissionLog() {
+  return std::make_unique<FireLog>(this);
+}
+
+const std::vector<std::string>* HeadlessApp::FireMissionLogLines() const {
+  return m_fireLog ? &m_fireLog->lines : nullptr;
+}
+
+bool HeadlessApp::PumpOneEvent() {
+  if (m_events.empty()) return false;
+  std::function<void()> event = std::move(m_events.front());
+  m_events.pop_front();
+  event();
+  return true;
+}
+
 UnitsComponent* HeadlessApp::GetUnitsComponent() { return m_document->GetUnits(); }
 
 HolesComponent* HeadlessApp::GetHolesComponent() { return m_document->GetHoles(); }

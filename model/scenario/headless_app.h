@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +57,15 @@ class HeadlessApp : public AppServices {
   bool FileDialog(const FileDialogRequest& request, std::string& path) override;
   bool PropertyDialog(PropertyDialogRequest& request) override { return false; }
 
+  // The Fire Mission Log without a window: its lines are kept for the
+  // owner to read (null while none is open).
+  std::unique_ptr<LineListWindow> CreateFireMissionLog() override;
+  const std::vector<std::string>* FireMissionLogLines() const;
+  // Events let through during the pass, one per call of PumpOneEvent: the
+  // runner and tests queue commands that a player could give mid-pass.
+  void QueueEvent(std::function<void()> event) { m_events.push_back(std::move(event)); }
+  bool PumpOneEvent() override;
+
   CQorDoc* GetDocument() override { return m_document.get(); }
   CQorGameMap* GetGameMap() override { return m_document->GetGameMap(); }
   CQorDatabase* GetDatabase() override { return m_document->GetDatabase(); }
@@ -88,6 +99,10 @@ class HeadlessApp : public AppServices {
   std::vector<Question> m_questions;
   std::vector<std::string> m_fileDialogs;
   std::vector<std::string> m_resultsPages;
+  std::deque<std::function<void()>> m_events;
+  struct FireLog;
+  FireLog* m_fireLog = nullptr;  // owned by the units component
+  friend struct FireLog;
 };
 
 }  // namespace qor

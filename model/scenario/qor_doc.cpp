@@ -144,6 +144,8 @@ void CQorDoc::ResetApplicationState() {
 }
 
 bool CQorDoc::OnNewDocument() {
+  // An event let through during a pass may not replace the game under it.
+  if (IsPassRunning()) return false;
   DeleteContents();
   m_setUp = 1;
   for (int side = 0; side < 2; ++side) {
@@ -176,6 +178,7 @@ bool CQorDoc::OnNewDocument() {
 }
 
 void CQorDoc::DeleteContents() {
+  if (IsPassRunning()) return;
   if (m_view) {
     m_view->CancelToolModes();
     m_view->CloseOverviewMap();
@@ -216,6 +219,7 @@ void CQorDoc::DeleteContents() {
 // --- opening a scenario ------------------------------------------------------------------
 
 bool CQorDoc::OnOpenDocument(const std::string& path) {
+  if (IsPassRunning()) return false;
   qor::AppServices& app = qor::App();
   if (m_view) m_view->SetOpening(true);
   app.GetFolders().SetCurrentToData();
@@ -500,33 +504,3 @@ void CQorDoc::ApplyBattlePlan(int side, const std::string& unitFile, const std::
     }
   }
 }
-
-// --- services to the model ---------------------------------------------------------------
-
-void CQorDoc::AddSmokeFromRound(const CFireMission& round) {
-  if (m_smoke) m_smoke->AddSmokeFromShell(&round, GetDatabase(), GetGameMap());
-}
-
-void CQorDoc::AddIllumFromRound(const CFireMission& round) {
-  if (m_smoke) m_smoke->AddIllumFromShell(&round, GetDatabase(), GetGameMap());
-}
-
-CObstacle* CQorDoc::LayFascamMinefield(const CFireMission& round) { return nullptr; }
-
-void CQorDoc::LayChemicalArea(const CFireMission& round) {}
-
-void CQorDoc::AddFireMission(int unitIndex, int arrayIndex, int side, float targetX, float targetY,
-                             const CWeapon& weapon) {}
-
-void CQorDoc::AddSpotReport(std::unique_ptr<CSpotReport> report) {
-  if (!report) return;
-  if (auto* log = dynamic_cast<CSpotReportArray*>(qor::App().SpotReportLogSlot().get()))
-    log->Add(std::move(report));
-}
-
-void CQorDoc::AddSmoke(float x, float y, float radius, int duration, int irOpacity) {
-  if (m_smoke) m_smoke->AddCloud(x, y, radius, duration, irOpacity, GetGameMap());
-}
-
-void CQorDoc::LayMinefield(int width, int length, int density, int value1, int value2, float x, float y,
-                           int orientation, int side) {}

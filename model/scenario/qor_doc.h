@@ -21,6 +21,7 @@ class CQorOpord;
 class CQorUnits;
 class CSmokeArray;
 class CTaskOrgArrayArray;
+class CUnitRefArray;
 
 namespace qor {
 
@@ -148,6 +149,30 @@ class CQorDoc : public qor::DocumentServices {
   void LayMinefield(int width, int length, int density, int value1, int value2, float x, float y,
                     int orientation, int side) override;
 
+  // --- the simulation pass (qor_doc_pass.cpp) --------------------------------
+  // True while a pass operation runs (events let through between units run
+  // inside it): the document is then neither replaced nor emptied and no
+  // unit list is restructured; the game's loop does that after the pass.
+  bool IsPassRunning() const { return m_passDepth > 0; }
+  // Each time the clock starts, with the start tick.
+  void StartRun(uint32_t startTick);
+  int StepEnvironment();
+  // 1 when the selected unit's (index, plan, side) path moved on.
+  int StepSimulation(int selectedIndex, int selectedPlan, int selectedSide);
+  void RebuildSideLists(CUnitRefArray** enemySeen, CUnitRefArray** neutralSeen);
+  void StepDetection();
+  void StepEngagement();
+  int StepAIIndirectFire();
+  // The pending spot report (one per pass, the higher score winning) goes
+  // into the log; nothing when none is pending.
+  void PostPendingSpotReport();
+  const CSpotReport* GetLatestSpotReport() const { return m_latestReport.get(); }
+  bool IsSpotReportPending() const { return m_reportPending; }
+  // Effects of units and fire missions on other components.
+  int AddUnitObstacle(int width, int length, int density, int value1, int value2, float x, float y,
+                      int orientation, int side);
+  int AddUnitSmoke(float x, float y, float radius, int duration, int irOpacity);
+
   CTime m_baseTime;
   // The battle plans chosen for the enemy (0) and neutral (1) side.
   std::string m_planUnitFile[2];
@@ -203,4 +228,10 @@ class CQorDoc : public qor::DocumentServices {
   bool m_modified = false;
   std::string m_pathName;
   qor::DocumentView* m_view = nullptr;
+
+  // The simulation pass.
+  struct PassGuard;
+  int m_passDepth = 0;
+  std::unique_ptr<CSpotReport> m_latestReport;
+  bool m_reportPending = false;
 };

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "common/app_services.h"
 #include "model/battlefield/global_map.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/task_org_array.h"

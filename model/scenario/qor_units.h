@@ -11,6 +11,7 @@
 // opens. A saved game stores the record followed by the loaded lists and
 // hierarchies (`SerializeUnitArrays`).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class CTaskOrg;
 
 namespace qor {
 
+class LineListWindow;
+
 // An area units are counted in: a rectangle, or the ellipse inscribed in
 // it. Corners in any order (normalised as the drawing system's regions are);
 // a point is tested by the region rules of common: a rectangle holds its
@@ -39,8 +42,12 @@ struct UnitRegion {
 
 }  // namespace qor
 
+class CFireMission;
+class CFireMissionArray;
 class CFormationTemplateArray;
 class CGlobalMap;
+class CSmokeArray;
+class CWeapon;
 class CHierarchyArray;
 class CTaskOrgArrayArray;
 class CUnitArray;
@@ -344,6 +351,89 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   std::vector<std::string> m_placingLines;
   CHierarchyPlatoon* m_placingPlatoon = nullptr;  // not owned
 
+  // --- the simulation pass (qor_units_pass.cpp, qor_units_fire.cpp) ---------------
+  // While the document runs a pass, unit lists are not restructured
+  // (deleting a unit, loading a plan, taking passed units are refused).
+  void SetPassRunning(bool running) { m_passRunning = running; }
+  bool IsPassRunning() const { return m_passRunning; }
+  // Every unit of every side is made ready for a run of the clock started
+  // at `startTick` (weapons to their basic load at the first start).
+  void StartUnits(uint32_t startTick, CQorGameMap* map, CQorDatabase* db);
+  // One step of every side's units and hierarchies; 1 when a tick of the
+  // selected unit (index, plan, side; -99 none) reported a change.
+  int StepUnits(CQorGameMap* map, CQorDatabase* db, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                int selectedIndex, int selectedPlan, int selectedSide, CFireMissionArray* missions);
+  void StepUnitArray(int plan, int side, CQorGameMap* map, qor::MapObstacles* obstacles,
+                     qor::HolesComponent* holes, CQorDatabase* db, int selectedIndex, int* changed,
+                     CFireMissionArray* missions);
+  // The follow-ups of a unit's tick result bits: 0x1 a unit leaving its
+  // boarding, 0x2 the next passenger out, 0x4 the boarding one aboard, 0x8
+  // a computer side's passenger asking to get off, 0x10 the waiting cargo
+  // let go, 0x80 the Fire Mission Log.
+  void ApplyTickResults(int bits, int unitIndex, int plan, int side, CQorGameMap* map,
+                        qor::MapObstacles* obstacles, qor::HolesComponent* holes, CQorDatabase* db,
+                        CFireMissionArray* missions);
+  // Unloads the carrier's passengers around it; outside the deployment
+  // phase a site that refuses stops it unless `force`. 1 when every
+  // passenger was placed.
+  int DismountUnit(int carrierIndex, int plan, int side, CQorDatabase* db, CQorGameMap* map, bool force);
+  // New empty contact lists; the enemy and neutral units the friendly side
+  // sees through the outs (the second is also answered).
+  CUnitRefArray* RebuildContactLists(CUnitRefArray** enemySeen, CUnitRefArray** neutralSeen);
+  void StepDetection(CQorGameMap* map, CQorDatabase* db, const CSmokeArray* smoke, float light);
+  // One unit of each side in turn until every unit has fired: friendly,
+  // neutral, enemy, then again from each side's next unit (a side whose
+  // units are used up drops out; in a multiplayer game only the friendly
+  // side fires here).
+  void ForEachFireTurn(const std::function<void(int unitIndex, int plan, int side)>& turn);
+  void StepDirectFire(CQorDatabase* db, CQorGameMap* map, qor::MapObstacles* obstacles,
+                      qor::HolesComponent* holes);
+  // The computer sides' guns (neutral, then enemy) fire at their contacts
+  // by the side's three rule values (-99 each: none). 1.
+  int StepAIIndirectFire(CQorDatabase* db, const int neutralRule[3], const int enemyRule[3]);
+  void StepAIIndirectFireUnit(int unitIndex, int plan, int side, CQorDatabase* db, const int rule[3]);
+
+  // --- fire missions (qor_units_fire.cpp) -----------------------------------------
+  // The last friendly unit under the view point that may plan a mission
+  // with the current fire order there; -99.
+  int FindFireUnitAt(int x, int y, CQorDatabase* db, int* plan, int* side, bool includeFriendly);
+  // The fire order (munition, sheaf) given to the selection's units at
+  // the target; 1 ordered.
+  int OrderFireMission(CTaskOrgArray* selection, float x, float y, CQorDatabase* db, CQorGameMap* map,
+                       CFireMissionArray* missions);
+  // A linear or open sheaf over the selection's firing units.
+  int DistributeSheaf(CTaskOrgArray* selection, float x, float y, CQorDatabase* db);
+  // The aim point of the k-th of n firing units of a sheaf of `length`
+  // metres at `attitude` mils (0: converged, 1: linear, 2: open).
+  static void SheafPoint(int sheaf, int attitude, int length, int k, int n, float x, float y, float* ax,
+                         float* ay);
+  // The Fire Mission Log: one side at a time, its lines collected only
+  // while it is shown.
+  int RefreshFireMissionLog(int side, CQorGameMap* map, CFireMissionArray* missions);
+  void ShowFireMissionLog(int side, CQorGameMap* map, CFireMissionArray* missions);
+  int UpdateFireMissionLog(CQorGameMap* map, CFireMissionArray* missions);
+  bool HasFireMissionLog() const { return m_fireLog != nullptr; }
+  int GetFireMissionLogSide() const { return m_fireLogSide; }
+  // A direct-fire burst at (x, y): every unit of every side takes its
+  // effect (the other players' units stay theirs in a multiplayer game).
+  int AnnounceFireMission(float x, float y, const CWeapon* weapon, CTimeSpan now, CQorGameMap* map,
+                          CQorDatabase* db, qor::MapObstacles* obstacles, qor::HolesComponent* holes);
+  // The guidance of a precision round onto a target its side designates.
+  void GuidePrecisionMunition(CFireMission* mission, CQorDatabase* db);
+  // Orders targets by their vehicle's target value against the listed
+  // entries' threat value.
+  void SortTargetsByValue(CUnitRefArray* targets, CQorDatabase* db);
+  // The first target an observer of the mission's side holds in its
+  // detection list within its range; 1 when designated.
+  int FindDesignatedTarget(CFireMission* mission, CUnitRefArray* targets, CQorDatabase* db);
+  // Suppliers pass ammunition to receivers within 60 map units; the pairs
+  // between which any moved.
+  int TransferAmmunition(int receiverIndex, int receiverPlan, CTaskOrgArray* receivers, int supplierIndex,
+                         int supplierPlan, int side, CTaskOrgArray* suppliers, CQorDatabase* db);
+  // The first unit that can deploy mines takes the point; TRUE.
+  bool LayMinesAt(int unitIndex, int plan, int side, CTaskOrgArray* selection, float x, float y,
+                  CQorDatabase* db, qor::MapObstacles* obstacles, qor::HolesComponent* holes);
+
   // --- qor::UnitsComponent ---------------------------------------------------
   void ApplyRoundEffect(const CFireMission& round, CQorDatabase* db, CQorGameMap* map,
                         CTimeSpan now) override;
@@ -478,4 +568,9 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // The force colour rule: per side a colour code and a colour.
   int m_ruleCode[3] = {-99, -99, -99};
   COLORREF m_ruleColour[3] = {0, 0, 0};
+
+  // The simulation pass: its guard and the Fire Mission Log window.
+  bool m_passRunning = false;
+  std::unique_ptr<qor::LineListWindow> m_fireLog;
+  int m_fireLogSide = 0;
 };

@@ -6,8 +6,6 @@
 
 #include "model/scenario/qor_units.h"
 
-void CQorUnits::ApplyRoundEffect(const CFireMission&, CQorDatabase*, CQorGameMap*, CTimeSpan) {}
-
 int CQorUnits::ApplyOrderToPlatoon(int, CTaskOrgArray*, CHierarchyPlatoon*, const qor::OrderServices&, bool,
                                    bool, float, float, float, int, int) {
   return 0;

@@ -102,7 +102,8 @@ void CQorUnits::SetMarkerScale(float scale) {
 }
 
 int CQorUnits::LoadOnlyPlan(int side, const std::string& fileName) {
-  if (side != 1 && side != 2) return 0;
+  // Lists keep their shape while a pass walks them.
+  if ((side != 1 && side != 2) || m_passRunning) return 0;
   auto list = std::make_unique<CUnitArray>();
   if (!LoadUnitFile(list.get(), fileName)) return 0;
   list->SetSideAll(side);
@@ -137,6 +138,8 @@ CUnitArray* CQorUnits::GetSideUnitList(int side, int* plan, int** flag) {
 
 int CQorUnits::DeleteUnit(int unitIndex, int plan, int side, bool confirm, bool keepUnit,
                           std::unique_ptr<CUnit>* kept, std::unique_ptr<CHierarchyElement>* keptElement) {
+  // Refused while a pass walks the lists; the game's loop deletes after it.
+  if (m_passRunning) return 0;
   if (confirm &&
       (!qor::HasApp() || qor::App().MessageBox("This will permanently delete this unit.\nDo you wish to "
                                                "continue?.",

@@ -1,5 +1,7 @@
-// Writes a small, consistent map set from a seed:
-//   qor_mapgen <base folder> [seed] [base name]
+// Writes a small, consistent map set from a seed, or with "scenario" a small
+// scenario on it (two forces meeting, artillery, a minefield, holes,
+// weather):
+//   qor_mapgen <base folder> [seed] [base name] [scenario [units per side]]
 // The files go into the base folder's "Data" folder.
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "common/app_services.h"
 #include "tools/mapgen/map_generator.h"
+#include "tools/mapgen/small_scenario.h"
 
 namespace {
 
@@ -28,8 +31,8 @@ class ToolApp : public qor::AppServices {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 4) {
-    std::cerr << "usage: qor_mapgen <base folder> [seed] [base name]\n";
+  if (argc < 2 || argc > 6 || (argc >= 5 && std::string(argv[4]) != "scenario")) {
+    std::cerr << "usage: qor_mapgen <base folder> [seed] [base name] [scenario [units per side]]\n";
     return 2;
   }
   std::error_code ec;
@@ -41,6 +44,19 @@ int main(int argc, char** argv) {
   if (argc >= 3) options.seed = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
   if (argc >= 4) options.baseName = argv[3];
   std::string error;
+  if (argc >= 5) {
+    qor::mapgen::ScenarioOptions scenario;
+    scenario.seed = options.seed;
+    scenario.baseName = options.baseName;
+    if (argc >= 6) scenario.unitsPerSide = std::atoi(argv[5]);
+    if (!qor::mapgen::WriteSmallScenario(scenario, &error)) {
+      std::cerr << "qor_mapgen: " << error << "\n";
+      return 1;
+    }
+    std::cout << "wrote " << qor::mapgen::ScenarioFileName(scenario) << " and its files into "
+              << app.GetFolders().Data().string() << "\n";
+    return 0;
+  }
   if (!qor::mapgen::WriteMapSet(options, nullptr, &error)) {
     std::cerr << "qor_mapgen: " << error << "\n";
     return 1;

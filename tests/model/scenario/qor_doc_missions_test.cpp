@@ -22,6 +22,7 @@
 #include "tests/model/archive_bytes.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
+#include "tools/runner/runner.h"
 
 namespace {
 
@@ -261,6 +262,36 @@ TEST_F(MissionScenario, SummaryOfAScenarioFileWithoutOpeningIt) {
   EXPECT_FALSE(Open());
   ASSERT_EQ(app->Questions().size(), 1u);
   EXPECT_EQ(app->Questions()[0].caption, "Error!");
+}
+
+}  // namespace
+
+namespace {
+
+// The headless runner's end-of-mission step: the mission is won at the
+// first test; No ends the run with the results page, Yes plays on.
+TEST_F(MissionScenario, RunnerEndsTheRunWhenTheMissionIsDecided) {
+  qor::runner::Options options;
+  options.minutes = 1;
+  const qor::runner::Result ended = qor::runner::Run(*app, (data / "mission.kzn").string(), options);
+  ASSERT_TRUE(ended.opened);
+  EXPECT_TRUE(ended.missionOver);
+  EXPECT_EQ(ended.won, 1);
+  EXPECT_EQ(ended.passes, 1);
+  ASSERT_EQ(app->Questions().size(), 1u);
+  EXPECT_EQ(app->Questions()[0].caption, "Attention");
+  EXPECT_EQ(
+      app->Questions()[0].text,
+      "The mission is over.\r\nAll mission objectives successfully completed.\r\nDo you wish to continue?");
+  EXPECT_FALSE(app->IsClockRunning());
+  ASSERT_EQ(app->ResultsPagesShown().size(), 1u);
+  EXPECT_NE(app->ResultsPagesShown()[0].find("MISSION COMPLETE"), std::string::npos);
+
+  app->SetReply("Attention", MsgResult::Yes);
+  const qor::runner::Result goesOn = qor::runner::Run(*app, (data / "mission.kzn").string(), options);
+  EXPECT_FALSE(goesOn.missionOver);
+  EXPECT_GT(goesOn.passes, 1);
+  EXPECT_EQ(app->Questions().size(), 2u);  // suspended for the rest of the minute
 }
 
 }  // namespace

@@ -1,0 +1,457 @@
+// The simulation pass on the real document: a generated scenario opened in
+// the headless application and played by the runner on a scripted clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/testing/fake_app.h"
+#include "model/battlefield/environment.h"
+#include "model/battlefield/fire_mission.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/obstacle_array.h"
+#include "model/battlefield/smoke.h"
+#include "model/battlefield/spot_report.h"
+#include "model/equipment/if_ammo.h"
+#include "model/equipment/if_ammo_array.h"
+#include "model/equipment/if_ammo_capability.h"
+#include "model/equipment/qor_database.h"
+#include "model/equipment/vehicle.h"
+#include "model/equipment/vehicle_array.h"
+#include "model/forces/unit_ref_array.h"
+#include "model/scenario/headless_app.h"
+#include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_obstacles.h"
+#include "model/scenario/qor_units.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+#include "tests/game/display/display_test_util.h"
+#include "tools/mapgen/small_scenario.h"
+#include "tools/runner/runner.h"
+
+namespace {
+
+using qor::runner::Options;
+
+// A base folder holding the generated small scenario (written once per
+// test through a throwaway application).
+class Pass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qor::testing::EnsureGuiApp();
+    std::filesystem::create_directories(base.path() / "Data");
+    Write();
+  }
+  void Write() {
+    {
+      qor::testing::FakeApp writer;
+      writer.GetFolders().SetBase(base.path());
+      writer.GetFolders().SetCurrentToData();
+      std::string error;
+      ASSERT_TRUE(qor::mapgen::WriteSmallScenario(options, &error)) << error;
+    }
+    scenario = (base.path() / "Data" / qor::mapgen::ScenarioFileName(options)).string();
+  }
+
+  // A fresh application with the scenario opened on a scripted clock.
+  std::unique_ptr<qor::HeadlessApp> Open() {
+    auto app = std::make_unique<qor::HeadlessApp>(base.path());
+    advance = qor::runner::MakeScriptedClock(*app);
+    if (!app->Document().OnOpenDocument(scenario)) return nullptr;
+    app->GetRandom().Seed(7);
+    app->GetScenarioClock().SetRate(8.0f);
+    return app;
+  }
+
+  // Passes of 100 ms until `seconds` of game time have passed.
+  int Play(qor::HeadlessApp& app, int seconds) {
+    int passes = 0;
+    Options o;
+    while (app.GetElapsedGameTime().GetTotalSeconds() < seconds) {
+      advance(100);
+      qor::runner::RunPass(app, o);
+      ++passes;
+    }
+    return passes;
+  }
+
+  qor::testing::TempDir base;
+  qor::mapgen::ScenarioOptions options;
+  std::string scenario;
+  std::function<void(uint32_t)> advance;
+};
+
+TEST_F(Pass, OneSeedTwoRunsOneDigest) {
+  Options o;
+  o.seed = 11;
+  o.minutes = 3;
+  uint64_t digests[2] = {0, 0};
+  for (uint64_t& d : digests) {
+    qor::HeadlessApp app(base.path());
+    const auto result = qor::runner::Run(app, scenario, o);
+    ASSERT_TRUE(result.opened);
+    EXPECT_GE(result.elapsedSeconds, 180);
+    EXPECT_GT(result.passes, 200);
+    d = result.digest;
+  }
+  EXPECT_EQ(digests[0], digests[1]);
+  // A stop and restart of the clock plays on to the same end time.
+  o.stopAtMinute = 1;
+  qor::HeadlessApp app(base.path());
+  const auto stopped = qor::runner::Run(app, scenario, o);
+  ASSERT_TRUE(stopped.opened);
+  EXPECT_GE(stopped.elapsedSeconds, 180);
+}
+
+TEST_F(Pass, UnitsStartMoveAndSeeEachOther) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  CQorUnits* units = doc.GetUnits();
+  ASSERT_NE(units, nullptr);
+  CUnit* tank = units->GetUnit(0, 0, 0);
+  ASSERT_NE(tank, nullptr);
+  const float startX = tank->m_x;
+  advance(10);
+  qor::runner::StartClock(*app);
+  // The units took the start tick; the deployment phase is over.
+  EXPECT_EQ(tank->m_clockStamp, app->GetMilliClock().Now());
+  EXPECT_TRUE(doc.IsModified());
+  Play(*app, 600);
+  EXPECT_GT(tank->m_x, startX + 10.0f);
+  // Both sides close on the middle: the friendly side sees the enemy and
+  // the contact lists are rebuilt with what it sees.
+  CUnitRefArray* enemySeen = units->GetContactList(CQorUnits::kEnemySeenByFriendly);
+  ASSERT_NE(enemySeen, nullptr);
+  EXPECT_GT(enemySeen->GetSize(), 0);
+  EXPECT_GT(units->GetContactList(CQorUnits::kFriendlySeenByEnemy)->GetSize(), 0);
+}
+
+TEST_F(Pass, InAMultiplayerGameOnlyTheFriendlySideSteps) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  CQorUnits* units = doc.GetUnits();
+  CUnit* enemy = units->GetUnit(0, 0, 1);
+  CUnit* friendly = units->GetUnit(0, 0, 0);
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(friendly, nullptr);
+  app->State().multiplayerSession = true;
+  const float enemyX = enemy->m_x;
+  const float friendlyX = friendly->m_x;
+  qor::runner::StartClock(*app);
+  Play(*app, 900);
+  EXPECT_EQ(enemy->m_x, enemyX);
+  EXPECT_NE(friendly->m_x, friendlyX);
+  // Only the friendly side looks; the others' lists stay empty.
+  EXPECT_EQ(units->GetContactList(CQorUnits::kFriendlySeenByEnemy)->GetSize(), 0);
+  EXPECT_EQ(units->GetContactList(CQorUnits::kEnemySeenByNeutral)->GetSize(), 0);
+  EXPECT_EQ(enemy->m_detections->GetSize(), 0);
+}
+
+TEST_F(Pass, EventsDuringThePassCannotRestructureTheGame) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  qor::runner::StartClock(*app);
+  const int friendly = doc.GetUnits()->GetFriendlyUnits()->GetSize();
+  int asked = 0;
+  bool reopened = true, emptied = true;
+  int deleted = 1;
+  // A player's commands arriving while the units tick.
+  app->QueueEvent([&] {
+    ++asked;
+    reopened = doc.OnOpenDocument(scenario);
+    deleted = doc.GetUnits()->DeleteUnit(0, 0, 0, false, false);
+    emptied = !doc.OnNewDocument();
+    doc.DeleteContents();
+  });
+  advance(100);
+  qor::runner::RunPass(*app, Options());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(reopened);
+  EXPECT_EQ(deleted, 0);
+  EXPECT_TRUE(emptied);
+  ASSERT_NE(doc.GetUnits(), nullptr);
+  EXPECT_EQ(doc.GetUnits()->GetFriendlyUnits()->GetSize(), friendly);
+  EXPECT_FALSE(doc.IsPassRunning());
+  // After the pass the same commands go through.
+  EXPECT_EQ(doc.GetUnits()->DeleteUnit(0, 0, 0, false, false), 1);
+}
+
+TEST_F(Pass, StopAndRestartRearmsTimersButAssignsHolesOnce) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  qor::runner::StartClock(*app);
+  Play(*app, 30);
+  app->StopScenarioClock();
+  advance(5000);
+  const uint32_t restart = app->GetMilliClock().Now();
+  // Holes emptied by hand stay empty: the restart does not assign them.
+  qor::runner::StartClock(*app);
+  EXPECT_EQ(doc.GetFireMissions()->m_lastTick, restart);
+  EXPECT_EQ(doc.GetSmoke()->m_lastTick, restart);
+  EXPECT_EQ(doc.GetSmoke()->m_carry, 0u);
+  EXPECT_EQ(doc.GetUnits()->GetUnit(0, 0, 0)->m_clockStamp, restart);
+}
+
+TEST_F(Pass, WithoutEnvironmentNoDayPhaseNoDetectionYetFire) {
+  options.environment = false;
+  options.obstacles = false;
+  Write();
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  ASSERT_EQ(doc.GetEnvironmentComponent(), nullptr);
+  qor::runner::StartClock(*app);
+  const int passes = Play(*app, 600);
+  EXPECT_GT(passes, 0);
+  EXPECT_EQ(doc.StepEnvironment(), 0);
+  CQorUnits* units = doc.GetUnits();
+  EXPECT_EQ(units->GetContactList(CQorUnits::kEnemySeenByFriendly)->GetSize(), 0);
+  EXPECT_EQ(units->GetContactList(CQorUnits::kFriendlySeenByEnemy)->GetSize(), 0);
+  // The units still moved, and the computer's fire step still answers.
+  EXPECT_EQ(doc.StepAIIndirectFire(), 1);
+}
+
+TEST_F(Pass, PendingSpotReportKeepsTheHigherScoreOncePerPass) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  auto report = [](int score, const char* text) {
+    auto r = std::make_unique<CSpotReport>();
+    r->m_score = score;
+    r->m_text = text;
+    return r;
+  };
+  auto* log = dynamic_cast<CSpotReportArray*>(app->SpotReportLogSlot().get());
+  ASSERT_NE(log, nullptr);
+  const int before = log->GetSize();
+  doc.AddSpotReport(report(10, "first"));
+  doc.AddSpotReport(report(10, "equal"));
+  doc.AddSpotReport(report(30, "higher"));
+  doc.AddSpotReport(report(2, "lower"));
+  EXPECT_EQ(log->GetSize(), before);
+  ASSERT_NE(doc.GetLatestSpotReport(), nullptr);
+  EXPECT_EQ(doc.GetLatestSpotReport()->m_text, "higher");
+  doc.PostPendingSpotReport();
+  doc.PostPendingSpotReport();
+  ASSERT_EQ(log->GetSize(), before + 1);
+  EXPECT_EQ(log->GetAt(log->GetSize() - 1)->m_text, "higher");
+  // More than a second later any report takes its place.
+  app->GetScenarioClock().SetElapsed(CTimeSpan(5));
+  doc.AddSpotReport(report(1, "later"));
+  EXPECT_EQ(doc.GetLatestSpotReport()->m_text, "later");
+  EXPECT_TRUE(doc.IsSpotReportPending());
+}
+
+TEST_F(Pass, MinesAndSmokeOfUnitsReachTheirComponents) {
+  options.obstacles = false;
+  Write();
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  // A scenario without obstacles: laying mines makes the component.
+  ASSERT_EQ(doc.GetObstacles(), nullptr);
+  qor::DocumentServices& services = doc;
+  services.LayMinefield(10, 40, 50, 0, 0, 200.0f, 150.0f, 0, 0);
+  ASSERT_NE(doc.GetObstacles(), nullptr);
+  ASSERT_NE(doc.GetObstacles()->GetSideArray(0), nullptr);
+  EXPECT_EQ(doc.GetObstacles()->GetSideArray(0)->GetSize(), 1);
+  // Nothing at a negative position.
+  services.LayMinefield(10, 40, 50, 0, 0, -1.0f, 150.0f, 0, 0);
+  EXPECT_EQ(doc.GetObstacles()->GetSideArray(0)->GetSize(), 1);
+  const int clouds = doc.GetSmoke()->GetSize();
+  services.AddSmoke(100.0f, 100.0f, 10.0f, 60, 50);
+  EXPECT_EQ(doc.GetSmoke()->GetSize(), clouds + 1);
+}
+
+TEST_F(Pass, ADismountWithoutForceIsRefusedWhereTheSiteRefusesInBattle) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  CQorUnits* units = doc.GetUnits();
+  // A tank is no carrier: its position never lets passengers off.
+  ASSERT_FALSE(units->GetUnit(0, 0, 0)->CarrierCanDismountAt(units, doc.GetDatabase(), doc.GetGameMap()));
+  EXPECT_EQ(units->DismountUnit(0, 0, 0, doc.GetDatabase(), doc.GetGameMap(), false), 1);  // deployment
+  qor::runner::StartClock(*app);
+  Play(*app, 5);
+  EXPECT_EQ(units->DismountUnit(0, 0, 0, doc.GetDatabase(), doc.GetGameMap(), false), 0);
+  EXPECT_EQ(units->DismountUnit(0, 0, 0, doc.GetDatabase(), doc.GetGameMap(), true), 1);
+  EXPECT_EQ(units->DismountUnit(99, 0, 0, doc.GetDatabase(), doc.GetGameMap(), true), 0);
+}
+
+// --- the units component's fire order -------------------------------------------
+
+TEST(FireTurns, OneUnitOfEachSideInTurn) {
+  qor::testing::FakeApp app;
+  CQorUnits units;
+  auto list = [](int n) {
+    auto l = std::make_unique<CUnitArray>();
+    for (int i = 0; i < n; ++i) l->Add(std::make_unique<CUnit>());
+    return l;
+  };
+  units.SetFriendlyUnits(list(3));
+  units.AddPlan(2, list(1), "n.unt");
+  units.AddPlan(1, list(2), "e0.unt");
+  units.AddPlan(1, list(0), "empty.unt");
+  units.AddPlan(1, list(3), "e2.unt");
+  std::vector<std::string> turns;
+  auto record = [&](int unit, int plan, int side) {
+    turns.push_back(std::string("FEN").substr(size_t(side), 1) + std::to_string(plan) + "." +
+                    std::to_string(unit));
+  };
+  units.ForEachFireTurn(record);
+  // F0, N0, E0, F1, E1, F2, E2, E3, E4 over the enemy's plans.
+  EXPECT_EQ(turns, (std::vector<std::string>{"F0.0", "N0.0", "E0.0", "F0.1", "E0.1", "F0.2", "E2.0", "E2.1",
+                                             "E2.2"}));
+  // In a multiplayer game only this player's units fire here.
+  app.State().multiplayerSession = true;
+  turns.clear();
+  units.ForEachFireTurn(record);
+  EXPECT_EQ(turns, (std::vector<std::string>{"F0.0", "F0.1", "F0.2"}));
+}
+
+TEST(Sheaf, LinearOpenAndConvergedAimPoints) {
+  struct Case {
+    int sheaf, attitude, length, n;
+    std::vector<std::pair<float, float>> points;
+  };
+  const Case cases[] = {
+      {1, 1600, 300, 4, {{991, 1000}, {997, 1000}, {1003, 1000}, {1009, 1000}}},
+      {1, 0, 300, 4, {{1000, 991}, {1000, 997}, {1000, 1003}, {1000, 1009}}},
+      {2, 1600, 200, 4, {{1000, 990}, {990, 1000}, {1000, 1010}, {1010, 1000}}},
+      // A single unit aims at the target whatever the sheaf.
+      {1, 1600, 300, 1, {{1000, 1000}}},
+      {0, 1600, 300, 3, {{1000, 1000}, {1000, 1000}, {1000, 1000}}},
+  };
+  for (const Case& c : cases) {
+    for (int k = 1; k <= c.n; ++k) {
+      float x = 0, y = 0;
+      CQorUnits::SheafPoint(c.n == 1 ? 1 : c.sheaf, c.attitude, c.length, k, c.n, 1000.0f, 1000.0f, &x, &y);
+      EXPECT_NEAR(x, c.points[size_t(k - 1)].first, 0.01f) << c.sheaf << " " << c.attitude << " k " << k;
+      EXPECT_NEAR(y, c.points[size_t(k - 1)].second, 0.01f) << c.sheaf << " " << c.attitude << " k " << k;
+    }
+  }
+}
+
+TEST_F(Pass, FireMissionLogClosesWhenAskedAgainForItsSide) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  CQorUnits* units = doc.GetUnits();
+  units->ShowFireMissionLog(0, doc.GetGameMap(), doc.GetFireMissions());
+  EXPECT_TRUE(units->HasFireMissionLog());
+  ASSERT_NE(app->FireMissionLogLines(), nullptr);
+  units->ShowFireMissionLog(1, doc.GetGameMap(), doc.GetFireMissions());
+  EXPECT_TRUE(units->HasFireMissionLog());
+  EXPECT_EQ(units->GetFireMissionLogSide(), 1);
+  units->ShowFireMissionLog(1, doc.GetGameMap(), doc.GetFireMissions());
+  EXPECT_FALSE(units->HasFireMissionLog());
+  EXPECT_EQ(app->FireMissionLogLines(), nullptr);
+  // A side without units opens nothing.
+  units->ShowFireMissionLog(2, doc.GetGameMap(), doc.GetFireMissions());
+  EXPECT_FALSE(units->HasFireMissionLog());
+}
+
+// A precision round of the friendly side guided by its observer onto the
+// enemy tanks the side has in its contact lists.
+class Guidance : public Pass {
+ protected:
+  void SetUp() override {
+    Pass::SetUp();
+    app = Open();
+    ASSERT_NE(app, nullptr);
+    doc = &app->Document();
+    units = doc->GetUnits();
+    db = doc->GetDatabase();
+    auto ammo = std::make_unique<CIFAmmo>();
+    ammo->m_name = "Guided";
+    ammo->m_munitionType = qor::kMunitionPGM;
+    auto guidance = std::make_unique<CIFCapPGM>();
+    guidance->m_footprint = 50;
+    ammo->m_capabilities.Add(std::move(guidance));
+    pgm = db->GetVehicleList()->GetIFAmmo()->Add(std::move(ammo));
+    for (int side : {0, 1}) {
+      CUnitArray* list = side == 0 ? units->GetFriendlyUnits() : units->GetPlan(1, 0);
+      for (int i = 0; i < list->GetSize(); ++i) {
+        if (list->GetUnit(i)->GetCapabilityBits() & 0x80) observer[side] = i;
+      }
+    }
+    ASSERT_GE(observer[0], 0);
+    // Two enemy tanks close to the aim point, the observer 100 m off.
+    for (int i : {0, 1}) {
+      CUnit* tank = units->GetUnit(i, 0, 1);
+      tank->m_x = 300.0f + 10.0f * float(i);
+      tank->m_y = 200.0f;
+      tank->m_stopped = 1;
+    }
+    CUnit* eye = units->GetUnit(observer[0], 0, 0);
+    eye->m_x = 300.0f;
+    eye->m_y = 190.0f;
+    mission.m_ammoIndex = pgm;
+    mission.m_sheafOrSide = 0;
+    mission.m_targetX = 320.0f;
+    mission.m_targetY = 210.0f;
+  }
+  void Contact(int tank, bool seenByObserver) {
+    CUnitRef ref(tank, 0, 1);
+    units->GetContactList(CQorUnits::kEnemySeenByFriendly)->InsertByRange(ref);
+    if (seenByObserver) units->GetUnit(observer[0], 0, 0)->m_detections->InsertByRange(ref);
+  }
+  std::unique_ptr<qor::HeadlessApp> app;
+  CQorDoc* doc = nullptr;
+  CQorUnits* units = nullptr;
+  CQorDatabase* db = nullptr;
+  int pgm = -1;
+  int observer[2] = {-1, -1};
+  CFireMission mission;
+};
+
+TEST_F(Guidance, NoContactInTheRadiusKeepsTheAimPoint) {
+  units->GuidePrecisionMunition(&mission, db);
+  EXPECT_EQ(mission.m_targetX, 320.0f);
+  EXPECT_EQ(mission.m_targetY, 210.0f);
+}
+
+TEST_F(Guidance, AnUnseenTargetIsNotDesignated) {
+  Contact(0, false);
+  units->GuidePrecisionMunition(&mission, db);
+  EXPECT_EQ(mission.m_targetX, 320.0f);
+}
+
+TEST_F(Guidance, TheObserverDesignatesATargetItSees) {
+  Contact(0, false);
+  Contact(1, true);
+  units->GuidePrecisionMunition(&mission, db);
+  EXPECT_EQ(mission.m_targetX, 310.0f);
+  EXPECT_EQ(mission.m_targetY, 200.0f);
+}
+
+TEST_F(Guidance, SortComparesTheNewcomersTargetValueWithTheListedThreat) {
+  // Tank: target 50, threat 10; gun: target 40, threat 60. The gun comes
+  // first although the tank is worth more: its value 40 is above the
+  // tank's threat.
+  CVehicle* tank = db->GetVehicle(0);
+  CVehicle* gun = db->GetVehicle(1);
+  tank->m_targetValue = 50;
+  tank->m_threatValue = 10;
+  gun->m_targetValue = 40;
+  gun->m_threatValue = 60;
+  gun->m_pgmEffect = 10;
+  const int enemyGun = options.unitsPerSide;
+  ASSERT_EQ(units->GetUnit(enemyGun, 0, 1)->m_vehicleIndex, 1);
+  CUnitRefArray targets;
+  targets.Add(std::make_unique<CUnitRef>(0, 0, 1));
+  targets.Add(std::make_unique<CUnitRef>(enemyGun, 0, 1));
+  targets.Add(std::make_unique<CUnitRef>(0, 0, 1));  // listed once
+  units->SortTargetsByValue(&targets, db);
+  ASSERT_EQ(targets.GetSize(), 2);
+  EXPECT_EQ(targets.GetAt(0)->m_unitIndex, enemyGun);
+  EXPECT_EQ(targets.GetAt(1)->m_unitIndex, 0);
+}
+
+}  // namespace

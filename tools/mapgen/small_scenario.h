@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qor::mapgen {
+
+struct ScenarioOptions {
+  uint32_t seed = 1;
+  std::string baseName = "small";  // every file name starts with it
+  // Manoeuvre units of each side, in platoons of `platoonSize`; each side
+  // also has one artillery piece.
+  int unitsPerSide = 4;
+  int platoonSize = 2;
+  // Leave out the environment (weather, light) or the obstacles component.
+  bool environment = true;
+  bool obstacles = true;
+};
+
+// Writes a small scenario into the application's data folder through the
+// project's classes: the generated map set, a database of a tank, a gun and
+// an observer with high-explosive rounds, two forces whose platoons drive
+// towards each other across the map (the paths meet in the middle), an
+// artillery piece on each side, a minefield on the enemy's side of the
+// meeting point, dug positions, hierarchies with the platoons, and an
+// environment with a weather event. The scenario file is
+// `<baseName>.kzn`. False with `error` set when a file cannot be written.
+bool WriteSmallScenario(const ScenarioOptions& options, std::string* error);
+
+// The scenario file's name.
+std::string ScenarioFileName(const ScenarioOptions& options);
+
+}  // namespace qor::mapgen
