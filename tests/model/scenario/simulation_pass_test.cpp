@@ -18,15 +18,22 @@
 #include "model/equipment/if_ammo_array.h"
 #include "model/equipment/if_ammo_capability.h"
 #include "model/equipment/qor_database.h"
+#include "model/equipment/vcap_fire_support.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
+#include "model/equipment/vehicle_capability.h"
+#include "model/forces/task_org.h"
+#include "model/forces/task_org_array.h"
 #include "model/forces/unit_ref_array.h"
+#include "model/orders/node.h"
+#include "model/orders/node_array.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
+#include "model/units/unit_weapon.h"
 #include "tests/game/display/display_test_util.h"
 #include "tools/mapgen/small_scenario.h"
 #include "tools/runner/runner.h"
@@ -284,6 +291,139 @@ TEST_F(Pass, ADismountWithoutForceIsRefusedWhereTheSiteRefusesInBattle) {
   EXPECT_EQ(units->DismountUnit(99, 0, 0, doc.GetDatabase(), doc.GetGameMap(), true), 0);
 }
 
+TEST_F(Pass, AmmunitionPassesToReceiversUpToSixtyMapUnitsAway) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  CQorUnits* units = doc.GetUnits();
+  CQorDatabase* db = doc.GetDatabase();
+  auto truck = std::make_unique<CVehicle>();
+  truck->m_name = "Supply";
+  auto load = std::make_unique<CVCapDFAmmoCarrier>();
+  auto rounds = std::make_unique<AmmoEntry>();
+  rounds->index = 0;
+  rounds->number = 200;
+  load->m_entries.push_back(std::move(rounds));
+  truck->m_capabilities->Add(std::move(load));
+  const int vehicle = db->GetVehicleList()->Add(std::move(truck));
+  CUnitArray* friendly = units->GetFriendlyUnits();
+  const int supply = friendly->Add(std::make_unique<CUnit>(db, vehicle));
+  CUnit* supplier = friendly->GetUnit(supply);
+  supplier->m_x = 100.0f;
+  supplier->m_y = 100.0f;
+  CNodeArray halt;
+  halt.Add(std::make_unique<CNode>(100.0f, 100.0f, nullptr));
+  halt.GetAt(0)->SetStop(false, CTimeSpan());
+  supplier->ReplacePath(supply, 0, &halt, db);
+  supplier->m_stopped = 1;
+  ASSERT_TRUE(supplier->CanUploadAmmo());
+  struct Case {
+    float x;
+    int pairs;
+  };
+  for (const Case& c : {Case{160.0f, 1}, Case{160.1f, 0}}) {
+    CUnit* tank = units->GetUnit(0, 0, 0);
+    tank->m_x = c.x;
+    tank->m_y = 100.0f;
+    tank->m_weapons->GetAt(0)->m_rounds = 0;
+    EXPECT_EQ(units->TransferAmmunition(0, 0, nullptr, supply, 0, 0, nullptr, db), c.pairs) << c.x;
+    EXPECT_EQ(tank->m_weapons->GetAt(0)->m_rounds > 0, c.pairs == 1) << c.x;
+  }
+}
+
+// Three guns halted side by side, the selection naming them.
+class FireOrder : public Pass {
+ protected:
+  void SetUp() override {
+    Pass::SetUp();
+    app = Open();
+    ASSERT_NE(app, nullptr);
+    units = app->Document().GetUnits();
+    db = app->Document().GetDatabase();
+    // The guns also carry guided rounds.
+    auto ammo = std::make_unique<CIFAmmo>();
+    ammo->m_name = "Guided";
+    ammo->m_munitionType = qor::kMunitionPGM;
+    ammo->m_range = 1500;
+    auto entry = std::make_unique<AmmoEntry>();
+    entry->index = db->GetVehicleList()->GetIFAmmo()->Add(std::move(ammo));
+    entry->number = 4;
+    auto* fire =
+        dynamic_cast<CVCapIndirectFire*>(db->GetVehicle(1)->FindCapability(qor::vcap::kIndirectFire));
+    ASSERT_NE(fire, nullptr);
+    fire->m_ifAmmo.push_back(std::move(entry));
+    CUnitArray* friendly = units->GetFriendlyUnits();
+    selection.m_side = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int index = friendly->Add(std::make_unique<CUnit>(db, 1));
+      CUnit* gun = friendly->GetUnit(index);
+      gun->m_x = 50.0f + 10.0f * float(k);
+      gun->m_y = 100.0f;
+      CNodeArray halt;
+      halt.Add(std::make_unique<CNode>(gun->m_x, gun->m_y, nullptr));
+      halt.GetAt(0)->SetStop(false, CTimeSpan());
+      gun->ReplacePath(index, 0, &halt, db);
+      gun->m_stopped = 1;
+      guns.push_back(gun);
+      selection.Add(std::make_unique<CTaskOrg>(index, 0));
+    }
+    ASSERT_TRUE(guns[0]->CanFireMission(db));
+  }
+  int Missions(const CUnit* gun) const {
+    int n = 0;
+    float x = 0, y = 0;
+    while (gun->GetPlannedMissionPoint(n, &x, &y)) ++n;
+    return n;
+  }
+  std::unique_ptr<qor::HeadlessApp> app;
+  CQorUnits* units = nullptr;
+  CQorDatabase* db = nullptr;
+  CTaskOrgArray selection;
+  std::vector<CUnit*> guns;
+};
+
+TEST_F(FireOrder, ConvergedEveryGunAtTheTarget) {
+  app->State().fireOrder.sheaf = 0;
+  ASSERT_EQ(units->OrderFireMission(&selection, 300.0f, 200.0f, db, app->GetGameMap(),
+                                    app->Document().GetFireMissions()),
+            1);
+  for (const CUnit* gun : guns) {
+    float x = 0, y = 0;
+    ASSERT_TRUE(gun->GetPlannedMissionPoint(0, &x, &y));
+    EXPECT_FLOAT_EQ(x, 300.0f);
+    EXPECT_FLOAT_EQ(y, 200.0f);
+  }
+}
+
+TEST_F(FireOrder, LinearSheafSpreadsTheGuns) {
+  app->State().fireOrder.sheaf = 1;
+  app->State().fireOrder.attitude = 1600;
+  app->State().fireOrder.length = 300;
+  ASSERT_EQ(units->OrderFireMission(&selection, 300.0f, 200.0f, db, app->GetGameMap(),
+                                    app->Document().GetFireMissions()),
+            1);
+  const float expected[3] = {292.5f, 300.0f, 307.5f};
+  for (int k = 0; k < 3; ++k) {
+    float x = 0, y = 0;
+    ASSERT_TRUE(guns[size_t(k)]->GetPlannedMissionPoint(0, &x, &y));
+    EXPECT_NEAR(x, expected[k], 0.01f);
+    EXPECT_NEAR(y, 200.0f, 0.01f);
+  }
+}
+
+TEST_F(FireOrder, PrecisionRoundsGoConvergedToTheFirstTakerOnly) {
+  app->State().fireOrder.sheaf = 1;
+  app->State().fireOrder.roundType = qor::kMunitionPGM;
+  ASSERT_EQ(units->OrderFireMission(&selection, 300.0f, 200.0f, db, app->GetGameMap(),
+                                    app->Document().GetFireMissions()),
+            1);
+  float x = 0, y = 0;
+  ASSERT_TRUE(guns[0]->GetPlannedMissionPoint(0, &x, &y));
+  EXPECT_FLOAT_EQ(x, 300.0f);
+  EXPECT_EQ(Missions(guns[1]), 0);
+  EXPECT_EQ(Missions(guns[2]), 0);
+}
+
 // --- the units component's fire order -------------------------------------------
 
 TEST(FireTurns, OneUnitOfEachSideInTurn) {
@@ -429,6 +569,24 @@ TEST_F(Guidance, TheObserverDesignatesATargetItSees) {
   units->GuidePrecisionMunition(&mission, db);
   EXPECT_EQ(mission.m_targetX, 310.0f);
   EXPECT_EQ(mission.m_targetY, 200.0f);
+}
+
+TEST_F(Guidance, OfTwoObserversTheFirstInUnitOrderDesignates) {
+  CUnitArray* friendly = units->GetFriendlyUnits();
+  const int second = friendly->Add(std::make_unique<CUnit>(db, 2));
+  CUnit* first = units->GetUnit(observer[0], 0, 0);
+  CUnit* other = units->GetUnit(second, 0, 0);
+  other->m_x = 290.0f;
+  other->m_y = 180.0f;
+  Contact(1, true);
+  other->m_detections->InsertByRange(CUnitRef(1, 0, 1));
+  ASSERT_TRUE(first->IsObserverReady());
+  ASSERT_TRUE(other->IsObserverReady());
+  units->GuidePrecisionMunition(&mission, db);
+  EXPECT_EQ(mission.m_targetX, 310.0f);
+  // The designating observer is busy with the target; the other is not.
+  EXPECT_FALSE(first->IsObserverReady());
+  EXPECT_TRUE(other->IsObserverReady());
 }
 
 TEST_F(Guidance, SortComparesTheNewcomersTargetValueWithTheListedThreat) {
