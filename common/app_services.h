@@ -151,6 +151,11 @@ struct AppState {
   bool enemyTeam = false;                       // on the session's enemy team
   std::string screenName;                       // this player's name in the session
   std::vector<std::string> sessionPlayerNames;  // the session's players, by number
+  // End of a mission in a multiplayer session, set by the session: the
+  // opponent or this player's team surrendered, and the mission's result.
+  bool opponentSurrendered = false;
+  bool teamSurrendered = false;
+  bool sessionMissionWon = false;
 };
 
 // Everything the model needs of the application, the operating system and
@@ -374,6 +379,11 @@ class AppServices {
   virtual bool ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) {
     return false;
   }
+
+  // --- mission results ----------------------------------------------------
+  // The modal Mission Results window showing that page of the save folder;
+  // returns once it closes. Nothing while the program has no such window.
+  virtual void ShowMissionResultsWindow(const std::filesystem::path& page) {}
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

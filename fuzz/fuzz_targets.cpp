@@ -46,8 +46,10 @@
 #include "model/orders/order.h"
 #include "model/orders/order_services.h"
 #include "model/orders/unit_order_array.h"
+#include "model/scenario/condition.h"
 #include "model/scenario/event_array.h"
 #include "model/scenario/headless_app.h"
+#include "model/scenario/mission.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
@@ -205,6 +207,27 @@ int Environment(const uint8_t* data, size_t size) {
   if (env.GetEvents()) {
     (void)env.GetEvents()->GetWeatherMoveReduction(0x2, -99.0f, true);
     (void)env.GetEvents()->GetActiveWeatherName();
+  }
+  return 0;
+}
+
+// A mission file, then what the game asks of it: the end-of-mission test,
+// the results texts and a battle plan for each computer side.
+int Mission(const uint8_t* data, size_t size) {
+  Place("fuzz.msn", data, size);
+  CMission mission;
+  if (!ReadMissionFile(mission, "fuzz.msn", true)) return 0;
+  StoresWhatItHolds(mission);
+  qor::VictoryContext context;
+  int won = 0;
+  (void)mission.CheckGameEnd(&won, context);
+  if (CEventArray* events = mission.GetEvents()) {
+    (void)events->GetObjectivesText(CTime());
+    (void)events->GetResultsText(context, CTime());
+  }
+  for (int side : {1, 2}) {
+    std::string unit, hole, obstacle, hierarchy;
+    mission.PickBattlePlan(side, &unit, &hole, &obstacle, &hierarchy);
   }
   return 0;
 }
@@ -913,7 +936,7 @@ const std::vector<Target>& Targets() {
       {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles},   {"hoa", Holes},
       {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs},   {"frm", FormationTemplates},
       {"ord", OperationsOrder}, {"hra", Hierarchy},     {"syn", SyncRecords}, {"unl", UnitsPart},
-      {"osy", ObstacleRecords}, {"kzn", Scenario},   {"asg", SavedGame},
+      {"osy", ObstacleRecords}, {"kzn", Scenario},      {"asg", SavedGame},   {"msn", Mission},
   };
   return targets;
 }

@@ -30,6 +30,7 @@
 #include "model/orders/toggle_order.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
+#include "model/scenario/mission.h"
 #include "model/scenario/qor_units.h"
 #include "model/scenario/sync_messages.h"
 #include "model/units/sync_records.h"
@@ -128,6 +129,17 @@ int main(int argc, char** argv) {
   rain->m_moveReduction = 0.5f;
   environment.GetEvents()->Add(std::move(rain));
   WriteFile(out / "env" / "seed.env", environment);
+
+  // A mission with a battle plan and its two events.
+  CMission mission;
+  mission.m_name = "Seed";
+  mission.m_unitPlans[0] = {"e.unt"};
+  mission.m_holePlans[0] = {"e.hoa"};
+  mission.m_obstaclePlans[0] = {"e.eob"};
+  mission.m_hierarchyPlans[0] = {"e.hra"};
+  mission.m_pairs[0] = {{1, -2}};
+  mission.m_direction = 6400;
+  WriteFile(out / "msn" / "seed.msn", mission);
 
   // The lists of the battlefield, the units and their orders.
   CObstacleArray obstacles;

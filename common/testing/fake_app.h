@@ -13,6 +13,8 @@
 
 namespace qor::testing {
 
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+
 // Application services for tests: message boxes and dialogs are answered from
 // a script, and everything asked is recorded so a test can check it.
 class FakeApp : public AppServices {
@@ -254,6 +256,14 @@ class FakeApp : public AppServices {
   std::vector<AssignedAIOrder> aiOrdersAssigned;
   std::function<bool(CUOrdAIOrder*, CHierarchyPlatoon*, bool)> onAssignAIOrder;
   std::vector<MapNotice> mapNotices;
+
+  // Mission Results windows: the page shown (its path and its text as it
+  // was while the window was open).
+  void ShowMissionResultsWindow(const std::filesystem::path& page) override {
+    const auto bytes = ReadBytes(page);
+    resultsPages.push_back({page, std::string(bytes.begin(), bytes.end())});
+  }
+  std::vector<std::pair<std::filesystem::path, std::string>> resultsPages;
 
  private:
   AppServices* m_previous;

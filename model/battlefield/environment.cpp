@@ -7,6 +7,10 @@
 #include "common/folders.h"
 #include "common/geometry.h"
 #include "model/scenario/event_array.h"
+#include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_obstacles.h"
+#include "model/scenario/qor_units.h"
+#include "model/scenario/scenario_rules.h"
 
 QOR_IMPLEMENT_SERIAL(CQorEnvironment, CObject, 1)
 
@@ -126,7 +130,51 @@ float CQorEnvironment::GetLightFactor() const {
 int CQorEnvironment::CheckEvents(CQorUnits* units, CQorGameMap* map, CQorDatabase* database,
                                  CQorObstacles* obstacles, CQorHoles* holes) {
   if (!m_events) return 0;
-  return m_events->RunTimedEvents();
+  return m_events->RunTimedEvents(units, obstacles, holes, database, map, 1);
+}
+
+template <class Rule>
+Rule* CQorEnvironment::FindRule(const char* name) const {
+  if (!m_events) return nullptr;
+  return dynamic_cast<Rule*>(m_events->GetAt(m_events->FindRule(name)));
+}
+
+void CQorEnvironment::ApplyDismountRadiusRule() {
+  if (auto* rule = FindRule<CRuleDismountRadius>("Dismount Radius Rule"))
+    qor::App().ApplyDismountRadiusRule(rule->m_radii);
+}
+
+void CQorEnvironment::ApplyGameYearRule() {
+  if (auto* rule = FindRule<CRuleGameYear>("Game Year Rule")) qor::App().State().gameYear = rule->m_year;
+}
+
+std::string CQorEnvironment::GetForceColorText(int side, int kind) const {
+  auto* rule = FindRule<CRuleForceColor>("Force Color Rule");
+  return rule ? rule->GetSymbolName(side, kind) : std::string();
+}
+
+int CQorEnvironment::GetForceColorCode(int side) const {
+  auto* rule = FindRule<CRuleForceColor>("Force Color Rule");
+  int code = -1;
+  if (!rule || !rule->GetSideColor(side, &code, nullptr)) return qor::kNotSet;
+  return code;
+}
+
+int CQorEnvironment::GetForceEchelonCode(int side) const {
+  auto* rule = FindRule<CRuleForceColor>("Force Color Rule");
+  int echelon = -1;
+  if (!rule || !rule->GetSideColor(side, nullptr, &echelon)) return qor::kNotSet;
+  return echelon;
+}
+
+int CQorEnvironment::GetForceColorRGB(int side, uint32_t* rgb) const {
+  auto* rule = FindRule<CRuleForceColor>("Force Color Rule");
+  return rule ? rule->GetColorRGB(side, rgb) : 0;
+}
+
+int CQorEnvironment::GetAIIndirectFireRule(int side, int* a, int* b, int* c) const {
+  if (!m_events) return 0;
+  return m_events->GetAIIndirectFireRule(side, a, b, c);
 }
 
 float CQorEnvironment::GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int skillBit) const {

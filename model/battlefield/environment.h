@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,22 @@ class CQorEnvironment : public CObject {
 
   CEventArray* GetEvents() const { return m_events.get(); }
 
+  // --- the scenario's rules, looked up by name in the event list ----------
+  // Hands the dismount radius rule to the application; nothing without one.
+  void ApplyDismountRadiusRule();
+  // Copies the game year rule's text into the application's game year.
+  void ApplyGameYearRule();
+  // The force colour rule's symbol name of a side and kind ("" without the
+  // rule), its colour and echelon codes (-99 without the rule or for an
+  // unknown side) and its colour (0 without the rule).
+  std::string GetForceColorText(int side, int kind) const;
+  int GetForceColorCode(int side) const;
+  int GetForceEchelonCode(int side) const;
+  int GetForceColorRGB(int side, uint32_t* rgb) const;
+  // The first AI indirect fire rule's values for the side (-99 each when
+  // none); 0 without an event list or rule.
+  int GetAIIndirectFireRule(int side, int* a, int* b, int* c) const;
+
   // Twilight marker of the illumination field, set by DayPhase.
   static constexpr int kTwilight = 200;
 
@@ -74,5 +91,8 @@ class CQorEnvironment : public CObject {
   LightTime m_sunset{18, 0};
 
  private:
+  template <class Rule>
+  Rule* FindRule(const char* name) const;
+
   std::unique_ptr<CEventArray> m_events;
 };

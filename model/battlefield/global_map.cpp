@@ -12,10 +12,13 @@ bool Matches(int recIndex, int recSub, int recOwner, int index, int sub, int own
 
 }  // namespace
 
+void qor::SerializeSixShorts(CArchive& ar, const std::array<int*, 6>& values) {
+  for (int* v : values) ar.Short(*v);
+}
+
 void CGlobalIndex::Serialize(CArchive& ar) {
-  for (int* v : {&m_localIndex, &m_localSub, &m_localOwner, &m_globalIndex, &m_globalSub, &m_globalOwner}) {
-    ar.Short(*v);
-  }
+  qor::SerializeSixShorts(
+      ar, {&m_localIndex, &m_localSub, &m_localOwner, &m_globalIndex, &m_globalSub, &m_globalOwner});
 }
 
 CGlobalMap::~CGlobalMap() = default;

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <array>
+
 #include "common/archive.h"
 #include "common/geometry.h"
 #include "common/object.h"
+
+namespace qor {
+// Six 32-bit fields stored as six 16-bit values, read back sign-extended:
+// the stored form the global index shares with the scenario rules.
+void SerializeSixShorts(CArchive& ar, const std::array<int*, 6>& values);
+}  // namespace qor
 
 // One object's numbering inside this program (index, sub-list, owner) and
 // the numbering every peer of a shared battle agrees on. Every value is -99

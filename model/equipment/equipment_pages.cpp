@@ -1,6 +1,8 @@
 #include "model/equipment/equipment_pages.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "common/app_services.h"
 #include "common/byte_string.h"
@@ -60,6 +62,24 @@ std::string WriteRecordPage(CHtmlDocument& doc, CQorDatabase* db, std::string_vi
   if (!saved) return {};
   if (db) db->NotePageWritten(page, path);
   return IndexRow(page, shown);
+}
+
+// A link from a page of the save folder to a file of the data folder: the
+// file as it is found there (names from data files come in any case), or a
+// file URL when the folders have no relative path between them.
+std::string DataFolderLink(const std::string& name) {
+  const Folders& folders = App().GetFolders();
+  std::filesystem::path target;
+  if (auto found = Folders::ResolveIn(folders.Data(), name)) {
+    target = *found;
+  } else {
+    // Not there (or outside the folder): a link that stays in the folder.
+    target = folders.Data() / Folders::FileNameOf(name);
+  }
+  std::error_code ec;
+  auto relative = std::filesystem::relative(target, folders.Save(), ec);
+  if (!ec && !relative.empty()) return relative.generic_string();
+  return FileUrl(target);
 }
 
 std::string FileUrl(const std::filesystem::path& path) {

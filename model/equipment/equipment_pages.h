@@ -42,6 +42,12 @@ std::string WriteRecordPage(CHtmlDocument& doc, CQorDatabase* db, std::string_vi
 // could not hold them.
 std::string FileUrl(const std::filesystem::path& path);
 
+// A link from a page of the save folder to a file of the data folder: the
+// file as it is found there (names from data files come in any case) by its
+// relative path with "/" ("../Data/qor_logo.jpg"), or a file URL when the
+// folders have no relative path between them.
+std::string DataFolderLink(const std::string& name);
+
 // "Yes" / "No", "YES" / "NO".
 const char* YesNo(bool yes);
 const char* YesNoCaps(bool yes);

@@ -16,24 +16,6 @@
 
 namespace {
 
-// A link from a page of the save folder to a file of the data folder: the
-// file as it is found there (names from data files come in any case), or a
-// file URL when the folders have no relative path between them.
-std::string DataLink(const std::string& name) {
-  const qor::Folders& folders = qor::App().GetFolders();
-  std::filesystem::path target;
-  if (auto found = qor::Folders::ResolveIn(folders.Data(), name)) {
-    target = *found;
-  } else {
-    // Not there (or outside the folder): a link that stays in the folder.
-    target = folders.Data() / qor::Folders::FileNameOf(name);
-  }
-  std::error_code ec;
-  auto relative = std::filesystem::relative(target, folders.Save(), ec);
-  if (!ec && !relative.empty()) return relative.generic_string();
-  return qor::FileUrl(target);
-}
-
 // Every "Chassis" in the page's text becomes "Personnel", except inside the
 // address of a link (HREF="..."): a page named after a weapon keeps its name.
 std::string SwapChassisOutsideLinks(const std::string& text) {
@@ -69,7 +51,7 @@ std::string SwapChassisOutsideLinks(const std::string& text) {
 // default picture of the data folder.
 std::string PictureLink(const std::string& helpPicture) {
   if (helpPicture.empty()) return qor::FileUrl(qor::App().GetFolders().Data() / "qor_logo.jpg");
-  return DataLink(helpPicture);
+  return qor::DataFolderLink(helpPicture);
 }
 
 }  // namespace

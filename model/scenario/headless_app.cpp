@@ -1,6 +1,8 @@
 #include "model/scenario/headless_app.h"
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "game/display/screen.h"
@@ -8,6 +10,7 @@
 #include "model/forces/training_level_task_org_array.h"
 #include "model/scenario/event_array.h"
 #include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_missions.h"
 #include "model/scenario/qor_units.h"
 
 namespace qor {
@@ -98,6 +101,33 @@ HolesComponent* HeadlessApp::GetHolesComponent() { return m_document->GetHoles()
 std::string HeadlessApp::GetActiveWeatherName() {
   CQorEnvironment* env = m_document ? m_document->GetEnvironmentComponent() : nullptr;
   return env && env->GetEvents() ? env->GetEvents()->GetActiveWeatherName() : std::string();
+}
+
+std::string HeadlessApp::GetForceSymbolName(int side, int kind) {
+  return m_document->GetForceSymbolName(side, kind);
+}
+
+int HeadlessApp::GetForceColorCode(int side) { return m_document->GetForceColorCode(side); }
+
+int HeadlessApp::GetForceEchelonSetting(int side) { return m_document->GetForceEchelonSetting(side); }
+
+bool HeadlessApp::GetForceColorEntry(int side, int* out) {
+  const int code = m_document->GetForceColorCode(side);
+  if (code == -99) return false;
+  if (out) {
+    out[0] = code;
+    out[1] = m_document->GetForceEchelonSetting(side);
+  }
+  return true;
+}
+
+void HeadlessApp::ShowMissionResultsWindow(const std::filesystem::path& page) {
+  std::ifstream in(page, std::ios::binary);
+  m_resultsPages.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string HeadlessApp::GetScenarioMissionName(const std::string& scenarioFile) {
+  return ::GetScenarioMissionName(scenarioFile);
 }
 
 double HeadlessApp::GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int kind) {

@@ -74,8 +74,17 @@ class HeadlessApp : public AppServices {
   DocumentServices* GetDocumentServices() override { return m_document.get(); }
   HolesComponent* GetHolesComponent() override;
   std::string GetActiveWeatherName() override;
-  // The scenario's force colour rule is not read yet: no symbol names.
-  std::string GetForceSymbolName(int side, int kind) override { return std::string(); }
+  // The open scenario's force colour rule.
+  std::string GetForceSymbolName(int side, int kind) override;
+  int GetForceColorCode(int side) override;
+  int GetForceEchelonSetting(int side) override;
+  bool GetForceColorEntry(int side, int* out) override;
+  // No window: the results pages shown are kept (their text, read before
+  // the page is deleted).
+  void ShowMissionResultsWindow(const std::filesystem::path& page) override;
+  const std::vector<std::string>& ResultsPagesShown() const { return m_resultsPages; }
+  // The name of that scenario file's friendly mission, or the file name.
+  std::string GetScenarioMissionName(const std::string& scenarioFile);
 
   // Without windows no data sheet opens: an AI order is given at once, and
   // the document goes on with the next datum when one needs no map input.
@@ -94,6 +103,7 @@ class HeadlessApp : public AppServices {
   MsgResult m_defaultReply = MsgResult::No;
   std::vector<Question> m_questions;
   std::vector<std::string> m_fileDialogs;
+  std::vector<std::string> m_resultsPages;
   std::deque<std::function<void()>> m_events;
   struct FireLog;
   FireLog* m_fireLog = nullptr;  // owned by the units component

@@ -324,6 +324,7 @@ int CQorDoc::ResolveComponents() {
     const std::string name = m_environment->m_name;
     result = m_environment->LoadFile(name);
   }
+  if (result && m_present[kMissions]) result = m_missions->ResolveMissions();
   return result;
 }
 
@@ -371,7 +372,8 @@ void CQorDoc::SetUpGame() {
   app.ShowClockWindow();
   if (m_view) m_view->StartScenario();
   if (CQorEnvironment* env = GetEnvironmentComponent()) {
-    if (CEventArray* events = env->GetEvents()) events->RunTimedEvents();
+    if (CEventArray* events = env->GetEvents())
+      events->RunTimedEvents(GetUnits(), GetObstacles(), GetHoles(), GetDatabase(), GetGameMap(), 0);
   }
   const bool playsEnemy = session && app.IsPlayingEnemy();
   if (GetOpord() && !playsEnemy && !app.GetSettings().GetBool("[order in browser]", false))
@@ -381,6 +383,16 @@ void CQorDoc::SetUpGame() {
 void CQorDoc::ApplyEnvironmentSetUp() {
   if (CQorEnvironment* env = GetEnvironmentComponent()) {
     env->DayPhase();
+    env->ApplyDismountRadiusRule();
+    env->ApplyGameYearRule();
+    // The units keep the rule's colours for the overview map and tips.
+    if (GetUnits()) {
+      for (int side = 0; side < 3; ++side) {
+        uint32_t rgb = 0;
+        env->GetForceColorRGB(side, &rgb);
+        m_units->SetForceColourRule(side, env->GetForceColorCode(side), rgb);
+      }
+    }
     if (GetUnits() && GetDatabase() && m_view) {
       float scale = 1.0f;
       bool nato = false;
@@ -447,6 +459,9 @@ void CQorDoc::PickBattlePlan(int side) {
   m_planUnitFile[s].clear();
   m_planHoleFile[s].clear();
   m_planObstacleFile[s].clear();
+  std::string unitFile, holeFile, obstacleFile, hierarchyFile;
+  m_missions->PickBattlePlan(side, &unitFile, &holeFile, &obstacleFile, &hierarchyFile);
+  ApplyBattlePlan(side, unitFile, holeFile, obstacleFile, hierarchyFile);
 }
 
 void CQorDoc::ApplyBattlePlan(int side, const std::string& unitFile, const std::string& holeFile,

@@ -151,6 +151,24 @@ class CQorDoc : public qor::DocumentServices {
   friend void SerializeSaveGame(CQorDoc& doc, CArchive& ar);
   friend bool LoadSavedGame(CQorDoc& doc, const std::string& path);
 
+  // --- missions: end of the mission, results, force colours ---------------
+  // The end-of-mission test of the friendly mission: true when the mission
+  // is over, `won` then set. False without missions or units.
+  bool CheckMissionEnd(int* won, CTimeSpan elapsed);
+  // The results page; unless `gameOver`, asks first whether to view it.
+  // False without missions, units and database, during deployment, or when
+  // the player does not want it.
+  bool ShowMissionResults(CTimeSpan elapsed, bool gameOver);
+  // The six starting counts as the victory conditions receive them:
+  // opponent, opponent, neutral, neutral, own, own.
+  void GetStartingForces(int out[6]) const;
+  // The environment's force colour rule: the side's symbol name of a kind,
+  // colour code and echelon setting, colour; "", -99, -99 and 0 without it.
+  std::string GetForceSymbolName(int side, int kind) const;
+  int GetForceColorCode(int side) const;
+  int GetForceEchelonSetting(int side) const;
+  int GetForceColorRGB(int side, uint32_t* rgb) const;
+
   // --- qor::DocumentServices ---------------------------------------------
   CQorEnvironment* GetEnvironment() override { return GetEnvironmentComponent(); }
   CFireMissionArray* GetRoundsInFlight() override { return m_fireMissions.get(); }

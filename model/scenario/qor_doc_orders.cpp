@@ -184,15 +184,9 @@ int CQorDoc::ApplyMenuRowToNode(int row, int index, CTaskOrgArray* units, CHiera
   const qor::OrderServices services = Services();
   int done = 0;
   switch (row) {
-    case kFormationRow:
-      done = m_units->ApplyNodeFormation(index, units, platoon, services);
-      break;
-    case kMissionRow:
-      done = m_units->ApplyMissionToNodePlatoon(index, units, platoon, services);
-      break;
-    default:
-      done = m_units->ApplyTacSopToNodePlatoon(index, units, platoon, services);
-      break;
+    case kFormationRow: done = m_units->ApplyNodeFormation(index, units, platoon, services); break;
+    case kMissionRow: done = m_units->ApplyMissionToNodePlatoon(index, units, platoon, services); break;
+    default: done = m_units->ApplyTacSopToNodePlatoon(index, units, platoon, services); break;
   }
   if (done) SetModifiedFlag(true);
   return done;
@@ -204,15 +198,9 @@ int CQorDoc::ApplyMenuRowToSelection(int row, CHierarchyPlatoon** node, int inde
   const qor::OrderServices services = Services();
   int done = 0;
   switch (row) {
-    case kFormationRow:
-      done = m_units->ApplyFormationToSelection(node, index, units, services);
-      break;
-    case kMissionRow:
-      done = m_units->ApplyMissionToSelection(node, index, units, services);
-      break;
-    default:
-      done = m_units->ApplyTacSopToSelection(node, index, units, services);
-      break;
+    case kFormationRow: done = m_units->ApplyFormationToSelection(node, index, units, services); break;
+    case kMissionRow: done = m_units->ApplyMissionToSelection(node, index, units, services); break;
+    default: done = m_units->ApplyTacSopToSelection(node, index, units, services); break;
   }
   if (done) SetModifiedFlag(true);
   return done;

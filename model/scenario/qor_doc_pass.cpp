@@ -132,6 +132,10 @@ int CQorDoc::StepAIIndirectFire() {
   // Without the scenario's rule every value stays -99.
   int neutral[3] = {-99, -99, -99};
   int enemy[3] = {-99, -99, -99};
+  if (CQorEnvironment* env = GetEnvironmentComponent()) {
+    env->GetAIIndirectFireRule(2, &neutral[0], &neutral[1], &neutral[2]);
+    env->GetAIIndirectFireRule(1, &enemy[0], &enemy[1], &enemy[2]);
+  }
   return m_units->StepAIIndirectFire(m_database.get(), neutral, enemy);
 }
 

@@ -649,6 +649,15 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // Every present hierarchy fills its tree anew.
   void RefreshHierarchyTrees(CQorDatabase* db);
 
+  // --- force count page (results) -------------------------------------------
+  // The results page's force counts from the data folder's "counts.htm",
+  // cut to its body: per side a row for each vehicle type it started with,
+  // with the starting and the current count. Empty without the database's
+  // vehicle list or the template.
+  std::string BuildForceCountPage(CQorDatabase* db, const std::vector<int>* enemyStart,
+                                  const std::vector<int>* friendlyStart,
+                                  const std::vector<int>* neutralStart) const;
+
  private:
   using PlanList = std::vector<std::unique_ptr<CUnitArray>>;
 

@@ -7,4 +7,3 @@ int CQorUnits::MountUnits(int, int, CTaskOrgArray*, int, int, int, CTaskOrgArray
                           const qor::OrderServices&) {
   return 0;
 }
-

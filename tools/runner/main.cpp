@@ -41,5 +41,6 @@ int main(int argc, char** argv) {
   std::cout << "passes " << result.passes << " elapsed " << result.elapsedSeconds << " s destroyed "
             << result.destroyed[0] << "/" << result.destroyed[1] << "/" << result.destroyed[2] << " reports "
             << result.spotReports << " digest " << qor::runner::DigestText(result.digest) << "\n";
+  if (result.missionOver) std::cout << (result.won ? "mission won" : "mission lost") << "\n";
   return 0;
 }

@@ -1,8 +1,10 @@
 #include "tools/runner/runner.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/archive.h"
@@ -186,6 +188,26 @@ int RunPass(HeadlessApp& app, const Options& options) {
   return seconds;
 }
 
+bool EndOfMissionStep(HeadlessApp& app, int passSeconds, int* suspension, int* won) {
+  if (*suspension > 0) {
+    *suspension = std::max(0, *suspension - passSeconds);
+    return false;
+  }
+  int result = 0;
+  if (!app.Document().CheckMissionEnd(&result, app.GetElapsedGameTime())) return false;
+  const std::string text =
+      std::string("The mission is over.\r\n") +
+      (result ? "All mission objectives successfully completed.\r\n" : "Mission objectives not met.\r\n") +
+      "Do you wish to continue?";
+  if (app.MessageBox(text, "Attention", MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
+    *suspension = 300;
+    return false;
+  }
+  app.StopScenarioClock();
+  *won = result;
+  return true;
+}
+
 Result Run(HeadlessApp& app, const std::string& scenarioPath, const Options& options) {
   Result result;
   auto advance = MakeScriptedClock(app);
@@ -196,11 +218,16 @@ Result Run(HeadlessApp& app, const std::string& scenarioPath, const Options& opt
   StartClock(app);
   const int64_t end = static_cast<int64_t>(options.minutes) * 60;
   bool restarted = options.stopAtMinute < 0;
+  int suspension = 0;
   while (app.GetElapsedGameTime().GetTotalSeconds() < end) {
     advance(options.stepMs);
-    RunPass(app, options);
+    const int seconds = RunPass(app, options);
     if (options.afterPass) options.afterPass(result.passes);
     ++result.passes;
+    if (EndOfMissionStep(app, seconds, &suspension, &result.won)) {
+      result.missionOver = true;
+      break;
+    }
     if (!restarted && app.GetElapsedGameTime().GetTotalSeconds() >= int64_t(options.stopAtMinute) * 60) {
       // Stopped for a while, then started again: the time stopped does not count.
       app.StopScenarioClock();
@@ -210,7 +237,12 @@ Result Run(HeadlessApp& app, const std::string& scenarioPath, const Options& opt
     }
   }
   app.StopScenarioClock();
+  // As after the loop: a run shorter than a game second still ends the
+  // deployment phase.
+  if (app.GetElapsedGameTime().GetTotalSeconds() == 0) app.GetScenarioClock().SetElapsed(CTimeSpan(1));
   result.elapsedSeconds = app.GetElapsedGameTime().GetTotalSeconds();
+  // The loop's close: a decided mission shows its results page.
+  if (result.missionOver) app.Document().ShowMissionResults(app.GetElapsedGameTime(), true);
   result.digest = StateDigest(app.Document());
   if (CQorUnits* units = app.Document().GetUnits()) {
     for (int side : {0, 1, 2}) {

@@ -36,6 +36,8 @@ struct Result {
   uint64_t digest = 0;
   int destroyed[3] = {0, 0, 0};  // units out of the battle, by side
   int spotReports = 0;           // reports in the log
+  bool missionOver = false;      // the end-of-mission test ended the run
+  int won = 0;                   // then: 1 won, 0 lost
 };
 
 // A 64-bit digest, in a fixed order, of the stored records of every unit
@@ -49,6 +51,13 @@ uint64_t StateDigest(CQorDoc& doc);
 void StartClock(HeadlessApp& app);
 // One pass of the real-time loop; the game seconds it brought.
 int RunPass(HeadlessApp& app, const Options& options);
+
+// The loop's end-of-mission step after a pass that brought `passSeconds`
+// game seconds: a running suspension counts down; without one the
+// document's test is asked and an end is told under "Attention" with the
+// question whether to go on. Yes suspends the test for 300 game seconds;
+// No stops the clock and answers true with `won` set (1 won, 0 lost).
+bool EndOfMissionStep(HeadlessApp& app, int passSeconds, int* suspension, int* won);
 
 // Opens the scenario in the application (which must use a scripted clock,
 // see MakeScriptedClock), seeds the generator and plays it.

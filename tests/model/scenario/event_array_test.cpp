@@ -70,14 +70,14 @@ TEST(EventArray, TimedRunReportsAndDropsExpiredWeather) {
   events.Add(Weather("Fog", 15, 30, 0.5f, 0.3f));
 
   app.SetElapsed(CTimeSpan(0, 0, 16, 0));
-  EXPECT_EQ(events.RunTimedEvents(), 1);
-  EXPECT_EQ(events.RunTimedEvents(), 1);
+  EXPECT_EQ(events.RunTimedEvents(nullptr, nullptr, nullptr, nullptr, nullptr, 1), 1);
+  EXPECT_EQ(events.RunTimedEvents(nullptr, nullptr, nullptr, nullptr, nullptr, 1), 1);
   ASSERT_EQ(app.notices.size(), 2u);
   EXPECT_EQ(app.notices[0].title, "Rain");
   EXPECT_EQ(app.notices[1].title, "Fog");
 
   app.SetElapsed(CTimeSpan(0, 0, 25, 0));
-  events.RunTimedEvents();
+  events.RunTimedEvents(nullptr, nullptr, nullptr, nullptr, nullptr, 1);
   ASSERT_EQ(events.GetSize(), 2);
   EXPECT_EQ(events.FindRule("Rain"), -99);
   EXPECT_EQ(events.FindRule("Green"), 0);
