@@ -297,6 +297,11 @@ class CQorDoc : public qor::DocumentServices {
   // (0x8000) action undone; refused for a unit locked against input, and a
   // mount only for a carrier that is mounting or dismounting. 1 done.
   int ApplyUnitToolOrder(int unit, int plan, int side, int bit);
+  // Whether some unit of the selection can carry out one of the requested
+  // actions (the component's request bits) for the pending tool order;
+  // changes nothing.
+  int SelectionCanPerform(int testBits, int targetUnit, int targetPlan, int targetSide,
+                          CTaskOrgArray* selection);
   // Whether the friendly hierarchy's tree window is shown.
   bool IsFriendlyHierarchyFlagSet() const;
   // The markers of the friendly units (or nodes) able to take a pending

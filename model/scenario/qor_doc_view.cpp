@@ -436,6 +436,12 @@ int CQorDoc::ApplyUnitToolOrder(int unit, int plan, int side, int bit) {
   return 1;
 }
 
+int CQorDoc::SelectionCanPerform(int testBits, int targetUnit, int targetPlan, int targetSide,
+                                 CTaskOrgArray* selection) {
+  if (testBits == 0 || !selection || !GetUnits() || !GetDatabase() || !GetGameMap()) return 0;
+  return m_units->ApplySelectionOrders(testBits, targetUnit, targetPlan, targetSide, selection) ? 1 : 0;
+}
+
 bool CQorDoc::IsFriendlyHierarchyFlagSet() const {
   if (!GetUnits()) return false;
   const CHierarchyArray* friendly = m_units->GetHierarchy(0);

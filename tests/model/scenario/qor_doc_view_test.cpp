@@ -155,6 +155,7 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
       {"HasFireMissionLog", [&] { return doc.HasFireMissionLog(); }, 0},
       {"ApplyUnitToolOrder", [&] { return doc.ApplyUnitToolOrder(0, 0, 0, 0x40000); }, 0},
       {"IsFriendlyHierarchyFlagSet", [&] { return doc.IsFriendlyHierarchyFlagSet(); }, 0},
+      {"SelectionCanPerform", [&] { return doc.SelectionCanPerform(0x20, -99, -99, -99, &selection); }, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -669,6 +670,15 @@ TEST_F(DocMounting, InBattleTheCarriersTakeAMountOrder) {
   EXPECT_EQ(Aboard(0), 0);
   EXPECT_EQ(Aboard(1), 0);
   EXPECT_FALSE(Unit(2)->IsMounted());
+}
+
+TEST_F(DocMounting, ASelectionCanBoardAnotherUnitsCarrier) {
+  CTaskOrgArray teams = Friendly({2, 3});
+  EXPECT_EQ(doc.SelectionCanPerform(0x4, 0, 0, 0, &teams), 1) << "board carrier 0";
+  EXPECT_EQ(doc.SelectionCanPerform(0x4, 2, 0, 0, &teams), 0) << "a team is no carrier";
+  EXPECT_EQ(doc.SelectionCanPerform(0, 0, 0, 0, &teams), 0) << "nothing asked";
+  EXPECT_EQ(doc.SelectionCanPerform(0x4, 0, 0, 0, nullptr), 0);
+  EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(DocMounting, AUnitsRunningMountIsUndone) {
