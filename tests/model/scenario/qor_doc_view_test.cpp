@@ -377,7 +377,7 @@ TEST_F(OpenScenario, TheHolePassAndTheModifiedFlagFollowEveryChange) {
       {"drag a hole", [&] { return doc.DragHole(&first, 160.0f, 50.0f, 170.0f, 50.0f); }, true},
       {"place an obstacle", [&] { return doc.PlaceObstacleAt(0, 0, 70.0f, 50.0f); }, false},
       {"drag an obstacle", [&] { return doc.DragObstacle(&first, 70.0f, 50.0f, 80.0f, 50.0f); }, false},
-      {"mount (the pass answers for the carriers)",
+      {"mount (it runs, though no tank carries another)",
        [&] { return doc.MountUnits(1, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr); }, true},
   };
   for (const Row& row : rows) {
@@ -386,7 +386,7 @@ TEST_F(OpenScenario, TheHolePassAndTheModifiedFlagFollowEveryChange) {
     Unit(1)->m_holeIndex = 5;  // stale: a hole pass clears it
     const int changed = row.change();
     if (!changed) {
-      // Refused (the mount stands in until the simulation pass exists): nothing changes.
+      // Refused: nothing changes.
       EXPECT_FALSE(doc.IsModified());
       EXPECT_EQ(Unit(1)->m_holeIndex, 5);
       continue;
