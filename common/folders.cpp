@@ -51,9 +51,14 @@ std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& part) 
 }  // namespace
 
 void Folders::SetBase(const Path& base) {
-  m_base = base;
-  m_data = ResolveIn(base, "Data").value_or(base / "Data");
-  m_save = ResolveIn(base, "Savegame").value_or(base / "Savegame");
+  // Held absolute: a resolved path is handed on to loaders that resolve any
+  // relative name again in the current folder, and the program may be
+  // started from any folder.
+  std::error_code ec;
+  m_base = base.empty() ? base : fs::absolute(base, ec);
+  if (ec) m_base = base;
+  m_data = ResolveIn(m_base, "Data").value_or(m_base / "Data");
+  m_save = ResolveIn(m_base, "Savegame").value_or(m_base / "Savegame");
   m_current = m_data;
 }
 

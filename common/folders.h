@@ -14,7 +14,8 @@ class Folders {
   using Path = std::filesystem::path;
 
   // The base folder; the data folder is its "Data" and the save folder its
-  // "Savegame" (found in any case when they exist).
+  // "Savegame" (found in any case when they exist). A relative base is
+  // taken from the working folder and kept absolute.
   void SetBase(const Path& base);
   const Path& Base() const { return m_base; }
   const Path& Data() const { return m_data; }

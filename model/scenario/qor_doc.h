@@ -321,6 +321,38 @@ class CQorDoc : public qor::DocumentServices {
                  int side, CTaskOrgArray* carriers, CHierarchyPlatoon* cargoPlatoon,
                  CHierarchyPlatoon* carrierPlatoon);
 
+  // --- mines, ammunition and fire missions from the view -------------------------
+  // The first mine layer of the selection (the unit without one) that can lay
+  // now takes the point; 1 when one did.
+  int LayMinesAt(int unit, int plan, int side, CTaskOrgArray* selection, float x, float y);
+  // Suppliers pass ammunition to receivers within reach: the pairs between
+  // which any moved.
+  int TransferAmmunition(int receiver, int receiverPlan, CTaskOrgArray* receivers, int supplier,
+                         int supplierPlan, int side, CTaskOrgArray* suppliers);
+  // The friendly unit under the view point that may fire the current fire
+  // order; -99.
+  int FindFireUnitAt(int vx, int vy, int* plan, int* side, bool includeFriendly);
+  // One unit takes a fire mission at the point when it can; 1 taken.
+  int OrderFireMission(int unit, int plan, int side, float x, float y);
+  // The current fire order to the selection's firing units; 1 ordered.
+  int OrderFireMissionForSelection(CTaskOrgArray* selection, float x, float y);
+  bool HasFireMissionLog() const;
+  // A unit's running deploy-mines (0x40000), mount (0x20000) or dismount
+  // (0x8000) action undone; refused for a unit locked against input, and a
+  // mount only for a carrier that is mounting or dismounting. 1 done.
+  int ApplyUnitToolOrder(int unit, int plan, int side, int bit);
+  // Whether some unit of the selection can carry out one of the requested
+  // actions (the component's request bits) for the pending tool order;
+  // changes nothing.
+  int SelectionCanPerform(int testBits, int targetUnit, int targetPlan, int targetSide,
+                          CTaskOrgArray* selection);
+  // Whether the friendly hierarchy's tree window is shown.
+  bool IsFriendlyHierarchyFlagSet() const;
+  // The markers of the friendly units (or nodes) able to take a pending
+  // command.
+  void DrawFunctionMarkers(int testBits, int targetUnit, int targetPlan, int targetSide,
+                           const std::string& ammoName, int side, bool units, bool platoons, bool companies);
+
   // --- drawing and texts for the view (no change to the game) ----------------
   void DrawUnits(int toggleBit, int flags, bool drawFriendly);
   void DrawDestroyedMarkers(int mode, float scale);

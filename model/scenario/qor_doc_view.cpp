@@ -9,8 +9,10 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
+#include "model/equipment/vehicle_capability.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/forces/hierarchy_tree.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/action_orders.h"
 #include "model/orders/order_services.h"
@@ -368,4 +370,88 @@ int CQorDoc::MountUnits(int cargoIndex, int cargoPlan, CTaskOrgArray* cargo, int
   }
   if (result) AfterChange(true);
   return result;
+}
+
+// --- mines, ammunition and fire missions ----------------------------------------------------------------
+
+int CQorDoc::LayMinesAt(int unit, int plan, int side, CTaskOrgArray* selection, float x, float y) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap()) return 0;
+  if (!m_units->LayMinesAt(unit, plan, side, selection, x, y, m_database.get(), GetObstacles(), GetHoles()))
+    return 0;
+  AfterChange(true);
+  return 1;
+}
+
+int CQorDoc::TransferAmmunition(int receiver, int receiverPlan, CTaskOrgArray* receivers, int supplier,
+                                int supplierPlan, int side, CTaskOrgArray* suppliers) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap()) return 0;
+  const int pairs = m_units->TransferAmmunition(receiver, receiverPlan, receivers, supplier, supplierPlan,
+                                                side, suppliers, m_database.get());
+  if (pairs > 0) AfterChange(true);
+  return pairs;
+}
+
+int CQorDoc::FindFireUnitAt(int vx, int vy, int* plan, int* side, bool includeFriendly) {
+  if (!GetUnits()) return qor::kNotSet;
+  return m_units->FindFireUnitAt(vx, vy, GetDatabase(), plan, side, includeFriendly);
+}
+
+int CQorDoc::OrderFireMission(int unit, int plan, int side, float x, float y) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap() || !m_fireMissions) return 0;
+  CUnit* u = m_units->GetUnit(unit, plan, side);
+  if (!u || !u->CanFireMission(m_database.get()) || u->QueueFireMissionAt(x, y, m_database.get()) != 1)
+    return 0;
+  SetModifiedFlag(true);
+  m_units->RefreshFireMissionLog(side, m_gameMap.get(), m_fireMissions.get());
+  return 1;
+}
+
+int CQorDoc::OrderFireMissionForSelection(CTaskOrgArray* selection, float x, float y) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap() || !m_fireMissions || !selection) return 0;
+  const int ordered =
+      m_units->OrderFireMission(selection, x, y, m_database.get(), m_gameMap.get(), m_fireMissions.get());
+  if (ordered) SetModifiedFlag(true);
+  return ordered;
+}
+
+bool CQorDoc::HasFireMissionLog() const { return GetUnits() && m_units->HasFireMissionLog(); }
+
+// --- a unit's tool order undone, the tree flag and the command markers -----------------------------------
+
+int CQorDoc::ApplyUnitToolOrder(int unit, int plan, int side, int bit) {
+  if (!GetUnits() || !GetDatabase()) return 0;
+  CUnit* u = m_units->GetUnit(unit, plan, side);
+  if (!u || u->IsLocked(kInputLocks)) return 0;
+  if (bit != 0x40000 && bit != 0x20000 && bit != 0x8000) return 0;
+  if (bit == 0x20000) {
+    const int carrierKinds = qor::vcap::kPersonnelCarrier | qor::vcap::kVehicleCarrier;
+    if (!u->IsMountTransition() || !(u->GetCapabilityBits() & carrierKinds)) return 0;
+  }
+  int linkedUnit = -99, linkedPlan = -99, linkedSide = -99;
+  u->CancelCommand(m_units.get(), m_database.get(), bit, &linkedUnit, &linkedPlan, &linkedSide);
+  if (linkedUnit != -99) m_units->LinkCarrierChain(m_database.get(), linkedUnit, linkedPlan, linkedSide);
+  if (bit == 0x20000 && qor::App().IsDeploymentPhase())
+    m_units->DismountUnit(unit, plan, side, m_database.get(), GetGameMap(), false);
+  SetModifiedFlag(true);
+  return 1;
+}
+
+int CQorDoc::SelectionCanPerform(int testBits, int targetUnit, int targetPlan, int targetSide,
+                                 CTaskOrgArray* selection) {
+  if (testBits == 0 || !selection || !GetUnits() || !GetDatabase() || !GetGameMap()) return 0;
+  return m_units->ApplySelectionOrders(testBits, targetUnit, targetPlan, targetSide, selection) ? 1 : 0;
+}
+
+bool CQorDoc::IsFriendlyHierarchyFlagSet() const {
+  if (!GetUnits()) return false;
+  const CHierarchyArray* friendly = m_units->GetHierarchy(0);
+  return friendly && friendly->GetTree() && friendly->GetTree()->IsShown();
+}
+
+void CQorDoc::DrawFunctionMarkers(int testBits, int targetUnit, int targetPlan, int targetSide,
+                                  const std::string& ammoName, int side, bool units, bool platoons,
+                                  bool companies) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap()) return;
+  m_units->DrawFunctionMarkers(testBits, targetUnit, targetPlan, targetSide, m_database.get(),
+                               m_gameMap.get(), ammoName, side, units, platoons, companies);
 }

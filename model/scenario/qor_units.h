@@ -658,6 +658,14 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
                                   const std::vector<int>* friendlyStart,
                                   const std::vector<int>* neutralStart) const;
 
+  // --- menu rows, reached by the document as well
+  // The menu rows' shared steps (the node formation row is ApplyNodeFormation).
+  enum MenuRow { kFormationRow, kMissionRow, kTacSopRow };
+  int ApplyToNode(int kind, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon,
+                  const qor::OrderServices& services);
+  int ApplyToSelection(int kind, CHierarchyPlatoon** node, int index, CTaskOrgArray* units,
+                       const qor::OrderServices& services);
+
  private:
   using PlanList = std::vector<std::unique_ptr<CUnitArray>>;
 
@@ -670,12 +678,6 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   CHierarchyArray* PresentHierarchy(int side) const;
   // The tree side's hierarchy while its tree window is shown; null.
   CHierarchyArray* TreeHierarchy() const;
-  // The menu rows' shared steps (the node formation row is ApplyNodeFormation).
-  enum MenuRow { kFormationRow, kMissionRow, kTacSopRow };
-  int ApplyToNode(int kind, int index, CTaskOrgArray* units, CHierarchyPlatoon* platoon,
-                  const qor::OrderServices& services);
-  int ApplyToSelection(int kind, CHierarchyPlatoon** node, int index, CTaskOrgArray* units,
-                       const qor::OrderServices& services);
   // The units a selection's unit entries name (with the list's side) that
   // resolve, in list order; hierarchy-name entries are passed over.
   std::vector<CUnit*> ListedUnits(const CTaskOrgArray* list);

@@ -31,6 +31,9 @@ std::string SymbolOf(const CHierarchyArray* hierarchy, int unitIndex, int arrayI
 // left of its weight and area limits.
 bool qor::CanBoardCarrier(const CUnit& unit, const CUnit& carrier, CQorDatabase* db,
                           qor::UnitsComponent* units) {
+  // A unit without a carrier capability takes nobody aboard.
+  if (!(carrier.GetCapabilityBits() & (qor::vcap::kPersonnelCarrier | qor::vcap::kVehicleCarrier)))
+    return false;
   int room = 0;
   int flags = 0;
   int weightLeft = 0;

@@ -38,6 +38,20 @@ TEST_F(FoldersTest, FoldersAreFoundInAnyCase) {
   EXPECT_EQ(folders.Resolve("SETUP.TXT"), base / "setup.txt");
 }
 
+// A base given relative to the working folder: every folder and resolved
+// name is absolute, so a resolved path stays valid when resolved again.
+TEST_F(FoldersTest, ARelativeBaseIsHeldAbsolute) {
+  const fs::path cwd = fs::current_path();
+  fs::current_path(base.parent_path());
+  Folders relative;
+  relative.SetBase(base.filename());
+  fs::current_path(cwd);
+  EXPECT_TRUE(relative.Base().is_absolute());
+  EXPECT_EQ(relative.Data(), base / "DATA");
+  EXPECT_EQ(relative.Save(), base / "savegame");
+  EXPECT_EQ(relative.Resolve("units.veh"), base / "DATA" / "units.veh");
+}
+
 TEST_F(FoldersTest, StoredNamesResolveInTheCurrentFolder) {
   const fs::path map = base / "DATA" / "Maps" / "Test.EMP";
   EXPECT_EQ(folders.Resolve("Maps/Test.EMP"), map);

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   // The offscreen display needs the GUI application, without a screen.
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication gui(argc, argv);
-  const std::filesystem::path base = std::filesystem::absolute(argv[1]);
+  const std::filesystem::path base = argv[1];
   std::filesystem::path scenario = argv[2];
   std::error_code ec;
   if (!std::filesystem::exists(scenario, ec)) scenario = base / "Data" / scenario;

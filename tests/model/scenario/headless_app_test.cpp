@@ -147,6 +147,21 @@ TEST(HeadlessApp, OpensAGeneratedScenarioWithoutAQuestion) {
   EXPECT_TRUE(app.IsDeploymentPhase());
   EXPECT_FALSE(app.Document().IsModified());
   EXPECT_EQ(app.GetScenarioClock().Window().gameTimeText, "030230APR11");
+
+  // Started from the base's parent folder with the base named relatively:
+  // the map's pictures are found all the same.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(base.path().parent_path());
+  {
+    qor::HeadlessApp again(base.path().filename());
+    const bool opened = again.Document().OnOpenDocument((base.path() / "Data" / "small.kzn").string());
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(again.FileDialogsAsked().empty());
+    EXPECT_TRUE(again.Questions().empty());
+    EXPECT_NE(again.GetGameMap(), nullptr);
+  }
+  std::filesystem::current_path(cwd);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "model/battlefield/obstacle.h"
 #include "model/battlefield/obstacle_array.h"
 #include "model/equipment/qor_database.h"
+#include "model/equipment/vcap_carriers.h"
+#include "model/equipment/vehicle.h"
+#include "model/equipment/vehicle_array.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"
@@ -25,13 +28,16 @@
 #include "model/orders/ai_order.h"
 #include "model/orders/node_array.h"
 #include "model/orders/order.h"
+#include "model/orders/order_services.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/ucap_carriers.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
+#include "model/units/unit_cap_array.h"
 #include "tests/game/display/display_test_util.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
@@ -140,6 +146,16 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
       {"GetSelectedNodeName", [&] { return doc.GetSelectedNodeName(nullptr).size(); }, 0},
       {"ShowMapNotice", [&] { return doc.ShowMapNotice("text", "caption", 1, 2); }, 0},
       {"ShowMapNoticeDisabled", [&] { return doc.ShowMapNoticeDisabled("text", "caption", 1, 2); }, 0},
+      {"LayMinesAt", [&] { return doc.LayMinesAt(0, 0, 0, &selection, 5.0f, 5.0f); }, 0},
+      {"TransferAmmunition", [&] { return doc.TransferAmmunition(0, 0, &selection, 1, 0, 0, &selection); },
+       0},
+      {"FindFireUnitAt", [&] { return doc.FindFireUnitAt(5, 5, &plan, &side, true); }, none},
+      {"OrderFireMission", [&] { return doc.OrderFireMission(0, 0, 0, 5.0f, 5.0f); }, 0},
+      {"OrderFireMissionForSelection", [&] { return doc.OrderFireMissionForSelection(&selection, 5, 5); }, 0},
+      {"HasFireMissionLog", [&] { return doc.HasFireMissionLog(); }, 0},
+      {"ApplyUnitToolOrder", [&] { return doc.ApplyUnitToolOrder(0, 0, 0, 0x40000); }, 0},
+      {"IsFriendlyHierarchyFlagSet", [&] { return doc.IsFriendlyHierarchyFlagSet(); }, 0},
+      {"SelectionCanPerform", [&] { return doc.SelectionCanPerform(0x20, -99, -99, -99, &selection); }, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -179,6 +195,7 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
   doc.OnHierarchyTreeClosed();
   doc.DismountUnit(0, 0, 0);
   doc.FireMissionHelper();
+  doc.DrawFunctionMarkers(0x4, -99, -99, -99, "", 0, true, false, false);
   EXPECT_FALSE(doc.IsModified());
   EXPECT_TRUE(app.mapNotices.empty());
   EXPECT_TRUE(app.aiOrderSheets.empty());
@@ -360,7 +377,7 @@ TEST_F(OpenScenario, TheHolePassAndTheModifiedFlagFollowEveryChange) {
       {"drag a hole", [&] { return doc.DragHole(&first, 160.0f, 50.0f, 170.0f, 50.0f); }, true},
       {"place an obstacle", [&] { return doc.PlaceObstacleAt(0, 0, 70.0f, 50.0f); }, false},
       {"drag an obstacle", [&] { return doc.DragObstacle(&first, 70.0f, 50.0f, 80.0f, 50.0f); }, false},
-      {"mount (the pass answers for the carriers)",
+      {"mount (it runs, though no tank carries another)",
        [&] { return doc.MountUnits(1, 0, nullptr, 0, 0, 0, nullptr, nullptr, nullptr); }, true},
   };
   for (const Row& row : rows) {
@@ -369,7 +386,7 @@ TEST_F(OpenScenario, TheHolePassAndTheModifiedFlagFollowEveryChange) {
     Unit(1)->m_holeIndex = 5;  // stale: a hole pass clears it
     const int changed = row.change();
     if (!changed) {
-      // Refused (the mount stands in until the simulation pass exists): nothing changes.
+      // Refused: nothing changes.
       EXPECT_FALSE(doc.IsModified());
       EXPECT_EQ(Unit(1)->m_holeIndex, 5);
       continue;
@@ -567,6 +584,128 @@ TEST_F(OpenScenario, AUnitTakesAPathAndAStopUnlessItRides) {
   EXPECT_FALSE(doc.IsModified());
   EXPECT_EQ(doc.ToggleUnitOrder(0, 0, 0, 1), 1);
   EXPECT_TRUE(doc.IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// The tank made a carrier of a dismounted team (a second vehicle), and the
+// friendly units replaced by two carriers (0, 1) and two teams (2, 3) in
+// two platoons.
+class DocMounting : public OpenScenario {
+ protected:
+  void SetUp() override {
+    OpenScenario::SetUp();
+    Open(false);
+    CVehicleArray* vehicles = doc.GetDatabase()->GetVehicleList();
+    ASSERT_NE(vehicles, nullptr);
+    auto carry = std::make_unique<CVCapPersonnelCarrier>();
+    carry->m_numberOfDismounts = 4;
+    vehicles->GetAt(0)->m_capabilities->Add(std::move(carry));
+    auto team = std::make_unique<CVehicle>();
+    team->m_name = "Team";
+    team->m_capabilities->Add(std::make_unique<CVCapDismount>());
+    vehicles->Add(std::move(team));
+    auto list = std::make_unique<CUnitArray>();
+    for (int v : {0, 0, 1, 1}) {
+      auto unit = std::make_unique<CUnit>(doc.GetDatabase(), v);
+      // The teams stand 80 from the carriers, beyond the mount radius.
+      unit->m_x = 100.0f + 10.0f * static_cast<float>(list->GetSize() % 2) + (v == 1 ? 80.0f : 0.0f);
+      unit->m_y = 50.0f;
+      unit->m_path->ResetToPoint(unit->m_x, unit->m_y, false);
+      list->Add(std::move(unit));
+    }
+    list->SetSideAll(0);
+    doc.GetUnits()->SetFriendlyUnits(std::move(list));
+    auto hierarchy = std::make_unique<CHierarchyArray>();
+    int first = 0;
+    for (const char* name : {"Carriers", "Riders"}) {
+      auto platoon = std::make_unique<CHierarchyPlatoon>();
+      platoon->m_name = name;
+      for (int i : {first, first + 1}) {
+        auto element = std::make_unique<CHierarchyElement>();
+        element->m_unitIndex = i;
+        element->m_unitArrayIndex = 0;
+        platoon->InsertChild(platoon->GetChildCount(), std::move(element));
+      }
+      hierarchy->AdoptChild(std::move(platoon));
+      first += 2;
+    }
+    hierarchy->SetSide(0);
+    carriers = hierarchy->GetPlatoon(0);
+    riders = hierarchy->GetPlatoon(1);
+    doc.GetUnits()->SetHierarchy(0, std::move(hierarchy));
+  }
+  int Aboard(int carrier) {
+    auto* cap = static_cast<CUCapPersonnelCarrier*>(
+        Unit(carrier)->m_capabilities->FindCapability(qor::vcap::kPersonnelCarrier));
+    return cap ? cap->m_carried.GetSize() : -1;
+  }
+
+  CHierarchyPlatoon* carriers = nullptr;
+  CHierarchyPlatoon* riders = nullptr;
+};
+
+TEST_F(DocMounting, TheDeploymentPhaseBoardsAtOnceAndPlacesBothPlatoonsAgain) {
+  CTaskOrgArray cargo = Friendly({2, 3});
+  CTaskOrgArray transport = Friendly({0, 1});
+  doc.SetModifiedFlag(false);
+  ASSERT_EQ(doc.MountUnits(-99, -99, &cargo, -99, -99, 0, &transport, riders, carriers), 1);
+  EXPECT_EQ(Aboard(0), 1);
+  EXPECT_EQ(Aboard(1), 1);
+  EXPECT_TRUE(Unit(2)->IsMounted());
+  EXPECT_TRUE(Unit(3)->IsMounted());
+  EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocMounting, InBattleTheCarriersTakeAMountOrder) {
+  app.SetElapsed(CTimeSpan(30));
+  CTaskOrgArray cargo = Friendly({2, 3});
+  CTaskOrgArray transport = Friendly({0, 1});
+  doc.SetModifiedFlag(false);
+  EXPECT_EQ(doc.MountUnits(-99, -99, &cargo, -99, -99, 0, &transport, riders, carriers), 1);
+  EXPECT_TRUE(doc.IsModified());
+  // Nobody is aboard at once: the carriers drive to their cargo in the pass.
+  EXPECT_EQ(Aboard(0), 0);
+  EXPECT_EQ(Aboard(1), 0);
+  EXPECT_FALSE(Unit(2)->IsMounted());
+}
+
+TEST_F(DocMounting, ASelectionCanBoardAnotherUnitsCarrier) {
+  CTaskOrgArray teams = Friendly({2, 3});
+  EXPECT_EQ(doc.SelectionCanPerform(0x4, 0, 0, 0, &teams), 1) << "board carrier 0";
+  EXPECT_EQ(doc.SelectionCanPerform(0x4, 2, 0, 0, &teams), 0) << "a team is no carrier";
+  EXPECT_EQ(doc.SelectionCanPerform(0, 0, 0, 0, &teams), 0) << "nothing asked";
+  EXPECT_EQ(doc.SelectionCanPerform(0x4, 0, 0, 0, nullptr), 0);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DocMounting, AUnitsRunningMountIsUndone) {
+  app.SetElapsed(CTimeSpan(30));
+  CUnit* team = Unit(2);
+  team->m_x = 110.0f;
+  team->m_path->ResetToPoint(team->m_x, team->m_y, false);
+  team->Halt(2, 0, doc.GetDatabase());
+  ASSERT_EQ(doc.ApplyUnitToolOrder(0, 0, 0, 0x20000), 0) << "no mount running";
+  qor::OrderServices services;
+  services.units = doc.GetUnits();
+  services.db = doc.GetDatabase();
+  services.map = doc.GetGameMap();
+  ASSERT_EQ(doc.GetUnits()->MountUnits(2, 0, nullptr, 0, 0, 0, nullptr, false, services), 1);
+  ASSERT_TRUE(Unit(0)->IsMountTransition());
+  ASSERT_TRUE(team->IsMountTransition());
+  EXPECT_EQ(doc.ApplyUnitToolOrder(2, 0, 0, 0x20000), 0) << "the team is no carrier";
+  Unit(0)->m_lockedNoPlayerInput = 1;
+  EXPECT_EQ(doc.ApplyUnitToolOrder(0, 0, 0, 0x20000), 0) << "locked";
+  Unit(0)->m_lockedNoPlayerInput = 0;
+  doc.SetModifiedFlag(false);
+  EXPECT_EQ(doc.ApplyUnitToolOrder(0, 0, 0, 0x20000), 1);
+  EXPECT_FALSE(Unit(0)->IsMountTransition());
+  EXPECT_FALSE(team->IsMountTransition()) << "the team's carrier link is dropped";
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.ApplyUnitToolOrder(1, 0, 0, 0x40000), 1) << "stopping a mine laying always succeeds";
+  EXPECT_EQ(doc.ApplyUnitToolOrder(1, 0, 0, 0x10), 0) << "no tool order";
 }
 
 }  // namespace
