@@ -13,6 +13,7 @@
 #include "model/orders/order_services.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_missions.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
@@ -184,6 +185,10 @@ void CQorDoc::SetMarkerScale(float scale) {
 // --- services to the application -------------------------------------------------------------------------
 
 std::string CQorDoc::GetScenarioTitle() {
+  if (CQorMissions* missions = GetMissions()) {
+    std::string name = missions->GetMissionName();
+    if (!name.empty()) return name;
+  }
   if (CQorOpord* opord = GetOpord()) {
     if (const COrder* order = opord->GetOrder()) return order->m_missionName;
   }

@@ -152,6 +152,7 @@ TEST_F(MissionScenario, OpeningAppliesTheRulesAndCountsTheStartingForces) {
   EXPECT_TRUE(app->Questions().empty());
   ASSERT_NE(Doc().GetMissions(), nullptr);
   EXPECT_EQ(Doc().GetMissions()->GetMissionName(), "Ridge");
+  EXPECT_EQ(Doc().GetScenarioTitle(), "Ridge");  // the mission's name before the order's
   EXPECT_DOUBLE_EQ(app->GetMissionHeading(0), 1600 * 0.0009817478);
   EXPECT_EQ(app->State().personnelDismountRadius, 30.0f);
   EXPECT_EQ(app->State().mountRadius, 45.0f);
