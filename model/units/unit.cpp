@@ -1,5 +1,6 @@
 #include "model/units/unit.h"
 
+#include "common/app_services.h"
 #include "common/stored_values.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
@@ -257,9 +258,13 @@ bool CUnit::CheckAgainstDatabase(CQorDatabase* db, std::string& report) {
       if (m_weapons->GetSize() != (vehicle->m_weapons ? vehicle->m_weapons->GetSize() : 0)) {
         m_weapons->MatchVehicle(vehicle, db);
       }
-      m_timeToMove = vehicle->m_timeToMove;
-      m_defiladeCountdown = vehicle->m_timeToEnterDefilade;
-      m_stopped = 1;
+      // A unit of a battle in play (a saved game loaded) keeps its movement
+      // state: only a battle not yet started begins with every unit halted.
+      if (!qor::HasApp() || qor::App().IsDeploymentPhase()) {
+        m_timeToMove = vehicle->m_timeToMove;
+        m_defiladeCountdown = vehicle->m_timeToEnterDefilade;
+        m_stopped = 1;
+      }
       LoadMarkerGraphics(db, 1.0f);
       return false;
     }
