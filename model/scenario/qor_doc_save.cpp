@@ -33,31 +33,6 @@
 
 namespace {
 
-// Removes each unit entry whose address no longer names a unit of the
-// list's side and each hierarchy entry whose platoon or company is gone,
-// then the lists left empty.
-void PruneDeadEntries(CQorUnits& units, CTaskOrgArrayArray& lists) {
-  for (int i = lists.GetSize() - 1; i >= 0; --i) {
-    CTaskOrgArray* list = lists.GetAt(i);
-    if (list == nullptr) {
-      lists.RemoveAt(i);
-      continue;
-    }
-    auto& entries = list->Elements();
-    for (size_t e = entries.size(); e-- > 0;) {
-      const CTaskOrg* entry = entries[e].get();
-      bool dead = entry == nullptr;
-      if (!dead && entry->IsHierarchyKind()) {
-        dead = units.FindPlatoonByName(static_cast<const CHierarchyTaskOrg*>(entry)->m_name) == nullptr;
-      } else if (!dead) {
-        dead = units.GetUnit(entry->m_unitIndex, entry->m_unitArrayIndex, list->m_side) == nullptr;
-      }
-      if (dead) entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(e));
-    }
-    if (list->IsEmpty()) lists.RemoveAt(i);
-  }
-}
-
 // A starting table's first n entries as the file holds them; a table shorter
 // than n (counted against another database) is padded with 0.
 void WriteTable(CArchive& ar, const std::vector<int>& table, int n) {
@@ -204,7 +179,7 @@ void CQorDoc::RestoreTaskOrganisation() {
   if (!units || !units->GetTaskOrganisation()) return;
   auto lists = std::make_unique<CTaskOrgArrayArray>();
   if (m_taskOrg) {
-    PruneDeadEntries(*units, *m_taskOrg);
+    units->PruneTaskOrganisation(m_taskOrg.get());
     for (int i = 0; i < m_taskOrg->GetSize(); ++i) {
       if (const CTaskOrgArray* list = m_taskOrg->GetAt(i))
         lists->ReplaceOrAdd(std::make_unique<CTaskOrgArray>(*list));
