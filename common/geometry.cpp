@@ -102,12 +102,14 @@ bool EllipseContains(const CRect& r, int x, int y) {
 
 CRect BoundingBox(const std::vector<CPoint>& points) {
   if (points.empty()) return {};
-  CRect r{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+  // One past the last pixel, except at the very edge of an int.
+  auto past = [](int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; };
+  CRect r{points[0].x, points[0].y, past(points[0].x), past(points[0].y)};
   for (const CPoint& p : points) {
     r.left = std::min(r.left, p.x);
     r.top = std::min(r.top, p.y);
-    r.right = std::max(r.right, p.x + 1);
-    r.bottom = std::max(r.bottom, p.y + 1);
+    r.right = std::max(r.right, past(p.x));
+    r.bottom = std::max(r.bottom, past(p.y));
   }
   return r;
 }

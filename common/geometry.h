@@ -26,6 +26,15 @@ inline int TruncToInt(double v) {
   return static_cast<int>(v);
 }
 
+// View pixels saturate well inside an int, so that drawing code may add
+// widths, take differences and step one past an edge without overflowing,
+// however far off the map a damaged file puts a point.
+constexpr int kViewCoordLimit = 1 << 27;
+inline int ToViewCoord(double v) {
+  const int i = TruncToInt(v);
+  return i > kViewCoordLimit ? kViewCoordLimit : (i < -kViewCoordLimit ? -kViewCoordLimit : i);
+}
+
 // Rounds by adding 0.5 and truncating toward zero (so -1.7 gives -1).
 // A float is widened first so that adding the half cannot itself round.
 inline int Round(double v) { return TruncToInt(v + 0.5); }

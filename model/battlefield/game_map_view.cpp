@@ -94,8 +94,8 @@ void CQorGameMap::MapPixelToView(int px, int py, int* vx, int* vy) const {
   float z = GetZoomFactor();
   int ox = GetScrollOriginX(), oy = GetScrollOriginY();
   // Points far off the map (damaged files) saturate instead of overflowing.
-  *vx = qor::TruncToInt(float(double(px) - ox) * z + 0.5f);
-  *vy = qor::TruncToInt(float(double(py) - oy) * z + 0.5f);
+  *vx = qor::ToViewCoord(float(double(px) - ox) * z + 0.5f);
+  *vy = qor::ToViewCoord(float(double(py) - oy) * z + 0.5f);
 }
 
 void CQorGameMap::ViewToMapPixel(int vx, int vy, int* px, int* py) const {

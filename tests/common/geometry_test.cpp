@@ -108,6 +108,9 @@ TEST(Geometry, BoundingBoxIsRightAndBottomExclusive) {
   EXPECT_EQ(box, (CRect{-2, 4, 8, 10}));
   EXPECT_TRUE(qor::RectContains(box, 7, 9));
   EXPECT_EQ(qor::BoundingBox({}), CRect{});
+  // A point at the edge of an int keeps its edge instead of overflowing.
+  constexpr int kMax = std::numeric_limits<int>::max();
+  EXPECT_EQ(qor::BoundingBox({{kMax, 0}, {0, kMax}}), (CRect{0, 0, kMax, kMax}));
 }
 
 // Every way the code wraps an angle or a heading, with the loop it replaced:

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 
+#include "common/geometry.h"
 #include "game/display/screen.h"
 #include "game/display/sprite_sheet.h"
 #include "tests/model/battlefield/game_map_fixture.h"
@@ -292,6 +295,14 @@ TEST_F(GameMapTest, Conversions) {
     map.ViewToMapPixel(vx, vy, &px, &py);
     EXPECT_EQ(px, c.backX) << c.zoomStep;
     EXPECT_EQ(py, c.backY) << c.zoomStep;
+  }
+  // Points however far off the map saturate inside the drawing-safe range.
+  map.Zoom(99, nullptr);
+  for (int p : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    int vx, vy;
+    map.MapPixelToView(p, p, &vx, &vy);
+    EXPECT_EQ(std::abs(vx), qor::kViewCoordLimit);
+    EXPECT_EQ(std::abs(vy), qor::kViewCoordLimit);
   }
   // The visible part at zoom 2 from (5, 5): the 400 x 300 view shows 200 x 150 pixels.
   map.Zoom(-88, nullptr);
