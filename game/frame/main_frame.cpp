@@ -116,9 +116,13 @@ const std::vector<int>& CMainFrame::ButtonSet(int mode) {
   }
 }
 
+void CMainFrame::NameCommands(CommandTable& commands) {
+  for (const auto& [id, text] : ButtonTexts()) commands.Action(id, QString::fromLatin1(text));
+}
+
 CMainFrame::CMainFrame(QorApp& app) : m_app(app), m_commands(this) {
   setAcceptDrops(true);
-  for (const auto& [id, text] : ButtonTexts()) m_commands.Action(id, QString::fromLatin1(text));
+  NameCommands(m_commands);
 }
 
 CMainFrame::~CMainFrame() {

@@ -36,6 +36,8 @@ class CMainFrame : public QMainWindow {
   // Button sets: command identifiers in order, 0 a separator. Modes other
   // than 1, 2 and 4 have the base set.
   static const std::vector<int>& ButtonSet(int mode);
+  // Gives every toolbar command its text.
+  static void NameCommands(CommandTable& commands);
   bool LoadToolbarBitmap(int mode);
   // Image size = (bitmap width / buttons, bitmap height), button = image +
   // (7, 6); false for a mode other than 0, 1, 2, 4, an empty bitmap or no

@@ -16,6 +16,7 @@
 #include "game/frame/clock_window.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/game_status_bar.h"
+#include "game/frame/interface_bitmaps.h"
 #include "game/frame/please_wait_dialog.h"
 #include "tests/game/app/game_fixture.h"
 
@@ -202,6 +203,27 @@ TEST_F(MainFrame, PleaseWaitCancelLeavesNoWindowBehindTheFlag) {
   QTest::keyClick(other.Window(), Qt::Key_Escape);
   EXPECT_TRUE(other.IsCancelRequested());
   EXPECT_FALSE(other.HasWindow());
+}
+
+}  // namespace
+}  // namespace qor::gametest
+
+namespace qor::gametest {
+namespace {
+
+TEST_F(MainFrame, PlainInterfaceBitmapsStartTheGame) {
+  for (const char* name :
+       {"admin_mod_toolbar_base.bmp", "admin_mod_toolbar_path.bmp", "admin_mod_toolbar_fm.bmp",
+        "admin_mod_toolbar_orders.bmp", "admin_mod_illumination_icons.bmp"})
+    std::filesystem::remove(m_base / "Data" / name);
+  EXPECT_EQ(qor::WriteInterfaceBitmaps(m_base / "Data").size(), 5u);
+  EXPECT_TRUE(qor::WriteInterfaceBitmaps(m_base / "Data").empty());
+  MakeApp("[no clock dialog]true\r\n");
+  ASSERT_TRUE(Start());
+  CMainFrame* frame = m_app->MainFrame();
+  EXPECT_EQ(frame->ImageSize(), QSize(16, 15));
+  for (int mode : {1, 2, 4, 0}) EXPECT_TRUE(frame->SetToolBarMode(mode));
+  EXPECT_EQ(frame->StatusBar()->IconWidth(), 16);
 }
 
 }  // namespace
