@@ -160,10 +160,28 @@ void QorApp::OnQuitMission() {
 }
 
 void QorApp::OnSurrender() {
-  // Surrender is a multiplayer command; it comes with the session.
   if (!m_state.multiplayerSession) return;
-  MessageBox("Surrender is not available yet: multiplayer sessions come later.", "Attention", MsgButtons::Ok,
-             MsgIcon::Information);
+  if (MessageBox("Are you sure you want to surrender?\r\nThis mission will be recorded as a loss.",
+                 "Warning!", MsgButtons::YesNo, MsgIcon::Warning) != MsgResult::Yes) {
+    return;
+  }
+  const std::string text = "The mission is over.\r\nYour team has surrendered.\r\n";
+  m_loop.SetMissionOver(true);
+  m_state.sessionMissionWon = false;
+  // Asking the own team, waiting for its answers, the lobby's record and
+  // the notice to every player are the session's part; until it exists the
+  // surrender stands at once.
+  m_state.teamSurrendered = true;
+  MessageBox(text, "Attention", MsgButtons::Ok, MsgIcon::Information);
+  if (!IsClockRunning()) {
+    RunWhenNoPass([this] {
+      Document().SetModifiedFlag(false);
+      Document().ShowMissionResults(GetElapsedGameTime(), true);
+      OnQuitMission();
+    });
+  }
+  // A running loop ends after its pass and shows the results itself.
+  StopScenarioClock();
 }
 
 bool QorApp::OnFrameClose() {

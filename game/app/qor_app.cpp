@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
@@ -231,6 +232,9 @@ void QorApp::PostQuit() { QMetaObject::invokeMethod(qApp, &QCoreApplication::qui
 void QorApp::RunWhenNoPass(std::function<void()> command) {
   if (m_loop.IsInPass() || Document().IsPassRunning()) {
     m_held.push_back(std::move(command));
+    // The loop runs them after its pass; outside the loop the event loop
+    // does once the pass that let this event through has returned.
+    if (!m_loop.IsLooping() && m_frame) QTimer::singleShot(0, m_frame.get(), [this] { RunHeldCommands(); });
     return;
   }
   command();

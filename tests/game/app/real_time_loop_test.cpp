@@ -160,11 +160,37 @@ TEST_F(RealTime, QuitMissionIsRefusedWhileTheClockRuns) {
   EXPECT_EQ(TextsUnder("Save Game?").size(), 1u);
 }
 
-TEST_F(RealTime, SurrenderIsOnlyForASession) {
-  StartOn(WriteScenario());
+TEST_F(RealTime, SurrenderAsksAndEndsTheMissionAsLost) {
+  StartOn(WriteMissionScenario(true, 600));
+  // Single play has no surrender.
   EXPECT_FALSE(m_app->MainFrame()->Commands().Action(cmd::kSurrender)->isEnabled());
   m_app->OnSurrender();
   EXPECT_TRUE(m_app->Questions().empty());
+
+  m_app->State().multiplayerSession = true;
+  m_app->UpdateFrame();
+  EXPECT_TRUE(m_app->MainFrame()->Commands().Action(cmd::kSurrender)->isEnabled());
+  const std::string question =
+      "Are you sure you want to surrender?\r\nThis mission will be recorded as a loss.";
+  m_app->SetReply("Warning!", MsgResult::No);
+  m_app->OnSurrender();
+  EXPECT_EQ(TextsUnder("Warning!"), std::vector<std::string>{question});
+  EXPECT_FALSE(m_app->Loop().IsMissionOver());
+
+  // Yes while the clock runs: the loop ends after its pass with the results.
+  m_app->SetReply("Warning!", MsgResult::Yes);
+  ASSERT_TRUE(Command(cmd::kStartTime));
+  Passes(2, 1000);
+  m_app->OnSurrender();
+  EXPECT_EQ(TextsUnder("Attention"),
+            std::vector<std::string>{"The mission is over.\r\nYour team has surrendered.\r\n"});
+  EXPECT_TRUE(m_app->Loop().IsMissionOver());
+  EXPECT_FALSE(m_app->IsClockRunning());
+  m_app->Loop().Step();
+  EXPECT_FALSE(m_app->Loop().IsLooping());
+  EXPECT_EQ(m_app->ResultsPagesShown().size(), 1u);
+  EXPECT_FALSE(m_app->IsMissionOpen());
+  m_app->State().multiplayerSession = false;
 }
 
 TEST_F(RealTime, DocumentCommandsSentDuringAPassRunAfterIt) {
