@@ -138,7 +138,6 @@ class QorApp : public HeadlessApp {
   std::map<std::string, std::string> m_links;
   bool m_missionOpen = false;
   bool m_autoScroll = true;
-  bool m_inPump = false;
 };
 
 }  // namespace qor
