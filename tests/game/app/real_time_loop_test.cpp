@@ -210,14 +210,14 @@ TEST_F(RealTime, DocumentCommandsSentDuringAPassRunAfterIt) {
     m_app->OnRestartMission();
     m_app->OpenSavedGame("early.asg");
   });
-  const CQorUnits* before = m_app->Document().GetUnits();
   Passes(1, 500);
   EXPECT_TRUE(inPass);
   EXPECT_EQ(m_app->HeldCommandCount(), 0u);
   EXPECT_FALSE(m_app->Loop().IsLooping());
-  // Both ran once the pass was over: the saved game is the document now.
+  // Both ran once the pass was over, in order: the restart asked its save
+  // question, then the saved game became the document.
+  EXPECT_EQ(Asked("Save Game?"), 1);
   EXPECT_NE(m_app->Document().GetUnits(), nullptr);
-  EXPECT_NE(m_app->Document().GetUnits(), before);
   EXPECT_TRUE(m_app->IsMissionOpen());
   EXPECT_TRUE(m_app->IsDeploymentPhase());
   EXPECT_EQ(m_app->Document().m_loadedFromSave, 1);

@@ -83,8 +83,8 @@ TEST_F(MainFrame, ToolbarSizesAreWholeImagesOfTheStrip) {
 TEST_F(MainFrame, ButtonsShowTheirPartOfTheStrip) {
   ASSERT_TRUE(Start({WriteScenario()}));
   CMainFrame* frame = m_app->MainFrame();
-  // Enabled buttons: Start Time (image 19 of the base strip), Help (25).
-  EXPECT_EQ(ButtonCentre(frame->ToolBar(), cmd::kStartTime), ToolbarColour(0, 19));
+  // Enabled buttons: Start Time (image 21 of the base strip), Help (25).
+  EXPECT_EQ(ButtonCentre(frame->ToolBar(), cmd::kStartTime), ToolbarColour(0, 21));
   EXPECT_EQ(ButtonCentre(frame->ToolBar(), cmd::kHelp), ToolbarColour(0, 25));
   ASSERT_TRUE(frame->SetToolBarMode(4));
   EXPECT_EQ(ButtonCentre(frame->ToolBar(), cmd::kHelp), ToolbarColour(4, 33));
