@@ -222,6 +222,15 @@ void QorApp::OnTutorial() { OpenAddress((m_folders.Data() / ".." / "tutorial" / 
 
 // --- idle step -------------------------------------------------------------------------------
 
+void AutoScrollLines(int x, int y, int right, int bottom, const GameView::ScrollState& s, int* dx, int* dy) {
+  *dx = 0;
+  *dy = 0;
+  if (y <= -35 && s.y != s.minY) *dy = -1;
+  if (y >= bottom - 10 && s.y != s.maxY) *dy = 1;
+  if (x <= 10 && s.x != s.minX) *dx = -1;
+  if (x >= right - 10 && s.x != s.maxX) *dx = 1;
+}
+
 bool QorApp::RunIdleStep() {
   if (m_state.openWindowCount < 0) m_state.openWindowCount = 0;
   GameView* view = View();
@@ -237,12 +246,9 @@ bool QorApp::RunIdleStep() {
     const QRect client = m_frame->rect();
     GameView::ScrollState s;
     if (m_autoScroll && view->GetScrollState(&s)) {
-      int dy = 0;
       int dx = 0;
-      if (p.y() <= -35 && s.y != s.minY) dy = -1;
-      if (p.y() >= client.bottom() - 10 && s.y != s.maxY) dy = 1;
-      if (p.x() <= 10 && s.x != s.minX) dx = -1;
-      if (p.x() >= client.right() - 10 && s.x != s.maxX) dx = 1;
+      int dy = 0;
+      AutoScrollLines(p.x(), p.y(), client.width(), client.height(), s, &dx, &dy);
       if (dx || dy) view->ScrollLine(dx, dy);
     }
     if (dragging) m_dragScroll(cursor.x(), cursor.y());

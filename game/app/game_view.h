@@ -64,6 +64,14 @@ class GameView {
   virtual void ScrollLine(int dx, int dy) = 0;
 };
 
+// The Auto Scroll lines for a cursor at `cursor` (main window client
+// coordinates) in a client area `right` x `bottom`: up when at most 35 pixels
+// above it, down within 10 of its bottom, left within 10 of its left edge,
+// right within 10 of its right edge, each only while the view can still move
+// that way. -1, 0 or 1 per axis.
+void AutoScrollLines(int cursorX, int cursorY, int right, int bottom, const GameView::ScrollState& s, int* dx,
+                     int* dy);
+
 // The main window's central view. The map view replaces this factory's body;
 // until then it answers a plain widget (see map_view_factory.cpp).
 std::unique_ptr<GameView> MakeMapView(QorApp& app, QWidget* parent);
