@@ -3,7 +3,11 @@
 // end or go on when its input is bad.
 #include <gtest/gtest.h>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QToolBar>
+#include <QUrl>
 #include <fstream>
 
 #include "game/app/game_view.h"
@@ -65,6 +69,23 @@ TEST_F(StartUp, AScenarioThatDoesNotOpenLeavesTheGameRunningWithoutAMission) {
   m_app->OpenScenarioFile((m_base / "Data" / "bad.kzn").string());
   EXPECT_FALSE(m_app->IsMissionOpen());
   EXPECT_EQ(Asked("Error!"), 2);
+}
+
+TEST_F(StartUp, AScenarioDroppedOnTheWindowOpens) {
+  MakeApp();
+  const std::string scenario = WriteScenario();
+  ASSERT_TRUE(Start());
+  ASSERT_FALSE(m_app->IsMissionOpen());
+  CMainFrame* frame = m_app->MainFrame();
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(scenario))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame, &drop);
+  EXPECT_TRUE(m_app->IsMissionOpen());
+  EXPECT_NE(m_app->Document().GetUnits(), nullptr);
 }
 
 TEST_F(StartUp, EndsCleanlyWithoutItsDataOrToolbar) {
