@@ -66,6 +66,12 @@ bool ViewToolState::IsBusy() const {
          singleUnitMove;
 }
 
+bool ViewToolState::IsAnyModeActive() const {
+  return rubberBandOpen || losFanMode || groupLos || maxRangePick || fieldOfFirePick || fireMissionMode ||
+         pathEdit || mountMode || dismountMode || uploadMode || deployMinesMode || orderPickBits != 0 || IsBusy() ||
+         holeDrag || obstacleDrag || unitDrag;
+}
+
 namespace {
 
 CQorView* g_activeView = nullptr;

@@ -100,6 +100,8 @@ struct ViewToolState {
   // Every mode back to rest; the selection stays.
   void CancelModes();
   bool IsBusy() const;
+  // Some tool mode is on (a mode a command started, not the selection).
+  bool IsAnyModeActive() const;
 };
 
 }  // namespace qor

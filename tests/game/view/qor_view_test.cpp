@@ -189,7 +189,11 @@ TEST_F(MapView, LogicalCoordinatesAndScrollTotals) {
 
 TEST_F(MapView, UnitsSmokeAndTheRubberBandInLayerOrder) {
   ZoomTo(4.0f);
-  view->m_options.showVehicles = true;
+  // Vehicles as NATO symbols at this level.
+  view->Properties()->Set(CViewProperties::kShowVehicles, 4, 1);
+  view->Properties()->Set(CViewProperties::kUnitIcons, 4, 1);
+  view->ApplyViewProperties();
+  ASSERT_TRUE(view->m_options.showVehicles);
   CUnit* unit = Friendly(0);
   ASSERT_NE(unit, nullptr);
   int px = 0, py = 0;
@@ -229,6 +233,8 @@ TEST_F(MapView, UnitsSmokeAndTheRubberBandInLayerOrder) {
 
 TEST_F(MapView, PathsLieUnderTheMarkersWhileVehiclesAreShown) {
   ZoomTo(4.0f);
+  view->Properties()->Set(CViewProperties::kUnitIcons, 4, 1);
+  view->ApplyViewProperties();
   CUnit* unit = Friendly(0);
   int px = 0, py = 0;
   map->GetElevationMap()->MapToPixel(unit->m_x, unit->m_y, &px, &py);
