@@ -21,6 +21,7 @@
 #include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
 #include "game/view/view_properties.h"
+#include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/scenario/headless_app.h"
 #include "tools/mapgen/map_generator.h"

@@ -11,9 +11,11 @@ mkdir -p "$root/build"
 base="$root/build/base"
 mkdir -p "$base/Data" "$base/Savegame"
 cp "$root"/data/templates/* "$base/Data/"
-if [ ! -x "$root/build/release/game/qor" ]; then
-  echo "The game program is not built yet: only its libraries and tests exist so far."
-  exit 0
-fi
+# Plain toolbar and illumination bitmaps where the data folder has none.
+"$root/build/release/tools/uibitmaps/qor_uibitmaps" "$base/Data" > /dev/null
 cd "$base"
+# The demo scenario the generator writes, unless a scenario is named here.
+if [ $# -eq 0 ] && [ -f "$base/Data/Demo.kzn" ]; then
+  set -- "$base/Data/Demo.kzn"
+fi
 exec "$root/build/release/game/qor" "$@"

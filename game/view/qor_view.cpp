@@ -68,8 +68,8 @@ bool ViewToolState::IsBusy() const {
 
 bool ViewToolState::IsAnyModeActive() const {
   return rubberBandOpen || losFanMode || groupLos || maxRangePick || fieldOfFirePick || fireMissionMode ||
-         pathEdit || mountMode || dismountMode || uploadMode || deployMinesMode || orderPickBits != 0 || IsBusy() ||
-         holeDrag || obstacleDrag || unitDrag;
+         pathEdit || mountMode || dismountMode || uploadMode || deployMinesMode || orderPickBits != 0 ||
+         IsBusy() || holeDrag || obstacleDrag || unitDrag;
 }
 
 namespace {
@@ -82,8 +82,6 @@ bool HasMapPictures(const CQorGameMap* map) {
 }
 
 }  // namespace
-
-CQorView* MakeMapView(QWidget* parent) { return new CQorView(parent); }
 
 CQorView* ActiveMapView() { return g_activeView; }
 

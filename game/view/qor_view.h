@@ -236,9 +236,6 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
 
 namespace qor {
 
-// The main window's central widget: the map view, which also becomes the
-// document's view.
-CQorView* MakeMapView(QWidget* parent);
 // The active map view; null before one exists.
 CQorView* ActiveMapView();
 

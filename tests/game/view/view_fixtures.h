@@ -84,6 +84,8 @@ class ViewScene {
   explicit ViewScene(int units = 4) {
     EnsureWidgetsApp();
     options.unitsPerSide = units;
+    std::filesystem::create_directories(base.path() / "Data");
+    std::filesystem::create_directories(base.path() / "Savegame");
     {
       FakeApp writer;
       writer.GetFolders().SetBase(base.path());

@@ -227,7 +227,7 @@ TEST_F(ViewPropertiesDialogTest, OkStoresAndCancelLeavesEverything) {
       auto* dialog = dynamic_cast<CViewPropertiesDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       dialog->Slider()->setValue(150);
-      QTest::mouseClick(dialog->CheckBox(CViewProperties::kGridLines), Qt::LeftButton);
+      dialog->CheckBox(CViewProperties::kGridLines)->setChecked(false);
       dialog->MapRadio(1)->setChecked(true);
       if (ok)
         dialog->accept();

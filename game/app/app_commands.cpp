@@ -1,0 +1,255 @@
+// The application's own commands: the mission commands (File New, opening
+// scenarios and saved games, Restart Mission, Quit Mission, Surrender), the
+// clock commands, View > Auto Scroll, Sound, Help and Tutorial, the main
+// window's close, and the idle step.
+#include <QApplication>
+#include <QCursor>
+#include <QToolBar>
+#include <system_error>
+
+#include "game/app/game_view.h"
+#include "game/app/qor_app.h"
+#include "game/app/start_menu.h"
+#include "game/frame/command_ids.h"
+#include "game/frame/main_frame.h"
+#include "model/equipment/sound_manager.h"
+#include "model/scenario/qor_opord.h"
+
+namespace qor {
+
+namespace {
+
+const char* const kClockRunsText =
+    "You must turn off the clock\r\n(with Stop from the Time Menu)\r\nbefore you can quit Qor.";
+
+}  // namespace
+
+void QorApp::RegisterCommands() {
+  CommandTable& c = m_frame->Commands();
+  using State = CommandTable::State;
+  auto stopped = [this] { return State{!IsClockRunning(), false}; };
+  auto always = [] { return State{true, false}; };
+  c.SetHandler(
+      cmd::kStartTime, [this] { m_loop.OnTimeStart(); }, [this] { return State{m_loop.IsStartAllowed()}; });
+  c.SetHandler(
+      cmd::kStopTime, [this] { m_loop.OnTimeStop(); }, [this] { return State{IsClockRunning()}; });
+  const std::pair<int, float> rates[] = {
+      {cmd::kRate1, 1.0f}, {cmd::kRate2, 2.0f}, {cmd::kRate4, 4.0f}, {cmd::kRate8, 8.0f}};
+  for (auto [id, rate] : rates) {
+    c.SetHandler(
+        id, [this, rate = rate] { SetCompression(rate); },
+        [this, rate = rate] {
+          return State{!m_state.multiplayerSession, GetScenarioClock().GetRate() == rate};
+        },
+        true);
+  }
+  c.SetHandler(
+      cmd::kQuitMission, [this] { OnQuitMission(); }, stopped);
+  c.SetHandler(
+      cmd::kRestartMission, [this] { OnRestartMission(); }, [this] { return State{CanRestartMission()}; });
+  c.SetHandler(
+      cmd::kOpenSavedGame, [this] { OnOpenSavedGame(); },
+      [this] { return State{!IsClockRunning() && IsClockDisplayOn()}; });
+  c.SetHandler(
+      cmd::kAutoScroll, [this] { OnAutoScroll(); },
+      [this] {
+        return State{true, m_autoScroll};
+      },
+      true);
+  c.SetHandler(
+      cmd::kSound, [this] { OnSound(); },
+      [] {
+        CSoundManager* sound = GetSoundManager();
+        return State{sound != nullptr, sound && sound->IsEnabled()};
+      },
+      true);
+  c.SetHandler(
+      cmd::kOnlineHelp, [this] { OnOnlineHelp(); }, always);
+  c.SetHandler(
+      cmd::kHelp, [this] { OnOnlineHelp(); }, always);
+  c.SetHandler(
+      cmd::kHelpTopics, [this] { OnOnlineHelp(); }, always);
+  c.SetHandler(
+      cmd::kTutorial, [this] { OnTutorial(); }, always);
+  c.SetHandler(
+      cmd::kSurrender, [this] { OnSurrender(); }, [this] { return State{m_state.multiplayerSession}; });
+}
+
+// --- documents -------------------------------------------------------------------------------
+
+bool QorApp::OnFileNew() {
+  CQorDoc& doc = Document();
+  if (doc.IsPassRunning()) return false;
+  if (doc.IsModified() && !doc.SaveModified()) return false;
+  doc.OnNewDocument();
+  m_loop.ResetMission();
+  m_missionOpen = false;
+  return true;
+}
+
+void QorApp::OpenScenarioFile(const std::string& path) {
+  RunWhenNoPass([this, path] {
+    // A new document under a running clock would run on in the loop.
+    if (IsClockRunning()) {
+      MessageBox(kClockRunsText, "Error!", MsgButtons::Ok, MsgIcon::Error);
+      return;
+    }
+    if (!OnFileNew()) return;
+    AddToRecentFiles(path);
+    m_missionOpen = Document().OnOpenDocument(path);
+    m_loop.ResetMission();
+    SetCaption();
+  });
+}
+
+void QorApp::OpenSavedGame(const std::string& path) {
+  RunWhenNoPass([this, path] {
+    if (IsClockRunning()) return;
+    m_missionOpen = false;
+    if (LoadSavedGame(Document(), path)) m_missionOpen = true;
+    m_loop.ResetMission();
+    SetCaption();
+  });
+}
+
+void QorApp::OnOpenSavedGame() {
+  // Choosing the saved game is the game-file dialogs' part.
+  MessageBox("The Load Saved Game dialog is not available yet.", "Attention", MsgButtons::Ok,
+             MsgIcon::Information);
+}
+
+bool QorApp::CanRestartMission() const {
+  const CQorDoc& doc = const_cast<QorApp*>(this)->Document();
+  if (!doc.m_loadedFromSave && !doc.IsModified()) return false;
+  return !IsClockRunning() && !m_state.multiplayerSession && !m_state.multiplayerSetup;
+}
+
+void QorApp::OnRestartMission() {
+  RunWhenNoPass([this] {
+    if (!CanRestartMission()) return;
+    const std::string path = Document().GetPathName();
+    if (!OnFileNew()) return;
+    Document().SetPathName(path);
+    AddToRecentFiles(path);
+    if (!Document().OnOpenDocument(path)) {
+      OnFileNew();
+      if (!RunStartDialog(*this) && m_frame) m_frame->close();
+      return;
+    }
+    m_missionOpen = true;
+    m_loop.ResetMission();
+    SetCaption();
+    if (GetSettings().GetBool("[order in browser]") && Document().GetOpord())
+      Document().GetOpord()->ShowOrder();
+  });
+}
+
+void QorApp::OnQuitMission() {
+  RunWhenNoPass([this] {
+    if (IsClockRunning()) {
+      MessageBox(kClockRunsText, "Error!", MsgButtons::Ok, MsgIcon::Error);
+      return;
+    }
+    CQorDoc& doc = Document();
+    if (doc.IsModified() && !m_state.multiplayerSession && !doc.SaveModified()) return;
+    if (!m_loop.IsMissionOver()) doc.ShowMissionResults(GetElapsedGameTime(), false);
+    StoreViewSettings();
+    OnFileNew();
+    if (!RunStartDialog(*this) && m_frame) m_frame->close();
+  });
+}
+
+void QorApp::OnSurrender() {
+  if (!m_state.multiplayerSession) return;
+  if (MessageBox("Are you sure you want to surrender?\r\nThis mission will be recorded as a loss.",
+                 "Warning!", MsgButtons::YesNo, MsgIcon::Warning) != MsgResult::Yes) {
+    return;
+  }
+  const std::string text = "The mission is over.\r\nYour team has surrendered.\r\n";
+  m_loop.SetMissionOver(true);
+  m_state.sessionMissionWon = false;
+  // Asking the own team, waiting for its answers, the lobby's record and
+  // the notice to every player are the session's part; until it exists the
+  // surrender stands at once.
+  m_state.teamSurrendered = true;
+  MessageBox(text, "Attention", MsgButtons::Ok, MsgIcon::Information);
+  if (!IsClockRunning()) {
+    RunWhenNoPass([this] {
+      Document().SetModifiedFlag(false);
+      Document().ShowMissionResults(GetElapsedGameTime(), true);
+      OnQuitMission();
+    });
+  }
+  // A running loop ends after its pass and shows the results itself.
+  StopScenarioClock();
+}
+
+bool QorApp::OnFrameClose() {
+  if (IsClockRunning()) {
+    MessageBox(kClockRunsText, "Error!", MsgButtons::Ok, MsgIcon::Error);
+    return false;
+  }
+  if (m_loop.IsInPass() || Document().IsPassRunning()) return false;
+  CQorDoc& doc = Document();
+  if (doc.IsModified() && !m_state.multiplayerSession && !doc.SaveModified()) return false;
+  if (!m_loop.IsMissionOver()) doc.ShowMissionResults(GetElapsedGameTime(), false);
+  return true;
+}
+
+// --- small commands ------------------------------------------------------------------------
+
+void QorApp::SetCompression(float rate) {
+  if (m_state.multiplayerSession) return;
+  GetScenarioClock().SetRate(rate);
+  UpdateFrame();
+}
+
+void QorApp::OnAutoScroll() {
+  m_autoScroll = !m_autoScroll;
+  StoreViewSettings();
+}
+
+void QorApp::OnSound() {
+  if (CSoundManager* sound = GetSoundManager()) sound->SetEnabled(!sound->IsEnabled());
+}
+
+void QorApp::OnOnlineHelp() {
+  // A failed open only beeps.
+  if (!OpenAddress(GetLinkValue("[help menu link]"))) QApplication::beep();
+}
+
+void QorApp::OnTutorial() { OpenAddress((m_folders.Data() / ".." / "tutorial" / "Tutorial.htm").string()); }
+
+// --- idle step -------------------------------------------------------------------------------
+
+bool QorApp::RunIdleStep() {
+  if (m_state.openWindowCount < 0) m_state.openWindowCount = 0;
+  GameView* view = View();
+  if (!m_frame || !view || !view->Widget() || !view->Widget()->isEnabled()) return true;
+  const bool dragging = m_dragScroll != nullptr;
+  if ((m_autoScroll || dragging) && Document().IsScenarioMapNamed() && m_state.openWindowCount == 0 &&
+      QApplication::activeWindow() != nullptr) {
+    const QPoint cursor = m_cursorSource ? m_cursorSource() : QCursor::pos();
+    if (QToolBar* bar = m_frame->ToolBar()) {
+      if (bar->rect().contains(bar->mapFromGlobal(cursor))) return true;
+    }
+    const QPoint p = m_frame->mapFromGlobal(cursor);
+    const QRect client = m_frame->rect();
+    GameView::ScrollState s;
+    if (m_autoScroll && view->GetScrollState(&s)) {
+      int dy = 0;
+      int dx = 0;
+      if (p.y() <= -35 && s.y != s.minY) dy = -1;
+      if (p.y() >= client.bottom() - 10 && s.y != s.maxY) dy = 1;
+      if (p.x() <= 10 && s.x != s.minX) dx = -1;
+      if (p.x() >= client.right() - 10 && s.x != s.maxX) dx = 1;
+      if (dx || dy) view->ScrollLine(dx, dy);
+    }
+    if (dragging) m_dragScroll(cursor.x(), cursor.y());
+  }
+  // The multiplayer dispatch while the clock is stopped comes with the
+  // session.
+  return true;
+}
+
+}  // namespace qor

@@ -1,0 +1,295 @@
+#include "game/app/qor_app.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <algorithm>
+#include <iostream>
+#include <system_error>
+
+#include "common/byte_string.h"
+#include "game/app/game_view.h"
+#include "game/app/marker_bitmaps.h"
+#include "game/app/screen_saver.h"
+#include "game/app/start_menu.h"
+#include "game/display/screen.h"
+#include "game/frame/main_frame.h"
+#include "game/shared/qt_sound_output.h"
+#include "model/equipment/sound_manager.h"
+
+namespace qor {
+
+namespace {
+
+QString Text(const std::string& bytes) {
+  std::string text = ToUtf8(bytes);
+  // Message texts keep Windows line ends.
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c != '\r') out += c;
+  }
+  return QString::fromUtf8(out);
+}
+
+// Says why start-up ends on standard error as well as in the window.
+void TellStandardError(const std::string& text) {
+  std::string line = text;
+  std::replace(line.begin(), line.end(), '\r', ' ');
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::cerr << "qor: " << line << "\n";
+}
+
+}  // namespace
+
+QorApp::QorApp(const std::filesystem::path& base) : QorApp(base, Options{}) {}
+
+QorApp::QorApp(const std::filesystem::path& base, Options options)
+    : HeadlessApp(base), m_options(options), m_loop(*this) {
+  m_screenSaver = std::make_unique<ScreenSaverInhibitor>();
+}
+
+QorApp::~QorApp() {
+  m_held.clear();
+  m_frame.reset();
+  // The sound manager and the marker pieces go before the display.
+  SoundManagerSlot().reset();
+  MarkerPiecesSlot().reset();
+}
+
+GameView* QorApp::View() const { return m_frame ? m_frame->View() : nullptr; }
+
+QWidget* QorApp::DialogParent() const { return m_frame.get(); }
+
+bool QorApp::InitInstance(const std::vector<std::string>& args) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(m_folders.Data(), ec)) {
+    // The bitmap set (toolbar, status bar and markers) is read from there.
+    TellStandardError("Invalid Directory: no \"Data\" folder in " + m_folders.Base().string() +
+                      "; the toolbar, illumination and marker bitmaps are read from it.");
+    MessageBox("Invalid Directory", "", MsgButtons::Ok, MsgIcon::None);
+    return false;
+  }
+  m_frame = std::make_unique<CMainFrame>(*this);
+  if (!m_frame->Create()) {
+    const std::string text = "The main window cannot be made: the toolbar bitmap \"" +
+                             GetSettings().GetString("[base toolbar bitmap]") +
+                             "\" does not load from the data folder " + m_folders.Data().string() + ".";
+    TellStandardError(text);
+    MessageBox(text, "Error!", MsgButtons::Ok, MsgIcon::Error);
+    m_frame.reset();
+    return false;
+  }
+  RegisterCommands();
+  m_frame->showMaximized();
+  QApplication::processEvents();
+
+  // The view has its window: the display on its client size.
+  GameView* view = View();
+  QWidget* viewWidget = view ? view->Widget() : nullptr;
+  if (!viewWidget) {
+    TellStandardError("stop1: the map view has no window.");
+    MessageBox("stop1", "", MsgButtons::Ok, MsgIcon::None);
+    return false;
+  }
+  m_state.fireOrder = FireOrderSettings{};
+  if (!Display() || !Display()->Create(viewWidget->width(), viewWidget->height())) {
+    TellStandardError("stop2: the display cannot be made on the view (" +
+                      std::to_string(viewWidget->width()) + " x " + std::to_string(viewWidget->height()) +
+                      ").");
+    m_state.displayReady = false;
+    MessageBox("stop2", "", MsgButtons::Ok, MsgIcon::None);
+    return false;
+  }
+  SetScreen(Display());
+  m_state.displayReady = true;
+  if (!LoadBitmapSet(*this)) {
+    TellStandardError("the marker bitmap set does not load from " + m_folders.Data().string() + ".");
+    return false;
+  }
+  if (m_options.desktopSound) SetSoundOutput(std::make_unique<QtSoundOutput>());
+  SetSoundManager(std::make_unique<CSoundManager>());
+  view->LoadViewProperties();
+  // The scenario named on the command line, now that its map has a display
+  // to load on. One that does not open leaves the game without a mission.
+  if (args.size() > 1 && !args[1].empty()) OpenScenarioFile(args[1]);
+  SetCaption();
+  UpdateFrame();
+  return true;
+}
+
+int QorApp::Run() {
+  if (!m_frame) return 1;
+  // The idle step runs whenever the event queue is drained.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   m_frame.get(), [this] {
+                     RunIdleStep();
+                     UpdateFrame();
+                   });
+  if (!RunStartDialog(*this)) {
+    m_frame->close();
+    return 0;
+  }
+  return QApplication::exec();
+}
+
+void QorApp::SetCaption() {
+  if (m_frame) m_frame->setWindowTitle(Text(GetSettings().GetString("[game title]")));
+}
+
+// --- AppServices -------------------------------------------------------------------------
+
+MsgResult QorApp::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                             MsgIcon icon) {
+  if (m_options.scriptedAnswers) return HeadlessApp::MessageBox(text, caption, buttons, icon);
+  QMessageBox::Icon qicon = QMessageBox::NoIcon;
+  switch (icon) {
+    case MsgIcon::Error: qicon = QMessageBox::Critical; break;
+    case MsgIcon::Warning: qicon = QMessageBox::Warning; break;
+    case MsgIcon::Question: qicon = QMessageBox::Question; break;
+    case MsgIcon::Information: qicon = QMessageBox::Information; break;
+    case MsgIcon::None: break;
+  }
+  QMessageBox::StandardButtons qbuttons = QMessageBox::Ok;
+  switch (buttons) {
+    case MsgButtons::Ok: break;
+    case MsgButtons::OkCancel: qbuttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: qbuttons = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::YesNoCancel: qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+  }
+  const std::string title = caption.empty() ? GetSettings().GetString("[game title]") : caption;
+  QMessageBox box(qicon, Text(title), Text(text), qbuttons, DialogParent());
+  switch (box.exec()) {
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    default: return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+  }
+}
+
+bool QorApp::FileDialog(const FileDialogRequest& request, std::string& path) {
+  if (m_options.scriptedAnswers) return HeadlessApp::FileDialog(request, path);
+  QString filter = QString::fromStdString(request.filter);
+  if (filter.isEmpty() && !request.defaultExt.empty())
+    filter = QString("*.%1 (*.%1)").arg(QString::fromStdString(request.defaultExt));
+  const QString folder = QString::fromStdString(m_folders.Current().string());
+  QString start = folder;
+  if (!request.initialName.empty() && request.initialName.find('*') == std::string::npos)
+    start = folder + "/" + QString::fromStdString(request.initialName);
+  const QString title = QString::fromStdString(request.title);
+  QString chosen = request.open ? QFileDialog::getOpenFileName(DialogParent(), title, start, filter)
+                                : QFileDialog::getSaveFileName(DialogParent(), title, start, filter);
+  if (chosen.isEmpty()) return false;
+  if (!request.open && !request.defaultExt.empty() && QFileInfo(chosen).suffix().isEmpty())
+    chosen += "." + QString::fromStdString(request.defaultExt);
+  path = chosen.toStdString();
+  return true;
+}
+
+bool QorApp::PumpOneEvent() {
+  bool ran = HeadlessApp::PumpOneEvent();
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    ran = dispatcher->processEvents(QEventLoop::AllEvents) || ran;
+  }
+  if (!ran) RunIdleStep();
+  return ran;
+}
+
+void QorApp::RefreshActiveView() {
+  if (GameView* view = View()) view->Refresh();
+}
+
+void QorApp::StoreViewSettings() {
+  if (GameView* view = View()) view->StoreViewSettings();
+}
+
+bool QorApp::OpenAddress(const std::string& address) {
+  const QString text = QString::fromStdString(address);
+  if (text.startsWith("http://", Qt::CaseInsensitive) || text.startsWith("https://", Qt::CaseInsensitive))
+    return QDesktopServices::openUrl(QUrl(text));
+  // Local pages only from inside the base folder.
+  std::error_code ec;
+  const std::filesystem::path page = std::filesystem::weakly_canonical(address, ec);
+  const std::filesystem::path base = std::filesystem::weakly_canonical(m_folders.Base(), ec);
+  if (ec || page.empty() || !std::filesystem::is_regular_file(page, ec)) return false;
+  auto [b, p] = std::mismatch(base.begin(), base.end(), page.begin(), page.end());
+  if (b != base.end()) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+}
+
+void QorApp::PostQuit() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+
+// --- held commands -------------------------------------------------------------------------
+
+void QorApp::RunWhenNoPass(std::function<void()> command) {
+  if (m_loop.IsInPass() || Document().IsPassRunning()) {
+    m_held.push_back(std::move(command));
+    // The loop runs them after its pass; outside the loop the event loop
+    // does once the pass that let this event through has returned.
+    if (!m_loop.IsLooping() && m_frame) QTimer::singleShot(0, m_frame.get(), [this] { RunHeldCommands(); });
+    return;
+  }
+  command();
+  UpdateFrame();
+}
+
+void QorApp::RunHeldCommands() {
+  while (!m_held.empty() && !m_loop.IsInPass() && !Document().IsPassRunning()) {
+    std::function<void()> command = std::move(m_held.front());
+    m_held.pop_front();
+    command();
+  }
+  UpdateFrame();
+}
+
+// --- recent files ----------------------------------------------------------------------------
+
+void QorApp::AddToRecentFiles(const std::string& path) {
+  std::vector<std::string> files = RecentFiles();
+  files.erase(std::remove(files.begin(), files.end(), path), files.end());
+  files.insert(files.begin(), path);
+  if (files.size() > 4) files.resize(4);
+  QSettings store("Local AppWizard-Generated Applications", "Qor");
+  store.beginGroup("Recent File List");
+  store.remove("");
+  for (size_t i = 0; i < files.size(); ++i)
+    store.setValue(QString("File%1").arg(i + 1), QString::fromStdString(files[i]));
+  store.endGroup();
+}
+
+std::vector<std::string> QorApp::RecentFiles() const {
+  QSettings store("Local AppWizard-Generated Applications", "Qor");
+  std::vector<std::string> files;
+  store.beginGroup("Recent File List");
+  for (int i = 1; i <= 4; ++i) {
+    const QString f = store.value(QString("File%1").arg(i)).toString();
+    if (!f.isEmpty()) files.push_back(f.toStdString());
+  }
+  return files;
+}
+
+std::string QorApp::GetLinkValue(const std::string& key) const {
+  auto it = m_links.find(key);
+  return it == m_links.end() ? std::string() : it->second;
+}
+
+void QorApp::UpdateFrame() {
+  if (!m_frame) return;
+  m_frame->Commands().UpdateAll();
+  m_frame->UpdateStatusPanes();
+  m_frame->SyncClockWindow();
+}
+
+void QorApp::HoldScreenSaver(bool hold) {
+  if (m_screenSaver) m_screenSaver->Hold(hold);
+}
+
+}  // namespace qor

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/real_time_loop.h"
+#include "model/scenario/headless_app.h"
+
+class QWidget;
+
+namespace qor {
+
+class CMainFrame;
+class GameView;
+class ScreenSaverInhibitor;
+
+// The game's application: the headless application (document, folders,
+// settings, clock, display) with the main window, the event loop and the
+// real-time loop. Questions become message boxes, the event pump lets window
+// events through during a pass, and commands that replace the document wait
+// until a running pass has ended.
+class QorApp : public HeadlessApp {
+ public:
+  struct Options {
+    // Sound through the desktop's audio output; tests keep the silent one.
+    bool desktopSound = true;
+    // Questions answered by the headless reply policy instead of message
+    // boxes (tests).
+    bool scriptedAnswers = false;
+  };
+
+  explicit QorApp(const std::filesystem::path& base = std::filesystem::current_path());
+  QorApp(const std::filesystem::path& base, Options options);
+  ~QorApp() override;
+
+  // Start-up once the Qt application exists: the main window shown maximised,
+  // the display made on the view, the bitmap set, the sound manager, the view
+  // properties, the scenario named on the command line (if any) and the
+  // caption. False when the program must end (the reason was shown and is
+  // also on standard error).
+  bool InitInstance(const std::vector<std::string>& args);
+  // The start menu, then the event loop until the program quits; its exit code.
+  int Run();
+
+  CMainFrame* MainFrame() const { return m_frame.get(); }
+  GameView* View() const;
+  RealTimeLoop& Loop() { return m_loop; }
+  bool IsMissionOpen() const { return m_missionOpen; }
+
+  // --- AppServices --------------------------------------------------------------
+  MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                       MsgIcon icon) override;
+  bool FileDialog(const FileDialogRequest& request, std::string& path) override;
+  // Lets the queued window events through (at most what is queued now).
+  bool PumpOneEvent() override;
+  void RefreshActiveView() override;
+  void StoreViewSettings() override;
+  bool OpenAddress(const std::string& address) override;
+  void PostQuit() override;
+
+  // --- commands -------------------------------------------------------------------
+  // Runs `command` now, or once the running pass has ended when one runs:
+  // commands that replace or empty the document never run under a pass.
+  void RunWhenNoPass(std::function<void()> command);
+  // The commands held back by a pass, in order.
+  void RunHeldCommands();
+  size_t HeldCommandCount() const { return m_held.size(); }
+
+  // File New: the save question, then a new empty document.
+  bool OnFileNew();
+  // File Open, a dropped file and the command line: opens the scenario (held
+  // while a pass runs; refused while the clock runs).
+  void OpenScenarioFile(const std::string& path);
+  // Open Saved Game once a saved game was chosen (held while a pass runs).
+  void OpenSavedGame(const std::string& path);
+  void OnOpenSavedGame();
+  void OnRestartMission();
+  bool CanRestartMission() const;
+  void OnQuitMission();
+  void OnSurrender();
+  void OnAutoScroll();
+  void OnSound();
+  void OnOnlineHelp();
+  void OnTutorial();
+  void SetCompression(float rate);
+  // The main window's close: false keeps it open.
+  bool OnFrameClose();
+
+  // --- main loop --------------------------------------------------------------------
+  // The idle step; false only when the multiplayer dispatch failed.
+  bool RunIdleStep();
+  bool IsAutoScroll() const { return m_autoScroll; }
+  // A drag from the Unit Hierarchy window's tree: the window's scroll
+  // toward the cursor (screen coordinates) while the drag runs; null ends it.
+  void SetImageDrag(std::function<void(int x, int y)> dragScroll) { m_dragScroll = std::move(dragScroll); }
+  // Game windows that take the mouse; Auto Scroll waits while any is open.
+  void OnGameWindowOpened() { ++m_state.openWindowCount; }
+  void OnGameWindowClosed() { m_state.openWindowCount = std::max(0, m_state.openWindowCount - 1); }
+
+  // Where the idle step reads the cursor (screen coordinates); tests set it.
+  void SetCursorSource(std::function<QPoint()> source) { m_cursorSource = std::move(source); }
+
+  // The link file's values by key ("[help menu link]"); empty until the link
+  // file is read.
+  std::string GetLinkValue(const std::string& key) const;
+  void SetLinkValue(const std::string& key, const std::string& value) { m_links[key] = value; }
+
+  // Recent files (4, newest first) through QSettings.
+  void AddToRecentFiles(const std::string& path);
+  std::vector<std::string> RecentFiles() const;
+
+  // Enabling and check marks, status panes and the clock window brought up
+  // to date (after commands, passes and idle steps).
+  void UpdateFrame();
+  // The screen saver is held off while the clock runs.
+  void HoldScreenSaver(bool hold);
+
+ private:
+  void RegisterCommands();
+  void SetCaption();
+  QWidget* DialogParent() const;
+
+  Options m_options;
+  std::unique_ptr<CMainFrame> m_frame;
+  RealTimeLoop m_loop;
+  std::unique_ptr<ScreenSaverInhibitor> m_screenSaver;
+  std::deque<std::function<void()>> m_held;
+  std::function<void(int, int)> m_dragScroll;
+  std::function<QPoint()> m_cursorSource;
+  std::map<std::string, std::string> m_links;
+  bool m_missionOpen = false;
+  bool m_autoScroll = true;
+};
+
+}  // namespace qor

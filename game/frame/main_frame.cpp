@@ -1,0 +1,293 @@
+#include "game/frame/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <map>
+
+#include "game/app/game_view.h"
+#include "game/app/qor_app.h"
+#include "game/frame/clock_window.h"
+#include "game/frame/command_ids.h"
+#include "game/frame/frame_bitmaps.h"
+#include "game/frame/game_status_bar.h"
+
+namespace qor {
+
+namespace {
+
+// Button sets: the common head, the mode's middle part and the common tail.
+std::vector<int> MakeSet(std::initializer_list<int> middle) {
+  std::vector<int> set = {cmd::kRestartMission, cmd::kOpenSavedGame,  cmd::kSaveAs,        0,
+                          cmd::kZoomIn,         cmd::kNoZoom,         cmd::kZoomOut,       cmd::kOverviewMap,
+                          cmd::kShowVehicles,   cmd::kShowPlatoons,   cmd::kShowCompanies, 0,
+                          cmd::kLosFan,         cmd::kLastSpotReport, cmd::kSpotReportLog, 0,
+                          cmd::kShowPath};
+  set.insert(set.end(), middle);
+  for (int id : {cmd::kStartTime, cmd::kStopTime, 0, cmd::kChatLog, 0, cmd::kHelpTopics, cmd::kHelp})
+    set.push_back(id);
+  return set;
+}
+
+// Tool tips of the toolbar's commands (the menus give the others their texts).
+const std::map<int, const char*>& ButtonTexts() {
+  static const std::map<int, const char*> texts = {
+      {cmd::kRestartMission, "&Restart Mission"},
+      {cmd::kOpenSavedGame, "O&pen Saved Game..."},
+      {cmd::kSaveAs, "&Save Game..."},
+      {cmd::kZoomIn, "Zoom In"},
+      {cmd::kNoZoom, "No Zoom"},
+      {cmd::kZoomOut, "Zoom Out"},
+      {cmd::kOverviewMap, "Overview Map"},
+      {cmd::kShowVehicles, "Show Vehicles"},
+      {cmd::kShowPlatoons, "Show Platoons"},
+      {cmd::kShowCompanies, "Show Companies"},
+      {cmd::kLosFan, "LOS Fan"},
+      {cmd::kLastSpotReport, "&Last Spot Report"},
+      {cmd::kSpotReportLog, "&Spot Report Log\t    R"},
+      {cmd::kShowPath, "Show Path"},
+      {cmd::kStartTime, "&Start\tG"},
+      {cmd::kStopTime, "S&top\tS"},
+      {cmd::kChatLog, "&Chat Log"},
+      {cmd::kHelpTopics, "Help Topics"},
+      {cmd::kHelp, "Help"},
+      {cmd::kCut, "Cut"},
+      {cmd::kCopy, "Copy"},
+      {cmd::kPaste, "Paste"},
+      {cmd::kPasteInLine, "Paste In Line"},
+      {cmd::kDelete, "Delete"},
+      {cmd::kFireMission, "Fire Mission"},
+      {cmd::kFireOrder, "Fire Order"},
+      {cmd::kFireMissionLog, "FM &Log...\t    L"},
+      {cmd::kMount, "Mount"},
+      {cmd::kDismount, "Dismount"},
+      {cmd::kUpload, "Upload"},
+      {cmd::kStop, "Stop"},
+      {cmd::kSprint, "Sprint"},
+      {cmd::kHoldFire, "Hold Fire"},
+      {cmd::kDefilade, "Defilade"},
+      {cmd::kMaxRange, "Max Range"},
+      {cmd::kFieldFire, "Field Fire"},
+      {cmd::kSuppress, "Suppress"},
+      {cmd::kMarchSpeed, "March Speed"},
+      {cmd::kHideOnContact, "Hide on Contact"},
+      {cmd::kEngageOnContact, "Engage on Contact"},
+      {cmd::kBypassObstacles, "Bypass Obstacles"},
+  };
+  return texts;
+}
+
+const char* BitmapSettingOf(int mode) {
+  switch (mode) {
+    case CMainFrame::kPathEdit: return "[path toolbar bitmap]";
+    case CMainFrame::kFireMission: return "[fm toolbar bitmap]";
+    case CMainFrame::kOrders: return "[orders toolbar bitmap]";
+    default: return "[base toolbar bitmap]";
+  }
+}
+
+}  // namespace
+
+const std::vector<int>& CMainFrame::ButtonSet(int mode) {
+  static const std::vector<int> base =
+      MakeSet({0, cmd::kFireMission, 0, cmd::kMount, cmd::kDismount, cmd::kUpload, 0, cmd::kStop,
+               cmd::kHoldFire, cmd::kDefilade, 0});
+  static const std::vector<int> path =
+      MakeSet({cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kPasteInLine, cmd::kDelete, 0, cmd::kFireMission, 0,
+               cmd::kMount, cmd::kDismount, cmd::kUpload, 0, cmd::kStop, cmd::kHoldFire, cmd::kDefilade, 0});
+  static const std::vector<int> fire =
+      MakeSet({0, cmd::kFireMission, cmd::kFireOrder, cmd::kFireMissionLog, 0, cmd::kMount, cmd::kDismount,
+               cmd::kUpload, 0, cmd::kStop, cmd::kHoldFire, cmd::kDefilade, 0});
+  static const std::vector<int> orders =
+      MakeSet({0, cmd::kFireMission, 0, cmd::kMount, cmd::kDismount, cmd::kUpload, 0, cmd::kStop,
+               cmd::kSprint, cmd::kHoldFire, cmd::kDefilade, cmd::kMaxRange, cmd::kFieldFire, cmd::kSuppress,
+               cmd::kMarchSpeed, cmd::kHideOnContact, cmd::kEngageOnContact, cmd::kBypassObstacles, 0});
+  switch (mode) {
+    case kPathEdit: return path;
+    case kFireMission: return fire;
+    case kOrders: return orders;
+    default: return base;
+  }
+}
+
+void CMainFrame::NameCommands(CommandTable& commands) {
+  for (const auto& [id, text] : ButtonTexts()) commands.Action(id, QString::fromLatin1(text));
+}
+
+CMainFrame::CMainFrame(QorApp& app) : m_app(app), m_commands(this) {
+  setAcceptDrops(true);
+  NameCommands(m_commands);
+}
+
+CMainFrame::~CMainFrame() {
+  // The view and the clock window go before the children Qt deletes.
+  m_clock.reset();
+  m_view.reset();
+}
+
+bool CMainFrame::Create() {
+  if (!LoadToolbarBitmap(kBase)) return false;
+  if (!ComputeToolbarSizes(kBase, &m_buttonSize, &m_imageSize)) return false;
+  m_toolBar = addToolBar("Toolbar");
+  m_toolBar->setObjectName("toolbar");
+  m_toolBar->setMovable(false);
+  m_toolBar->setFloatable(false);
+  m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  FillToolBar(kBase, true);
+
+  m_statusBar = new CGameStatusBar(App().GetSettings().GetBool("[no clock dialog]"), this);
+  setStatusBar(m_statusBar);
+  // Prompts of the pane 0 while the mouse rests on a button (the fly-by).
+  for (int id : ButtonSet(kBase)) {
+    if (id)
+      m_commands.Action(id)->setStatusTip(m_commands.Action(id)->text().remove('&').section('\t', 0, 0));
+  }
+  BuildMenus();
+  m_view = MakeMapView(m_app, this);
+  if (m_view) setCentralWidget(m_view->Widget());
+  m_clock = std::make_unique<ClockWindow>(this);
+  return true;
+}
+
+bool CMainFrame::LoadToolbarBitmap(int mode) {
+  m_bitmap = ReadDataBitmap(App().GetSettings().GetString(BitmapSettingOf(mode)));
+  m_bitmapSize = m_bitmap.isNull() ? QSize(-99, -99) : m_bitmap.size();
+  return !m_bitmap.isNull();
+}
+
+bool CMainFrame::ComputeToolbarSizes(int mode, QSize* button, QSize* image) const {
+  if (mode != kBase && mode != kPathEdit && mode != kFireMission && mode != kOrders) return false;
+  int n = 0;
+  for (int id : ButtonSet(mode)) n += id != 0;
+  if (m_bitmapSize.width() <= 0 || m_bitmapSize.height() <= 0 || n == 0) return false;
+  const QSize img(m_bitmapSize.width() / n, m_bitmapSize.height());
+  if (image) *image = img;
+  if (button) *button = img + QSize(7, 6);
+  return true;
+}
+
+bool CMainFrame::SetToolBarMode(int mode) {
+  if (!m_toolBar) return false;
+  if (mode != kPathEdit && mode != kFireMission && mode != kOrders) mode = kBase;
+  QSize button;
+  QSize image;
+  if (!LoadToolbarBitmap(mode) || !ComputeToolbarSizes(mode, &button, &image)) {
+    // The buttons stay; their pictures are gone with the bitmap.
+    for (QAction* a : m_toolBar->actions()) a->setIcon(QIcon());
+    return false;
+  }
+  m_buttonSize = button;
+  m_imageSize = image;
+  m_mode = mode;
+  FillToolBar(mode, true);
+  return true;
+}
+
+void CMainFrame::FillToolBar(int mode, bool withImages) {
+  m_toolBar->clear();
+  m_toolBar->setIconSize(m_imageSize);
+  int image = 0;
+  for (int id : ButtonSet(mode)) {
+    if (id == 0) {
+      m_toolBar->addSeparator();
+      continue;
+    }
+    QAction* action = m_commands.Action(id);
+    action->setIconVisibleInMenu(false);
+    if (withImages) {
+      action->setIcon(QIcon(QPixmap::fromImage(
+          m_bitmap.copy(image * m_imageSize.width(), 0, m_imageSize.width(), m_imageSize.height()))));
+    }
+    ++image;
+    m_toolBar->addAction(action);
+    if (QWidget* w = m_toolBar->widgetForAction(action)) w->setFixedSize(m_buttonSize);
+  }
+}
+
+QMenu* CMainFrame::Menu(const QString& title) {
+  for (QAction* a : menuBar()->actions()) {
+    if (a->menu() && a->text() == title) return a->menu();
+  }
+  return menuBar()->addMenu(title);
+}
+
+void CMainFrame::BuildMenus() {
+  auto add = [this](QMenu* menu, int id, const char* text) { menu->addAction(m_commands.Action(id, text)); };
+  QMenu* file = Menu("&File");
+  add(file, cmd::kRestartMission, "&Restart Mission");
+  add(file, cmd::kOpenSavedGame, "O&pen Saved Game...");
+  add(file, cmd::kSaveAs, "&Save Game...");
+  file->addSeparator();
+  add(file, cmd::kQuitMission, "&Quit Mission");
+  QMenu* view = Menu("&View");
+  add(view, cmd::kAutoScroll, "&Auto Scroll");
+  add(view, cmd::kSound, "&Sound");
+  QMenu* time = Menu("&Time");
+  add(time, cmd::kStartTime, "&Start\tG");
+  add(time, cmd::kStopTime, "S&top\tS");
+  QMenu* compression = time->addMenu("&Compression");
+  add(compression, cmd::kRate1, "1/1");
+  add(compression, cmd::kRate2, "2/1");
+  add(compression, cmd::kRate4, "4/1");
+  add(compression, cmd::kRate8, "8/1");
+  QMenu* multiplayer = Menu("&Multiplayer");
+  add(multiplayer, cmd::kChatLog, "&Chat Log");
+  add(multiplayer, cmd::kSurrender, "&Surrender...");
+  QMenu* help = Menu("&Help");
+  add(help, cmd::kOnlineHelp, "&Online Help...");
+  add(help, cmd::kTutorial, "&Tutorial...");
+  help->addSeparator();
+  add(help, cmd::kAbout, "&About...");
+}
+
+void CMainFrame::UpdateStatusPanes() {
+  if (!m_statusBar) return;
+  if (m_view) m_statusBar->SetPaneText(cmd::kPaneMessage, QString::fromStdString(m_view->StatusText()));
+  if (!m_statusBar->HasClockPanes()) return;
+  AppServices& app = App();
+  const bool on = app.IsClockDisplayOn();
+  const CClockWnd& clock = app.GetScenarioClock().Window();
+  QString elapsed;
+  QString gameTime;
+  if (on) {
+    elapsed = QString::fromStdString(clock.elapsedText);
+    if (!clock.speedText.empty()) elapsed += " (" + QString::fromStdString(clock.speedText) + ")";
+    gameTime = QString::fromStdString(clock.gameTimeText);
+  }
+  m_statusBar->SetPaneText(cmd::kPaneElapsed, elapsed, on);
+  m_statusBar->SetPaneText(cmd::kPaneGameTime, gameTime, on);
+  const QString weather = QString::fromStdString(app.GetActiveWeatherName());
+  m_statusBar->SetPaneText(cmd::kPaneWeather, weather, !weather.isEmpty());
+  if (m_statusBar->UpdateIllumination() && m_statusBar->LightPane()) m_statusBar->LightPane()->update();
+}
+
+void CMainFrame::SyncClockWindow() {
+  if (m_clock) m_clock->Sync(App().GetScenarioClock().Window());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (m_app.OnFrameClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  m_app.OpenScenarioFile(urls.front().toLocalFile().toStdString());
+}
+
+}  // namespace qor
