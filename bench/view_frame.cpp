@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +67,8 @@ struct Scene {
     options.baseName = "bench";
     options.unitsPerSide = units / 2 - 2;  // each side's gun and observer make up the half
     options.platoonSize = 4;
+    std::filesystem::create_directories(base.path() / "Data");
+    std::filesystem::create_directories(base.path() / "Savegame");
     {
       qor::testing::FakeApp writer;
       writer.GetFolders().SetBase(base.path());
@@ -112,6 +115,8 @@ struct Scene {
 };
 
 Scene& SceneOf(int units) {
+  // The application outlives the scenes' windows.
+  Gui();
   static std::map<int, std::unique_ptr<Scene>> scenes;
   auto& s = scenes[units];
   if (!s) s = std::make_unique<Scene>(units);
