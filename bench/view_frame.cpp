@@ -46,15 +46,6 @@ void WritePicture(const std::filesystem::path& path, int rows, int columns) {
   image.save(QString::fromStdString(path.string()), "BMP");
 }
 
-QApplication& Gui() {
-  static int argc = 1;
-  static char name[] = "bench_view_frame";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 struct Scene {
   qor::testing::TempDir base;
   std::unique_ptr<qor::HeadlessApp> app;
@@ -62,7 +53,6 @@ struct Scene {
   std::unique_ptr<CSurface> target;
 
   explicit Scene(int units) {
-    Gui();
     qor::mapgen::ScenarioOptions options;
     options.baseName = "bench";
     options.unitsPerSide = units / 2 - 2;  // each side's gun and observer make up the half
@@ -114,11 +104,14 @@ struct Scene {
   }
 };
 
-Scene& SceneOf(int units) {
-  // The application outlives the scenes' windows.
-  Gui();
+// The scenes, dropped before the application ends.
+std::map<int, std::unique_ptr<Scene>>& Scenes() {
   static std::map<int, std::unique_ptr<Scene>> scenes;
-  auto& s = scenes[units];
+  return scenes;
+}
+
+Scene& SceneOf(int units) {
+  auto& s = Scenes()[units];
   if (!s) s = std::make_unique<Scene>(units);
   return *s;
 }
@@ -141,7 +134,10 @@ BENCHMARK(BM_Frame)->ArgsProduct({{200, 2000}, {0, 1, 2, 3, 4, 5}})->Unit(benchm
 }  // namespace
 
 int main(int argc, char** argv) {
-  return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication gui(qtArgc, argv);
+  const int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
     const double blit = times.LeastNsPerIteration("BM_Blit");
     if (blit <= 0) return;
     std::printf("\nframe / one blit of the back buffer (%.2f ms), least of the repetitions:\n", blit / 1e6);
@@ -154,5 +150,8 @@ int main(int argc, char** argv) {
       }
       std::printf("\n");
     }
+    std::fflush(stdout);
   });
+  Scenes().clear();
+  return result;
 }

@@ -103,6 +103,8 @@ CQorView::CQorView(QWidget* parent)
 
 CQorView::~CQorView() {
   if (qor::HasApp()) {
+    // The player's options outlive the view; a damaged file is replaced here.
+    StoreViewSettings(true);
     if (CQorDoc* doc = qor::App().GetDocument()) doc->SetView(nullptr);
     if (CScreen* screen = qor::App().GetScreen()) screen->SetPresentHook(nullptr);
   }

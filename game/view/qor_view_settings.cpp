@@ -1,6 +1,7 @@
 // The map view's display options: loaded at start, applied at every zoom
 // level change, stored from the view's and the application's state.
 #include "common/app_services.h"
+#include "game/app/qor_app.h"
 #include "game/view/qor_view.h"
 #include "game/view/view_properties.h"
 #include "model/battlefield/game_map.h"
@@ -33,6 +34,9 @@ int CQorView::StoreViewSettings(bool save) {
     }
   }
   if (CSoundManager* sounds = qor::GetSoundManager()) p.m_soundOn = sounds->IsEnabled() ? 1 : 0;
+  // The game's application keeps the option; the view's copy stands in
+  // elsewhere.
+  if (auto* game = dynamic_cast<qor::QorApp*>(&app)) m_autoScroll = game->IsAutoScroll();
   p.m_autoScroll = m_autoScroll ? 1 : 0;
   p.m_obstacle = app.State().obstacleDialog;
   p.m_fireOrder = app.State().fireOrder;
@@ -48,6 +52,7 @@ void CQorView::ApplyViewProperties() {
   if (level >= 0) m_options.defaultZoom = qor::ZoomLevelToFactor(p.m_defaultZoomLevel);
   // The common values go to the application.
   m_autoScroll = p.m_autoScroll != 0;
+  if (auto* game = dynamic_cast<qor::QorApp*>(&app)) game->SetAutoScroll(m_autoScroll);
   app.State().obstacleDialog = p.m_obstacle;
   app.State().fireOrder = p.m_fireOrder;
   if (CSoundManager* sounds = qor::GetSoundManager()) sounds->SetEnabled(p.m_soundOn != 0);

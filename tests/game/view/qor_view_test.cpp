@@ -418,3 +418,25 @@ TEST(MapViewWithoutScenario, ShowsTheTitleAndRefusesMapOperations) {
 
 }  // namespace
 }  // namespace qor::testing
+
+namespace qor::testing {
+namespace {
+
+TEST(MapViewWithoutScenario, ADamagedViewFileIsRewrittenWhenTheViewGoes) {
+  EnsureWidgetsApp();
+  TempDir base;
+  std::filesystem::create_directories(base.path() / "Data");
+  HeadlessApp app(base.path(), 320, 200);
+  const auto file = app.GetFolders().Save() / "view.vpl";
+  WriteBytes(file, {1, 2, 3, 4, 5});
+  {
+    CQorView view;
+    EXPECT_FALSE(view.LoadViewProperties());
+  }
+  EXPECT_EQ(ReadBytes(file).size(), 34u + 7u + 6u * 46u);
+  CViewProperties p;
+  EXPECT_TRUE(p.Load());
+}
+
+}  // namespace
+}  // namespace qor::testing
