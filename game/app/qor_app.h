@@ -98,6 +98,8 @@ class QorApp : public HeadlessApp {
   // The idle step; false only when the multiplayer dispatch failed.
   bool RunIdleStep();
   bool IsAutoScroll() const { return m_autoScroll; }
+  // The view properties' Auto Scroll option.
+  void SetAutoScroll(bool on) { m_autoScroll = on; }
   // A drag from the Unit Hierarchy window's tree: the window's scroll
   // toward the cursor (screen coordinates) while the drag runs; null ends it.
   void SetImageDrag(std::function<void(int x, int y)> dragScroll) { m_dragScroll = std::move(dragScroll); }

@@ -3,6 +3,7 @@
 // end or go on when its input is bad.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -37,8 +38,11 @@ TEST_F(StartUp, StartsOnAScenarioNamedOnTheCommandLine) {
   ASSERT_NE(m_app->Document().GetUnits(), nullptr);
   EXPECT_TRUE(m_app->IsDeploymentPhase());
   EXPECT_TRUE(m_app->IsClockDisplayOn());
-  // The display has the view's size and the sound manager exists.
-  QWidget* view = m_app->View()->Widget();
+  // The display has the size of the view's client area (inside its scroll
+  // bars) and the sound manager exists.
+  auto* scrollView = qobject_cast<QAbstractScrollArea*>(m_app->View()->Widget());
+  ASSERT_NE(scrollView, nullptr);
+  QWidget* view = scrollView->viewport();
   ASSERT_NE(m_app->Display(), nullptr);
   EXPECT_EQ(m_app->Display()->GetWidth(), view->width());
   EXPECT_EQ(m_app->Display()->GetHeight(), view->height());
