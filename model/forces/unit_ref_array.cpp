@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "common/geometry.h"
@@ -68,6 +67,15 @@ thread_local std::vector<qor::IndexedRefInserts::State*> t_indexed;
 }  // namespace
 
 struct qor::IndexedRefInserts::State {
+  // The listed units by unit index and side, in a table of open addressing
+  // (a pass fills thousands of entries; one allocation for all of them).
+  struct Slot {
+    uint64_t key = 0;
+    CUnitRef* entry = nullptr;  // the only entry of the key
+    bool used = false;
+    bool shared = false;  // several entries have the key: the walk decides
+  };
+
   explicit State(CUnitRefArray* l) : list(l) {}
 
   static uint64_t Key(const CUnitRef& ref) {
@@ -75,8 +83,33 @@ struct qor::IndexedRefInserts::State {
            static_cast<uint32_t>(ref.m_side);
   }
 
+  Slot& Find(uint64_t key) {
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    const size_t mask = slots.size() - 1;
+    for (size_t at = static_cast<size_t>(h) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots[at];
+      if (!slot.used || slot.key == key) return slot;
+    }
+  }
+
+  void Note(CUnitRef* entry) {
+    Slot& slot = Find(Key(*entry));
+    if (slot.used) {
+      slot.shared = true;
+      return;
+    }
+    slot.used = true;
+    slot.key = Key(*entry);
+    slot.entry = entry;
+    ++used;
+  }
+
   void Build() {
-    byUnit.clear();
+    size_t capacity = 16;
+    while (capacity < 2 * static_cast<size_t>(list->GetSize()) + 16) capacity *= 2;
+    slots.assign(capacity, Slot());
+    used = 0;
     ordered = true;
     const CUnitRef* previous = nullptr;
     for (const auto& entry : list->Elements()) {
@@ -84,7 +117,7 @@ struct qor::IndexedRefInserts::State {
         ordered = false;
         continue;
       }
-      byUnit[Key(*entry)].push_back(entry.get());
+      Note(entry.get());
       if (previous && (previous->m_targetValue < entry->m_targetValue ||
                        (previous->m_targetValue == entry->m_targetValue &&
                         static_cast<float>(previous->m_range) > static_cast<float>(entry->m_range))))
@@ -106,16 +139,9 @@ struct qor::IndexedRefInserts::State {
   }
 
   int Insert(const CUnitRef& ref) {
-    std::vector<CUnitRef*>& listed = byUnit[Key(ref)];
+    const Slot& slot = Find(Key(ref));
     CUnitRef* match = nullptr;
-    int matches = 0;
-    for (CUnitRef* entry : listed) {
-      if (entry->NamesSameUnit(ref)) {
-        match = entry;
-        ++matches;
-      }
-    }
-    if (matches > 1) {
+    if (slot.shared) {
       // Entries naming a plan of any number: the first in the list takes it.
       for (const auto& entry : list->Elements()) {
         if (entry && entry->NamesSameUnit(ref)) {
@@ -123,6 +149,8 @@ struct qor::IndexedRefInserts::State {
           break;
         }
       }
+    } else if (slot.used && slot.entry->NamesSameUnit(ref)) {
+      match = slot.entry;
     }
     if (match) {
       if (Sharpen(match, ref)) ordered = false;
@@ -130,17 +158,23 @@ struct qor::IndexedRefInserts::State {
     }
     const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(*list, ref);
     auto copy = std::make_unique<CUnitRef>(ref);
-    listed.push_back(copy.get());
+    CUnitRef* added = copy.get();
     if (place < 0) {
       list->Add(std::move(copy));
     } else {
       list->InsertAt(place, std::move(copy));
     }
+    if (2 * (used + 1) > slots.size()) {
+      Build();
+    } else {
+      Note(added);
+    }
     return 1;
   }
 
   CUnitRefArray* list;
-  std::unordered_map<uint64_t, std::vector<CUnitRef*>> byUnit;
+  std::vector<Slot> slots;
+  size_t used = 0;
   bool ordered = true;  // by value, then range, with no empty slot
 };
 
