@@ -4,7 +4,8 @@
 // the whole pass, with the time of each stage as counters, against a bare
 // loop reading every unit's position and clock stamps. The scenario is
 // opened afresh, outside the timed part, every ten game minutes. The ratios
-// and the growth from 200 to 2,000 units are printed at the end.
+// and the growth from 200 to 2,000 units are printed at the end, and the
+// same for passes timed only while the sides are in contact.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/bench_times.h"
 #include "common/testing/fake_app.h"
@@ -73,17 +75,51 @@ struct Scene {
   int passes = 0;
 };
 
-Scene& SceneOf(int units) {
-  static std::map<int, std::unique_ptr<Scene>> scenes;
-  auto& s = scenes[units];
+// One scene per benchmark and unit count: a scene's progress through its
+// round is its own.
+Scene& SceneOf(const std::string& name, int units) {
+  static std::map<std::pair<std::string, int>, std::unique_ptr<Scene>> scenes;
+  auto& s = scenes[{name, units}];
   if (!s) s = std::make_unique<Scene>(units);
   return *s;
 }
 
 using Clock = std::chrono::steady_clock;
 
+// The friendly side's contacts after the last pass.
+int Contacts(CQorDoc& doc) {
+  CQorUnits* units = doc.GetUnits();
+  CUnitRefArray* seen = units ? units->GetContactList(CQorUnits::kEnemySeenByFriendly) : nullptr;
+  return seen ? seen->GetSize() : 0;
+}
+
+// One pass as the real-time loop makes it, adding each stage's time.
+void TimedPass(Scene& scene, double ns[4]) {
+  CQorDoc& doc = scene.app->Document();
+  ++scene.passes;
+  scene.advance(kStepMs);
+  const auto t0 = Clock::now();
+  doc.StepEnvironment();
+  doc.StepSimulation(-99, -99, -99);
+  const auto t1 = Clock::now();
+  CUnitRefArray* enemy = nullptr;
+  CUnitRefArray* neutral = nullptr;
+  doc.RebuildSideLists(&enemy, &neutral);
+  const auto t2 = Clock::now();
+  doc.StepDetection();
+  const auto t3 = Clock::now();
+  doc.StepEngagement();
+  doc.StepAIIndirectFire();
+  doc.PostPendingSpotReport();
+  const auto t4 = Clock::now();
+  ns[0] += std::chrono::duration<double, std::nano>(t1 - t0).count();
+  ns[1] += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  ns[2] += std::chrono::duration<double, std::nano>(t3 - t2).count();
+  ns[3] += std::chrono::duration<double, std::nano>(t4 - t3).count();
+}
+
 void BM_Pass(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  Scene& scene = SceneOf("round", static_cast<int>(state.range(0)));
   CQorDoc& doc = scene.app->Document();
   double ns[4] = {0, 0, 0, 0};  // simulation, contact lists, detection, fire
   int64_t passes = 0;
@@ -93,42 +129,48 @@ void BM_Pass(benchmark::State& state) {
       scene.Reopen();
       state.ResumeTiming();
     }
-    ++scene.passes;
     ++passes;
-    scene.advance(kStepMs);
-    const auto t0 = Clock::now();
-    doc.StepEnvironment();
-    doc.StepSimulation(-99, -99, -99);
-    const auto t1 = Clock::now();
-    CUnitRefArray* enemy = nullptr;
-    CUnitRefArray* neutral = nullptr;
-    doc.RebuildSideLists(&enemy, &neutral);
-    const auto t2 = Clock::now();
-    doc.StepDetection();
-    const auto t3 = Clock::now();
-    doc.StepEngagement();
-    doc.StepAIIndirectFire();
-    doc.PostPendingSpotReport();
-    const auto t4 = Clock::now();
-    ns[0] += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    ns[1] += std::chrono::duration<double, std::nano>(t2 - t1).count();
-    ns[2] += std::chrono::duration<double, std::nano>(t3 - t2).count();
-    ns[3] += std::chrono::duration<double, std::nano>(t4 - t3).count();
+    TimedPass(scene, ns);
   }
   const double n = passes > 0 ? static_cast<double>(passes) : 1.0;
   state.counters["sim_ms"] = ns[0] / n / 1e6;
   state.counters["lists_ms"] = ns[1] / n / 1e6;
   state.counters["detect_ms"] = ns[2] / n / 1e6;
   state.counters["fire_ms"] = ns[3] / n / 1e6;
-  int contacts = 0;
-  if (CQorUnits* units = doc.GetUnits())
-    contacts = units->GetContactList(CQorUnits::kEnemySeenByFriendly)->GetSize();
-  state.counters["contacts_at_end"] = contacts;
+  state.counters["contacts_at_end"] = Contacts(doc);
 }
 BENCHMARK(BM_Pass)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Passes once the two sides are in contact, the dearest part of a round:
+// the scene is played untimed until the friendly side sees the enemy, and
+// again from the start whenever its round ends.
+void BM_PassInContact(benchmark::State& state) {
+  Scene& scene = SceneOf("contact", static_cast<int>(state.range(0)));
+  CQorDoc& doc = scene.app->Document();
+  double ns[4] = {0, 0, 0, 0};
+  int64_t passes = 0;
+  for (auto _ : state) {
+    if (scene.passes == kPassesPerRound || Contacts(doc) == 0) {
+      state.PauseTiming();
+      if (scene.passes == kPassesPerRound) scene.Reopen();
+      double untimed[4] = {0, 0, 0, 0};
+      while (Contacts(doc) == 0 && scene.passes < kPassesPerRound) TimedPass(scene, untimed);
+      state.ResumeTiming();
+    }
+    ++passes;
+    TimedPass(scene, ns);
+  }
+  const double n = passes > 0 ? static_cast<double>(passes) : 1.0;
+  state.counters["sim_ms"] = ns[0] / n / 1e6;
+  state.counters["lists_ms"] = ns[1] / n / 1e6;
+  state.counters["detect_ms"] = ns[2] / n / 1e6;
+  state.counters["fire_ms"] = ns[3] / n / 1e6;
+  state.counters["contacts_at_end"] = Contacts(doc);
+}
+BENCHMARK(BM_PassInContact)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 void BM_BarePositionAndStampLoop(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  Scene& scene = SceneOf("round", static_cast<int>(state.range(0)));
   CQorUnits* units = scene.app->Document().GetUnits();
   for (auto _ : state) {
     float sum = 0.0f;
@@ -161,5 +203,10 @@ int main(int argc, char** argv) {
                     pass / bare);
     }
     if (small > 0 && large > 0) std::printf("growth 200 -> 2000 units: %.1fx (linear: 10x)\n", large / small);
+    const double smallContact = times.CpuNsPerIteration("BM_PassInContact/200");
+    const double largeContact = times.CpuNsPerIteration("BM_PassInContact/2000");
+    if (smallContact > 0 && largeContact > 0)
+      std::printf("in contact: %.3f ms at 200 units, %.3f ms at 2000; growth %.1fx\n", smallContact / 1e6,
+                  largeContact / 1e6, largeContact / smallContact);
   });
 }

@@ -1,10 +1,13 @@
 #include "model/forces/unit_ref_array.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "common/geometry.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
+#include "model/forces/unit_ref_index.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
 
@@ -28,25 +31,182 @@ CUnitRefArray::CUnitRefArray(const CUnitRefArray& other) {
   }
 }
 
+namespace {
+
+// A second sighting of a listed unit only sharpens what is known; true when
+// it lowered the range.
+bool Sharpen(CUnitRef* entry, const CUnitRef& ref) {
+  bool lowered = false;
+  if (static_cast<float>(entry->m_range) > static_cast<float>(ref.m_range)) {
+    entry->m_range = ref.m_range;
+    lowered = true;
+  }
+  if (entry->m_unidentified && !ref.m_unidentified) entry->m_unidentified = 0;
+  return lowered;
+}
+
+// Whether a newcomer goes before this entry: the entry is worth less, or as
+// much and no nearer (equal keys put the newest first).
+bool GoesBefore(const CUnitRef& ref, const CUnitRef& entry) {
+  return (entry.m_targetValue == ref.m_targetValue &&
+          static_cast<float>(entry.m_range) >= static_cast<float>(ref.m_range)) ||
+         entry.m_targetValue < ref.m_targetValue;
+}
+
+// The index a newcomer is inserted at; -1 to append.
+int PlaceByWalk(const CUnitRefArray& list, const CUnitRef& ref) {
+  for (int i = 0; i < list.GetSize(); ++i) {
+    const CUnitRef* entry = list.GetAt(i);
+    if (entry && GoesBefore(ref, *entry)) return i;
+  }
+  return -1;
+}
+
+thread_local std::vector<qor::IndexedRefInserts::State*> t_indexed;
+
+}  // namespace
+
+struct qor::IndexedRefInserts::State {
+  // The listed units by unit index and side, in a table of open addressing
+  // (a pass fills thousands of entries; one allocation for all of them).
+  struct Slot {
+    uint64_t key = 0;
+    CUnitRef* entry = nullptr;  // the only entry of the key
+    bool used = false;
+    bool shared = false;  // several entries have the key: the walk decides
+  };
+
+  explicit State(CUnitRefArray* l) : list(l) {}
+
+  static uint64_t Key(const CUnitRef& ref) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(ref.m_unitIndex)) << 32) |
+           static_cast<uint32_t>(ref.m_side);
+  }
+
+  Slot& Find(uint64_t key) {
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    const size_t mask = slots.size() - 1;
+    for (size_t at = static_cast<size_t>(h) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots[at];
+      if (!slot.used || slot.key == key) return slot;
+    }
+  }
+
+  void Note(CUnitRef* entry) {
+    Slot& slot = Find(Key(*entry));
+    if (slot.used) {
+      slot.shared = true;
+      return;
+    }
+    slot.used = true;
+    slot.key = Key(*entry);
+    slot.entry = entry;
+    ++used;
+  }
+
+  void Build() {
+    size_t capacity = 16;
+    while (capacity < 2 * static_cast<size_t>(list->GetSize()) + 16) capacity *= 2;
+    slots.assign(capacity, Slot());
+    used = 0;
+    ordered = true;
+    const CUnitRef* previous = nullptr;
+    for (const auto& entry : list->Elements()) {
+      if (!entry) {
+        ordered = false;
+        continue;
+      }
+      Note(entry.get());
+      if (previous && (previous->m_targetValue < entry->m_targetValue ||
+                       (previous->m_targetValue == entry->m_targetValue &&
+                        static_cast<float>(previous->m_range) > static_cast<float>(entry->m_range))))
+        ordered = false;
+      previous = entry.get();
+    }
+  }
+
+  // The walk's place, found by halving a list in its order: past the more
+  // valuable entries, then past the equally valuable nearer ones.
+  int PlaceByHalving(const CUnitRef& ref) const {
+    const auto& items = list->Elements();
+    auto first = std::partition_point(items.begin(), items.end(), [&](const std::unique_ptr<CUnitRef>& e) {
+      return e->m_targetValue > ref.m_targetValue;
+    });
+    auto at = std::partition_point(first, items.end(),
+                                   [&](const std::unique_ptr<CUnitRef>& e) { return !GoesBefore(ref, *e); });
+    return at == items.end() ? -1 : static_cast<int>(at - items.begin());
+  }
+
+  int Insert(const CUnitRef& ref) {
+    const Slot& slot = Find(Key(ref));
+    CUnitRef* match = nullptr;
+    if (slot.shared) {
+      // Entries naming a plan of any number: the first in the list takes it.
+      for (const auto& entry : list->Elements()) {
+        if (entry && entry->NamesSameUnit(ref)) {
+          match = entry.get();
+          break;
+        }
+      }
+    } else if (slot.used && slot.entry->NamesSameUnit(ref)) {
+      match = slot.entry;
+    }
+    if (match) {
+      if (Sharpen(match, ref)) ordered = false;
+      return 0;
+    }
+    const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(*list, ref);
+    auto copy = std::make_unique<CUnitRef>(ref);
+    CUnitRef* added = copy.get();
+    if (place < 0) {
+      list->Add(std::move(copy));
+    } else {
+      list->InsertAt(place, std::move(copy));
+    }
+    if (2 * (used + 1) > slots.size()) {
+      Build();
+    } else {
+      Note(added);
+    }
+    return 1;
+  }
+
+  CUnitRefArray* list;
+  std::vector<Slot> slots;
+  size_t used = 0;
+  bool ordered = true;  // by value, then range, with no empty slot
+};
+
+qor::IndexedRefInserts::IndexedRefInserts(CUnitRefArray* list) {
+  if (!list) return;
+  m_state = std::make_unique<State>(list);
+  m_state->Build();
+  t_indexed.push_back(m_state.get());
+}
+
+qor::IndexedRefInserts::~IndexedRefInserts() {
+  if (m_state) std::erase(t_indexed, m_state.get());
+}
+
+void qor::IndexedRefInserts::Rebuild() {
+  if (m_state) m_state->Build();
+}
+
 int CUnitRefArray::InsertByRange(const CUnitRef& ref) {
-  const float range = static_cast<float>(ref.m_range);
+  for (qor::IndexedRefInserts::State* indexed : t_indexed) {
+    if (indexed->list == this) return indexed->Insert(ref);
+  }
   int place = -1;
   for (int i = 0; i < GetSize(); ++i) {
     CUnitRef* entry = GetAt(i);
     if (!entry) continue;
     if (entry->NamesSameUnit(ref)) {
-      // A second sighting of a listed unit only sharpens what is known.
-      if (static_cast<float>(entry->m_range) > range) entry->m_range = ref.m_range;
-      if (entry->m_unidentified && !ref.m_unidentified) entry->m_unidentified = 0;
+      Sharpen(entry, ref);
       return 0;
     }
-    if (place < 0 &&
-        ((entry->m_targetValue == ref.m_targetValue && static_cast<float>(entry->m_range) >= range) ||
-         entry->m_targetValue < ref.m_targetValue)) {
-      place = i;
-    }
+    if (place < 0 && GoesBefore(ref, *entry)) place = i;
   }
-  // Equal keys put the newest first.
   if (place < 0) {
     Add(std::make_unique<CUnitRef>(ref));
   } else {

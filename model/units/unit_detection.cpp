@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/app_services.h"
@@ -15,6 +16,7 @@
 #include "model/equipment/ground_mobility.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
+#include "model/forces/unit_ref_index.h"
 #include "model/scenario/event_array.h"
 #include "model/units/combat_support.h"
 #include "model/units/unit.h"
@@ -260,7 +262,8 @@ class TargetGrid {
     m_start.assign(static_cast<size_t>(m_columns) * m_rows + 1, 0);
     for (int j = 0; j < count; ++j) {
       CUnit* target = targets.GetAt(j);
-      if (!target) continue;
+      // A unit out of play is seen by no one: no observer need visit it.
+      if (!target || target->IsUnavailable(0)) continue;
       const float least = m_least[static_cast<size_t>(j)];
       if (!(least > 0.0f) || !std::isfinite(target->m_x) || !std::isfinite(target->m_y)) {
         m_always.push_back(j);
@@ -339,6 +342,10 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
   // Built again whenever commands may have run between observers.
   TargetGrid grid;
   bool stale = true;
+  // Every observer's sightings merge into the side's list, mostly naming
+  // units listed already.
+  std::optional<qor::IndexedRefInserts> sightings;
+  if (sideSightings) sightings.emplace(sideSightings);
   for (int i = 0; i < observers; ++i) {
     // Commands handled between observers may have removed units.
     CUnit* observer = GetAt(i);
@@ -350,26 +357,39 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       grid.Build(*targets, count, db, units);
       stale = false;
     }
+    // Observing leaves no trace unless both units are in play, and nothing
+    // changes that during one observer's turn.
+    const bool inPlay = !observer->IsUnavailable(0);
     auto look = [&](int j) {
       if (j >= targets->GetSize()) return;
       CUnit* target = targets->GetAt(j);
-      if (!target) return;
+      // The grid holds only targets in play.
+      if (!target || (!skipFar && target->IsUnavailable(0))) return;
       if (skipFar) {
         const float beyond = SkipBeyond(reach, grid.Least(j));
         if (std::hypot(target->m_x - observer->m_x, target->m_y - observer->m_y) > beyond) return;
       }
       observer->Observe(target, map, db, units, smoke, light, j, targetArrayIndex, targetSide);
     };
-    if (skipFar) {
-      grid.ForNear(observer->m_x, observer->m_y, reach, look);
-    } else {
-      for (int j = 0; j < count; ++j) look(j);
+    {
+      // Only the observer's sightings change its list during its turn.
+      qor::IndexedRefInserts own(observer->m_detections.get());
+      if (!inPlay) {
+        // Nothing to look with.
+      } else if (skipFar) {
+        grid.ForNear(observer->m_x, observer->m_y, reach, look);
+      } else {
+        for (int j = 0; j < count; ++j) look(j);
+      }
     }
-    if (sideSightings) {
+    if (sideSightings && observer->m_detections) {
       for (const auto& ref : *observer->m_detections) {
         if (ref && ref->m_side == targetSide) sideSightings->InsertByRange(*ref);
       }
     }
-    if (qor::App().IsClockRunning() && qor::App().PumpOneEvent()) stale = true;
+    if (qor::App().IsClockRunning() && qor::App().PumpOneEvent()) {
+      stale = true;
+      if (sightings) sightings->Rebuild();
+    }
   }
 }

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <vector>
 
+#include "common/random.h"
+#include "model/forces/unit_ref_index.h"
 #include "model/units/unit.h"
 #include "tests/model/units/unit_fixtures.h"
 
@@ -88,6 +90,74 @@ TEST(UnitRefArray, WhichEntriesNameTheSameUnit) {
     CUnitRefArray list;
     list.InsertByRange(c.listed);
     EXPECT_EQ(list.InsertByRange(c.added), c.same ? 0 : 1);
+  }
+}
+
+// Insertions through the index leave the same entries in the same order
+// with the same answers as the plain walk: sightings of a few units over
+// a few values and ranges, with plan wildcards, friendly targets, lists
+// starting out of order and with empty slots, and changes by other means
+// followed by a rebuild.
+TEST(UnitRefArray, IndexedInsertsMatchTheWalk) {
+  struct Case {
+    const char* what;
+    int units, values, ranges;
+    bool wildcards, outOfOrder, emptySlot;
+  };
+  const Case cases[] = {
+      {"many sightings of few units", 12, 3, 40, false, false, false},
+      {"mostly new units", 400, 4, 500, false, false, false},
+      {"plan wildcards", 8, 2, 10, true, false, false},
+      {"a list out of order", 20, 3, 30, false, true, false},
+      {"an empty slot", 20, 3, 30, false, false, true},
+  };
+  for (const Case& c : cases) {
+    qor::Random random(17);
+    auto roll = [&](int n) { return random.Rand() % n; };
+    auto next = [&] {
+      const int side = roll(3);
+      const int array = c.wildcards && roll(4) == 0 ? -1 : roll(2);
+      return Ref(roll(c.units), array, side, roll(c.values) * 10, roll(c.ranges), roll(2));
+    };
+    CUnitRefArray plain, indexed;
+    for (CUnitRefArray* list : {&plain, &indexed}) {
+      if (c.outOfOrder) {
+        list->Add(std::make_unique<CUnitRef>(Ref(90, 0, 1, 0, 5)));
+        list->Add(std::make_unique<CUnitRef>(Ref(91, 0, 1, 30, 9)));
+      }
+      if (c.emptySlot) list->Add(nullptr);
+    }
+    std::vector<int> answers[2];
+    {
+      qor::IndexedRefInserts index(&indexed);
+      for (int k = 0; k < 2000; ++k) {
+        const CUnitRef ref = next();
+        answers[0].push_back(plain.InsertByRange(ref));
+        answers[1].push_back(indexed.InsertByRange(ref));
+        if (k == 1000) {
+          // Changed by other means, then indexed again.
+          plain.RemoveAt(0);
+          indexed.RemoveAt(0);
+          index.Rebuild();
+        }
+      }
+    }
+    EXPECT_EQ(answers[0], answers[1]) << c.what;
+    ASSERT_EQ(plain.GetSize(), indexed.GetSize()) << c.what;
+    for (int i = 0; i < plain.GetSize(); ++i) {
+      const CUnitRef* a = plain.GetAt(i);
+      const CUnitRef* b = indexed.GetAt(i);
+      ASSERT_EQ(a == nullptr, b == nullptr) << c.what << " at " << i;
+      if (!a) continue;
+      EXPECT_EQ(std::tie(a->m_unitIndex, a->m_arrayIndex, a->m_side, a->m_targetValue, a->m_range,
+                         a->m_unidentified),
+                std::tie(b->m_unitIndex, b->m_arrayIndex, b->m_side, b->m_targetValue, b->m_range,
+                         b->m_unidentified))
+          << c.what << " at " << i;
+    }
+    // Once the index is gone the list takes insertions by the walk again.
+    const CUnitRef more = Ref(999, 0, 1, 10, 1);
+    EXPECT_EQ(indexed.InsertByRange(more), plain.InsertByRange(more)) << c.what;
   }
 }
 

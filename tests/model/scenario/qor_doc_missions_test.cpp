@@ -2,6 +2,8 @@
 // an environment carrying rules and a friendly mission with a battle plan.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
 #include "model/battlefield/environment.h"
@@ -293,6 +295,70 @@ TEST_F(MissionScenario, RunnerEndsTheRunWhenTheMissionIsDecided) {
   EXPECT_FALSE(goesOn.missionOver);
   EXPECT_GT(goesOn.passes, 1);
   EXPECT_EQ(app->Questions().size(), 2u);  // suspended for the rest of the minute
+}
+
+}  // namespace
+
+namespace {
+
+// A game saved during deployment is set up again on loading: the computer
+// side's battle plan is drawn anew from the generator. One saved in play
+// keeps the plan it was saved with. Either way the database's index page is
+// written again for the loaded game.
+TEST_F(MissionScenario, LoadingRedrawsTheBattlePlanOnlyForAGameSavedDuringDeployment) {
+  const std::filesystem::path bundled = std::filesystem::path(QOR_SOURCE_DIR) / "data" / "templates";
+  std::filesystem::copy_file(bundled / "index.htm", data / "index.htm");
+  const auto index = base.path() / "Savegame" / "index.htm";
+  struct Case {
+    const char* what;
+    int savedAt;     // elapsed game seconds at the save
+    int enemyUnits;  // units of the enemy's plan after the load
+    const char* planFile;
+    const char* hierarchy;  // the enemy's hierarchy after the load
+  };
+  const Case cases[] = {
+      {"saved during deployment", 0, 3, "e1.unt", "Plan force"},
+      {"saved in play", 300, 1, "", "Enemy force"},
+  };
+  for (const Case& c : cases) {
+    {
+      qor::HeadlessApp saver(base.path());
+      ASSERT_TRUE(saver.Document().OnOpenDocument((data / "mission.kzn").string())) << c.what;
+      // Whatever the open drew, the enemy plays e0.unt under its own
+      // hierarchy: the generator's next value falls on "no plan".
+      CQorUnits* units = saver.Document().GetUnits();
+      units->LoadOnlyPlan(1, "e0.unt");
+      auto own = std::make_unique<CHierarchyArray>();
+      own->m_name = "Enemy force";
+      units->SetHierarchy(1, std::move(own));
+      saver.GetRandom().Seed(SeedGiving(16383));
+      saver.Document().ComputeStartingForces(0);
+      ASSERT_EQ(units->GetPlan(1, 0)->GetSize(), 1) << c.what;
+      ASSERT_EQ(saver.Document().m_opponentStart[0], 1) << c.what;
+      ASSERT_EQ(saver.Document().m_planUnitFile[0], "") << c.what;
+      saver.GetScenarioClock().SetElapsed(CTimeSpan(c.savedAt));
+      ASSERT_TRUE(saver.Document().OnSaveDocument("plan.asg")) << c.what;
+    }
+    std::filesystem::remove(index);
+    qor::HeadlessApp loader(base.path());
+    // The next value falls on the mission's first plan.
+    loader.GetRandom().Seed(SeedGiving(16384));
+    CQorDoc& doc = loader.Document();
+    ASSERT_TRUE(LoadSavedGame(doc, "plan.asg")) << c.what;
+    CQorUnits* units = doc.GetUnits();
+    ASSERT_NE(units, nullptr) << c.what;
+    ASSERT_EQ(units->GetPlanCount(1), 1) << c.what;
+    EXPECT_EQ(units->GetPlan(1, 0)->GetSize(), c.enemyUnits) << c.what;
+    EXPECT_EQ(doc.m_planUnitFile[0], c.planFile) << c.what;
+    ASSERT_NE(units->GetHierarchy(1), nullptr) << c.what;
+    EXPECT_EQ(units->GetHierarchy(1)->m_name, c.hierarchy) << c.what;
+    EXPECT_EQ(doc.m_opponentStart[0], c.enemyUnits) << c.what;
+    EXPECT_FALSE(doc.IsModified()) << c.what;
+    EXPECT_EQ(doc.m_setUp, 1) << c.what;
+    ASSERT_NE(doc.GetDatabase(), nullptr);
+    EXPECT_TRUE(doc.GetDatabase()->IsIndexPageWritten()) << c.what;
+    EXPECT_TRUE(std::filesystem::exists(index)) << c.what;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vehicle.h"
+#include "model/equipment/vehicle_capability.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"
@@ -19,6 +20,7 @@
 #include "model/units/unit_array.h"
 #include "model/units/unit_cap_array.h"
 #include "tests/model/units/unit_fixtures.h"
+#include "tests/model/units/unit_play_fixtures.h"
 
 namespace qor::testing {
 namespace {
@@ -142,6 +144,64 @@ TEST_F(Mount, InBattleTheCargoMustBeHaltedAtAStopWithinTheMountRadius) {
   EXPECT_EQ(Cap(0)->m_mountingUnit, 2) << "the load starts";
   EXPECT_TRUE(Unit(2)->IsMountTransition()) << "boarding, not yet aboard";
   EXPECT_TRUE(Cap(0)->m_carried.IsEmpty());
+  // The carrier's timers run out in a later tick; the pass takes the team
+  // aboard and tells its platoon.
+  int bits = 0;
+  for (int second = 0; second < 100 && !(bits & 0x4); ++second) bits = Cap(0)->StepTimers(1);
+  ASSERT_NE(bits & 0x4, 0);
+  units.ApplyTickResults(bits, 0, 0, 0, nullptr, nullptr, nullptr, &db, nullptr);
+  EXPECT_EQ(Aboard(0), (std::vector<int>{2}));
+  EXPECT_TRUE(Unit(2)->IsMounted());
+  int level = 0;
+  const CHierarchyElement* element = units.GetHierarchy(0)->FindElementOfUnit(2, 0, 0, &level);
+  ASSERT_NE(element, nullptr);
+  EXPECT_NE(element->m_mounted, 0);
+}
+
+TEST_F(Mount, TheDeploymentPhaseAsksNeitherAHaltNorTheRadius) {
+  // Unit 7 stands 70 from carrier 0 (the radius is 60) and is on its way.
+  Unit(7)->m_stopped = 0;
+  ASSERT_FALSE(Unit(7)->IsHaltedAtNode());
+  ASSERT_EQ(units.MountUnits(7, 0, nullptr, 0, 0, 0, nullptr, false, services), 1);
+  EXPECT_EQ(Aboard(0), (std::vector<int>{7}));
+  EXPECT_TRUE(Unit(7)->IsMounted());
+}
+
+TEST_F(Mount, InBattleADismountWithoutForceWaitsForOpenGround) {
+  // The small map's region at x 60..80, y 66..74 blocks vehicles; carrier 0
+  // holds tank 1, and the dismount radius keeps every place beside the
+  // carrier inside the region when it stands in the middle.
+  FlatMap flat(fixture.app);
+  ASSERT_TRUE(flat.loaded);
+  ASSERT_EQ(flat.map.LoadAIHelpMap("wall.aim"), 1);
+  fixture.Vehicle(0)->m_capabilities->Elements()[1] = std::make_unique<CVehicleCapability>();
+  fixture.app.State().vehicleDismountRadius = 3.0f;
+  fixture.app.State().personnelDismountRadius = 3.0f;
+  fixture.app.SetElapsed(CTimeSpan(10));
+  struct Case {
+    const char* what;
+    float at;  // the carrier's x and y
+    bool force;
+    int result;
+    int unloading;
+  };
+  const Case cases[] = {
+      {"the site refuses", 70.0f, false, 0, 0},
+      {"forced where the site refuses", 70.0f, true, 1, 1},
+      {"open ground", 20.0f, false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    CUCapPersonnelCarrier* cap = Cap(0);
+    cap->m_carried.RemoveAll();
+    cap->m_carried.Add(std::make_unique<CCarriedUnit>(1, 0, 0));
+    Unit(1)->SetCarrierRef(0, 0, 0, true);
+    cap->m_disembarking = cap->m_open = 0;
+    Unit(0)->m_x = Unit(0)->m_y = c.at;
+    EXPECT_EQ(units.DismountUnit(0, 0, 0, &db, &flat.map, c.force), c.result) << c.what;
+    EXPECT_EQ(cap->m_disembarking, c.unloading) << c.what;
+    // In battle the passengers leave one by one as the carrier's ticks say.
+    EXPECT_EQ(Aboard(0), (std::vector<int>{1})) << c.what;
+  }
 }
 
 TEST_F(Mount, NothingToWorkOnIsRefused) {

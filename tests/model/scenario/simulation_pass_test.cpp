@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/geometry.h"
 #include "common/testing/fake_app.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/hole.h"
+#include "model/battlefield/hole_array.h"
 #include "model/battlefield/obstacle_array.h"
 #include "model/battlefield/smoke.h"
 #include "model/battlefield/spot_report.h"
@@ -29,6 +32,7 @@
 #include "model/orders/node_array.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
@@ -89,6 +93,42 @@ class Pass : public ::testing::Test {
   std::string scenario;
   std::function<void(uint32_t)> advance;
 };
+
+// The holes of every side that hold a unit.
+int OccupiedHoles(CQorDoc& doc) {
+  int occupied = 0;
+  if (CQorHoles* holes = doc.GetHoles()) {
+    for (int side : {0, 1, 2}) {
+      const CHoleArray* list = holes->GetSideArray(side);
+      for (int k = 0; list && k < list->GetSize(); ++k) {
+        const CHole* hole = list->GetAt(k);
+        if (hole && hole->m_occupantIndex != qor::kNotSet) ++occupied;
+      }
+    }
+  }
+  return occupied;
+}
+
+// Friendly unit 0 halted at a stop on a new vehicle hole of its side.
+void HaltOnAHole(CQorDoc& doc) {
+  CUnit* unit = doc.GetUnits()->GetUnit(0, 0, 0);
+  auto hole = std::make_unique<CHole>();
+  hole->m_x = unit->m_x;
+  hole->m_y = unit->m_y;
+  hole->m_kind = CHole::kVehicle;
+  doc.GetHoles()->GetSideArray(0)->Add(std::move(hole));
+  CNodeArray halt;
+  halt.Add(std::make_unique<CNode>(unit->m_x, unit->m_y, nullptr));
+  halt.GetAt(0)->SetStop(false, CTimeSpan());
+  unit->ReplacePath(0, 0, &halt, doc.GetDatabase());
+  unit->m_stopped = 1;
+}
+
+void EmptyHoles(CQorDoc& doc) {
+  for (int side : {0, 1, 2}) {
+    if (CHoleArray* list = doc.GetHoles()->GetSideArray(side)) list->ClearOccupancy();
+  }
+}
 
 TEST_F(Pass, OneSeedTwoRunsOneDigest) {
   Options o;
@@ -197,8 +237,13 @@ TEST_F(Pass, StopAndRestartRearmsTimersButAssignsHolesOnce) {
   app->StopScenarioClock();
   advance(5000);
   const uint32_t restart = app->GetMilliClock().Now();
-  // Holes emptied by hand stay empty: the restart does not assign them.
-  qor::runner::StartClock(*app);
+  // A unit halted on an empty hole stays beside it: the document's start
+  // of a later run does not assign holes (the loop's own start step does).
+  ASSERT_NE(doc.GetHoles(), nullptr);
+  HaltOnAHole(doc);
+  EmptyHoles(doc);
+  doc.StartRun(app->GetScenarioClock().Start());
+  EXPECT_EQ(OccupiedHoles(doc), 0);
   EXPECT_EQ(doc.GetFireMissions()->m_lastTick, restart);
   EXPECT_EQ(doc.GetSmoke()->m_lastTick, restart);
   EXPECT_EQ(doc.GetSmoke()->m_carry, 0u);
@@ -222,6 +267,47 @@ TEST_F(Pass, WithoutEnvironmentNoDayPhaseNoDetectionYetFire) {
   EXPECT_EQ(units->GetContactList(CQorUnits::kFriendlySeenByEnemy)->GetSize(), 0);
   // The units still moved, and the computer's fire step still answers.
   EXPECT_EQ(doc.StepAIIndirectFire(), 1);
+}
+
+TEST_F(Pass, FirstStartOfTheClockAssignsHoles) {
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  ASSERT_NE(doc.GetHoles(), nullptr);
+  HaltOnAHole(doc);
+  EmptyHoles(doc);
+  doc.StartRun(app->GetScenarioClock().Start());
+  EXPECT_EQ(OccupiedHoles(doc), 1);
+}
+
+TEST_F(Pass, WithoutElevationNoDetection) {
+  // The elevation map is gone and its file dialog cancelled: the map opens
+  // without elevation.
+  for (const auto& entry : std::filesystem::directory_iterator(base.path() / "Data")) {
+    if (entry.path().extension() == ".emp") std::filesystem::remove(entry.path());
+  }
+  auto app = Open();
+  ASSERT_NE(app, nullptr);
+  CQorDoc& doc = app->Document();
+  ASSERT_NE(doc.GetGameMap(), nullptr);
+  ASSERT_EQ(doc.GetGameMap()->GetElevationMap(), nullptr);
+  ASSERT_NE(doc.GetEnvironmentComponent(), nullptr);
+  CQorUnits* units = doc.GetUnits();
+  // An enemy tank beside a friendly one.
+  CUnit* friendly = units->GetUnit(0, 0, 0);
+  CUnit* enemy = units->GetUnit(0, 0, 1);
+  ASSERT_NE(friendly, nullptr);
+  ASSERT_NE(enemy, nullptr);
+  enemy->m_x = friendly->m_x + 5.0f;
+  enemy->m_y = friendly->m_y;
+  qor::runner::StartClock(*app);
+  Play(*app, 30);
+  for (int list = 0; list < 6; ++list) {
+    const CUnitRefArray* contacts = units->GetContactList(list);
+    EXPECT_TRUE(contacts == nullptr || contacts->GetSize() == 0) << list;
+  }
+  EXPECT_EQ(friendly->m_detections->GetSize(), 0);
+  EXPECT_EQ(enemy->m_detections->GetSize(), 0);
 }
 
 TEST_F(Pass, PendingSpotReportKeepsTheHigherScoreOncePerPass) {
@@ -555,6 +641,15 @@ TEST_F(Guidance, NoContactInTheRadiusKeepsTheAimPoint) {
   units->GuidePrecisionMunition(&mission, db);
   EXPECT_EQ(mission.m_targetX, 320.0f);
   EXPECT_EQ(mission.m_targetY, 210.0f);
+  // The enemy's guided round with nothing to guide it lands where it was
+  // aimed, and the friendly side hears it land.
+  mission.m_sheafOrSide = 1;
+  ASSERT_EQ(doc->GetLatestSpotReport(), nullptr);
+  units->GuidePrecisionMunition(&mission, db);
+  EXPECT_EQ(mission.m_targetX, 320.0f);
+  EXPECT_EQ(mission.m_targetY, 210.0f);
+  ASSERT_NE(doc->GetLatestSpotReport(), nullptr);
+  EXPECT_EQ(doc->GetLatestSpotReport()->m_text, "Enemy artillery impact detected.");
 }
 
 TEST_F(Guidance, AnUnseenTargetIsNotDesignated) {
