@@ -47,10 +47,10 @@ class SheetApp : public qor::testing::FakeApp {
   bool ShowAIOrderSheet(CUOrdAIOrder* order, CHierarchyPlatoon* node, int x, int y, bool saveMode) override {
     FakeApp::ShowAIOrderSheet(order, node, x, y, saveMode);
     sheet = qor::OpenAIOrderSheet(nullptr, nullptr, order, node, x, y, saveMode);
-    return sheet != nullptr;
+    return !sheet.isNull();
   }
   CQorUnits* placing = nullptr;
-  CUOrdAIOrderSheet* sheet = nullptr;
+  QPointer<CUOrdAIOrderSheet> sheet;  // the last one opened
 };
 
 template <class T>
@@ -80,7 +80,11 @@ class Sheet : public ::testing::Test {
     order.m_orderName = "Platoon Attack";
     order.m_echelonMask = qor::echelon::kPlatoon | qor::echelon::kCompany;
   }
-  ~Sheet() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  // A sheet left open closes with the test that opened it.
+  ~Sheet() override {
+    if (app.sheet) app.sheet->Dismiss();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   // Every kind with a page, in script order, between data that have none.
   void AddEveryKind() {
@@ -103,7 +107,7 @@ class Sheet : public ::testing::Test {
   }
 
   // The sheet for the order, as the document opens it to keep the order.
-  CUOrdAIOrderSheet* OpenForSave() {
+  QPointer<CUOrdAIOrderSheet> OpenForSave() {
     units.BeginAIOrderDataSheet(&order, services, &platoon, 100.0f, 200.0f);
     return app.sheet;
   }
@@ -131,8 +135,8 @@ class Sheet : public ::testing::Test {
 
 TEST_F(Sheet, OnePagePerDatumAskedInScriptOrder) {
   AddEveryKind();
-  CUOrdAIOrderSheet* sheet = OpenForSave();
-  ASSERT_NE(sheet, nullptr);
+  QPointer<CUOrdAIOrderSheet> sheet = OpenForSave();
+  ASSERT_FALSE(sheet.isNull());
   EXPECT_TRUE(sheet->IsCreated());
   EXPECT_TRUE(sheet->isVisible());
   EXPECT_FALSE(sheet->isModal());
@@ -185,8 +189,8 @@ TEST_F(Sheet, OnePagePerDatumAskedInScriptOrder) {
 
 TEST_F(Sheet, SaveMergesTheEditedOrderIntoTheNodesList) {
   AddEveryKind();
-  CUOrdAIOrderSheet* sheet = OpenForSave();
-  ASSERT_NE(sheet, nullptr);
+  QPointer<CUOrdAIOrderSheet> sheet = OpenForSave();
+  ASSERT_FALSE(sheet.isNull());
   Control<QLineEdit>(sheet, 0, 1229)->setText("Ridge");
   Control<QCheckBox>(sheet, 1, 1441)->setChecked(false);
   Control<QCheckBox>(sheet, 2, 1079)->setChecked(true);
@@ -205,8 +209,10 @@ TEST_F(Sheet, SaveMergesTheEditedOrderIntoTheNodesList) {
   EXPECT_EQ(Control<QListWidget>(sheet, 11, 1027)->count(), 2);
 
   QTest::mouseClick(sheet->GetOKButton(), Qt::LeftButton);
-  EXPECT_FALSE(sheet->IsCreated());
-  EXPECT_EQ(sheet->GetLastButton(), 1);
+  EXPECT_TRUE(sheet.isNull() || !sheet->IsCreated());
+  if (sheet) {
+    EXPECT_EQ(sheet->GetLastButton(), 1);
+  }
   EXPECT_EQ(app.State().openDialogCount, 0);
   ASSERT_EQ(app.aiOrdersAssigned.size(), 1u);
   EXPECT_FALSE(app.aiOrdersAssigned[0].start);
@@ -233,8 +239,8 @@ TEST_F(Sheet, SaveMergesTheEditedOrderIntoTheNodesList) {
 TEST_F(Sheet, ExecuteStartsTheOrderCancelLeavesTheNodeAsItWas) {
   AddDatum<CUOrdAIOrderDataTime>(order, "Time");
   ASSERT_EQ(units.BeginAIOrderInput(&order, services, &platoon, 1.0f, 2.0f), 1);
-  CUOrdAIOrderSheet* sheet = app.sheet;
-  ASSERT_NE(sheet, nullptr);
+  QPointer<CUOrdAIOrderSheet> sheet = app.sheet;
+  ASSERT_FALSE(sheet.isNull());
   EXPECT_EQ(sheet->GetOKButton()->text(), "Execute");
   QTest::mouseClick(sheet->GetOKButton(), Qt::LeftButton);
   ASSERT_EQ(app.aiOrdersAssigned.size(), 1u);
@@ -245,11 +251,13 @@ TEST_F(Sheet, ExecuteStartsTheOrderCancelLeavesTheNodeAsItWas) {
   other.m_name = "2nd Platoon";
   ASSERT_EQ(units.BeginAIOrderInput(&order, services, &other, 1.0f, 2.0f), 1);
   sheet = app.sheet;
-  ASSERT_NE(sheet, nullptr);
+  ASSERT_FALSE(sheet.isNull());
   Control<QLineEdit>(sheet, 0, 1088)->setText("5");
   QTest::mouseClick(sheet->GetCancelButton(), Qt::LeftButton);
-  EXPECT_FALSE(sheet->IsCreated());
-  EXPECT_EQ(sheet->GetLastButton(), 2);
+  EXPECT_TRUE(sheet.isNull() || !sheet->IsCreated());
+  if (sheet) {
+    EXPECT_EQ(sheet->GetLastButton(), 2);
+  }
   EXPECT_EQ(app.mapInputsEnded, 1);
   EXPECT_EQ(app.aiOrdersAssigned.size(), 1u);
   EXPECT_EQ(FindNamedOrder0x80000(other.m_aiOrders.get(), "Platoon Attack"), nullptr);
@@ -266,11 +274,11 @@ TEST_F(Sheet, ExecuteStartsTheOrderCancelLeavesTheNodeAsItWas) {
 
 TEST_F(Sheet, ASheetWhoseOrderWentAwayClosesWithoutGivingIt) {
   AddDatum<CUOrdAIOrderDataTime>(order, "Time");
-  CUOrdAIOrderSheet* sheet = OpenForSave();
-  ASSERT_NE(sheet, nullptr);
+  QPointer<CUOrdAIOrderSheet> sheet = OpenForSave();
+  ASSERT_FALSE(sheet.isNull());
   units.CancelAIOrderInput();  // the document dropped the order
   QTest::mouseClick(sheet->GetOKButton(), Qt::LeftButton);
-  EXPECT_FALSE(sheet->IsCreated());
+  EXPECT_TRUE(sheet.isNull() || !sheet->IsCreated());
   EXPECT_TRUE(app.aiOrdersAssigned.empty());
   EXPECT_EQ(app.mapInputsEnded, 0);
   EXPECT_EQ(Kept(), nullptr);
@@ -284,11 +292,11 @@ TEST_F(Sheet, ASheetWhoseOrderWentAwayClosesWithoutGivingIt) {
   EXPECT_EQ(app.State().openDialogCount, 0);
 
   // A new order placed closes the sheet of the one before.
-  CUOrdAIOrderSheet* first = OpenForSave();
-  ASSERT_NE(first, nullptr);
-  CUOrdAIOrderSheet* second = OpenForSave();
-  ASSERT_NE(second, nullptr);
-  EXPECT_FALSE(first->IsCreated());
+  QPointer<CUOrdAIOrderSheet> first = OpenForSave();
+  ASSERT_FALSE(first.isNull());
+  QPointer<CUOrdAIOrderSheet> second = OpenForSave();
+  ASSERT_FALSE(second.isNull());
+  EXPECT_TRUE(first.isNull() || !first->IsCreated());
   EXPECT_TRUE(second->IsCreated());
   EXPECT_EQ(app.State().openDialogCount, 1);
   QTest::mouseClick(second->GetOKButton(), Qt::LeftButton);
@@ -298,7 +306,7 @@ TEST_F(Sheet, ASheetWhoseOrderWentAwayClosesWithoutGivingIt) {
 TEST_F(Sheet, AnOrderWithNothingToAskIsGivenAtOnce) {
   AddDatum<CUOrdAIOrderDataTime>(order, "Time", false);
   AddDatum<CUOrdAIOrderDataSBFLocation>(order, "SBF");
-  EXPECT_EQ(OpenForSave(), nullptr);
+  EXPECT_TRUE(OpenForSave().isNull());
   ASSERT_EQ(app.aiOrdersAssigned.size(), 1u);
   EXPECT_FALSE(app.aiOrdersAssigned[0].start);
   EXPECT_NE(Kept(), nullptr);
@@ -310,8 +318,8 @@ TEST_F(Sheet, AnOrderWithNothingToAskIsGivenAtOnce) {
 TEST_F(Sheet, RefusedValuesKeepThePlayerOnThePageButOKStillCloses) {
   AddDatum<CUOrdAIOrderDataForcePercentage>(order, "Percent")->m_percentage = 30;
   AddDatum<CUOrdAIOrderDataTime>(order, "Time");
-  CUOrdAIOrderSheet* sheet = OpenForSave();
-  ASSERT_NE(sheet, nullptr);
+  QPointer<CUOrdAIOrderSheet> sheet = OpenForSave();
+  ASSERT_FALSE(sheet.isNull());
   struct Case {
     int page, id;
     const char* text;
@@ -342,7 +350,7 @@ TEST_F(Sheet, RefusedValuesKeepThePlayerOnThePageButOKStillCloses) {
   app.messages.clear();
   QTest::mouseClick(sheet->GetOKButton(), Qt::LeftButton);
   EXPECT_EQ(app.messages.size(), 1u);
-  EXPECT_FALSE(sheet->IsCreated());
+  EXPECT_TRUE(sheet.isNull() || !sheet->IsCreated());
   ASSERT_NE(Kept(), nullptr);
   EXPECT_EQ(
       static_cast<CUOrdAIOrderDataForcePercentage*>(Kept()->Data()->FindByName("Percent"))->m_percentage, 30);
@@ -351,8 +359,8 @@ TEST_F(Sheet, RefusedValuesKeepThePlayerOnThePageButOKStillCloses) {
 TEST_F(Sheet, TheTitleAndFormationsGoOneEchelonUpWhereTheSideSaysSo) {
   app.echelonSetting[0] = 1;
   AddDatum<CUOrdAIOrderDataFormation>(order, "Formation")->m_platoonFormation = "Platoon Column";
-  CUOrdAIOrderSheet* sheet = OpenForSave();
-  ASSERT_NE(sheet, nullptr);
+  QPointer<CUOrdAIOrderSheet> sheet = OpenForSave();
+  ASSERT_FALSE(sheet.isNull());
   EXPECT_EQ(sheet->windowTitle(), "1st Platoon- Company Attack");
   EXPECT_EQ(Control<QLabel>(sheet, 0, 1449)->text(), "Company");
   EXPECT_EQ(Control<QLabel>(sheet, 0, 1450)->text(), "Battalion");
