@@ -4,7 +4,9 @@
 
 #include "common/byte_string.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/orders/ai_order.h"
 #include "model/orders/formation_template.h"
+#include "model/orders/unit_order_array.h"
 #include "model/units/units_component.h"
 
 CUOrdAIOrderDataPage::~CUOrdAIOrderDataPage() = default;
@@ -162,4 +164,31 @@ bool CUOrdAIOrderDataSpecifiedForcePage::Choose(const std::string& name) {
 
 bool CUOrdAIOrderDataSpecifiedForcePage::Unchoose(const std::string& name) {
   return MoveName(m_chosen, m_available, name);
+}
+
+namespace {
+
+std::string RaisedEchelon(std::string text) {
+  qor::ReplaceAll(text, "Company", "Battalion");
+  qor::ReplaceAll(text, "Platoon", "Company");
+  qor::ReplaceAll(text, "company", "battalion");
+  qor::ReplaceAll(text, "platoon", "company");
+  return text;
+}
+
+}  // namespace
+
+bool qor::GetAIOrderMissionTexts(const CUOrdAIOrder* order, AIOrderMissionTexts* out) {
+  if (!out) return false;
+  *out = qor::AIOrderMissionTexts{};
+  if (!order) return false;
+  out->orderDescription = RaisedEchelon(order->m_longDescription);
+  const CUnitOrderArray& phases = order->Phases();
+  const auto* phase =
+      phases.GetSize() > 0 ? dynamic_cast<const CUOrdAIOrderPhase*>(phases.GetAt(0)) : nullptr;
+  if (phase) {
+    out->phaseName = RaisedEchelon(phase->m_phaseName);
+    out->phaseDescription = RaisedEchelon(phase->m_longDescription);
+  }
+  return true;
 }

@@ -184,3 +184,21 @@ class CUOrdAIOrderDataSpecifiedForcePage : public CUOrdAIOrderDataPage {
   int m_referencedForce = 0;
   int m_bosFilter = 0;
 };
+
+class CUOrdAIOrder;
+
+namespace qor {
+
+// What the node information sheet's "Mission" page shows of a node's running
+// AI order: its description, and the name and description of its current
+// (first) phase, each raised one echelon ("Company" reads "Battalion",
+// "Platoon" "Company", in either case).
+struct AIOrderMissionTexts {
+  std::string orderDescription;
+  std::string phaseName = "Current Phase";
+  std::string phaseDescription = "None.";
+};
+// False (texts as constructed) without an order.
+bool GetAIOrderMissionTexts(const CUOrdAIOrder* order, AIOrderMissionTexts* out);
+
+}  // namespace qor

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include "model/orders/ai_order_pages.h"
 #include "model/orders/order_services.h"
 #include "model/orders/ui/ai_order_data_page_widgets.h"
+#include "model/orders/ui/ai_order_mission_page.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/qor_units.h"
 
@@ -450,6 +452,31 @@ TEST(DataPages, ADatumMakesItsPageOnlyWhenThePlayerIsAsked) {
   time.ReadPage(&objective);
   time.ReadPage(nullptr);
   EXPECT_EQ(time.m_executionTime.GetTotalSeconds(), 60);
+}
+
+TEST(MissionPage, ShowsTheRunningOrderAndItsFirstPhaseOneEchelonUp) {
+  Application();
+  qor::testing::FakeApp app;
+  CUOrdAIOrderPage empty;
+  empty.OnInitDialog();
+  EXPECT_EQ(empty.GetOrderDescription()->text(), "Order Description");
+  EXPECT_EQ(empty.GetPhaseBox()->title(), "Phase Name");
+
+  CUOrdAIOrder order;
+  order.m_longDescription = "The Platoon attacks with its company.";
+  CUOrdAIOrderPage page;
+  page.SetOrder(&order);
+  page.OnInitDialog();
+  EXPECT_EQ(page.GetOrderDescription()->text(), "The Company attacks with its battalion.");
+  EXPECT_EQ(page.GetPhaseBox()->title(), "Current Phase");
+  EXPECT_EQ(page.GetPhaseDescription()->text(), "None.");
+  auto phase = std::make_unique<CUOrdAIOrderPhase>();
+  phase->m_phaseName = "Platoon Move";
+  phase->m_longDescription = "Each platoon moves.";
+  order.Phases().Add(std::move(phase));
+  page.OnInitDialog();
+  EXPECT_EQ(page.GetPhaseBox()->title(), "Company Move");
+  EXPECT_EQ(page.GetPhaseDescription()->text(), "Each company moves.");
 }
 
 TEST(SheetPlacement, NearTheEdgesTheSheetShiftsByItsOwnSize) {
