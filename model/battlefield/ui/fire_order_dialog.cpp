@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -111,8 +112,8 @@ class FireOrderWindow : public QDialog {
   void OnInitDialog() {
     const FireOrderSettings& s = App().State().fireOrder;
     m_roundType = s.roundType;
-    const int64_t total = s.timeOnTarget.GetTotalSeconds();
-    m_time = total < 0 || total > INT32_MAX ? 0 : static_cast<int>(total);
+    // A negative time (a damaged saved game) shows as zero.
+    m_time = std::max<int64_t>(s.timeOnTarget.GetTotalSeconds(), 0);
     m_volleys = s.volleys;
     m_sheaf = s.sheaf;
     m_attitude = s.attitude;
@@ -121,11 +122,11 @@ class FireOrderWindow : public QDialog {
         s.orderCode == 0 || s.orderCode == 1 || s.orderCode == 2 || s.orderCode == 4 ? s.orderCode : 1;
     m_method = s.methodOfControl;
     m_label = s.label;
-    const int t = m_time;
-    m_days = t / 86400;
-    m_hours = t / 3600 - m_days * 24;
-    m_minutes = t / 60 - (t / 3600) * 60;
-    m_seconds = t % 60;
+    const int64_t t = m_time;
+    m_days = static_cast<int>(std::min<int64_t>(t / 86400, INT32_MAX));
+    m_hours = static_cast<int>(t / 3600 - (t / 86400) * 24);
+    m_minutes = static_cast<int>(t / 60 - (t / 3600) * 60);
+    m_seconds = static_cast<int>(t % 60);
     WriteEdits();
     ShowCodes();
   }
@@ -289,7 +290,7 @@ class FireOrderWindow : public QDialog {
     } else {
       m_method = 0;
     }
-    m_time = m_seconds + m_minutes * 60 + m_hours * 3600 + m_days * 86400;
+    m_time = m_seconds + m_minutes * int64_t{60} + m_hours * int64_t{3600} + m_days * int64_t{86400};
   }
 
   void OnRadioClicked() { ApplyControls(); }
@@ -329,7 +330,7 @@ class FireOrderWindow : public QDialog {
   int m_attitude = 1600;
   int m_length = 1000;
   int m_roundType = 1;
-  int m_time = 0;
+  int64_t m_time = 0;  // seconds; days up to 32767 pass 32 bits
   int m_sheaf = 0;
   int m_method = 0;
   int m_orderCode = 0;

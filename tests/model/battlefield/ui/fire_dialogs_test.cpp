@@ -97,6 +97,12 @@ TEST_F(FireOrder, TimeOnTargetSplitsIntoDaysHoursMinutesSeconds) {
   Click(1);
   EXPECT_FALSE(dialog.IsCreated());
   EXPECT_EQ(app.State().fireOrder.timeOnTarget.GetTotalSeconds(), 2 * 3600 + 60 * 60 + 5);
+  // The most days the field takes pass 32 bits of seconds.
+  dialog.CreateModeless(nullptr);
+  EXPECT_EQ(dialog.Edit(1088)->text(), "3");
+  Type(1087, "32767");
+  Click(1);
+  EXPECT_EQ(app.State().fireOrder.timeOnTarget.GetTotalSeconds(), int64_t{32767} * 86400 + 3 * 3600 + 5);
 }
 
 TEST_F(FireOrder, MunitionsLimitTheSheafAndMethodsTheTime) {
