@@ -34,7 +34,10 @@ class FireOrder : public ::testing::Test {
   void Click(int id) {
     QAbstractButton* b = dialog.Button(id);
     ASSERT_NE(b, nullptr) << id;
-    QTest::mouseClick(b, Qt::LeftButton);
+    // On the button's indicator: a radio button takes clicks there and on
+    // its text, not on the rest of its cell.
+    const QPoint at = id > 2 ? QPoint(6, b->height() / 2) : b->rect().center();
+    QTest::mouseClick(b, Qt::LeftButton, {}, at);
   }
   bool Checked(int id) { return dialog.Button(id)->isChecked(); }
   bool Enabled(int id) {
@@ -212,6 +215,12 @@ class FireLog : public ::testing::Test {
   // Windows closed during the test go now.
   void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+  static void DoubleClick(QListWidget* list, int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  }
+
   qor::testing::FakeApp app;
   std::vector<qor::RecordLineWindow::LineRecord> shown;
   std::vector<int> keys;
@@ -246,11 +255,11 @@ TEST_F(FireLog, ListsTheLinesOfItsSideAndCentresOnALine) {
 
   // A double click centres on the first kept line of that text.
   list->setCurrentRow(2);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+  DoubleClick(list, 2);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], (qor::RecordLineWindow::LineRecord{120, 340, -1, -1}));
   list->setCurrentRow(1);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  DoubleClick(list, 1);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1], (qor::RecordLineWindow::LineRecord{3, 0, 0, 0}));
 
@@ -267,7 +276,7 @@ TEST_F(FireLog, ListsTheLinesOfItsSideAndCentresOnALine) {
   EXPECT_EQ(log->GetWindow()->windowTitle(), "Friendly Fire Mission Log");
   // Lines without records (damaged input) centre nowhere.
   list->setCurrentRow(0);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  DoubleClick(list, 0);
   EXPECT_EQ(shown.size(), 2u);
 }
 
@@ -279,6 +288,7 @@ TEST_F(FireLog, ARefreshKeepsTheTopLineWhileTheListHasTheFocus) {
   log->SetLines(lines);
   QListWidget* list = log->GetList();
   log->GetWindow()->activateWindow();
+  (void)QTest::qWaitForWindowActive(log->GetWindow(), 1000);
   list->setFocus();
   list->scrollToItem(list->item(50), QAbstractItemView::PositionAtTop);
   const int top = list->indexAt(QPoint(0, 0)).row();

@@ -193,11 +193,19 @@ TEST_F(Sheet, SaveMergesTheEditedOrderIntoTheNodesList) {
   AddEveryKind();
   QPointer<CUOrdAIOrderSheet> sheet = OpenForSave();
   ASSERT_FALSE(sheet.isNull());
+  // The player goes through the pages; each is read as he leaves it.
+  auto visit = [&](int page) { sheet->GetTabs()->setCurrentIndex(page); };
+  visit(0);
   Control<QLineEdit>(sheet, 0, 1229)->setText("Ridge");
+  visit(1);
   Control<QCheckBox>(sheet, 1, 1441)->setChecked(false);
+  visit(2);
   Control<QCheckBox>(sheet, 2, 1079)->setChecked(true);
+  visit(4);
   Control<QCheckBox>(sheet, 4, 1446)->setChecked(false);
+  visit(6);
   Control<QComboBox>(sheet, 6, 1447)->setCurrentText("Company Line");
+  visit(10);
   Control<QLineEdit>(sheet, 10, 1401)->setText("250");  // vehicles go to 10000
   // The time page, read when the player leaves it.
   sheet->GetTabs()->setCurrentIndex(8);
