@@ -422,6 +422,8 @@ TEST_F(FireOrder, TheLogListsPlannedMissionsAndRoundsWithWhatEachStandsFor) {
   RecordingLog* log = logApp->log;
   ASSERT_NE(log, nullptr);
   EXPECT_EQ(log->side, 0);
+  advance(10);
+  qor::runner::StartClock(*app);
   app->State().fireOrder.sheaf = 0;
   app->State().fireOrder.volleys = 1;
   ASSERT_EQ(units->OrderFireMission(&selection, 300.0f, 200.0f, db, doc.GetGameMap(), doc.GetFireMissions()),
