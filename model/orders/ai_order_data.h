@@ -72,10 +72,12 @@ class CUOrdAIOrderData : public CObject {
   virtual int UseReference(CUOrdAIOrderData* referenced, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* node,
                            const qor::OrderServices& services, int extra);
   virtual int GetKindBit() const { return 0; }
-  // The property page the player enters the datum on; the pages come with
-  // the game windows, none until then.
+  // The page the player enters the datum on (a CUOrdAIOrderDataPage the
+  // caller owns), made only when the datum is flagged for player input;
+  // null for a kind without a page. `value` is the units component.
   virtual CObject* CreatePage(void* value, CHierarchyPlatoon* node);
-  // Takes back what the player entered on the datum's page.
+  // Takes back what the player entered on the datum's page, after the
+  // page's OK step; a page of another kind changes nothing.
   virtual void ReadPage(CObject* page) {}
   // Takes the values of a datum of the same name and kind.
   virtual int CopyValues(const CUOrdAIOrderData* source);

@@ -31,6 +31,9 @@ class CNodeArray;
                    float pendingB, int* more, int* second) override;
 #define QOR_DATA_DRAW void Draw(CHierarchyPlatoon* node, const qor::OrderServices& services) override;
 #define QOR_DATA_CENTRE void GetCentre(float* x, float* y) const override;
+#define QOR_DATA_PAGE                                                 \
+  CObject* CreatePage(void* value, CHierarchyPlatoon* node) override; \
+  void ReadPage(CObject* page) override;
 
 #define QOR_DATA_KIND(cls, bit, name)                                                               \
   QOR_DECLARE_SERIAL(cls)                                                                           \
@@ -47,6 +50,7 @@ class CUOrdAIOrderDataObjective : public CUOrdAIOrderData {
   CUOrdAIOrderDataObjective(const CUOrdAIOrderDataObjective&) = default;
   ~CUOrdAIOrderDataObjective() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_MOUSE
   QOR_DATA_ASSIGN
   QOR_DATA_DRAW
@@ -72,6 +76,7 @@ class CUOrdAIOrderDataDivideForce : public CUOrdAIOrderData {
   CUOrdAIOrderDataDivideForce(const CUOrdAIOrderDataDivideForce& src);
   ~CUOrdAIOrderDataDivideForce() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_CALCULATE
   QOR_DATA_ASSIGN
   QOR_DATA_COPY
@@ -95,6 +100,7 @@ class CUOrdAIOrderDataObstacleLine : public CUOrdAIOrderData {
   CUOrdAIOrderDataObstacleLine(const CUOrdAIOrderDataObstacleLine&) = default;
   ~CUOrdAIOrderDataObstacleLine() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_MOUSE
   QOR_DATA_USE_REFERENCE
   QOR_DATA_CALCULATE
@@ -118,6 +124,7 @@ class CUOrdAIOrderDataModeOfTravel : public CUOrdAIOrderData {
   CUOrdAIOrderDataModeOfTravel(const CUOrdAIOrderDataModeOfTravel&) = default;
   ~CUOrdAIOrderDataModeOfTravel() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_CALCULATE
   QOR_DATA_USE_REFERENCE
   QOR_DATA_ASSIGN
@@ -136,6 +143,7 @@ class CUOrdAIOrderDataRoute : public CUOrdAIOrderData {
   CUOrdAIOrderDataRoute(const CUOrdAIOrderDataRoute& src);
   ~CUOrdAIOrderDataRoute() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_USE_REFERENCE
   QOR_DATA_CALCULATE
   QOR_DATA_ASSIGN
@@ -157,6 +165,7 @@ class CUOrdAIOrderDataFormation : public CUOrdAIOrderData {
   CUOrdAIOrderDataFormation(const CUOrdAIOrderDataFormation&) = default;
   ~CUOrdAIOrderDataFormation() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_ASSIGN
   QOR_DATA_COPY
 
@@ -212,6 +221,7 @@ class CUOrdAIOrderDataForcePercentage : public CUOrdAIOrderData {
   CUOrdAIOrderDataForcePercentage(const CUOrdAIOrderDataForcePercentage&) = default;
   ~CUOrdAIOrderDataForcePercentage() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_CALCULATE
   QOR_DATA_USE_REFERENCE
   QOR_DATA_ASSIGN
@@ -233,6 +243,7 @@ class CUOrdAIOrderDataNumberOfVehicles : public CUOrdAIOrderDataForcePercentage 
   CUOrdAIOrderDataNumberOfVehicles(const CUOrdAIOrderDataNumberOfVehicles&) = default;
   ~CUOrdAIOrderDataNumberOfVehicles() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_ASSIGN
   QOR_DATA_COPY
 
@@ -246,6 +257,7 @@ class CUOrdAIOrderDataTime : public CUOrdAIOrderData {
   CUOrdAIOrderDataTime(const CUOrdAIOrderDataTime&) = default;
   ~CUOrdAIOrderDataTime() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_ASSIGN
   QOR_DATA_COPY
 
@@ -294,6 +306,7 @@ class CUOrdAIOrderDataIFPositionArea : public CUOrdAIOrderDataSBFLocation {
   CUOrdAIOrderDataIFPositionArea(const CUOrdAIOrderDataIFPositionArea&) = default;
   ~CUOrdAIOrderDataIFPositionArea() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   int TakeMapInput(const qor::OrderServices& services, CHierarchyPlatoon* node, float pendingA,
                    float pendingB, int* more, int* second) override;
   QOR_DATA_USE_REFERENCE
@@ -347,6 +360,7 @@ class CUOrdAIOrderDataSpecifiedForce : public CUOrdAIOrderData {
   CUOrdAIOrderDataSpecifiedForce(const CUOrdAIOrderDataSpecifiedForce&) = default;
   ~CUOrdAIOrderDataSpecifiedForce() override;
   void Serialize(CArchive& ar) override;
+  QOR_DATA_PAGE
   QOR_DATA_MOUSE
   QOR_DATA_CALCULATE
   QOR_DATA_USE_REFERENCE
@@ -389,3 +403,4 @@ class CUOrdAIOrderDataCommonWeaponRange : public CUOrdAIOrderData {
 #undef QOR_DATA_MOUSE
 #undef QOR_DATA_DRAW
 #undef QOR_DATA_CENTRE
+#undef QOR_DATA_PAGE

@@ -447,6 +447,8 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   int RefreshFireMissionLog(int side, CQorGameMap* map, CFireMissionArray* missions);
   void ShowFireMissionLog(int side, CQorGameMap* map, CFireMissionArray* missions);
   int UpdateFireMissionLog(CQorGameMap* map, CFireMissionArray* missions);
+  // The same with the open document's map and rounds in the air.
+  void UpdateOpenFireMissionLog() override;
   bool HasFireMissionLog() const { return m_fireLog != nullptr; }
   int GetFireMissionLogSide() const { return m_fireLogSide; }
   // A direct-fire burst at (x, y): every unit of every side takes its

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/app_services.h"
+#include "common/record_lines.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/spot_report.h"
 #include "model/equipment/if_ammo.h"
@@ -146,7 +147,15 @@ int CQorUnits::RefreshFireMissionLog(int side, CQorGameMap* map, CFireMissionArr
   if (lists.empty()) return 0;
   for (size_t plan = 0; plan < lists.size(); ++plan)
     lists[plan]->ListFireMissionsAll(map, lines, points, static_cast<int>(plan));
-  m_fireLog->SetLines(lines);
+  // A window that centres the map on a line takes each line's record too.
+  if (auto* withRecords = dynamic_cast<qor::RecordLineWindow*>(m_fireLog.get())) {
+    std::vector<qor::RecordLineWindow::LineRecord> records;
+    records.reserve(points.size());
+    for (const qor::FireLogPoint& p : points) records.push_back({p.x, p.y, p.a, p.b});
+    withRecords->SetRecordLines(lines, records, side);
+  } else {
+    m_fireLog->SetLines(lines);
+  }
   return 1;
 }
 
@@ -168,6 +177,14 @@ void CQorUnits::ShowFireMissionLog(int side, CQorGameMap* map, CFireMissionArray
 int CQorUnits::UpdateFireMissionLog(CQorGameMap* map, CFireMissionArray* missions) {
   if (!m_fireLog || !m_fireLog->IsOpen()) return 0;
   return RefreshFireMissionLog(m_fireLogSide, map, missions);
+}
+
+void CQorUnits::UpdateOpenFireMissionLog() {
+  if (!m_fireLog || !qor::HasApp()) return;
+  CQorDoc* doc = qor::App().GetDocument();
+  // Only the open document's component has its map and rounds in the air.
+  if (!doc || doc->GetUnits() != this) return;
+  UpdateFireMissionLog(doc->GetGameMap(), doc->GetFireMissions());
 }
 
 void CQorUnits::ApplyRoundEffect(const CFireMission& round, CQorDatabase* db, CQorGameMap* map,

@@ -140,4 +140,7 @@ void CUnit::Destroy(int unitIndex, int arrayIndex, qor::UnitsComponent* units, C
   }
   // Carriers take their cargo with them.
   m_capabilities->OnUnitDestroyed(units, db, vehicle, unitIndex, arrayIndex);
+  // Its planned missions leave the Fire Mission Log.
+  if (units && (GetCapabilityBits() & (qor::vcap::kIndirectFire | qor::vcap::kMovingIndirectFire)))
+    units->UpdateOpenFireMissionLog();
 }

@@ -102,6 +102,9 @@ class UnitsComponent {
   // side's hierarchy; what its OnUnitEvent answers (1 when an order fired).
   virtual int OrderHierarchyNode(int eventBits, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
                                  CQorDatabase* db, MapObstacles* obstacles, HolesComponent* holes) = 0;
+  // Rebuilds the Fire Mission Log when it is open (an indirect-fire unit
+  // was destroyed).
+  virtual void UpdateOpenFireMissionLog() = 0;
 
   // --- routes and formations ------------------------------------------------
   // The marker piece of the formation of that name: the template's, else

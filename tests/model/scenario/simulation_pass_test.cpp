@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/geometry.h"
+#include "common/record_lines.h"
 #include "common/testing/fake_app.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/fire_mission.h"
@@ -67,8 +68,10 @@ class Pass : public ::testing::Test {
   }
 
   // A fresh application with the scenario opened on a scripted clock.
-  std::unique_ptr<qor::HeadlessApp> Open() {
-    auto app = std::make_unique<qor::HeadlessApp>(base.path());
+  std::unique_ptr<qor::HeadlessApp> Open() { return OpenAs<qor::HeadlessApp>(); }
+  template <class App>
+  std::unique_ptr<App> OpenAs() {
+    auto app = std::make_unique<App>(base.path());
     advance = qor::runner::MakeScriptedClock(*app);
     if (!app->Document().OnOpenDocument(scenario)) return nullptr;
     app->GetRandom().Seed(7);
@@ -417,12 +420,42 @@ TEST_F(Pass, AmmunitionPassesToReceiversUpToSixtyMapUnitsAway) {
   }
 }
 
+// A Fire Mission Log window that keeps what each line stands for.
+struct RecordingLog : qor::LineListWindow, qor::RecordLineWindow {
+  void SetLines(const std::vector<std::string>& l) override { lines = l; }
+  bool IsOpen() const override { return true; }
+  void SetRecordLines(const std::vector<std::string>& l, const std::vector<LineRecord>& r, int s) override {
+    lines = l;
+    records = r;
+    side = s;
+    ++refreshes;
+  }
+  std::vector<std::string> lines;
+  std::vector<LineRecord> records;
+  int side = -1;
+  int refreshes = 0;
+};
+
+// The headless application whose Fire Mission Log keeps the records.
+class LogApp : public qor::HeadlessApp {
+ public:
+  using HeadlessApp::HeadlessApp;
+  std::unique_ptr<qor::LineListWindow> CreateFireMissionLog() override {
+    auto window = std::make_unique<RecordingLog>();
+    log = window.get();
+    return window;
+  }
+  RecordingLog* log = nullptr;  // owned by the units component
+};
+
 // Three guns halted side by side, the selection naming them.
 class FireOrder : public Pass {
  protected:
   void SetUp() override {
     Pass::SetUp();
-    app = Open();
+    auto opened = OpenAs<LogApp>();
+    logApp = opened.get();
+    app = std::move(opened);
     ASSERT_NE(app, nullptr);
     units = app->Document().GetUnits();
     db = app->Document().GetDatabase();
@@ -462,11 +495,55 @@ class FireOrder : public Pass {
     return n;
   }
   std::unique_ptr<qor::HeadlessApp> app;
+  LogApp* logApp = nullptr;
   CQorUnits* units = nullptr;
   CQorDatabase* db = nullptr;
   CTaskOrgArray selection;
   std::vector<CUnit*> guns;
 };
+
+TEST_F(FireOrder, TheLogListsPlannedMissionsAndRoundsWithWhatEachStandsFor) {
+  CQorDoc& doc = app->Document();
+  units->ShowFireMissionLog(0, doc.GetGameMap(), doc.GetFireMissions());
+  RecordingLog* log = logApp->log;
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->side, 0);
+  advance(10);
+  qor::runner::StartClock(*app);
+  app->State().fireOrder.sheaf = 0;
+  app->State().fireOrder.volleys = 1;
+  ASSERT_EQ(units->OrderFireMission(&selection, 300.0f, 200.0f, db, doc.GetGameMap(), doc.GetFireMissions()),
+            1);
+  // One planned mission of each gun: the unit and its place in the queue.
+  ASSERT_EQ(log->records.size(), log->lines.size());
+  int planned = 0;
+  for (const auto& r : log->records) {
+    if (r[3] == 0 && r[2] == 0 && r[1] == 0) ++planned;
+  }
+  EXPECT_EQ(planned, 3);
+  // The pass refreshes the log: the rounds in the air stand for their
+  // impact points.
+  bool inTheAir = false;
+  Options o;
+  for (int pass = 0; pass < 4000 && !inTheAir; ++pass) {
+    advance(100);
+    qor::runner::RunPass(*app, o);
+    ASSERT_EQ(log->records.size(), log->lines.size());
+    for (size_t i = 0; i < log->lines.size(); ++i) {
+      if (log->lines[i].rfind("In the air...       \t", 0) != 0) continue;
+      inTheAir = true;
+      EXPECT_NEAR(log->records[i][0], 300, 10);
+      EXPECT_NEAR(log->records[i][1], 200, 10);
+      EXPECT_EQ(log->records[i][2], -1);
+      EXPECT_EQ(log->records[i][3], -1);
+    }
+  }
+  EXPECT_TRUE(inTheAir);
+  // A destroyed gun leaves the log at once.
+  const int before = log->refreshes;
+  guns[0]->Destroy(selection.GetAt(0)->m_unitIndex, 0, units, db, doc.GetGameMap(), nullptr, nullptr, false);
+  EXPECT_EQ(log->refreshes, before + 1);
+}
 
 TEST_F(FireOrder, ConvergedEveryGunAtTheTarget) {
   app->State().fireOrder.sheaf = 0;

@@ -234,6 +234,15 @@ TEST_F(IndirectFireTest, FireOrdersQueueFromTheUnitImmediateFirst) {
   EXPECT_EQ(gun->m_missions->GetSize(), 2);
 }
 
+TEST_F(IndirectFireTest, ADestroyedGunRefreshesTheOpenFireMissionLog) {
+  unit->Destroy(0, 0, &units, &db, nullptr, nullptr, nullptr, false);
+  EXPECT_EQ(units.fireLogRefreshes, 1);
+  // A unit without indirect fire leaves the log alone.
+  CUnit none(&db, 9);
+  none.Destroy(1, 0, &units, &db, nullptr, nullptr, nullptr, false);
+  EXPECT_EQ(units.fireLogRefreshes, 1);
+}
+
 TEST_F(IndirectFireTest, LogLinesPadOrCutTheName) {
   Queue(100.0f, 600.0f, kMethodWhenReady);
   gun->m_missions->GetAt(0)->m_count = 12;

@@ -271,7 +271,9 @@ class FakeUnits : public UnitsComponent {
     events.push_back({kind, unitIndex, side});
     return eventAnswer;
   }
+  void UpdateOpenFireMissionLog() override { ++fireLogRefreshes; }
   int eventAnswer = 0;
+  int fireLogRefreshes = 0;
   // What the units asked of the component, as (unit, array, side) or
   // (event kind, unit, side).
   std::vector<std::tuple<int, int, int>> refreshed;
