@@ -6,11 +6,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/testing/fake_app.h"
+#include "game/display/bitmap_image.h"
+#include "game/display/gdi_types.h"
 #include "game/display/screen.h"
 #include "game/display/surface.h"
 #include "model/battlefield/game_map.h"
+#include "model/equipment/piece.h"
+#include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
@@ -22,6 +27,7 @@
 #include "model/units/unit_weapon.h"
 #include "tests/game/display/display_test_util.h"
 #include "tests/model/scenario/kzn_fixture.h"
+#include "tools/mapgen/map_generator.h"
 #include "tools/mapgen/small_scenario.h"
 
 namespace {
@@ -125,6 +131,18 @@ TEST_F(SupportOperations, FireMissionsOfOneUnitOrASelectionReachTheLog) {
 }
 
 TEST_F(SupportOperations, TheGunUnderTheCursorAndItsFunctionMarker) {
+  // The application's marker pieces: a yellow and a blue 16 x 16 cell.
+  const std::vector<std::string> names = {"Function Unit Yellow", "Function Circle Blue"};
+  auto sheet = std::make_unique<qor::BitmapImage>(32, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x)
+      sheet->Row(y)[x] = qor::PixelOf(x % 16 == 0 && y == 0 ? kColorKeyMagenta
+                                                            : (x < 16 ? RGB(248, 248, 0) : RGB(0, 0, 248)));
+  ASSERT_TRUE(qor::mapgen::WriteBitmapFile(std::move(sheet), (base.path() / "Data" / "fn.bmp").string()));
+  auto pieces = std::make_unique<CPieceArray>();
+  pieces->Add(std::make_unique<CPieceList>("fn.bmp", "Unit Markers", 1, 2, 2, false, names));
+  qor::SetMarkerPieces(std::move(pieces));
+
   CQorGameMap* map = doc().GetGameMap();
   int vx = 0, vy = 0;
   ASSERT_TRUE(map->MapToView(100.0f, 100.0f, &vx, &vy));
@@ -150,8 +168,14 @@ TEST_F(SupportOperations, TheGunUnderTheCursorAndItsFunctionMarker) {
   const std::vector<COLORREF> before = snapshot();
   doc().DrawFunctionMarkers(0x8, -99, -99, -99, Unit(support.mortar)->GetCurrentIFAmmoName(db), 0, true,
                             false, false);
-  EXPECT_NE(snapshot(), before);
+  const std::vector<COLORREF> marked = snapshot();
+  EXPECT_NE(marked, before);
+  // A selection's guns ring the reach of the fire order's rounds.
+  CTaskOrgArray guns = Friendly({support.mortar});
+  doc().DrawIndirectFireRanges(&guns, 0x10);
+  EXPECT_NE(snapshot(), marked);
   EXPECT_FALSE(doc().IsModified());
+  app->MarkerPiecesSlot().reset();
 }
 
 }  // namespace

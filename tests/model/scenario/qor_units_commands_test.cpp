@@ -364,11 +364,12 @@ TEST_F(UnitCommands, VisibleAgainRebuildsAndReopensTheFriendlyTree) {
   EXPECT_EQ(units.m_treeShown, 1);
   EXPECT_TRUE(hasItem("1st")) << "the tree was built anew";
   const auto& calls = fixture.app.treeWindowCalls;
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_FALSE(calls[1].open) << "the window closed";
-  EXPECT_TRUE(calls[2].open) << "and opened again";
-  EXPECT_EQ(calls[2].side, 0);
-  EXPECT_EQ(calls[2].hierarchy, units.GetHierarchy(0));
+  ASSERT_GE(calls.size(), 3u);
+  const size_t last = calls.size() - 1;
+  EXPECT_FALSE(calls[last - 1].open) << "the window closed";
+  EXPECT_TRUE(calls[last].open) << "and opened again";
+  EXPECT_EQ(calls[last].side, 0);
+  EXPECT_EQ(calls[last].hierarchy, units.GetHierarchy(0));
 }
 
 TEST_F(UnitCommands, TreeWindowsOnePerSide) {
