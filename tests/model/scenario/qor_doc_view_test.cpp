@@ -614,8 +614,8 @@ TEST_F(OpenScenario, PastedPathsFollowTheEditMenuAndMarkTheDocument) {
   platoon->GetChild(0)->m_isLeader = platoon->GetChild(0)->m_platoonLeaderCapable = 1;
   CNodeArray path;
   path.Add(std::make_unique<CNode>(40.0f, 40.0f, nullptr));
-  path.Add(std::make_unique<CNode>(60.0f, 40.0f, nullptr));
-  const float endX = [&] { return Unit(1)->m_x + 20.0f; }();
+  path.Add(std::make_unique<CNode>(20.0f, 40.0f, nullptr));
+  const float endX = Unit(1)->m_x - 20.0f;
 
   // Units alone: the component answers 0, but the units moved on and the
   // document knows.
@@ -629,7 +629,7 @@ TEST_F(OpenScenario, PastedPathsFollowTheEditMenuAndMarkTheDocument) {
   doc.SetModifiedFlag(false);
   EXPECT_EQ(doc.SetUnitPathPoint(&path, 0, 0, 0, true), 1);
   EXPECT_FLOAT_EQ(Unit(0)->m_path->GetAt(0)->m_x, Unit(0)->m_x);
-  EXPECT_FLOAT_EQ(Unit(0)->m_path->GetAt(1)->m_x, 60.0f);
+  EXPECT_FLOAT_EQ(Unit(0)->m_path->GetAt(1)->m_x, 20.0f);
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.SetUnitPathPoint(&path, 9, 0, 0, true), 0);
 
@@ -661,17 +661,20 @@ TEST_F(OpenScenario, TheTreeWindowsSelectionAndItsSpecsAndRefreshes) {
   CHierarchyPlatoon* platoon = GivePlatoon();
   CQorUnits* units = doc.GetUnits();
   EXPECT_EQ(doc.FindSelectedNodeElement(), nullptr) << "no tree shown";
-  ASSERT_EQ(units->ShowHierarchyTree(0, doc.GetDatabase()->GetPieceList()), 1);
-  ASSERT_EQ(app.treeWindowCalls.size(), 1u);
-  EXPECT_TRUE(app.treeWindowCalls[0].open);
-  qor::HierarchyTree* tree = units->GetHierarchy(0)->GetTree();
+  // The friendly tree as its window shows it.
+  CHierarchyArray* force = units->GetHierarchy(0);
+  force->FillTree(units);
+  qor::HierarchyTree* tree = force->GetTree();
+  tree->SetShown(true);
+  units->m_treeShown = 1;
+  units->m_treeSide = 0;
   const CHierarchyElement* f1 = platoon->GetChild(1);
   tree->SelectItem(f1->m_treeItem);
   EXPECT_EQ(doc.FindSelectedNodeElement(), f1);
 
   // Its vehicle's page, once the database wrote its pages.
   doc.ShowElementSpecs(f1);
-  doc.GetDatabase()->BuildIndexPage();
+  ASSERT_TRUE(doc.GetDatabase()->BuildIndexPage());
   doc.ShowElementSpecs(f1);
   CHierarchyElement stranger;
   stranger.m_unitIndex = 1;

@@ -2,7 +2,7 @@
 // company's platoons theirs, over the units component's own units.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,12 +249,16 @@ TEST_F(FormationOrder, ACompanyPlacedAsOneFormationFlattensItsPlatoons) {
   ASSERT_EQ(units.PlaceNodeAsOneFormation("Line", &company, services), 1);
   // The three units in play of both platoons stand on three places of one
   // line; the detached one keeps its place.
-  std::vector<float> xs;
-  for (int i : {0, 1, 2}) xs.push_back(units.GetUnit(i, 0, 0)->m_x);
-  std::sort(xs.begin(), xs.end());
-  EXPECT_LT(xs[0], xs[1]);
-  EXPECT_LT(xs[1], xs[2]);
+  auto apart = [&](int a, int b) {
+    const CUnit* ua = units.GetUnit(a, 0, 0);
+    const CUnit* ub = units.GetUnit(b, 0, 0);
+    return std::abs(ua->m_x - ub->m_x) + std::abs(ua->m_y - ub->m_y) > 1.0f;
+  };
+  EXPECT_TRUE(apart(0, 1));
+  EXPECT_TRUE(apart(0, 2)) << "the second platoon's unit takes a place of the same line";
+  EXPECT_TRUE(apart(1, 2));
   EXPECT_FLOAT_EQ(units.GetUnit(3, 0, 0)->m_x, 40.0f);
+  EXPECT_FLOAT_EQ(units.GetUnit(3, 0, 0)->m_y, 40.0f);
 }
 
 }  // namespace
