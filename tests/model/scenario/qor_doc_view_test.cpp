@@ -674,6 +674,8 @@ TEST_F(OpenScenario, TheTreeWindowsSelectionAndItsSpecsAndRefreshes) {
 
   // Its vehicle's page, once the database wrote its pages.
   doc.ShowElementSpecs(f1);
+  qor::testing::WriteBytes(data / "index.htm", {'<', 'p', '>', '*', 'v', 'e', 'h', 'i', 'c', 'l',
+                                                'e', 'L', 'i', 's', 't', '*', '<', '/', 'p', '>'});
   ASSERT_TRUE(doc.GetDatabase()->BuildIndexPage());
   doc.ShowElementSpecs(f1);
   CHierarchyElement stranger;

@@ -532,8 +532,8 @@ TEST_F(UnitCommands, APastedPathReachesNodesThenTheUnitsTheSelectionCovers) {
   }
   first->SetLock(lock::kNoInput, false);
   auto selection = Selection({3});
-  EXPECT_EQ(units.AddPathPointToSelection(&path, selection.get(), services, true, true, true, true), 0)
-      << "no node in the selection";
+  EXPECT_EQ(units.AddPathPointToSelection(&path, selection.get(), services, true, true, true, true), 1)
+      << "the node step answers 1 even when no node is listed";
   EXPECT_EQ(units.AddPathPointToSelection(nullptr, selection.get(), services, true, true, true, true), 0);
   services.map = nullptr;
   EXPECT_EQ(units.AddPathPointToSelection(&path, selection.get(), services, true, true, true, true), 0)

@@ -219,6 +219,7 @@ TEST_F(FormationOrder, ATemplatePlacementKeepsOrReplacesTheNodesOrder) {
 TEST_F(FormationOrder, ACompanyPlacedAsOneFormationFlattensItsPlatoons) {
   CHierarchyCompany company;
   company.m_name = "Alpha";
+  company.m_spacing = 5;
   auto p0 = Platoon({{kTank}, {kTank}}, 0);
   auto p1 = Platoon({{kIfv}, {kTank, false, true}}, 2);
   company.AdoptChild(std::move(p0));
