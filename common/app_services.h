@@ -25,6 +25,8 @@ class CQorUnits;
 class CHierarchyPlatoon;
 class CQorDoc;
 class CUOrdAIOrder;
+class CHierarchyArray;
+class CPieceArray;
 
 namespace qor {
 
@@ -379,6 +381,15 @@ class AppServices {
   virtual bool ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) {
     return false;
   }
+
+  // --- the hierarchy tree window (units component) -------------------------
+  // Opens the side's modeless Unit Hierarchy window over the hierarchy's
+  // tree items (symbols drawn from the pieces); its close box tells the
+  // document (CQorDoc::OnHierarchyTreeClosed). Closing a window not open
+  // does nothing. Nothing while the program has no such window.
+  virtual void OpenHierarchyTreeWindow(int side, CHierarchyArray* hierarchy, const CPieceArray* pieces,
+                                       UnitsComponent* units) {}
+  virtual void CloseHierarchyTreeWindow(int side) {}
 
   // --- mission results ----------------------------------------------------
   // The modal Mission Results window showing that page of the save folder;

@@ -257,6 +257,19 @@ class FakeApp : public AppServices {
   std::function<bool(CUOrdAIOrder*, CHierarchyPlatoon*, bool)> onAssignAIOrder;
   std::vector<MapNotice> mapNotices;
 
+  // Hierarchy tree windows as the units component opens and closes them.
+  struct TreeWindowCall {
+    int side;
+    bool open;
+    const CHierarchyArray* hierarchy;  // null for a close
+  };
+  void OpenHierarchyTreeWindow(int side, CHierarchyArray* hierarchy, const CPieceArray*,
+                               UnitsComponent*) override {
+    treeWindowCalls.push_back({side, true, hierarchy});
+  }
+  void CloseHierarchyTreeWindow(int side) override { treeWindowCalls.push_back({side, false, nullptr}); }
+  std::vector<TreeWindowCall> treeWindowCalls;
+
   // Mission Results windows: the page shown (its path and its text as it
   // was while the window was open).
   void ShowMissionResultsWindow(const std::filesystem::path& page) override {

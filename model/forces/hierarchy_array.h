@@ -259,6 +259,9 @@ class CHierarchyArray : public CHierarchyCompany {
   int PastePendingNode(CQorDatabase* db, qor::UnitsComponent* units, bool toSelection);
   // The tree's items made afresh from the array's children.
   void FillTree(qor::UnitsComponent* units);
+  // After the units' states changed (a suppress area, a mount): a shown
+  // tree shows them, its items made afresh.
+  void RefreshUnits(qor::UnitsComponent* units);
 
   // --- the tree window's selection (hierarchy_selection.cpp) -----------------------------
   // Each finds nothing while the window is hidden or nothing is selected.

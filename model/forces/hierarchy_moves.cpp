@@ -218,6 +218,10 @@ int CHierarchyArray::PastePendingNode(CQorDatabase* db, qor::UnitsComponent* uni
   return 1;
 }
 
+void CHierarchyArray::RefreshUnits(qor::UnitsComponent* units) {
+  if (m_tree && m_tree->IsShown()) FillTree(units);
+}
+
 void CHierarchyArray::FillTree(qor::UnitsComponent* units) {
   if (!m_tree) return;
   m_tree->DeleteAllItems();

@@ -31,6 +31,9 @@ class COrder : public CObject {
   // Whether the order's window is open; closing it.
   bool IsViewerOpen() const;
   void CloseViewer();
+  // The order's window object; null before the order was first shown or
+  // when the program has no window for it.
+  qor::DocumentViewer* GetViewer() const { return m_viewer.get(); }
 
   std::string m_fileName;
   std::string m_missionName;

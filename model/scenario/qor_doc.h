@@ -11,6 +11,7 @@
 
 class CArchive;
 class CHierarchyArray;
+class CHierarchyElement;
 class CHierarchyPlatoon;
 class CNodeArray;
 class CTaskOrgArray;
@@ -30,6 +31,8 @@ class CTaskOrgArrayArray;
 class CUnitRefArray;
 
 namespace qor {
+class DocumentViewer;
+class PopupMenu;
 class TerrainAreaList;
 
 struct OrderServices;
@@ -352,6 +355,41 @@ class CQorDoc : public qor::DocumentServices {
   // command.
   void DrawFunctionMarkers(int testBits, int targetUnit, int targetPlan, int targetSide,
                            const std::string& ammoName, int side, bool units, bool platoons, bool companies);
+
+  // --- paths pasted, hierarchy services and fire missions added
+  // (qor_doc_paths.cpp) --------------------------------------------------------
+  // Edit > Paste and Paste In Line to a selection: its platoons and
+  // companies take the path (with `platoons` or `companies`), then its
+  // units (`units`); the component's answer (0 for units alone). The hole
+  // pass and the modified flag follow whenever a node or a unit took it.
+  int PasteSelection(const CNodeArray* path, CTaskOrgArray* selection, bool inLine, bool units, bool platoons,
+                     bool companies);
+  // A unit takes a pasted path (in line: node 0 onto the unit, the others
+  // kept) and leaves a group under formation or AI order. The unit's answer.
+  int SetUnitPathPoint(const CNodeArray* path, int unit, int plan, int side, bool inLine);
+  // The named platoon or company, unless locked against input, takes a
+  // pasted path at its leader. The node's answer; 0 refused.
+  int ApplyNodeOrderByName(const CNodeArray* path, const std::string& name, bool inLine);
+  // Edit > Cut on a platoon target: its position and side (-99.0, -99.0
+  // and 0 when no such platoon).
+  void CutNodeOrders(const std::string& name, float* x, float* y, int* side);
+  // The node fills its map menu's formation, mission and TACSOP items.
+  void DispatchToHierarchy(CHierarchyPlatoon* node, qor::PopupMenu* menu);
+  // The selection's guns ring the reach of the fire order's rounds;
+  // platoon and company entries ask their node.
+  void DrawIndirectFireRanges(CTaskOrgArray* selection, int flags);
+  // The current fire order to one unit, or to every unit entry of a
+  // selection; the Fire Mission Log follows each unit that took it. 1 when
+  // any took it; only the selection form marks the document modified.
+  int AddUnitFireMission(int unit, int plan, int side, float x, float y);
+  int AddFireMissionForSelection(CTaskOrgArray* selection, float x, float y);
+  // The loaded operations order's window; null.
+  qor::DocumentViewer* GetOrderWindow() const;
+  // The element selected in the open hierarchy tree window; null.
+  CHierarchyElement* FindSelectedNodeElement();
+  // The Vehicle Specs page of the element's vehicle; nothing for an
+  // element that names no unit of a present hierarchy.
+  void ShowElementSpecs(const CHierarchyElement* element);
 
   // --- drawing and texts for the view (no change to the game) ----------------
   void DrawUnits(int toggleBit, int flags, bool drawFriendly);

@@ -7,7 +7,9 @@
 #include "model/battlefield/graphic_array.h"
 #include "model/battlefield/smoke.h"
 #include "model/equipment/qor_database.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/forces/hierarchy_tree.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/order.h"
 #include "model/orders/order_services.h"
@@ -224,7 +226,12 @@ std::string CQorDoc::GetSelectedNodeName(CHierarchyArray** hierarchy) {
 }
 
 void CQorDoc::OnHierarchyTreeClosed() {
-  if (GetUnits()) m_units->m_treeShown = 0;
+  if (!GetUnits()) return;
+  // The window closed by its close box: its tree no longer counts as shown.
+  const int side = m_units->m_treeSide;
+  CHierarchyArray* hierarchy = side >= 0 && side < 3 ? m_units->GetHierarchy(side) : nullptr;
+  if (m_units->m_treeShown && hierarchy && hierarchy->GetTree()) hierarchy->GetTree()->SetShown(false);
+  m_units->m_treeShown = 0;
 }
 
 int CQorDoc::OpenMapNotice(const std::string& text, const std::string& caption, float x, float y, int mode) {

@@ -231,6 +231,7 @@ int CQorDoc::SetUnitRangePoint(float x, float y, float range, int unit, int plan
   CUnit* u = GetUnits() ? m_units->GetUnit(unit, plan, side) : nullptr;
   if (!u) return 0;
   u->SetSuppressArea(GetDatabase(), x, y, range);
+  if (m_units->HasHierarchy(side)) m_units->GetHierarchy(side)->RefreshUnits(m_units.get());
   AfterChange(false);
   return 1;
 }
@@ -362,6 +363,8 @@ int CQorDoc::MountUnits(int cargoIndex, int cargoPlan, CTaskOrgArray* cargo, int
     if (side < 0) side = cargo ? cargo->m_side : (carriers ? carriers->m_side : side);
     result = m_units->MountUnits(cargoIndex, cargoPlan, cargo, carrierIndex, carrierPlan, side, carriers,
                                  carriers != nullptr, services);
+    // The side's tree shows who rides now, refused or not.
+    if (m_units->HasHierarchy(side)) m_units->GetHierarchy(side)->RefreshUnits(m_units.get());
     if (!result) return 0;
     if (app.IsDeploymentPhase()) {
       if (cargoPlatoon) cargoPlatoon->ReapplyFormation(services);

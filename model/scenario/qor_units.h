@@ -187,6 +187,11 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   std::string GetSelectedName(CHierarchyArray** hierarchy);
   // With the tree window shown: the unit of the selected element; null.
   CUnit* GetSelectedUnit(int* unitIndex, int* arrayIndex);
+  // With the tree window shown: the selected element; null.
+  CHierarchyElement* GetSelectedElement();
+  // The side (0, 1, 2) whose present hierarchy holds this very element;
+  // -99 when none does.
+  int FindElementSide(const CHierarchyElement* element) const;
   // Each present hierarchy's post-step (friendly, then, outside a
   // multiplayer session, enemy and neutral); 0 at the first that answers 0.
   int PostStepHierarchies(CQorDatabase* db, CQorGameMap* map, qor::MapObstacles* obstacles,
@@ -626,8 +631,25 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // The named platoon or company tells its hierarchy its units take a path,
   // then takes a copy and issues it. 0 for no such node or an empty path.
   int ApplyPathToPlatoon(const std::string& name, const CNodeArray& path, const qor::OrderServices& services);
-  // Moves the selection's units, then its platoons, then its companies by
-  // the drag's offset (units locked to their set-up place stay). 1.
+  // Edit > Paste and Paste In Line: with `platoons` or `companies` the
+  // selection's platoons and companies not locked against input take the
+  // path (moved onto each, in line keeping its nodes); with `toUnits`, when
+  // that succeeded or no node option was given, every unit the selection
+  // covers that is not locked against input takes it and leaves a group
+  // under formation or AI order. 1 when the nodes took it; 0 without node
+  // options even when units did (*unitsPasted counts those).
+  int AddPathPointToSelection(const CNodeArray* path, CTaskOrgArray* selection,
+                              const qor::OrderServices& services, bool inLine, bool toUnits, bool platoons,
+                              bool companies, int* unitsPasted = nullptr);
+  // The node's units, its platoons' too and flattened into one list, sorted
+  // and placed by the node's formation order of that name. 0 without such
+  // an order, its template or vehicles, or for a node neither platoon nor
+  // company.
+  int PlaceNodeAsOneFormation(const std::string& name, CHierarchyPlatoon* node,
+                              const qor::OrderServices& services);
+  // Moves the selection's units, then its platoons, then its companies (with
+  // their platoons' units and paths) by the drag's offset, each unit and
+  // path once (units locked to their set-up place stay). 1.
   int DragUnits(CTaskOrgArray* selection, float x1, float y1, float x2, float y2,
                 const qor::OrderServices& services, bool keepPath);
   int CanRejoin(int unitIndex, int plan, int side);

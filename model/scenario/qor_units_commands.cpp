@@ -125,9 +125,7 @@ int CQorUnits::ApplyCommandToUnits(CTaskOrgArray* selection, int bit, CQorDataba
     }
   }
   // The tree shows the units' new states.
-  if ((bit == kSuppressBit || bit == kDismountBit) && hierarchy && hierarchy->GetTree() &&
-      hierarchy->GetTree()->IsShown())
-    hierarchy->FillTree(this);
+  if ((bit == kSuppressBit || bit == kDismountBit) && hierarchy) hierarchy->RefreshUnits(this);
   if (rebuildFriendlyTree && m_hierarchies[0] && db->GetPieceList()) {
     CHierarchyArray* friendly = m_hierarchies[0].get();
     const bool open = (friendly->GetTree() && friendly->GetTree()->IsShown()) || m_treeShown;

@@ -6,6 +6,7 @@
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
+#include "model/forces/hierarchy_element.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/formation_template.h"
@@ -92,6 +93,51 @@ int CQorUnits::PlaceNodeWithTemplate(const CFormationPlatoonTemplate& formation,
   Placement at;
   at.useMeanPosition = true;
   return PlaceNodeInFormation(formation, node, services, at, &temporary);
+}
+
+namespace {
+
+// Copies of the node's elements that can take a place (not detached,
+// destroyed or mounted), a company's platoons' after its own, in one list.
+void FlattenElements(const CHierarchyPlatoon& node, CHierarchyPlatoon* into) {
+  for (int i = 0; i < node.GetChildCount(); ++i) {
+    const CHierarchyElement* e = node.GetChild(i);
+    if (e && CHierarchyPlatoon::IsUsable(*e)) into->AddChild(std::make_unique<CHierarchyElement>(*e));
+  }
+  if (const auto* company = dynamic_cast<const CHierarchyCompany*>(&node)) {
+    for (int i = 0; i < company->GetChildCount(); ++i) {
+      if (const CHierarchyPlatoon* platoon = company->GetPlatoon(i)) FlattenElements(*platoon, into);
+    }
+  }
+}
+
+}  // namespace
+
+int CQorUnits::PlaceNodeAsOneFormation(const std::string& name, CHierarchyPlatoon* node,
+                                       const qor::OrderServices& services) {
+  if (!node || !HasVehicles(services) || !node->m_orders) return 0;
+  const int size = node->GetUnitSize();
+  if (size != qor::echelon::kPlatoon && size != qor::echelon::kCompany) return 0;
+  CUOrdPlatoonFormation* order = nullptr;
+  for (const auto& entry : *node->m_orders) {
+    auto* formation = dynamic_cast<CUOrdPlatoonFormation*>(entry.get());
+    if (formation && formation->m_formationName == name) {
+      order = formation;
+      break;
+    }
+  }
+  const CFormationTemplateArray* templates = GetFormationTemplates();
+  const CFormationPlatoonTemplate* formation = order && templates ? templates->FindByName(name) : nullptr;
+  if (!formation) return 0;
+  // Every unit of the node in one list, as if the node were one platoon.
+  CHierarchyPlatoon flat;
+  flat.m_side = node->m_side;
+  FlattenElements(*node, &flat);
+  qor::FormationLists lists;
+  if (!qor::SortFormationLists(&flat, services.units, services.db, &lists)) return 0;
+  return order->PlaceFromTemplate(&lists.adminUnits, &lists.combatUnits, lists.adminElements.get(),
+                                  lists.combatElements.get(), 0.0f, 0.0f, node, formation, services, true,
+                                  kNone, kNone, kNone);
 }
 
 void CQorUnits::DrawToolRangeRings(int mode, CTaskOrgArray* selection, CQorDatabase* db, CQorGameMap* map) {

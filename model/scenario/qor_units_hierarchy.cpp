@@ -361,6 +361,23 @@ CUnit* CQorUnits::GetSelectedUnit(int* unitIndex, int* arrayIndex) {
   return unit;
 }
 
+CHierarchyElement* CQorUnits::GetSelectedElement() {
+  const CHierarchyArray* tree = m_treeShown ? PresentHierarchy(m_treeSide) : nullptr;
+  return tree ? tree->GetSelectedElement(nullptr, nullptr) : nullptr;
+}
+
+int CQorUnits::FindElementSide(const CHierarchyElement* element) const {
+  if (!element) return -99;
+  for (int side = 0; side < 3; ++side) {
+    const CHierarchyArray* hierarchy = PresentHierarchy(side);
+    int level = 0;
+    if (hierarchy && hierarchy->FindElementOfUnit(element->m_unitIndex, element->m_unitArrayIndex, side,
+                                                  &level) == element)
+      return side;
+  }
+  return -99;
+}
+
 // --- the pass and renumbering ------------------------------------------------------------------
 
 int CQorUnits::PostStepHierarchies(CQorDatabase* db, CQorGameMap* map, qor::MapObstacles* obstacles,

@@ -5,6 +5,7 @@
 // updates after a scenario opens.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,22 +40,38 @@ bool TreeOpen(const CHierarchyArray* hierarchy) {
   return hierarchy && hierarchy->GetTree() && hierarchy->GetTree()->IsShown();
 }
 
-// The node moves with its own units by the drag's offset; its path follows
+// What one drag has moved already: each unit and each path moves once, so
+// that a platoon dragged with its company, or a unit with its platoon, is
+// not moved twice.
+struct DragMoved {
+  std::set<const CUnit*> units;
+  std::set<const CNodeArray*> paths;
+};
+
+// The node moves with its units by the drag's offset (a company with its
+// platoons' units too); its path, and a company's platoons' paths, follow
 // unless the units keep theirs.
 void MoveNodeByDrag(CHierarchyPlatoon* node, float dx, float dy, const qor::OrderServices& services,
-                    bool movePath) {
+                    bool movePath, DragMoved* moved) {
   for (int i = 0; i < node->GetChildCount(); ++i) {
     const CHierarchyElement* e = node->GetChild(i);
     CUnit* unit = e && CHierarchyPlatoon::IsUsable(*e) ? node->GetUnitOf(*e, services.units) : nullptr;
-    if (!unit || unit->IsUnavailable(kLockedSetup)) continue;
+    if (!unit || unit->IsUnavailable(kLockedSetup) || !moved->units.insert(unit).second) continue;
     unit->SetPosition(unit->m_x + dx, unit->m_y + dy, e->m_unitIndex, e->m_unitArrayIndex, services.db,
                       services.map, !movePath, false);
   }
-  if (!movePath) return;
-  for (int i = 0; i < node->m_path->GetSize(); ++i) {
-    if (CNode* n = node->m_path->GetAt(i)) {
-      n->m_x += dx;
-      n->m_y += dy;
+  if (movePath && moved->paths.insert(node->m_path.get()).second) {
+    for (int i = 0; i < node->m_path->GetSize(); ++i) {
+      if (CNode* n = node->m_path->GetAt(i)) {
+        n->m_x += dx;
+        n->m_y += dy;
+      }
+    }
+  }
+  if (auto* company = dynamic_cast<CHierarchyCompany*>(node)) {
+    for (int i = 0; i < company->GetChildCount(); ++i) {
+      if (CHierarchyPlatoon* platoon = company->GetPlatoon(i))
+        MoveNodeByDrag(platoon, dx, dy, services, movePath, moved);
     }
   }
 }
@@ -187,15 +204,51 @@ int CQorUnits::ApplyPathToPlatoon(const std::string& name, const CNodeArray& pat
   return platoon->SetPath(path, services);
 }
 
+int CQorUnits::AddPathPointToSelection(const CNodeArray* path, CTaskOrgArray* selection,
+                                       const qor::OrderServices& services, bool inLine, bool toUnits,
+                                       bool platoons, bool companies, int* unitsPasted) {
+  if (unitsPasted) *unitsPasted = 0;
+  if (!path || path->IsEmpty() || !selection || !services.db || !services.map) return 0;
+  CHierarchyArray temporary(selection, this);
+  const bool nodes = platoons || companies;
+  int result = 0;
+  if (nodes) {
+    // The selection's platoons and companies take the path; they leave the
+    // temporary array, whose remaining elements are the loose units.
+    qor::OrderServices withUnits = services;
+    withUnits.units = this;
+    result = temporary.ApplyPathToHierarchies(*path, inLine, withUnits);
+  }
+  if (toUnits && (result || !nodes)) {
+    CTaskOrgArray listed;
+    temporary.AddToTaskOrg(&listed, false, false, false);
+    int pasted = 0;
+    for (const auto& entry : listed) {
+      if (!entry || entry->IsHierarchyKind()) continue;
+      const int index = entry->m_unitIndex;
+      const int plan = entry->m_unitArrayIndex;
+      CUnit* unit = GetUnit(index, plan, listed.m_side);
+      if (!unit || unit->IsLocked(kInputLocks)) continue;
+      if (!unit->AppendPathPoint(index, plan, path, services.db, services.map, inLine)) continue;
+      UpdateUnitGroup(index, plan, listed.m_side, services, false);
+      ++pasted;
+    }
+    if (unitsPasted) *unitsPasted = pasted;
+  }
+  // Units alone answer 0 even when they took the path.
+  return result;
+}
+
 int CQorUnits::DragUnits(CTaskOrgArray* selection, float x1, float y1, float x2, float y2,
                          const qor::OrderServices& services, bool keepPath) {
   if (!selection) return 1;
   const float dx = x2 - x1;
   const float dy = y2 - y1;
+  DragMoved moved;
   for (const auto& entry : *selection) {
     if (!entry || entry->IsHierarchyKind()) continue;
     CUnit* unit = GetUnit(entry->m_unitIndex, entry->m_unitArrayIndex, selection->m_side);
-    if (!unit || unit->IsUnavailable(kLockedSetup)) continue;
+    if (!unit || unit->IsUnavailable(kLockedSetup) || !moved.units.insert(unit).second) continue;
     unit->SetPosition(unit->m_x + dx, unit->m_y + dy, entry->m_unitIndex, entry->m_unitArrayIndex,
                       services.db, services.map, keepPath, false);
   }
@@ -205,7 +258,7 @@ int CQorUnits::DragUnits(CTaskOrgArray* selection, float x1, float y1, float x2,
     for (const auto& entry : *selection) {
       if (!entry || !entry->IsHierarchyKind()) continue;
       CHierarchyPlatoon* node = FindPlatoonByName(static_cast<const CHierarchyTaskOrg*>(entry.get())->m_name);
-      if (node && node->GetUnitSize() == level) MoveNodeByDrag(node, dx, dy, services, !keepPath);
+      if (node && node->GetUnitSize() == level) MoveNodeByDrag(node, dx, dy, services, !keepPath, &moved);
     }
   }
   return 1;

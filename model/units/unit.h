@@ -195,6 +195,12 @@ class CUnit : public CObject {
                 bool keepFirstOrders);
   // -99 for an empty source, else 0.
   int ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, CQorDatabase* db);
+  // A pasted path: in line (`inLine`) node 0 moves onto the unit and the
+  // others keep their places, so that several units travel in column;
+  // otherwise the whole path is moved onto the unit, keeping its shape.
+  // 0 (the path kept) for no path or an empty one; else 1.
+  int AppendPathPoint(int unitIndex, int arrayIndex, const CNodeArray* path, CQorDatabase* db,
+                      CQorGameMap* map, bool inLine);
   // The unit's path made from its platoon's (in the platoon path's places
   // with a nonzero `option`), then restarted; the build's result.
   int AssignPlatoonPath(CHierarchyPlatoon* platoon, CHierarchyPlatoon* second, CQorDatabase* db,

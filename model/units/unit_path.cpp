@@ -174,6 +174,12 @@ int CUnit::ReplacePath(int unitIndex, int arrayIndex, const CNodeArray* source, 
   return 0;
 }
 
+int CUnit::AppendPathPoint(int unitIndex, int arrayIndex, const CNodeArray* path, CQorDatabase* db,
+                           CQorGameMap* map, bool inLine) {
+  if (!path || path->IsEmpty()) return 0;
+  return AdoptPath(unitIndex, arrayIndex, path, db, map, inLine) != 0 ? 1 : 0;
+}
+
 void CUnit::RestartPath(int unitIndex, int arrayIndex, CQorDatabase* db) {
   if (!db) return;
   UpdateHeading(unitIndex, arrayIndex, db);

@@ -23,9 +23,11 @@
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/forces/hierarchy_tree.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/ai_order.h"
+#include "model/orders/node.h"
 #include "model/orders/node_array.h"
 #include "model/orders/order.h"
 #include "model/orders/order_services.h"
@@ -156,6 +158,21 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
       {"ApplyUnitToolOrder", [&] { return doc.ApplyUnitToolOrder(0, 0, 0, 0x40000); }, 0},
       {"IsFriendlyHierarchyFlagSet", [&] { return doc.IsFriendlyHierarchyFlagSet(); }, 0},
       {"SelectionCanPerform", [&] { return doc.SelectionCanPerform(0x20, -99, -99, -99, &selection); }, 0},
+      {"PasteSelection", [&] { return doc.PasteSelection(&path, &selection, false, true, true, true); }, 0},
+      {"SetUnitPathPoint", [&] { return doc.SetUnitPathPoint(&path, 0, 0, 0, true); }, 0},
+      {"ApplyNodeOrderByName", [&] { return doc.ApplyNodeOrderByName(&path, "1st Platoon", false); }, 0},
+      {"AddUnitFireMission", [&] { return doc.AddUnitFireMission(0, 0, 0, 5.0f, 5.0f); }, 0},
+      {"AddFireMissionForSelection", [&] { return doc.AddFireMissionForSelection(&selection, 5, 5); }, 0},
+      {"GetOrderWindow", [&] { return doc.GetOrderWindow() != nullptr; }, 0},
+      {"FindSelectedNodeElement", [&] { return doc.FindSelectedNodeElement() != nullptr; }, 0},
+      {"CutNodeOrders",
+       [&] {
+         float x = 0, y = 0;
+         side = 5;
+         doc.CutNodeOrders("1st Platoon", &x, &y, &side);
+         return static_cast<long long>(x == -99.0f && y == -99.0f && side == 0 ? -99 : 0);
+       },
+       none},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -196,7 +213,12 @@ TEST(DocumentForTheView, EveryOperationOnAnEmptyDocumentAnswersNothing) {
   doc.DismountUnit(0, 0, 0);
   doc.FireMissionHelper();
   doc.DrawFunctionMarkers(0x4, -99, -99, -99, "", 0, true, false, false);
+  doc.DispatchToHierarchy(&node, nullptr);
+  doc.DrawIndirectFireRanges(&selection, 0x10);
+  CHierarchyElement element;
+  doc.ShowElementSpecs(&element);
   EXPECT_FALSE(doc.IsModified());
+  EXPECT_TRUE(app.specsPagesShown.empty());
   EXPECT_TRUE(app.mapNotices.empty());
   EXPECT_TRUE(app.aiOrderSheets.empty());
   // The tip colour starts as the tool-tip colour.
@@ -584,6 +606,99 @@ TEST_F(OpenScenario, AUnitTakesAPathAndAStopUnlessItRides) {
   EXPECT_FALSE(doc.IsModified());
   EXPECT_EQ(doc.ToggleUnitOrder(0, 0, 0, 1), 1);
   EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(OpenScenario, PastedPathsFollowTheEditMenuAndMarkTheDocument) {
+  Open(false);
+  CHierarchyPlatoon* platoon = GivePlatoon();
+  platoon->GetChild(0)->m_isLeader = platoon->GetChild(0)->m_platoonLeaderCapable = 1;
+  CNodeArray path;
+  path.Add(std::make_unique<CNode>(40.0f, 40.0f, nullptr));
+  path.Add(std::make_unique<CNode>(20.0f, 40.0f, nullptr));
+  const float endX = Unit(1)->m_x - 20.0f;
+
+  // Units alone: the component answers 0, but the units moved on and the
+  // document knows.
+  CTaskOrgArray one = Friendly({1});
+  EXPECT_EQ(doc.PasteSelection(&path, &one, false, true, false, false), 0);
+  ASSERT_EQ(Unit(1)->m_path->GetSize(), 2);
+  EXPECT_FLOAT_EQ(Unit(1)->m_path->GetAt(1)->m_x, endX) << "the path keeps its shape at the unit";
+  EXPECT_TRUE(doc.IsModified());
+
+  // In line: node 0 onto the unit, the rest where they were.
+  doc.SetModifiedFlag(false);
+  EXPECT_EQ(doc.SetUnitPathPoint(&path, 0, 0, 0, true), 1);
+  EXPECT_FLOAT_EQ(Unit(0)->m_path->GetAt(0)->m_x, Unit(0)->m_x);
+  EXPECT_FLOAT_EQ(Unit(0)->m_path->GetAt(1)->m_x, 20.0f);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.SetUnitPathPoint(&path, 9, 0, 0, true), 0);
+
+  // A platoon by name, unless locked against input.
+  doc.SetModifiedFlag(false);
+  platoon->SetLock(qor::lock::kFireMissionsOnly, true);
+  EXPECT_EQ(doc.ApplyNodeOrderByName(&path, "1st Platoon", false), 0);
+  EXPECT_FALSE(doc.IsModified());
+  platoon->SetLock(qor::lock::kFireMissionsOnly, false);
+  EXPECT_EQ(doc.ApplyNodeOrderByName(&path, "Nobody", false), 0);
+  EXPECT_EQ(doc.ApplyNodeOrderByName(&path, "1st Platoon", false), 1);
+  EXPECT_EQ(platoon->m_path->GetSize(), 2);
+  EXPECT_TRUE(doc.IsModified());
+  CTaskOrgArray named;
+  named.Add(std::make_unique<CHierarchyTaskOrg>(-99, -99, "1st Platoon"));
+  EXPECT_EQ(doc.PasteSelection(&path, &named, false, false, true, false), 1);
+
+  // Cut reads the platoon's position and side.
+  float x = 0, y = 0;
+  int side = 7;
+  doc.CutNodeOrders("1st Platoon", &x, &y, &side);
+  EXPECT_FLOAT_EQ(x, Unit(0)->m_x);
+  EXPECT_FLOAT_EQ(y, Unit(0)->m_y);
+  EXPECT_EQ(side, 0);
+}
+
+TEST_F(OpenScenario, TheTreeWindowsSelectionAndItsSpecsAndRefreshes) {
+  Open(true);
+  CHierarchyPlatoon* platoon = GivePlatoon();
+  CQorUnits* units = doc.GetUnits();
+  EXPECT_EQ(doc.FindSelectedNodeElement(), nullptr) << "no tree shown";
+  // The friendly tree as its window shows it.
+  CHierarchyArray* force = units->GetHierarchy(0);
+  force->FillTree(units);
+  qor::HierarchyTree* tree = force->GetTree();
+  tree->SetShown(true);
+  units->m_treeShown = 1;
+  units->m_treeSide = 0;
+  const CHierarchyElement* f1 = platoon->GetChild(1);
+  tree->SelectItem(f1->m_treeItem);
+  EXPECT_EQ(doc.FindSelectedNodeElement(), f1);
+
+  // Its vehicle's page, once the database wrote its pages.
+  doc.ShowElementSpecs(f1);
+  qor::testing::WriteBytes(data / "index.htm", {'<', 'p', '>', '*', 'v', 'e', 'h', 'i', 'c', 'l',
+                                                'e', 'L', 'i', 's', 't', '*', '<', '/', 'p', '>'});
+  ASSERT_TRUE(doc.GetDatabase()->BuildIndexPage());
+  doc.ShowElementSpecs(f1);
+  CHierarchyElement stranger;
+  stranger.m_unitIndex = 1;
+  doc.ShowElementSpecs(&stranger);
+  ASSERT_EQ(app.specsPagesShown.size(), 1u) << "only a written page of an element of the force";
+  EXPECT_NE(app.specsPagesShown[0].find(".htm"), std::string::npos);
+
+  // A suppress area or a mount refreshes the shown tree: its items are made anew.
+  const qor::TreeItem before = f1->m_treeItem;
+  EXPECT_EQ(doc.SetUnitRangePoint(150.0f, 60.0f, 40.0f, 1, 0, 0), 1);
+  EXPECT_NE(f1->m_treeItem, before);
+
+  // The window closed by its close box.
+  doc.OnHierarchyTreeClosed();
+  EXPECT_EQ(units->m_treeShown, 0);
+  EXPECT_FALSE(tree->IsShown());
+  EXPECT_EQ(doc.FindSelectedNodeElement(), nullptr);
+
+  // The operations order's window exists once the order was shown.
+  EXPECT_EQ(doc.GetOrderWindow(), nullptr);
+  doc.GetOpord()->ShowOrder();
+  EXPECT_EQ(doc.GetOrderWindow() != nullptr, !app.orderViewers.empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/battlefield/game_map.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
 #include "model/forces/hierarchy_array.h"
@@ -362,6 +363,13 @@ TEST_F(UnitCommands, VisibleAgainRebuildsAndReopensTheFriendlyTree) {
   EXPECT_TRUE(tree->IsShown()) << "closed and opened again";
   EXPECT_EQ(units.m_treeShown, 1);
   EXPECT_TRUE(hasItem("1st")) << "the tree was built anew";
+  const auto& calls = fixture.app.treeWindowCalls;
+  ASSERT_GE(calls.size(), 3u);
+  const size_t last = calls.size() - 1;
+  EXPECT_FALSE(calls[last - 1].open) << "the window closed";
+  EXPECT_TRUE(calls[last].open) << "and opened again";
+  EXPECT_EQ(calls[last].side, 0);
+  EXPECT_EQ(calls[last].hierarchy, units.GetHierarchy(0));
 }
 
 TEST_F(UnitCommands, TreeWindowsOnePerSide) {
@@ -379,6 +387,11 @@ TEST_F(UnitCommands, TreeWindowsOnePerSide) {
   EXPECT_EQ(units.ShowHierarchyTree(1, db.GetPieceList()), 1);
   EXPECT_FALSE(theirs->IsShown());
   EXPECT_EQ(units.m_treeShown, 0);
+  // The application's windows follow: friendly open; friendly closed and
+  // enemy open; enemy closed. Refusals opened nothing.
+  std::vector<std::pair<int, bool>> calls;
+  for (const auto& call : fixture.app.treeWindowCalls) calls.emplace_back(call.side, call.open);
+  EXPECT_EQ(calls, (std::vector<std::pair<int, bool>>{{0, true}, {0, false}, {1, true}, {1, false}}));
 }
 
 TEST_F(UnitCommands, CanDetachOnlyInsideAPlatoonOrCompany) {
@@ -444,6 +457,87 @@ TEST_F(UnitCommands, DragMovesUnitsThenPlatoonsThenCompanies) {
   EXPECT_FLOAT_EQ(Unit(5)->m_y, 23.0f);
   EXPECT_FLOAT_EQ(Unit(6)->m_x, 20.0f) << "locked to its set-up place";
   EXPECT_FLOAT_EQ(third->m_path->GetAt(0)->m_x, 15.0f) << "the platoon's path follows";
+}
+
+TEST_F(UnitCommands, ACompanyDraggedWithOneOfItsPlatoonsMovesEachUnitAndPathOnce) {
+  CHierarchyPlatoon* third = company->GetPlatoon(0);
+  const struct {
+    const char* what;
+    std::vector<std::string> nodes;
+    std::vector<int> units;
+  } cases[] = {
+      {"company listed before its platoon", {"Alpha", "3rd"}, {}},
+      {"platoon listed before its company", {"3rd", "Alpha"}, {}},
+      {"the company alone takes its platoon's units", {"Alpha"}, {}},
+      {"a unit listed with its platoon", {"3rd"}, {5}},
+  };
+  for (const auto& c : cases) {
+    GivePath(third);
+    GivePath(company);
+    for (int i : {5, 6}) Unit(i)->m_x = Unit(i)->m_y = 20.0f;
+    auto selection = Selection(c.units);
+    for (const std::string& name : c.nodes)
+      selection->Add(std::make_unique<CHierarchyTaskOrg>(-99, -99, name));
+    EXPECT_EQ(units.DragUnits(selection.get(), 10.0f, 10.0f, 15.0f, 13.0f, services, false), 1) << c.what;
+    for (int i : {5, 6}) {
+      EXPECT_FLOAT_EQ(Unit(i)->m_x, 25.0f) << c.what << ", unit " << i;
+      EXPECT_FLOAT_EQ(Unit(i)->m_y, 23.0f) << c.what << ", unit " << i;
+    }
+    EXPECT_FLOAT_EQ(third->m_path->GetAt(0)->m_x, 15.0f) << c.what << ": the platoon's path once";
+    const bool companyDragged = c.nodes.size() > 1 || c.nodes[0] == "Alpha";
+    EXPECT_FLOAT_EQ(company->m_path->GetAt(0)->m_x, companyDragged ? 15.0f : 10.0f) << c.what;
+  }
+}
+
+TEST_F(UnitCommands, APastedPathReachesNodesThenTheUnitsTheSelectionCovers) {
+  CQorGameMap map;
+  services.map = &map;
+  for (int i = 0; i < 7; ++i) Unit(i)->m_x = Unit(i)->m_y = 20.0f + float(i);
+  // A node's path starts at its leader.
+  first->GetChild(0)->m_isLeader = first->GetChild(0)->m_platoonLeaderCapable = 1;
+  CNodeArray path;
+  path.Add(std::make_unique<CNode>(100.0f, 100.0f, nullptr));
+  path.Add(std::make_unique<CNode>(140.0f, 100.0f, nullptr));
+  const struct {
+    const char* what;
+    std::vector<int> loose;     // unit entries
+    const char* node;           // a node entry, or null
+    bool toUnits, nodeOptions;  // the view's vehicle and echelon options
+    bool lockFirst;             // "1st" locked against input
+    int answer;
+    std::vector<int> pasted;  // units whose path now ends at the path's end
+  } cases[] = {
+      {"units alone take it but answer 0", {3, 4}, nullptr, true, false, false, 0, {3, 4}},
+      {"the node's option off: its units take it as units", {}, "1st", true, false, false, 0, {0, 1, 2}},
+      {"a node takes it, then the loose unit", {3}, "1st", true, true, false, 1, {0, 1, 2, 3}},
+      {"a locked node keeps its path; the loose unit still takes it", {3}, "1st", true, true, true, 1, {3}},
+      {"nodes only", {3}, "1st", false, true, false, 1, {0, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 7; ++i) Unit(i)->m_path->ResetToPoint(Unit(i)->m_x, Unit(i)->m_y, false);
+    first->m_path->ResetToPoint(20.0f, 20.0f, false);
+    first->SetLock(lock::kNoInput, c.lockFirst);
+    auto selection = Selection(c.loose);
+    if (c.node) selection->Add(std::make_unique<CHierarchyTaskOrg>(-99, -99, c.node));
+    int unitsPasted = -1;
+    EXPECT_EQ(units.AddPathPointToSelection(&path, selection.get(), services, false, c.toUnits, c.nodeOptions,
+                                            false, &unitsPasted),
+              c.answer)
+        << c.what;
+    for (int i = 0; i < 7; ++i) {
+      const bool pasted = std::count(c.pasted.begin(), c.pasted.end(), i) > 0;
+      EXPECT_EQ(Unit(i)->m_path->GetSize() > 1, pasted) << c.what << ", unit " << i;
+    }
+    EXPECT_EQ(first->m_path->GetSize() > 1, c.nodeOptions && !c.lockFirst) << c.what;
+  }
+  first->SetLock(lock::kNoInput, false);
+  auto selection = Selection({3});
+  EXPECT_EQ(units.AddPathPointToSelection(&path, selection.get(), services, true, true, true, true), 1)
+      << "the node step answers 1 even when no node is listed";
+  EXPECT_EQ(units.AddPathPointToSelection(nullptr, selection.get(), services, true, true, true, true), 0);
+  services.map = nullptr;
+  EXPECT_EQ(units.AddPathPointToSelection(&path, selection.get(), services, true, true, true, true), 0)
+      << "no map";
 }
 
 TEST_F(UnitCommands, AUnitWithAnOrderOfItsOwnLeavesAGroupUnderFormation) {

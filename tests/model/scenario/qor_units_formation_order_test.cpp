@@ -2,6 +2,7 @@
 // company's platoons theirs, over the units component's own units.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,11 +10,13 @@
 #include "model/battlefield/game_map.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/order_services.h"
+#include "model/orders/unit_order_array.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -211,6 +214,52 @@ TEST_F(FormationOrder, ATemplatePlacementKeepsOrReplacesTheNodesOrder) {
   EXPECT_EQ(units.ApplyFormationTemplate(line, platoon.get(), services), 1);
   ASSERT_NE(platoon->GetFormationOrder(), nullptr);
   EXPECT_EQ(platoon->GetFormationOrder()->m_formationName, "Line");
+}
+
+TEST_F(FormationOrder, ACompanyPlacedAsOneFormationFlattensItsPlatoons) {
+  CHierarchyCompany company;
+  company.m_name = "Alpha";
+  company.m_spacing = 5;
+  auto p0 = Platoon({{kTank}, {kTank}}, 0);
+  auto p1 = Platoon({{kIfv}, {kTank, false, true}}, 2);
+  company.AdoptChild(std::move(p0));
+  company.AdoptChild(std::move(p1));
+  Install();
+  for (int i = 0; i < 4; ++i) units.GetUnit(i, 0, 0)->m_x = units.GetUnit(i, 0, 0)->m_y = 40.0f;
+  auto templates = std::make_unique<CFormationTemplateArray>();
+  auto line = std::make_unique<CFormationPlatoonTemplate>();
+  line->m_name = "Line";
+  for (int i = 0; i < 20; ++i) line->m_combatX[size_t(i)] = 10.0f * float(i);
+  templates->Add(std::move(line));
+  units.SetFormationTemplates(std::move(templates));
+  CQorGameMap map;
+  OrderServices services;
+  services.units = &units;
+  services.db = &db;
+  services.map = &map;
+
+  EXPECT_EQ(units.PlaceNodeAsOneFormation("Line", &company, services), 0) << "no order of that name";
+  company.m_orders->AddOrder(std::make_unique<CUOrdPlatoonFormation>("Column"));
+  EXPECT_EQ(units.PlaceNodeAsOneFormation("Column", &company, services), 0) << "no template of that name";
+  company.m_orders->AddOrder(std::make_unique<CUOrdPlatoonFormation>("Line"));
+  CHierarchyArray side;
+  side.m_orders->AddOrder(std::make_unique<CUOrdPlatoonFormation>("Line"));
+  EXPECT_EQ(units.PlaceNodeAsOneFormation("Line", &side, services), 0) << "a side hierarchy";
+  EXPECT_EQ(units.PlaceNodeAsOneFormation("Line", nullptr, services), 0);
+
+  ASSERT_EQ(units.PlaceNodeAsOneFormation("Line", &company, services), 1);
+  // The three units in play of both platoons stand on three places of one
+  // line; the detached one keeps its place.
+  auto apart = [&](int a, int b) {
+    const CUnit* ua = units.GetUnit(a, 0, 0);
+    const CUnit* ub = units.GetUnit(b, 0, 0);
+    return std::abs(ua->m_x - ub->m_x) + std::abs(ua->m_y - ub->m_y) > 1.0f;
+  };
+  EXPECT_TRUE(apart(0, 1));
+  EXPECT_TRUE(apart(0, 2)) << "the second platoon's unit takes a place of the same line";
+  EXPECT_TRUE(apart(1, 2));
+  EXPECT_FLOAT_EQ(units.GetUnit(3, 0, 0)->m_x, 40.0f);
+  EXPECT_FLOAT_EQ(units.GetUnit(3, 0, 0)->m_y, 40.0f);
 }
 
 }  // namespace
