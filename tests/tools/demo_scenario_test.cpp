@@ -34,6 +34,7 @@
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
+#include "model/equipment/sound.h"
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/wave_buffer.h"
@@ -125,6 +126,19 @@ TEST_F(DemoScenario, OpensWithoutAQuestionAndEverythingItNamesIsThere) {
   EXPECT_TRUE(db->ArePiecesLoaded());
   EXPECT_FALSE(db->ReportUndefinedPieces());
   EXPECT_FALSE(db->ReportUndefinedSounds());
+  // Every sound the lists name is a file of the data folder.
+  EXPECT_TRUE(db->AreSoundsLoaded());
+  CSoundManager* sounds = qor::GetSoundManager();
+  ASSERT_NE(sounds, nullptr);
+  int named = 0;
+  for (const auto* list :
+       {&sounds->GetWeaponSounds(), &sounds->GetArtillerySounds(), &sounds->GetVehicleSounds()}) {
+    for (const auto& sound : *list) {
+      EXPECT_TRUE(fs::exists(Data() / sound->GetName())) << sound->GetName();
+      ++named;
+    }
+  }
+  EXPECT_GE(named, 3);
   // Pieces are loaded as they are first drawn: every one has its picture.
   for (int i = 0; i < db->GetPieceList()->GetSize(); ++i) {
     CPiece* piece = db->GetPieceList()->GetAt(i);
