@@ -570,6 +570,26 @@ TEST_F(DemoScenario, TheWholeMapWithBothForcesAtTheStartAndAfterThirtyMinutes) {
   };
   const qor::runner::Result result = qor::runner::Run(app, Scenario(), options);
   ASSERT_TRUE(result.opened);
+  // The symbols the hierarchy tree shows: every name of both hierarchies
+  // has its picture among the database's pieces, and the side's echelon
+  // frame, named by the force colour rule, is a frame of the marker set.
+  CQorUnits* units = app.Document().GetUnits();
+  const CPieceArray* markers = qor::GetMarkerPieces();
+  for (int side : {0, 1}) {
+    std::vector<std::string> names;
+    for (int i = 0; i < units->GetHierarchy(side)->GetChildCount(); ++i)
+      if (CHierarchyCompany* company = units->GetHierarchy(side)->GetCompany(i))
+        company->ListSymbolNames(&names);
+    EXPECT_GT(names.size(), 5u);
+    for (const std::string& name : names) {
+      int kind = 0, cell = 0;
+      const std::string piece = CHierarchyArray::SplitSymbolName(name, &kind);
+      EXPECT_GE(app.Document().GetDatabase()->GetPieceList()->FindPieceInLists(piece, &cell), 0) << name;
+      const std::string frame = units->GetHierarchy(side)->GetEchelonSymbolName(kind);
+      EXPECT_EQ(frame.rfind(side == 0 ? "Friendly " : "Enemy ", 0), 0u) << frame;
+      EXPECT_GE(markers->FindPieceInLists(frame, &cell), 0) << frame;
+    }
+  }
   CheckMapPicture(app, "demo_30min.png", found, live);
   for (int side : {0, 1}) {
     EXPECT_GT(live[side], 0);
