@@ -1,7 +1,8 @@
 // Writes a small, consistent map set from a seed, or with "scenario" a small
 // scenario on it (two forces meeting, artillery, a minefield, holes,
-// weather):
-//   qor_mapgen <base folder> [seed] [base name] [scenario [units per side]]
+// weather), or with "demo" the demo scenario and everything the game loads
+// with it:
+//   qor_mapgen <base folder> [seed] [base name] [scenario [units per side] | demo]
 // The files go into the base folder's "Data" folder.
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "tools/mapgen/demo_scenario.h"
 #include "tools/mapgen/map_generator.h"
 #include "tools/mapgen/small_scenario.h"
 
@@ -31,8 +33,10 @@ class ToolApp : public qor::AppServices {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 6 || (argc >= 5 && std::string(argv[4]) != "scenario")) {
-    std::cerr << "usage: qor_mapgen <base folder> [seed] [base name] [scenario [units per side]]\n";
+  const std::string kind = argc >= 5 ? argv[4] : "";
+  if (argc < 2 || argc > 6 || (argc >= 5 && kind != "scenario" && kind != "demo") ||
+      (kind == "demo" && argc > 5)) {
+    std::cerr << "usage: qor_mapgen <base folder> [seed] [base name] [scenario [units per side] | demo]\n";
     return 2;
   }
   std::error_code ec;
@@ -44,6 +48,20 @@ int main(int argc, char** argv) {
   if (argc >= 3) options.seed = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
   if (argc >= 4) options.baseName = argv[3];
   std::string error;
+  if (kind == "demo") {
+    qor::mapgen::DemoOptions demo;
+    demo.seed = options.seed;
+    if (argc >= 4) demo.baseName = argv[3];
+    qor::mapgen::DemoFiles files;
+    if (!qor::mapgen::WriteDemoScenario(demo, &files, &error)) {
+      std::cerr << "qor_mapgen: " << error << "\n";
+      return 1;
+    }
+    std::cout << "wrote " << files.written.size() << " files, the last "
+              << qor::mapgen::DemoScenarioFileName(demo) << ", into " << app.GetFolders().Data().string()
+              << "\n";
+    return 0;
+  }
   if (argc >= 5) {
     qor::mapgen::ScenarioOptions scenario;
     scenario.seed = options.seed;

@@ -211,6 +211,9 @@ bool EndOfMissionStep(HeadlessApp& app, int passSeconds, int* suspension, int* w
 Result Run(HeadlessApp& app, const std::string& scenarioPath, const Options& options) {
   Result result;
   auto advance = MakeScriptedClock(app);
+  // Seeded before the open too: opening may draw on the generator (a
+  // mission's battle plan is chosen at random).
+  app.GetRandom().Seed(options.seed);
   if (!app.Document().OnOpenDocument(scenarioPath)) return result;
   result.opened = true;
   app.GetRandom().Seed(options.seed);
