@@ -267,6 +267,11 @@ std::unique_ptr<CHierarchyElement> CHierarchyArray::RemoveUnit(int unitIndex, in
       kept.reset(static_cast<CHierarchyElement*>(holder->DetachChild(index).release()));
     }
   }
+  // Its item goes with it: a shown tree keeps no item of a removed unit.
+  if (kept && m_tree) {
+    m_tree->DeleteItem(kept->m_treeItem);
+    kept->m_treeItem = qor::kNoTreeItem;
+  }
   RenumberAfterUnitRemoved(unitIndex, unitArrayIndex, side);
   if (!keep) kept.reset();
   return kept;
