@@ -214,7 +214,13 @@ int CHierarchyArray::PastePendingNode(CQorDatabase* db, qor::UnitsComponent* uni
   }
   m_pendingKind = 0;
   ElectAllLeaders(db, units);
-  if (m_tree && m_tree->IsShown()) FillTree(units);
+  if (m_tree && m_tree->IsShown()) {
+    // The window is made again: the pasted node may bring a symbol its
+    // pictures do not hold yet.
+    m_tree->SetShown(false);
+    m_tree->SetShown(true);
+    FillTree(units);
+  }
   return 1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QTreeWidget>
 #include <functional>
@@ -11,7 +12,6 @@
 #include "common/app_services.h"
 #include "model/forces/hierarchy_tree.h"
 
-class QDialog;
 class QMenu;
 class QTimer;
 class CHierarchyArray;

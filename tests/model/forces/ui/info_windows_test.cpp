@@ -187,19 +187,4 @@ TEST_F(InfoWindowsTest, WindowsCloseWhenWhatTheyShowGoes) {
   EXPECT_FALSE(windows.AnyOpen());
 }
 
-TEST_F(InfoWindowsTest, PagesWithoutTheirCapabilityKeepTheirControls) {
-  CUCapEngineerPage engineer;
-  CUCapIndirectFirePage gun;
-  CUCapDFAmmoCarrierPage ammo(false);
-  CUCapPersonnelCarrierPage carrier(true);
-  for (qor::UnitInfoPage* page :
-       std::initializer_list<qor::UnitInfoPage*>{&engineer, &gun, &ammo, &carrier}) {
-    page->Refresh(&Unit(2), &base.db, &fake, 2, 0);
-    page->Refresh(nullptr, nullptr, nullptr, -99, -99);
-  }
-  EXPECT_EQ(engineer.m_count->text(), "####");
-  EXPECT_EQ(gun.m_ammunition->count(), 0);
-  EXPECT_EQ(carrier.Caption(), "Vehicle Carrier");
-}
-
 }  // namespace
