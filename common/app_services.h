@@ -26,7 +26,6 @@ class CHierarchyPlatoon;
 class CQorDoc;
 class CUOrdAIOrder;
 class CHierarchyArray;
-class CPieceArray;
 
 namespace qor {
 
@@ -42,6 +41,17 @@ class LineListWindow {
   virtual ~LineListWindow() = default;
   virtual void SetLines(const std::vector<std::string>& lines) = 0;
   // False once the user closed it.
+  virtual bool IsOpen() const = 0;
+};
+
+// The Unit Hierarchy window of a side's hierarchy, which owns it and opens
+// or closes it as its tree is shown or hidden.
+class HierarchyTreeWindow {
+ public:
+  virtual ~HierarchyTreeWindow() = default;
+  // Builds the pictures and the items afresh and shows the window.
+  virtual void Open() = 0;
+  virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
 };
 
@@ -382,19 +392,36 @@ class AppServices {
     return false;
   }
 
-  // --- the hierarchy tree window (units component) -------------------------
-  // Opens the side's modeless Unit Hierarchy window over the hierarchy's
-  // tree items (symbols drawn from the pieces); its close box tells the
-  // document (CQorDoc::OnHierarchyTreeClosed). Closing a window not open
-  // does nothing. Nothing while the program has no such window.
-  virtual void OpenHierarchyTreeWindow(int side, CHierarchyArray* hierarchy, const CPieceArray* pieces,
-                                       UnitsComponent* units) {}
-  virtual void CloseHierarchyTreeWindow(int side) {}
-
   // --- mission results ----------------------------------------------------
   // The modal Mission Results window showing that page of the save folder;
   // returns once it closes. Nothing while the program has no such window.
   virtual void ShowMissionResultsWindow(const std::filesystem::path& page) {}
+
+  // --- the force's windows (hierarchy tree) --------------------------------
+  // The Unit Hierarchy window of a side's hierarchy, not yet open; the
+  // hierarchy owns it. Null when the program has no such window: the tree
+  // then stays a model only.
+  virtual std::unique_ptr<HierarchyTreeWindow> CreateHierarchyTreeWindow(CHierarchyArray* hierarchy) {
+    return nullptr;
+  }
+  // The map view makes the group (a CTaskOrgArray, which passes to it) of
+  // the node (null for a single element) its selection, centred on it with
+  // `centre`. Answers the view's tool-mode bit, 0 when no tool mode is on or
+  // no view takes the selection.
+  virtual int SelectTaskOrgInView(CHierarchyPlatoon* node, std::unique_ptr<CObject> group, bool centre) {
+    return 0;
+  }
+  // The document applies the view's order of that tool-mode bit to the group
+  // (a CTaskOrgArray, which the caller keeps) with the view's current
+  // echelon values and no map point. 1 when anything changed; 0 without a
+  // view.
+  virtual int ApplyOrderToGroup(int order, CObject* group) { return 0; }
+  // A command of a model window's context menu goes to the main window's
+  // command handling, after the menu has closed. Nothing without a main window.
+  virtual void PostMenuCommand(int commandId) {}
+  // A key pressed in a model window goes to the map view's key handling
+  // (Qt key code and modifiers). Nothing without a view.
+  virtual void ForwardKeyToView(int key, int modifiers) {}
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

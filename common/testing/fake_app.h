@@ -257,17 +257,33 @@ class FakeApp : public AppServices {
   std::function<bool(CUOrdAIOrder*, CHierarchyPlatoon*, bool)> onAssignAIOrder;
   std::vector<MapNotice> mapNotices;
 
-  // Hierarchy tree windows as the units component opens and closes them.
+  // Hierarchy tree windows as their hierarchies open and close them: each
+  // window made through the factory records its calls here.
   struct TreeWindowCall {
-    int side;
+    const CHierarchyArray* hierarchy;
     bool open;
-    const CHierarchyArray* hierarchy;  // null for a close
   };
-  void OpenHierarchyTreeWindow(int side, CHierarchyArray* hierarchy, const CPieceArray*,
-                               UnitsComponent*) override {
-    treeWindowCalls.push_back({side, true, hierarchy});
+  std::unique_ptr<HierarchyTreeWindow> CreateHierarchyTreeWindow(CHierarchyArray* hierarchy) override {
+    class RecordingWindow : public HierarchyTreeWindow {
+     public:
+      RecordingWindow(FakeApp* app, const CHierarchyArray* hierarchy) : m_app(app), m_hierarchy(hierarchy) {}
+      void Open() override {
+        m_open = true;
+        m_app->treeWindowCalls.push_back({m_hierarchy, true});
+      }
+      void Close() override {
+        m_open = false;
+        m_app->treeWindowCalls.push_back({m_hierarchy, false});
+      }
+      bool IsOpen() const override { return m_open; }
+
+     private:
+      FakeApp* m_app;
+      const CHierarchyArray* m_hierarchy;
+      bool m_open = false;
+    };
+    return std::make_unique<RecordingWindow>(this, hierarchy);
   }
-  void CloseHierarchyTreeWindow(int side) override { treeWindowCalls.push_back({side, false, nullptr}); }
   std::vector<TreeWindowCall> treeWindowCalls;
 
   // Mission Results windows: the page shown (its path and its text as it

@@ -11,6 +11,7 @@ QOR_IMPLEMENT_SERIAL(CHierarchyArray, CHierarchyCompany, 1)
 
 CHierarchyArray::CHierarchyArray() : m_tree(std::make_unique<qor::HierarchyTree>()) {
   m_key = kDefaultArrayKey;
+  HookTree();
 }
 
 CHierarchyArray::CHierarchyArray(const CHierarchyArray& src, bool structureOnly)
@@ -19,7 +20,10 @@ CHierarchyArray::CHierarchyArray(const CHierarchyArray& src, bool structureOnly)
   // the key of a default node.
   m_key = kDefaultKey;
   CopyFieldsOf(src, structureOnly);
-  if (!structureOnly) m_tree = std::make_unique<qor::HierarchyTree>();
+  if (!structureOnly) {
+    m_tree = std::make_unique<qor::HierarchyTree>();
+    HookTree();
+  }
   for (int i = 0; i < src.GetChildCount(); ++i) {
     if (const CHierarchyElement* e = src.GetChild(i)) {
       m_children.Add(std::make_unique<CHierarchyElement>(*e, structureOnly));
@@ -31,7 +35,26 @@ CHierarchyArray::CHierarchyArray(const CHierarchyArray& src, bool structureOnly)
   }
 }
 
-CHierarchyArray::~CHierarchyArray() = default;
+CHierarchyArray::~CHierarchyArray() {
+  // The window goes first: it must not outlive the tree it shows.
+  m_treeWindow.reset();
+  if (m_tree) m_tree->SetShownHook(nullptr);
+}
+
+// --- the tree window ----------------------------------------------------------------------
+
+void CHierarchyArray::HookTree() {
+  m_tree->SetShownHook([this](bool shown) { OnTreeShown(shown); });
+}
+
+void CHierarchyArray::OnTreeShown(bool shown) {
+  if (shown) {
+    if (!m_treeWindow && qor::HasApp()) m_treeWindow = qor::App().CreateHierarchyTreeWindow(this);
+    if (m_treeWindow) m_treeWindow->Open();
+  } else if (m_treeWindow && m_treeWindow->IsOpen()) {
+    m_treeWindow->Close();
+  }
+}
 
 // --- children by kind -----------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/app_services.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_tree.h"
 
@@ -170,6 +171,10 @@ class CHierarchyArray : public CHierarchyCompany {
   // The same for a platoon's or company's item.
   void UpdatePlatoonItem(CHierarchyPlatoon* node, const std::string& newText);
   qor::HierarchyTree* GetTree() const { return m_tree.get(); }
+  // The Unit Hierarchy window, made through the application the first time
+  // the tree is shown; null before that or when the program has none. It
+  // opens and closes as the tree is shown and hidden.
+  qor::HierarchyTreeWindow* GetTreeWindow() const { return m_treeWindow.get(); }
 
   // --- building (hierarchy_building.cpp) ---------------------------------------------------
   // Structure-only copies of the selection's named companies, then of its
@@ -340,6 +345,11 @@ class CHierarchyArray : public CHierarchyCompany {
   std::unique_ptr<qor::HierarchyTree> m_tree;
   int m_pendingKind = 0;
   std::unique_ptr<CObject> m_pendingNode;
+  // Declared last, so that it goes before everything it shows.
+  std::unique_ptr<qor::HierarchyTreeWindow> m_treeWindow;
+
+  void HookTree();
+  void OnTreeShown(bool shown);
 };
 
 // Reads a hierarchy file (found in the data folder, else by the file

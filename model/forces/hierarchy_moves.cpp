@@ -214,7 +214,13 @@ int CHierarchyArray::PastePendingNode(CQorDatabase* db, qor::UnitsComponent* uni
   }
   m_pendingKind = 0;
   ElectAllLeaders(db, units);
-  if (m_tree && m_tree->IsShown()) FillTree(units);
+  if (m_tree && m_tree->IsShown()) {
+    // The window is made again: the pasted node may bring a symbol its
+    // pictures do not hold yet.
+    m_tree->SetShown(false);
+    m_tree->SetShown(true);
+    FillTree(units);
+  }
   return 1;
 }
 
@@ -270,6 +276,11 @@ std::unique_ptr<CHierarchyElement> CHierarchyArray::RemoveUnit(int unitIndex, in
     if (CHierarchyPlatoon* holder = HolderOf(e, &index)) {
       kept.reset(static_cast<CHierarchyElement*>(holder->DetachChild(index).release()));
     }
+  }
+  // Its item goes with it: a shown tree keeps no item of a removed unit.
+  if (kept && m_tree) {
+    m_tree->DeleteItem(kept->m_treeItem);
+    kept->m_treeItem = qor::kNoTreeItem;
   }
   RenumberAfterUnitRemoved(unitIndex, unitArrayIndex, side);
   if (!keep) kept.reset();

@@ -29,6 +29,7 @@ TreeItem HierarchyTree::InsertItem(TreeItem parent, const std::string& text, int
   const TreeItem id = m_next++;
   siblings->insert(place, id);
   m_items[id] = Item{parent, text, image, selectedImage, {}};
+  Changed();
   return id;
 }
 
@@ -41,18 +42,21 @@ bool HierarchyTree::DeleteItem(TreeItem item) {
     siblings->erase(std::remove(siblings->begin(), siblings->end(), item), siblings->end());
   }
   m_items.erase(item);
+  Changed();
   return true;
 }
 
 void HierarchyTree::DeleteAllItems() {
   m_items.clear();
   m_roots.clear();
+  Changed();
 }
 
 bool HierarchyTree::SetItemText(TreeItem item, const std::string& text) {
   auto it = m_items.find(item);
   if (it == m_items.end()) return false;
   it->second.text = text;
+  Changed();
   return true;
 }
 
@@ -61,7 +65,14 @@ bool HierarchyTree::SetItemImage(TreeItem item, int image, int selectedImage) {
   if (it == m_items.end()) return false;
   it->second.image = image;
   it->second.selectedImage = selectedImage;
+  Changed();
   return true;
+}
+
+void HierarchyTree::SetShown(bool shown) {
+  if (m_shown == shown) return;
+  m_shown = shown;
+  if (m_onShown) m_onShown(shown);
 }
 
 const HierarchyTree::Item* HierarchyTree::GetItem(TreeItem item) const {
@@ -72,6 +83,19 @@ const HierarchyTree::Item* HierarchyTree::GetItem(TreeItem item) const {
 std::string HierarchyTree::GetItemText(TreeItem item) const {
   const Item* it = GetItem(item);
   return it ? it->text : std::string();
+}
+
+TreeItem HierarchyTree::FindItemByText(const std::string& text) const {
+  std::vector<TreeItem> pending(m_roots.rbegin(), m_roots.rend());
+  while (!pending.empty()) {
+    const TreeItem item = pending.back();
+    pending.pop_back();
+    const Item* data = GetItem(item);
+    if (!data) continue;
+    if (data->text == text) return item;
+    pending.insert(pending.end(), data->children.rbegin(), data->children.rend());
+  }
+  return kNoTreeItem;
 }
 
 const std::vector<TreeItem>& HierarchyTree::GetChildren(TreeItem parent) const {

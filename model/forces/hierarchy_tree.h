@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,19 +44,31 @@ class HierarchyTree {
   int GetCount() const { return static_cast<int>(m_items.size()); }
   // The item's text; empty when there is no such item.
   std::string GetItemText(TreeItem item) const;
+  // The first item with exactly that text, in display order; none.
+  TreeItem FindItemByText(const std::string& text) const;
 
   // What the window sets: whether it is shown, the selected item (none when
   // nothing is selected) and the text of the item last right-clicked (empty
   // when that click hit no item, or before any).
   bool IsShown() const { return m_shown; }
-  void SetShown(bool shown) { m_shown = shown; }
+  // Tells the shown hook when the state changes.
+  void SetShown(bool shown);
   TreeItem GetSelectedItem() const { return Exists(m_selected) ? m_selected : kNoTreeItem; }
   void SelectItem(TreeItem item) { m_selected = item; }
   const std::string& GetContextText() const { return m_contextText; }
   void SetContextText(const std::string& text) { m_contextText = text; }
 
+  // Called after the items change (inserted, deleted, text or image
+  // rewritten): the window redraws from the model. Empty: nothing.
+  void SetChangeHook(std::function<void()> hook) { m_onChange = std::move(hook); }
+  // Called when the shown state changes, with the new state.
+  void SetShownHook(std::function<void(bool)> hook) { m_onShown = std::move(hook); }
+
  private:
   std::vector<TreeItem>* ChildList(TreeItem parent);
+  void Changed() const {
+    if (m_onChange) m_onChange();
+  }
 
   std::map<TreeItem, Item> m_items;
   std::vector<TreeItem> m_roots;
@@ -63,6 +76,8 @@ class HierarchyTree {
   bool m_shown = false;
   TreeItem m_selected = kNoTreeItem;
   std::string m_contextText;
+  std::function<void()> m_onChange;
+  std::function<void(bool)> m_onShown;
 };
 
 }  // namespace qor

@@ -142,12 +142,4 @@ bool HeadlessApp::AssignAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node, bo
 
 void HeadlessApp::FinishDataInput(const std::string& dataName) { m_document->TakeAIOrderMapInput(dataName); }
 
-void HeadlessApp::OpenHierarchyTreeWindow(int side, CHierarchyArray*, const CPieceArray*, UnitsComponent*) {
-  if (side >= 0 && side < 3) m_treeWindowOpen[side] = true;
-}
-
-void HeadlessApp::CloseHierarchyTreeWindow(int side) {
-  if (side >= 0 && side < 3) m_treeWindowOpen[side] = false;
-}
-
 }  // namespace qor

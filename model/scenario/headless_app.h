@@ -91,11 +91,6 @@ class HeadlessApp : public AppServices {
   bool AssignAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node, bool start) override;
   void FinishDataInput(const std::string& dataName) override;
 
-  // No tree window: which side's would be open is kept.
-  void OpenHierarchyTreeWindow(int side, CHierarchyArray* hierarchy, const CPieceArray* pieces,
-                               UnitsComponent* units) override;
-  void CloseHierarchyTreeWindow(int side) override;
-  bool IsHierarchyTreeWindowOpen(int side) const { return side >= 0 && side < 3 && m_treeWindowOpen[side]; }
 
   // The training factor of a unit for a task: the environment's training
   // level scaled by the side's skill level (1.0 without an environment).
@@ -111,7 +106,6 @@ class HeadlessApp : public AppServices {
   std::vector<std::string> m_fileDialogs;
   std::vector<std::string> m_resultsPages;
   std::deque<std::function<void()>> m_events;
-  bool m_treeWindowOpen[3] = {false, false, false};
   struct FireLog;
   FireLog* m_fireLog = nullptr;  // owned by the units component
   friend struct FireLog;

@@ -205,11 +205,9 @@ int CQorUnits::ShowHierarchyTree(int side, const CPieceArray* pieces) {
   if (!pieces || side < 0 || side > 2) return 0;
   CHierarchyArray* target = m_hierarchies[side].get();
   if (!target || !target->GetTree()) return 0;
-  // The window itself is the application's: it shows the tree's items.
-  qor::AppServices* app = qor::HasApp() ? &qor::App() : nullptr;
+  // Showing or hiding a tree opens or closes its hierarchy's window.
   if (target->GetTree()->IsShown()) {
     target->GetTree()->SetShown(false);
-    if (app) app->CloseHierarchyTreeWindow(side);
     m_treeShown = 0;
     return 1;
   }
@@ -217,11 +215,9 @@ int CQorUnits::ShowHierarchyTree(int side, const CPieceArray* pieces) {
     CHierarchyArray* hierarchy = other == side ? nullptr : PresentHierarchy(other);
     if (!TreeOpen(hierarchy)) continue;
     hierarchy->GetTree()->SetShown(false);
-    if (app) app->CloseHierarchyTreeWindow(other);
   }
   target->FillTree(this);
   target->GetTree()->SetShown(true);
-  if (app) app->OpenHierarchyTreeWindow(side, target, pieces, this);
   m_treeShown = 1;
   m_treeSide = side;
   return 1;

@@ -368,7 +368,6 @@ TEST_F(UnitCommands, VisibleAgainRebuildsAndReopensTheFriendlyTree) {
   const size_t last = calls.size() - 1;
   EXPECT_FALSE(calls[last - 1].open) << "the window closed";
   EXPECT_TRUE(calls[last].open) << "and opened again";
-  EXPECT_EQ(calls[last].side, 0);
   EXPECT_EQ(calls[last].hierarchy, units.GetHierarchy(0));
 }
 
@@ -389,9 +388,12 @@ TEST_F(UnitCommands, TreeWindowsOnePerSide) {
   EXPECT_EQ(units.m_treeShown, 0);
   // The application's windows follow: friendly open; friendly closed and
   // enemy open; enemy closed. Refusals opened nothing.
-  std::vector<std::pair<int, bool>> calls;
-  for (const auto& call : fixture.app.treeWindowCalls) calls.emplace_back(call.side, call.open);
-  EXPECT_EQ(calls, (std::vector<std::pair<int, bool>>{{0, true}, {0, false}, {1, true}, {1, false}}));
+  std::vector<std::pair<const CHierarchyArray*, bool>> calls;
+  for (const auto& call : fixture.app.treeWindowCalls) calls.emplace_back(call.hierarchy, call.open);
+  const CHierarchyArray* friendly = units.GetHierarchy(0);
+  const CHierarchyArray* enemy = units.GetHierarchy(1);
+  EXPECT_EQ(calls, (std::vector<std::pair<const CHierarchyArray*, bool>>{
+                       {friendly, true}, {friendly, false}, {enemy, true}, {enemy, false}}));
 }
 
 TEST_F(UnitCommands, CanDetachOnlyInsideAPlatoonOrCompany) {
