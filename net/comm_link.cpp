@@ -226,7 +226,12 @@ int CSessionLink::Send(const uint8_t* bytes, int length, int toTeam, const std::
 int CSessionLink::Read(uint8_t* destination, int capacity, uint32_t* sender) {
   if (!m_connected) return 0;
   const int n = CCommLink::Read(destination, capacity, sender);
-  if (n > 0) m_room.notify_one();
+  if (n > 0) {
+    // Through the lock, so that the receive thread, between finding the ring
+    // full and waiting, cannot miss the room made.
+    { std::lock_guard<std::mutex> lock(m_roomMutex); }
+    m_room.notify_one();
+  }
   return n;
 }
 
