@@ -545,6 +545,9 @@ JoinResult TcpSession::Connect(const std::string& host, uint16_t port, const Gui
       side->StartReading();
     });
   });
+  // The connection lives in the session's I/O context: nothing here may
+  // hold it past that context.
+  side.reset();
   m_impl = std::move(impl);
   if (answer.wait_for(wait) != std::future_status::ready) {
     Close();
