@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "common/testing/fake_app.h"
+#include "net/comm_link.h"
 #include "net/hub_protocol.h"
+#include "net/message.h"
 
 namespace {
 
@@ -201,6 +207,53 @@ TEST_F(TcpSessionTest, PeersSendingGarbageAreDroppedWhileOthersPlayOn) {
   ASSERT_TRUE(Send(*host, "still here"));
   EXPECT_EQ(Next(*bob), "still here");
   EXPECT_TRUE(HasPlayers(*bob, 2));
+}
+
+bool Eventually(const std::function<bool()>& test) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!test()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// Direct links over sockets: the host goes, the other player is told.
+TEST_F(TcpSessionTest, DirectLinkTellsOfAHostGoneAndOfNoHost) {
+  qor::testing::FakeApp app;
+  auto program = [this](const std::string& name, const std::string& address) {
+    TcpOptions o = options;
+    auto link = std::make_unique<CSessionLink>(
+        CMessage::kDirectKind,
+        DirectOpener([o] { return std::unique_ptr<SessionService>(std::make_unique<TcpSession>(o)); }));
+    link->SetIdentity(name, "", address);
+    return std::make_unique<CMessage>(CMessage::kDirectKind, std::move(link));
+  };
+  std::unique_ptr<CMessage> host = program("Anna", "");
+  ASSERT_EQ(host->Host(""), 1);
+  auto* hosted = static_cast<CSessionLink*>(host->GetTransport());
+  const std::string address =
+      "127.0.0.1:" + std::to_string(static_cast<TcpSession*>(hosted->Session())->SessionPort());
+  std::unique_ptr<CMessage> bob = program("Bob", address);
+  ASSERT_EQ(bob->Join(""), 1);
+  ASSERT_TRUE(Eventually([&] { return host->IsConnected() && bob->IsConnected(); }));
+  const std::string hello = "hello";
+  ASSERT_EQ(host->SendFramedMessage(reinterpret_cast<const uint8_t*>(hello.data()), 5, 256, 0, ""), 1);
+  uint8_t buffer[64];
+  int length = 0;
+  ASSERT_TRUE(Eventually([&] { return bob->ReadMessage(buffer, sizeof buffer, &length) == 256; }));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), size_t(length)), hello);
+
+  host->Disconnect();
+  auto* joined = static_cast<CSessionLink*>(bob->GetTransport());
+  ASSERT_TRUE(Eventually([&] { return joined->SessionLost(); }));
+  EXPECT_EQ(bob->IsConnected(), 0);
+  ASSERT_FALSE(app.messages.empty());
+  EXPECT_EQ(app.messages.back().text, "Opponent disconnected");
+
+  std::unique_ptr<CMessage> late = program("Cleo", address);
+  EXPECT_EQ(late->Join(""), 0);
+  EXPECT_EQ(app.messages.back().text, "Could not join session.");
 }
 
 TEST(HubProtocol, RefusesCountsAndLengthsBeyondWhatIsLeft) {
