@@ -57,6 +57,9 @@
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
+#include "net/comm_link.h"
+#include "net/hub_protocol.h"
+#include "net/message.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/forces/tree_fixtures.h"
 #include "tests/model/units/combat_fixtures.h"
@@ -926,17 +929,99 @@ int Scenario(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// Multiplayer: a peer's bytes as the framed link and the session protocol
+// read them.
+class FuzzLink : public CCommLink {
+ public:
+  FuzzLink(const uint8_t* data, size_t size, size_t chunk) : m_data(data), m_size(size), m_chunk(chunk) {}
+  int HasData() override { return m_at < m_size ? 1 : 0; }
+  int Read(uint8_t* destination, int capacity, uint32_t* sender) override {
+    const size_t n = std::min({m_chunk, m_size - m_at, size_t(std::max(capacity, 0))});
+    if (n > 0) std::memcpy(destination, m_data + m_at, n);
+    // Two senders, so that the per-sender order is exercised too.
+    *sender = (m_at / m_chunk) % 2;
+    m_at += n;
+    return int(n);
+  }
+
+ private:
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_chunk;
+  size_t m_at = 0;
+};
+
+int NetworkMessages(const uint8_t* data, size_t size) {
+  Application();
+  if (size == 0) return 0;
+  // The first byte picks how the bytes arrive: in reads of 1 to 256 bytes.
+  const size_t chunk = size_t(data[0]) + 1;
+  CMessage link(CMessage::kDirectKind, std::make_unique<FuzzLink>(data + 1, size - 1, chunk));
+  std::vector<uint8_t> payload(20000);
+  int length = 0;
+  uint32_t sender = 0;
+  for (int rounds = 0; rounds < 100000; ++rounds) {
+    const int type = link.ReadMessage(payload.data(), payload.size(), &length, &sender);
+    if (type == 0 && !link.GetTransport()->HasData()) break;
+    if (length < 0 || size_t(length) > net::kMaxPayload) std::abort();
+  }
+  // The same bytes as session packets and as a listing answer.
+  net::wire::PacketSplitter splitter;
+  std::vector<uint8_t> packet;
+  for (size_t at = 1; at < size && !splitter.Bad(); at += chunk) {
+    splitter.Feed(data + at, std::min(chunk, size - at));
+    while (splitter.Next(packet)) {
+      if (packet.size() > net::wire::kMaxPacket) std::abort();
+      (void)net::wire::DecodeHello(packet.data(), packet.size());
+      (void)net::wire::DecodeWelcome(packet.data(), packet.size());
+      (void)net::wire::DecodeRefused(packet.data(), packet.size());
+      if (auto roster = net::wire::DecodeRoster(packet.data(), packet.size())) {
+        if (roster->size() > size_t(net::kMaxPlayers)) std::abort();
+      }
+      (void)net::wire::DecodeJoinGroup(packet.data(), packet.size());
+      (void)net::wire::DecodeSend(packet.data(), packet.size());
+      (void)net::wire::DecodeDeliver(packet.data(), packet.size());
+    }
+    if (splitter.Buffered() > net::wire::kMaxPacket + chunk + net::wire::kLengthBytes) std::abort();
+  }
+  (void)net::wire::DecodeAnswer(data + 1, size - 1);
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
-      {"wep", Weapons},         {"veh", Vehicles},      {"pca", Pieces},      {"smg", Sounds},
-      {"dbs", Database},        {"emp", Elevation},     {"gmp", GameMap},     {"env", Environment},
-      {"aim", HelpMap},         {"map", TileMap},       {"bmp", Bitmap},      {"wav", Wave},
-      {"keyed", KeyedFile},     {"html", HtmlTemplate}, {"fob", Obstacles},   {"hoa", Holes},
-      {"gra", Graphics},        {"unt", Units},         {"sop", OrderSOPs},   {"frm", FormationTemplates},
-      {"ord", OperationsOrder}, {"hra", Hierarchy},     {"syn", SyncRecords}, {"unl", UnitsPart},
-      {"osy", ObstacleRecords}, {"kzn", Scenario},      {"asg", SavedGame},   {"msn", Mission},
+      {"wep", Weapons},
+      {"veh", Vehicles},
+      {"pca", Pieces},
+      {"smg", Sounds},
+      {"dbs", Database},
+      {"emp", Elevation},
+      {"gmp", GameMap},
+      {"env", Environment},
+      {"aim", HelpMap},
+      {"map", TileMap},
+      {"bmp", Bitmap},
+      {"wav", Wave},
+      {"keyed", KeyedFile},
+      {"html", HtmlTemplate},
+      {"fob", Obstacles},
+      {"hoa", Holes},
+      {"gra", Graphics},
+      {"unt", Units},
+      {"sop", OrderSOPs},
+      {"frm", FormationTemplates},
+      {"ord", OperationsOrder},
+      {"hra", Hierarchy},
+      {"syn", SyncRecords},
+      {"unl", UnitsPart},
+      {"osy", ObstacleRecords},
+      {"kzn", Scenario},
+      {"asg", SavedGame},
+      {"msn", Mission},
+      // Multiplayer
+      {"net", NetworkMessages},
   };
   return targets;
 }

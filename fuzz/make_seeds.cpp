@@ -36,6 +36,8 @@
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
+#include "net/hub_protocol.h"
+#include "net/message.h"
 #include "tests/model/equipment/equipment_files.h"
 #include "tests/model/scenario/kzn_fixture.h"
 #include "tools/mapgen/map_generator.h"
@@ -334,6 +336,33 @@ int main(int argc, char** argv) {
             "[order in browser]xTRUEx\r\n[html start page]start.htm\r\n\r\nafter\r\n");
   WriteText(out / "html" / "seed.htm",
             "<html><head><title>[NAME]</title></head><body>[NAME] [RANGE] [SPEED]</body></html>");
+  {
+    // Multiplayer: reads of 16 bytes; two frames, a session packet, a
+    // listing answer.
+    std::vector<uint8_t> bytes = {15};
+    const std::string chat = "hello";
+    for (int sequence : {2, 3}) {
+      const std::vector<uint8_t> frame = qor::net::EncodeFrame(reinterpret_cast<const uint8_t*>(chat.data()),
+                                                               chat.size() + 1, sequence, 256);
+      bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    WriteBytes(out / "net" / "frames.bin", bytes);
+    bytes = {15};
+    const std::vector<uint8_t> roster = qor::net::wire::EncodeRoster(
+        {{1, "Anna", qor::net::kFriendGroup}, {2, "Bob", qor::net::kEnemyGroup}});
+    bytes.insert(bytes.end(), roster.begin(), roster.end());
+    WriteBytes(out / "net" / "roster.bin", bytes);
+    qor::net::SessionInfo session;
+    session.name = "Harrow";
+    session.port = 4000;
+    session.players = 1;
+    session.maxPlayers = 2;
+    session.playerNames = {"Anna"};
+    bytes = {0};
+    const std::vector<uint8_t> answer = qor::net::wire::EncodeAnswer(session);
+    bytes.insert(bytes.end(), answer.begin(), answer.end());
+    WriteBytes(out / "net" / "answer.bin", bytes);
+  }
   std::cout << "seeds written into " << out.string() << "\n";
   return 0;
 }

@@ -232,9 +232,9 @@ TEST(SetupDefaults, EveryKeyWithoutAFile) {
     EXPECT_TRUE(s.Has(flag)) << flag;
     EXPECT_FALSE(s.GetBool(flag, true)) << flag;
   }
-  EXPECT_EQ(qor::Settings::SetupKeys().size(), 37u);
+  EXPECT_EQ(qor::Settings::SetupKeys().size(), 38u);
   EXPECT_EQ(qor::Settings::SetupKeys().front(), "[html start page]");
-  EXPECT_EQ(qor::Settings::SetupKeys().back(), "[html font]");
+  EXPECT_EQ(qor::Settings::SetupKeys().back(), "[session port]");
 
   // Read from the base folder, whatever the letter case of its name.
   const std::string text = "[game title]From Base\n";

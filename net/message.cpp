@@ -1,0 +1,336 @@
+#include "net/message.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "common/app_services.h"
+#include "net/comm_link.h"
+
+namespace qor::net {
+
+namespace {
+
+constexpr uint8_t kStart = 0x02;
+constexpr uint8_t kEnd = 0x03;
+constexpr size_t kHeaderText = 30;  // the five fields after the start marker
+// Senders a link keeps apart; more than a session can hold.
+constexpr size_t kMaxSenders = 32;
+
+// The first three-byte marker of `b` in [from, to); `to` when none.
+size_t FindMarker(const uint8_t* p, size_t from, size_t to, uint8_t b) {
+  for (size_t i = from; i + 3 <= to; ++i) {
+    if (p[i] == b && p[i + 1] == b && p[i + 2] == b) return i;
+  }
+  return to;
+}
+
+// A five-digit field; -1 when any byte is not a digit.
+int Field(const uint8_t* p) {
+  int v = 0;
+  for (int i = 0; i < 5; ++i) {
+    if (p[i] < '0' || p[i] > '9') return -1;
+    v = v * 10 + (p[i] - '0');
+  }
+  return v;
+}
+
+void PutField(uint8_t* p, unsigned v) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%05u", v);
+  std::memcpy(p, text, 5);
+  p[5] = ' ';
+}
+
+// Where a sequence number stands after the read mark, counting around the
+// wrap: 0 is the mark itself.
+int Ahead(int sequence, int mark) {
+  return ((sequence - mark) % kSequenceCount + kSequenceCount) % kSequenceCount;
+}
+
+}  // namespace
+
+uint16_t PayloadChecksum(const uint8_t* payload, size_t length) {
+  uint16_t sum = 0;
+  for (size_t i = 0; i < length; ++i) sum = uint16_t(sum + payload[i]);
+  return sum;
+}
+
+std::vector<uint8_t> EncodeFrame(const uint8_t* payload, size_t length, int sequence, int type) {
+  if (length > kMaxPayload || sequence < 0 || sequence > 99999 || type < 0 || type > 99999) return {};
+  std::vector<uint8_t> frame(length + kFrameOverhead);
+  uint8_t* p = frame.data();
+  p[0] = p[1] = p[2] = kStart;
+  PutField(p + 3, unsigned(length));
+  PutField(p + 9, PayloadChecksum(payload, length));
+  PutField(p + 15, unsigned(sequence));
+  PutField(p + 21, unsigned(type));
+  std::memcpy(p + 27, "00000 ", 6);
+  if (length > 0) std::memcpy(p + 33, payload, length);
+  p[33 + length] = p[34 + length] = p[35 + length] = kEnd;
+  return frame;
+}
+
+void FrameStream::Commit(size_t n) { m_fill = std::min(kReceiveBufferSize, m_fill + n); }
+
+size_t FrameStream::Append(const uint8_t* bytes, size_t n) {
+  const size_t take = std::min(n, Room());
+  if (take > 0) std::memcpy(WritePointer(), bytes, take);
+  Commit(take);
+  return take;
+}
+
+bool FrameStream::HasCompleteFrame() const {
+  const size_t start = FindMarker(m_buffer.data(), 0, m_fill, kStart);
+  if (start == m_fill) return false;
+  return FindMarker(m_buffer.data(), start + 3, m_fill, kEnd) != m_fill;
+}
+
+void FrameStream::RemoveFront(size_t n) {
+  n = std::min(n, m_fill);
+  std::memmove(m_buffer.data(), m_buffer.data() + n, m_fill - n);
+  m_fill -= n;
+}
+
+bool FrameStream::Cut(Frame& frame) {
+  const uint8_t* p = m_buffer.data();
+  const size_t start = FindMarker(p, 0, m_fill, kStart);
+  if (start == m_fill) return false;
+  const size_t end = FindMarker(p, start + 3, m_fill, kEnd);
+  if (end == m_fill) return false;
+  size_t text = start;
+  while (text < end && p[text] == kStart) ++text;
+  // Everything up to the first byte after the end marker's run goes.
+  size_t next = end;
+  while (next < m_fill && p[next] == kEnd) ++next;
+
+  bool good = end - text >= kHeaderText;
+  int length = -1, checksum = -1, sequence = -1, type = -1;
+  if (good) {
+    length = Field(p + text);
+    checksum = Field(p + text + 6);
+    sequence = Field(p + text + 12);
+    type = Field(p + text + 18);
+    good = length >= 0 && checksum >= 0 && sequence >= 0 && type >= 0 && size_t(length) <= kMaxPayload &&
+           end - text >= kHeaderText + size_t(length) &&
+           PayloadChecksum(p + text + kHeaderText, size_t(length)) == uint16_t(checksum % 65536);
+  }
+  if (good) {
+    frame.sequence = sequence;
+    frame.type = type;
+    frame.payload.assign(p + text + kHeaderText, p + text + kHeaderText + length);
+    RemoveFront(next);
+    return true;
+  }
+  ++m_dropped;
+  // A start marker inside what failed begins a frame of its own: only the
+  // bytes before it go, so a frame behind a broken one is not lost with it.
+  const size_t inner = FindMarker(p, text, end, kStart);
+  RemoveFront(inner < end ? inner : next);
+  return false;
+}
+
+void FrameStream::DropStalledPartial() {
+  if (m_fill < kReceiveBufferSize || HasCompleteFrame()) return;
+  // The partial frame at the front can never complete: drop it alone, up
+  // to the next start marker behind its own.
+  const uint8_t* p = m_buffer.data();
+  size_t start = FindMarker(p, 0, m_fill, kStart);
+  if (start == m_fill) {
+    // No start marker at all: only the last two bytes can still begin one.
+    RemoveFront(m_fill - 2);
+    ++m_dropped;
+    return;
+  }
+  size_t after = start;
+  while (after < m_fill && p[after] == kStart) ++after;
+  const size_t next = FindMarker(p, after, m_fill, kStart);
+  RemoveFront(next == m_fill ? std::max(after, m_fill - 2) : next);
+  ++m_dropped;
+}
+
+bool FrameStream::SawNoCarrier() const {
+  static const char kText[] = "NO CARRIER";
+  const size_t n = sizeof kText - 1;
+  if (m_fill < n) return false;
+  return std::search(m_buffer.begin(), m_buffer.begin() + std::ptrdiff_t(m_fill), kText, kText + n) !=
+         m_buffer.begin() + std::ptrdiff_t(m_fill);
+}
+
+}  // namespace qor::net
+
+using namespace qor::net;
+
+CMessage::CMessage(int kind, std::unique_ptr<CCommLink> transport)
+    : m_kind(kind), m_transport(std::move(transport)) {}
+
+CMessage::~CMessage() = default;
+
+void CMessage::Reset() {
+  m_senders.clear();
+  for (Slot& s : m_slots) s = Slot{};
+  m_sendSequence = kFirstSequence;
+  m_arrivals = 0;
+  m_carry.clear();
+}
+
+int CMessage::Open(int joining) {
+  Reset();
+  return m_transport ? m_transport->Open(joining) : 0;
+}
+
+int CMessage::Close() { return m_transport ? m_transport->Close() : 0; }
+int CMessage::Join(const std::string& text) { return m_transport ? m_transport->Join(text) : 0; }
+int CMessage::Host(const std::string& text) { return m_transport ? m_transport->Host(text) : 0; }
+int CMessage::Disconnect() { return m_transport ? m_transport->Disconnect() : 0; }
+int CMessage::IsConnected() { return m_transport ? m_transport->PollConnected() : 0; }
+
+int CMessage::SendFramedMessage(const uint8_t* payload, int length, int type, int toTeam,
+                                const std::string& destination) {
+  if (length < 0 || size_t(length) > kMaxPayload || (length > 0 && payload == nullptr)) {
+    qor::AfxMessageBox("The message is too long to send.", "Error!", qor::MsgButtons::Ok,
+                       qor::MsgIcon::Error);
+    return 0;
+  }
+  std::vector<uint8_t> frame = EncodeFrame(payload, size_t(length), m_sendSequence, type);
+  if (frame.empty()) return 0;
+  if (++m_sendSequence >= kSequenceLimit) m_sendSequence = kFirstSequence;
+  if (!m_transport || !m_transport->Send(frame.data(), int(frame.size()), toTeam, destination)) {
+    qor::AfxMessageBox("You are not connected!", "", qor::MsgButtons::Ok, qor::MsgIcon::Error);
+    return 0;
+  }
+  return 1;
+}
+
+CMessage::Sender* CMessage::StreamOf(uint32_t sender) {
+  auto it = m_senders.find(sender);
+  if (it != m_senders.end()) return it->second.get();
+  if (m_senders.size() >= kMaxSenders) return nullptr;
+  return m_senders.emplace(sender, std::make_unique<Sender>()).first->second.get();
+}
+
+int CMessage::FreeSlot() const {
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (!m_slots[size_t(i)].waiting) return i;
+  }
+  return -1;
+}
+
+bool CMessage::IsStale(const Sender& from, uint32_t sender, int sequence) const {
+  for (const Slot& s : m_slots) {
+    if (s.waiting && s.sender == sender && s.sequence == sequence) return true;
+  }
+  if (from.readMark == 0) return false;
+  // Behind the read mark (counting around the wrap): already delivered, or
+  // passed over when a later one went first.
+  return Ahead(sequence, from.readMark) >= kSequenceCount / 2;
+}
+
+void CMessage::CutFrames(uint32_t sender, Sender& from) {
+  Frame frame;
+  while (from.stream.HasCompleteFrame()) {
+    const int slot = FreeSlot();
+    if (slot < 0) return;  // the rest waits for a message to be read
+    if (!from.stream.Cut(frame)) continue;
+    if (frame.sequence < kFirstSequence || frame.sequence >= kSequenceLimit ||
+        IsStale(from, sender, frame.sequence)) {
+      ++m_droppedHere;
+      continue;
+    }
+    Slot& s = m_slots[size_t(slot)];
+    s.waiting = true;
+    s.sender = sender;
+    s.sequence = frame.sequence;
+    s.type = frame.type;
+    s.arrival = ++m_arrivals;
+    s.payload = std::move(frame.payload);
+  }
+  from.stream.DropStalledPartial();
+}
+
+bool CMessage::Feed(uint32_t sender, const uint8_t* bytes, size_t n) {
+  Sender* from = StreamOf(sender);
+  if (from == nullptr) return true;  // a sender past any session's size
+  size_t done = 0;
+  for (;;) {
+    done += from->stream.Append(bytes + done, n - done);
+    CutFrames(sender, *from);
+    if (from->stream.SawNoCarrier()) m_transport->SetCarrierLost();
+    if (done == n) return true;
+    if (from->stream.Room() == 0) break;
+  }
+  // The stream is full of whole frames waiting for slots: the rest waits.
+  m_carrySender = sender;
+  m_carry.assign(bytes + done, bytes + n);
+  return false;
+}
+
+void CMessage::Poll() {
+  if (!m_transport) return;
+  for (auto& [sender, from] : m_senders) CutFrames(sender, *from);
+  if (!m_carry.empty()) {
+    std::vector<uint8_t> carry;
+    carry.swap(m_carry);
+    if (!Feed(m_carrySender, carry.data(), carry.size())) return;
+  }
+  // Reads while there is room; what cannot be kept yet stays in the carry,
+  // so no whole frame is ever dropped for want of room.
+  uint8_t chunk[4096];
+  for (int rounds = 0; rounds < 64 && m_transport->HasData(); ++rounds) {
+    uint32_t sender = 0;
+    const int n = m_transport->Read(chunk, int(sizeof chunk), &sender);
+    if (n <= 0) break;
+    if (!Feed(sender, chunk, size_t(n))) break;
+  }
+}
+
+int CMessage::PendingCount(int skipPoll) {
+  if (!skipPoll) Poll();
+  return int(std::count_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.waiting; }));
+}
+
+int CMessage::ReadMessage(uint8_t* destination, size_t capacity, int* length, uint32_t* sender) {
+  Poll();
+  // Each sender's next message in its own order; of those, the one that
+  // arrived first.
+  int best = -1;
+  for (int i = 0; i < kSlotCount; ++i) {
+    const Slot& s = m_slots[size_t(i)];
+    if (!s.waiting) continue;
+    const auto it = m_senders.find(s.sender);
+    const int mark =
+        it == m_senders.end() || it->second->readMark == 0 ? kFirstSequence : it->second->readMark;
+    bool first = true;
+    for (int k = 0; k < kSlotCount; ++k) {
+      const Slot& o = m_slots[size_t(k)];
+      if (k != i && o.waiting && o.sender == s.sender && Ahead(o.sequence, mark) < Ahead(s.sequence, mark)) {
+        first = false;
+        break;
+      }
+    }
+    if (first && (best < 0 || s.arrival < m_slots[size_t(best)].arrival)) best = i;
+  }
+  if (best < 0) return 0;
+  Slot& s = m_slots[size_t(best)];
+  const size_t n = std::min(capacity, s.payload.size());
+  if (n > 0) std::memcpy(destination, s.payload.data(), n);
+  if (length) *length = int(n);
+  if (sender) *sender = s.sender;
+  if (Sender* from = StreamOf(s.sender)) {
+    from->readMark = s.sequence + 1;
+    if (from->readMark >= kSequenceLimit) from->readMark = kFirstSequence;
+  }
+  s.waiting = false;
+  s.payload.clear();
+  s.payload.shrink_to_fit();
+  const int type = s.type;
+  // Frames held back for want of a slot can come in now.
+  if (Sender* from = StreamOf(s.sender)) CutFrames(s.sender, *from);
+  return type;
+}
+
+int CMessage::DroppedFrames() const {
+  int n = m_droppedHere;
+  for (const auto& [sender, from] : m_senders) n += from->stream.Dropped();
+  return n;
+}
