@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
@@ -23,7 +24,10 @@
 #include "game/display/screen.h"
 #include "game/frame/main_frame.h"
 #include "game/shared/qt_sound_output.h"
+#include "model/battlefield/ui/fire_mission_log_dialog.h"
 #include "model/equipment/sound_manager.h"
+#include "model/forces/ui/unit_hierarchy_dialog.h"
+#include "model/orders/ui/ai_order_sheet.h"
 
 namespace qor {
 
@@ -68,6 +72,26 @@ QorApp::~QorApp() {
 GameView* QorApp::View() const { return m_frame ? m_frame->View() : nullptr; }
 
 QWidget* QorApp::DialogParent() const { return m_frame.get(); }
+
+std::unique_ptr<HierarchyTreeWindow> QorApp::CreateHierarchyTreeWindow(CHierarchyArray* hierarchy) {
+  return CreateUnitHierarchyWindow(hierarchy, DialogParent());
+}
+
+std::unique_ptr<LineListWindow> QorApp::CreateFireMissionLog() {
+  FireMissionLogHooks hooks;
+  // Keys typed in the log act on the map.
+  hooks.forwardKey = [this](QKeyEvent* event) {
+    if (GameView* view = View(); view && view->Widget()) QCoreApplication::sendEvent(view->Widget(), event);
+  };
+  return MakeFireMissionLog(DialogParent(), std::move(hooks));
+}
+
+bool QorApp::ShowAIOrderSheet(CUOrdAIOrder* order, CHierarchyPlatoon* node, int x, int y, bool saveMode) {
+  GameView* view = View();
+  if (view) view->CancelToolModes();
+  return OpenAIOrderSheet(DialogParent(), view ? view->Widget() : nullptr, order, node, x, y, saveMode) !=
+         nullptr;
+}
 
 bool QorApp::InitInstance(const std::vector<std::string>& args) {
   std::error_code ec;

@@ -65,6 +65,10 @@ class QorApp : public HeadlessApp {
   void StoreViewSettings() override;
   bool OpenAddress(const std::string& address) override;
   void PostQuit() override;
+  // The model's windows, made under the main window.
+  std::unique_ptr<HierarchyTreeWindow> CreateHierarchyTreeWindow(CHierarchyArray* hierarchy) override;
+  std::unique_ptr<LineListWindow> CreateFireMissionLog() override;
+  bool ShowAIOrderSheet(CUOrdAIOrder* order, CHierarchyPlatoon* node, int x, int y, bool saveMode) override;
 
   // --- commands -------------------------------------------------------------------
   // Runs `command` now, or once the running pass has ended when one runs:

@@ -91,7 +91,6 @@ class HeadlessApp : public AppServices {
   bool AssignAIOrder(CUOrdAIOrder* order, CHierarchyPlatoon* node, bool start) override;
   void FinishDataInput(const std::string& dataName) override;
 
-
   // The training factor of a unit for a task: the environment's training
   // level scaled by the side's skill level (1.0 without an environment).
   double GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int kind);
