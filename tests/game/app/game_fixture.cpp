@@ -1,5 +1,9 @@
 #include "tests/game/app/game_fixture.h"
 
+#include <unistd.h>
+
+#include <QSettings>
+#include <cstdlib>
 #include <fstream>
 
 #include "common/archive.h"
@@ -19,8 +23,17 @@ QApplication& Application() {
   static char name[] = "qor_game_tests";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
-    // Recent files and other settings go to a test location.
+    // Recent files and other settings go to a test location of this
+    // process's own: ctest runs the tests of one program side by side.
     QStandardPaths::setTestModeEnabled(true);
+    static const std::filesystem::path settings =
+        std::filesystem::temp_directory_path() / ("qor_game_tests_settings_" + std::to_string(::getpid()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.string()));
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(settings, ec);
+    });
     return new QApplication(argc, argv);
   }();
   return *app;

@@ -16,16 +16,14 @@
 #include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
 #include "model/scenario/headless_app.h"
+#include "tests/game/app/game_fixture.h"
 #include "tools/mapgen/small_scenario.h"
 
 namespace qor::testing {
 
-inline void EnsureWidgetsApp() {
-  static int argc = 1;
-  static char name[] = "qor_game_tests";
-  static char* argv[] = {name, nullptr};
-  if (qApp == nullptr) static QApplication app(argc, argv);
-}
+// The test program's one application object (kept until the process ends:
+// destroying it at exit would outlive the platform it was made on).
+inline void EnsureWidgetsApp() { qor::gametest::Application(); }
 
 constexpr int kMarkerCell = 8;
 
