@@ -203,10 +203,10 @@ TEST_F(MapView, MarkersSmokeAndTheRubberBandInLayerOrder) {
   view->RenderNow();
   view->LastFrame().save(QString::fromStdString(OutputPng("view_units.png")));
   // A marker pixel (holes, obstacles, the force's markers).
-  CPoint at(-1, -1);
+  CPoint at{-1, -1};
   for (int y = 0; y < Screen().GetHeight() && at.x < 0; ++y) {
     for (int x = 0; x < Screen().GetWidth() && at.x < 0; ++x) {
-      if (MarkerPixelsAround(CPoint(x, y), 1) == 9) at = CPoint(x, y);
+      if (MarkerPixelsAround(CPoint{x, y}, 1) == 9) at = CPoint{x, y};
     }
   }
   ASSERT_GE(at.x, 0) << "the battlefield's markers are drawn";
