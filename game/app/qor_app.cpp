@@ -86,6 +86,20 @@ std::unique_ptr<LineListWindow> QorApp::CreateFireMissionLog() {
   return MakeFireMissionLog(DialogParent(), std::move(hooks));
 }
 
+void QorApp::PostMenuCommand(int commandId) {
+  if (!m_frame) return;
+  QTimer::singleShot(0, m_frame.get(), [this, commandId] {
+    if (m_frame) m_frame->Commands().Run(commandId);
+  });
+}
+
+void QorApp::ForwardKeyToView(int key, int modifiers) {
+  GameView* view = View();
+  if (!view || !view->Widget()) return;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+  QCoreApplication::sendEvent(view->Widget(), &press);
+}
+
 bool QorApp::ShowAIOrderSheet(CUOrdAIOrder* order, CHierarchyPlatoon* node, int x, int y, bool saveMode) {
   GameView* view = View();
   if (view) view->CancelToolModes();

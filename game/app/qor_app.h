@@ -69,6 +69,10 @@ class QorApp : public HeadlessApp {
   std::unique_ptr<HierarchyTreeWindow> CreateHierarchyTreeWindow(CHierarchyArray* hierarchy) override;
   std::unique_ptr<LineListWindow> CreateFireMissionLog() override;
   bool ShowAIOrderSheet(CUOrdAIOrder* order, CHierarchyPlatoon* node, int x, int y, bool saveMode) override;
+  // A model window's menu command runs once its menu has closed; its keys go
+  // to the map view.
+  void PostMenuCommand(int commandId) override;
+  void ForwardKeyToView(int key, int modifiers) override;
 
   // --- commands -------------------------------------------------------------------
   // Runs `command` now, or once the running pass has ended when one runs:

@@ -2,7 +2,10 @@
 // main window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "game/app/qor_app.h"
+#include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
@@ -30,6 +33,16 @@ TEST_F(ModelWindows, TheForcesTreeAndTheFireMissionLogAreRealWindows) {
   std::unique_ptr<LineListWindow> log = m_app->CreateFireMissionLog();
   ASSERT_NE(log, nullptr);
   EXPECT_TRUE(log->IsOpen());
+}
+
+TEST_F(ModelWindows, AWindowsMenuCommandRunsOnceItsMenuHasClosed) {
+  MakeApp();
+  ASSERT_TRUE(Start({WriteScenario()}));
+  const bool before = m_app->IsAutoScroll();
+  m_app->PostMenuCommand(cmd::kAutoScroll);
+  EXPECT_EQ(m_app->IsAutoScroll(), before) << "not while the menu is still open";
+  QApplication::processEvents();
+  EXPECT_NE(m_app->IsAutoScroll(), before);
 }
 
 }  // namespace
