@@ -1,27 +1,8 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "model/equipment/marker_set.h"
 
 namespace qor {
-
-// The game's own marker pictures: four sheets of named frames (five frames
-// to a row) and sixteen single pieces, all in the data folder.
-struct MarkerSheetSpec {
-  const char* name;
-  const char* file;
-  const std::vector<std::string>* frames;
-};
-struct MarkerPieceSpec {
-  const char* name;
-  const char* file;
-  int rows;
-  int columns;
-  int frames;
-  bool flag;
-};
-const std::vector<MarkerSheetSpec>& MarkerSheets();
-const std::vector<MarkerPieceSpec>& MarkerSinglePieces();
 
 // Builds the application's marker set from the data folder and hands it to
 // the model (the piece array every marker is looked up in). Missing files are

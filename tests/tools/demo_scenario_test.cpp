@@ -31,6 +31,7 @@
 #include "model/battlefield/hole_array.h"
 #include "model/battlefield/obstacle.h"
 #include "model/battlefield/obstacle_array.h"
+#include "model/equipment/marker_set.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
@@ -481,21 +482,21 @@ TEST_F(DemoScenario, ThirtyMinutesOfBattle) {
 // builds it at start.
 std::unique_ptr<CPieceArray> MarkerSet() {
   auto set = std::make_unique<CPieceArray>();
-  for (const auto& sheet : qor::mapgen::GameMarkerSheets()) {
+  for (const auto& sheet : qor::MarkerSheets()) {
     auto list = std::make_unique<CPieceList>();
-    const int n = int(sheet.frames.size());
+    const int n = int(sheet.frames->size());
     list->SetBitmapFile(sheet.file);
-    list->SetPieceName(sheet.pieceName);
+    list->SetPieceName(sheet.name);
     list->SetGrid((n + 4) / 5, std::min(n, 5), n);
-    list->CellNames() = sheet.frames;
+    list->CellNames() = *sheet.frames;
     list->CreateSurface();
     EXPECT_TRUE(list->IsSheetLoaded()) << sheet.file;
     set->Add(std::move(list));
   }
-  for (const auto& spec : qor::mapgen::GameMarkerPieces()) {
+  for (const auto& spec : qor::MarkerSinglePieces()) {
     auto piece = std::make_unique<CPiece>();
     piece->SetBitmapFile(spec.file);
-    piece->SetPieceName(spec.pieceName);
+    piece->SetPieceName(spec.name);
     piece->SetGrid(spec.rows, spec.columns, spec.rows * spec.columns);
     piece->SetEnemyPiece(spec.flag);
     piece->CreateSurface();

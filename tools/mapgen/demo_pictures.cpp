@@ -16,6 +16,7 @@
 #include "game/display/dib.h"
 #include "game/display/gdi_objects.h"
 #include "game/display/gdi_types.h"
+#include "model/equipment/marker_set.h"
 #include "tools/mapgen/demo_internal.h"
 
 namespace qor::mapgen {
@@ -165,15 +166,16 @@ void DrawEchelonFrame(Canvas& c, int x, int y, const std::string& name) {
 }
 
 bool WriteSheet(const MarkerSheetSpec& sheet, DemoFiles* files, std::string* error) {
-  const int n = int(sheet.frames.size());
+  const std::vector<std::string>& frames = *sheet.frames;
+  const int n = int(frames.size());
   const int columns = std::min(n, 5), rows = (n + 4) / 5;
   Canvas c(columns * kCell, rows * kCell);
   for (int i = 0; i < n; ++i) {
     const int x = (i % 5) * kCell, y = (i / 5) * kCell;
-    if (sheet.pieceName == "Nato Markers") {
-      DrawEchelonFrame(c, x, y, sheet.frames[size_t(i)]);
+    if (std::string(sheet.name) == "Nato Markers") {
+      DrawEchelonFrame(c, x, y, frames[size_t(i)]);
     } else {
-      DrawMarker(c, x, y, sheet.frames[size_t(i)]);
+      DrawMarker(c, x, y, frames[size_t(i)]);
     }
   }
   return c.Write(sheet.file, files, error);
@@ -220,198 +222,12 @@ void WriteLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 
 }  // namespace
 
-const std::vector<MarkerSheetSpec>& GameMarkerSheets() {
-  static const std::vector<MarkerSheetSpec> sheets = {
-      {
-          "Unit Markers",
-          "admin_UnitMarker.bmp",
-          {"TaskOrg Marker Green",
-           "Dismount Mounting Grey",
-           "Carrier Mounting Grey",
-           "Carrier Dismounting Grey",
-           "Function Unit Yellow",
-           "Function Circle Blue",
-           "Road Crater Fired Grey",
-           "Road Crater Unfired Grey",
-           "Road Crater Fired Red",
-           "Road Crater Unfired Red",
-           "Road Crater Fired Blue",
-           "Road Crater Unfired Blue",
-           "Max Range Blue",
-           "Field Of Fire Blue",
-           "Stop Red",
-           "Sprint Purple",
-           "Hold Fire Red",
-           "Hide On Contact Grey",
-           "Engage On Contact Black",
-           "Bypass Obastacles Green",
-           "Defilade Grey",
-           "March Speed Green",
-           "Dismount On Contact Grey",
-           "TaskOrg Marker Blue",
-           "Formation Column Red",
-           "Formation Wedge Red",
-           "Formation Echelon Right Red",
-           "Formation Echelon Left Red",
-           "Formation Vee Red",
-           "Formation Y Red",
-           "Formation Line Red",
-           "Formation Diamond Red",
-           "Formation Box Red",
-           "Formation Staggered Column Red",
-           "Formation Support By Fire Red",
-           "TaskOrg Marker Yellow",
-           "Graphic Unit Disk Green",
-           "Graphic Unit Disk Orange",
-           "Do Not Emplace Blue",
-           "Suppress Yellow",
-           "Formation Position Area Red",
-           "Breaching Grey",
-           "NATO TaskOrg Marker Green",
-           "NATO TaskOrg Marker Blue",
-           "NATO TaskOrg Marker Yellow",
-           "Smoke Grey",
-           "Deploy Mines Green",
-           "Locked FM Red",
-           "Locked Invisible Red",
-           "Locked Input Red",
-           "Locked Setup Red",
-           "Vehicle Mounting Grey",
-           "Radiate Red"},
-      },
-      {
-          "Path Markers",
-          "admin_PathMarker.bmp",
-          {"Go Node Red",
-           "Stop Node Red",
-           "Blocked Path Green",
-           "Start Time Icon",
-           "Vehicle Hole Marker Green",
-           "Dismount Hole Marker Green",
-           "Vehicle Hole Marker Orange",
-           "Dismount Hole Marker Orange",
-           "Vehicle Hole Marker Blue",
-           "Dismount Hole Marker Blue",
-           "Fire Mission Red",
-           "Fire Mission Grey",
-           "Mine Contact Green",
-           "Tank Ditch Contact Green",
-           "Wire Contact Grey",
-           "Road Crater Contact Grey",
-           "Shot Target Red",
-           "Destroyed Unit Blue",
-           "Destroyed Unit Red",
-           "Destroyed Unit Green",
-           "Destroyed Unit Orange",
-           "Go Node Grey",
-           "Stop Node Grey",
-           "Go Node Blue",
-           "Stop Node Blue",
-           "Go Node Light Blue",
-           "Stop Node Light Blue",
-           "Go Node Light Yellow",
-           "Stop Node Light Yellow",
-           "Go Node Yellow",
-           "Stop Node Yellow",
-           "Node Max Range Blue",
-           "Node Field Of Fire Blue",
-           "Node Defilade Grey",
-           "Node March Speed Green",
-           "Node Dismount On Contact Grey",
-           "Node Sprint Purple",
-           "Node Hold Fire Red",
-           "Node Hide On Contact Grey",
-           "Node Engage On Contact Black",
-           "Node Bypass Obastacles Green",
-           "Node Do Not Emplace Blue",
-           "Node Dismount Mounting Grey",
-           "Node Carrier Dismounting Grey",
-           "Node Formation Column Red",
-           "Node Formation Wedge Red",
-           "Node Formation Echelon Right Red",
-           "Node Formation Echelon Left Red",
-           "Node Formation Vee Red",
-           "Node Formation Y Red",
-           "Node Formation Line Red",
-           "Node Formation Diamond Red",
-           "Node Formation Box Red",
-           "Node Formation Staggered Column Red",
-           "Node Formation Support By Fire Red",
-           "Node Order Turn Off Red",
-           "Node Formation Position Area Red",
-           "Chem Contact Purple",
-           "Node Smoke Grey",
-           "Echelon Locked Yellow",
-           "Node Radiate Red"},
-      },
-      {
-          "Nato Markers",
-          "admin_NatoMarker.bmp",
-          {"Friendly Vehicle",
-           "Enemy Vehicle",
-           "Friendly Neutral Vehicle",
-           "Enemy Neutral Vehicle",
-           "Friendly Platoon",
-           "Enemy Platoon",
-           "Friendly Neutral Platoon",
-           "Enemy Neutral Platoon",
-           "Friendly Company",
-           "Enemy Company",
-           "Friendly Neutral Company",
-           "Enemy Neutral Company",
-           "Mounted Grey",
-           "Destroyed Grey",
-           "Friendly Battalion",
-           "Enemy Battalion",
-           "Friendly Neutral Battalion",
-           "Enemy Neutral Battalion",
-           "Purple Vehicle",
-           "Yellow Vehicle",
-           "Purple Platoon",
-           "Yellow Platoon",
-           "Purple Company",
-           "Yellow Company",
-           "Purple Battalion",
-           "Yellow Battalion"},
-      },
-      {
-          "Unidentified Nato Icons",
-          "admin_unidentified_nato.bmp",
-          {"Unidentified Vehicle", "Unidentified Dismount", "Unidentified Artillery", "Unidentified Observer",
-           "Unidentified Rotary Wing", "Unidentified Fixed Wing"},
-      },
-  };
-  return sheets;
-}
-
-const std::vector<MarkerPieceSpec>& GameMarkerPieces() {
-  static const std::vector<MarkerPieceSpec> pieces = {
-      {"Suppression Marker Yellow", "admin_SuppressionMarker.bmp", 2, 5, false},
-      {"Smoke Grey", "admin_Smoke.bmp", 1, 1, false},
-      {"Illum Yellow", "admin_Illum.bmp", 1, 1, false},
-      {"Chem Purple", "admin_Chem.bmp", 1, 1, false},
-      {"MOPP Marker Purple", "admin_MOPPMarker.bmp", 2, 5, false},
-      {"Hole Marker Green", "admin_HoleMarkerGreen.bmp", 3, 12, false},
-      {"Hole Marker Orange", "admin_HoleMarkerOrange.bmp", 3, 12, true},
-      {"Hole Marker Blue", "admin_HoleMarkerBlue.bmp", 3, 12, true},
-      {"Hull Direction Arrow Blue", "admin_HullDirectionBlue.bmp", 3, 12, false},
-      {"Turret Direction Arrow Green", "admin_TurretDirectionGreen.bmp", 4, 9, false},
-      {"Unknown Artillery Green", "admin_unknown_artillery.bmp", 9, 4, false},
-      {"Unknown Dismount Green", "admin_unknown_dismount.bmp", 6, 6, false},
-      {"Unknown Observer Green", "admin_unknown_observer.bmp", 6, 6, true},
-      {"Unknown Vehicle Green", "admin_unknown_vehicle.bmp", 6, 6, true},
-      {"Unknown Rotary Wing Green", "admin_unknown_rotary_wing.bmp", 12, 3, true},
-      {"Unknown Fixed Wing Green", "admin_unknown_fixed_wing.bmp", 12, 3, true},
-  };
-  return pieces;
-}
-
 bool WriteGamePictures(DemoFiles* files, std::string* error) {
-  for (const MarkerSheetSpec& sheet : GameMarkerSheets()) {
+  for (const MarkerSheetSpec& sheet : MarkerSheets()) {
     if (!WriteSheet(sheet, files, error)) return false;
   }
-  for (const MarkerPieceSpec& p : GameMarkerPieces()) {
-    if (!WritePiece(p.file, p.pieceName, p.rows, p.columns, files, error)) return false;
+  for (const MarkerPieceSpec& p : MarkerSinglePieces()) {
+    if (!WritePiece(p.file, p.name, p.rows, p.columns, files, error)) return false;
   }
 
   // The interface pictures the settings name by default: a title, the four

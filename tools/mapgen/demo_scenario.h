@@ -59,22 +59,6 @@ bool WriteDemoMap(const DemoOptions& options, const DemoLayout& layout, DemoFile
 // settings name by default and the administrative sounds.
 bool WriteGamePictures(DemoFiles* files, std::string* error);
 
-// The game's marker set as its pictures are drawn: four sheets of named
-// frames, five to a row, and sixteen single pieces.
-struct MarkerSheetSpec {
-  std::string pieceName;
-  std::string file;
-  std::vector<std::string> frames;
-};
-struct MarkerPieceSpec {
-  const char* pieceName;
-  const char* file;
-  int rows, columns;
-  bool flag;
-};
-const std::vector<MarkerSheetSpec>& GameMarkerSheets();
-const std::vector<MarkerPieceSpec>& GameMarkerPieces();
-
 // The pictures of the equipment database: vehicle silhouettes by heading,
 // unit symbols, flashes and bursts; and its sounds.
 bool WriteEquipmentPictures(const std::string& base, DemoFiles* files, std::string* error);
