@@ -47,19 +47,13 @@
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tools/mapgen/demo_internal.h"
+#include "tools/mapgen/small_scenario.h"
 
 namespace qor::mapgen {
 
 bool WriteBytesFile(const std::vector<uint8_t>& bytes, const std::string& name, DemoFiles* files,
                     std::string* error) {
-  const auto path = App().GetFolders().Data() / name;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-    if (f) std::fclose(f);
-    if (error) *error = "cannot write " + path.string();
-    return false;
-  }
-  std::fclose(f);
+  if (!WriteDataBytes(bytes, name, error)) return false;
   files->Add(name);
   return true;
 }

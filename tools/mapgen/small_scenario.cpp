@@ -40,15 +40,7 @@
 
 namespace qor::mapgen {
 
-namespace {
-
-bool WriteObject(CObject& object, const std::string& name, std::string* error) {
-  std::vector<uint8_t> bytes;
-  {
-    CArchive ar(&bytes);
-    object.Serialize(ar);
-    ar.Flush();
-  }
+bool WriteDataBytes(const std::vector<uint8_t>& bytes, const std::string& name, std::string* error) {
   const auto path = App().GetFolders().Data() / name;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
@@ -58,6 +50,18 @@ bool WriteObject(CObject& object, const std::string& name, std::string* error) {
   }
   std::fclose(f);
   return true;
+}
+
+namespace {
+
+bool WriteObject(CObject& object, const std::string& name, std::string* error) {
+  std::vector<uint8_t> bytes;
+  {
+    CArchive ar(&bytes);
+    object.Serialize(ar);
+    ar.Flush();
+  }
+  return WriteDataBytes(bytes, name, error);
 }
 
 enum Vehicle { kTank = 0, kGun = 1, kObserverVehicle = 2 };

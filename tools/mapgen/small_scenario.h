@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qor::mapgen {
 
@@ -26,6 +27,10 @@ struct ScenarioOptions {
 // environment with a weather event. The scenario file is
 // `<baseName>.kzn`. False with `error` set when a file cannot be written.
 bool WriteSmallScenario(const ScenarioOptions& options, std::string* error);
+
+// Writes the bytes as a file of that name in the data folder; false with
+// `error` set when it cannot be written.
+bool WriteDataBytes(const std::vector<uint8_t>& bytes, const std::string& name, std::string* error);
 
 // The scenario file's name.
 std::string ScenarioFileName(const ScenarioOptions& options);
