@@ -3,6 +3,12 @@
 # bundled demo scenario.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The game is a desktop program: without a display there is nothing to show
+# it on (QT_QPA_PLATFORM=offscreen runs it without one, as the tests do).
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "tools/run.sh: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run it in a desktop session." >&2
+  exit 1
+fi
 "$root/tools/install-deps.sh"
 mkdir -p "$root/build"
 "$root/tools/build.sh" release
