@@ -56,7 +56,7 @@ TEST_F(GameLoop, StartMenuToBattleToSaveToQuitToLoadGivesBackTheSavedState) {
   ASSERT_GT(elapsed, 0);
 
   // Save Game under a new name.
-  m_app->Document().SetModifiedFlag(true);
+  EXPECT_TRUE(m_app->Document().IsModified());
   m_app->UpdateFrame();
   ASSERT_TRUE(Enabled(cmd::kSaveAs));
   script.Then([](QDialog& d) {
@@ -88,6 +88,45 @@ TEST_F(GameLoop, StartMenuToBattleToSaveToQuitToLoadGivesBackTheSavedState) {
   EXPECT_EQ(m_app->Document().m_loadedFromSave, 1);
   EXPECT_EQ(m_app->GetElapsedGameTime().GetTotalSeconds(), elapsed);
   EXPECT_EQ(Digest(), saved);
+}
+
+TEST_F(GameLoop, OpenAndSaveFollowTheClockTheChangesAndTheSession) {
+  MakeApp();
+  ASSERT_TRUE(Start({WriteScenario()}));
+  ASSERT_TRUE(m_app->IsMissionOpen());
+  m_app->Loop().SetManualPasses(true);
+  struct Case {
+    const char* what;
+    bool modified;
+    bool session;
+    bool running;
+    bool open;
+    bool save;
+  };
+  const Case cases[] = {
+      {"stopped, unchanged", false, false, false, true, false},
+      {"stopped, changed", true, false, false, true, true},
+      {"in a session", true, true, false, true, false},
+      {"clock running", true, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    m_app->Document().SetModifiedFlag(c.modified);
+    m_app->State().multiplayerSession = c.session;
+    if (c.running) m_app->StartScenarioClock();
+    m_app->UpdateFrame();
+    EXPECT_EQ(Enabled(cmd::kOpenSavedGame), c.open) << c.what;
+    EXPECT_EQ(Enabled(cmd::kSaveAs), c.save) << c.what;
+    m_app->StopScenarioClock();
+    m_app->State().multiplayerSession = false;
+  }
+  // Open Saved Game from the menu bar: Cancel leaves the mission as it was.
+  m_app->UpdateFrame();
+  DialogScript script(*m_app);
+  script.Then(Press("257", 2));
+  ASSERT_TRUE(Command(cmd::kOpenSavedGame));
+  EXPECT_EQ(script.Shown(), std::vector<std::string>{"257"});
+  EXPECT_TRUE(m_app->IsMissionOpen());
+  EXPECT_NE(m_app->Document().GetUnits(), nullptr);
 }
 
 }  // namespace
