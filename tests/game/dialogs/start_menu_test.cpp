@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
 #include <fstream>
 
 #include "game/dialogs/scenario_builder.h"
@@ -242,6 +244,30 @@ TEST_F(StartMenu, TheStartPageOpensTheFirstTimeOnly) {
     RunStartDialog(*m_app);
   }
   EXPECT_TRUE(m_app->IsStartPageOpened());
+}
+
+// In the program the dialogs run modally: the player's clicks come through
+// the event loop.
+TEST_F(StartMenu, InTheProgramTheMenuAndTheChooserRunModally) {
+  StartGame();
+  QorApp::Options options;
+  options.desktopSound = false;
+  m_app = std::make_unique<QorApp>(m_base, options);
+  ASSERT_TRUE(Start());
+  std::vector<std::pair<QString, int>> clicks = {{"254", 1249}, {"256", 2}, {"254", 1147}};
+  std::vector<std::string> shown;
+  QTimer player;
+  QObject::connect(&player, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || clicks.empty() || dialog->objectName() != clicks.front().first) return;
+    shown.push_back(dialog->objectName().toStdString());
+    auto* button = dialog->findChild<QAbstractButton*>(QString::number(clicks.front().second));
+    clicks.erase(clicks.begin());
+    if (button) button->click();
+  });
+  player.start(10);
+  EXPECT_FALSE(RunStartDialog(*m_app));
+  EXPECT_EQ(shown, (std::vector<std::string>{"254", "256", "254"}));
 }
 
 TEST_F(StartMenu, ScriptedWithoutADriverTheMenuLeavesAsExit) {
