@@ -22,8 +22,22 @@
 #include "game/frame/main_frame.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/unit_array.h"
 
 namespace qor {
+
+namespace {
+
+// Whether any battle plan of the third side holds a unit.
+bool HasAlliedUnits(CQorUnits* units) {
+  if (!units) return false;
+  for (int plan = 0; plan < units->GetPlanCount(2); ++plan) {
+    if (const CUnitArray* list = units->GetPlan(2, plan); list && list->GetSize() > 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool RunStartDialog(QorApp& app) {
   // A scripted application without a dialog driver has no one to choose:
@@ -48,8 +62,7 @@ bool RunStartDialog(QorApp& app) {
         }
         CSkillLevelDialog skill(app.DialogParentWidget());
         skill.SetLevels(state.skill);
-        CQorUnits* units = app.Document().GetUnits();
-        skill.SetAlliedEnabled(units && units->GetPlanCount(2) > 0);
+        skill.SetAlliedEnabled(HasAlliedUnits(app.Document().GetUnits()));
         if (ExecDialog(app, skill) == QDialog::Accepted) {
           for (int side = 0; side < 3; ++side) state.skill[side] = skill.GetLevel(side);
           done = true;
