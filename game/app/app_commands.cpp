@@ -48,9 +48,6 @@ void QorApp::RegisterCommands() {
   c.SetHandler(
       cmd::kRestartMission, [this] { OnRestartMission(); }, [this] { return State{CanRestartMission()}; });
   c.SetHandler(
-      cmd::kOpenSavedGame, [this] { OnOpenSavedGame(); },
-      [this] { return State{!IsClockRunning() && IsClockDisplayOn()}; });
-  c.SetHandler(
       cmd::kAutoScroll, [this] { OnAutoScroll(); },
       [this] {
         return State{true, m_autoScroll};
@@ -73,6 +70,7 @@ void QorApp::RegisterCommands() {
       cmd::kTutorial, [this] { OnTutorial(); }, always);
   c.SetHandler(
       cmd::kSurrender, [this] { OnSurrender(); }, [this] { return State{m_state.multiplayerSession}; });
+  RegisterGameFileCommands();
 }
 
 // --- documents -------------------------------------------------------------------------------
@@ -110,12 +108,6 @@ void QorApp::OpenSavedGame(const std::string& path) {
     m_loop.ResetMission();
     SetCaption();
   });
-}
-
-void QorApp::OnOpenSavedGame() {
-  // Choosing the saved game is the game-file dialogs' part.
-  MessageBox("The Load Saved Game dialog is not available yet.", "Attention", MsgButtons::Ok,
-             MsgIcon::Information);
 }
 
 bool QorApp::CanRestartMission() const {

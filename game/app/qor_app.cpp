@@ -214,6 +214,8 @@ MsgResult QorApp::MessageBox(const std::string& text, const std::string& caption
 }
 
 bool QorApp::FileDialog(const FileDialogRequest& request, std::string& path) {
+  // Saved games are chosen in the game's own dialogs.
+  if (request.defaultExt == "asg") return ChooseSavedGame(path, request.open);
   if (m_options.scriptedAnswers) return HeadlessApp::FileDialog(request, path);
   QString filter = QString::fromStdString(request.filter);
   if (filter.isEmpty() && !request.defaultExt.empty())

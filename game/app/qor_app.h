@@ -14,6 +14,7 @@
 #include "game/app/real_time_loop.h"
 #include "model/scenario/headless_app.h"
 
+class QDialog;
 class QWidget;
 
 namespace qor {
@@ -133,6 +134,36 @@ class QorApp : public HeadlessApp {
   // The screen saver is held off while the clock runs.
   void HoldScreenSaver(bool hold);
 
+  // --- start menu and game-file dialogs ---
+  // File Open: the mission chooser (or the "Begin a New Game" wizard), then
+  // the scenario opened; true when a mission is open.
+  bool OnFileOpen();
+  // The scenario file to begin; false on Cancel.
+  bool ChooseScenario(std::string* path);
+  // The Load Saved Game (`load`) or Save Game dialog; the chosen file, inside
+  // the save folder. The data folder is current again afterwards. A file
+  // dialog for saved games (the document's save) is this dialog.
+  bool ChooseSavedGame(std::string& path, bool load);
+  void SetMissionOpen(bool open) { m_missionOpen = open; }
+  bool IsImportedMission() const { return m_importedMission; }
+  void SetImportedMission(bool imported) { m_importedMission = imported; }
+  // The start page of "[start game page]" opens once a run.
+  bool IsStartPageOpened() const { return m_startPageOpened; }
+  void SetStartPageOpened() { m_startPageOpened = true; }
+  // Where the builder program is looked for: the game program's folder.
+  std::filesystem::path ProgramFolder() const;
+  void SetProgramFolder(const std::filesystem::path& folder) { m_programFolder = folder; }
+  // Questions answered by script (tests): the game's modal dialogs are then
+  // handed to the dialog driver once shown, which acts on them as a player
+  // would; without a driver they are cancelled unseen.
+  bool IsScripted() const { return m_options.scriptedAnswers; }
+  using DialogDriver = std::function<void(QDialog&)>;
+  void SetDialogDriver(DialogDriver driver) { m_dialogDriver = std::move(driver); }
+  const DialogDriver& GetDialogDriver() const { return m_dialogDriver; }
+  QWidget* DialogParentWidget() const { return DialogParent(); }
+  // The results page in the Mission Results window.
+  void ShowMissionResultsWindow(const std::filesystem::path& page) override;
+
  private:
   void RegisterCommands();
   void SetCaption();
@@ -148,6 +179,12 @@ class QorApp : public HeadlessApp {
   std::map<std::string, std::string> m_links;
   bool m_missionOpen = false;
   bool m_autoScroll = true;
+  // --- start menu and game-file dialogs ---
+  void RegisterGameFileCommands();
+  bool m_importedMission = false;
+  bool m_startPageOpened = false;
+  std::filesystem::path m_programFolder;
+  DialogDriver m_dialogDriver;
 };
 
 }  // namespace qor
