@@ -111,6 +111,7 @@ CQorView::CQorView(QWidget* parent)
   if (qor::HasApp()) {
     if (CQorDoc* doc = qor::App().GetDocument()) doc->SetView(this);
   }
+  ConnectScrollBars();
   OnInitialUpdate();
 }
 
@@ -389,6 +390,8 @@ bool CQorView::IsCommandEnabled(unsigned id) const {
   CQorUnits* units = doc && doc->IsPresent(CQorDoc::kUnits) ? doc->GetUnits() : nullptr;
   // An AI order's data being entered on the map holds every command.
   if (units && units->GetPendingAIOrder()) return false;
+  // The input-blocked flag: a tree label being edited, the pre-game window.
+  if (qor::HasApp() && qor::App().State().labelEditing) return false;
   const bool busy = m_tool.IsBusy();
   const bool haveUnits = units && (units->HasUnits(0) || units->HasUnits(1) || units->HasUnits(2));
   const qor::AppServices* app = qor::HasApp() ? &qor::App() : nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/frame/command_table.h"
 #include "model/scenario/qor_doc.h"
 
 class CHierarchyPlatoon;
@@ -14,9 +15,13 @@ class CNodeArray;
 class CQorGameMap;
 class CSpotReport;
 class CTaskOrgArray;
-class CViewProperties;
+class CFireOrderDialog;
+class CQorUnits;
 class CUnit;
+class CViewProperties;
+class QKeyEvent;
 class QMouseEvent;
+class QWheelEvent;
 class QWidget;
 
 namespace qor {
@@ -373,6 +378,37 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   // edges while it is set.
   bool m_autoScroll = true;
 
+  // --- keys, wheel, scroll bars and main-menu commands ---
+  // Scroll codes of the scroll handlers (line and page up or left, down or
+  // right, the thumb, the ends).
+  enum ScrollCode {
+    kScrollLineUp = 0,
+    kScrollLineDown = 1,
+    kScrollPageUp = 2,
+    kScrollPageDown = 3,
+    kScrollThumbPosition = 4,
+    kScrollThumbTrack = 5,
+    kScrollTop = 6,
+    kScrollBottom = 7,
+    kScrollEnd = 8,
+  };
+  // The scroll bars move the tile map; the view's position follows. Nothing
+  // without a tile map.
+  void OnHScroll(int code, int thumb);
+  void OnVScroll(int code, int thumb);
+  // A key (Qt key code; the keypad's digits as digits): scrolling and the
+  // group keys 0 to 9. False when the key is not the view's.
+  bool OnKeyDown(int key, bool shift);
+  // Shift stores the selection as group n; without Shift group n becomes
+  // the selection. False when nothing was stored or recalled.
+  bool OnGroupKey(int n, bool shift);
+  // A key pressed in another window (Qt key and modifiers).
+  void ForwardKeyDown(int key, int modifiers);
+  int GetLineHeight() const { return m_lineHeight; }
+  int GetPageHeight() const { return m_pageHeight; }
+  // The main menu's view commands join the command table.
+  void RegisterMainMenuCommands(qor::CommandTable& commands);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -390,6 +426,43 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   void MatchDisplayToViewport();
   void SetScrollPosition(int x, int y);
   void LoadTitleBitmap();
+  // --- keys, wheel, scroll bars and main-menu commands ---
+  void ConnectScrollBars();
+  void OnScroll(bool vertical, int code, int thumb);
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  CQorUnits* PresentUnits() const;
+  // The units component holds units of some side.
+  bool UnitsHeld() const;
+  // The map has its elevation map and a colour or contour picture.
+  bool IsMapShown() const;
+  // Path edit is on with a unit or platoon target.
+  bool HasPathTarget() const;
+  void SetMapPicture(int mode);
+  qor::CommandTable::State MapPictureState(int mode) const;
+  void OnContourOverColor();
+  void OnGroupLos();
+  void OnOverviewMapCommand();
+  void OnEchelonOption(int id);
+  qor::CommandTable::State EchelonOptionState(int id) const;
+  void OnPathUndo();
+  void OnPathCut();
+  void OnPathCopy();
+  void OnPathDelete();
+  void OnPathPaste(bool inLine);
+  // The unit of the field-of-fire pick, else of the max-range pick; null.
+  CUnit* FireControlSource(int* index, int* plan, int* side) const;
+  void OnFcCopy();
+  void OnFcDelete();
+  void OnFcPaste();
+  qor::CommandTable::State FcCopyState() const;
+  qor::CommandTable::State FcDeleteState() const;
+  void OnFireOrder();
+  bool IsFireOrderOpen() const;
+  void RegisterModeCommands(qor::CommandTable& commands);
+  // The modeless Fire Order window (shared: its type stays out of this
+  // header).
+  std::shared_ptr<CFireOrderDialog> m_fireOrderDialog;
   void OnFramePresented(const qor::PixelView& frame);
 
   std::unique_ptr<CViewProperties> m_properties;
