@@ -233,6 +233,33 @@ TEST_F(MainMenu, AcceleratorsTakeTheMenusTest) {
   EXPECT_FALSE(view->m_tool.pathEdit);
 }
 
+TEST_F(MainMenu, ModeItemsToggleTheirModeAndTheToolbar) {
+  ASSERT_TRUE(Start({WriteScenario()}));
+  CQorView* view = View();
+  // Orders > Stop twice: on with the orders toolbar, then no mode at all.
+  ASSERT_TRUE(Commands().Run(cmd::kStop));
+  EXPECT_TRUE(view->IsOrderPickModeOn(0x1));
+  EXPECT_TRUE(Commands().Action(cmd::kStop)->isChecked());
+  EXPECT_EQ(Frame().GetToolBarMode(), CMainFrame::kOrders);
+  ASSERT_TRUE(Commands().Run(cmd::kStop));
+  EXPECT_FALSE(view->IsOrderPickModeOn(0x1));
+  EXPECT_FALSE(view->IsToolModeActive());
+  EXPECT_EQ(Frame().GetToolBarMode(), CMainFrame::kBase);
+  // Another mode's item ends the first.
+  ASSERT_TRUE(Commands().Run(cmd::kMount));
+  ASSERT_TRUE(Commands().Run(cmd::kSprint));
+  EXPECT_FALSE(view->m_tool.mountMode);
+  EXPECT_TRUE(view->IsOrderPickModeOn(0x8));
+  // Fire Mission with a selection: the selection fires at once.
+  SelectFirstFriendly();
+  ASSERT_TRUE(Commands().Run(cmd::kFireMission));
+  EXPECT_TRUE(view->m_tool.fireMissionMode);
+  EXPECT_FALSE(view->IsOrderPickModeOn(0x8));
+  EXPECT_EQ(Frame().GetToolBarMode(), CMainFrame::kFireMission);
+  ASSERT_TRUE(Commands().Run(cmd::kFireMission));
+  EXPECT_FALSE(view->m_tool.fireMissionMode);
+}
+
 TEST_F(MainMenu, WeatherPaneFollowsTheClockDisplay) {
   MakeApp("[no clock dialog]true\r\n");
   ASSERT_TRUE(Start({WriteScenario()}));
