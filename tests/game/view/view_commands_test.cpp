@@ -14,6 +14,8 @@
 #include "game/frame/command_ids.h"
 #include "game/frame/command_table.h"
 #include "model/battlefield/game_map.h"
+#include "model/forces/hierarchy_element.h"
+#include "model/forces/hierarchy_platoon.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/node.h"
@@ -136,6 +138,38 @@ TEST_F(ViewCommands, PathClipboardCutCopyPasteAndUndo) {
   ASSERT_TRUE(table->Run(cmd::kShowPath));
   EXPECT_FALSE(view->m_tool.pathEdit);
   EXPECT_EQ(NodesOf(view->m_tool.pathClipboard.get()), a);
+}
+
+TEST_F(ViewCommands, PlatoonTargetTakesThePathAtItsLeader) {
+  const Points a = PathOf(0);
+  ASSERT_TRUE(view->StartPathEditForUnit(0, 0, 0));
+  ASSERT_TRUE(table->Run(cmd::kCopy));
+  // The second platoon (units 2 and 3) as the target; its leader (the
+  // generated tanks are not leader vehicles: made one here) takes the path's
+  // first node.
+  CHierarchyPlatoon* blue2 = Doc().GetUnits()->FindPlatoonByName("Blue 2");
+  ASSERT_NE(blue2, nullptr);
+  blue2->GetChild(0)->m_isLeader = 1;
+  blue2->GetChild(0)->m_platoonLeaderCapable = 1;
+  ASSERT_TRUE(view->StartPathEditForPlatoon("Blue 2", 0));
+  ASSERT_TRUE(Enabled(cmd::kPaste)) << "a platoon target takes a paste";
+  ASSERT_TRUE(table->Run(cmd::kPaste));
+  const Points platoon = NodesOf(Doc().FindNodePlatoon("Blue 2"));
+  ASSERT_EQ(platoon.size(), a.size());
+  // Moved with its first node, the path keeps its shape.
+  EXPECT_NEAR(platoon.back().first - platoon[0].first, a.back().first - a[0].first, 0.01f);
+  EXPECT_NEAR(platoon.back().second - platoon[0].second, a.back().second - a[0].second, 0.01f);
+  EXPECT_EQ(NodesOf(view->m_tool.workingPath.get()), platoon);
+  // Cut: one stop where the platoon stands.
+  float x = 0.0f, y = 0.0f;
+  int side = -1;
+  Doc().CutNodeOrders("Blue 2", &x, &y, &side);
+  ASSERT_GE(x, 0.0f);
+  ASSERT_TRUE(table->Run(cmd::kCut));
+  EXPECT_EQ(NodesOf(view->m_tool.workingPath.get()), (Points{{x, y}}));
+  // Undo: the platoon's path again.
+  ASSERT_TRUE(table->Run(cmd::kUndo));
+  EXPECT_EQ(NodesOf(view->m_tool.workingPath.get()), platoon);
 }
 
 TEST_F(ViewCommands, CutOfAnEnemyPathWaitsThere) {
