@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <system_error>
 
+#include "game/app/document_commands.h"
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
 #include "game/app/start_menu.h"
@@ -62,15 +63,19 @@ void QorApp::RegisterCommands() {
       true);
   c.SetHandler(
       cmd::kOnlineHelp, [this] { OnOnlineHelp(); }, always);
-  c.SetHandler(
-      cmd::kHelp, [this] { OnOnlineHelp(); }, always);
-  c.SetHandler(
-      cmd::kHelpTopics, [this] { OnOnlineHelp(); }, always);
+  // The framework's help commands (Help Topics, context help, F1) open the
+  // tutorial: the game has no help file of its own.
+  for (int id : {cmd::kHelp, cmd::kHelpTopics, cmd::kHelpF1, cmd::kHelpFinder, cmd::kDefaultHelp})
+    c.SetHandler(
+        id, [this] { OnTutorial(); }, always);
   c.SetHandler(
       cmd::kTutorial, [this] { OnTutorial(); }, always);
   c.SetHandler(
       cmd::kSurrender, [this] { OnSurrender(); }, [this] { return State{m_state.multiplayerSession}; });
   RegisterGameFileCommands();
+  // The view's and the document's commands of the main menu.
+  if (GameView* view = View()) view->RegisterCommands(c);
+  RegisterDocumentCommands(c, *this);
 }
 
 // --- documents -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@ class CUnitRefArray;
 
 namespace qor {
 
+class CommandTable;
 class QorApp;
 
 // What the application, its idle step and the real-time loop need of the map
@@ -25,8 +26,8 @@ class GameView {
   virtual void LoadViewProperties() = 0;
 
   // --- commands ------------------------------------------------------------------
-  // No tool mode is active (Time > Start needs it besides the stopped clock
-  // and the clock display).
+  // Nothing is being dragged or moved (Time > Start needs it besides the
+  // stopped clock and the clock display).
   virtual bool IsToolModeIdle() = 0;
   virtual void CancelToolModes() = 0;
   virtual void ClearGroupSelection() = 0;
@@ -37,6 +38,10 @@ class GameView {
   virtual void Refresh() = 0;
   // The status text of pane 0 (command prompts); empty for none.
   virtual std::string StatusText() = 0;
+
+  // --- main-menu commands ---
+  // The view's commands of the main menu join the table.
+  virtual void RegisterCommands(CommandTable& commands) {}
 
   // --- the real-time loop's view state -------------------------------------------
   // The selected unit (index, plan, side); -99 each without one.

@@ -60,6 +60,36 @@ constexpr int kBypassObstacles = 33045;
 constexpr int kPasteInLine = 32863;
 constexpr int kDelete = 32864;
 
+// --- main menu, accelerators and document commands ---
+constexpr int kUndo = 57643;
+constexpr int kHelpFinder = 57667;
+constexpr int kHelpF1 = 57670;  // F1; kHelp (57669) is Shift+F1
+constexpr int kDefaultHelp = 57671;
+constexpr int kColor = 32776;
+constexpr int kContour = 32777;
+constexpr int kContourOverColor = 33103;
+constexpr int kMaxIn = 32780;
+constexpr int kMaxOut = 32783;
+constexpr int kGroupLos = 33029;
+constexpr int kOptions = 32934;
+constexpr int kDeployMines = 33343;
+constexpr int kSmoke = 33034;
+constexpr int kRadiate = 33035;
+constexpr int kCreep = 33036;
+constexpr int kDismountOnContact = 33046;
+constexpr int kDoNotEmplace = 33222;
+constexpr int kFcCopy = 33039;
+constexpr int kFcPaste = 33040;
+constexpr int kFcDelete = 33041;
+constexpr int kOrder = 33109;
+constexpr int kHierarchyTree = 33116;
+constexpr int kVehicleSpecs = 33112;
+constexpr int kDetach = 33329;
+constexpr int kRejoin = 33212;
+constexpr int kTacSopFirst = 33289;
+constexpr int kTacSopLast = 33308;
+constexpr int kEscape = 33367;
+
 // Status bar panes.
 constexpr int kPaneMessage = 0;
 constexpr int kPaneCaps = 59137;

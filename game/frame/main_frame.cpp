@@ -17,6 +17,7 @@
 #include "game/frame/command_ids.h"
 #include "game/frame/frame_bitmaps.h"
 #include "game/frame/game_status_bar.h"
+#include "game/frame/main_menu.h"
 
 namespace qor {
 
@@ -143,12 +144,14 @@ bool CMainFrame::Create() {
 
   m_statusBar = new CGameStatusBar(App().GetSettings().GetBool("[no clock dialog]"), this);
   setStatusBar(m_statusBar);
-  // Prompts of the pane 0 while the mouse rests on a button (the fly-by).
-  for (int id : ButtonSet(kBase)) {
-    if (id)
-      m_commands.Action(id)->setStatusTip(m_commands.Action(id)->text().remove('&').section('\t', 0, 0));
-  }
   BuildMenus();
+  // Prompts of the pane 0 while the mouse rests on a button (the fly-by).
+  for (int mode : {kBase, kPathEdit, kFireMission, kOrders}) {
+    for (int id : ButtonSet(mode)) {
+      if (id)
+        m_commands.Action(id)->setStatusTip(m_commands.Action(id)->text().remove('&').section('\t', 0, 0));
+    }
+  }
   m_view = MakeMapView(m_app, this);
   if (m_view) setCentralWidget(m_view->Widget());
   m_clock = std::make_unique<ClockWindow>(this);
@@ -218,32 +221,8 @@ QMenu* CMainFrame::Menu(const QString& title) {
 }
 
 void CMainFrame::BuildMenus() {
-  auto add = [this](QMenu* menu, int id, const char* text) { menu->addAction(m_commands.Action(id, text)); };
-  QMenu* file = Menu("&File");
-  add(file, cmd::kRestartMission, "&Restart Mission");
-  add(file, cmd::kOpenSavedGame, "O&pen Saved Game...");
-  add(file, cmd::kSaveAs, "&Save Game...");
-  file->addSeparator();
-  add(file, cmd::kQuitMission, "&Quit Mission");
-  QMenu* view = Menu("&View");
-  add(view, cmd::kAutoScroll, "&Auto Scroll");
-  add(view, cmd::kSound, "&Sound");
-  QMenu* time = Menu("&Time");
-  add(time, cmd::kStartTime, "&Start\tG");
-  add(time, cmd::kStopTime, "S&top\tS");
-  QMenu* compression = time->addMenu("&Compression");
-  add(compression, cmd::kRate1, "1/1");
-  add(compression, cmd::kRate2, "2/1");
-  add(compression, cmd::kRate4, "4/1");
-  add(compression, cmd::kRate8, "8/1");
-  QMenu* multiplayer = Menu("&Multiplayer");
-  add(multiplayer, cmd::kChatLog, "&Chat Log");
-  add(multiplayer, cmd::kSurrender, "&Surrender...");
-  QMenu* help = Menu("&Help");
-  add(help, cmd::kOnlineHelp, "&Online Help...");
-  add(help, cmd::kTutorial, "&Tutorial...");
-  help->addSeparator();
-  add(help, cmd::kAbout, "&About...");
+  BuildMainMenu(menuBar(), m_commands);
+  InstallAccelerators(this, m_commands);
 }
 
 void CMainFrame::UpdateStatusPanes() {
@@ -263,7 +242,8 @@ void CMainFrame::UpdateStatusPanes() {
   m_statusBar->SetPaneText(cmd::kPaneElapsed, elapsed, on);
   m_statusBar->SetPaneText(cmd::kPaneGameTime, gameTime, on);
   const QString weather = QString::fromStdString(app.GetActiveWeatherName());
-  m_statusBar->SetPaneText(cmd::kPaneWeather, weather, !weather.isEmpty());
+  // Like the clock panes, the weather waits for the clock display.
+  m_statusBar->SetPaneText(cmd::kPaneWeather, weather, on && !weather.isEmpty());
   if (m_statusBar->UpdateIllumination() && m_statusBar->LightPane()) m_statusBar->LightPane()->update();
 }
 

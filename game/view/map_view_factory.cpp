@@ -23,7 +23,7 @@ class MapView : public GameView {
     m_view->LoadViewProperties();
     m_view->ApplyViewProperties();
   }
-  bool IsToolModeIdle() override { return !m_view->m_tool.IsAnyModeActive(); }
+  bool IsToolModeIdle() override { return !m_view->m_tool.IsBusy(); }
   void CancelToolModes() override { m_view->CancelToolModes(); }
   void ClearGroupSelection() override {
     m_view->m_tool.unitsSelected = false;
@@ -33,6 +33,7 @@ class MapView : public GameView {
   void StoreViewSettings() override { m_view->StoreViewSettings(false); }
   void Refresh() override { m_view->RefreshView(false); }
   std::string StatusText() override { return m_view->StatusText(); }
+  void RegisterCommands(CommandTable& commands) override { m_view->RegisterMainMenuCommands(commands); }
   void GetSelectedUnit(int* index, int* plan, int* side) override {
     const ViewToolState& t = m_view->m_tool;
     if (t.pathEdit && t.pathUnit != -99) {

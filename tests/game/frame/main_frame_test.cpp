@@ -89,9 +89,10 @@ TEST_F(MainFrame, ButtonsShowTheirPartOfTheStrip) {
   ASSERT_TRUE(frame->SetToolBarMode(4));
   EXPECT_EQ(ButtonCentre(frame->ToolBar(), cmd::kHelp), ToolbarColour(4, 33));
   ASSERT_TRUE(frame->SetToolBarMode(0));
-  // A button whose command is not built yet cannot be pressed.
-  EXPECT_FALSE(frame->Commands().Action(cmd::kZoomIn)->isEnabled());
-  EXPECT_FALSE(frame->Commands().Run(cmd::kZoomIn));
+  // A command without a handler (Orders > Creep has none) cannot be run.
+  EXPECT_FALSE(frame->Commands().HasHandler(cmd::kCreep));
+  EXPECT_FALSE(frame->Commands().Action(cmd::kCreep)->isEnabled());
+  EXPECT_FALSE(frame->Commands().Run(cmd::kCreep));
 
   frame->grab().save(QString::fromStdString((OutputDir() / "main_window.png").string()));
   EXPECT_TRUE(std::filesystem::exists(OutputDir() / "main_window.png"));
