@@ -18,12 +18,14 @@
 
 #include "common/byte_string.h"
 #include "game/app/game_view.h"
+#include "game/app/map_input.h"
 #include "game/app/marker_bitmaps.h"
 #include "game/app/screen_saver.h"
 #include "game/app/start_menu.h"
 #include "game/display/screen.h"
 #include "game/frame/main_frame.h"
 #include "game/shared/qt_sound_output.h"
+#include "game/view/qor_view.h"
 #include "model/battlefield/ui/fire_mission_log_dialog.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
@@ -80,6 +82,10 @@ std::unique_ptr<HierarchyTreeWindow> QorApp::CreateHierarchyTreeWindow(CHierarch
 std::unique_ptr<LineListWindow> QorApp::CreateFireMissionLog() {
   FireMissionLogHooks hooks;
   // Keys typed in the log act on the map.
+  // A double-clicked line selects and centres what it names on the map.
+  hooks.showEntry = [](const RecordLineWindow::LineRecord& r) {
+    if (CQorView* view = ActiveMapView()) view->ShowFireMissionLogEntry(r[0], r[1], r[2], r[3]);
+  };
   hooks.forwardKey = [this](QKeyEvent* event) {
     if (GameView* view = View(); view && view->Widget()) QCoreApplication::sendEvent(view->Widget(), event);
   };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/map_input.h"
 #include "game/app/real_time_loop.h"
 #include "model/scenario/headless_app.h"
 
@@ -20,6 +21,8 @@ namespace qor {
 
 class CMainFrame;
 class GameView;
+class MapInputBox;
+struct MapInputEntry;
 class ScreenSaverInhibitor;
 
 // The game's application: the headless application (document, folders,
@@ -133,6 +136,44 @@ class QorApp : public HeadlessApp {
   // The screen saver is held off while the clock runs.
   void HoldScreenSaver(bool hold);
 
+  // --- map input of AI order data (map_input.cpp) ---
+  // Starts the entry of a datum of `kind` (limits `limitX`, `limitY`) with
+  // the instruction box at the map point; false for a negative kind or
+  // without a game map. Every tool mode of the view ends first.
+  bool BeginMapInput(const std::string& dataName, const std::string& prompt, int kind, float limitX,
+                     float limitY, float noticeX, float noticeY) override;
+  // Records the OK state and enables the box's OK (without waiting for the
+  // box to show).
+  void EnableMapInputOK(bool enable) override;
+  // Every field back to rest and the box closed; the AI order being placed
+  // stays (its data sheet or the next datum goes on).
+  void EndMapInput() override;
+  // The box's Cancel or close: the input ends and the AI order being placed
+  // is dropped.
+  void CancelMapInput();
+  // The box's OK: the entered datum goes to the AI order being placed.
+  void AcceptMapInput(const std::string& text);
+  // A mouse event of the map view (1 press, 2 move, 4 release) at a map
+  // point; true when the input used it.
+  bool OnMapInputMouse(int event, float x, float y);
+  bool IsMapInputActive() const;
+  bool IsMapInputOKEnabled() const;
+  bool IsMapInputDragging() const;
+  bool IsMapInputAwaitingClick() const;
+  const MapInputEntry& MapInputStatus() const;
+  MapInputBox* MapInputWindow() const { return m_mapInputBox.get(); }
+  // The datum being entered, then the order data's own graphics, over the
+  // frame being drawn.
+  void DrawMapInput();
+  void DrawMapInputGraphic(float x1, float y1, float x2, float y2, int kind, float size, float direction,
+                           const std::string& text) override;
+  void DrawMapInputGraphic(float x1, float y1, float x2, float y2, int kind, float size, float angle,
+                           const std::string& name, bool highlight);
+
+  // --- the view's selection for the model's windows (map_input.cpp) ---
+  int SelectTaskOrgInView(CHierarchyPlatoon* node, std::unique_ptr<CObject> group, bool centre) override;
+  int ApplyOrderToGroup(int order, CObject* group) override;
+
  private:
   void RegisterCommands();
   void SetCaption();
@@ -148,6 +189,10 @@ class QorApp : public HeadlessApp {
   std::map<std::string, std::string> m_links;
   bool m_missionOpen = false;
   bool m_autoScroll = true;
+  // --- map input of AI order data ---
+  std::unique_ptr<MapInputEntry> m_mapInputEntry;
+  std::unique_ptr<MapInputBox> m_mapInputBox;
+  void LimitMapInputPoint();
 };
 
 }  // namespace qor

@@ -59,6 +59,17 @@ void ViewToolState::CancelModes() {
   mineLayerList.reset();
   orderPickBits = 0;
   toolModeBit = 0;
+  suppressPick = false;
+  suppressUnit = -99;
+  deleteNodes = false;
+  dragNodeIndex = appendNodeIndex = -99;
+  moveUnit = -99;
+  moveObstacle = moveHole = -99;
+  moveObstacleSide = moveHoleSide = -1;
+  mountingNode = carrierNode = nullptr;
+  mountFit[0] = 0;
+  mountFit[1] = -99;
+  mountFitValue = -99.0f;
 }
 
 bool ViewToolState::IsBusy() const {
@@ -67,9 +78,9 @@ bool ViewToolState::IsBusy() const {
 }
 
 bool ViewToolState::IsAnyModeActive() const {
-  return rubberBandOpen || losFanMode || groupLos || maxRangePick || fieldOfFirePick || fireMissionMode ||
-         pathEdit || mountMode || dismountMode || uploadMode || deployMinesMode || orderPickBits != 0 ||
-         IsBusy() || holeDrag || obstacleDrag || unitDrag;
+  return rubberBandOpen || losFanMode || groupLos || maxRangePick || fieldOfFirePick || suppressPick ||
+         fireMissionMode || pathEdit || mountMode || dismountMode || uploadMode || deployMinesMode ||
+         orderPickBits != 0 || IsBusy() || holeDrag || obstacleDrag || unitDrag;
 }
 
 namespace {
@@ -94,6 +105,8 @@ CQorView::CQorView(QWidget* parent)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setFocusPolicy(Qt::StrongFocus);
+  // Moves without a button feed the status bar and the data tip.
+  viewport()->setMouseTracking(true);
   qor::g_activeView = this;
   if (qor::HasApp()) {
     if (CQorDoc* doc = qor::App().GetDocument()) doc->SetView(this);
@@ -411,11 +424,6 @@ bool CQorView::IsCommandEnabled(unsigned id) const {
 }
 
 // --- services ------------------------------------------------------------------------------------------
-
-void CQorView::CancelToolModes() {
-  m_tool.CancelModes();
-  RefreshView(false);
-}
 
 bool CQorView::CloseOverviewMap() {
   const bool shown = m_overviewShown;

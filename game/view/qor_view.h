@@ -2,20 +2,58 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "model/scenario/qor_doc.h"
 
+class CHierarchyPlatoon;
 class CNodeArray;
 class CQorGameMap;
 class CSpotReport;
 class CTaskOrgArray;
 class CViewProperties;
+class CUnit;
+class QMouseEvent;
 class QWidget;
 
 namespace qor {
+
+// One order pick mode: priority order, command ids of the main, unit and
+// hierarchy menus (0 none) and the order bit.
+struct OrderPickMode {
+  int priority;
+  unsigned mainMenu, unitMenu, hierarchyMenu;
+  int bit;
+  const char* name;
+};
+inline constexpr OrderPickMode kOrderPickModes[16] = {
+    {1, 33030, 33005, 33126, 0x1, "Stop"},
+    {2, 33032, 33007, 33128, 0x2, "Hold Fire"},
+    {3, 33033, 33008, 33129, 0x4, "Defilade"},
+    {4, 33031, 33006, 33127, 0x8, "Sprint"},
+    {5, 33034, 33023, 33340, 0x20, "Smoke"},
+    {6, 33035, 33022, 33406, 0x40, "Radiate"},
+    {7, 33037, 33009, 0, 0x80, "Max Range"},
+    {8, 33038, 33010, 0, 0x100, "Field of Fire"},
+    {9, 33042, 33014, 33130, 0x200, "March Speed"},
+    {10, 33043, 33015, 33131, 0x400, "Hide On Contact"},
+    {11, 33044, 33017, 33133, 0x800, "Engage On Contact"},
+    {12, 33045, 33021, 33132, 0x1000, "Bypass Obstacles"},
+    {13, 33046, 33020, 33134, 0x2000, "Dismount On Contact"},
+    {14, 33222, 33221, 33219, 0x4000, "Do Not Emplace"},
+    {15, 32875, 33018, 0, 0x8000, "Dismount"},
+    {16, 33279, 33280, 33281, 0x10000, "Suppress"},
+};
+inline constexpr int kMaxRangeBit = 0x80, kFieldOfFireBit = 0x100, kMarchSpeedBit = 0x200,
+                     kDismountBit = 0x8000, kSuppressBit = 0x10000;
+// The order bit of a main, unit or hierarchy menu command id; 0.
+int OrderBitForCommand(unsigned id);
+// Key flags of the mouse handlers.
+enum MouseFlags : unsigned { kMouseLeft = 0x1, kMouseRight = 0x2, kMouseShift = 0x4, kMouseControl = 0x8 };
+unsigned KeyFlagsOf(const QMouseEvent* event);
 
 // Command ids the view's command test knows.
 enum ViewCommand : unsigned {
@@ -94,6 +132,32 @@ struct ViewToolState {
   int toolModeBit = 0;
   // The unit information sheet's unit, whose detection lines are drawn.
   int infoSide = 0, infoPlan = 0, infoUnit = -99;
+
+  // --- tool modes, drags and path editing (qor_view_modes.cpp) ---
+  // The suppress pick and its unit.
+  bool suppressPick = false;
+  int suppressSide = 0, suppressPlan = 0, suppressUnit = -99;
+  // Path edit: delete-nodes flag, the dragged and the appended node (-99).
+  bool deleteNodes = false;
+  int dragNodeIndex = -99, appendNodeIndex = -99;
+  // The path clipboard (hasPathClipboard says whether it holds a path).
+  std::unique_ptr<CNodeArray> pathClipboard;
+  // The last map point of a drag: x as it came, y truncated.
+  float dragX = 0.0f, dragY = 0.0f;
+  // Single moves: the unit; the obstacle and the hole (index -99, side -1).
+  int moveSide = 0, movePlan = 0, moveUnit = -99;
+  int moveObstacle = -99, moveObstacleSide = -1;
+  int moveHole = -99, moveHoleSide = -1;
+  // Mount mode's hierarchy nodes (the mounting list's and the carriers').
+  CHierarchyPlatoon* mountingNode = nullptr;
+  CHierarchyPlatoon* carrierNode = nullptr;
+  // Fire-control clipboard: maximum range and field of fire of a unit.
+  bool hasFireControl = false;
+  bool fcRangeSet = false, fcSectorSet = false;
+  int fcRange = 0, fcSectorLeft = 0, fcSectorRight = 0;
+  // The toolbar's button set the modes chose (0 base, 1 path edit, 2 fire
+  // mission, 4 orders).
+  int toolbarSet = 0;
 
   ViewToolState();
   ~ViewToolState();
@@ -200,6 +264,111 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   const std::string& StatusText() const { return m_statusText; }
   qor::ViewToolState m_tool;
   bool m_overviewShown = false;
+
+  // --- tool modes and the selection (qor_view_modes.cpp) ---
+  // Ends every tool mode and the selection: a pending path edit is applied
+  // to its target first; the clipboards survive.
+  // (CancelToolModes itself is declared with the document's side above.)
+  // Unmarks the selected obstacles or holes and drops the selection.
+  void ClearSelection();
+  // Drops the selection's units that no longer exist (an empty selection
+  // goes).
+  void PruneSelection();
+  // Makes `list` the units selection (the view owns it); *modeBit gets the
+  // active order pick mode's bit; unless `dontApply` the mode takes the new
+  // selection; `centre` centres the view on the node (else the first unit).
+  // 0 for a null list, which leaves the selection alone.
+  int SelectTaskOrg(CHierarchyPlatoon* node, std::unique_ptr<CTaskOrgArray> list, int* modeBit, bool centre,
+                    bool dontApply);
+  // Adds one unit, or every unit of a node, to the units selection (a new
+  // one of that side when there is none); 0 for another side or no unit.
+  int AddUnitToSelection(int index, int plan, int side);
+  int AddNodeToSelection(CHierarchyPlatoon* node);
+  // Hands a new units selection to the active mode (pick stages, else the
+  // order of the order pick mode).
+  void ApplyPickModeToSelection(CHierarchyPlatoon* node);
+  // The order bit of the first active order pick mode by priority; 0.
+  int GetToolModeBit() const;
+  // A drag, move, node drag or rubber band is under way (map input too).
+  bool IsDragInProgress() const;
+  // A tool mode waits for clicks (map input awaiting a click too).
+  bool IsToolModeActive() const;
+  // The busy test of the command update handlers.
+  bool IsBusy() const { return m_tool.IsBusy(); }
+  // Live path edit: while the clock runs the working path goes to its
+  // target at once; a refusal ends every mode. False when refused.
+  bool ApplyLivePathEdit();
+  // The working path to its target (unit or platoon); true when taken.
+  bool CommitWorkingPath();
+  // The toolbar's button set (through the main window when there is one).
+  void SetToolbarSet(int set);
+  void PlayPickSound();
+
+  // Mode commands (main menu, unit menu, hierarchy menus). The toggles
+  // remember whether the mode was on, end every mode and turn it on when it
+  // was off; they answer whether the mode is on afterwards.
+  // Order pick modes by order bit (0x1 Stop ... 0x10000 Suppress, see
+  // qor::kOrderPickModes); the picks start with no picked unit.
+  bool ToggleOrderPickMode(int bit);
+  // Turns the mode on (no toggle) after ending the others; false for an
+  // unknown bit.
+  bool StartOrderPickMode(int bit);
+  bool IsOrderPickModeOn(int bit) const;
+  // The pick modes with a unit already picked (unit menu).
+  bool StartPickWithUnit(int bit, int index, int plan, int side);
+  bool TogglePathEditMode();
+  // Path edit on with a unit's or a named platoon's path as the target.
+  bool StartPathEditForUnit(int index, int plan, int side);
+  bool StartPathEditForPlatoon(const std::string& name, int side);
+  // Fire mission (main menu): a units selection becomes the firing units.
+  bool ToggleFireMissionMode();
+  bool StartFireMissionWithUnit(int index, int plan, int side);
+  bool ToggleMountMode();
+  bool ToggleDismountMode();
+  bool ToggleUploadMode();
+  bool ToggleDeployMinesMode();
+  bool ToggleLosFanMode();
+  // LOS fan from a unit (unit menu) or a map point.
+  bool StartLosFanFromUnit(int index, int plan, int side);
+  bool StartLosFanFromPoint(float x, float y);
+  // The Delete command of path editing: toggles delete-nodes.
+  bool ToggleDeleteNodes();
+  // The Fire Mission Log's double click: {unit, plan, mission, side} of a
+  // planned mission (its firing unit selected in fire mission mode), or
+  // {x, y, ...} of a round with a negative side or mission; centres on the
+  // point. False for another side's entry or a gone unit or mission.
+  bool ShowFireMissionLogEntry(int a, int b, int mission, int side);
+
+  // --- left button and mouse move (qor_view_mouse.cpp) ---
+  // The data tip: shown with a text and colour at a view point, hidden with
+  // an empty text. The data tip window sets it; nothing shows without it.
+  std::function<void(const std::string& text, uint32_t colour, int vx, int vy)> m_dataTipHook;
+  // A map point under the cursor: client point converted to a map pixel,
+  // a view pixel (the hit tests') and map units.
+  struct MousePoint {
+    int px = 0, py = 0;
+    int vx = 0, vy = 0;
+    float x = 0.0f, y = 0.0f;
+  };
+  // False outside the map (no map, no elevation file, or outside the
+  // window unless `clamp`, which keeps a drag at the window's edge).
+  bool ConvertMousePoint(int cx, int cy, bool clamp, MousePoint* out) const;
+  // The message handlers: client point and key flags (qor::kMouse...).
+  void OnLButtonDown(unsigned flags, int cx, int cy);
+  void OnLButtonUp(unsigned flags, int cx, int cy);
+  void OnLButtonDblClk(unsigned flags, int cx, int cy);
+  void OnMouseMove(unsigned flags, int cx, int cy);
+  // The unit under the point, searched on `wantedSide` (-1 any); -99.
+  int UnitAt(const MousePoint& p, int wantedSide, int* plan, int* side) const;
+  CUnit* ResolveUnit(int index, int plan, int side) const;
+  // A press may start a drag: deployment phase, no AI order being placed,
+  // no drag or tool mode under way.
+  bool MayStartDrag() const;
+  void StartSelectionDrag(const MousePoint& p);
+  void ShowDataTip(const std::string& text, uint32_t colour, int vx, int vy);
+  // Presses and releases of buttons other than the left one; true when
+  // taken (the right button's handling answers here).
+  bool DispatchOtherButton(QMouseEvent* event, bool press);
   // The Auto Scroll option: the idle step scrolls the map at the window's
   // edges while it is set.
   bool m_autoScroll = true;
@@ -208,6 +377,10 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   // Client size over display size, per axis (1 while they agree).

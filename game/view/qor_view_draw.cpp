@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/app_services.h"
+#include "game/app/qor_app.h"
 #include "game/display/gdi_objects.h"
 #include "game/display/safe_dc.h"
 #include "game/display/screen.h"
@@ -161,7 +162,11 @@ void CQorView::OnDraw() {
         (m_tool.fieldOfFirePick && m_tool.fieldOfFireUnit != -99))
       DrawLosFan(true);
     // 22. The order datum being entered on the map.
-    if (doc->IsPresent(CQorDoc::kUnits)) doc->DrawPendingAIOrderData();
+    if (auto* game = dynamic_cast<qor::QorApp*>(&app)) {
+      game->DrawMapInput();
+    } else if (doc->IsPresent(CQorDoc::kUnits)) {
+      doc->DrawPendingAIOrderData();
+    }
   }
   // 23. Present.
   screen->Present();

@@ -356,6 +356,9 @@ class CUnit : public CObject {
   // allowed by its place in the side's hierarchy or its own fire direction.
   bool PlanFireMission(int arrayIndex, int unitIndex, const std::string& ammoName, CQorDatabase* db,
                        qor::UnitsComponent* units) const;
+  // The target point of the unit's planned fire mission `number`; false
+  // (and -99.0 in both) when it has no such mission.
+  bool GetFireMissionTarget(int number, float* x, float* y) const;
 
   // --- mounting and dismounting (unit_mounting.cpp, unit_carrier_queries.cpp) --
   // As carrier: whether its carriers have room (`onlyIfEmpty`: and are

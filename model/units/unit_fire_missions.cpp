@@ -142,3 +142,13 @@ bool CUnit::IsObserverReady() const {
   const auto* observer = static_cast<CUCapObserver*>(m_capabilities->FindCapability(qor::vcap::kObserver));
   return observer && CheckEmplaced(false) && observer->m_isDesignating == 0;
 }
+
+bool CUnit::GetFireMissionTarget(int number, float* x, float* y) const {
+  *x = *y = qor::kNotSetF;
+  const CUCapIndirectFire* gun = m_capabilities ? GunOf(*m_capabilities) : nullptr;
+  const CFireMission* mission = gun && gun->m_missions ? gun->m_missions->GetAt(number) : nullptr;
+  if (mission == nullptr) return false;
+  *x = mission->m_targetX;
+  *y = mission->m_targetY;
+  return true;
+}

@@ -1,0 +1,389 @@
+// Map input of AI order data: the datum being entered on the map, its
+// instruction box and its graphic.
+#include "game/app/map_input.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <functional>
+
+#include "common/geometry.h"
+#include "game/app/game_view.h"
+#include "game/app/qor_app.h"
+#include "game/display/dc.h"
+#include "game/display/gdi_objects.h"
+#include "game/frame/main_frame.h"
+#include "game/view/qor_view.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/map_canvas.h"
+#include "model/forces/hierarchy_platoon.h"
+#include "model/forces/task_org_array.h"
+#include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_units.h"
+
+namespace qor {
+
+// --- the instruction box -----------------------------------------------------------------------
+
+MapInputBox::MapInputBox(QWidget* parent, const std::string& caption, const std::string& prompt) {
+  m_dialog = new QDialog(parent, Qt::Tool);
+  m_dialog->setObjectName("mapInputBox");
+  m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+  m_dialog->setWindowTitle(QString::fromStdString(caption));
+  auto* layout = new QVBoxLayout(m_dialog);
+  auto* label = new QLabel(QString::fromStdString(prompt), m_dialog);
+  label->setObjectName("prompt");
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* buttons = new QHBoxLayout;
+  m_ok = new QPushButton("OK", m_dialog);
+  m_ok->setObjectName("ok");
+  m_cancel = new QPushButton("Cancel", m_dialog);
+  m_cancel->setObjectName("cancel");
+  buttons->addStretch();
+  buttons->addWidget(m_ok);
+  buttons->addWidget(m_cancel);
+  layout->addLayout(buttons);
+  m_ok->setEnabled(false);
+}
+
+MapInputBox::~MapInputBox() {
+  // The box may be the sender of the click that ends it: it goes once the
+  // click has been handled.
+  m_dialog->hide();
+  m_dialog->deleteLater();
+}
+
+void MapInputBox::EnableOK(bool enable) { m_ok->setEnabled(enable); }
+
+void MapInputBox::Show(int x, int y) {
+  m_dialog->adjustSize();
+  m_dialog->move(x, y);
+  m_dialog->show();
+}
+
+namespace {
+
+MapInputEntry& RestEntry() {
+  static MapInputEntry rest;
+  rest = MapInputEntry{};
+  return rest;
+}
+
+bool IsDragKind(int kind) {
+  return kind == kInputEllipse || kind == kInputFacing || kind == kInputLine || kind == kInputCircle;
+}
+
+// A dialog that reports its closing by the title bar like Cancel.
+class CloseWatcher : public QObject {
+ public:
+  CloseWatcher(QObject* parent, std::function<void()> onClose)
+      : QObject(parent), m_onClose(std::move(onClose)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close && m_onClose) m_onClose();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_onClose;
+};
+
+}  // namespace
+
+// --- the state ---------------------------------------------------------------------------------------
+
+const MapInputEntry& QorApp::MapInputStatus() const {
+  return m_mapInputEntry ? *m_mapInputEntry : RestEntry();
+}
+
+bool QorApp::IsMapInputActive() const { return m_mapInputEntry && m_mapInputEntry->active; }
+
+bool QorApp::IsMapInputOKEnabled() const { return m_mapInputEntry && m_mapInputEntry->okEnabled; }
+
+bool QorApp::IsMapInputDragging() const {
+  const MapInputEntry& e = MapInputStatus();
+  return e.active && IsDragKind(e.kind) && e.firstSet && !e.complete;
+}
+
+bool QorApp::IsMapInputAwaitingClick() const {
+  const MapInputEntry& e = MapInputStatus();
+  if (!e.active) return false;
+  if (e.kind == kInputPoint || e.kind == kInputPlatoon) return true;
+  return IsDragKind(e.kind) && !(e.firstSet && !e.complete);
+}
+
+bool QorApp::BeginMapInput(const std::string& dataName, const std::string& prompt, int kind, float limitX,
+                           float limitY, float noticeX, float noticeY) {
+  if (kind < 0) return false;
+  CQorDoc* doc = GetDocument();
+  CQorGameMap* map = doc && doc->IsPresent(CQorDoc::kGameMap) ? doc->GetGameMap() : nullptr;
+  if (!map) return false;
+  GameView* view = View();
+  if (view) view->CancelToolModes();
+  // One input at a time: a box still open goes without dropping the order.
+  m_mapInputBox.reset();
+  m_mapInput = MapInputState{};
+  m_mapInputEntry = std::make_unique<MapInputEntry>();
+  MapInputEntry& e = *m_mapInputEntry;
+  e.prompt = prompt;
+  e.dataName = dataName;
+  e.kind = kind;
+  e.limitX = limitX;
+  e.limitY = limitY;
+  e.active = true;
+  if (m_frame) {
+    m_mapInputBox =
+        std::make_unique<MapInputBox>(m_frame.get(), GetSettings().GetString("[game title]"), prompt);
+    QObject::connect(m_mapInputBox->OkButton(), &QPushButton::clicked, m_frame.get(),
+                     [this] { AcceptMapInput(MapInputStatus().dataName); });
+    QObject::connect(m_mapInputBox->CancelButton(), &QPushButton::clicked, m_frame.get(),
+                     [this] { CancelMapInput(); });
+    QDialog* dialog = m_mapInputBox->Dialog();
+    dialog->installEventFilter(new CloseWatcher(dialog, [this] {
+      // Closing by the title bar while OK was not pressed cancels.
+      if (IsMapInputActive()) QTimer::singleShot(0, m_frame.get(), [this] { CancelMapInput(); });
+    }));
+    // The box opens at the map point on the view, kept on the screen.
+    QPoint at = m_frame->geometry().center();
+    QWidget* widget = view ? view->Widget() : nullptr;
+    if (widget && map->GetElevationMap()) {
+      int vx = 0, vy = 0;
+      if (map->MapToView(noticeX, noticeY, &vx, &vy)) at = widget->mapToGlobal(QPoint(vx, vy));
+    }
+    m_mapInputBox->Show(at.x(), at.y());
+  }
+  RefreshActiveView();
+  return true;
+}
+
+void QorApp::EnableMapInputOK(bool enable) {
+  if (!IsMapInputActive()) return;
+  // The state is recorded at once; the box need not be showing yet.
+  m_mapInputEntry->okEnabled = enable;
+  if (m_mapInputBox) m_mapInputBox->EnableOK(enable);
+}
+
+void QorApp::EndMapInput() {
+  m_mapInputEntry.reset();
+  m_mapInput = MapInputState{};
+  m_mapInputBox.reset();
+  RefreshActiveView();
+}
+
+void QorApp::CancelMapInput() {
+  const bool wasActive = IsMapInputActive();
+  EndMapInput();
+  if (!wasActive) return;
+  if (CQorDoc* doc = GetDocument()) doc->CancelAIOrderInput();
+}
+
+void QorApp::AcceptMapInput(const std::string& text) {
+  if (!IsMapInputActive()) return;
+  m_mapInputEntry->active = false;
+  m_mapInputBox.reset();
+  // The datum reads the points; the next datum may start a new input here.
+  if (CQorDoc* doc = GetDocument()) doc->TakeAIOrderMapInput(text);
+  if (!IsMapInputActive()) {
+    m_mapInputEntry.reset();
+    m_mapInput = MapInputState{};
+  }
+  RefreshActiveView();
+}
+
+void QorApp::LimitMapInputPoint() {
+  const MapInputEntry& e = *m_mapInputEntry;
+  if (e.limitX <= 0.0f) return;
+  MapInputState& p = m_mapInput;
+  if (std::fabs(p.x2 - p.x1) > e.limitX) p.x2 = p.x2 > p.x1 ? p.x1 + e.limitX : p.x1 - e.limitX;
+  if (std::fabs(p.y2 - p.y1) > e.limitY) p.y2 = p.y2 > p.y1 ? p.y1 + e.limitY : p.y1 - e.limitY;
+}
+
+bool QorApp::OnMapInputMouse(int event, float x, float y) {
+  if (!IsMapInputActive()) return false;
+  MapInputEntry& e = *m_mapInputEntry;
+  MapInputState& p = m_mapInput;
+  if (event == kInputPress) {
+    if (IsDragKind(e.kind)) {
+      if (e.firstSet && !e.complete) return false;
+      p.x1 = p.x2 = x;
+      p.y1 = p.y2 = y;
+      p.seeded[0] = p.seeded[1] = false;
+      e.firstSet = true;
+      e.complete = e.step2 = e.step3 = false;
+      EnableMapInputOK(false);
+      return true;
+    }
+    if (e.kind == kInputPoint) {
+      p.x1 = p.x2 = x;
+      p.y1 = p.y2 = y;
+      e.firstSet = true;
+      e.complete = false;
+      EnableMapInputOK(true);
+      return true;
+    }
+    if (e.kind == kInputPlatoon) {
+      CQorDoc* doc = GetDocument();
+      CQorUnits* units = doc && doc->IsPresent(CQorDoc::kUnits) ? doc->GetUnits() : nullptr;
+      if (!units || !doc->IsPresent(CQorDoc::kGameMap)) return true;
+      CQorGameMap* map = doc->GetGameMap();
+      int vx = 0, vy = 0, side = -1;
+      if (!map->MapToView(x, y, &vx, &vy)) return true;
+      CHierarchyPlatoon* node = units->FindPlatoonAtPoint(vx, vy, &side, true, true, false, false);
+      if (!node) return true;
+      p.selectedName = node->m_name;
+      e.firstSet = true;
+      e.complete = false;
+      EnableMapInputOK(true);
+      return true;
+    }
+    return false;
+  }
+  if (event != kInputMove && event != kInputRelease) return false;
+  if (!e.firstSet || e.complete) return false;
+  switch (e.kind) {
+    case kInputEllipse:
+    case kInputLine:
+      p.x2 = x;
+      p.y2 = y;
+      LimitMapInputPoint();
+      break;
+    case kInputCircle: {
+      const float dx = x - p.x1, dy = y - p.y1;
+      float d = std::max(std::fabs(dx), std::fabs(dy));
+      if (e.limitX > 0.0f && d > e.limitX) d = e.limitX;
+      p.x2 = p.x1 + (dx < 0.0f ? -d : d);
+      p.y2 = p.y1 + (dy < 0.0f ? -d : d);
+      EnableMapInputOK(true);
+      break;
+    }
+    case kInputFacing:
+      p.direction = std::atan2(x - p.x1, y - p.y1);
+      EnableMapInputOK(true);
+      break;
+    default: return false;
+  }
+  if (event == kInputRelease) {
+    e.firstSet = true;
+    e.complete = true;
+    EnableMapInputOK(true);
+  }
+  return true;
+}
+
+// --- drawing -------------------------------------------------------------------------------------------
+
+void QorApp::DrawMapInput() {
+  const MapInputEntry& e = MapInputStatus();
+  CQorDoc* doc = GetDocument();
+  if (!doc) return;
+  if (e.active && (e.firstSet || m_mapInput.seeded[0])) {
+    DrawMapInputGraphic(m_mapInput.x1, m_mapInput.y1, m_mapInput.x2, m_mapInput.y2, e.kind, e.limitX,
+                        m_mapInput.direction, m_mapInput.selectedName, true);
+  }
+  doc->DrawPendingAIOrderData();
+}
+
+void QorApp::DrawMapInputGraphic(float x1, float y1, float x2, float y2, int kind, float size,
+                                 float direction, const std::string& text) {
+  DrawMapInputGraphic(x1, y1, x2, y2, kind, size, direction, text, false);
+}
+
+void QorApp::DrawMapInputGraphic(float x1, float y1, float x2, float y2, int kind, float size, float angle,
+                                 const std::string& name, bool highlight) {
+  CQorDoc* doc = GetDocument();
+  CQorGameMap* map = doc && doc->IsPresent(CQorDoc::kGameMap) ? doc->GetGameMap() : nullptr;
+  if (!map || !map->GetElevationMap()) return;
+  if (kind == kInputPlatoon) {
+    CQorUnits* units = doc->IsPresent(CQorDoc::kUnits) ? doc->GetUnits() : nullptr;
+    CHierarchyPlatoon* node = units && !name.empty() ? units->FindPlatoonByName(name) : nullptr;
+    if (!node || !node->GetPosition(units, &x1, &y1, false)) return;
+  }
+  // The figure as polylines and ellipses in view pixels.
+  std::vector<std::vector<CPoint>> lines;
+  std::vector<CRect> ellipses;
+  auto view = [&](float x, float y) {
+    int vx = 0, vy = 0;
+    map->MapToView(x, y, &vx, &vy);
+    return CPoint{vx, vy};
+  };
+  auto square = [&](float cx, float cy) {
+    const float h = size / 2.0f;
+    lines.push_back({view(cx - h, cy - h), view(cx + h, cy - h), view(cx + h, cy + h), view(cx - h, cy + h),
+                     view(cx - h, cy - h)});
+  };
+  switch (kind) {
+    case kInputEllipse:
+    case kInputCircle: {
+      const CPoint a = view(x1, y1), b = view(x2, y2);
+      ellipses.push_back(
+          CRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+      break;
+    }
+    case kInputFacing: {
+      if (angle == -99.0f) angle = 0.0f;
+      const float s = std::sin(angle), c = std::cos(angle);
+      // The bar lies across the facing, the shaft along it.
+      const float h = size / 2.0f;
+      lines.push_back({view(x1 - h * c, y1 + h * s), view(x1 + h * c, y1 - h * s)});
+      const float tx = x1 + 50.0f * s, ty = y1 + 50.0f * c;
+      lines.push_back({view(x1, y1), view(tx, ty)});
+      constexpr float kTurn = 2.35619449f;  // 135 degrees
+      for (const float turn : {kTurn, -kTurn}) {
+        lines.push_back(
+            {view(tx, ty), view(tx + 15.0f * std::sin(angle + turn), ty + 15.0f * std::cos(angle + turn))});
+      }
+      break;
+    }
+    case kInputPoint:
+    case kInputPlatoon: square(x1, y1); break;
+    case kInputLine: lines.push_back({view(x1, y1), view(x2, y2)}); break;
+    default: return;
+  }
+  CanvasDC canvas(map);
+  CDC* dc = canvas.get();
+  if (!dc) return;
+  const int pens[2] = {highlight ? CQorGameMap::kPenHeavyBlack : CQorGameMap::kPenHeavyNavy,
+                       highlight ? CQorGameMap::kPenYellow2 : CQorGameMap::kPenLightBlue};
+  CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+  CPen* oldPen = dc->GetCurrentPen();
+  for (const int index : pens) {
+    CPen* pen = map->GetPen(index);
+    if (!pen) continue;
+    dc->SelectObject(pen);
+    for (const auto& line : lines) dc->Polyline(line);
+    for (const CRect& r : ellipses) dc->Ellipse(r);
+  }
+  if (oldPen) dc->SelectObject(oldPen);
+  if (oldBrush) dc->SelectObject(oldBrush);
+}
+
+// --- the view's selection for the model's windows -----------------------------------------------------
+
+int QorApp::SelectTaskOrgInView(CHierarchyPlatoon* node, std::unique_ptr<CObject> group, bool centre) {
+  CQorView* view = ActiveMapView();
+  auto* list = dynamic_cast<CTaskOrgArray*>(group.get());
+  if (!view || !list) return 0;
+  group.release();
+  int bit = 0;
+  // Centred selections take their order from the tree (ApplyOrderToGroup),
+  // so the mode does not apply it a second time.
+  view->SelectTaskOrg(node, std::unique_ptr<CTaskOrgArray>(list), &bit, centre, centre);
+  return bit;
+}
+
+int QorApp::ApplyOrderToGroup(int order, CObject* group) {
+  CQorView* view = ActiveMapView();
+  auto* list = dynamic_cast<CTaskOrgArray*>(group);
+  CQorDoc* doc = GetDocument();
+  if (!view || !list || !doc) return 0;
+  return doc->ApplyOrderToSelection(list, order, view->m_options.showVehicles, view->m_options.showPlatoons,
+                                    view->m_options.showCompanies, 0, 0, -99.0f, -99.0f);
+}
+
+}  // namespace qor

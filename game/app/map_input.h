@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QDialog;
+class QPushButton;
+class QWidget;
+
+namespace qor {
+
+// The map input of one AI order datum: which kind of datum is entered, its
+// limits and where the entry stands. The points, the angle and the picked
+// name live in the application's shared map-input state, which the order
+// data read when the input is accepted.
+struct MapInputEntry {
+  bool active = false;
+  bool okEnabled = false;
+  std::string prompt;
+  std::string dataName;
+  int kind = -99;
+  float limitX = 0.0f, limitY = 0.0f;
+  bool firstSet = false;
+  bool complete = false;
+  bool step2 = false, step3 = false;
+};
+
+// Datum kinds.
+enum MapInputKind : int {
+  kInputEllipse = 1,
+  kInputFacing = 2,
+  kInputPoint = 4,
+  kInputLine = 8,
+  kInputCircle = 16,
+  kInputPlatoon = 32,
+};
+// Mouse events handed to the map input.
+enum MapInputEvent : int { kInputPress = 1, kInputMove = 2, kInputRelease = 4 };
+
+// The instruction box: the prompt, OK (disabled until the datum is usable)
+// and Cancel; modeless over the main window.
+class MapInputBox {
+ public:
+  MapInputBox(QWidget* parent, const std::string& caption, const std::string& prompt);
+  ~MapInputBox();
+  QDialog* Dialog() const { return m_dialog; }
+  QPushButton* OkButton() const { return m_ok; }
+  QPushButton* CancelButton() const { return m_cancel; }
+  void EnableOK(bool enable);
+  void Show(int x, int y);
+
+ private:
+  QDialog* m_dialog = nullptr;
+  QPushButton* m_ok = nullptr;
+  QPushButton* m_cancel = nullptr;
+};
+
+}  // namespace qor
