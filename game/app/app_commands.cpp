@@ -12,6 +12,7 @@
 #include "game/app/start_menu.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
+#include "game/view/qor_view.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_opord.h"
 
@@ -73,6 +74,11 @@ void QorApp::RegisterCommands() {
       cmd::kTutorial, [this] { OnTutorial(); }, always);
   c.SetHandler(
       cmd::kSurrender, [this] { OnSurrender(); }, [this] { return State{m_state.multiplayerSession}; });
+  // --- right button and context menus ---
+  // The unit, marker and tree menus' commands (the tree posts them here).
+  if (GameView* view = View()) {
+    if (auto* map = dynamic_cast<CQorView*>(view->Widget())) map->RegisterContextCommands(c);
+  }
 }
 
 // --- documents -------------------------------------------------------------------------------

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "model/scenario/qor_doc.h"
+// --- right button and context menus ---
+#include "game/frame/command_table.h"
+#include "game/view/context_menus.h"
 
 class CHierarchyPlatoon;
 class CNodeArray;
@@ -235,7 +238,7 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   void CancelToolModes() override;
   bool CloseOverviewMap() override;
   void ReopenOverviewMap() override;
-  void ResetInfoWindows() override {}
+  void ResetInfoWindows() override;
   void TakeNewScenario() override;
   void GetUnitDisplayValues(float* scale, bool* nato) override;
   void StartScenario() override;
@@ -372,6 +375,38 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   // The Auto Scroll option: the idle step scrolls the map at the window's
   // edges while it is set.
   bool m_autoScroll = true;
+
+  // --- right button and context menus (qor_view_context.cpp, hierarchy_commands.cpp) ---
+  // The right button: the press offers itself to the active tool mode; the
+  // release opens the menu of the unit or marker under the cursor, or a pick
+  // list when several lie there. Points are viewport positions.
+  void OnRButtonDown(const QPoint& point);
+  void OnRButtonUp(const QPoint& point);
+  void OnRButtonDblClk();
+  // A tool mode holds the right button: no context menu opens.
+  bool IsContextMenuBlocked() const;
+  void ShowUnitMenu(int unit, int plan, int side, const QPoint& point);
+  void ShowNodeMenu(CHierarchyPlatoon* node, const QPoint& point);
+  // Each answers whether it handled the click.
+  bool ShowUnitPickList(std::unique_ptr<CTaskOrgArray> list, const QPoint& point);
+  bool ShowNodePickList(const std::vector<CHierarchyPlatoon*>& nodes, const QPoint& point);
+  // The commands of the unit, marker and tree menus and of the pick lists:
+  // false for an id that is none of them.
+  bool RunContextCommand(int id);
+  // Enabled and checked; disabled for an id that is none of them.
+  qor::CommandTable::State ContextCommandState(int id);
+  // Every context command into the main window's table.
+  void RegisterContextCommands(qor::CommandTable& commands);
+  // The platoon or company whose marker menu opened last, looked up afresh;
+  // null when it is gone.
+  CHierarchyPlatoon* ContextNode() const;
+  // The unit information windows (unit sheet, unit dialog, hierarchy sheet).
+  qor::InfoWindows& InfoWindows();
+  // Right-button events are taken before the other buttons' handling.
+  bool viewportEvent(QEvent* event) override;
+  // Shows a context menu; tests replace it.
+  qor::MenuRunner m_menuRunner;
+  qor::ViewContextState m_context;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
