@@ -19,6 +19,7 @@
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/forces/popup_menu.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/ai_order.h"
@@ -350,6 +351,26 @@ TEST_F(ContextMenus, MarkerMenuGivesFormationsAndTogglesToTheNode) {
       EXPECT_NE(Find(menu, "Mission>Battalion Screen"), nullptr);
     }
     EXPECT_EQ(Find(menu, "&Formation>&None")->id, 33166);
+  }
+
+  // A company's tree menu: its own templates and orders, rewritten alike.
+  for (int side : {0, 1}) {
+    CHierarchyCompany company;
+    company.m_side = side;
+    company.m_hasLeader = 1;
+    company.m_bosFlags = 0x1;
+    auto loaded = LoadHierarchyMenu(company.GetHierarchyMenuId());
+    ASSERT_EQ(company.BuildHierarchyMenu(loaded.get(), units), 1);
+    QMenu shown;
+    FillQMenu(shown, *loaded->GetSubMenu(0));
+    const std::vector<Shown> menu = Record(shown, "");
+    const char* column = side == 0 ? "&Formation>Company Column" : "&Formation>Battalion Column";
+    ASSERT_NE(Find(menu, column), nullptr) << side;
+    EXPECT_EQ(Find(menu, column)->id, 33167);
+    EXPECT_EQ(Find(menu, "&Formation>Platoon Wedge"), nullptr) << "platoon templates are not a company's";
+    const char* screen = side == 0 ? "TACSOP>Company Screen" : "TACSOP>Battalion Screen";
+    ASSERT_NE(Find(menu, screen), nullptr) << side;
+    EXPECT_EQ(Find(menu, screen)->id, 33289);
   }
 
   // The Stop toggle from the friendly platoon's marker menu.
