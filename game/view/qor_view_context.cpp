@@ -605,10 +605,17 @@ bool ToggleChecked(const CUnit& u, int bit) {
   }
 }
 
-// The mount test as the menu asks it: the unit may board some carrier, a
-// running mount or dismount included.
-bool PassesMountTest(const UnitTarget& t) {
-  return t.unit && t.db && t.units && t.unit->CanBoard(t.db, t.units, 0x4 | 0x10000, 0, 0.0f, true, true);
+// The mount test in its mounting form (`dismounting` false) or its
+// dismounting form, as the left button's mount and dismount stages ask it;
+// the fit value it writes goes to `fit`. The menu's Mount lets a unit whose
+// mount or dismount is under way pass, so that it can be reset.
+bool PassesMountTest(const UnitTarget& t, bool dismounting, int* fit = nullptr) {
+  int value = 0;
+  const bool ok =
+      t.unit && t.db && t.units &&
+      t.unit->CanLoadOrUnload(t.db, dismounting, !dismounting, t.units, t.map, true, false, &value);
+  if (fit) *fit = value;
+  return ok;
 }
 
 void AfterUnitChange(CQorView& view, const UnitTarget& t) {
@@ -664,10 +671,11 @@ bool RunUnitCommand(CQorView& view, int id) {
       t.units->DetachUnit(t.index, t.plan, t.side, ServicesOf(t.doc));
       AfterUnitChange(view, t);
       return true;
-    case qor::ctx::kUnitMount:
+    case qor::ctx::kUnitMount: {
       view.CancelToolModes();
       view.ClearSelection();
-      if (!t.db || !PassesMountTest(t)) return false;
+      int fit = 0;
+      if (!PassesMountTest(t, false, &fit)) return false;
       tool.mountMode = true;
       if (t.unit->IsMountTransition()) {
         // A mount or dismount under way: its carrier and cargo link again.
@@ -677,16 +685,18 @@ bool RunUnitCommand(CQorView& view, int id) {
         t.doc->SetModifiedFlag(true);
       } else {
         tool.mountUnit = t.index, tool.mountPlan = t.plan, tool.mountSide = t.side;
+        tool.mountFit[0] = fit;
         tool.mountStage1 = false;
         tool.mountStage2 = true;
       }
       view.PlayPickSound();
       view.RefreshView(false);
       return true;
+    }
     case qor::ctx::kUnitDismount:
       view.CancelToolModes();
       view.ClearSelection();
-      if (!t.db || !t.map || !Accepts(t, qor::kDismountBit)) return false;
+      if (!t.db || !t.map || !PassesMountTest(t, true)) return false;
       tool.dismountMode = true;
       if (t.unit->IsMountTransition()) {
         t.unit->ResetCarrierLoading(t.db);
@@ -791,7 +801,7 @@ State UnitCommandState(CQorView& view, int id) {
     case qor::ctx::kUnitRejoin: return {t.units->CanRejoin(t.index, t.plan, t.side) != 0, false};
     case qor::ctx::kUnitDetach: return {t.units->CanDetach(t.index, t.plan, t.side), false};
     case qor::ctx::kUnitMount:
-      return {PassesMountTest(t),
+      return {PassesMountTest(t, false),
               tool.mountMode && tool.mountStage2 && same(tool.mountUnit, tool.mountPlan, tool.mountSide)};
     case qor::ctx::kUnitDismount: return {Accepts(t, qor::kDismountBit), false};
     case qor::ctx::kUnitFireMission:
