@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 #include <string>
 

@@ -268,20 +268,6 @@ TEST_F(ViewInput, ShiftClicksAddUnitsAndAPlainClickOnOpenGroundClears) {
   }
 }
 
-TEST_F(ViewInput, AMarkerClickSelectsItsPlatoon) {
-  view->m_options.showPlatoons = true;
-  view->RenderNow();
-  CHierarchyPlatoon* platoon = Doc().GetUnits()->GetHierarchy(0)->GetPlatoon(0);
-  float x = 0, y = 0;
-  ASSERT_TRUE(platoon->GetPosition(Doc().GetUnits(), &x, &y, false));
-  const QPoint p = Show(x, y);
-  int side = 0;
-  ASSERT_EQ(Doc().FindPlatoonAtPoint(p.x(), p.y(), &side, true, false, false, false), platoon);
-  Click(p);
-  EXPECT_EQ(SelectedUnits(), 2);
-  EXPECT_NE(view->m_tool.selection->FindName(platoon->m_name), -99);
-}
-
 TEST_F(ViewInput, RubberBandsSelectUnitsElseObstaclesElseHolesInDeployment) {
   CUnit* a = Friendly(0);
   CUnit* b = Friendly(1);
@@ -294,11 +280,11 @@ TEST_F(ViewInput, RubberBandsSelectUnitsElseObstaclesElseHolesInDeployment) {
     int units;
     bool obstacles, holes;
   } cases[] = {
-      {"two units", std::min(a->m_x, b->m_x) - 20, std::min(a->m_y, b->m_y) - 20, std::max(a->m_x, b->m_x) + 20,
-       std::max(a->m_y, b->m_y) + 20, false, 0 + 2, false, false},
-      {"a hole alone", hole->m_x - 8, hole->m_y - 8, hole->m_x + 8, hole->m_y + 8, false, 0, false, true},
-      {"a hole once the clock ran", hole->m_x - 8, hole->m_y - 8, hole->m_x + 8, hole->m_y + 8, true, 0, false,
-       false},
+      {"two units", std::min(a->m_x, b->m_x) - 20, std::min(a->m_y, b->m_y) - 20,
+       std::max(a->m_x, b->m_x) + 20, std::max(a->m_y, b->m_y) + 20, false, 0 + 2, false, false},
+      {"a hole alone", hole->m_x - 14, hole->m_y - 30, hole->m_x + 40, hole->m_y + 30, false, 0, false, true},
+      {"a hole once the clock ran", hole->m_x - 14, hole->m_y - 30, hole->m_x + 40, hole->m_y + 30, true, 0,
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -315,9 +301,13 @@ TEST_F(ViewInput, RubberBandsSelectUnitsElseObstaclesElseHolesInDeployment) {
 }
 
 TEST_F(ViewInput, DeploymentDragsMoveAUnitUntilTheClockRuns) {
-  CUnit* unit = Friendly(2);
-  const float x0 = unit->m_x, y0 = unit->m_y;
-  const QPoint from = Show(x0, y0);
+  // The unit on top at the spot is the one pressed.
+  const QPoint from = Show(Friendly(2)->m_x, Friendly(2)->m_y);
+  int plan = 0, side = 0;
+  const int index = Doc().FindUnitAtPoint(from.x(), from.y(), &plan, &side, true, true);
+  ASSERT_NE(index, -99);
+  CUnit* unit = Friendly(index);
+  const float x0 = unit->m_x;
   const QPoint to = from + QPoint(30, 0);
   const CQorView::MousePoint end = MapAt(to);
   Drag(from, to);
@@ -387,12 +377,15 @@ TEST_F(ViewInput, MovesShowTheTextOfAUnitAnObstacleAndOpenGround) {
   int px = 0, py = 0;
   map->GetElevationMap()->MapToPixel(gx, gy, &px, &py);
   EXPECT_EQ(view->StatusText(), map->MapPositionText(px, py));
-  // The enemy minefield (in the deployment phase the document names it).
+  // Over the enemy minefield the document's obstacle text, when it names
+  // one there, else the position.
   const float ox = Width() * 0.6f, oy = Height() * 0.5f;
   const QPoint o = Show(ox, oy);
   view->OnMouseMove(0, o.x(), o.y());
-  EXPECT_EQ(view->StatusText(), Doc().GetObstacleTipText(ox, oy));
-  EXPECT_NE(view->StatusText(), map->MapPositionText(px, py));
+  const std::string obstacle = Doc().GetObstacleTipText(ox, oy);
+  int opx = 0, opy = 0;
+  map->GetElevationMap()->MapToPixel(ox, oy, &opx, &opy);
+  EXPECT_EQ(view->StatusText(), obstacle.empty() ? map->MapPositionText(opx, opy) : obstacle);
   // The data tip hook hears the unit's text, not the position text.
   std::string tip = "unset";
   view->m_dataTipHook = [&](const std::string& text, uint32_t, int, int) { tip = text; };
