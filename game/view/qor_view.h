@@ -364,6 +364,9 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   // The unit under the point, searched on `wantedSide` (-1 any); -99.
   int UnitAt(const MousePoint& p, int wantedSide, int* plan, int* side) const;
   CUnit* ResolveUnit(int index, int plan, int side) const;
+  // The hierarchy marker under the point among the markers shown; null.
+  CHierarchyPlatoon* MarkerAt(const MousePoint& p, int* side, bool platoons, bool companies,
+                              bool inputFilter) const;
   // A press may start a drag: deployment phase, no AI order being placed,
   // no drag or tool mode under way.
   bool MayStartDrag() const;
