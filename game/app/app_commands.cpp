@@ -13,6 +13,7 @@
 #include "game/app/start_menu.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
+#include "game/view/qor_view.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_opord.h"
 
@@ -76,6 +77,11 @@ void QorApp::RegisterCommands() {
   // The view's and the document's commands of the main menu.
   if (GameView* view = View()) view->RegisterCommands(c);
   RegisterDocumentCommands(c, *this);
+  // --- right button and context menus ---
+  // The unit, marker and tree menus' commands (the tree posts them here).
+  if (GameView* view = View()) {
+    if (auto* map = dynamic_cast<CQorView*>(view->Widget())) map->RegisterContextCommands(c);
+  }
 }
 
 // --- documents -------------------------------------------------------------------------------

@@ -56,11 +56,14 @@ MapInputBox::MapInputBox(QWidget* parent, const std::string& caption, const std:
 MapInputBox::~MapInputBox() {
   // The box may be the sender of the click that ends it: it goes once the
   // click has been handled.
+  if (!m_dialog) return;
   m_dialog->hide();
   m_dialog->deleteLater();
 }
 
-void MapInputBox::EnableOK(bool enable) { m_ok->setEnabled(enable); }
+void MapInputBox::EnableOK(bool enable) {
+  if (m_dialog) m_ok->setEnabled(enable);
+}
 
 void MapInputBox::Show(int x, int y) {
   m_dialog->adjustSize();
@@ -173,15 +176,17 @@ void QorApp::EndMapInput() {
   m_mapInputEntry.reset();
   m_mapInput = MapInputState{};
   m_mapInputBox.reset();
+  // The AI order being placed goes with its input; dropping it may close
+  // windows that end the input again.
+  if (!m_endingMapInput) {
+    m_endingMapInput = true;
+    if (CQorDoc* doc = GetDocument()) doc->CancelAIOrderInput();
+    m_endingMapInput = false;
+  }
   RefreshActiveView();
 }
 
-void QorApp::CancelMapInput() {
-  const bool wasActive = IsMapInputActive();
-  EndMapInput();
-  if (!wasActive) return;
-  if (CQorDoc* doc = GetDocument()) doc->CancelAIOrderInput();
-}
+void QorApp::CancelMapInput() { EndMapInput(); }
 
 void QorApp::AcceptMapInput(const std::string& text) {
   if (!IsMapInputActive()) return;

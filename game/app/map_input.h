@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QDialog>
+#include <QPointer>
 #include <memory>
 #include <string>
 
-class QDialog;
 class QPushButton;
 class QWidget;
 
@@ -43,14 +44,15 @@ class MapInputBox {
  public:
   MapInputBox(QWidget* parent, const std::string& caption, const std::string& prompt);
   ~MapInputBox();
-  QDialog* Dialog() const { return m_dialog; }
+  QDialog* Dialog() const { return m_dialog.data(); }
   QPushButton* OkButton() const { return m_ok; }
   QPushButton* CancelButton() const { return m_cancel; }
   void EnableOK(bool enable);
   void Show(int x, int y);
 
  private:
-  QDialog* m_dialog = nullptr;
+  // The main window owns the dialog and may delete it first.
+  QPointer<QDialog> m_dialog;
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;
 };

@@ -65,6 +65,7 @@ QorApp::QorApp(const std::filesystem::path& base, Options options)
 
 QorApp::~QorApp() {
   m_held.clear();
+  m_mapInputBox.reset();
   m_frame.reset();
   // The sound manager and the marker pieces go before the display.
   SoundManagerSlot().reset();

@@ -175,8 +175,8 @@ class QorApp : public HeadlessApp {
   // Records the OK state and enables the box's OK (without waiting for the
   // box to show).
   void EnableMapInputOK(bool enable) override;
-  // Every field back to rest and the box closed; the AI order being placed
-  // stays (its data sheet or the next datum goes on).
+  // Every field back to rest, the box closed and the AI order being placed
+  // dropped (the data sheet's Cancel and the box's Cancel or close).
   void EndMapInput() override;
   // The box's Cancel or close: the input ends and the AI order being placed
   // is dropped.
@@ -229,6 +229,7 @@ class QorApp : public HeadlessApp {
   std::unique_ptr<MapInputEntry> m_mapInputEntry;
   std::unique_ptr<MapInputBox> m_mapInputBox;
   void LimitMapInputPoint();
+  bool m_endingMapInput = false;
 };
 
 }  // namespace qor

@@ -9,6 +9,8 @@
 
 #include "game/frame/command_table.h"
 #include "model/scenario/qor_doc.h"
+// --- right button and context menus ---
+#include "game/view/context_menus.h"
 
 class CHierarchyPlatoon;
 class CNodeArray;
@@ -240,7 +242,7 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   void CancelToolModes() override;
   bool CloseOverviewMap() override;
   void ReopenOverviewMap() override;
-  void ResetInfoWindows() override {}
+  void ResetInfoWindows() override;
   void TakeNewScenario() override;
   void GetUnitDisplayValues(float* scale, bool* nato) override;
   void StartScenario() override;
@@ -366,6 +368,9 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   // The unit under the point, searched on `wantedSide` (-1 any); -99.
   int UnitAt(const MousePoint& p, int wantedSide, int* plan, int* side) const;
   CUnit* ResolveUnit(int index, int plan, int side) const;
+  // The hierarchy marker under the point among the markers shown; null.
+  CHierarchyPlatoon* MarkerAt(const MousePoint& p, int* side, bool platoons, bool companies,
+                              bool inputFilter) const;
   // A press may start a drag: deployment phase, no AI order being placed,
   // no drag or tool mode under way.
   bool MayStartDrag() const;
@@ -408,6 +413,37 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   int GetPageHeight() const { return m_pageHeight; }
   // The main menu's view commands join the command table.
   void RegisterMainMenuCommands(qor::CommandTable& commands);
+  // --- right button and context menus (qor_view_context.cpp, hierarchy_commands.cpp) ---
+  // The right button: the press offers itself to the active tool mode; the
+  // release opens the menu of the unit or marker under the cursor, or a pick
+  // list when several lie there. Points are viewport positions.
+  void OnRButtonDown(const QPoint& point);
+  void OnRButtonUp(const QPoint& point);
+  void OnRButtonDblClk();
+  // A tool mode holds the right button: no context menu opens.
+  bool IsContextMenuBlocked() const;
+  void ShowUnitMenu(int unit, int plan, int side, const QPoint& point);
+  void ShowNodeMenu(CHierarchyPlatoon* node, const QPoint& point);
+  // Each answers whether it handled the click.
+  bool ShowUnitPickList(std::unique_ptr<CTaskOrgArray> list, const QPoint& point);
+  bool ShowNodePickList(const std::vector<CHierarchyPlatoon*>& nodes, const QPoint& point);
+  // The commands of the unit, marker and tree menus and of the pick lists:
+  // false for an id that is none of them.
+  bool RunContextCommand(int id);
+  // Enabled and checked; disabled for an id that is none of them.
+  qor::CommandTable::State ContextCommandState(int id);
+  // Every context command into the main window's table.
+  void RegisterContextCommands(qor::CommandTable& commands);
+  // The platoon or company whose marker menu opened last, looked up afresh;
+  // null when it is gone.
+  CHierarchyPlatoon* ContextNode() const;
+  // The unit information windows (unit sheet, unit dialog, hierarchy sheet).
+  qor::InfoWindows& InfoWindows();
+  // Right-button events are taken before the other buttons' handling.
+  bool viewportEvent(QEvent* event) override;
+  // Shows a context menu; tests replace it.
+  qor::MenuRunner m_menuRunner;
+  qor::ViewContextState m_context;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -92,6 +92,14 @@ CUnit* CQorView::ResolveUnit(int index, int plan, int side) const {
   return doc->GetUnits()->GetUnit(index, plan, side);
 }
 
+CHierarchyPlatoon* CQorView::MarkerAt(const MousePoint& p, int* side, bool platoons, bool companies,
+                                      bool inputFilter) const {
+  CQorDoc* doc = GetDocument();
+  // Markers the map does not show cannot be hit.
+  if (!doc || (!platoons && !companies)) return nullptr;
+  return doc->FindPlatoonAtPoint(p.vx, p.vy, side, platoons, companies, inputFilter, false);
+}
+
 bool CQorView::MayStartDrag() const {
   CQorDoc* doc = GetDocument();
   if (doc && doc->IsAIOrderBeingPlaced()) return false;
@@ -160,8 +168,7 @@ void CQorView::OnLButtonDown(unsigned flags, int cx, int cy) {
     if (haveUnits) {
       const int selSide = t.unitsSelected && t.selection ? t.selection->m_side : 0;
       int side = selSide;
-      CHierarchyPlatoon* node = doc->FindPlatoonAtPoint(p.vx, p.vy, &side, m_options.showPlatoons,
-                                                        m_options.showCompanies, false, false);
+      CHierarchyPlatoon* node = MarkerAt(p, &side, m_options.showPlatoons, m_options.showCompanies, false);
       int added = 0;
       if (node) {
         added = AddNodeToSelection(node);
@@ -239,8 +246,8 @@ void CQorView::OnLButtonDown(unsigned flags, int cx, int cy) {
   // 7. A marker: its units are selected (or the selection dragged).
   if (haveUnits) {
     int side = 0;
-    CHierarchyPlatoon* node = doc->FindPlatoonAtPoint(p.vx, p.vy, &side, m_options.showPlatoons,
-                                                      m_options.showCompanies, GetToolModeBit() != 0, false);
+    CHierarchyPlatoon* node =
+        MarkerAt(p, &side, m_options.showPlatoons, m_options.showCompanies, GetToolModeBit() != 0);
     if (node) {
       const bool mayDrag = MayStartDrag() && !node->IsLocked(qor::lock::kSetup);
       if (t.unitsSelected && t.selection && mayDrag && t.selection->FindName(node->m_name) != -99) {
@@ -626,8 +633,7 @@ void CQorView::OnLButtonDblClk(unsigned, int cx, int cy) {
   if (doc->IsPresent(CQorDoc::kUnits)) {
     // 2. A marker becomes the platoon target.
     int side = 0;
-    CHierarchyPlatoon* node = doc->FindPlatoonAtPoint(p.vx, p.vy, &side, m_options.showPlatoons,
-                                                      m_options.showCompanies, false, false);
+    CHierarchyPlatoon* node = MarkerAt(p, &side, m_options.showPlatoons, m_options.showCompanies, false);
     if (node) {
       if (node->IsLocked(qor::lock::kNoInput | qor::lock::kFireMissionsOnly | qor::lock::kInvisible)) {
         ClearSelection();

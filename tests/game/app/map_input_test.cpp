@@ -1,0 +1,199 @@
+// Map input of AI order data in the running game: each datum kind's entry
+// and limits, when OK becomes available, the instruction box's buttons, the
+// graphic drawn over the frame and the view's mouse routed to the input.
+#include "game/app/map_input.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <numbers>
+
+#include "game/app/qor_app.h"
+#include "game/display/gdi_objects.h"
+#include "game/view/qor_view.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_platoon.h"
+#include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_units.h"
+#include "tests/game/app/game_fixture.h"
+
+namespace qor::gametest {
+namespace {
+
+class MapInput : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    MakeApp();
+    ASSERT_TRUE(Start({WriteScenario()}));
+    view = ActiveMapView();
+    ASSERT_NE(view, nullptr);
+    map = m_app->Document().GetGameMap();
+    ASSERT_NE(map, nullptr);
+  }
+  bool Begin(int kind, float limitX, float limitY) {
+    return m_app->BeginMapInput("Objective", "Drag the objective", kind, limitX, limitY, 500.0f, 500.0f);
+  }
+  const AppServices::MapInputState& Points() { return m_app->MapInput(); }
+  bool OkShown() {
+    MapInputBox* box = m_app->MapInputWindow();
+    return box && box->OkButton()->isEnabled();
+  }
+
+  CQorView* view = nullptr;
+  CQorGameMap* map = nullptr;
+};
+
+TEST_F(MapInput, DragKindsTakeTheirPointsWithinTheLimits) {
+  struct Case {
+    const char* what;
+    int kind;
+    float limitX, limitY;
+    float mx, my;  // the move, relative to the press
+    float rx, ry;  // the release, relative to the press
+    float x2, y2;  // the second point, relative to the press
+  } cases[] = {
+      {"line capped in x, y inside", kInputLine, 100, 50, 300, 20, 300, 20, 100, 20},
+      {"line capped in both", kInputLine, 100, 50, -300, -90, -300, -90, -100, -50},
+      {"ellipse capped", kInputEllipse, 100, 50, 10, 10, 150, 70, 100, 50},
+      {"circle on the box diagonal", kInputCircle, 60, 60, 10, 10, 30, -80, 60, -60},
+      {"no limit with limit X 0", kInputLine, 0, 0, 5, 5, 700, -650, 700, -650},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Begin(c.kind, c.limitX, c.limitY));
+    EXPECT_TRUE(m_app->IsMapInputAwaitingClick());
+    EXPECT_FALSE(m_app->IsMapInputOKEnabled());
+    EXPECT_TRUE(m_app->OnMapInputMouse(kInputPress, 500, 500));
+    EXPECT_TRUE(m_app->IsMapInputDragging());
+    EXPECT_FALSE(m_app->IsMapInputAwaitingClick());
+    EXPECT_TRUE(m_app->OnMapInputMouse(kInputMove, 500 + c.mx, 500 + c.my));
+    if (c.kind != kInputCircle) {
+      EXPECT_FALSE(m_app->IsMapInputOKEnabled()) << "not complete yet";
+    }
+    // A second press while dragging is ignored.
+    EXPECT_FALSE(m_app->OnMapInputMouse(kInputPress, 10, 10));
+    EXPECT_TRUE(m_app->OnMapInputMouse(kInputRelease, 500 + c.rx, 500 + c.ry));
+    EXPECT_FLOAT_EQ(Points().x1, 500);
+    EXPECT_FLOAT_EQ(Points().y1, 500);
+    EXPECT_FLOAT_EQ(Points().x2, 500 + c.x2);
+    EXPECT_FLOAT_EQ(Points().y2, 500 + c.y2);
+    EXPECT_TRUE(m_app->IsMapInputOKEnabled());
+    EXPECT_TRUE(OkShown());
+    EXPECT_TRUE(m_app->MapInputStatus().complete);
+    // Moves after completion change nothing; a new press starts again.
+    EXPECT_FALSE(m_app->OnMapInputMouse(kInputMove, 0, 0));
+    EXPECT_TRUE(m_app->OnMapInputMouse(kInputPress, 400, 400));
+    EXPECT_FALSE(m_app->IsMapInputOKEnabled());
+    m_app->EndMapInput();
+    EXPECT_FALSE(m_app->IsMapInputActive());
+  }
+}
+
+TEST_F(MapInput, FacingTakesTheAngleFromTheFirstPoint) {
+  ASSERT_TRUE(Begin(kInputFacing, 80, 0));
+  m_app->OnMapInputMouse(kInputPress, 500, 500);
+  m_app->OnMapInputMouse(kInputMove, 500, 600);
+  EXPECT_NEAR(Points().direction, 0.0f, 1e-6);
+  EXPECT_TRUE(m_app->IsMapInputOKEnabled());
+  m_app->OnMapInputMouse(kInputRelease, 600, 500);
+  EXPECT_NEAR(Points().direction, std::numbers::pi / 2, 1e-6);
+  EXPECT_TRUE(m_app->MapInputStatus().complete);
+}
+
+TEST_F(MapInput, ClickKindsAreUsableAtOnceAndAPlatoonMustBeHit) {
+  ASSERT_TRUE(Begin(kInputPoint, 30, 0));
+  EXPECT_TRUE(m_app->OnMapInputMouse(kInputPress, 321, 654));
+  EXPECT_FLOAT_EQ(Points().x1, 321);
+  EXPECT_FLOAT_EQ(Points().y2, 654);
+  EXPECT_TRUE(m_app->IsMapInputOKEnabled());
+  EXPECT_FALSE(m_app->IsMapInputDragging());
+  m_app->EndMapInput();
+
+  ASSERT_TRUE(Begin(kInputPlatoon, 30, 0));
+  // Away from any platoon the input keeps waiting.
+  EXPECT_TRUE(m_app->OnMapInputMouse(kInputPress, 5, 5));
+  EXPECT_FALSE(m_app->IsMapInputOKEnabled());
+  EXPECT_TRUE(Points().selectedName.empty());
+  EXPECT_TRUE(m_app->IsMapInputAwaitingClick());
+  // (The generated database has no marker pictures for platoons, so a hit
+  // cannot be shown here.)
+}
+
+TEST_F(MapInput, BeginRefusesANegativeKindAndEndsTheViewsModes) {
+  EXPECT_FALSE(Begin(-1, 0, 0));
+  EXPECT_FALSE(m_app->IsMapInputActive());
+  view->ToggleOrderPickMode(0x1);
+  ASSERT_TRUE(Begin(kInputLine, 100, 100));
+  EXPECT_EQ(view->GetToolModeBit(), 0);
+  // The view's mode tests see the input.
+  EXPECT_TRUE(view->IsToolModeActive());
+  m_app->OnMapInputMouse(kInputPress, 500, 500);
+  EXPECT_TRUE(view->IsDragInProgress());
+  ASSERT_NE(m_app->MapInputWindow(), nullptr);
+  EXPECT_EQ(m_app->MapInputWindow()->Dialog()->findChild<QLabel*>("prompt")->text().toStdString(),
+            "Drag the objective");
+}
+
+TEST_F(MapInput, CancelAndOkOfTheBoxEndTheInput) {
+  ASSERT_TRUE(Begin(kInputPoint, 30, 0));
+  ASSERT_NE(m_app->MapInputWindow(), nullptr);
+  EXPECT_FALSE(m_app->MapInputWindow()->OkButton()->isEnabled());
+  m_app->OnMapInputMouse(kInputPress, 400, 400);
+  QTest::mouseClick(m_app->MapInputWindow()->CancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(m_app->IsMapInputActive());
+  EXPECT_EQ(m_app->MapInputWindow(), nullptr);
+  EXPECT_FLOAT_EQ(Points().x1, -99.0f);
+
+  ASSERT_TRUE(Begin(kInputPoint, 30, 0));
+  m_app->OnMapInputMouse(kInputPress, 400, 400);
+  QTest::mouseClick(m_app->MapInputWindow()->OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(m_app->IsMapInputActive());
+  EXPECT_EQ(m_app->MapInputWindow(), nullptr);
+}
+
+TEST_F(MapInput, TheViewsMouseFeedsTheInputAndTheGraphicIsDrawn) {
+  const float cx = float(map->GetElevationMap()->m_width) / 2,
+              cy = float(map->GetElevationMap()->m_height) / 2;
+  int px = 0, py = 0;
+  map->GetElevationMap()->MapToPixel(cx, cy, &px, &py);
+  view->CenterOnMapPixel(px, py);
+  view->RenderNow();
+  ASSERT_TRUE(Begin(kInputLine, 0, 0));
+  int ax = 0, ay = 0, bx = 0, by = 0;
+  map->MapToView(cx - 60, cy, &ax, &ay);
+  map->MapToView(cx + 60, cy, &bx, &by);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(ax, ay));
+  view->OnMouseMove(kMouseLeft, bx, by);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(bx, by));
+  EXPECT_TRUE(m_app->MapInputStatus().complete);
+  EXPECT_NEAR(Points().x1, cx - 60, 3.0f);
+  EXPECT_NEAR(Points().x2, cx + 60, 3.0f);
+  view->RenderNow();
+  const QImage frame = view->LastFrame();
+  const COLORREF pen = map->GetPen(CQorGameMap::kPenYellow2)->GetColor();
+  const QRgb want = qRgb(GetRValue(pen), GetGValue(pen), GetBValue(pen));
+  int hits = 0;
+  for (int x = ax + 5; x < bx - 5; ++x) {
+    for (int y = ay - 2; y <= ay + 2; ++y)
+      hits += (frame.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF) ? 1 : 0;
+  }
+  EXPECT_GE(hits, (bx - ax - 10) / 2) << "the line in the input pen";
+  // Once ended nothing is drawn.
+  m_app->EndMapInput();
+  view->RenderNow();
+  const QImage after = view->LastFrame();
+  int left = 0;
+  for (int x = ax + 5; x < bx - 5; ++x) left += (after.pixel(x, ay) & 0xFFFFFF) == (want & 0xFFFFFF) ? 1 : 0;
+  EXPECT_LT(left, (bx - ax - 10) / 4);
+}
+
+}  // namespace
+}  // namespace qor::gametest
