@@ -73,6 +73,7 @@ void QorApp::RegisterCommands() {
       cmd::kTutorial, [this] { OnTutorial(); }, always);
   c.SetHandler(
       cmd::kSurrender, [this] { OnSurrender(); }, [this] { return State{m_state.multiplayerSession}; });
+  RegisterSpotReportCommands();
 }
 
 // --- documents -------------------------------------------------------------------------------
