@@ -121,8 +121,10 @@ TEST_F(OverviewMap, OpensWithTheViewAtItsSizeAndShadedByElevation) {
 }
 
 TEST_F(OverviewMap, TheFrameFollowsTheViewAndUnitsAreDotsInSideColours) {
+  // At zoom 4 the view shows about half the small map's width.
   view->StepZoom(+1, false);
-  ASSERT_TRUE(view->CenterOnMapPixel(300, 260));
+  view->StepZoom(+1, false);
+  ASSERT_TRUE(view->CenterOnMapPixel(150, 100));
   CRect visible;
   map->GetVisibleMapRect(&visible);
   const CRect& r = dialog->ViewRect();
@@ -152,13 +154,14 @@ TEST_F(OverviewMap, TheFrameFollowsTheViewAndUnitsAreDotsInSideColours) {
 
 TEST_F(OverviewMap, AClickCentresTheViewOnTheMatchingMapPixel) {
   view->StepZoom(+1, false);
-  // Where centring on map pixel (300, 400) puts the map.
-  ASSERT_TRUE(view->CenterOnMapPixel(300, 400));
+  view->StepZoom(+1, false);
+  // Where centring on map pixel (200, 150) puts the map.
+  ASSERT_TRUE(view->CenterOnMapPixel(200, 150));
   const int sx = map->GetTileMap()->m_scrollX, sy = map->GetTileMap()->m_scrollY;
   const int vx = view->GetScrollX(), vy = view->GetScrollY();
   view->CenterOnMapPixel(0, 0);
   ASSERT_NE(view->GetScrollY(), vy);
-  QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(20, 15));
   EXPECT_EQ(map->GetTileMap()->m_scrollX, sx);
   EXPECT_EQ(map->GetTileMap()->m_scrollY, sy);
   EXPECT_EQ(view->GetScrollX(), vx);

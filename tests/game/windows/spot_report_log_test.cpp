@@ -126,10 +126,10 @@ TEST_F(SpotReports, TheLogWindowShowsTheLinesKeepsTheLast256AndScrollsToTheNewes
 TEST_F(SpotReports, ADoubleClickOrLastSpotReportCentresTheViewOnTheReport) {
   At(20);
   CQorGameMap* map = view->GetMap();
-  Doc().AddSpotReport(Report("far corner", 1, 1500, 1200));
+  Doc().AddSpotReport(Report("far corner", 1, 450, 300));
   Doc().PostPendingSpotReport();
   int px = 0, py = 0;
-  map->GetElevationMap()->MapToPixel(1500, 1200, &px, &py);
+  map->GetElevationMap()->MapToPixel(450, 300, &px, &py);
   // Where centring there puts the view.
   view->CenterOnMapPixel(px, py);
   const int sx = view->GetScrollX(), sy = view->GetScrollY();
