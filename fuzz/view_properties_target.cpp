@@ -51,7 +51,8 @@ struct ViewWorld {
     LoadBitmapSet();
     view = std::make_unique<CQorView>();
     view->resize(160, 120);
-    if (!app->Document().OnOpenDocument((app->GetFolders().Data() / mapgen::ScenarioFileName(options)).string()))
+    if (!app->Document().OnOpenDocument(
+            (app->GetFolders().Data() / mapgen::ScenarioFileName(options)).string()))
       std::abort();
     SetApp(previous);
   }

@@ -74,7 +74,8 @@ class QorApp : public HeadlessApp {
   void PostMenuCommand(int commandId) override;
   void ForwardKeyToView(int key, int modifiers) override;
   // --- spot reports and the operations order's viewer ---
-  std::unique_ptr<LineListWindow> CreateSpotReportLog(std::function<void(const std::string&)> choose) override;
+  std::unique_ptr<LineListWindow> CreateSpotReportLog(
+      std::function<void(const std::string&)> choose) override;
   void ShowSpotReport(const CSpotReport& report) override;
   std::unique_ptr<DocumentViewer> CreateOrderViewer() override;
 

@@ -124,7 +124,8 @@ void CQorView::ApplyWindowOptions(int level) {
   if (spotLog != qor::IsSpotReportLogOpen()) qor::ToggleSpotReportLog();
   if (!overview && m_overviewShown) {
     HideOverviewMap(true);
-  } else if (overview && !m_overviewShown && IsCommandEnabled(qor::kCmdOverviewMap) && HasOverviewPictures()) {
+  } else if (overview && !m_overviewShown && IsCommandEnabled(qor::kCmdOverviewMap) &&
+             HasOverviewPictures()) {
     UpdateOverviewMap();
     ShowOverviewMap(true);
   }

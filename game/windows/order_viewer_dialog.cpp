@@ -78,7 +78,8 @@ class OrderBrowser : public QTextBrowser {
 class OrderViewerWindow : public QDialog {
  public:
   OrderViewerWindow(QWidget* parent, std::function<void()> onClose)
-      : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_onClose(std::move(onClose)) {
+      : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+        m_onClose(std::move(onClose)) {
     setWindowTitle("Operations Order");
     setModal(false);
     auto* caption = new QLabel("Mission:", this);
@@ -184,7 +185,8 @@ void COrderViewerDialog::Navigate() {
   if (qor::HasApp()) qor::App().GetFolders().SetCurrentToData();
   std::filesystem::path page(m_pageName);
   if (page.is_relative() && qor::HasApp()) page = qor::App().GetFolders().Data() / page;
-  m_window->browser->setSource(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(page.string()))));
+  m_window->browser->setSource(
+      QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(page.string()))));
 }
 
 void COrderViewerDialog::Close() {

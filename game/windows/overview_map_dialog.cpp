@@ -22,7 +22,8 @@ namespace qor {
 namespace {
 
 uint32_t ToPixel(COLORREF c) {
-  return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | uint32_t(GetBValue(c));
+  return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) |
+         uint32_t(GetBValue(c));
 }
 
 QImage ToImage(const BitmapImage& image) {
@@ -97,8 +98,8 @@ void COverviewMapDialog::Refresh() {
   if (!m_map) return;
   CRect visible;
   m_map->GetVisibleMapRect(&visible);
-  m_viewRect = {qor::Round(visible.left * 0.1), qor::Round(visible.top * 0.1), qor::Round(visible.right * 0.1),
-                qor::Round(visible.bottom * 0.1)};
+  m_viewRect = {qor::Round(visible.left * 0.1), qor::Round(visible.top * 0.1),
+                qor::Round(visible.right * 0.1), qor::Round(visible.bottom * 0.1)};
   if (m_shown && isVisible()) repaint();
 }
 
@@ -182,9 +183,7 @@ QImage COverviewMapDialog::Compose() {
   dc.SelectObject(&m_lightPen);
   dc.Rectangle(m_viewRect);
   if (m_units) {
-    CBrush* const brushes[6] = {&m_red,   &m_blue,
-                                &m_orange, &m_green,
-                                &m_yellow, &m_purple};
+    CBrush* const brushes[6] = {&m_red, &m_blue, &m_orange, &m_green, &m_yellow, &m_purple};
     m_units->DrawOverviewPoints(&dc, m_height, brushes);
   }
   dc.SelectObject(oldBrush);

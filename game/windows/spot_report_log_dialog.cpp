@@ -19,7 +19,8 @@ namespace qor {
 class SpotReportLogWindow : public QDialog {
  public:
   SpotReportLogWindow(QWidget* parent, std::function<void()> onClose)
-      : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+      : QDialog(parent,
+                Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
         m_onClose(std::move(onClose)) {
     setWindowTitle("Spot Report Log");
     setModal(false);

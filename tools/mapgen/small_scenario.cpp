@@ -75,7 +75,8 @@ bool WriteVehiclePictures(const std::string& base, CPieceArray& pieces, std::str
   constexpr int kCell = 12;
   auto sheet = [&](const std::string& file, int columns, int rows, uint32_t colour) {
     auto image = std::make_unique<BitmapImage>(columns * kCell, rows * kCell);
-    const uint32_t pixel = 0xFF000000u | ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    const uint32_t pixel =
+        0xFF000000u | ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
     for (int y = 0; y < rows * kCell; ++y) {
       for (int x = 0; x < columns * kCell; ++x)
         image->Row(y)[x] = (x % kCell == 0 && y % kCell == 0) ? 0xFFFF00FFu : pixel;

@@ -62,8 +62,8 @@ TEST_P(UnitLayers, SmokeCoversTheUnitsOwnSymbols) {
   map->MapToView(unit->m_x, unit->m_y, &at.x, &at.y);
   const int before = Count(at, colour, 8);
   EXPECT_GT(before, 10) << "the unit is drawn with its own picture";
-  view->LastFrame().save(
-      QString::fromStdString((gametest::OutputDir() / ("view_unit_style" + std::to_string(style) + ".png")).string()));
+  view->LastFrame().save(QString::fromStdString(
+      (gametest::OutputDir() / ("view_unit_style" + std::to_string(style) + ".png")).string()));
 
   scene->Doc().AddSmoke(unit->m_x, unit->m_y, 20.0f, 600, 1);
   scene->app->StartScenarioClock();

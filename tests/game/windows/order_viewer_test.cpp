@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <fstream>
 
 #include "game/windows/order_viewer_dialog.h"
@@ -94,7 +94,8 @@ TEST_F(OrderViewer, LinksOpenOnlyInsideTheBaseFolder) {
     viewer->GetBrowser()->setSource(QUrl(link));
     EXPECT_NE(Shown().find("Attack at dawn."), std::string::npos) << link;
   }
-  viewer->GetBrowser()->setSource(QUrl::fromLocalFile(QString::fromStdString((outside.path() / "other.htm").string())));
+  viewer->GetBrowser()->setSource(
+      QUrl::fromLocalFile(QString::fromStdString((outside.path() / "other.htm").string())));
   EXPECT_EQ(Shown().find("Other"), std::string::npos);
   EXPECT_FALSE(viewer->GetBackButton()->isEnabled());
   EXPECT_TRUE(IsInsideFolder((data / "x" / ".." / "annex.htm").string(), base.path().string()));
