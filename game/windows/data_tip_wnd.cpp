@@ -43,6 +43,8 @@ QObject* g_keyWatch = nullptr;
 CDataTipWnd::CDataTipWnd()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
   setAttribute(Qt::WA_ShowWithoutActivating);
+  // While shown the tip holds the mouse: every move comes to it.
+  setMouseTracking(true);
   setFont(QToolTip::font());
   m_background = ToColorRef(QToolTip::palette().color(QPalette::ToolTipBase));
   if (!g_keyWatch && qApp) {

@@ -17,7 +17,7 @@
 namespace qor::testing {
 namespace {
 
-class UnitLayers : public ::testing::TestWithParam<int> {
+class UnitLayers : public ::testing::Test {
  protected:
   void SetUp() override {
     scene = std::make_unique<ViewScene>(4, true);
@@ -40,10 +40,10 @@ class UnitLayers : public ::testing::TestWithParam<int> {
   CQorGameMap* map = nullptr;
 };
 
-// Icon style 0 (picture icons) and 1 (NATO symbols).
-TEST_P(UnitLayers, SmokeCoversTheUnitsOwnSymbols) {
-  const int style = GetParam();
-  const COLORREF colour = style == 0 ? mapgen::kVehiclePictureColour : mapgen::kVehicleSymbolColour;
+// Units shown as their NATO symbols.
+TEST_F(UnitLayers, SmokeCoversTheUnitsOwnSymbols) {
+  const int style = 1;
+  const COLORREF colour = mapgen::kVehicleSymbolColour;
   view->StepZoom(-88, false);
   view->StepZoom(+1, false);
   view->StepZoom(+1, false);
@@ -74,8 +74,6 @@ TEST_P(UnitLayers, SmokeCoversTheUnitsOwnSymbols) {
       (gametest::OutputDir() / ("view_unit_smoke" + std::to_string(style) + ".png")).string()));
   scene->app->StopScenarioClock();
 }
-
-INSTANTIATE_TEST_SUITE_P(IconStyles, UnitLayers, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace qor::testing

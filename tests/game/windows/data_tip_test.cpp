@@ -145,7 +145,7 @@ TEST_F(DataTip, TwoTipsShareTheKeyWatchAndOnlyOneShows) {
 // The view's own tip, fed as the mouse move feeds it: a unit's and an
 // obstacle's text show, open ground (the position text) hides it.
 TEST(ViewDataTip, TheViewsTipTakesTheDocumentsTexts) {
-  ViewScene scene;
+  ViewScene scene(4, true);
   ASSERT_TRUE(scene.opened);
   CQorView* view = scene.view.get();
   CDataTipWnd* tip = view->DataTip();
@@ -164,6 +164,10 @@ TEST(ViewDataTip, TheViewsTipTakesTheDocumentsTexts) {
   int px = 0, py = 0;
   map->GetElevationMap()->MapToPixel(unit->m_x, unit->m_y, &px, &py);
   view->CenterOnMapPixel(px, py);
+  const int level = ZoomFactorToLevel(map->GetZoomFactor());
+  view->Properties()->Set(CViewProperties::kShowVehicles, level, 1);
+  view->ApplyViewProperties();
+  view->RenderNow();
   map->MapToView(unit->m_x, unit->m_y, &v.x, &v.y);
   COLORREF colour = 0;
   const std::string text = scene.Doc().GetUnitTipText(v.x, v.y, true, false, false, &colour);
@@ -178,7 +182,6 @@ TEST(ViewDataTip, TheViewsTipTakesTheDocumentsTexts) {
   tip->OnViewMouseMove(QPoint(5, 5), map->MapPositionText(0, 0), 0, false);
   EXPECT_FALSE(tip->IsShown());
   // The option off at this level disables the tip.
-  const int level = ZoomFactorToLevel(map->GetZoomFactor());
   view->Properties()->Set(CViewProperties::kUnitToolTips, level, 0);
   view->ApplyViewProperties();
   EXPECT_FALSE(tip->IsEnabled());

@@ -126,6 +126,8 @@ TEST_F(SpotReports, TheLogWindowShowsTheLinesKeepsTheLast256AndScrollsToTheNewes
 TEST_F(SpotReports, ADoubleClickOrLastSpotReportCentresTheViewOnTheReport) {
   At(20);
   CQorGameMap* map = view->GetMap();
+  // Zoomed in far enough for the view to scroll.
+  view->StepZoom(99, false);
   Doc().AddSpotReport(Report("far corner", 1, 450, 300));
   Doc().PostPendingSpotReport();
   int px = 0, py = 0;
@@ -134,6 +136,7 @@ TEST_F(SpotReports, ADoubleClickOrLastSpotReportCentresTheViewOnTheReport) {
   view->CenterOnMapPixel(px, py);
   const int sx = view->GetScrollX(), sy = view->GetScrollY();
   view->CenterOnMapPixel(0, 0);
+  ASSERT_NE(view->GetScrollX(), sx);
 
   ASSERT_TRUE(Commands().Run(cmd::kSpotReportLog));
   QListWidget* list = nullptr;
@@ -144,6 +147,7 @@ TEST_F(SpotReports, ADoubleClickOrLastSpotReportCentresTheViewOnTheReport) {
   ASSERT_EQ(list->count(), 1);
   list->setCurrentRow(0);
   const QRect cell = list->visualItemRect(list->item(0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(view->GetScrollX(), sx);
   EXPECT_EQ(view->GetScrollY(), sy);
