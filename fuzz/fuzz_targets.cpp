@@ -990,6 +990,11 @@ int NetworkMessages(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+#ifdef QOR_FUZZ_VIEW
+// The map view's settings file (fuzz/view_properties_target.cpp).
+int ViewPropertiesFile(const uint8_t* data, size_t size);
+#endif
+
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
       {"wep", Weapons},
@@ -1020,6 +1025,9 @@ const std::vector<Target>& Targets() {
       {"kzn", Scenario},
       {"asg", SavedGame},
       {"msn", Mission},
+#ifdef QOR_FUZZ_VIEW
+      {"vpl", ViewPropertiesFile},
+#endif
       // Multiplayer
       {"net", NetworkMessages},
   };

@@ -11,6 +11,9 @@
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
 #include "game/display/bitmap_image.h"
+#ifdef QOR_FUZZ_VIEW
+#include "game/view/view_properties.h"
+#endif
 #include "model/battlefield/environment.h"
 #include "model/battlefield/graphic_array.h"
 #include "model/battlefield/hole_array.h"
@@ -142,6 +145,35 @@ int main(int argc, char** argv) {
   mission.m_pairs[0] = {{1, -2}};
   mission.m_direction = 6400;
   WriteFile(out / "msn" / "seed.msn", mission);
+
+#ifdef QOR_FUZZ_VIEW
+  // The view settings: the defaults, and every value changed.
+  {
+    auto write = [&](CViewProperties& p, const char* name) {
+      std::vector<uint8_t> bytes;
+      CArchive ar(&bytes);
+      p.Serialize(ar);
+      ar.Flush();
+      WriteBytes(out / "vpl" / name, bytes);
+    };
+    CViewProperties defaults;
+    write(defaults, "defaults.vpl");
+    CViewProperties changed;
+    changed.m_defaultZoomLevel = 4;
+    changed.m_soundOn = 0;
+    changed.m_autoScroll = 0;
+    changed.m_fireOrder.label = "BB1234";
+    for (int level = 0; level < qor::kZoomLevels; ++level) {
+      for (int option = 0; option < CViewProperties::kOptionCount; ++option) {
+        if (option == CViewProperties::kIconSize) continue;
+        const int value = changed.Get(option, level);
+        changed.Set(option, level, option == CViewProperties::kMapPicture ? (value + 1) % 3 : !value);
+      }
+      changed.SetIconSize(level, 0.3f + 0.1f * float(level));
+    }
+    write(changed, "changed.vpl");
+  }
+#endif
 
   // The lists of the battlefield, the units and their orders.
   CObstacleArray obstacles;

@@ -82,6 +82,7 @@ void QorApp::RegisterCommands() {
   if (GameView* view = View()) {
     if (auto* map = dynamic_cast<CQorView*>(view->Widget())) map->RegisterContextCommands(c);
   }
+  RegisterSpotReportCommands();
 }
 
 // --- documents -------------------------------------------------------------------------------

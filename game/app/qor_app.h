@@ -77,6 +77,11 @@ class QorApp : public HeadlessApp {
   // to the map view.
   void PostMenuCommand(int commandId) override;
   void ForwardKeyToView(int key, int modifiers) override;
+  // --- spot reports and the operations order's viewer ---
+  std::unique_ptr<LineListWindow> CreateSpotReportLog(
+      std::function<void(const std::string&)> choose) override;
+  void ShowSpotReport(const CSpotReport& report) override;
+  std::unique_ptr<DocumentViewer> CreateOrderViewer() override;
 
   // --- commands -------------------------------------------------------------------
   // Runs `command` now, or once the running pass has ended when one runs:
@@ -206,6 +211,8 @@ class QorApp : public HeadlessApp {
 
  private:
   void RegisterCommands();
+  // Last Spot Report and Spot Report Log.
+  void RegisterSpotReportCommands();
   void SetCaption();
   QWidget* DialogParent() const;
 

@@ -14,6 +14,8 @@
 #include "game/display/screen.h"
 #include "game/display/tile_map.h"
 #include "game/view/view_properties.h"
+#include "game/windows/data_tip_wnd.h"
+#include "game/windows/overview_map_dialog.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/spot_report.h"
@@ -87,11 +89,6 @@ namespace {
 
 CQorView* g_activeView = nullptr;
 
-// Whether the map has the pictures the overview map shows.
-bool HasMapPictures(const CQorGameMap* map) {
-  return map && map->GetElevationMap() && (!map->m_colourTileName.empty() || !map->m_contourTileName.empty());
-}
-
 }  // namespace
 
 CQorView* ActiveMapView() { return g_activeView; }
@@ -99,7 +96,11 @@ CQorView* ActiveMapView() { return g_activeView; }
 }  // namespace qor
 
 CQorView::CQorView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_properties(std::make_unique<CViewProperties>()) {
+    : QAbstractScrollArea(parent),
+      m_properties(std::make_unique<CViewProperties>()),
+      m_overview(std::make_unique<COverviewMapDialog>(this)),
+      m_dataTip(std::make_unique<CDataTipWnd>()) {
+  m_dataTip->SetOffsets(20, 20);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -188,6 +189,7 @@ void CQorView::OnInitialUpdate() {
   verticalScrollBar()->setRange(0, std::max(0, m_totalHeight - viewport()->height()));
   if (!m_initialised) {
     m_initialised = true;
+    m_dataTip->Create(viewport());
     LoadTitleBitmap();
   }
 }
@@ -246,6 +248,7 @@ void CQorView::ScrollToClamped(int x, int y) {
     y = std::min(y, maxY);
   }
   SetScrollPosition(x, y);
+  RefreshOverviewMap();
 }
 
 void CQorView::scrollContentsBy(int, int) {
@@ -344,6 +347,7 @@ void CQorView::ScrollToOrigin() {
 }
 
 void CQorView::RefreshView(bool) {
+  RefreshOverviewMap();
   // The info windows are refreshed by their own issue's code once they exist.
   m_refreshPending = true;
   viewport()->update();
@@ -414,7 +418,7 @@ bool CQorView::IsCommandEnabled(unsigned id) const {
     case qor::kCmdStart: return app && app->IsClockDisplayOn() && !app->IsClockRunning() && !busy;
     case qor::kCmdStop: return app && app->IsClockDisplayOn() && app->IsClockRunning();
     case qor::kCmdOptions: return app && !app->IsClockRunning();
-    case qor::kCmdOverviewMap: return qor::HasMapPictures(GetMap());
+    case qor::kCmdOverviewMap: return HasOverviewPictures();
     case qor::kCmdSpotReportLog: return app && qor::App().SpotReportLogSlot() != nullptr;
     case qor::kCmdHierarchyTree: {
       if (!units || !doc->IsPresent(CQorDoc::kDatabase) || !units->HasHierarchy(0)) return false;
@@ -428,15 +432,10 @@ bool CQorView::IsCommandEnabled(unsigned id) const {
 
 // --- services ------------------------------------------------------------------------------------------
 
-bool CQorView::CloseOverviewMap() {
-  const bool shown = m_overviewShown;
-  m_overviewShown = false;
-  return shown;
+void CQorView::TakeNewScenario() {
+  MatchDisplayToViewport();
+  UpdateOverviewMap();
 }
-
-void CQorView::ReopenOverviewMap() {}
-
-void CQorView::TakeNewScenario() { MatchDisplayToViewport(); }
 
 void CQorView::GetUnitDisplayValues(float* scale, bool* nato) {
   if (scale) *scale = m_options.iconSize;
@@ -445,6 +444,7 @@ void CQorView::GetUnitDisplayValues(float* scale, bool* nato) {
 
 void CQorView::StartScenario() {
   MatchDisplayToViewport();
+  RefreshOverviewMap();
   ApplyDefaultZoom();
   ApplyViewProperties();
   RefreshView(false);

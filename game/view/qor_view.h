@@ -13,7 +13,9 @@
 #include "game/view/context_menus.h"
 
 class CHierarchyPlatoon;
+class CDataTipWnd;
 class CNodeArray;
+class COverviewMapDialog;
 class CQorGameMap;
 class CSpotReport;
 class CTaskOrgArray;
@@ -249,6 +251,24 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   void ScrollToOrigin() override;
   void Refresh() override { RefreshView(false); }
 
+  // --- overview map and data tip ----------------------------------------------
+  // Shows the overview map when the map has the pictures for it and it is
+  // not shown; with `store` the view settings are stored (not saved).
+  void ShowOverviewMap(bool store);
+  void HideOverviewMap(bool store);
+  // The overview map takes the document's map and units.
+  void UpdateOverviewMap();
+  // The overview map's frame follows the view; it is repainted when shown.
+  void RefreshOverviewMap();
+  // The user closed the overview map: the flag cleared, the settings stored.
+  void OnOverviewMapClosed();
+  // The map has its elevation and a colour or contour picture.
+  bool HasOverviewPictures() const;
+  COverviewMapDialog* OverviewMap() const { return m_overview.get(); }
+  // The tip that names what lies under the cursor; the mouse move feeds it
+  // (CDataTipWnd::OnViewMouseMove) and the "Unit Tool Tips" option enables it.
+  CDataTipWnd* DataTip() const { return m_dataTip.get(); }
+
   bool IsOpening() const { return m_opening; }
   bool AtMaxZoomIn() const { return m_atMaxZoomIn; }
   bool AtMaxZoomOut() const { return m_atMaxZoomOut; }
@@ -461,6 +481,9 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   // Makes the display the viewport's size and tells the map.
   void MatchDisplayToViewport();
   void SetScrollPosition(int x, int y);
+  // The fire mission log, hierarchy tree, spot report log and overview map
+  // opened or closed as the level's options say.
+  void ApplyWindowOptions(int level);
   void LoadTitleBitmap();
   // --- keys, wheel, scroll bars and main-menu commands ---
   void ConnectScrollBars();
@@ -502,6 +525,9 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   void OnFramePresented(const qor::PixelView& frame);
 
   std::unique_ptr<CViewProperties> m_properties;
+  // --- overview map and data tip ---
+  std::unique_ptr<COverviewMapDialog> m_overview;
+  std::unique_ptr<CDataTipWnd> m_dataTip;
   bool m_opening = false;
   bool m_atMaxZoomIn = false;
   bool m_atMaxZoomOut = false;

@@ -114,12 +114,11 @@ State CQorView::EchelonOptionState(int id) const {
 void CQorView::OnOverviewMapCommand() {
   if (!IsCommandEnabled(qor::kCmdOverviewMap)) return;
   if (m_overviewShown) {
-    CloseOverviewMap();
+    HideOverviewMap(true);
   } else if (IsMapShown()) {
-    m_overviewShown = true;
-    ReopenOverviewMap();
+    UpdateOverviewMap();
+    ShowOverviewMap(true);
   }
-  StoreViewSettings(false);
 }
 
 // --- Edit menu: the path clipboard -------------------------------------------------------------------------

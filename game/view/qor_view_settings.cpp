@@ -4,6 +4,8 @@
 #include "game/app/qor_app.h"
 #include "game/view/qor_view.h"
 #include "game/view/view_properties.h"
+#include "game/windows/data_tip_wnd.h"
+#include "game/windows/tool_windows.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/spot_report.h"
 #include "model/equipment/sound_manager.h"
@@ -73,6 +75,7 @@ void CQorView::ApplyViewProperties() {
   m_options.showVehicles = on(CViewProperties::kShowVehicles);
   m_options.showPlatoons = on(CViewProperties::kShowPlatoons);
   m_options.showCompanies = on(CViewProperties::kShowCompanies);
+  m_dataTip->SetEnabled(m_options.unitToolTips);
   if (map) {
     // The map picture: the first of contour, colour, contour over colour
     // the map has and is not showing already.
@@ -95,12 +98,36 @@ void CQorView::ApplyViewProperties() {
       m_properties->SetMapPictureAtZoom(next, z);
       RefreshView(false);
     }
+    ApplyWindowOptions(level);
   }
   m_options.iconStyle = p.Get(CViewProperties::kUnitIcons, level);
   m_options.iconSize = p.GetIconSize(level);
   if (CQorDoc* doc = GetDocument(); doc && doc->GetUnits()) {
     doc->SetMarkerScale(m_options.iconSize);
     doc->UpdateUnitLabels(m_options.iconStyle != 0);
+  }
+  RefreshOverviewMap();
+}
+
+void CQorView::ApplyWindowOptions(int level) {
+  // The options are read before any toggle: a toggle stores the settings of
+  // this level anew.
+  const CViewProperties& p = *m_properties;
+  const bool fireLog = p.Get(CViewProperties::kFireMissionLog, level) != 0;
+  const bool tree = p.Get(CViewProperties::kHierarchyTree, level) != 0;
+  const bool spotLog = p.Get(CViewProperties::kSpotReportLog, level) != 0;
+  const bool overview = p.Get(CViewProperties::kOverviewMap, level) != 0;
+  if (CQorDoc* doc = GetDocument()) {
+    if (fireLog != doc->HasFireMissionLog()) qor::RunFrameCommand(qor::kCmdFmLog);
+    if (tree != doc->IsFriendlyHierarchyFlagSet()) qor::RunFrameCommand(qor::kCmdHierarchyTree);
+  }
+  if (spotLog != qor::IsSpotReportLogOpen()) qor::ToggleSpotReportLog();
+  if (!overview && m_overviewShown) {
+    HideOverviewMap(true);
+  } else if (overview && !m_overviewShown && IsCommandEnabled(qor::kCmdOverviewMap) &&
+             HasOverviewPictures()) {
+    UpdateOverviewMap();
+    ShowOverviewMap(true);
   }
 }
 

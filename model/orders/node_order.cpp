@@ -148,7 +148,7 @@ void CNOrdFormationOrder::Serialize(CArchive& ar) {
 
 bool CNOrdFormationOrder::LoadSprites() {
   if (m_markerName.empty()) {
-    m_markerName = m_formationName == "Support By Fire" ? "Node Position Support By Fire Red"
+    m_markerName = m_formationName == "Support By Fire" ? "Node Formation Support By Fire Red"
                                                         : "Node Order Turn Off Red";
   }
   m_markerLoaded = qor::LoadMarkerSprite(m_marker, m_markerName);

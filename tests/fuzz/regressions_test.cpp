@@ -7,6 +7,10 @@
 #include "common/testing/fake_app.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
+#ifdef QOR_FUZZ_VIEW
+#include "common/archive.h"
+#include "game/view/view_properties.h"
+#endif
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
@@ -88,3 +92,37 @@ TEST(FuzzRegressions, EveryTargetTakesEmptyAndShortInput) {
 }
 
 }  // namespace
+
+#ifdef QOR_FUZZ_VIEW
+// The view settings target over the defaults, the defaults cut at every
+// length, and values that load but must not upset the view: an icon size
+// that is not a number or huge, a default level far out of range, flags
+// of 5 and a map picture of -7.
+TEST(FuzzRegressions, ViewSettingsTargetTakesDamagedAndOddFiles) {
+  const qor::fuzz::Target* vpl = qor::fuzz::FindTarget("vpl");
+  ASSERT_NE(vpl, nullptr);
+  std::vector<uint8_t> defaults;
+  {
+    qor::testing::FakeApp app;
+    CViewProperties p;
+    CArchive ar(&defaults);
+    p.Serialize(ar);
+    ar.Flush();
+  }
+  const size_t common = defaults.size() - 6 * 46;
+  for (size_t cut = 0; cut <= defaults.size(); cut += 7) EXPECT_EQ(vpl->run(defaults.data(), cut), 0) << cut;
+  std::vector<uint8_t> odd = defaults;
+  // The default level (the common part's third word from its end).
+  odd[common - 6] = 0x63;
+  odd[common - 5] = 0x00;
+  for (int level = 0; level < 6; ++level) {
+    uint8_t* record = odd.data() + common + 46 * level;
+    record[0] = 0xF9;  // map picture -7
+    record[1] = 0xFF;
+    const uint8_t size[4] = {0x00, 0x00, uint8_t(level % 2 ? 0xC0 : 0x80), uint8_t(level % 2 ? 0x7F : 0x7F)};
+    std::copy(size, size + 4, record + 4);  // not a number, or infinite
+    for (int flag = 0; flag < 19; ++flag) record[8 + 2 * flag] = 5;
+  }
+  EXPECT_EQ(vpl->run(odd.data(), odd.size()), 0);
+}
+#endif

@@ -7,6 +7,7 @@
 #include "common/app_services.h"
 #include "common/archive.h"
 #include "common/random.h"
+#include "game/display/bitmap_image.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/hole.h"
@@ -17,6 +18,7 @@
 #include "model/equipment/if_ammo.h"
 #include "model/equipment/if_ammo_array.h"
 #include "model/equipment/kill_percentage_array.h"
+#include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound_manager.h"
@@ -67,7 +69,41 @@ bool WriteObject(CObject& object, const std::string& name, std::string* error) {
 enum Vehicle { kTank = 0, kGun = 1, kObserverVehicle = 2 };
 
 // A gun, a tank's main gun and an observer with high-explosive rounds.
-bool WriteDatabase(const std::string& base, std::string* error) {
+// The vehicles' picture icons (36 headings) and NATO symbols, each frame of
+// one colour but its keyed top-left pixel; the piece list names them.
+bool WriteVehiclePictures(const std::string& base, CPieceArray& pieces, std::string* error) {
+  constexpr int kCell = 12;
+  auto sheet = [&](const std::string& file, int columns, int rows, uint32_t colour) {
+    auto image = std::make_unique<BitmapImage>(columns * kCell, rows * kCell);
+    const uint32_t pixel =
+        0xFF000000u | ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    for (int y = 0; y < rows * kCell; ++y) {
+      for (int x = 0; x < columns * kCell; ++x)
+        image->Row(y)[x] = (x % kCell == 0 && y % kCell == 0) ? 0xFFFF00FFu : pixel;
+    }
+    App().GetFolders().SetCurrentToData();
+    const auto path = App().GetFolders().Data() / file;
+    if (WriteBitmapFile(std::move(image), path.string())) return true;
+    if (error) *error = "cannot write " + path.string();
+    return false;
+  };
+  if (!sheet(base + "_vehicles.bmp", 6, 6, kVehiclePictureColour)) return false;
+  if (!sheet(base + "_symbols.bmp", 3, 1, kVehicleSymbolColour)) return false;
+  auto picture = std::make_unique<CPiece>();
+  picture->SetBitmapFile(base + "_vehicles.bmp");
+  picture->SetPieceName("Vehicle Picture");
+  picture->SetGrid(6, 6, 36);
+  pieces.Add(std::move(picture));
+  auto symbols = std::make_unique<CPieceList>();
+  symbols->SetBitmapFile(base + "_symbols.bmp");
+  symbols->SetPieceName("Vehicle Symbols");
+  symbols->SetGrid(1, 3, 3);
+  symbols->CellNames() = {"Tank Symbol", "Gun Symbol", "Observer Symbol"};
+  pieces.Add(std::move(symbols));
+  return true;
+}
+
+bool WriteDatabase(const std::string& base, bool pictures, std::string* error) {
   CWeaponArray weapons;
   auto cannon = std::make_unique<CWeapon>();
   cannon->m_name = "Cannon";
@@ -134,11 +170,19 @@ bool WriteDatabase(const std::string& base, std::string* error) {
   eye->m_movingRange = 100;
   observer->m_capabilities->Add(std::move(eye));
   vehicles.Add(std::move(observer));
+  CPieceArray pieces;
+  if (pictures) {
+    if (!WriteVehiclePictures(base, pieces, error)) return false;
+    const char* symbols[] = {"Tank Symbol", "Gun Symbol", "Observer Symbol"};
+    for (int i = 0; i < vehicles.GetSize(); ++i) {
+      vehicles.GetAt(i)->m_pieceGraphic = "Vehicle Picture";
+      vehicles.GetAt(i)->m_natoPiece = symbols[i];
+    }
+  }
   if (!WriteObject(vehicles, base + ".veh", error)) return false;
 
   CSoundManager sounds;
   if (!WriteObject(sounds, base + ".smg", error)) return false;
-  CPieceArray pieces;
   return WriteObject(pieces, base + ".pca", error);
 }
 
@@ -233,7 +277,7 @@ bool WriteSmallScenario(const ScenarioOptions& options, std::string* error) {
   mapOptions.baseName = base;
   Layout layout;
   if (!WriteMapSet(mapOptions, &layout, error)) return false;
-  if (!WriteDatabase(base, error)) return false;
+  if (!WriteDatabase(base, options.vehiclePictures, error)) return false;
 
   CQorDatabase db;
   db.m_weaponListName = base + ".wep";

@@ -16,7 +16,15 @@ struct ScenarioOptions {
   // Leave out the environment (weather, light) or the obstacles component.
   bool environment = true;
   bool obstacles = true;
+  // Pictures for the vehicles: a picture icon of 36 headings and a NATO
+  // symbol each, in the colours below (the top-left pixel of each frame is
+  // the colour key). Without them units are not drawn.
+  bool vehiclePictures = false;
 };
+
+// The colours of the vehicle pictures and of their NATO symbols (0x00BBGGRR).
+constexpr uint32_t kVehiclePictureColour = 0x003C8C14;  // RGB(20, 140, 60)
+constexpr uint32_t kVehicleSymbolColour = 0x008C143C;   // RGB(60, 20, 140)
 
 // Writes a small scenario into the application's data folder through the
 // project's classes: the generated map set, a database of a tank, a gun and

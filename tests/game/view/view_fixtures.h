@@ -79,9 +79,12 @@ inline const std::set<COLORREF>& MarkerPalette() {
 // a client of 640 x 480.
 class ViewScene {
  public:
-  explicit ViewScene(int units = 4) {
+  // `vehiclePictures`: the vehicles have picture icons and NATO symbols, so
+  // that units draw.
+  explicit ViewScene(int units = 4, bool vehiclePictures = false) {
     EnsureWidgetsApp();
     options.unitsPerSide = units;
+    options.vehiclePictures = vehiclePictures;
     std::filesystem::create_directories(base.path() / "Data");
     std::filesystem::create_directories(base.path() / "Savegame");
     {

@@ -101,7 +101,7 @@ TEST_F(Paths, NodeOperations) {
   EXPECT_EQ(formation->m_markerName, "Node Order Turn Off Red");
   node.SetFormationOrder("Support By Fire", "");
   EXPECT_EQ(static_cast<CNOrdFormationOrder*>(node.Orders()[0])->m_markerName,
-            "Node Position Support By Fire Red");
+            "Node Formation Support By Fire Red");
 }
 
 TEST_F(Paths, HoldAtStops) {
