@@ -23,6 +23,7 @@
 #include "game/app/start_menu.h"
 #include "game/display/screen.h"
 #include "game/frame/main_frame.h"
+#include "game/multiplayer/game_session.h"
 #include "game/shared/qt_sound_output.h"
 #include "model/battlefield/ui/fire_mission_log_dialog.h"
 #include "model/equipment/sound_manager.h"
@@ -62,6 +63,8 @@ QorApp::QorApp(const std::filesystem::path& base, Options options)
 }
 
 QorApp::~QorApp() {
+  m_session.reset();
+  m_retiredSessions.clear();
   m_held.clear();
   m_frame.reset();
   // The sound manager and the marker pieces go before the display.

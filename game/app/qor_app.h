@@ -19,6 +19,7 @@ class QWidget;
 namespace qor {
 
 class CMainFrame;
+class GameSession;
 class GameView;
 class ScreenSaverInhibitor;
 
@@ -133,6 +134,16 @@ class QorApp : public HeadlessApp {
   // The screen saver is held off while the clock runs.
   void HoldScreenSaver(bool hold);
 
+  // --- multiplayer session ---
+  // The session of a multiplayer game; null outside one.
+  GameSession* Session() const { return m_session.get(); }
+  void SetSession(std::unique_ptr<GameSession> session);
+  void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override;
+  void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override;
+  // The mission's result (1 won) once a multiplayer mission has ended.
+  int m_missionResult = 0;
+  bool m_opponentsExited = false;
+
  private:
   void RegisterCommands();
   void SetCaption();
@@ -148,6 +159,9 @@ class QorApp : public HeadlessApp {
   std::map<std::string, std::string> m_links;
   bool m_missionOpen = false;
   bool m_autoScroll = true;
+  // --- multiplayer session ---
+  std::unique_ptr<GameSession> m_session;
+  std::vector<std::unique_ptr<GameSession>> m_retiredSessions;
 };
 
 }  // namespace qor

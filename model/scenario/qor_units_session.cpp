@@ -121,8 +121,12 @@ void CQorUnits::ArrangeSidesForSession(CQorDatabase* db, CQorGameMap* map) {
     bool merged = false;
     CHierarchyArray* enemyHierarchy = m_hierarchyPresent[1] ? m_hierarchies[1].get() : nullptr;
     if (e == 1 && enemyHierarchy) {
+      // Each plan is looked up under the number it was read with: its
+      // elements and records still carry that number while the plans
+      // before it are merged away.
+      int original = 1;
       while (m_enemyPlans.size() > 1) {
-        MoveUnitsIntoSide(1, m_enemyPlans[1].get(), enemyHierarchy, 1, 1, true, false);
+        MoveUnitsIntoSide(1, m_enemyPlans[1].get(), enemyHierarchy, original++, 1, true, false);
         m_enemyPlans.erase(m_enemyPlans.begin() + 1);
         merged = true;
       }
