@@ -1,9 +1,9 @@
 #include "fuzz/fuzz_targets.h"
 
-#include <cstring>
-#include <deque>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -56,6 +56,7 @@
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
+#include "model/scenario/sync_messages.h"
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -63,7 +64,6 @@
 #include "net/hub_protocol.h"
 #include "net/message.h"
 #include "net/multiplayer_session.h"
-#include "model/scenario/sync_messages.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/forces/tree_fixtures.h"
 #include "tests/model/units/combat_fixtures.h"
@@ -1002,7 +1002,8 @@ class FuzzRoster : public net::SessionService {
   net::JoinResult Join(const net::SessionInfo&, const std::string&, const std::string&) override {
     return net::JoinResult::Failed;
   }
-  net::JoinResult JoinAddress(const std::string&, const std::string&, const std::string&, net::Millis) override {
+  net::JoinResult JoinAddress(const std::string&, const std::string&, const std::string&,
+                              net::Millis) override {
     return net::JoinResult::Failed;
   }
   void Close() override {}
@@ -1022,10 +1023,13 @@ class FuzzSessionHost : public net::SessionHost {
   bool SetUpHostedGame(net::GameSetup&, bool&, std::string&) override { return false; }
   int AskSide(const std::string&) override { return -1; }
   std::unique_ptr<CMessage> MakeDirectLink() override { return nullptr; }
-  bool WaitWithDialog(const std::string&, const std::function<bool()>&, const std::function<void()>&) override {
+  bool WaitWithDialog(const std::string&, const std::function<bool()>&,
+                      const std::function<void()>&) override {
     return false;
   }
-  bool RunPreGameDialog(CMessage&, bool, const std::string&, int, int, net::GameSetup&) override { return false; }
+  bool RunPreGameDialog(CMessage&, bool, const std::string&, int, int, net::GameSetup&) override {
+    return false;
+  }
   bool HaveMissionFile(const std::string&) override { return false; }
   bool PostGameToLobby(const net::GameSetup&, bool, const std::string&) override { return false; }
   bool JoinGameFromLobby(std::string&, std::string&, std::string&) override { return false; }
@@ -1072,8 +1076,7 @@ class FuzzSessionHost : public net::SessionHost {
         (void)m.Unpack(bytes, length);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   bool SaveGameFile(const std::string& name) override {

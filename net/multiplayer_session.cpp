@@ -12,6 +12,11 @@ SessionHost::~SessionHost() = default;
 }  // namespace qor::net
 
 using namespace qor::net;
+using qor::AppServices;
+using qor::AppState;
+using qor::MsgButtons;
+using qor::MsgIcon;
+using qor::MsgResult;
 
 namespace {
 
@@ -241,6 +246,8 @@ bool CMultiplayerSession::DispatchNetworkMessages() {
     const int type = m_link->ReadMessage(m_receive.data(), m_receive.size(), &length, &sender);
     if (type == 0 || length < 0) break;
     if (!React(type, m_receive.data(), size_t(length), sender)) return true;
+    // A reaction may have ended the mission and the session with it.
+    if (m_role == 0) break;
   }
   return true;
 }
@@ -281,9 +288,7 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
         SendName(msg::kSurrenderRefused, true);
       }
       return true;
-    case msg::kStartAccepted:
-      OnStartAccepted(p, n, sender);
-      return true;
+    case msg::kStartAccepted: OnStartAccepted(p, n, sender); return true;
     case msg::kSurrenderAgreed: {
       if (!IsTeamMate(sender)) return refuse();
       if (!m_surrenderPending || m_surrenderRefused) SendText(msg::kSurrenderReset, "");
@@ -327,9 +332,7 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
       app.ShowMessageAtMapPoint("Clock Stopped", "Clock Stopped by " + name + ".", -99.0f, -99.0f);
       TailRule();
       return true;
-    case msg::kJoinRequest:
-      OnJoinRequest(p, n, sender);
-      return true;
+    case msg::kJoinRequest: OnJoinRequest(p, n, sender); return true;
     case msg::kVersion:
       if (!IsServerPeer(sender)) return refuse();
       if (!m_versionPending) return true;
@@ -400,11 +403,8 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
     case msg::kPassObstacles:
     case msg::kPassHoles:
     case msg::kObstacleList:
-    case msg::kHoleList:
-      m_host.ReceiveSyncPayload(type, p, n, sender);
-      return true;
-    default:
-      return true;
+    case msg::kHoleList: m_host.ReceiveSyncPayload(type, p, n, sender); return true;
+    default: return true;
   }
 }
 

@@ -9,7 +9,9 @@
 #include "net/message.h"
 #include "net/session_service.h"
 
+namespace qor {
 class AppServices;
+}  // namespace qor
 
 namespace qor::net {
 
@@ -112,7 +114,8 @@ class SessionHost {
   // The scenario file lies in the data folder.
   virtual bool HaveMissionFile(const std::string& missionFile) = 0;
   // The lobby's part of the menu (hosted and joined lobby games).
-  virtual bool PostGameToLobby(const GameSetup& setup, bool passwordProtected, const std::string& password) = 0;
+  virtual bool PostGameToLobby(const GameSetup& setup, bool passwordProtected,
+                               const std::string& password) = 0;
   virtual bool JoinGameFromLobby(std::string& serverAddress, std::string& missionFile,
                                  std::string& password) = 0;
   virtual void NotifySound() {}
@@ -250,7 +253,7 @@ class CMultiplayerSession {
   void OnJoinAccepted(const uint8_t* payload, size_t length);
   void OnMissionOver(bool won);
   void DropLink();
-  AppServices& App();
+  qor::AppServices& App();
 
   SessionHost& m_host;
   std::unique_ptr<CMessage> m_link;

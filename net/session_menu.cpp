@@ -5,6 +5,11 @@
 #include "net/multiplayer_session.h"
 
 using namespace qor::net;
+using qor::AppServices;
+using qor::AppState;
+using qor::MsgButtons;
+using qor::MsgIcon;
+using qor::MsgResult;
 
 namespace {
 const char* TeamName(int side) { return side == 1 ? "enemy" : "friend"; }
@@ -34,10 +39,11 @@ bool CMultiplayerSession::RunMenu(const std::string& missionFolder) {
   if (m_menuChoice == choice::kJoin || m_menuChoice == choice::kCreate || m_menuChoice == choice::kNetwork) {
     while (m_screenName == kDefaultScreenName) {
       if (EditPersona()) break;
-      if (app.MessageBox("You can not play a multiplayer game as \"Qor Player\".\r\nYou must designate a new "
-                         "screen name.  Click\r\n'OK' to designate a new name or 'Cancel' to return\r\nto the "
-                         "menu.",
-                         "Error!", MsgButtons::OkCancel, MsgIcon::Error) == MsgResult::Cancel) {
+      if (app.MessageBox(
+              "You can not play a multiplayer game as \"Qor Player\".\r\nYou must designate a new "
+              "screen name.  Click\r\n'OK' to designate a new name or 'Cancel' to return\r\nto the "
+              "menu.",
+              "Error!", MsgButtons::OkCancel, MsgIcon::Error) == MsgResult::Cancel) {
         return false;
       }
     }
@@ -77,14 +83,11 @@ bool CMultiplayerSession::RunMenu(const std::string& missionFolder) {
         return false;
       }
       break;
-    case choice::kRecord:
-      EditPersona();
-      return false;
+    case choice::kRecord: EditPersona(); return false;
     case choice::kSetUp:
       app.State().setupSide = m_host.AskSide("Which side do you wish to set up?") == 1 ? 1 : 0;
       return false;
-    default:
-      return false;
+    default: return false;
   }
   if (m_posted) {
     while (!RunPreGameDialog()) {

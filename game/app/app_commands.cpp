@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "game/app/game_view.h"
-#include "game/multiplayer/game_session.h"
 #include "game/app/qor_app.h"
 #include "game/app/start_menu.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
+#include "game/multiplayer/game_session.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_opord.h"
 

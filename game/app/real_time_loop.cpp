@@ -49,7 +49,8 @@ bool RealTimeLoop::OnTimeStart() {
   // A start accepted from a peer asks nothing more.
   const bool agreed = session && session->Session().m_startAgreed;
   if (m_app.IsDeploymentPhase()) {
-    if (!agreed && m_app.MessageBox("Starting the clock will end\r\nthe deployment phase.\r\nYou will not be able to "
+    if (!agreed &&
+        m_app.MessageBox("Starting the clock will end\r\nthe deployment phase.\r\nYou will not be able to "
                          "drag move\r\nunits, obstacles, or dug positions.\r\nDo you wish to continue?",
                          "Warning!", MsgButtons::YesNo, MsgIcon::Warning) != MsgResult::Yes) {
       return false;

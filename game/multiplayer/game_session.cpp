@@ -55,9 +55,9 @@ void GameSession::SetConfigurator(std::function<void(GameSession&)> configure) {
 }
 
 GameSession::GameSession(QorApp& app) : m_app(app) {
-  if (Configurator()) Configurator()(*this);
   m_session = std::make_unique<CMultiplayerSession>(*this);
   m_session->SetVersionText(m_app.GetLinkValue("[version message]"));
+  if (Configurator()) Configurator()(*this);
 }
 
 GameSession::~GameSession() { m_session.reset(); }
@@ -194,9 +194,10 @@ bool GameSession::HaveMissionFile(const std::string& missionFile) {
 }
 
 bool GameSession::PostGameToLobby(const net::GameSetup&, bool, const std::string&) {
-  m_app.MessageBox("The Qor Arena is not available in this version.\r\nUse Network... to play over a direct "
-                   "connection.",
-                   "Error", MsgButtons::Ok, MsgIcon::Information);
+  m_app.MessageBox(
+      "The Qor Arena is not available in this version.\r\nUse Network... to play over a direct "
+      "connection.",
+      "Error", MsgButtons::Ok, MsgIcon::Information);
   return false;
 }
 
@@ -347,9 +348,10 @@ bool GameSession::EndOfMissionStep(bool ended, bool won) {
   m_app.Loop().SetMissionOver(true);
   m_session->SendText(net::msg::kMissionResult, won ? "won " : "lost");
   m_session->m_resultReported = true;
-  m_app.MessageBox(std::string("The mission is over.\r\n") +
-                       (won ? "All mission objectives successfully completed.\r\n" : "Mission objectives not met.\r\n"),
-                   "Attention", MsgButtons::Ok, MsgIcon::Information);
+  m_app.MessageBox(
+      std::string("The mission is over.\r\n") +
+          (won ? "All mission objectives successfully completed.\r\n" : "Mission objectives not met.\r\n"),
+      "Attention", MsgButtons::Ok, MsgIcon::Information);
   PostArenaResults(won);
   m_app.StopScenarioClock();
   return false;

@@ -40,8 +40,10 @@ class GameSession : public net::SessionHost {
   bool RunPreGameDialog(CMessage& link, bool hosting, const std::string& screenName, int wins, int losses,
                         net::GameSetup& setup) override;
   bool HaveMissionFile(const std::string& missionFile) override;
-  bool PostGameToLobby(const net::GameSetup& setup, bool passwordProtected, const std::string& password) override;
-  bool JoinGameFromLobby(std::string& serverAddress, std::string& missionFile, std::string& password) override;
+  bool PostGameToLobby(const net::GameSetup& setup, bool passwordProtected,
+                       const std::string& password) override;
+  bool JoinGameFromLobby(std::string& serverAddress, std::string& missionFile,
+                         std::string& password) override;
   void NotifySound() override;
   std::vector<uint8_t> OwnUnitList() override;
   void ReceiveUnitList(const uint8_t* bytes, size_t length, uint32_t sender) override;
@@ -80,7 +82,8 @@ class GameSession : public net::SessionHost {
   std::function<bool(net::GameSetup&, bool&, std::string&)> setUpHook;
   std::function<int(const std::string&)> sideHook;
   std::function<std::unique_ptr<CMessage>()> linkHook;
-  std::function<bool(const std::string&, const std::function<bool()>&, const std::function<void()>&)> waitHook;
+  std::function<bool(const std::string&, const std::function<bool()>&, const std::function<void()>&)>
+      waitHook;
   std::function<bool(CMessage&, bool, const std::string&, int, int, net::GameSetup&)> preGameHook;
   // How long the start and surrender waits go on without an answer (ms).
   int m_answerTimeout = 60000;

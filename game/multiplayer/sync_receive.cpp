@@ -30,25 +30,14 @@ void ReceiveSyncRecord(QorApp& app, int type, const uint8_t* bytes, size_t lengt
       if (message.Unpack(bytes, length)) message.Apply(doc.GetObstacles(), doc.GetGameMap());
       return;
     }
-    case net::msg::kUnitList:
-      ReceiveUnitList(app, bytes, length, sender);
-      return;
+    case net::msg::kUnitList: ReceiveUnitList(app, bytes, length, sender); return;
     case net::msg::kPassUnits:
     case net::msg::kPassObstacles:
-    case net::msg::kPassHoles:
-      ReceivePassedObjects(app, type, bytes, length, sender);
-      return;
-    case net::msg::kUnitDestroyed:
-      ReceiveUnitDestroyed(app, bytes, length, sender);
-      return;
-    case net::msg::kEngagement:
-      ReceiveEngagement(app, bytes, length, sender);
-      return;
-    case net::msg::kFireMission:
-      ReceiveFireMission(app, bytes, length, sender);
-      return;
-    default:
-      return;
+    case net::msg::kPassHoles: ReceivePassedObjects(app, type, bytes, length, sender); return;
+    case net::msg::kUnitDestroyed: ReceiveUnitDestroyed(app, bytes, length, sender); return;
+    case net::msg::kEngagement: ReceiveEngagement(app, bytes, length, sender); return;
+    case net::msg::kFireMission: ReceiveFireMission(app, bytes, length, sender); return;
+    default: return;
   }
 }
 

@@ -519,8 +519,8 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // elements, rebinds the moved units' global records (unless
   // `noGlobalMap`), empties the list and copies the hierarchy's nodes into
   // the side's hierarchy. 0.
-  int MoveUnitsIntoSide(int side, CUnitArray* list, CHierarchyArray* hierarchy, int sourcePlan, int sourceSide,
-                        bool keepHierarchySide, bool noGlobalMap);
+  int MoveUnitsIntoSide(int side, CUnitArray* list, CHierarchyArray* hierarchy, int sourcePlan,
+                        int sourceSide, bool keepHierarchySide, bool noGlobalMap);
   int GetUnitArrayCount(int side) override;
   CUnitArray* GetUnitArray(int side, int arrayIndex) override;
   int GetUnitCount(int side, int arrayIndex) override;

@@ -12,6 +12,9 @@
 
 #include "common/app_services.h"
 
+using qor::MsgButtons;
+using qor::MsgIcon;
+
 namespace {
 QString Text(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 }  // namespace
@@ -21,10 +24,9 @@ QString Text(const std::string& s) { return QString::fromLatin1(s.data(), qsizet
 CMultiplayerMenuDialog::CMultiplayerMenuDialog(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::FramelessWindowHint);
   auto* layout = new QVBoxLayout(this);
-  const std::pair<const char*, int> buttons[] = {{"Join Game...", 1},      {"Create Game...", 2},
-                                                 {"Find Opponent...", -1}, {"Network...", 16},
-                                                 {"Record...", 4},         {"Scenario Setup...", 8},
-                                                 {"Main Menu...", 0}};
+  const std::pair<const char*, int> buttons[] = {
+      {"Join Game...", 1}, {"Create Game...", 2},    {"Find Opponent...", -1}, {"Network...", 16},
+      {"Record...", 4},    {"Scenario Setup...", 8}, {"Main Menu...", 0}};
   for (const auto& [text, value] : buttons) {
     auto* button = new QPushButton(text, this);
     button->setAutoDefault(false);
@@ -56,8 +58,7 @@ void CMultiplayerMenuDialog::OnFindOpponent() {
   const std::string text =
       "There was an error while attempting to access the Qor Commander's List.\nGo to:\n\n    " +
       m_commandersAddress + "\n\nTo find players to compete against in the Qor Arena.";
-  if (qor::HasApp())
-    qor::App().MessageBox(text, "Error", MsgButtons::Ok, MsgIcon::Information);
+  if (qor::HasApp()) qor::App().MessageBox(text, "Error", MsgButtons::Ok, MsgIcon::Information);
 }
 
 // --- server list ---------------------------------------------------------------------------------

@@ -19,6 +19,11 @@
 #include "net/message.h"
 
 using namespace qor::net;
+using qor::AppServices;
+using qor::AppState;
+using qor::MsgButtons;
+using qor::MsgIcon;
+using qor::MsgResult;
 
 namespace {
 
@@ -44,8 +49,8 @@ void CKeyFilterEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-CPreGameDlg::CPreGameDlg(AppServices& app, CMessage& link, bool hosting, std::string screenName, int wins,
-                         int losses, std::string versionText, QWidget* parent)
+CPreGameDlg::CPreGameDlg(qor::AppServices& app, CMessage& link, bool hosting, std::string screenName,
+                         int wins, int losses, std::string versionText, QWidget* parent)
     : QDialog(parent),
       m_app(app),
       m_link(link),
@@ -214,7 +219,7 @@ void CPreGameDlg::Step() {
 }
 
 void CPreGameDlg::ProcessMessages() {
-  std::vector<uint8_t> buffer(kMaxMessage);
+  std::vector<uint8_t> buffer(kReceiveBufferSize);
   while (!m_done && m_link.PendingCount(0) > 0) {
     int length = 0;
     const int type = m_link.ReadMessage(buffer.data(), buffer.size(), &length);
@@ -287,12 +292,13 @@ bool CPreGameDlg::React(int type, const uint8_t* p, size_t n) {
     }
     case pregame::kStartRequest:
       if (!m_versionVerified) {
-        m_app.MessageBox("Harrow can not verify that you have the same version as your opponent.\nStart aborted.",
-                         "Error", MsgButtons::Ok, MsgIcon::Error);
+        m_app.MessageBox(
+            "Harrow can not verify that you have the same version as your opponent.\nStart aborted.", "Error",
+            MsgButtons::Ok, MsgIcon::Error);
         SendByte(pregame::kStartRefused);
         return true;
       }
-      if (m_app.MessageBox(m_opponentName + " requested to start the game.\nDo you concur?", "Qor",
+      if (m_app.MessageBox(m_opponentName + " requested to start the game.\nDo you concur?", "Qor Start",
                            MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
         SendByte(pregame::kStartAccepted);
         m_done = true;
@@ -316,9 +322,7 @@ bool CPreGameDlg::React(int type, const uint8_t* p, size_t n) {
       m_failed = true;
       m_done = true;
       return true;
-    case pregame::kChat:
-      m_chatLog += LeadingText(p, n);
-      return true;
+    case pregame::kChat: m_chatLog += LeadingText(p, n); return true;
     case pregame::kJoinRequest: {
       std::string name;
       int word = 0, team = 0;
@@ -336,23 +340,12 @@ bool CPreGameDlg::React(int type, const uint8_t* p, size_t n) {
                                  int(m_screenName.size() + 1), pregame::kJoinRefused, 1, name);
       return true;
     }
-    case pregame::kToggleStartOption:
-      m_startOption = m_startOption ? 0 : 1;
-      return true;
-    case pregame::kToggleOption2:
-      m_option2 = m_option2 ? 0 : 1;
-      return true;
-    case pregame::kOption3High:
-      m_option3 = 2;
-      return true;
-    case pregame::kOption3Mid:
-      m_option3 = 1;
-      return true;
-    case pregame::kOption3Low:
-      m_option3 = 0;
-      return true;
-    default:
-      return false;
+    case pregame::kToggleStartOption: m_startOption = m_startOption ? 0 : 1; return true;
+    case pregame::kToggleOption2: m_option2 = m_option2 ? 0 : 1; return true;
+    case pregame::kOption3High: m_option3 = 2; return true;
+    case pregame::kOption3Mid: m_option3 = 1; return true;
+    case pregame::kOption3Low: m_option3 = 0; return true;
+    default: return false;
   }
 }
 
@@ -361,8 +354,8 @@ void CPreGameDlg::OnSend() {
   const std::string local = m_screenName + "->  " + message + "\r\n";
   const std::string sent =
       m_screenName + (m_opponentName == m_screenName ? " [HIM]" : "") + "->" + message + "\r\n";
-  m_link.SendFramedMessage(reinterpret_cast<const uint8_t*>(sent.c_str()), int(sent.size() + 1), pregame::kChat,
-                           0, "");
+  m_link.SendFramedMessage(reinterpret_cast<const uint8_t*>(sent.c_str()), int(sent.size() + 1),
+                           pregame::kChat, 0, "");
   m_chatLog += local;
   m_entry->clear();
   RefreshControls();

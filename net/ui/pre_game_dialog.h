@@ -4,9 +4,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+namespace qor {
 class AppServices;
+}  // namespace qor
 class CMessage;
 class QLabel;
 class QPlainTextEdit;
@@ -52,8 +55,8 @@ class CKeyFilterEdit : public QLineEdit {
 // dropped (false). Begin and Step let a caller drive two dialogs in turn.
 class CPreGameDlg : public QDialog {
  public:
-  CPreGameDlg(AppServices& app, CMessage& link, bool hosting, std::string screenName, int wins, int losses,
-              std::string versionText, QWidget* parent = nullptr);
+  CPreGameDlg(qor::AppServices& app, CMessage& link, bool hosting, std::string screenName, int wins,
+              int losses, std::string versionText, QWidget* parent = nullptr);
   ~CPreGameDlg() override;
 
   // The game the hosting player brings; a joiner learns it from the host.
@@ -110,7 +113,7 @@ class CPreGameDlg : public QDialog {
   void RefreshControls();
   void CloseWait();
 
-  AppServices& m_app;
+  qor::AppServices& m_app;
   CMessage& m_link;
   bool m_hosting;
   std::string m_screenName;

@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace qor;
 using namespace qor::net;
 using qor::testing::Bytes;
 using qor::testing::ScriptedLink;
@@ -47,7 +48,8 @@ class Host : public SessionHost {
   bool SetUpHostedGame(GameSetup&, bool&, std::string&) override { return false; }
   int AskSide(const std::string&) override { return -1; }
   std::unique_ptr<CMessage> MakeDirectLink() override { return nullptr; }
-  bool WaitWithDialog(const std::string&, const std::function<bool()>&, const std::function<void()>&) override {
+  bool WaitWithDialog(const std::string&, const std::function<bool()>&,
+                      const std::function<void()>&) override {
     return false;
   }
   bool RunPreGameDialog(CMessage&, bool, const std::string&, int, int, GameSetup&) override { return false; }
@@ -104,7 +106,9 @@ class DispatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     roster.SetMembership(1, "Anna");
-    roster.SetRoster({{1, "Anna", kFriendGroup}, {2, "Bert", kFriendGroup}, {3, "Cora", kEnemyGroup},
+    roster.SetRoster({{1, "Anna", kFriendGroup},
+                      {2, "Bert", kFriendGroup},
+                      {3, "Cora", kEnemyGroup},
                       {4, "Dave", kEnemyGroup}});
     auto transport = std::make_unique<ScriptedLink>();
     link = transport.get();
@@ -129,7 +133,8 @@ class DispatchTest : public ::testing::Test {
       Frame frame;
       while (stream.HasCompleteFrame()) {
         if (stream.Cut(frame))
-          out.push_back({frame.type, std::string(frame.payload.begin(), frame.payload.end()), s.toTeam, s.name});
+          out.push_back(
+              {frame.type, std::string(frame.payload.begin(), frame.payload.end()), s.toTeam, s.name});
       }
     }
     link->sent.clear();
@@ -279,7 +284,7 @@ TEST_F(DispatchTest, TeamSurrenderAndMissionResultAreHandledOnce) {
 }
 
 TEST_F(DispatchTest, MissionResultFromTheHostCountsOnce) {
-  roster.SetMembership(3, "Cora");  // this program is Cora now; Anna hosts
+  roster.SetMembership(3, "Cora");                         // this program is Cora now; Anna hosts
   Arrive(2, msg::kMissionResult, std::string("lost", 5));  // not the host
   Arrive(1, msg::kMissionResult, std::string("lost", 5));
   Arrive(1, msg::kMissionResult, std::string("won ", 5));
@@ -372,9 +377,10 @@ TEST_F(DispatchTest, JoinAnswersAndVersionGateOnTheJoiner) {
   Arrive(1, msg::kJoinAccepted, JoinAnswer());
   Arrive(1, msg::kVersion, Name("Qor 0.9"));
   session.DispatchNetworkMessages();
-  EXPECT_EQ(app.messages[0].text,
-            "You have joined the mission, Ridge, as a member of\r\nthe enemy team.  Your team captain is Anna (1 "
-            "win, 1 loss).");
+  EXPECT_EQ(
+      app.messages[0].text,
+      "You have joined the mission, Ridge, as a member of\r\nthe enemy team.  Your team captain is Anna (1 "
+      "win, 1 loss).");
   EXPECT_EQ(session.m_missionFile, "ridge.kzn");
   EXPECT_TRUE(session.m_versionMismatch);
   EXPECT_EQ(app.messages.back().text, "Qor 0.9");
@@ -399,9 +405,10 @@ TEST_F(DispatchTest, StateRecordsChatAndSaveRequests) {
     handed.push_back(type);
     EXPECT_EQ(sender, 3u);
   }
-  EXPECT_EQ(handed, (std::vector<int>{msg::kSmoke, msg::kUnitList, msg::kPassUnits, msg::kPassObstacles,
-                                      msg::kPassHoles, msg::kObstacleList, msg::kHoleList, msg::kUnitDestroyed,
-                                      msg::kEngagement, msg::kBreach, msg::kFireMission}));
+  EXPECT_EQ(handed,
+            (std::vector<int>{msg::kSmoke, msg::kUnitList, msg::kPassUnits, msg::kPassObstacles,
+                              msg::kPassHoles, msg::kObstacleList, msg::kHoleList, msg::kUnitDestroyed,
+                              msg::kEngagement, msg::kBreach, msg::kFireMission}));
 
   Arrive(3, msg::kChat, Name("Cora->hi\r\n"));
   session.DispatchNetworkMessages();
@@ -425,7 +432,8 @@ TEST_F(DispatchTest, BrokenLinkEndsTheSession) {
 }
 
 TEST(SaveName, RulesOfTheSaveDialog) {
-  for (const char* bad : {"", "a.b", "a*", "a?", "a:b", "a\\b", "a/b", ".."}) EXPECT_FALSE(IsValidSaveName(bad));
+  for (const char* bad : {"", "a.b", "a*", "a?", "a:b", "a\\b", "a/b", ".."})
+    EXPECT_FALSE(IsValidSaveName(bad));
   EXPECT_TRUE(IsValidSaveName("Battle 1"));
   EXPECT_FALSE(IsValidSaveName(std::string(249, 'a')));
 }

@@ -21,6 +21,7 @@
 
 namespace {
 
+using namespace qor;
 using namespace qor::net;
 
 void EnsureApplication() {
