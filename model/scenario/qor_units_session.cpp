@@ -2,6 +2,7 @@
 // friendly side, and the global index map names each unit alike for all.
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "common/app_services.h"
 #include "model/battlefield/global_map.h"

@@ -15,10 +15,6 @@
 using qor::MsgButtons;
 using qor::MsgIcon;
 
-namespace {
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-}  // namespace
-
 // --- menu ----------------------------------------------------------------------------------------
 
 CMultiplayerMenuDialog::CMultiplayerMenuDialog(QWidget* parent) : QDialog(parent) {
