@@ -234,12 +234,9 @@ void CMultiplayerSession::DropLink() {
 // --- dispatch ------------------------------------------------------------------------------------
 
 bool CMultiplayerSession::DispatchNetworkMessages() {
-  if (!m_link || !m_link->IsConnected()) {
-    App().MessageBox("Your connection has been broken!\r\nThe game will be terminated.", "Disconnected!",
-                     MsgButtons::Ok, MsgIcon::Warning);
-    QuitSession();
-    return false;
-  }
+  // What arrived before a peer left is still read (the link is asked
+  // whether it still stands only afterwards): a surrender or a result is
+  // often the last thing a leaving player sends.
   while (m_link && m_link->PendingCount(0) > 0) {
     int length = 0;
     uint32_t sender = 0;
@@ -247,7 +244,13 @@ bool CMultiplayerSession::DispatchNetworkMessages() {
     if (type == 0 || length < 0) break;
     if (!React(type, m_receive.data(), size_t(length), sender)) return true;
     // A reaction may have ended the mission and the session with it.
-    if (m_role == 0) break;
+    if (m_role == 0) return true;
+  }
+  if (!m_link || !m_link->IsConnected()) {
+    App().MessageBox("Your connection has been broken!\r\nThe game will be terminated.", "Disconnected!",
+                     MsgButtons::Ok, MsgIcon::Warning);
+    QuitSession();
+    return false;
   }
   return true;
 }

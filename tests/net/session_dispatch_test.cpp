@@ -424,9 +424,11 @@ TEST_F(DispatchTest, StateRecordsChatAndSaveRequests) {
   EXPECT_TRUE(session.RequestSave("mine"));
 }
 
-TEST_F(DispatchTest, BrokenLinkEndsTheSession) {
+TEST_F(DispatchTest, BrokenLinkEndsTheSessionAfterWhatHadArrived) {
+  Arrive(3, msg::kChat, Name("bye"));
   link->m_peerPresent = false;
   EXPECT_FALSE(session.DispatchNetworkMessages());
+  EXPECT_EQ(host.chat, "bye");
   EXPECT_EQ(app.messages.back().text, "Your connection has been broken!\r\nThe game will be terminated.");
   EXPECT_EQ(session.m_role, 0);
 }
