@@ -359,9 +359,10 @@ bool GameSession::EndOfMissionStep(bool ended, bool won) {
 
 bool GameSession::PeersStep() {
   if (!m_session->HasLivePeers()) {
-    m_app.StopScenarioClock();
     m_session->m_peersGone = true;
     m_app.Loop().SetMissionOver(true);
+    OnOpponentsExited();
+    m_app.StopScenarioClock();
     return false;
   }
   m_session->DispatchNetworkMessages();

@@ -284,11 +284,13 @@ TEST_F(SessionGame, FromTheMenuToTheResultsOnBothSides) {
   ASSERT_TRUE(Eventually([&] {
     PumpBoth();
     return anna.m_teamSurrendered;
-  })) << [&] {
-    std::string asked;
-    for (const auto& q : Host().Questions()) asked += q.caption + ": " + q.text + "\n";
-    return asked + " role " + std::to_string(anna.m_role) + " session " + (Host().Session() ? "yes" : "no");
-  }();
+  })) <<
+      [&] {
+        std::string asked;
+        for (const auto& q : Host().Questions()) asked += q.caption + ": " + q.text + "\n";
+        return asked + " role " + std::to_string(anna.m_role) + " session " +
+               (Host().Session() ? "yes" : "no");
+      }();
   As(Host(), [&] { Host().RunHeldCommands(); });
   EXPECT_EQ(Host().m_missionResult, 1);
   EXPECT_EQ(anna.m_wins, 1);

@@ -29,8 +29,9 @@ class MenuDialogs : public ::testing::Test {
 };
 
 TEST_F(MenuDialogs, EachButtonEndsTheMenuWithItsChoiceButFindOpponent) {
-  const std::pair<const char*, int> table[] = {{"Join Game...", 1}, {"Create Game...", 2}, {"Record...", 4},
-                                               {"Scenario Setup...", 8}, {"Network...", 16}, {"Main Menu...", 0}};
+  const std::pair<const char*, int> table[] = {{"Join Game...", 1}, {"Create Game...", 2},
+                                               {"Record...", 4},    {"Scenario Setup...", 8},
+                                               {"Network...", 16},  {"Main Menu...", 0}};
   for (const auto& [text, choice] : table) {
     CMultiplayerMenuDialog menu;
     menu.m_choice = 99;
@@ -53,7 +54,8 @@ TEST_F(MenuDialogs, EachButtonEndsTheMenuWithItsChoiceButFindOpponent) {
 }
 
 TEST_F(MenuDialogs, ServerListRowsRefreshAndPasswords) {
-  CServerListDialog list({"||12.gam|Anna|ridge.kzn|10.0.0.1|no||", "13.gam|Bert|pass.kzn|10.0.0.2|yes|Secret|",
+  CServerListDialog list({"||12.gam|Anna|ridge.kzn|10.0.0.1|no||",
+                          "13.gam|Bert|pass.kzn|10.0.0.2|yes|Secret|",
                           "14.gam|Cora|cut.kzn|10.0.0.3|yes|Pw"});
   list.show();
   ASSERT_EQ(list.List()->count(), 3);
