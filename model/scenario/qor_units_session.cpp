@@ -103,6 +103,22 @@ void CQorUnits::ArrangeSidesForSession(CQorDatabase* db, CQorGameMap* map) {
   RebuildGlobalMap();
   CGlobalMap& global = *m_globalMap;
 
+  // The enemy plans become one force for a player commanding the enemy.
+  // The merge runs while the enemy hierarchy still has its side, so that
+  // its elements are found; each plan is looked up under the number it was
+  // read with, which its elements and records still carry while the plans
+  // before it are merged away.
+  bool merged = false;
+  CHierarchyArray* enemyHierarchy = m_hierarchyPresent[1] ? m_hierarchies[1].get() : nullptr;
+  if (m_enemyPlansPresent && e == 1 && enemyHierarchy) {
+    int original = 1;
+    while (m_enemyPlans.size() > 1) {
+      MoveUnitsIntoSide(1, m_enemyPlans[1].get(), enemyHierarchy, original++, 1, true, false);
+      m_enemyPlans.erase(m_enemyPlans.begin() + 1);
+      merged = true;
+    }
+  }
+
   // Hierarchy sides.
   if (e == 1) {
     if (m_hierarchies[0]) m_hierarchies[0]->SetSide(1);
@@ -116,22 +132,8 @@ void CQorUnits::ArrangeSidesForSession(CQorDatabase* db, CQorGameMap* map) {
     global.RebindGlobal(m_friendlyUnits->GetSize(), 0, 0, 0, e, 0);
   }
 
-  // The enemy plans: one force, which a player commanding the enemy plays
-  // whole.
+  // The enemy plans name the opponent's side.
   if (m_enemyPlansPresent) {
-    bool merged = false;
-    CHierarchyArray* enemyHierarchy = m_hierarchyPresent[1] ? m_hierarchies[1].get() : nullptr;
-    if (e == 1 && enemyHierarchy) {
-      // Each plan is looked up under the number it was read with: its
-      // elements and records still carry that number while the plans
-      // before it are merged away.
-      int original = 1;
-      while (m_enemyPlans.size() > 1) {
-        MoveUnitsIntoSide(1, m_enemyPlans[1].get(), enemyHierarchy, original++, 1, true, false);
-        m_enemyPlans.erase(m_enemyPlans.begin() + 1);
-        merged = true;
-      }
-    }
     for (size_t i = 0; i < m_enemyPlans.size(); ++i) {
       CUnitArray* plan = m_enemyPlans[i].get();
       if (!plan) continue;
