@@ -377,7 +377,11 @@ int main(int argc, char** argv) {
     };
     add(3, 256, std::string("Cora->hi\r\n", 11));
     add(3, 4, std::string("Cora\0\x01\x02", 7));
-    add(2, 17, std::string("\x01\x00\x04" "Bert" "\x02\x00\x00\x00", 11));
+    add(2, 17,
+        std::string("\x01\x00\x04"
+                    "Bert"
+                    "\x02\x00\x00\x00",
+                    11));
     add(1, 16384, std::string("lost", 5));
     WriteBytes(out / "dsp" / "handshakes.bin", bytes);
   }
