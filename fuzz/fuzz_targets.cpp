@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -54,12 +56,14 @@
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
+#include "model/scenario/sync_messages.h"
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "net/comm_link.h"
 #include "net/hub_protocol.h"
 #include "net/message.h"
+#include "net/multiplayer_session.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/forces/tree_fixtures.h"
 #include "tests/model/units/combat_fixtures.h"
@@ -988,6 +992,164 @@ int NetworkMessages(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// --- the session's dispatcher ---
+
+// A session layer that only keeps a roster of four players in two teams.
+class FuzzRoster : public net::SessionService {
+ public:
+  bool Create(const std::string&, int, const std::string&, const std::string&) override { return true; }
+  std::vector<net::SessionInfo> Enumerate(net::Millis, bool) override { return {}; }
+  net::JoinResult Join(const net::SessionInfo&, const std::string&, const std::string&) override {
+    return net::JoinResult::Failed;
+  }
+  net::JoinResult JoinAddress(const std::string&, const std::string&, const std::string&,
+                              net::Millis) override {
+    return net::JoinResult::Failed;
+  }
+  void Close() override {}
+  bool CreateTeamGroup(const std::string&) override { return true; }
+  bool JoinTeamGroup(const std::string&) override { return true; }
+  bool SendToPlayers(const uint8_t*, size_t, bool, const std::string&) override { return true; }
+};
+
+// The game around the session: every reaction checks what it is handed.
+class FuzzSessionHost : public net::SessionHost {
+ public:
+  AppServices& App() override { return qor::App(); }
+  std::string LoadScreenName() override { return "Anna"; }
+  void StoreScreenName(const std::string&) override {}
+  int RunMenuDialog() override { return 0; }
+  bool EditPersona(std::string&, int&, int&) override { return false; }
+  bool SetUpHostedGame(net::GameSetup&, bool&, std::string&) override { return false; }
+  int AskSide(const std::string&) override { return -1; }
+  std::unique_ptr<CMessage> MakeDirectLink() override { return nullptr; }
+  bool WaitWithDialog(const std::string&, const std::function<bool()>&,
+                      const std::function<void()>&) override {
+    return false;
+  }
+  bool RunPreGameDialog(CMessage&, bool, const std::string&, int, int, net::GameSetup&) override {
+    return false;
+  }
+  bool HaveMissionFile(const std::string&) override { return false; }
+  bool PostGameToLobby(const net::GameSetup&, bool, const std::string&) override { return false; }
+  bool JoinGameFromLobby(std::string&, std::string&, std::string&) override { return false; }
+  std::vector<uint8_t> OwnUnitList() override { return {1, 2, 3}; }
+  void ReceiveUnitList(const uint8_t*, size_t length, uint32_t) override {
+    if (length > net::kMaxPayload) std::abort();
+  }
+  void StartClock() override { qor::App().StartScenarioClock(); }
+  void StopClock() override { qor::App().StopScenarioClock(); }
+  void AnnounceMissionOver(bool) override {}
+  void PostArenaResults(bool) override {}
+  void FinishMission() override {}
+  void ShowChatLine(const std::string& text) override {
+    if (text.size() > net::kMaxPayload) std::abort();
+  }
+  void ReceiveSyncPayload(int type, const uint8_t* bytes, size_t length, uint32_t) override {
+    if (length > net::kMaxPayload) std::abort();
+    // The decoders of the records that exist, as the game hands them over.
+    switch (type) {
+      case 64: {
+        CSyncObstacleListMessage m;
+        (void)m.Unpack(bytes, length);
+        break;
+      }
+      case 128: {
+        CSyncHoleListMessage m;
+        (void)m.Unpack(bytes, length);
+        break;
+      }
+      case 9: {
+        CSyncSmokeMessage m;
+        (void)m.Unpack(bytes, length);
+        break;
+      }
+      case 4096: {
+        CSyncBreachMessage m;
+        (void)m.Unpack(bytes, length);
+        break;
+      }
+      case 11:
+      case 21:
+      case 22: {
+        CSyncPassMessage m(CSyncPassMessage::KindOfType(type));
+        (void)m.Unpack(bytes, length);
+        break;
+      }
+      default: break;
+    }
+  }
+  bool SaveGameFile(const std::string& name) override {
+    if (!net::IsValidSaveName(name)) std::abort();
+    return false;
+  }
+};
+
+// Hands whole frames in, each with its sender.
+class FrameFeed : public CCommLink {
+ public:
+  void Add(uint32_t sender, std::vector<uint8_t> bytes) { m_frames.emplace_back(sender, std::move(bytes)); }
+  int HasData() override { return m_frames.empty() ? 0 : 1; }
+  int Read(uint8_t* destination, int capacity, uint32_t* sender) override {
+    if (m_frames.empty() || capacity <= 0) return 0;
+    auto& [from, bytes] = m_frames.front();
+    const size_t n = std::min(bytes.size(), size_t(capacity));
+    std::memcpy(destination, bytes.data(), n);
+    *sender = from;
+    bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
+    if (bytes.empty()) m_frames.pop_front();
+    return int(n);
+  }
+  int Send(const uint8_t*, int length, int, const std::string&) override { return length > 0 ? 1 : 0; }
+
+ private:
+  std::deque<std::pair<uint32_t, std::vector<uint8_t>>> m_frames;
+};
+
+// The first byte sets this program's part (server, pending join, version
+// check, start and surrender waits, its player); then messages follow, each
+// a sender byte, a 16-bit type, a 16-bit length and its payload.
+int SessionDispatch(const uint8_t* data, size_t size) {
+  testing::FakeApp& app = Application();
+  app.StopScenarioClock();
+  if (size == 0) return 0;
+  const uint8_t flags = data[0];
+  FuzzRoster roster;
+  roster.SetMembership(uint32_t(1 + ((flags >> 5) & 3)), "Anna");
+  roster.SetRoster({{1, "Anna", net::kFriendGroup},
+                    {2, "Bert", net::kFriendGroup},
+                    {3, "Cora", net::kEnemyGroup},
+                    {4, "Dave", net::kEnemyGroup}});
+  auto feed = std::make_unique<FrameFeed>();
+  feed->m_peerPresent = true;
+  FrameFeed* raw = feed.get();
+  FuzzSessionHost host;
+  CMultiplayerSession session(host);
+  session.AttachLink(std::make_unique<CMessage>(CMessage::kDirectKind, std::move(feed)), 2);
+  session.SetPlayers(&roster);
+  session.m_server = flags & 1;
+  session.m_joinPending = flags & 2;
+  session.m_versionPending = flags & 4;
+  if (flags & 8) session.RequestStart();
+  if (flags & 16) session.RequestTeamSurrender();
+  int sequences[5] = {2, 2, 2, 2, 2};
+  size_t at = 1;
+  while (at + 5 <= size) {
+    const uint32_t sender = data[at] % 5;
+    const int type = data[at + 1] | (data[at + 2] << 8);
+    size_t length = size_t(data[at + 3] | (data[at + 4] << 8));
+    at += 5;
+    length = std::min(length, size - at);
+    std::vector<uint8_t> frame = net::EncodeFrame(data + at, length, sequences[sender]++, type);
+    at += length;
+    if (!frame.empty()) raw->Add(sender, std::move(frame));
+  }
+  for (int rounds = 0; rounds < 64 && raw->HasData(); ++rounds) session.DispatchNetworkMessages();
+  session.DispatchNetworkMessages();
+  app.StopScenarioClock();
+  return 0;
+}
+
 }  // namespace
 
 #ifdef QOR_FUZZ_VIEW
@@ -1030,6 +1192,7 @@ const std::vector<Target>& Targets() {
 #endif
       // Multiplayer
       {"net", NetworkMessages},
+      {"dsp", SessionDispatch},
   };
   return targets;
 }

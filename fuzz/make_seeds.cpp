@@ -395,6 +395,28 @@ int main(int argc, char** argv) {
     bytes.insert(bytes.end(), answer.begin(), answer.end());
     WriteBytes(out / "net" / "answer.bin", bytes);
   }
+  {
+    // The dispatcher: a server awaiting start answers; a chat line, a start
+    // acceptance and a join request.
+    std::vector<uint8_t> bytes = {0x09};
+    auto add = [&bytes](uint8_t sender, int type, const std::string& payload) {
+      bytes.push_back(sender);
+      bytes.push_back(uint8_t(type & 0xFF));
+      bytes.push_back(uint8_t(type >> 8));
+      bytes.push_back(uint8_t(payload.size() & 0xFF));
+      bytes.push_back(uint8_t(payload.size() >> 8));
+      bytes.insert(bytes.end(), payload.begin(), payload.end());
+    };
+    add(3, 256, std::string("Cora->hi\r\n", 11));
+    add(3, 4, std::string("Cora\0\x01\x02", 7));
+    add(2, 17,
+        std::string("\x01\x00\x04"
+                    "Bert"
+                    "\x02\x00\x00\x00",
+                    11));
+    add(1, 16384, std::string("lost", 5));
+    WriteBytes(out / "dsp" / "handshakes.bin", bytes);
+  }
   std::cout << "seeds written into " << out.string() << "\n";
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
 #include "game/view/qor_view.h"
+#include "game/multiplayer/game_session.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_opord.h"
 
@@ -158,6 +159,15 @@ void QorApp::OnQuitMission() {
     if (doc.IsModified() && !m_state.multiplayerSession && !doc.SaveModified()) return;
     if (!m_loop.IsMissionOver()) doc.ShowMissionResults(GetElapsedGameTime(), false);
     StoreViewSettings();
+    if (m_session) {
+      // The mission is over for this player: the session ends with it.
+      m_session->Session().PrepareQuit();
+      m_session->Session().QuitSession();
+      // The session may be answering a message further up this call: it
+      // stays until the program ends.
+      m_retiredSessions.push_back(std::move(m_session));
+      m_state.multiplayerSession = false;
+    }
     OnFileNew();
     if (!RunStartDialog(*this) && m_frame) m_frame->close();
   });
@@ -165,6 +175,10 @@ void QorApp::OnQuitMission() {
 
 void QorApp::OnSurrender() {
   if (!m_state.multiplayerSession) return;
+  if (m_session) {
+    m_session->Surrender();
+    return;
+  }
   if (MessageBox("Are you sure you want to surrender?\r\nThis mission will be recorded as a loss.",
                  "Warning!", MsgButtons::YesNo, MsgIcon::Warning) != MsgResult::Yes) {
     return;
@@ -237,6 +251,11 @@ void AutoScrollLines(int x, int y, int right, int bottom, const GameView::Scroll
 
 bool QorApp::RunIdleStep() {
   if (m_state.openWindowCount < 0) m_state.openWindowCount = 0;
+  // In a session the messages of the other players come in while the clock
+  // is stopped (the real-time loop reads them while it runs).
+  if (m_session && m_state.multiplayerSession && !IsClockRunning() && !m_loop.IsInPass()) {
+    if (!m_session->Session().DispatchNetworkMessages()) return false;
+  }
   GameView* view = View();
   if (!m_frame || !view || !view->Widget() || !view->Widget()->isEnabled()) return true;
   const bool dragging = m_dragScroll != nullptr;
@@ -257,9 +276,25 @@ bool QorApp::RunIdleStep() {
     }
     if (dragging) m_dragScroll(cursor.x(), cursor.y());
   }
-  // The multiplayer dispatch while the clock is stopped comes with the
-  // session.
   return true;
+}
+
+}  // namespace qor
+
+// --- multiplayer session ---------------------------------------------------------------------
+
+namespace qor {
+
+void QorApp::SetSession(std::unique_ptr<GameSession> session) { m_session = std::move(session); }
+
+void QorApp::SendSyncPayload(int type, const std::vector<uint8_t>& payload) {
+  if (!m_session || !m_state.multiplayerSession) return;
+  m_session->Session().Send(payload.data(), payload.size(), type, false, "");
+}
+
+void QorApp::SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {
+  if (!m_session || !m_state.multiplayerSession || player.empty()) return;
+  m_session->Session().Send(payload.data(), payload.size(), type, false, player);
 }
 
 }  // namespace qor

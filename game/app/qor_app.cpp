@@ -24,6 +24,7 @@
 #include "game/app/start_menu.h"
 #include "game/display/screen.h"
 #include "game/frame/main_frame.h"
+#include "game/multiplayer/game_session.h"
 #include "game/shared/qt_sound_output.h"
 #include "game/view/qor_view.h"
 #include "model/battlefield/ui/fire_mission_log_dialog.h"
@@ -64,6 +65,8 @@ QorApp::QorApp(const std::filesystem::path& base, Options options)
 }
 
 QorApp::~QorApp() {
+  m_session.reset();
+  m_retiredSessions.clear();
   m_held.clear();
   m_mapInputBox.reset();
   m_frame.reset();

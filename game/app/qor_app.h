@@ -21,6 +21,7 @@ class QWidget;
 namespace qor {
 
 class CMainFrame;
+class GameSession;
 class GameView;
 class MapInputBox;
 struct MapInputEntry;
@@ -208,6 +209,15 @@ class QorApp : public HeadlessApp {
   // --- the view's selection for the model's windows (map_input.cpp) ---
   int SelectTaskOrgInView(CHierarchyPlatoon* node, std::unique_ptr<CObject> group, bool centre) override;
   int ApplyOrderToGroup(int order, CObject* group) override;
+  // --- multiplayer session ---
+  // The session of a multiplayer game; null outside one.
+  GameSession* Session() const { return m_session.get(); }
+  void SetSession(std::unique_ptr<GameSession> session);
+  void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override;
+  void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override;
+  // The mission's result (1 won) once a multiplayer mission has ended.
+  int m_missionResult = 0;
+  bool m_opponentsExited = false;
 
  private:
   void RegisterCommands();
@@ -237,6 +247,9 @@ class QorApp : public HeadlessApp {
   std::unique_ptr<MapInputBox> m_mapInputBox;
   void LimitMapInputPoint();
   bool m_endingMapInput = false;
+  // --- multiplayer session ---
+  std::unique_ptr<GameSession> m_session;
+  std::vector<std::unique_ptr<GameSession>> m_retiredSessions;
 };
 
 }  // namespace qor

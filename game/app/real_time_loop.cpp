@@ -5,6 +5,7 @@
 
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
+#include "game/multiplayer/game_session.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_holes.h"
@@ -44,8 +45,12 @@ bool RealTimeLoop::OnTimeStart() {
   CQorDoc& doc = m_app.Document();
   if (CQorOpord* opord = doc.GetOpord()) opord->HideOrder();
   AppState& state = m_app.State();
+  GameSession* session = state.multiplayerSession ? m_app.Session() : nullptr;
+  // A start accepted from a peer asks nothing more.
+  const bool agreed = session && session->Session().m_startAgreed;
   if (m_app.IsDeploymentPhase()) {
-    if (m_app.MessageBox("Starting the clock will end\r\nthe deployment phase.\r\nYou will not be able to "
+    if (!agreed &&
+        m_app.MessageBox("Starting the clock will end\r\nthe deployment phase.\r\nYou will not be able to "
                          "drag move\r\nunits, obstacles, or dug positions.\r\nDo you wish to continue?",
                          "Warning!", MsgButtons::YesNo, MsgIcon::Warning) != MsgResult::Yes) {
       return false;
@@ -59,8 +64,7 @@ bool RealTimeLoop::OnTimeStart() {
     view->ClearGroupSelection();
   }
   if (doc.GetHoles() && doc.GetUnits()) doc.GetHoles()->AssignUnitsToHoles(doc.GetUnits(), doc.GetDatabase());
-  // Multiplayer starts (rate 1, the start request and its answers) come with
-  // the session.
+  if (session && !session->BeforeClockStart()) return false;
   m_suspension = 0;
   const uint32_t start = m_app.GetScenarioClock().Start();
   doc.StartRun(start);
@@ -75,6 +79,8 @@ bool RealTimeLoop::OnTimeStart() {
 }
 
 void RealTimeLoop::OnTimeStop() {
+  if (GameSession* session = m_app.Session(); session && m_app.State().multiplayerSession)
+    session->OnClockStopped();
   m_app.StopScenarioClock();
   m_app.UpdateFrame();
 }
@@ -96,6 +102,8 @@ void RealTimeLoop::RunPass() {
   int seconds = 0;
   m_app.ReadClock(&elapsed, &scaled, &m_carry, &m_lastTick, &seconds);
   AppState& state = m_app.State();
+  GameSession* session = state.multiplayerSession ? m_app.Session() : nullptr;
+  if (session) session->Session().ClearPassFlags();
   if (state.firstPasses && ++state.firstPassCounter == 2) {
     state.firstPasses = 0;
     state.firstPassCounter = 0;
@@ -123,6 +131,9 @@ void RealTimeLoop::RunPass() {
   doc.StepAIIndirectFire();
   doc.PostPendingSpotReport();
   EndOfMissionStep(seconds);
+  // The other players: gone players end the mission, the others' messages
+  // come in.
+  if (session && m_app.IsClockRunning()) session->PeersStep();
   ++m_passes;
   if (view) view->Refresh();
   m_app.UpdateFrame();
@@ -135,9 +146,16 @@ void RealTimeLoop::EndOfMissionStep(int passSeconds) {
     m_suspension = std::max(0, m_suspension - passSeconds);
     return;
   }
-  // In a session only the server commanding the friendly side tests; the
-  // session brings that test along.
-  if (m_app.State().multiplayerSession) return;
+  const AppState& state = m_app.State();
+  GameSession* session = state.multiplayerSession ? m_app.Session() : nullptr;
+  if (state.multiplayerSession) {
+    // Only the server commanding the friendly side judges the mission.
+    if (!session || !m_app.IsSessionServer() || m_app.IsPlayingEnemy()) return;
+    int won = 0;
+    const bool ended = m_app.Document().CheckMissionEnd(&won, m_app.GetElapsedGameTime()) != 0;
+    session->EndOfMissionStep(ended, won != 0);
+    return;
+  }
   int won = 0;
   if (!m_app.Document().CheckMissionEnd(&won, m_app.GetElapsedGameTime())) return;
   const std::string text =

@@ -350,6 +350,10 @@ void CQorDoc::SetUpGame() {
   m_loadedFromSave = 0;
   const bool session = app.State().multiplayerSession;
   const bool prepared = session || app.State().multiplayerSetup;
+  if (GetUnits() && GetDatabase() && GetGameMap()) {
+    if (session) m_units->PrepareUnitsForSession(GetDatabase(), GetGameMap());
+    if (prepared) m_units->ArrangeSidesForSession(GetDatabase(), GetGameMap());
+  }
   if (GetUnits()) {
     app.State().enemyEquipped =
         m_units->ShouldSwapSideColours(GetDatabase(), session && !app.IsSessionServer());

@@ -503,6 +503,24 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   CFormationTemplateArray* GetFormationTemplates() override;
   float GetSlowestSpeed(CTaskOrgArray* list, CQorDatabase* db, bool strict) override;
   CGlobalMap* GetGlobalMap() override;
+
+  // --- sides for a multiplayer session ------------------------------------------
+  // Before the arrangement: every node's orders and paths dropped, every
+  // unit reset for play. Nothing without a database or a map.
+  void PrepareUnitsForSession(CQorDatabase* db, CQorGameMap* map);
+  // This player's own force becomes the friendly side and the opponent's
+  // the enemy side; the global index map records where each unit went. A
+  // joined player's own units wait on the neutral side until passed to him.
+  void ArrangeSidesForSession(CQorDatabase* db, CQorGameMap* map);
+  // Identity records: the friendly units, then every enemy and neutral plan.
+  void RebuildGlobalMap();
+  // Appends the list's units to the side's list (friendly, or the side's
+  // first plan, made when absent), re-points the source hierarchy's
+  // elements, rebinds the moved units' global records (unless
+  // `noGlobalMap`), empties the list and copies the hierarchy's nodes into
+  // the side's hierarchy. 0.
+  int MoveUnitsIntoSide(int side, CUnitArray* list, CHierarchyArray* hierarchy, int sourcePlan,
+                        int sourceSide, bool keepHierarchySide, bool noGlobalMap);
   int GetUnitArrayCount(int side) override;
   CUnitArray* GetUnitArray(int side, int arrayIndex) override;
   int GetUnitCount(int side, int arrayIndex) override;

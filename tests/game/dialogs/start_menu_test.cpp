@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
@@ -13,6 +14,7 @@
 #include <fstream>
 
 #include "game/dialogs/scenario_builder.h"
+#include "game/dialogs/skill_level_dialog.h"
 #include "game/dialogs/start_menu_dialog.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/dialogs/dialog_script.h"
@@ -91,14 +93,20 @@ TEST_F(StartMenu, EachChoiceLeadsOnOrShowsTheMenuAgain) {
   }
 }
 
-TEST_F(StartMenu, MultiplayerTellsThatItIsNotAvailable) {
+TEST_F(StartMenu, MultiplayerMenuClosedShowsTheStartMenuAgain) {
   StartGame();
   DialogScript script(*m_app);
-  script.Then(Press("254", 1146)).Then(Press("254", 1147));
+  bool menuShown = false;
+  script.Then(Press("254", 1146))
+      .Then([&menuShown](QDialog& d) {
+        menuShown = true;
+        d.reject();  // the multiplayer menu closed without a choice
+      })
+      .Then(Press("254", 1147));
   EXPECT_FALSE(RunStartDialog(*m_app));
-  ASSERT_EQ(Asked("Multiplayer"), 1);
-  EXPECT_EQ(m_app->Questions()[0].text, "Multiplayer is not available yet.");
+  EXPECT_TRUE(menuShown);
   EXPECT_FALSE(m_app->State().multiplayerSession);
+  EXPECT_FALSE(m_app->IsMissionOpen());
 }
 
 TEST_F(StartMenu, ADamagedSavedGameReportsItselfAndTheMenuShowsAgain) {
@@ -145,6 +153,19 @@ TEST_F(StartMenu, SkillLevelsAreAskedAfterTheMissionWhenTheSettingIsOn) {
     EXPECT_FALSE(m_app->IsMissionOpen());
     EXPECT_EQ(m_app->Document().GetUnits(), nullptr);
   }
+}
+
+TEST_F(StartMenu, TheSkillLevelDialogKeepsAlliedAtVeteranWhenItsGroupIsOff) {
+  CSkillLevelDialog dialog;
+  dialog.SetAlliedEnabled(false);
+  EXPECT_FALSE(dialog.Group(2)->isEnabled());
+  dialog.Button(0, 2)->setChecked(true);
+  dialog.Button(1, 0)->setChecked(true);
+  EXPECT_EQ(dialog.GetLevel(0), 2);
+  EXPECT_EQ(dialog.GetLevel(1), 0);
+  EXPECT_EQ(dialog.GetLevel(2), 1) << "the allied level stays Veteran";
+  dialog.SetAlliedEnabled(true);
+  EXPECT_TRUE(dialog.Group(2)->isEnabled());
 }
 
 TEST_F(StartMenu, TheHtmlLayoutBeginsThroughTheWizardAndImportedMissionsThroughTheChooser) {
