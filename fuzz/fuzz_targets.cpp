@@ -10,10 +10,10 @@
 
 #include "common/archive.h"
 #include "common/settings.h"
-#include "common/web/http_client.h"
-#include "common/web/link_file.h"
 #include "common/testing/fake_app.h"
 #include "common/testing/fake_sound_output.h"
+#include "common/web/http_client.h"
+#include "common/web/link_file.h"
 #include "fuzz/play_world.h"
 #include "game/display/bitmap_image.h"
 #include "game/display/dib.h"

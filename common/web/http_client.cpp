@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <mutex>
 
 namespace qor::http {
@@ -231,7 +232,8 @@ bool Client::WaitAll(std::chrono::milliseconds timeout) {
     for (Entry& e : m_entries) jobs.push_back(e.job);
   }
   for (const auto& job : jobs) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (!job->WaitFor(std::max(left, std::chrono::milliseconds(0)))) return false;
   }
   Reap(false);

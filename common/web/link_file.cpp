@@ -66,18 +66,10 @@ std::optional<std::string> ReadLocal(const std::filesystem::path& file) {
 
 const std::vector<std::string>& LinkFileKeys() {
   static const std::vector<std::string> keys = {
-      kTextDownloadLinkKey,
-      "[about icon link]",
-      "[about text link]",
-      "[help menu link]",
-      "[arena post results link]",
-      "[arena chat post link]",
-      "[arena talk post link]",
-      "[arena post game link]",
-      "[arena delete post link]",
-      "[arena get list link]",
-      "[arena delete talk link]",
-      "[arena commanders list link]",
+      kTextDownloadLinkKey,     "[about icon link]",         "[about text link]",
+      "[help menu link]",       "[arena post results link]", "[arena chat post link]",
+      "[arena talk post link]", "[arena post game link]",    "[arena delete post link]",
+      "[arena get list link]",  "[arena delete talk link]",  "[arena commanders list link]",
       "[version message]",
   };
   return keys;
@@ -109,7 +101,8 @@ bool IsAcceptableLinkFile(std::string_view bytes, std::string* why) {
     if (why) *why = reason;
     return false;
   };
-  if (bytes.size() > kMaxLinkFileBytes) return refuse("larger than " + std::to_string(kMaxLinkFileBytes) + " bytes");
+  if (bytes.size() > kMaxLinkFileBytes)
+    return refuse("larger than " + std::to_string(kMaxLinkFileBytes) + " bytes");
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if ((b < 0x20 && c != '\t' && c != '\r' && c != '\n') || b == 0x7F) return refuse("not text");
@@ -141,7 +134,8 @@ std::string LinkFileAddress(const std::string& folderAddress, const std::string&
   return folderAddress + "/" + fileName;
 }
 
-std::map<std::string, std::string> RefreshLinkFile(const std::filesystem::path& base, const std::string& fileName,
+std::map<std::string, std::string> RefreshLinkFile(const std::filesystem::path& base,
+                                                   const std::string& fileName,
                                                    const std::string& defaultAddress, const LinkFetch& fetch,
                                                    bool* downloaded) {
   if (downloaded) *downloaded = false;

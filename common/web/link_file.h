@@ -50,7 +50,8 @@ std::string LinkFileAddress(const std::string& folderAddress, const std::string&
 // folder reads and writes nothing. `downloaded`, when given, tells whether
 // the file was replaced.
 using LinkFetch = std::function<std::optional<std::string>(const std::string& address)>;
-std::map<std::string, std::string> RefreshLinkFile(const std::filesystem::path& base, const std::string& fileName,
+std::map<std::string, std::string> RefreshLinkFile(const std::filesystem::path& base,
+                                                   const std::string& fileName,
                                                    const std::string& defaultAddress, const LinkFetch& fetch,
                                                    bool* downloaded = nullptr);
 

@@ -2,6 +2,7 @@
 // property dialogs of obstacles and holes, and the About box.
 #include <QApplication>
 #include <QIcon>
+#include <QPushButton>
 
 #include "common/byte_string.h"
 #include "game/app/game_view.h"
@@ -20,7 +21,9 @@ DialogHooks Hooks(QorApp& app) {
   hooks.mainWindow = app.MainFrame();
   hooks.windowOpened = [&app] { app.OnGameWindowOpened(); };
   hooks.windowClosed = [&app] { app.OnGameWindowClosed(); };
-  hooks.message = [&app](const std::string& text) { app.MessageBox(text, "", MsgButtons::Ok, MsgIcon::Warning); };
+  hooks.message = [&app](const std::string& text) {
+    app.MessageBox(text, "", MsgButtons::Ok, MsgIcon::Warning);
+  };
   return hooks;
 }
 
@@ -59,11 +62,10 @@ bool QorApp::ShowMapNotice(const std::string& text, const std::string& caption, 
 }
 
 void QorApp::ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) {
-  int vx = -99;
-  int vy = -99;
-  // No map point (-99): the notice is centred on the view.
-  if (x != -99.0f && y != -99.0f && Document().GetGameMap()) Document().MapToView(x, y, &vx, &vy);
-  ShowMapNotice(body, title, vx, vy, 0);
+  // The document places a notice at a map point on the view; without a
+  // point (-99) or a map it is centred on the view.
+  if (x != -99.0f && y != -99.0f && Document().ShowMapNotice(body, title, x, y)) return;
+  ShowMapNotice(body, title, -99, -99, 0);
 }
 
 CMessageBoxDialog* QorApp::MapNotice() const { return static_cast<CMessageBoxDialog*>(m_notice.data()); }

@@ -36,8 +36,8 @@ bool QorApp::RefreshLinkFile() {
     if (!response.Ok()) return std::nullopt;
     return std::move(response.body);
   };
-  const std::map<std::string, std::string> values =
-      qor::RefreshLinkFile(m_folders.Base(), name, GetSettings().GetString("[default text download link]"), fetch);
+  const std::map<std::string, std::string> values = qor::RefreshLinkFile(
+      m_folders.Base(), name, GetSettings().GetString("[default text download link]"), fetch);
   for (const auto& [key, value] : values) SetLinkValue(key, value);
   m_folders.SetCurrentToData();
   return true;
@@ -53,9 +53,12 @@ void QorApp::CheckColorDepth(int depth) {
   if (depth <= 24) return;
   const std::string title = GetSettings().GetString("[game title]");
   // The advice speaks of the desktop the game runs on.
-  MessageBox(title + " is designed for use with displays set to 24-bit color\r\nor below.  Your display is currently set to " +
-                 std::to_string(depth) + "-bit color.  For best\r\ngame play, reduce your color depth before playing " +
-                 title + ".\r\n" + "To do so, exit " + title +
+  MessageBox(title +
+                 " is designed for use with displays set to 24-bit color\r\nor below.  Your display is "
+                 "currently set to " +
+                 std::to_string(depth) +
+                 "-bit color.  For best\r\ngame play, reduce your color depth before playing " + title +
+                 ".\r\n" + "To do so, exit " + title +
                  ", open the display settings of your desktop and set\r\nits color depth to 24-bit or less.",
              "Warning!", MsgButtons::Ok, MsgIcon::Warning);
 }
@@ -82,9 +85,9 @@ void QorApp::PostArenaResults(bool won) {
   const std::string page = GetLinkValue("[arena post results link]");
   if (!http::IsWebAddress(page)) return;
   http::Request request;
-  request.url = http::WithQuery(page, {{"screen_name", screenName},
-                                       {"wins", std::to_string(wins)},
-                                       {"losses", std::to_string(losses)}});
+  request.url = http::WithQuery(
+      page,
+      {{"screen_name", screenName}, {"wins", std::to_string(wins)}, {"losses", std::to_string(losses)}});
   request.maxBytes = 64 * 1024;
   // The answer is not read; the game does not wait for it.
   WebClient().Post(std::move(request));

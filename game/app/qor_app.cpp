@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "common/byte_string.h"
+#include "common/web/http_client.h"
 #include "game/app/game_view.h"
 #include "game/app/marker_bitmaps.h"
 #include "game/app/screen_saver.h"
@@ -23,7 +24,6 @@
 #include "game/frame/main_frame.h"
 #include "game/shared/qt_sound_output.h"
 #include "game/web/desktop_links.h"
-#include "common/web/http_client.h"
 #include "model/battlefield/ui/fire_mission_log_dialog.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"

@@ -72,8 +72,8 @@ class AcceleratorFilter : public QObject {
 bool TranslateMainAccelerators(QWidget* mainWindow, QKeyEvent* event) {
   if (mainWindow == nullptr || event == nullptr) return false;
   const int key = event->key();
-  if (key == Qt::Key_unknown || key == 0 || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-      key == Qt::Key_Meta) {
+  if (key == Qt::Key_unknown || key == 0 || key == Qt::Key_Shift || key == Qt::Key_Control ||
+      key == Qt::Key_Alt || key == Qt::Key_Meta) {
     return false;
   }
   const QKeySequence pressed(event->keyCombination());
@@ -124,8 +124,8 @@ bool ReadIntegerEdits(const IntegerEdit* edits, size_t count, const DialogHooks&
     if (!ok) {
       text = "Please enter an integer.";
     } else if (v < e.minimum || v > e.maximum) {
-      text = "Please enter an integer between " + std::to_string(e.minimum) + " and " + std::to_string(e.maximum) +
-             ".";
+      text = "Please enter an integer between " + std::to_string(e.minimum) + " and " +
+             std::to_string(e.maximum) + ".";
     }
     if (!text.empty()) {
       ShowMessage(hooks, e.edit->window(), text);
@@ -295,7 +295,8 @@ CTextWindowDlg::~CTextWindowDlg() {
 
 // --- the obstacle dialog -------------------------------------------------------------------
 
-CObstacleDialog::CObstacleDialog(QWidget* parent, DialogHooks hooks) : QDialog(parent), m_hooks(std::move(hooks)) {
+CObstacleDialog::CObstacleDialog(QWidget* parent, DialogHooks hooks)
+    : QDialog(parent), m_hooks(std::move(hooks)) {
   setWindowTitle("Obstacle");
   int* values[8] = {&m_attitude, &m_days, &m_hours, &m_minutes, &m_seconds, &m_length, &m_width, &m_density};
   const int ranges[8][2] = {{0, 6400}, {0, 100}, {0, 23}, {0, 59}, {0, 59}, {1, 32767}, {1, 32767}, {1, 100}};
@@ -405,7 +406,8 @@ void CObstacleDialog::OnOK() {
 
 // --- the create-game dialog ----------------------------------------------------------------
 
-CCreateGameDialog::CCreateGameDialog(QWidget* parent, DialogHooks hooks) : QDialog(parent), m_hooks(std::move(hooks)) {
+CCreateGameDialog::CCreateGameDialog(QWidget* parent, DialogHooks hooks)
+    : QDialog(parent), m_hooks(std::move(hooks)) {
   setWindowTitle("Create Multiplayer Game");
   m_mission = new QLabel("Mission Name", this);
   m_mission->setAlignment(Qt::AlignCenter);
@@ -475,7 +477,8 @@ void CCreateGameDialog::accept() {
 
 // --- property requests ---------------------------------------------------------------------
 
-CPropertyFormDialog::CPropertyFormDialog(qor::PropertyDialogRequest& request, QWidget* parent, DialogHooks hooks)
+CPropertyFormDialog::CPropertyFormDialog(qor::PropertyDialogRequest& request, QWidget* parent,
+                                         DialogHooks hooks)
     : QDialog(parent), m_request(request), m_hooks(std::move(hooks)) {
   setWindowTitle(qor::Text(request.caption));
   auto* grid = new QGridLayout;

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/app_services.h"
 
@@ -44,6 +45,15 @@ bool TranslateMainAccelerators(QWidget* mainWindow, QKeyEvent* event);
 // Lets the main window's shortcuts through from `window` and every widget in
 // it (TranslateMainAccelerators on each key press).
 void InstallMainAccelerators(QWidget* window, QWidget* mainWindow);
+
+// An edit holding a whole number within a range; shared by the property
+// dialogs.
+struct IntegerEdit {
+  QLineEdit* edit = nullptr;
+  int* value = nullptr;
+  int minimum = 0;
+  int maximum = 0;
+};
 
 // Where the notice goes: at the point (screen coordinates), moved to its
 // left or above it when it would pass the screen's right or bottom edge,
@@ -137,15 +147,6 @@ class CTextWindowDlg : public QDialog {
   QPlainTextEdit* m_edit = nullptr;
 };
 
-// An edit holding a whole number within a range; shared by the property
-// dialogs.
-struct IntegerEdit {
-  QLineEdit* edit = nullptr;
-  int* value = nullptr;
-  int minimum = 0;
-  int maximum = 0;
-};
-
 // "Obstacle": the attitude in mils and, for a single road crater, the time to
 // fire as days, hours, minutes and seconds; size and density shown. OK
 // checks each value the player can change against its range.
@@ -188,9 +189,8 @@ class CObstacleDialog : public QDialog {
   static std::string KindName(int kind);
 
  private:
-
   qor::DialogHooks m_hooks;
-  IntegerEdit m_edits[8];
+  qor::IntegerEdit m_edits[8];
   QLabel* m_timeLabels[4] = {};
   QLabel* m_kindLabel = nullptr;
 };

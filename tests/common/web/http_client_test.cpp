@@ -39,9 +39,15 @@ TEST(IsWebAddress, OnlyHttpAndHttpsWithAHost) {
     const char* address;
     bool web;
   } cases[] = {
-      {"http://example.invalid/a", true}, {"HTTPS://example.invalid", true}, {"http://", false},
-      {"http:///etc/passwd", false},      {"file:///etc/passwd", false},     {"javascript:alert(1)", false},
-      {"ftp://example.invalid", false},   {"http://a b", false},             {"/usr/bin/xterm", false},
+      {"http://example.invalid/a", true},
+      {"HTTPS://example.invalid", true},
+      {"http://", false},
+      {"http:///etc/passwd", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.invalid", false},
+      {"http://a b", false},
+      {"/usr/bin/xterm", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.address), c.web) << c.address;
 }

@@ -39,7 +39,8 @@ TEST(LinkFile, PassesReadKeysWhereverTheyStand) {
 }
 
 TEST(LinkFile, AnEmptyLineEndsTheSecondPassButNotTheFirst) {
-  const std::string text = "[help menu link]h\n\n[version message]1.33\n[text download link]http://d.invalid\n";
+  const std::string text =
+      "[help menu link]h\n\n[version message]1.33\n[text download link]http://d.invalid\n";
   const auto values = ReadLinkValues(text);
   EXPECT_EQ(values.count("[version message]"), 0u);
   EXPECT_EQ(values.at("[help menu link]"), "h");
@@ -47,7 +48,8 @@ TEST(LinkFile, AnEmptyLineEndsTheSecondPassButNotTheFirst) {
 }
 
 TEST(LinkFile, OnlyBoundedTextOfKnownKeysIsAccepted) {
-  const std::string good = "[text download link]http://d.invalid\r\n[help menu link]http://[::1]/help\r\n\r\n";
+  const std::string good =
+      "[text download link]http://d.invalid\r\n[help menu link]http://[::1]/help\r\n\r\n";
   const struct {
     std::string bytes;
     bool accepted;
@@ -86,7 +88,8 @@ class RefreshLinkFileTest : public ::testing::Test {
 };
 
 TEST_F(RefreshLinkFileTest, AGoodDownloadReplacesTheFileBeforeTheSecondPass) {
-  WriteText(m_dir.path() / "link.txt", "[text download link]http://d.invalid/links\r\n[help menu link]old\r\n");
+  WriteText(m_dir.path() / "link.txt",
+            "[text download link]http://d.invalid/links\r\n[help menu link]old\r\n");
   m_answer = "[text download link]http://d.invalid/links\r\n[help menu link]new\r\n[version message]2\r\n";
   bool downloaded = false;
   const auto values = RefreshLinkFile(m_dir.path(), "link.txt", "", Fetch(), &downloaded);
@@ -99,9 +102,10 @@ TEST_F(RefreshLinkFileTest, AGoodDownloadReplacesTheFileBeforeTheSecondPass) {
 
 TEST_F(RefreshLinkFileTest, ARefusedOrMissingDownloadKeepsTheOldFile) {
   const std::string old = "[text download link]http://d.invalid\r\n[help menu link]old\r\n";
-  for (std::optional<std::string> answer :
-       {std::optional<std::string>{}, std::optional<std::string>{"\x7F" "ELF binary"},
-        std::optional<std::string>{"[unknown key]x\r\n"}}) {
+  for (std::optional<std::string> answer : {std::optional<std::string>{},
+                                            std::optional<std::string>{"\x7F"
+                                                                       "ELF binary"},
+                                            std::optional<std::string>{"[unknown key]x\r\n"}}) {
     WriteText(m_dir.path() / "link.txt", old);
     m_answer = answer;
     bool downloaded = true;
@@ -132,7 +136,8 @@ TEST_F(RefreshLinkFileTest, ANameLeavingTheBaseFolderReadsAndWritesNothing) {
   m_answer = "[help menu link]y\r\n";
   EXPECT_TRUE(RefreshLinkFile(m_dir.path() / "base", "../outside.txt", "", Fetch()).empty());
   EXPECT_TRUE(m_asked.empty());
-  EXPECT_EQ(ReadText(m_dir.path() / "outside.txt"), "[text download link]http://d.invalid\r\n[help menu link]x\r\n");
+  EXPECT_EQ(ReadText(m_dir.path() / "outside.txt"),
+            "[text download link]http://d.invalid\r\n[help menu link]x\r\n");
 }
 
 }  // namespace

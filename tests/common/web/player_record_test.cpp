@@ -42,9 +42,9 @@ TEST(PlayerRecord, LinesRoundTripAndCount) {
 TEST(PlayerRecord, ADamagedRecordReadsAsNone) {
   testing::TempDir dir;
   const auto file = dir.path() / "p.rec";
-  for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{0x05, 0x00, 0x03, 'W', 'i'},
-                                            std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
-                                            std::vector<uint8_t>{}}) {
+  for (const std::vector<uint8_t>& bytes :
+       {std::vector<uint8_t>{0x05, 0x00, 0x03, 'W', 'i'},
+        std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, std::vector<uint8_t>{}}) {
     testing::WriteBytes(file, bytes);
     EXPECT_FALSE(ReadPlayerRecord(file));
   }

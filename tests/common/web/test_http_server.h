@@ -100,7 +100,8 @@ class TestHttpServer {
     std::string request;
     char buffer[4096];
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (request.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < until && !m_stop) {
+    while (request.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < until &&
+           !m_stop) {
       pollfd p{client, POLLIN, 0};
       if (::poll(&p, 1, 50) <= 0) continue;
       const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
@@ -122,8 +123,9 @@ class TestHttpServer {
     for (int waited = 0; waited < reply.delayMs && !m_stop; waited += 10)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (m_stop) return;
-    const std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                             std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
+                             " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                             "\r\nConnection: close\r\n\r\n";
     const std::string all = head + reply.body;
     size_t sent = 0;
     while (sent < all.size()) {

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
+#include <functional>
 
 #include "model/battlefield/obstacle.h"
 #include "tests/game/app/game_fixture.h"
@@ -65,11 +67,11 @@ TEST_F(SmallDialogs, ObstacleValuesAreCheckedAgainstTheirRanges) {
     dialog.m_kind = 4;  // a road crater: the time can be changed
     dialog.OnInitDialog();
     const std::string field = c.field;
-    QLineEdit* edit = field == "attitude" ? dialog.AttitudeEdit()
-                      : field == "days"   ? dialog.DaysEdit()
-                      : field == "hours"  ? dialog.HoursEdit()
+    QLineEdit* edit = field == "attitude"  ? dialog.AttitudeEdit()
+                      : field == "days"    ? dialog.DaysEdit()
+                      : field == "hours"   ? dialog.HoursEdit()
                       : field == "minutes" ? dialog.MinutesEdit()
-                                          : dialog.SecondsEdit();
+                                           : dialog.SecondsEdit();
     edit->setText(c.text);
     dialog.OnOK();
     if (*c.message) {
@@ -145,9 +147,12 @@ TEST_F(SmallDialogs, ThePropertyRequestOfAnObstacleRunsInTheObstacleDialog) {
   });
   PropertyDialogRequest request;
   request.caption = obstacle_properties::kCaption;
-  for (auto [name, value] : {std::pair{obstacle_properties::kAttitudeField, 100},
-                             {obstacle_properties::kDaysField, 0}, {obstacle_properties::kHoursField, 2},
-                             {obstacle_properties::kMinutesField, 3}, {obstacle_properties::kSecondsField, 4}})
+  const std::pair<const char*, int> fields[] = {{obstacle_properties::kAttitudeField, 100},
+                                                {obstacle_properties::kDaysField, 0},
+                                                {obstacle_properties::kHoursField, 2},
+                                                {obstacle_properties::kMinutesField, 3},
+                                                {obstacle_properties::kSecondsField, 4}};
+  for (const auto& [name, value] : fields)
     request.fields.push_back({name, std::to_string(value), true, true, 0, 6400});
   request.fields.push_back({obstacle_properties::kTypeField, "Road Crater", false});
   ASSERT_TRUE(RunPropertyDialog(request, nullptr, m_hooks));
@@ -181,10 +186,10 @@ TEST(NoticePlacement, NearTheEdgesTheNoticeStaysOnTheScreen) {
     QPoint point;
     QPoint placed;
   } cases[] = {
-      {{100, 100}, {100, 100}},   // room enough: at the point
-      {{700, 100}, {500, 100}},   // near the right edge: to the left of the point
-      {{100, 550}, {100, 450}},   // near the bottom: above it
-      {{790, 590}, {590, 490}},   // the corner: both
+      {{100, 100}, {100, 100}},  // room enough: at the point
+      {{700, 100}, {500, 100}},  // near the right edge: to the left of the point
+      {{100, 550}, {100, 450}},  // near the bottom: above it
+      {{790, 590}, {590, 490}},  // the corner: both
       {{150, 50}, {150, 50}},
   };
   for (const auto& c : cases) EXPECT_EQ(PlaceNotice(c.point, size, screen), c.placed) << c.point.x();
@@ -227,8 +232,9 @@ TEST_F(SmallDialogs, TheMapInputNoticeHandsItsCaptionOnOrEndsTheInput) {
   QWidget owner;
   owner.show();
   std::vector<std::string> calls;
-  CMessageBoxDialog::InputHooks input{[&calls](const std::string& caption) { calls.push_back("accept " + caption); },
-                                      [&calls] { calls.push_back("end"); }};
+  CMessageBoxDialog::InputHooks input{
+      [&calls](const std::string& caption) { calls.push_back("accept " + caption); },
+      [&calls] { calls.push_back("end"); }};
   auto open = [&] {
     auto* notice = new CMessageBoxDialog(&owner, m_hooks, input);
     notice->m_caption = "Objective";

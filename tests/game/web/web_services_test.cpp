@@ -41,8 +41,9 @@ class WebServices : public GameTest {
 
 TEST_F(WebServices, AGoodLinkFileReplacesTheOldOneInTwoPasses) {
   WriteText(m_base / "link.txt", OldLinkFile());
-  const std::string fresh = "[text download link]" + m_server.Url("/qor") +
-                            "\r\n[help menu link]http://new.invalid/help\r\n[about text link]http://about.invalid\r\n";
+  const std::string fresh =
+      "[text download link]" + m_server.Url("/qor") +
+      "\r\n[help menu link]http://new.invalid/help\r\n[about text link]http://about.invalid\r\n";
   m_server.Set("/qor/link.txt", {200, fresh, 0});
   ASSERT_TRUE(Start());
   EXPECT_EQ(m_server.Targets(), std::vector<std::string>{"/qor/link.txt"});
@@ -56,7 +57,12 @@ TEST_F(WebServices, ABadDownloadOrADeadServerLeavesTheOldFileAndTheGameRunning) 
     const char* what;
     TestHttpServer::Reply reply;
   } cases[] = {
-      {"binary", {200, std::string("\x7F" "ELF\0\0\0[help menu link]x", 24), 0}},
+      {"binary",
+       {200,
+        std::string("\x7F"
+                    "ELF\0\0\0[help menu link]x",
+                    24),
+        0}},
       {"oversized", {200, "[help menu link]" + std::string(200 * 1024, 'a') + "\r\n", 0}},
       {"unknown key", {200, "[help menu link]x\r\n[launch program]y\r\n", 0}},
       {"error page", {404, "[help menu link]not found\r\n", 0}},
@@ -70,8 +76,9 @@ TEST_F(WebServices, ABadDownloadOrADeadServerLeavesTheOldFileAndTheGameRunning) 
     EXPECT_EQ(m_app->GetLinkValue("[help menu link]"), "http://old.invalid/help") << c.what;
   }
   // Nobody listens: the game starts on the old file.
-  const std::string dead = "[text download link]http://127.0.0.1:" + std::to_string(TestHttpServer::DeadPort()) +
-                           "\r\n[help menu link]http://old.invalid/help\r\n";
+  const std::string dead =
+      "[text download link]http://127.0.0.1:" + std::to_string(TestHttpServer::DeadPort()) +
+      "\r\n[help menu link]http://old.invalid/help\r\n";
   WriteText(m_base / "link.txt", dead);
   MakeApp();
   ASSERT_TRUE(Start());
@@ -83,9 +90,9 @@ TEST_F(WebServices, TheLobbyPostCarriesTheScreenNameWhole) {
   MakeApp();
   const std::string name = "A&B=C+D/E F";
   const auto record = m_base / "Savegame" / PlayerRecordFileName(name);
-  ASSERT_TRUE(WritePlayerRecord(record, {"Win in mission 'a' playing as friendly.",
-                                         "Loss in mission 'b' playing as enemy.",
-                                         "Win in mission 'c' playing as friendly."}));
+  ASSERT_TRUE(WritePlayerRecord(
+      record, {"Win in mission 'a' playing as friendly.", "Loss in mission 'b' playing as enemy.",
+               "Win in mission 'c' playing as friendly."}));
   m_app->SetLinkValue("[arena post results link]", m_server.Url("/results.php"));
   m_app->State().screenName = name;
   m_app->SetLobbyGame(true);
@@ -119,10 +126,11 @@ TEST_F(WebServices, TheColourDepthWarningOnlyAbove24Bits) {
   m_app->CheckColorDepth(32);
   ASSERT_EQ(Asked("Warning!"), 1);
   const std::string& text = m_app->Questions().back().text;
-  EXPECT_EQ(text.rfind("Ridge is designed for use with displays set to 24-bit color\r\nor below.  Your display is "
-                       "currently set to 32-bit color.",
-                       0),
-            0u);
+  EXPECT_EQ(
+      text.rfind("Ridge is designed for use with displays set to 24-bit color\r\nor below.  Your display is "
+                 "currently set to 32-bit color.",
+                 0),
+      0u);
   EXPECT_NE(text.find("desktop"), std::string::npos);
   MakeApp("[disable contour over color]TRUE\r\n");
   m_app->CheckColorDepth(32);
