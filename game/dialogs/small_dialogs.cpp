@@ -281,16 +281,36 @@ CTextWindowDlg::CTextWindowDlg(const std::string& text, QWidget* parent, DialogH
   layout->addWidget(m_edit, 1);
   layout->addLayout(buttons);
   resize(600, 400);
-  QObject::connect(ok, &QPushButton::clicked, this, [this] { close(); });
-  QObject::connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+  QObject::connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+  QObject::connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   qor::InstallMainAccelerators(this, m_hooks.mainWindow);
   show();
   qor::Centre(this, parent);
+  m_counted = true;
   if (m_hooks.windowOpened) m_hooks.windowOpened();
 }
 
-CTextWindowDlg::~CTextWindowDlg() {
+CTextWindowDlg::~CTextWindowDlg() { Release(); }
+
+void CTextWindowDlg::Release() {
+  if (!m_counted) return;
+  m_counted = false;
   if (m_hooks.windowClosed) m_hooks.windowClosed();
+}
+
+void CTextWindowDlg::accept() {
+  Release();
+  QDialog::accept();
+}
+
+void CTextWindowDlg::reject() {
+  Release();
+  QDialog::reject();
+}
+
+void CTextWindowDlg::closeEvent(QCloseEvent* event) {
+  Release();
+  QDialog::closeEvent(event);
 }
 
 // --- the obstacle dialog -------------------------------------------------------------------

@@ -138,11 +138,18 @@ class CTextWindowDlg : public QDialog {
 
   QPlainTextEdit* TextEdit() const { return m_edit; }
   const std::string& Text() const { return m_text; }
-  void accept() override { close(); }
-  void reject() override { close(); }
+  void accept() override;
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window no longer counts as open.
+  void Release();
+
   qor::DialogHooks m_hooks;
+  bool m_counted = false;
   std::string m_text;
   QPlainTextEdit* m_edit = nullptr;
 };

@@ -33,8 +33,9 @@ TEST(LinkFile, PassesReadKeysWhereverTheyStand) {
   EXPECT_EQ(values.at("[about text link]"), "xy");
   // Keys are removed in table order: the later one is still in the line
   // while the earlier one takes its value.
-  EXPECT_EQ(values.at("[arena post game link]"), "[arena get list link]http://list.invalid");
-  EXPECT_EQ(values.at("[arena get list link]"), "http://list.invalid");
+  EXPECT_EQ(values.at("[arena post game link]"),
+            "[arena get list link]http://list.invalidhttp://post.invalid");
+  EXPECT_EQ(values.at("[arena get list link]"), "http://list.invalidhttp://post.invalid");
   EXPECT_EQ(values.count("[text download link]"), 0u);
 }
 

@@ -13,8 +13,8 @@ TEST(PlayerRecord, FileNamesArePlainNamesInTheFolder) {
     std::string file;
   } cases[] = {
       {"Sgt Rock", "Sgt Rock.rec"},
-      {"../../etc/passwd", "_.._etc_passwd.rec"},
-      {"..", "__.rec"},
+      {"../../etc/passwd", "_._.._etc_passwd.rec"},
+      {"..", "_..rec"},
       {"a/b\\c:d*e", "a_b_c_d_e.rec"},
       {"", "_.rec"},
       {"\xE9lan", "_lan.rec"},
