@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "game/frame/clock_window.h"
+#include "game/frame/please_wait_dialog.h"
 #include "model/battlefield/obstacle.h"
 #include "tests/game/app/game_fixture.h"
 
@@ -335,6 +337,14 @@ TEST_F(SmallDialogs, TheMainWindowsShortcutsWorkFromANotice) {
   EXPECT_EQ(copies, 2);
   text->close();
   notice->OnCancel();
+  // The clock window and the waiting window pass them on too.
+  ClockWindow clock(&main);
+  clock.show();
+  QTest::keyClick(&clock, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(copies, 3);
+  CPleaseWaitDialog wait(&main);
+  QTest::keyClick(wait.Window(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(copies, 4);
 }
 
 }  // namespace
