@@ -61,6 +61,9 @@ constexpr SetupKey kSetupKeys[] = {
     // Multiplayer: the UDP port sessions are listed on (a text: ports run
     // past the 16-bit numbers of the other keys).
     {"[session port]", SetupKind::Text, "23460"},
+    // The folder address the link file is refreshed from when the link file
+    // names none. None is built in: without one the game asks nobody.
+    {"[default text download link]", SetupKind::Text, ""},
 };
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include <deque>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "common/archive.h"
 #include "common/settings.h"
 #include "common/testing/fake_app.h"
 #include "common/testing/fake_sound_output.h"
+#include "common/web/http_client.h"
+#include "common/web/link_file.h"
 #include "fuzz/play_world.h"
 #include "game/display/bitmap_image.h"
 #include "game/display/dib.h"
@@ -879,6 +883,39 @@ int KeyedFile(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// The link file: read in its two passes as the local file, and offered as a
+// download. A download that passes the check must replace the file and read
+// back the same values; one that does not must leave the file as it was.
+// Every value then goes into a query, which must hold no byte a value could
+// use to add a field or change the address.
+int LinkFile(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const fs::path folder = Application().GetFolders().Data();
+  const std::string before = "[text download link]http://fuzz.invalid\r\n[help menu link]old\r\n";
+  {
+    std::FILE* f = std::fopen((folder / "link.txt").c_str(), "wb");
+    if (f == nullptr || std::fwrite(before.data(), 1, before.size(), f) != before.size()) std::abort();
+    std::fclose(f);
+  }
+  bool downloaded = false;
+  const std::map<std::string, std::string> values = RefreshLinkFile(
+      folder, "link.txt", "", [&bytes](const std::string&) { return std::optional<std::string>(bytes); },
+      &downloaded);
+  if (downloaded != IsAcceptableLinkFile(bytes)) std::abort();
+  if (values != ReadLinkValues(downloaded ? bytes : before)) std::abort();
+  (void)ReadDownloadAddress(bytes);
+  for (const auto& [key, value] : ReadLinkValues(bytes)) {
+    const std::string query = http::WithQuery("http://fuzz.invalid/post", {{key, value}});
+    for (size_t i = std::string("http://fuzz.invalid/post?").size(); i < query.size(); ++i) {
+      const char c = query[i];
+      if (c == '&' || c == '?' || c == '#' || c == '+' || c == '/' || c == ' ' ||
+          static_cast<unsigned char>(c) >= 0x80)
+        std::abort();
+    }
+  }
+  return 0;
+}
+
 int HtmlTemplate(const uint8_t* data, size_t size) {
   Place("fuzz.htm", data, size);
   CHtmlDocument page;
@@ -1173,6 +1210,7 @@ const std::vector<Target>& Targets() {
       {"wav", Wave},
       {"keyed", KeyedFile},
       {"html", HtmlTemplate},
+      {"lnk", LinkFile},
       {"fob", Obstacles},
       {"hoa", Holes},
       {"gra", Graphics},

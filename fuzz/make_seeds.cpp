@@ -366,6 +366,11 @@ int main(int argc, char** argv) {
   WriteText(out / "keyed" / "seed.txt",
             "[game title]Qor\r\n[title red]200[title green]100\r\n[no clock dialog]true\r\n"
             "[order in browser]xTRUEx\r\n[html start page]start.htm\r\n\r\nafter\r\n");
+  WriteText(out / "lnk" / "seed.txt",
+            "[text download link]http://example.invalid/links\r\n[about icon link]http://example.invalid/\r\n"
+            "[about text link]http://example.invalid/about\r\n[help menu link]http://example.invalid/help\r\n"
+            "[arena post results link]http://example.invalid/results.php\r\n[version message]1.33 & more\r\n"
+            "\r\n[arena get list link]after the empty line\r\n");
   WriteText(out / "html" / "seed.htm",
             "<html><head><title>[NAME]</title></head><body>[NAME] [RANGE] [SPEED]</body></html>");
   {

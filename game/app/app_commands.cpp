@@ -73,6 +73,8 @@ void QorApp::RegisterCommands() {
   c.SetHandler(
       cmd::kTutorial, [this] { OnTutorial(); }, always);
   c.SetHandler(
+      cmd::kAbout, [this] { OnAbout(); }, stopped);
+  c.SetHandler(
       cmd::kSurrender, [this] { OnSurrender(); }, [this] { return State{m_state.multiplayerSession}; });
   RegisterGameFileCommands();
   // The view's and the document's commands of the main menu.

@@ -3,7 +3,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -11,12 +10,12 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <algorithm>
 #include <iostream>
 #include <system_error>
 
 #include "common/byte_string.h"
+#include "common/web/http_client.h"
 #include "game/app/game_view.h"
 #include "game/app/map_input.h"
 #include "game/app/marker_bitmaps.h"
@@ -27,6 +26,7 @@
 #include "game/multiplayer/game_session.h"
 #include "game/shared/qt_sound_output.h"
 #include "game/view/qor_view.h"
+#include "game/web/desktop_links.h"
 #include "model/battlefield/ui/fire_mission_log_dialog.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
@@ -67,6 +67,8 @@ QorApp::QorApp(const std::filesystem::path& base, Options options)
 QorApp::~QorApp() {
   m_session.reset();
   m_retiredSessions.clear();
+  // Requests still running are cancelled and waited for.
+  m_http.reset();
   m_held.clear();
   m_mapInputBox.reset();
   m_frame.reset();
@@ -159,6 +161,7 @@ bool QorApp::InitInstance(const std::vector<std::string>& args) {
   }
   SetScreen(Display());
   m_state.displayReady = true;
+  RefreshLinkFile();
   if (!LoadBitmapSet(*this)) {
     TellStandardError("the marker bitmap set does not load from " + m_folders.Data().string() + ".");
     return false;
@@ -182,6 +185,7 @@ int QorApp::Run() {
                      RunIdleStep();
                      UpdateFrame();
                    });
+  CheckColorDepth();
   if (!RunStartDialog(*this)) {
     m_frame->close();
     return 0;
@@ -262,17 +266,9 @@ void QorApp::StoreViewSettings() {
 }
 
 bool QorApp::OpenAddress(const std::string& address) {
-  const QString text = QString::fromStdString(address);
-  if (text.startsWith("http://", Qt::CaseInsensitive) || text.startsWith("https://", Qt::CaseInsensitive))
-    return QDesktopServices::openUrl(QUrl(text));
-  // Local pages only from inside the base folder.
-  std::error_code ec;
-  const std::filesystem::path page = std::filesystem::weakly_canonical(address, ec);
-  const std::filesystem::path base = std::filesystem::weakly_canonical(m_folders.Base(), ec);
-  if (ec || page.empty() || !std::filesystem::is_regular_file(page, ec)) return false;
-  auto [b, p] = std::mismatch(base.begin(), base.end(), page.begin(), page.end());
-  if (b != base.end()) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+  // Web addresses and pages inside the base folder only, through the
+  // desktop's handler.
+  return OpenLink(address, m_folders.Base());
 }
 
 void QorApp::PostQuit() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }

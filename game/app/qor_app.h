@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <algorithm>
 #include <deque>
@@ -17,8 +18,13 @@
 
 class QDialog;
 class QWidget;
+class CMessageBoxDialog;
 
 namespace qor {
+
+namespace http {
+class Client;
+}
 
 class CMainFrame;
 class GameSession;
@@ -83,6 +89,13 @@ class QorApp : public HeadlessApp {
       std::function<void(const std::string&)> choose) override;
   void ShowSpotReport(const CSpotReport& report) override;
   std::unique_ptr<DocumentViewer> CreateOrderViewer() override;
+  // --- small dialogs, About box and web services ---
+  // The text window, the map notices and the property dialogs (obstacles,
+  // holes) under the main window.
+  void ShowTextWindow(const std::string& text) override;
+  void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override;
+  bool ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) override;
+  bool PropertyDialog(PropertyDialogRequest& request) override;
 
   // --- commands -------------------------------------------------------------------
   // Runs `command` now, or once the running pass has ended when one runs:
@@ -132,6 +145,28 @@ class QorApp : public HeadlessApp {
   // file is read.
   std::string GetLinkValue(const std::string& key) const;
   void SetLinkValue(const std::string& key, const std::string& value) { m_links[key] = value; }
+
+  // --- small dialogs, About box and web services ---
+  // Help > About: the About box, run modally (enabled while the clock stands).
+  void OnAbout();
+  // The link file refreshed from the web (when it or the settings name an
+  // address) and its values read; always true.
+  bool RefreshLinkFile();
+  // The warning of a display of more than 24 bits per pixel, unless
+  // "[disable contour over color]" is on; `depth` is read from the main
+  // window's screen when negative.
+  void CheckColorDepth(int depth = -1);
+  // A finished multiplayer mission goes into the player record and, in a
+  // lobby game, the record's counts to the lobby's results page.
+  void PostArenaResults(bool won);
+  // The background web requests (link file, lobby, results).
+  http::Client& WebClient();
+  // The map notice opened last while it is open (the map input's prompt).
+  CMessageBoxDialog* MapNotice() const;
+  // The session was arranged through the web lobby, where its results are
+  // posted; set by the session.
+  void SetLobbyGame(bool lobby) { m_lobbyGame = lobby; }
+  bool IsLobbyGame() const { return m_lobbyGame; }
 
   // Recent files (4, newest first) through QSettings.
   void AddToRecentFiles(const std::string& path);
@@ -234,6 +269,10 @@ class QorApp : public HeadlessApp {
   std::function<void(int, int)> m_dragScroll;
   std::function<QPoint()> m_cursorSource;
   std::map<std::string, std::string> m_links;
+  // --- small dialogs, About box and web services ---
+  std::unique_ptr<http::Client> m_http;
+  QPointer<QObject> m_notice;  // the open map notice
+  bool m_lobbyGame = false;
   bool m_missionOpen = false;
   bool m_autoScroll = true;
   // --- start menu and game-file dialogs ---

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "common/scenario_clock.h"
+#include "game/dialogs/small_dialogs.h"
 
 namespace qor {
 
@@ -75,6 +76,8 @@ QString ClockWindow::DayPhaseText() const { return m_dayPhase->text(); }
 QString ClockWindow::WeatherText() const { return m_weather->text(); }
 
 void ClockWindow::keyPressEvent(QKeyEvent* event) {
+  // The main window's shortcut keys come first.
+  if (TranslateMainAccelerators(m_mainWindow, event)) return;
   // Keys belong to the map view: focus goes there and the key follows.
   auto* frame = qobject_cast<QMainWindow*>(m_mainWindow);
   QWidget* view = frame ? frame->centralWidget() : nullptr;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "game/dialogs/small_dialogs.h"
+
 namespace qor {
 
 namespace {
@@ -34,6 +36,8 @@ CPleaseWaitDialog::CPleaseWaitDialog(QWidget* parent) {
   layout->addWidget(cancel, 0, Qt::AlignHCenter);
   QObject::connect(cancel, &QPushButton::clicked, window, [this] { OnCancel(); });
   m_window = window;
+  // The main window's shortcut keys keep working while it waits.
+  if (parent) InstallMainAccelerators(window, parent->window());
   window->adjustSize();
   // Centred over the parent, cancel flag clear.
   if (parent) {

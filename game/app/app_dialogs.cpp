@@ -1,0 +1,91 @@
+// The application's small windows: the text window, the map notices, the
+// property dialogs of obstacles and holes, and the About box.
+#include <QApplication>
+#include <QIcon>
+#include <QPushButton>
+
+#include "common/byte_string.h"
+#include "game/app/game_view.h"
+#include "game/app/map_input_accept.h"
+#include "game/app/qor_app.h"
+#include "game/dialogs/about_dialog.h"
+#include "game/dialogs/small_dialogs.h"
+#include "game/frame/main_frame.h"
+
+namespace qor {
+
+namespace {
+
+DialogHooks Hooks(QorApp& app) {
+  DialogHooks hooks;
+  hooks.mainWindow = app.MainFrame();
+  hooks.windowOpened = [&app] { app.OnGameWindowOpened(); };
+  hooks.windowClosed = [&app] { app.OnGameWindowClosed(); };
+  hooks.message = [&app](const std::string& text) {
+    app.MessageBox(text, "", MsgButtons::Ok, MsgIcon::Warning);
+  };
+  return hooks;
+}
+
+}  // namespace
+
+void QorApp::ShowTextWindow(const std::string& text) {
+  if (!m_frame) return;
+  // The window deletes itself once closed.
+  new CTextWindowDlg(text, m_frame.get(), Hooks(*this));
+}
+
+bool QorApp::ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) {
+  if (!m_frame) return false;
+  GameView* view = View();
+  QWidget* owner = view && view->Widget() ? view->Widget() : m_frame.get();
+  CMessageBoxDialog::InputHooks input;
+  if (mode == 1) {
+    input.accept = [this](const std::string& notice) { AcceptMapInputFromNotice(*this, notice); };
+    input.end = [this] { EndMapInput(); };
+  }
+  auto* notice = new CMessageBoxDialog(owner, Hooks(*this), std::move(input));
+  notice->m_message = text;
+  notice->m_caption = caption;
+  notice->m_x = x;
+  notice->m_y = y;
+  notice->m_mapInput = mode == 1;
+  notice->ShowModeless();
+  if (mode == 1) {
+    notice->OkButton()->setEnabled(false);
+  } else {
+    notice->CancelButton()->hide();
+  }
+  m_notice = notice;
+  RefreshActiveView();
+  return true;
+}
+
+void QorApp::ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) {
+  // The document places a notice at a map point on the view; without a
+  // point (-99) or a map it is centred on the view.
+  if (x != -99.0f && y != -99.0f && Document().ShowMapNotice(body, title, x, y)) return;
+  ShowMapNotice(body, title, -99, -99, 0);
+}
+
+CMessageBoxDialog* QorApp::MapNotice() const { return static_cast<CMessageBoxDialog*>(m_notice.data()); }
+
+bool QorApp::PropertyDialog(PropertyDialogRequest& request) {
+  if (m_options.scriptedAnswers || !m_frame) return HeadlessApp::PropertyDialog(request);
+  return RunPropertyDialog(request, m_frame.get(), Hooks(*this));
+}
+
+void QorApp::OnAbout() {
+  if (IsClockRunning()) return;
+  CAboutDialog::Info info;
+  info.iconLink = GetLinkValue("[about icon link]");
+  info.textLink = GetLinkValue("[about text link]");
+  info.title = GetSettings().GetString("[game title]");
+  info.dataFolder = m_folders.Data();
+  info.icon = QApplication::windowIcon().pixmap(32, 32);
+  info.open = [this](const std::string& target) { return OpenAddress(target); };
+  CAboutDialog dialog(m_frame.get(), std::move(info));
+  dialog.exec();
+}
+
+}  // namespace qor
