@@ -14,25 +14,19 @@
 
 namespace qor {
 
-namespace {
-
-DialogHooks Hooks(QorApp& app) {
+DialogHooks QorApp::GameDialogHooks() {
   DialogHooks hooks;
-  hooks.mainWindow = app.MainFrame();
-  hooks.windowOpened = [&app] { app.OnGameWindowOpened(); };
-  hooks.windowClosed = [&app] { app.OnGameWindowClosed(); };
-  hooks.message = [&app](const std::string& text) {
-    app.MessageBox(text, "", MsgButtons::Ok, MsgIcon::Warning);
-  };
+  hooks.mainWindow = MainFrame();
+  hooks.windowOpened = [this] { OnGameWindowOpened(); };
+  hooks.windowClosed = [this] { OnGameWindowClosed(); };
+  hooks.message = [this](const std::string& text) { MessageBox(text, "", MsgButtons::Ok, MsgIcon::Warning); };
   return hooks;
 }
-
-}  // namespace
 
 void QorApp::ShowTextWindow(const std::string& text) {
   if (!m_frame) return;
   // The window deletes itself once closed.
-  new CTextWindowDlg(text, m_frame.get(), Hooks(*this));
+  new CTextWindowDlg(text, m_frame.get(), GameDialogHooks());
 }
 
 bool QorApp::ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) {
@@ -44,7 +38,7 @@ bool QorApp::ShowMapNotice(const std::string& text, const std::string& caption, 
     input.accept = [this](const std::string& notice) { AcceptMapInputFromNotice(*this, notice); };
     input.end = [this] { EndMapInput(); };
   }
-  auto* notice = new CMessageBoxDialog(owner, Hooks(*this), std::move(input));
+  auto* notice = new CMessageBoxDialog(owner, GameDialogHooks(), std::move(input));
   notice->m_message = text;
   notice->m_caption = caption;
   notice->m_x = x;
@@ -72,7 +66,7 @@ CMessageBoxDialog* QorApp::MapNotice() const { return static_cast<CMessageBoxDia
 
 bool QorApp::PropertyDialog(PropertyDialogRequest& request) {
   if (m_options.scriptedAnswers || !m_frame) return HeadlessApp::PropertyDialog(request);
-  return RunPropertyDialog(request, m_frame.get(), Hooks(*this));
+  return RunPropertyDialog(request, m_frame.get(), GameDialogHooks());
 }
 
 void QorApp::OnAbout() {

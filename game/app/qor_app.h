@@ -27,6 +27,7 @@ class Client;
 }
 
 class CMainFrame;
+struct DialogHooks;
 class GameSession;
 class GameView;
 class MapInputBox;
@@ -96,6 +97,9 @@ class QorApp : public HeadlessApp {
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override;
   bool ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) override;
   bool PropertyDialog(PropertyDialogRequest& request) override;
+  // What the game's dialogs need of the application: the main window's
+  // shortcuts, the open-window counter, validation messages.
+  DialogHooks GameDialogHooks();
 
   // --- commands -------------------------------------------------------------------
   // Runs `command` now, or once the running pass has ended when one runs:

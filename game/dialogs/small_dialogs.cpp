@@ -166,9 +166,9 @@ CFriendOrFoeDialog::CFriendOrFoeDialog(QWidget* parent, DialogHooks hooks) : QDi
   qor::InstallMainAccelerators(this, hooks.mainWindow);
 }
 
-int CFriendOrFoeDialog::exec() {
+void CFriendOrFoeDialog::showEvent(QShowEvent* event) {
   m_label->setText(qor::Text(m_question));
-  return QDialog::exec();
+  QDialog::showEvent(event);
 }
 
 // --- the map notice ------------------------------------------------------------------------
@@ -469,14 +469,14 @@ CCreateGameDialog::~CCreateGameDialog() {
   m_passwordEdit->clear();
 }
 
-int CCreateGameDialog::exec() {
+void CCreateGameDialog::showEvent(QShowEvent* event) {
   qor::Centre(this, parentWidget());
   m_mission->setText(qor::Text(m_values.missionName));
   m_check->setChecked(m_values.passwordProtected);
   m_passwordEdit->setText(QString::fromLatin1(m_values.password.data(), qsizetype(m_values.password.size())));
   (m_values.side == 1 ? m_enemy : m_friendly)->setChecked(true);
   m_passwordEdit->setEnabled(m_values.passwordProtected);
-  return QDialog::exec();
+  QDialog::showEvent(event);
 }
 
 void CCreateGameDialog::ReadControls() {

@@ -67,7 +67,7 @@ QPoint PlaceNotice(QPoint point, QSize size, const QRect& screen);
 class CFriendOrFoeDialog : public QDialog {
  public:
   explicit CFriendOrFoeDialog(QWidget* parent, qor::DialogHooks hooks = {});
-  int exec() override;
+  void showEvent(QShowEvent* event) override;
   void reject() override { done(2); }
   void accept() override { done(1); }
 
@@ -219,7 +219,7 @@ class CCreateGameDialog : public QDialog {
 
   CreateGameValues m_values;
 
-  int exec() override;
+  void showEvent(QShowEvent* event) override;
   void accept() override;
   void OnPasswordCheck();
 

@@ -20,6 +20,7 @@
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
 #include "game/dialogs/modal_dialog.h"
+#include "game/dialogs/small_dialogs.h"
 #include "game/frame/main_frame.h"
 #include "game/frame/please_wait_dialog.h"
 #include "game/multiplayer/sync_receive.h"
@@ -114,43 +115,24 @@ bool GameSession::SetUpHostedGame(net::GameSetup& setup, bool& passwordProtected
   const size_t dot = file.rfind('.');
   setup.missionName = dot == std::string::npos ? file : file.substr(0, dot);
 
-  QDialog dialog(m_app.MainFrame());
-  dialog.setWindowTitle("Create Multiplayer Game");
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(Text(setup.missionName), &dialog));
-  auto* friendly = new QRadioButton("Friendly", &dialog);
-  auto* enemy = new QRadioButton("Enemy", &dialog);
-  (setup.side == 1 ? enemy : friendly)->setChecked(true);
-  layout->addWidget(friendly);
-  layout->addWidget(enemy);
-  auto* protect = new QCheckBox("Password", &dialog);
-  protect->setChecked(passwordProtected);
-  auto* entry = new QLineEdit(Text(password), &dialog);
-  entry->setMaxLength(int(net::kMaxPassword));
-  layout->addWidget(protect);
-  layout->addWidget(entry);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  CCreateGameDialog dialog(m_app.MainFrame(), m_app.GameDialogHooks());
+  dialog.m_values.missionName = setup.missionName;
+  dialog.m_values.side = setup.side;
+  dialog.m_values.passwordProtected = passwordProtected;
+  dialog.m_values.password = password;
   if (ExecDialog(m_app, dialog) != QDialog::Accepted) return false;
-  setup.side = enemy->isChecked() ? 1 : 0;
-  passwordProtected = protect->isChecked();
-  password = Bytes(entry->text());
+  setup.side = dialog.m_values.side;
+  passwordProtected = dialog.m_values.passwordProtected;
+  password = dialog.m_values.password;
   return true;
 }
 
 int GameSession::AskSide(const std::string& question) {
   if (sideHook) return sideHook(question);
-  QMessageBox box(QMessageBox::Question, "Friend or Foe?", Text(question), QMessageBox::NoButton,
-                  m_app.MainFrame());
-  QPushButton* friendly = box.addButton("Friendly", QMessageBox::AcceptRole);
-  QPushButton* enemy = box.addButton("Enemy", QMessageBox::AcceptRole);
-  box.addButton(QMessageBox::Cancel);
-  ExecDialog(m_app, box);
-  if (box.clickedButton() == friendly) return 0;
-  if (box.clickedButton() == enemy) return 1;
-  return -1;
+  CFriendOrFoeDialog dialog(m_app.MainFrame(), m_app.GameDialogHooks());
+  dialog.m_question = question;
+  // Friendly answers 1; Enemy, Escape and the close box 2.
+  return ExecDialog(m_app, dialog) == 1 ? 0 : 1;
 }
 
 std::unique_ptr<CMessage> GameSession::MakeDirectLink() {
