@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "model/battlefield/map_picture.h"
 #include "model/scenario/qor_doc.h"
 
 class CNodeArray;
@@ -231,6 +232,8 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   QImage m_title;
   QImage m_frame;
   bool m_painting = false;
+  // --- frame composition: the map's picture kept between frames ---
+  qor::MapPictureCache m_mapPicture;
   std::string m_statusText;
 };
 
