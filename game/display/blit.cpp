@@ -54,6 +54,68 @@ bool WithBlitKind(bool keyed, BlitOp op, F&& f) {
   return keyed ? withOp(std::true_type{}) : withOp(std::false_type{});
 }
 
+// Four pixels at once (the compiler's vector extension: SIMD where the
+// processor has it).
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+constexpr Pixels4 kRgbMask4 = {kRgbMask, kRgbMask, kRgbMask, kRgbMask};
+
+inline Pixels4 Load4(const uint32_t* p) {
+  Pixels4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The source pixels that are not the key over the target's: a select per
+// lane instead of a branch per pixel.
+inline Pixels4 KeyedOver(Pixels4 p, Pixels4 old, Pixels4 key, Pixels4* taken) {
+  const Pixels4 keyed = (Pixels4)((p & kRgbMask4) == key);
+  *taken |= ~keyed;
+  return (old & keyed) | (p & ~keyed);
+}
+
+// One row of a keyed copy: each source pixel whose colour is not the key
+// replaces the target's.
+inline void CopyKeyedRow(const uint32_t* s, uint32_t* d, int w, uint32_t key) {
+  const Pixels4 key4 = {key, key, key, key};
+  Pixels4 taken = {};
+  int i = 0;
+  for (; i + 4 <= w; i += 4) {
+    const Pixels4 out = KeyedOver(Load4(s + i), Load4(d + i), key4, &taken);
+    std::memcpy(d + i, &out, sizeof out);
+  }
+  for (; i < w; ++i) {
+    if ((s[i] & kRgbMask) != key) d[i] = s[i];
+  }
+}
+
+// One row of a keyed stretch through the column table; true when a pixel
+// was drawn.
+inline bool StretchKeyedRow(const uint32_t* s, const int* cols, uint32_t* d, size_t c0, size_t c1,
+                            uint32_t key) {
+  const Pixels4 key4 = {key, key, key, key};
+  Pixels4 taken = {};
+  size_t c = c0;
+  for (; c + 4 <= c1; c += 4) {
+    const Pixels4 p = {s[cols[c]], s[cols[c + 1]], s[cols[c + 2]], s[cols[c + 3]]};
+    const Pixels4 out = KeyedOver(p, Load4(d + c), key4, &taken);
+    std::memcpy(d + c, &out, sizeof out);
+  }
+  bool drawn = (taken[0] | taken[1] | taken[2] | taken[3]) != 0;
+  for (; c < c1; ++c) {
+    const uint32_t p = s[cols[c]];
+    if ((p & kRgbMask) != key) {
+      d[c] = p;
+      drawn = true;
+    }
+  }
+  return drawn;
+}
+
+// One row of a plain stretch through the column table.
+inline void StretchRow(const uint32_t* s, const int* cols, uint32_t* d, size_t c0, size_t c1) {
+  for (size_t c = c0; c < c1; ++c) d[c] = s[cols[c]];
+}
+
 }  // namespace
 
 bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, int x, int y,
@@ -94,6 +156,9 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
     uint32_t* d = dst.Row(static_cast<int>(dy + r)) + dx;
     if (!key && op == BlitOp::Copy) {
       std::memmove(d, s, static_cast<size_t>(w) * 4);
+    } else if (op == BlitOp::Copy && !sameImage) {
+      // A keyed copy as a select the compiler can vectorise.
+      CopyKeyedRow(s, d, w, *key & kRgbMask);
     } else {
       const uint32_t k = key ? (*key & kRgbMask) : 0;
       WithBlitKind(key != nullptr, op, [&](auto keyed, auto kind) {
@@ -147,6 +212,25 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
   }
   if (c0 >= c1) return false;
   const int* cols = columns.data();
+  if (op == BlitOp::Copy && &src != &dst) {
+    // Plain and keyed copies: the rows without a choice per pixel.
+    bool drew = false;
+    for (int64_t y = y0; y < y1; ++y) {
+      int64_t i = y - dy0;
+      if (mirrorY) i = dh - 1 - i;
+      const int64_t sy = sy0 + (2 * i + 1) * sh / (2 * dh);
+      if (sy < 0 || sy >= src.Height()) continue;
+      const uint32_t* s = src.Row(static_cast<int>(sy));
+      uint32_t* d = dst.Row(static_cast<int>(y)) + x0;
+      if (key) {
+        drew = StretchKeyedRow(s, cols, d, c0, c1, k) || drew;
+      } else {
+        StretchRow(s, cols, d, c0, c1);
+        drew = true;
+      }
+    }
+    return drew;
+  }
   return WithBlitKind(key != nullptr, op, [&](auto keyed, auto kind) {
     bool drew = false;
     for (int64_t y = y0; y < y1; ++y) {
