@@ -173,8 +173,8 @@ bool DrawKeptPiece(const BitmapImage& src, int64_t sx0, int64_t sy0, int64_t sw,
   const size_t row = static_cast<size_t>(sw);
   bool same = piece.built;
   for (int64_t r = 0; same && r < sh; ++r) {
-    same = std::memcmp(piece.source.data() + row * static_cast<size_t>(r), src.Row(static_cast<int>(sy0 + r)) + sx0,
-                       row * sizeof(uint32_t)) == 0;
+    same = std::memcmp(piece.source.data() + row * static_cast<size_t>(r),
+                       src.Row(static_cast<int>(sy0 + r)) + sx0, row * sizeof(uint32_t)) == 0;
   }
   if (!same) {
     if (!piece.built) {
@@ -188,8 +188,8 @@ bool DrawKeptPiece(const BitmapImage& src, int64_t sx0, int64_t sy0, int64_t sw,
     }
     piece.source.resize(row * static_cast<size_t>(sh));
     for (int64_t r = 0; r < sh; ++r) {
-      std::memcpy(piece.source.data() + row * static_cast<size_t>(r), src.Row(static_cast<int>(sy0 + r)) + sx0,
-                  row * sizeof(uint32_t));
+      std::memcpy(piece.source.data() + row * static_cast<size_t>(r),
+                  src.Row(static_cast<int>(sy0 + r)) + sx0, row * sizeof(uint32_t));
     }
     piece.picture = BitmapImage(static_cast<int>(dw), static_cast<int>(dh));
     if (piece.picture.IsNull()) {

@@ -346,8 +346,8 @@ bool CTileMap::DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const
     const size_t row = static_cast<size_t>(sw);
     bool same = tile.source.size() == row * static_cast<size_t>(sh) && !tile.picture.IsNull();
     for (int y = 0; same && y < sh; ++y) {
-      same = std::memcmp(tile.source.data() + row * static_cast<size_t>(y), sheet->Row(src.top + y) + src.left,
-                         row * sizeof(uint32_t)) == 0;
+      same = std::memcmp(tile.source.data() + row * static_cast<size_t>(y),
+                         sheet->Row(src.top + y) + src.left, row * sizeof(uint32_t)) == 0;
     }
     if (!same) {
       tile.source.resize(row * static_cast<size_t>(sh));
@@ -356,7 +356,8 @@ bool CTileMap::DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const
                     row * sizeof(uint32_t));
       }
       tile.picture = qor::BitmapImage(dw, dh);
-      if (tile.picture.IsNull() || !qor::StretchPixels(*sheet, src, tile.picture, CRect{0, 0, dw, dh}, nullptr)) {
+      if (tile.picture.IsNull() ||
+          !qor::StretchPixels(*sheet, src, tile.picture, CRect{0, 0, dw, dh}, nullptr)) {
         tile.source.clear();
         return false;
       }

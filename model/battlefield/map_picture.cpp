@@ -36,9 +36,9 @@ class Words {
 void AddTiles(Words& w, const CTileMap& t) {
   w.Add(t.m_scale);
   w.Add(t.m_baseScale);
-  for (int v : {t.m_scrollX, t.m_scrollY, t.m_width, t.m_height, t.m_tileWidth, t.m_tileHeight, t.m_pixelWidth,
-                t.m_pixelHeight, t.m_tilesAcross, t.m_tilesDown, t.m_screenWidth, t.m_screenHeight,
-                t.m_cellCount})
+  for (int v :
+       {t.m_scrollX, t.m_scrollY, t.m_width, t.m_height, t.m_tileWidth, t.m_tileHeight, t.m_pixelWidth,
+        t.m_pixelHeight, t.m_tilesAcross, t.m_tilesDown, t.m_screenWidth, t.m_screenHeight, t.m_cellCount})
     w.Add(int64_t{v});
   w.Add(t.GetTileSheet());
   w.Add(static_cast<int64_t>(t.m_cells.size()));

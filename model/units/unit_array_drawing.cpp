@@ -49,7 +49,8 @@ std::vector<const CHierarchyElement*> qor::ElementsOfUnits(const CHierarchyArray
       const CHierarchyElement* e = node.GetChild(i);
       if (e == nullptr || e->m_unitIndex < 0 || e->m_unitIndex >= count) continue;
       // The friendly side has a single unit array: its index is not compared.
-      if (e->m_unitArrayIndex == arrayIndex || e->m_unitArrayIndex < 0 || arrayIndex < 0 || node.m_side == 0) {
+      if (e->m_unitArrayIndex == arrayIndex || e->m_unitArrayIndex < 0 || arrayIndex < 0 ||
+          node.m_side == 0) {
         const CHierarchyElement*& slot = found[static_cast<size_t>(e->m_unitIndex)];
         if (slot == nullptr) slot = e;
       }

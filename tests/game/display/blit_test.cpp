@@ -23,7 +23,7 @@ void Paint(BitmapImage& image, qor::Random& random) {
     for (int x = 0; x < image.Width(); ++x) {
       // About a quarter of the pixels are the key.
       image.Row(y)[x] = random.Rand() % 4 == 0 ? 0xFF000000u | kKey
-                                                 : 0xFF000000u | static_cast<uint32_t>(random.Rand() * 40503u);
+                                               : 0xFF000000u | static_cast<uint32_t>(random.Rand() * 40503u);
     }
   }
 }
@@ -73,7 +73,8 @@ TEST(Blit, StretchesGiveTheNearestPixelsEveryTime) {
     for (bool keyed : {false, true}) {
       // Drawn four times, the source changed before the last.
       for (int time = 0; time < 4; ++time) {
-        if (time == 3) src.Row(s.top > 0 && s.top < 80 ? s.top : 0)[s.left > 0 && s.left < 96 ? s.left : 0] ^= 0x123456u;
+        if (time == 3)
+          src.Row(s.top > 0 && s.top < 80 ? s.top : 0)[s.left > 0 && s.left < 96 ? s.left : 0] ^= 0x123456u;
         Paint(dst, random);
         const BitmapImage want = Expected(src, s, dst, d, keyed);
         qor::StretchPixels(src, s, dst, d, keyed ? &key : nullptr);

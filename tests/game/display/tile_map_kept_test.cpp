@@ -35,9 +35,9 @@ TEST(TileMapKept, EveryPassAsDrawnAfresh) {
   qor::testing::TempDir dir;
   CScreen screen;
   ASSERT_TRUE(screen.Create(310, 205));
-  const std::string path = qor::testing::WriteImage(dir.path() / "tiles.bmp", 4 * kTile, 3 * kTile, [](int x, int y) {
-    return (x + y) % 7 == 0 ? RGB(255, 0, 255) : RGB(x * 3, y * 4, (x * y) & 0xFF);
-  });
+  const std::string path = qor::testing::WriteImage(
+      dir.path() / "tiles.bmp", 4 * kTile, 3 * kTile,
+      [](int x, int y) { return (x + y) % 7 == 0 ? RGB(255, 0, 255) : RGB(x * 3, y * 4, (x * y) & 0xFF); });
   CSpriteSheet sheet;
   ASSERT_TRUE(sheet.LoadSheet(&screen, path.c_str(), kTile, kTile, 12));
   sheet.SetColorKey(MatchSurfaceColor(&sheet, RGB(255, 0, 255)));

@@ -48,7 +48,8 @@ class MapPictureTest : public ::testing::Test {
     qor::BitmapImage& image = *s.GetImage();
     for (int y = 0; y < image.Height(); ++y) {
       for (int x = 0; x < image.Width(); ++x)
-        image.Row(y)[x] = 0xFF000000u | static_cast<uint32_t>((x * 7 + y * 13 + frame * 977) * 2654435761u >> 8);
+        image.Row(y)[x] =
+            0xFF000000u | static_cast<uint32_t>((x * 7 + y * 13 + frame * 977) * 2654435761u >> 8);
     }
   }
 
@@ -94,7 +95,8 @@ TEST_F(MapPictureTest, EveryFrameAsDrawnPlainly) {
       {"grid off", [] {}, 0},
       {"zoomed out", [&] { map.Zoom(0, nullptr); }, CQorGameMap::kDrawGrid},
       {"scaled and scrolled", [&] { Centre(-30, 10); }, CQorGameMap::kDrawGrid},
-      {"a lane", [&] { area->m_breaches.Add(std::make_unique<CBreach>(10.0f, 10.0f, 90.0f, 40.0f, 6.0f, 800.0f, 0)); },
+      {"a lane",
+       [&] { area->m_breaches.Add(std::make_unique<CBreach>(10.0f, 10.0f, 90.0f, 40.0f, 6.0f, 800.0f, 0)); },
        CQorGameMap::kDrawGrid},
       {"a lane longer", [&] { area->m_breaches.GetAt(area->m_breaches.GetSize() - 1)->m_x2 += 30.0f; },
        CQorGameMap::kDrawGrid},
@@ -105,7 +107,8 @@ TEST_F(MapPictureTest, EveryFrameAsDrawnPlainly) {
          area->SetPoints(points);
        },
        CQorGameMap::kDrawGrid},
-      {"a pattern", [&] { terrain->m_types.GetAt(area->m_typeIndex)->SetPattern(false); }, CQorGameMap::kDrawGrid},
+      {"a pattern", [&] { terrain->m_types.GetAt(area->m_typeIndex)->SetPattern(false); },
+       CQorGameMap::kDrawGrid},
       {"contour mode", [&] { ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContour, &screen), 1); },
        CQorGameMap::kDrawGrid},
       {"contour over colour",

@@ -58,7 +58,7 @@ class RealisticDetection : public ::testing::Test {
         u->SetSide(side);
         u->m_x = uniform(1.0f, width - 1.0f);
         const float middle = height * 0.5f;
-        u->m_y = !bands                ? uniform(1.0f, height - 1.0f)
+        u->m_y = !bands      ? uniform(1.0f, height - 1.0f)
                  : side == 0 ? uniform(middle - 250.0f, middle - 100.0f)
                              : uniform(middle + 100.0f, middle + 250.0f);
         u->m_path->ResetToPoint(u->m_x, u->m_y, false);
@@ -87,7 +87,8 @@ class RealisticDetection : public ::testing::Test {
         }
         result.lists.push_back(line);
       }
-      for (const auto& ref : sightings[side]) result.lists.push_back("side " + std::to_string(ref->m_unitIndex));
+      for (const auto& ref : sightings[side])
+        result.lists.push_back("side " + std::to_string(ref->m_unitIndex));
       result.sightings += sightings[side].GetSize();
     }
     for (const auto& r : scene.document.reports) result.reports.push_back(r->m_text);
@@ -104,7 +105,8 @@ TEST_F(RealisticDetection, CulledPassSeesWhatEveryPairSees) {
   for (bool bands : {false, true}) {
     for (uint32_t seed : {1u, 2u}) {
       for (float light : {1.0f, 0.3f}) {
-        SCOPED_TRACE(testing::Message() << (bands ? "bands" : "spread") << " seed " << seed << " light " << light);
+        SCOPED_TRACE(testing::Message()
+                     << (bands ? "bands" : "spread") << " seed " << seed << " light " << light);
         const Result every = Run(bands, seed, light, false);
         const Result culled = Run(bands, seed, light, true);
         EXPECT_EQ(every.lists, culled.lists);

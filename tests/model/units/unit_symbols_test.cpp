@@ -70,8 +70,8 @@ TEST(UnitSymbols, OneWalkFindsWhatEachLookUpFinds) {
             int level = 0;
             const CHierarchyElement* one = force->FindElementOfUnit(unit, plan, askedSide, &level);
             const CHierarchyElement* walked = all.empty() ? nullptr : all[static_cast<size_t>(unit)];
-            EXPECT_EQ(walked, one) << "seed " << seed << " side " << side << " asked " << askedSide << " plan "
-                                   << plan << " unit " << unit;
+            EXPECT_EQ(walked, one) << "seed " << seed << " side " << side << " asked " << askedSide
+                                   << " plan " << plan << " unit " << unit;
             found += one != nullptr;
           }
         }
