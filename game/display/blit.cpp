@@ -155,7 +155,8 @@ struct KeptPieces {
 };
 
 constexpr size_t kMostKeptPixels = size_t{1} << 22;  // pictures and their sources: 16 MB
-constexpr int64_t kMostPieceSide = 1024;
+// Sprites and small tiles; larger pieces are stretched each time.
+constexpr int64_t kMostPiecePixels = 128 * 128;
 
 // The stretch of the piece (sx, sy, sw, sh) to (dx0, dy0, dw, dh), visiting
 // target pixels [x0, x1) x [y0, y1), from the kept picture; false when the
@@ -164,7 +165,7 @@ bool DrawKeptPiece(const BitmapImage& src, int64_t sx0, int64_t sy0, int64_t sw,
                    int64_t dx0, int64_t dy0, int64_t dw, int64_t dh, int64_t x0, int64_t x1, int64_t y0,
                    int64_t y1, const uint32_t* key, bool* drew) {
   if (sx0 < 0 || sy0 < 0 || sx0 + sw > src.Width() || sy0 + sh > src.Height()) return false;
-  if (sw > kMostPieceSide || sh > kMostPieceSide || dw > kMostPieceSide || dh > kMostPieceSide) return false;
+  if (sw * sh > kMostPiecePixels || dw * dh > kMostPiecePixels) return false;
   thread_local KeptPieces kept;
   const PieceKey k{src.Data(), src.Width(), src.Height(), sx0, sy0, sw, sh, dw, dh};
   auto [it, fresh] = kept.pieces.try_emplace(k);

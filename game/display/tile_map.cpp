@@ -314,6 +314,10 @@ bool CTileMap::DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const
   qor::BitmapImage* out = target->GetImage();
   const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
   const int sw = src.right - src.left, sh = src.bottom - src.top;
+  // Tiles of up to 256 x 256 pixels as drawn, 32 MB of them at most.
+  constexpr int64_t kMostTilePixels = 256 * 256;
+  constexpr size_t kMostKeptPixels = size_t{1} << 23;
+  if (int64_t{dw} * dh > kMostTilePixels || int64_t{sw} * sh > kMostTilePixels) return false;
   // Only tiles wholly inside the sheet: a cut one draws fewer rows.
   if (!sheet || sheet->IsNull() || !out || out->IsNull() || n < 0 || dw <= 0 || dh <= 0 || sw <= 0 ||
       sh <= 0 || src.left < 0 || src.top < 0 || src.right > sheet->Width() || src.bottom > sheet->Height()) {
@@ -328,7 +332,13 @@ bool CTileMap::DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const
   }
   if (kept == nullptr) {
     // A few sheets (the colour and the overlay picture) at one size each.
-    if (m_scaledSheets.size() >= 4) m_scaledSheets.erase(m_scaledSheets.begin());
+    if (m_scaledSheets.size() >= 4) {
+      for (const ScaledTile& t : m_scaledSheets.front().tiles) {
+        if (!t.picture.IsNull())
+          m_scaledPixels -= t.source.size() + static_cast<size_t>(t.picture.Width()) * t.picture.Height();
+      }
+      m_scaledSheets.erase(m_scaledSheets.begin());
+    }
     m_scaledSheets.push_back({sheet->Data(), sheet->Width(), sheet->Height(), dw, dh, {}});
     kept = &m_scaledSheets.back();
   }
@@ -350,6 +360,11 @@ bool CTileMap::DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const
                          sheet->Row(src.top + y) + src.left, row * sizeof(uint32_t)) == 0;
     }
     if (!same) {
+      if (tile.picture.IsNull()) {
+        const size_t need = static_cast<size_t>(sw) * sh + static_cast<size_t>(dw) * dh;
+        if (m_scaledPixels + need > kMostKeptPixels) return false;
+        m_scaledPixels += need;
+      }
       tile.source.resize(row * static_cast<size_t>(sh));
       for (int y = 0; y < sh; ++y) {
         std::memcpy(tile.source.data() + row * static_cast<size_t>(y), sheet->Row(src.top + y) + src.left,

@@ -99,5 +99,6 @@ class CTileMap {
 
   CSpriteSheet* m_tileSheet = nullptr;
   std::vector<ScaledSheet> m_scaledSheets;
+  size_t m_scaledPixels = 0;  // kept pictures and their sources
   uint64_t m_scaledPass = 0;
 };

@@ -25,6 +25,7 @@ struct Result {
   std::vector<std::string> lists;
   std::vector<std::string> reports;
   int sightings = 0;
+  int listed = 0;
 };
 
 class RealisticDetection : public ::testing::Test {
@@ -46,7 +47,7 @@ class RealisticDetection : public ::testing::Test {
     scene.db->GetVehicle(1)->m_viewRange = 100;
   }
 
-  // Two sides of 150 units, spread or in bands 200 map units apart, every
+  // Two sides of 150 units, spread or in bands 50 map units apart, every
   // posture; one pass of each side culled or not.
   Result Run(bool bands, uint32_t seed, float light, bool cull) {
     qor::Random random(seed);
@@ -59,8 +60,8 @@ class RealisticDetection : public ::testing::Test {
         u->m_x = uniform(1.0f, width - 1.0f);
         const float middle = height * 0.5f;
         u->m_y = !bands      ? uniform(1.0f, height - 1.0f)
-                 : side == 0 ? uniform(middle - 250.0f, middle - 100.0f)
-                             : uniform(middle + 100.0f, middle + 250.0f);
+                 : side == 0 ? uniform(middle - 150.0f, middle - 25.0f)
+                             : uniform(middle + 25.0f, middle + 150.0f);
         u->m_path->ResetToPoint(u->m_x, u->m_y, false);
         u->m_stopped = random.Rand() % 3 != 0;
         if (random.Rand() % 7 == 0) u->m_sprint = 1;
@@ -86,6 +87,7 @@ class RealisticDetection : public ::testing::Test {
                   std::to_string(ref->m_unidentified) + " ";
         }
         result.lists.push_back(line);
+        result.listed += unit->m_detections->GetSize();
       }
       for (const auto& ref : sightings[side])
         result.lists.push_back("side " + std::to_string(ref->m_unitIndex));
@@ -111,7 +113,7 @@ TEST_F(RealisticDetection, CulledPassSeesWhatEveryPairSees) {
         const Result culled = Run(bands, seed, light, true);
         EXPECT_EQ(every.lists, culled.lists);
         EXPECT_EQ(every.reports, culled.reports);
-        EXPECT_GT(every.sightings, 0) << "the scene holds sightings";
+        EXPECT_GT(every.listed, 0) << "the scene holds sightings";
       }
     }
   }
