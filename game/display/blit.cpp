@@ -157,6 +157,7 @@ struct KeptPieces {
 constexpr size_t kMostKeptPixels = size_t{1} << 22;  // pictures and their sources: 16 MB
 // Sprites and small tiles; larger pieces are stretched each time.
 constexpr int64_t kMostPiecePixels = 128 * 128;
+constexpr size_t kMostPieces = 8192;
 
 // The stretch of the piece (sx, sy, sw, sh) to (dx0, dy0, dw, dh), visiting
 // target pixels [x0, x1) x [y0, y1), from the kept picture; false when the
@@ -167,6 +168,12 @@ bool DrawKeptPiece(const BitmapImage& src, int64_t sx0, int64_t sy0, int64_t sw,
   if (sx0 < 0 || sy0 < 0 || sx0 + sw > src.Width() || sy0 + sh > src.Height()) return false;
   if (sw * sh > kMostPiecePixels || dw * dh > kMostPiecePixels) return false;
   thread_local KeptPieces kept;
+  // Pieces seen once are remembered by their key alone; a view that keeps
+  // scrolling meets new ones all the time.
+  if (kept.pieces.size() >= kMostPieces) {
+    kept.pieces.clear();
+    kept.pixels = 0;
+  }
   const PieceKey k{src.Data(), src.Width(), src.Height(), sx0, sy0, sw, sh, dw, dh};
   auto [it, fresh] = kept.pieces.try_emplace(k);
   if (fresh) return false;  // seen once: drawn as usual
