@@ -2,7 +2,9 @@
 // and their markers with vehicles, platoons and companies shown) over the
 // generated scenario on the realistic ground model, with 200 and 2,000
 // units, at every zoom level, against one blit of the back buffer: the least
-// a frame can cost. The ratios are printed at the end.
+// a frame can cost. A frame of a view that stands still is measured apart
+// from one whose view moved since the last (scrolled by one map pixel each
+// frame). The ratios of the medians are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -92,15 +94,19 @@ struct Scene {
     target = std::make_unique<CSurface>();
     target->Create(app->Display(), kW, kH);
   }
+  // Centres the view on the map's middle, moved by dx map pixels.
+  void Centre(int dx) {
+    CRect rect;
+    app->Document().GetGameMap()->GetMapRect(&rect);
+    view->CenterOnMapPixel(rect.right / 2 + dx, rect.bottom / 2);
+  }
   void ZoomTo(int level) {
     view->StepZoom(-99, true);
     for (int l = 0; l < level; ++l) view->StepZoom(+1, true);
     view->m_options.showVehicles = true;
     view->m_options.showPlatoons = true;
     view->m_options.showCompanies = true;
-    CRect rect;
-    app->Document().GetGameMap()->GetMapRect(&rect);
-    view->CenterOnMapPixel(rect.right / 2, rect.bottom / 2);
+    Centre(0);
   }
 };
 
@@ -131,6 +137,28 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->ArgsProduct({{200, 2000}, {0, 1, 2, 3, 4, 5}})->Unit(benchmark::kMillisecond);
 
+// Frames of a view scrolled between two frames, as while the player scrolls
+// (at the zoom levels where the map is larger than the view).
+void BM_ScrolledFrame(benchmark::State& state) {
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  scene.ZoomTo(static_cast<int>(state.range(1)));
+  CQorGameMap* map = scene.app->Document().GetGameMap();
+  scene.Centre(16);
+  const int moved = map->GetScrollOriginX();
+  scene.Centre(0);
+  if (moved == map->GetScrollOriginX()) {
+    state.SkipWithError("the view does not scroll at this zoom");
+    return;
+  }
+  int step = 0;
+  for (auto _ : state) {
+    scene.Centre((++step & 1) * 16);
+    scene.view->RenderNow();
+  }
+  scene.Centre(0);
+}
+BENCHMARK(BM_ScrolledFrame)->ArgsProduct({{2000}, {3, 4, 5}})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,18 +166,25 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication gui(qtArgc, argv);
   const int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
-    const double blit = times.LeastNsPerIteration("BM_Blit");
-    if (blit <= 0) return;
-    std::printf("\nframe / one blit of the back buffer (%.2f ms), least of the repetitions:\n", blit / 1e6);
+    const double blit = times.NsPerIteration("BM_Blit");
+    const double blitCpu = times.CpuNsPerIteration("BM_Blit");
+    if (blit <= 0 || blitCpu <= 0) return;
+    std::printf("\nframe / one blit of the back buffer (%.3f ms), medians of the repetitions,\n", blit / 1e6);
+    std::printf("real time (processor time in brackets):\n");
+    auto line = [&](const char* label, const std::string& name, int level) {
+      const double ns = times.NsPerIteration(name);
+      const double cpu = times.CpuNsPerIteration(name);
+      if (ns <= 0) return;
+      std::printf("  %-9s z%-5g %6.1fx (%6.1fx) %8.2f ms (%.2f ms)\n", label, qor::ZoomLevelToFactor(level),
+                  ns / blit, cpu / blitCpu, ns / 1e6, cpu / 1e6);
+    };
     for (int units : {200, 2000}) {
-      std::printf("%5d units:", units);
-      for (int level = 0; level < qor::kZoomLevels; ++level) {
-        const double ns =
-            times.LeastNsPerIteration("BM_Frame/" + std::to_string(units) + "/" + std::to_string(level));
-        std::printf("  z%g %.1fx (%.1f ms)", qor::ZoomLevelToFactor(level), ns / blit, ns / 1e6);
-      }
-      std::printf("\n");
+      std::printf("%d units, view standing:\n", units);
+      for (int level = 0; level < qor::kZoomLevels; ++level)
+        line("standing", "BM_Frame/" + std::to_string(units) + "/" + std::to_string(level), level);
     }
+    std::printf("2000 units, view scrolled every frame:\n");
+    for (int level : {3, 4, 5}) line("scrolled", "BM_ScrolledFrame/2000/" + std::to_string(level), level);
     std::fflush(stdout);
   });
   Scenes().clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "game/display/bitmap_image.h"
@@ -54,6 +55,179 @@ bool WithBlitKind(bool keyed, BlitOp op, F&& f) {
   return keyed ? withOp(std::true_type{}) : withOp(std::false_type{});
 }
 
+// Four pixels at once (the compiler's vector extension: SIMD where the
+// processor has it).
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+constexpr Pixels4 kRgbMask4 = {kRgbMask, kRgbMask, kRgbMask, kRgbMask};
+
+inline Pixels4 Load4(const uint32_t* p) {
+  Pixels4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The source pixels that are not the key over the target's: a select per
+// lane instead of a branch per pixel.
+inline Pixels4 KeyedOver(Pixels4 p, Pixels4 old, Pixels4 key, Pixels4* taken) {
+  const Pixels4 keyed = (Pixels4)((p & kRgbMask4) == key);
+  *taken |= ~keyed;
+  return (old & keyed) | (p & ~keyed);
+}
+
+// One row of a keyed copy: each source pixel whose colour is not the key
+// replaces the target's.
+inline bool CopyKeyedRow(const uint32_t* s, uint32_t* d, int64_t w, uint32_t key) {
+  const Pixels4 key4 = {key, key, key, key};
+  Pixels4 taken = {};
+  int64_t i = 0;
+  for (; i + 4 <= w; i += 4) {
+    const Pixels4 out = KeyedOver(Load4(s + i), Load4(d + i), key4, &taken);
+    std::memcpy(d + i, &out, sizeof out);
+  }
+  bool drawn = (taken[0] | taken[1] | taken[2] | taken[3]) != 0;
+  for (; i < w; ++i) {
+    if ((s[i] & kRgbMask) != key) {
+      d[i] = s[i];
+      drawn = true;
+    }
+  }
+  return drawn;
+}
+
+// One row of a keyed stretch through the column table; true when a pixel
+// was drawn.
+inline bool StretchKeyedRow(const uint32_t* s, const int* cols, uint32_t* d, size_t c0, size_t c1,
+                            uint32_t key) {
+  const Pixels4 key4 = {key, key, key, key};
+  Pixels4 taken = {};
+  size_t c = c0;
+  for (; c + 4 <= c1; c += 4) {
+    const Pixels4 p = {s[cols[c]], s[cols[c + 1]], s[cols[c + 2]], s[cols[c + 3]]};
+    const Pixels4 out = KeyedOver(p, Load4(d + c), key4, &taken);
+    std::memcpy(d + c, &out, sizeof out);
+  }
+  bool drawn = (taken[0] | taken[1] | taken[2] | taken[3]) != 0;
+  for (; c < c1; ++c) {
+    const uint32_t p = s[cols[c]];
+    if ((p & kRgbMask) != key) {
+      d[c] = p;
+      drawn = true;
+    }
+  }
+  return drawn;
+}
+
+// One row of a plain stretch through the column table.
+inline void StretchRow(const uint32_t* s, const int* cols, uint32_t* d, size_t c0, size_t c1) {
+  for (size_t c = c0; c < c1; ++c) d[c] = s[cols[c]];
+}
+
+// --- scaled pieces kept between blits ---
+// A piece of a picture stretched to one size is kept, with the pixels it was
+// stretched from, once it is drawn a second time; later blits of it compare
+// those pixels and copy the kept picture. Only whole pieces inside their
+// picture, so that every target pixel has its source pixel.
+struct PieceKey {
+  const uint32_t* pixels;
+  int width, height;  // the picture's
+  int64_t sx, sy, sw, sh, dw, dh;
+  bool operator==(const PieceKey&) const = default;
+};
+
+struct PieceKeyHash {
+  size_t operator()(const PieceKey& k) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.pixels);
+    for (int64_t v : {int64_t{k.width}, int64_t{k.height}, k.sx, k.sy, k.sw, k.sh, k.dw, k.dh})
+      h = (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+struct KeptPiece {
+  bool built = false;
+  std::vector<uint32_t> source;
+  BitmapImage picture;
+};
+
+struct KeptPieces {
+  std::unordered_map<PieceKey, KeptPiece, PieceKeyHash> pieces;
+  size_t pixels = 0;
+};
+
+constexpr size_t kMostKeptPixels = size_t{1} << 22;  // pictures and their sources: 16 MB
+// Sprites and small tiles; larger pieces are stretched each time.
+constexpr int64_t kMostPiecePixels = 128 * 128;
+constexpr size_t kMostPieces = 8192;
+
+// The stretch of the piece (sx, sy, sw, sh) to (dx0, dy0, dw, dh), visiting
+// target pixels [x0, x1) x [y0, y1), from the kept picture; false when the
+// piece is not kept (drawn as usual then). *drew as the stretch answers.
+bool DrawKeptPiece(const BitmapImage& src, int64_t sx0, int64_t sy0, int64_t sw, int64_t sh, BitmapImage& dst,
+                   int64_t dx0, int64_t dy0, int64_t dw, int64_t dh, int64_t x0, int64_t x1, int64_t y0,
+                   int64_t y1, const uint32_t* key, bool* drew) {
+  if (sx0 < 0 || sy0 < 0 || sx0 + sw > src.Width() || sy0 + sh > src.Height()) return false;
+  if (sw * sh > kMostPiecePixels || dw * dh > kMostPiecePixels) return false;
+  thread_local KeptPieces kept;
+  // Pieces seen once are remembered by their key alone; a view that keeps
+  // scrolling meets new ones all the time.
+  if (kept.pieces.size() >= kMostPieces) {
+    kept.pieces.clear();
+    kept.pixels = 0;
+  }
+  const PieceKey k{src.Data(), src.Width(), src.Height(), sx0, sy0, sw, sh, dw, dh};
+  auto [it, fresh] = kept.pieces.try_emplace(k);
+  if (fresh) return false;  // seen once: drawn as usual
+  KeptPiece& piece = it->second;
+  const size_t row = static_cast<size_t>(sw);
+  bool same = piece.built;
+  for (int64_t r = 0; same && r < sh; ++r) {
+    same = std::memcmp(piece.source.data() + row * static_cast<size_t>(r),
+                       src.Row(static_cast<int>(sy0 + r)) + sx0, row * sizeof(uint32_t)) == 0;
+  }
+  if (!same) {
+    if (!piece.built) {
+      const size_t need = static_cast<size_t>(sw * sh + dw * dh);
+      if (kept.pixels + need > kMostKeptPixels) {
+        kept.pieces.clear();
+        kept.pixels = 0;
+        return false;
+      }
+      kept.pixels += need;
+    }
+    piece.source.resize(row * static_cast<size_t>(sh));
+    for (int64_t r = 0; r < sh; ++r) {
+      std::memcpy(piece.source.data() + row * static_cast<size_t>(r),
+                  src.Row(static_cast<int>(sy0 + r)) + sx0, row * sizeof(uint32_t));
+    }
+    piece.picture = BitmapImage(static_cast<int>(dw), static_cast<int>(dh));
+    if (piece.picture.IsNull()) {
+      kept.pixels -= static_cast<size_t>(sw * sh + dw * dh);
+      kept.pieces.erase(it);
+      return false;
+    }
+    // The source pixel of each picture pixel, as the stretch picks it.
+    for (int64_t i = 0; i < dh; ++i) {
+      const uint32_t* s = src.Row(static_cast<int>(sy0 + (2 * i + 1) * sh / (2 * dh)));
+      uint32_t* d = piece.picture.Row(static_cast<int>(i));
+      for (int64_t j = 0; j < dw; ++j) d[j] = s[sx0 + (2 * j + 1) * sw / (2 * dw)];
+    }
+    piece.built = true;
+  }
+  bool any = false;
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint32_t* s = piece.picture.Row(static_cast<int>(y - dy0)) + (x0 - dx0);
+    uint32_t* d = dst.Row(static_cast<int>(y)) + x0;
+    if (key) {
+      any = CopyKeyedRow(s, d, x1 - x0, *key & kRgbMask) || any;
+    } else {
+      std::memcpy(d, s, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+      any = true;
+    }
+  }
+  *drew = any;
+  return true;
+}
+
 }  // namespace
 
 bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, int x, int y,
@@ -94,6 +268,9 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
     uint32_t* d = dst.Row(static_cast<int>(dy + r)) + dx;
     if (!key && op == BlitOp::Copy) {
       std::memmove(d, s, static_cast<size_t>(w) * 4);
+    } else if (op == BlitOp::Copy && !sameImage) {
+      // A keyed copy as a select the compiler can vectorise.
+      CopyKeyedRow(s, d, w, *key & kRgbMask);
     } else {
       const uint32_t k = key ? (*key & kRgbMask) : 0;
       WithBlitKind(key != nullptr, op, [&](auto keyed, auto kind) {
@@ -128,6 +305,10 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
   const int64_t x0 = std::max<int64_t>(0, dx0), x1 = std::min<int64_t>(dst.Width(), dx0 + dw);
   const int64_t y0 = std::max<int64_t>(0, dy0), y1 = std::min<int64_t>(dst.Height(), dy0 + dh);
   if (x1 <= x0 || y1 <= y0) return false;
+  if (op == BlitOp::Copy && &src != &dst) {
+    bool drew = false;
+    if (DrawKeptPiece(src, sx0, sy0, sw, sh, dst, dx0, dy0, dw, dh, x0, x1, y0, y1, key, &drew)) return drew;
+  }
   const uint32_t k = key ? (*key & kRgbMask) : 0;
   // The source column of each target column. Source columns run in one
   // direction, so those inside the source picture are one run [c0, c1).
@@ -147,6 +328,25 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
   }
   if (c0 >= c1) return false;
   const int* cols = columns.data();
+  if (op == BlitOp::Copy && &src != &dst) {
+    // Plain and keyed copies: the rows without a choice per pixel.
+    bool drew = false;
+    for (int64_t y = y0; y < y1; ++y) {
+      int64_t i = y - dy0;
+      if (mirrorY) i = dh - 1 - i;
+      const int64_t sy = sy0 + (2 * i + 1) * sh / (2 * dh);
+      if (sy < 0 || sy >= src.Height()) continue;
+      const uint32_t* s = src.Row(static_cast<int>(sy));
+      uint32_t* d = dst.Row(static_cast<int>(y)) + x0;
+      if (key) {
+        drew = StretchKeyedRow(s, cols, d, c0, c1, k) || drew;
+      } else {
+        StretchRow(s, cols, d, c0, c1);
+        drew = true;
+      }
+    }
+    return drew;
+  }
   return WithBlitKind(key != nullptr, op, [&](auto keyed, auto kind) {
     bool drew = false;
     for (int64_t y = y0; y < y1; ++y) {

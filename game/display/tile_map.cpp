@@ -229,6 +229,7 @@ void CTileMap::DrawScaled(CSurface* target, bool keyed) {
   const int tw = m_tileWidth, th = m_tileHeight;
   const float s = m_scale;
   if (!target || tw <= 0 || th <= 0 || !qor::IsDrawableScale(s)) return;
+  ++m_scaledPass;
   m_scrollX = std::max(0, m_scrollX);
   m_scrollY = std::max(0, m_scrollY);
   const int ox = m_scrollX % tw;
@@ -264,6 +265,7 @@ void CTileMap::DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, in
   const int64_t mapX = static_cast<int64_t>(mx) + m_scrollX;
   const int64_t mapY = static_cast<int64_t>(my) + m_scrollY;
   CRect dst{dx, dy, dx + Round(w * s) + 1, dy + Round(h * s) + 1};
+  bool cut = false;
   bool fill = mapX > m_pixelWidth - 1 || mapY > m_pixelHeight - 1;
   int32_t n = kBlackCell;
   if (!fill) {
@@ -279,11 +281,13 @@ void CTileMap::DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, in
     const int d = dst.bottom - m_screenHeight;
     dst.bottom = m_screenHeight;
     src.bottom -= Round(d / s);
+    cut = true;
   }
   if (dst.right > m_screenWidth) {
     const int d = dst.right - m_screenWidth;
     dst.right = m_screenWidth;
     src.right -= Round(d / s);
+    cut = true;
   }
   if (dy >= m_screenHeight || dx >= m_screenWidth) return;
   if (fill) {
@@ -293,9 +297,89 @@ void CTileMap::DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, in
   if (src.right <= src.left || src.bottom <= src.top) return;
   m_tileSheet->m_srcRect = src;
   m_tileSheet->m_destRect = dst;
+  // A whole tile comes from its kept scaled picture.
+  if (!cut && sx == 0 && sy == 0 && w == m_tileWidth && h == m_tileHeight &&
+      DrawKeptTile(target, n, src, dst, keyed)) {
+    return;
+  }
   if (keyed) {
     m_tileSheet->StretchKeyedTo(target);
   } else if (target->GetImage() && m_tileSheet->GetImage()) {
     qor::StretchPixels(*m_tileSheet->GetImage(), src, *target->GetImage(), dst, nullptr);
   }
+}
+
+bool CTileMap::DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const CRect& dst, bool keyed) {
+  const qor::BitmapImage* sheet = m_tileSheet->GetImage();
+  qor::BitmapImage* out = target->GetImage();
+  const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+  const int sw = src.right - src.left, sh = src.bottom - src.top;
+  // Tiles of up to 256 x 256 pixels as drawn, 32 MB of them at most.
+  constexpr int64_t kMostTilePixels = 256 * 256;
+  constexpr size_t kMostKeptPixels = size_t{1} << 23;
+  if (int64_t{dw} * dh > kMostTilePixels || int64_t{sw} * sh > kMostTilePixels) return false;
+  // Only tiles wholly inside the sheet: a cut one draws fewer rows.
+  if (!sheet || sheet->IsNull() || !out || out->IsNull() || n < 0 || dw <= 0 || dh <= 0 || sw <= 0 ||
+      sh <= 0 || src.left < 0 || src.top < 0 || src.right > sheet->Width() || src.bottom > sheet->Height()) {
+    return false;
+  }
+  ScaledSheet* kept = nullptr;
+  for (ScaledSheet& k : m_scaledSheets) {
+    if (k.pixels == sheet->Data() && k.sheetWidth == sheet->Width() && k.sheetHeight == sheet->Height() &&
+        k.width == dw && k.height == dh) {
+      kept = &k;
+    }
+  }
+  if (kept == nullptr) {
+    // A few sheets (the colour and the overlay picture) at one size each.
+    if (m_scaledSheets.size() >= 4) {
+      for (const ScaledTile& t : m_scaledSheets.front().tiles) {
+        if (!t.picture.IsNull())
+          m_scaledPixels -= t.source.size() + static_cast<size_t>(t.picture.Width()) * t.picture.Height();
+      }
+      m_scaledSheets.erase(m_scaledSheets.begin());
+    }
+    m_scaledSheets.push_back({sheet->Data(), sheet->Width(), sheet->Height(), dw, dh, {}});
+    kept = &m_scaledSheets.back();
+  }
+  const size_t index = static_cast<size_t>(n);
+  // Tile numbers run up to what the sheet holds.
+  if (index >= kept->tiles.size()) {
+    const size_t most = static_cast<size_t>(sheet->Width() / sw) * static_cast<size_t>(sheet->Height() / sh);
+    if (index >= most) return false;
+    kept->tiles.resize(index + 1);
+  }
+  ScaledTile& tile = kept->tiles[index];
+  if (tile.checked != m_scaledPass) {
+    // Once a pass the tile's pixels are compared with those it was scaled
+    // from; scaled again when they differ.
+    const size_t row = static_cast<size_t>(sw);
+    bool same = tile.source.size() == row * static_cast<size_t>(sh) && !tile.picture.IsNull();
+    for (int y = 0; same && y < sh; ++y) {
+      same = std::memcmp(tile.source.data() + row * static_cast<size_t>(y),
+                         sheet->Row(src.top + y) + src.left, row * sizeof(uint32_t)) == 0;
+    }
+    if (!same) {
+      if (tile.picture.IsNull()) {
+        const size_t need = static_cast<size_t>(sw) * sh + static_cast<size_t>(dw) * dh;
+        if (m_scaledPixels + need > kMostKeptPixels) return false;
+        m_scaledPixels += need;
+      }
+      tile.source.resize(row * static_cast<size_t>(sh));
+      for (int y = 0; y < sh; ++y) {
+        std::memcpy(tile.source.data() + row * static_cast<size_t>(y), sheet->Row(src.top + y) + src.left,
+                    row * sizeof(uint32_t));
+      }
+      tile.picture = qor::BitmapImage(dw, dh);
+      if (tile.picture.IsNull() ||
+          !qor::StretchPixels(*sheet, src, tile.picture, CRect{0, 0, dw, dh}, nullptr)) {
+        tile.source.clear();
+        return false;
+      }
+    }
+    tile.checked = m_scaledPass;
+  }
+  const uint32_t key = m_tileSheet->GetColorKey();
+  qor::CopyPixels(tile.picture, CRect{0, 0, dw, dh}, *out, dst.left, dst.top, keyed ? &key : nullptr);
+  return true;
 }

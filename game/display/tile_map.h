@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/display/bitmap_image.h"
 #include "game/display/gdi_types.h"
 
 class CScreen;
@@ -78,5 +79,26 @@ class CTileMap {
   // Source rectangle of tile n with offsets; false when the sheet has no tiles.
   bool TileSource(int32_t n, int sx, int sy, int w, int h, CRect* src) const;
 
+  // --- whole tiles kept at the scale they are drawn at ---
+  // A tile scaled once, with the pixels it was scaled from.
+  struct ScaledTile {
+    std::vector<uint32_t> source;
+    qor::BitmapImage picture;
+    uint64_t checked = 0;  // the pass it was last checked in
+  };
+  // The scaled tiles of one sheet picture at one scaled size.
+  struct ScaledSheet {
+    const uint32_t* pixels = nullptr;  // the sheet picture's pixels
+    int sheetWidth = 0, sheetHeight = 0, width = 0, height = 0;
+    std::vector<ScaledTile> tiles;  // by tile number
+  };
+  // Copies tile n, whole and uncut, from its scaled picture into dst of the
+  // target: the pixels the scaled blit of src gives. False (nothing drawn)
+  // when the tile cannot be kept.
+  bool DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const CRect& dst, bool keyed);
+
   CSpriteSheet* m_tileSheet = nullptr;
+  std::vector<ScaledSheet> m_scaledSheets;
+  size_t m_scaledPixels = 0;  // kept pictures and their sources
+  uint64_t m_scaledPass = 0;
 };

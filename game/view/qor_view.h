@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/frame/command_table.h"
+#include "model/battlefield/map_picture.h"
 #include "model/scenario/qor_doc.h"
 // --- right button and context menus ---
 #include "game/view/context_menus.h"
@@ -539,6 +540,8 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   QImage m_title;
   QImage m_frame;
   bool m_painting = false;
+  // --- frame composition: the map's picture kept between frames ---
+  qor::MapPictureCache m_mapPicture;
   std::string m_statusText;
 };
 

@@ -85,8 +85,9 @@ void CQorView::OnDraw() {
   const float z = map->GetZoomFactor();
   const bool grid = qor::ZoomFactorToLevel(z) >= 0 && props.GetGridLinesAtZoom(z);
 
-  // 1. The map picture.
-  map->Draw(screen->GetBackBuffer(), grid ? CQorGameMap::kDrawGrid : 0);
+  // 1. The map picture, copied from the last frame's while the map neither
+  // moved nor changed.
+  m_mapPicture.Draw(*map, screen->GetBackBuffer(), grid ? CQorGameMap::kDrawGrid : 0);
   // 2. Without elevation data, or while a scenario opens, the picture alone.
   if (map->GetElevationMap() && !m_opening) {
     const bool haveUnits = doc->IsPresent(CQorDoc::kUnits) && doc->GetUnits();

@@ -10,6 +10,7 @@
 #include "game/display/tile_map.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/map_picture.h"
 
 QOR_IMPLEMENT_SERIAL(CQorGameMap, CObject, 1)
 
@@ -35,6 +36,7 @@ CQorGameMap::CQorGameMap() { CreatePens(); }
 CQorGameMap::~CQorGameMap() {
   // The tile map refers to the sheets: it goes first.
   m_tileMap.reset();
+  qor::NoteMapPartsChanged();
 }
 
 void CQorGameMap::CreatePens() {
@@ -236,6 +238,7 @@ int CQorGameMap::LoadParts(CScreen* screen) {
   m_screen = screen;
   m_displayMode = kColour;
   if (m_elevationLoaded) m_elevation->GetTerrain()->SetPatternSet(kColour);
+  qor::NoteMapPartsChanged();
   return 1;
 }
 
@@ -263,6 +266,7 @@ int CQorGameMap::LoadAIHelpMap(const std::string& name) {
   m_aiHelpMap = std::move(loaded);
   m_aiHelpMapName = m_aiHelpMap->GetName();
   m_aiLoaded = true;
+  qor::NoteMapPartsChanged();
   return 1;
 }
 
@@ -287,6 +291,7 @@ int CQorGameMap::SetDisplayMode(int mode, CScreen* screen) {
   if (overlay) m_overlaySheet = std::move(overlay);
   m_displayMode = mode;
   if (m_elevationLoaded) m_elevation->GetTerrain()->SetPatternSet(mode);
+  qor::NoteMapPartsChanged();
   return 1;
 }
 

@@ -2,30 +2,73 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/display/sprite.h"
 #include "model/battlefield/map_sprite.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/task_org_array.h"
 #include "model/units/carrier_boarding.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_drawing_support.h"
+#include "model/units/unit_symbols.h"
 #include "model/units/units_component.h"
 
 namespace {
 
-// The symbol piece of the hierarchy element holding the unit; empty without
-// one.
-std::string SymbolOf(const CHierarchyArray* hierarchy, int unitIndex, int arrayIndex, int side) {
-  if (hierarchy == nullptr) return {};
-  int level = 0;
-  const CHierarchyElement* element = hierarchy->FindElementOfUnit(unitIndex, arrayIndex, side, &level);
-  return element != nullptr ? element->m_natoPiece : std::string();
-}
+// The symbol pieces of the hierarchy elements holding the units, by unit
+// index; empty for a unit without one.
+class UnitSymbols {
+ public:
+  UnitSymbols(const CHierarchyArray* hierarchy, int count, int arrayIndex, int side)
+      : m_elements(qor::ElementsOfUnits(hierarchy, count, arrayIndex, side)) {}
+  const std::string& Of(int unitIndex) const {
+    static const std::string kNone;
+    const size_t i = static_cast<size_t>(unitIndex);
+    return i < m_elements.size() && m_elements[i] != nullptr ? m_elements[i]->m_natoPiece : kNone;
+  }
+
+ private:
+  std::vector<const CHierarchyElement*> m_elements;
+};
 
 }  // namespace
+
+std::vector<const CHierarchyElement*> qor::ElementsOfUnits(const CHierarchyArray* hierarchy, int count,
+                                                           int arrayIndex, int side) {
+  std::vector<const CHierarchyElement*> found;
+  if (hierarchy == nullptr || count <= 0 || side != hierarchy->m_side) return found;
+  if (side == 0) arrayIndex = 0;
+  found.assign(static_cast<size_t>(count), nullptr);
+  // The elements of one node, as its FindUnit matches them.
+  auto take = [&](const CHierarchyPlatoon& node) {
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+      const CHierarchyElement* e = node.GetChild(i);
+      if (e == nullptr || e->m_unitIndex < 0 || e->m_unitIndex >= count) continue;
+      // The friendly side has a single unit array: its index is not compared.
+      if (e->m_unitArrayIndex == arrayIndex || e->m_unitArrayIndex < 0 || arrayIndex < 0 ||
+          node.m_side == 0) {
+        const CHierarchyElement*& slot = found[static_cast<size_t>(e->m_unitIndex)];
+        if (slot == nullptr) slot = e;
+      }
+    }
+  };
+  for (int i = 0; i < hierarchy->GetChildCount(); ++i) {
+    if (const CHierarchyCompany* c = hierarchy->GetCompany(i)) {
+      for (int j = 0; j < c->GetChildCount(); ++j) {
+        if (const CHierarchyPlatoon* p = c->GetPlatoon(j)) take(*p);
+      }
+      take(*c);
+    } else if (const CHierarchyPlatoon* p = hierarchy->GetPlatoon(i)) {
+      take(*p);
+    }
+  }
+  take(*hierarchy);
+  return found;
+}
 
 // Whether the unit may board the carrier now, within what the carrier has
 // left of its weight and area limits.
@@ -51,17 +94,17 @@ bool qor::CanBoardCarrier(const CUnit& unit, const CUnit& carrier, CQorDatabase*
 
 void CUnitArray::DrawUnits(CQorGameMap* map, CQorDatabase* db, int arrayIndex, int side,
                            const CHierarchyArray* hierarchy, int toggleBit, int flags) {
+  const UnitSymbols symbols(hierarchy, GetSize(), arrayIndex, side);
   for (int i = 0; i < GetSize(); ++i) {
-    if (CUnit* unit = GetAt(i)) {
-      unit->Draw(db, map, toggleBit, flags, SymbolOf(hierarchy, i, arrayIndex, side), false);
-    }
+    if (CUnit* unit = GetAt(i)) unit->Draw(db, map, toggleBit, flags, symbols.Of(i), false);
   }
 }
 
 void CUnitArray::SetSymbolModeAll(bool symbols, CQorDatabase* db, int arrayIndex, int side,
                                   const CHierarchyArray* hierarchy) {
+  const UnitSymbols pieces(hierarchy, GetSize(), arrayIndex, side);
   for (int i = 0; i < GetSize(); ++i) {
-    if (CUnit* unit = GetAt(i)) unit->SetSymbolMode(symbols, db, SymbolOf(hierarchy, i, arrayIndex, side));
+    if (CUnit* unit = GetAt(i)) unit->SetSymbolMode(symbols, db, pieces.Of(i));
   }
 }
 

@@ -1,0 +1,181 @@
+#include "model/battlefield/map_picture.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "common/app_services.h"
+#include "game/display/bitmap_image.h"
+#include "game/display/blit.h"
+#include "game/display/surface.h"
+#include "game/display/tile_map.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/terrain_array.h"
+
+namespace qor {
+
+namespace {
+
+std::atomic<uint64_t> g_partsChanges{1};
+
+class Words {
+ public:
+  explicit Words(std::vector<uint64_t>& words) : m_words(words) { m_words.clear(); }
+  void Add(int64_t v) { m_words.push_back(static_cast<uint64_t>(v)); }
+  void Add(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    m_words.push_back(bits);
+  }
+  void Add(const void* p) { m_words.push_back(reinterpret_cast<uintptr_t>(p)); }
+
+ private:
+  std::vector<uint64_t>& m_words;
+};
+
+void AddTiles(Words& w, const CTileMap& t) {
+  w.Add(t.m_scale);
+  w.Add(t.m_baseScale);
+  for (int v :
+       {t.m_scrollX, t.m_scrollY, t.m_width, t.m_height, t.m_tileWidth, t.m_tileHeight, t.m_pixelWidth,
+        t.m_pixelHeight, t.m_tilesAcross, t.m_tilesDown, t.m_screenWidth, t.m_screenHeight, t.m_cellCount})
+    w.Add(int64_t{v});
+  w.Add(t.GetTileSheet());
+  w.Add(static_cast<int64_t>(t.m_cells.size()));
+  for (int32_t c : t.m_cells) w.Add(int64_t{c});
+}
+
+void AddPattern(Words& w, const TerrainPattern& p) {
+  for (int v : {p.red, p.green, p.blue, p.style}) w.Add(int64_t{v});
+  w.Add(int64_t{p.outlineInvisible ? 1 : 0});
+}
+
+void AddTerrain(Words& w, const CTerrainArray& terrain) {
+  w.Add(int64_t{terrain.m_types.GetSize()});
+  for (const auto& type : terrain.m_types) {
+    w.Add(type.get());
+    if (!type) continue;
+    w.Add(int64_t{type->IsColourPatternActive() ? 1 : 0});
+    AddPattern(w, type->GetActivePattern());
+  }
+  w.Add(int64_t{terrain.m_areas.GetSize()});
+  for (const auto& area : terrain.m_areas) {
+    w.Add(area.get());
+    if (!area) continue;
+    w.Add(int64_t{area->m_typeIndex});
+    w.Add(static_cast<int64_t>(area->GetPoints().size()));
+    for (const CPoint& p : area->GetPoints()) w.Add((int64_t{p.x} << 32) ^ static_cast<uint32_t>(p.y));
+    w.Add(int64_t{area->m_breaches.GetSize()});
+    for (const auto& lane : area->m_breaches) {
+      w.Add(lane.get());
+      if (!lane) continue;
+      for (float v : {lane->m_x1, lane->m_y1, lane->m_x2, lane->m_y2, lane->m_width, lane->m_angle}) w.Add(v);
+      w.Add(int64_t{lane->m_flag});
+    }
+  }
+}
+
+bool SamePixels(const BitmapImage& a, const BitmapImage& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  const size_t row = static_cast<size_t>(a.Width()) * sizeof(uint32_t);
+  for (int y = 0; y < a.Height(); ++y) {
+    if (std::memcmp(a.Row(y), b.Row(y), row) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void NoteMapPartsChanged() { g_partsChanges.fetch_add(1, std::memory_order_relaxed); }
+
+void MapPictureState::Capture(const CQorGameMap& map, int flags) {
+  Words w(m_words);
+  w.Add(static_cast<int64_t>(g_partsChanges.load(std::memory_order_relaxed)));
+  w.Add(&map);
+  w.Add(int64_t{flags});
+  const bool builder = HasApp() && App().IsBuilder();
+  if (builder && (flags & CQorGameMap::kDrawAIHelpMap)) {
+    // The help map is drawn too; its state is not followed: never the same.
+    NoteMapPartsChanged();
+  }
+  w.Add(int64_t{builder ? 1 : 0});
+  w.Add(int64_t{map.GetDisplayMode()});
+  w.Add(map.GetMapTileRatio());
+  w.Add(map.GetZoomFactor());
+  for (int v : {map.GetScrollOriginX(), map.GetScrollOriginY(), map.GetViewWidth(), map.GetViewHeight()})
+    w.Add(int64_t{v});
+  w.Add(map.GetTileSheet());
+  const CTileMap* tiles = map.GetTileMap();
+  w.Add(tiles);
+  if (tiles) AddTiles(w, *tiles);
+  const CElevationMap* ground = map.GetElevationMap();
+  w.Add(ground);
+  if (ground) {
+    for (int v : {ground->m_width, ground->m_height, ground->m_eastOffset, ground->m_northOffset,
+                  ground->m_eastLabelStart, ground->m_northLabelStart, ground->HasGrid() ? 1 : 0})
+      w.Add(int64_t{v});
+    const CTerrainArray* terrain = ground->GetTerrain();
+    w.Add(terrain);
+    if (terrain) AddTerrain(w, *terrain);
+  }
+  if ((flags & CQorGameMap::kDrawGrid) && HasApp())
+    w.Add(int64_t{App().GetSettings().GetBool("[no contour grid lines]", false) ? 1 : 0});
+}
+
+MapPictureCache::MapPictureCache() = default;
+MapPictureCache::~MapPictureCache() = default;
+
+void MapPictureCache::Clear() {
+  m_state.Clear();
+  m_kept = Kept::kNone;
+  m_picture.reset();
+}
+
+void MapPictureCache::Draw(CQorGameMap& map, CSurface* target, int flags) {
+  BitmapImage* out = target ? target->GetImage() : nullptr;
+  if (out == nullptr) {
+    map.Draw(target, flags);
+    return;
+  }
+  m_now.Capture(map, flags);
+  if (m_now != m_state) {
+    // The map changed or moved: drawn as it is; kept if it stays so.
+    std::swap(m_now, m_state);
+    m_kept = Kept::kNone;
+    map.Draw(target, flags);
+    return;
+  }
+  BitmapImage* kept = m_picture ? m_picture->GetImage() : nullptr;
+  const bool fits = kept && kept->Width() == out->Width() && kept->Height() == out->Height();
+  if (m_kept == Kept::kPicture && fits) {
+    CopyPixels(*kept, CRect{0, 0, kept->Width(), kept->Height()}, *out, 0, 0, nullptr, BlitOp::Copy);
+    return;
+  }
+  if (m_kept == Kept::kRefused) {
+    map.Draw(target, flags);
+    return;
+  }
+  // The second frame of an unchanged map: drawn over the target's pixels
+  // and over their inverse. Where both agree the picture owes nothing to
+  // what lay under it, and the second is kept.
+  if (!fits) {
+    m_picture = std::make_unique<CSurface>();
+    if (!m_picture->Create(target->GetScreen(), out->Width(), out->Height()) || !m_picture->GetImage()) {
+      m_picture.reset();
+      m_kept = Kept::kRefused;
+      map.Draw(target, flags);
+      return;
+    }
+    kept = m_picture->GetImage();
+  }
+  for (int y = 0; y < out->Height(); ++y) {
+    const uint32_t* s = out->Row(y);
+    uint32_t* d = kept->Row(y);
+    for (int x = 0; x < out->Width(); ++x) d[x] = ~s[x];
+  }
+  map.Draw(target, flags);
+  map.Draw(m_picture.get(), flags);
+  m_kept = SamePixels(*out, *kept) ? Kept::kPicture : Kept::kRefused;
+}
+
+}  // namespace qor

@@ -1,0 +1,147 @@
+// The map's picture kept between frames gives exactly the pixels drawing the
+// map every frame gives, over whatever each frame starts from, while the map
+// stands still, moves, zooms, changes its display mode or its terrain, and
+// where its tiles leave pixels undrawn.
+#include "model/battlefield/map_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/testing/fake_app.h"
+#include "game/display/bitmap_image.h"
+#include "game/display/screen.h"
+#include "game/display/surface.h"
+#include "game/display/tile_map.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/terrain_array.h"
+#include "tools/mapgen/map_generator.h"
+
+namespace {
+
+class MapPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.UseTempBase();
+    std::string error;
+    ASSERT_TRUE(qor::mapgen::WriteMapSet({17, "gen"}, &layout, &error)) << error;
+    ASSERT_TRUE(screen.Create(kW, kH));
+    ASSERT_EQ(map.LoadFile("gen.gmp"), 1);
+    ASSERT_EQ(map.LoadParts(&screen), 1);
+    reference.Create(&screen, kW, kH);
+    map.Zoom(-88, nullptr);
+    Centre(0, 0);
+  }
+
+  void Centre(int dx, int dy) {
+    int px = 0, py = 0;
+    map.GetElevationMap()->MapToPixel(float(layout.townCentre.x), float(layout.townCentre.y), &px, &py);
+    map.CentreOnMapPixel(px + dx, py + dy);
+  }
+
+  // What the last frame left: a different picture every frame.
+  static void Previous(CSurface& s, int frame) {
+    qor::BitmapImage& image = *s.GetImage();
+    for (int y = 0; y < image.Height(); ++y) {
+      for (int x = 0; x < image.Width(); ++x)
+        image.Row(y)[x] =
+            0xFF000000u | static_cast<uint32_t>((x * 7 + y * 13 + frame * 977) * 2654435761u >> 8);
+    }
+  }
+
+  // One frame through the cache and the same frame drawn plainly over the
+  // same starting pixels; the number of pixels that differ.
+  int Frame(int flags) {
+    ++frame;
+    Previous(*screen.GetBackBuffer(), frame);
+    Previous(reference, frame);
+    cache.Draw(map, screen.GetBackBuffer(), flags);
+    map.Draw(&reference, flags);
+    const qor::BitmapImage& a = *screen.GetBackBuffer()->GetImage();
+    const qor::BitmapImage& b = *reference.GetImage();
+    int differ = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) differ += a.Row(y)[x] != b.Row(y)[x];
+    }
+    return differ;
+  }
+
+  static constexpr int kW = 640;
+  static constexpr int kH = 480;
+  qor::testing::FakeApp app;
+  qor::mapgen::Layout layout;
+  CScreen screen;
+  CQorGameMap map;
+  CSurface reference;
+  qor::MapPictureCache cache;
+  int frame = 0;
+};
+
+TEST_F(MapPictureTest, EveryFrameAsDrawnPlainly) {
+  CTerrainArray* terrain = map.GetElevationMap()->GetTerrain();
+  ASSERT_GT(terrain->m_areas.GetSize(), 0);
+  CTerrain* area = terrain->m_areas.GetAt(0);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int flags;
+  } steps[] = {
+      {"standing", [] {}, CQorGameMap::kDrawGrid},
+      {"scrolled", [&] { Centre(40, -25); }, CQorGameMap::kDrawGrid},
+      {"grid off", [] {}, 0},
+      {"zoomed out", [&] { map.Zoom(0, nullptr); }, CQorGameMap::kDrawGrid},
+      {"scaled and scrolled", [&] { Centre(-30, 10); }, CQorGameMap::kDrawGrid},
+      {"a lane",
+       [&] { area->m_breaches.Add(std::make_unique<CBreach>(10.0f, 10.0f, 90.0f, 40.0f, 6.0f, 800.0f, 0)); },
+       CQorGameMap::kDrawGrid},
+      {"a lane longer", [&] { area->m_breaches.GetAt(area->m_breaches.GetSize() - 1)->m_x2 += 30.0f; },
+       CQorGameMap::kDrawGrid},
+      {"an outline moved",
+       [&] {
+         std::vector<CPoint> points = area->GetPoints();
+         for (CPoint& p : points) p.x += 20;
+         area->SetPoints(points);
+       },
+       CQorGameMap::kDrawGrid},
+      {"a pattern", [&] { terrain->m_types.GetAt(area->m_typeIndex)->SetPattern(false); },
+       CQorGameMap::kDrawGrid},
+      {"contour mode", [&] { ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContour, &screen), 1); },
+       CQorGameMap::kDrawGrid},
+      {"contour over colour",
+       [&] { ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContourOverColour, &screen), 1); },
+       CQorGameMap::kDrawGrid},
+      {"zoomed far out", [&] { map.Zoom(-99, nullptr); }, CQorGameMap::kDrawGrid},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    // Drawn, checked, kept, then copied.
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Frame(step.flags), 0) << step.what << ", frame " << k;
+  }
+}
+
+TEST_F(MapPictureTest, TilesThatDrawNothingLeaveEachFramesOwnPixels) {
+  // Empty cells draw nothing: what the frame started from shows there.
+  CTileMap* tiles = map.GetTileMap();
+  ASSERT_NE(tiles, nullptr);
+  for (size_t i = 0; i < tiles->m_cells.size(); i += 3) tiles->m_cells[i] = CTileMap::kEmptyCell;
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(Frame(0), 0) << "frame " << k;
+  map.Zoom(0, nullptr);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(Frame(0), 0) << "scaled, frame " << k;
+}
+
+TEST_F(MapPictureTest, AnotherMapLoadedInPlaceIsDrawnAfresh) {
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Frame(0), 0);
+  std::string error;
+  ASSERT_TRUE(qor::mapgen::WriteMapSet({18, "other"}, nullptr, &error)) << error;
+  ASSERT_EQ(map.LoadFile("other.gmp"), 1);
+  ASSERT_EQ(map.LoadParts(&screen), 1);
+  map.Zoom(-88, nullptr);
+  Centre(0, 0);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Frame(0), 0) << "frame " << k;
+}
+
+}  // namespace
