@@ -143,6 +143,7 @@ TEST_F(MapInput, BeginRefusesANegativeKindAndEndsTheViewsModes) {
   ASSERT_NE(m_app->MapInputWindow(), nullptr);
   EXPECT_EQ(m_app->MapInputWindow()->Dialog()->findChild<QLabel*>("prompt")->text().toStdString(),
             "Drag the objective");
+  EXPECT_EQ(m_app->MapInputWindow()->Dialog()->windowTitle().toStdString(), "Objective");
 }
 
 TEST_F(MapInput, CancelAndOkOfTheBoxEndTheInput) {
