@@ -141,8 +141,7 @@ bool QorApp::BeginMapInput(const std::string& dataName, const std::string& promp
   e.limitY = limitY;
   e.active = true;
   if (m_frame) {
-    m_mapInputBox =
-        std::make_unique<MapInputBox>(m_frame.get(), GetSettings().GetString("[game title]"), prompt);
+    m_mapInputBox = std::make_unique<MapInputBox>(m_frame.get(), dataName, prompt);
     QObject::connect(m_mapInputBox->OkButton(), &QPushButton::clicked, m_frame.get(),
                      [this] { AcceptMapInput(MapInputStatus().dataName); });
     QObject::connect(m_mapInputBox->CancelButton(), &QPushButton::clicked, m_frame.get(),

@@ -20,8 +20,11 @@
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/forces/task_org.h"
+#include "model/forces/task_org_array.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/unit.h"
 #include "tests/game/app/game_fixture.h"
 
 namespace qor::gametest {
@@ -140,6 +143,7 @@ TEST_F(MapInput, BeginRefusesANegativeKindAndEndsTheViewsModes) {
   ASSERT_NE(m_app->MapInputWindow(), nullptr);
   EXPECT_EQ(m_app->MapInputWindow()->Dialog()->findChild<QLabel*>("prompt")->text().toStdString(),
             "Drag the objective");
+  EXPECT_EQ(m_app->MapInputWindow()->Dialog()->windowTitle().toStdString(), "Objective");
 }
 
 TEST_F(MapInput, CancelAndOkOfTheBoxEndTheInput) {
@@ -193,6 +197,40 @@ TEST_F(MapInput, TheViewsMouseFeedsTheInputAndTheGraphicIsDrawn) {
   int left = 0;
   for (int x = ax + 5; x < bx - 5; ++x) left += (after.pixel(x, ay) & 0xFFFFFF) == (want & 0xFFFFFF) ? 1 : 0;
   EXPECT_LT(left, (bx - ax - 10) / 4);
+}
+
+// The hierarchy tree's and the Fire Mission Log's calls reach the view.
+TEST_F(MapInput, TheModelsWindowsSelectOnTheMapThroughTheApplication) {
+  auto group = std::make_unique<CTaskOrgArray>();
+  group->m_side = 0;
+  group->Add(std::make_unique<CTaskOrg>(1, 0));
+  EXPECT_EQ(m_app->SelectTaskOrgInView(nullptr, std::move(group), false), 0);
+  ASSERT_TRUE(view->m_tool.unitsSelected);
+  EXPECT_NE(view->m_tool.selection->FindUnit(1, 0), -99);
+  // In an order pick mode the tree learns the mode's bit.
+  view->StartOrderPickMode(0x2);
+  auto second = std::make_unique<CTaskOrgArray>();
+  second->Add(std::make_unique<CTaskOrg>(0, 0));
+  EXPECT_EQ(m_app->SelectTaskOrgInView(nullptr, std::move(second), true), 0x2);
+  // The tree's order for a group goes to the document.
+  CQorUnits* units = m_app->Document().GetUnits();
+  CUnit* unit = units->GetUnit(2, 0, 0);
+  ASSERT_NE(unit, nullptr);
+  const bool before = unit->IsToggleOn(0x2);
+  CTaskOrgArray forOrder;
+  forOrder.Add(std::make_unique<CTaskOrg>(2, 0));
+  EXPECT_EQ(m_app->ApplyOrderToGroup(0x2, &forOrder), 1);
+  EXPECT_NE(unit->IsToggleOn(0x2), before);
+
+  // The log: another side's line is refused; a round's point centres.
+  EXPECT_FALSE(view->ShowFireMissionLogEntry(1, 0, 0, 1));
+  EXPECT_TRUE(view->ShowFireMissionLogEntry(200, 200, -1, -1));
+  EXPECT_FALSE(view->m_tool.unitsSelected);
+  // A gone mission of a unit is refused.
+  EXPECT_FALSE(view->ShowFireMissionLogEntry(0, 0, 7, 0));
+  float x = 0, y = 0;
+  EXPECT_FALSE(units->GetUnit(0, 0, 0)->GetFireMissionTarget(0, &x, &y));
+  EXPECT_FLOAT_EQ(x, -99.0f);
 }
 
 }  // namespace
