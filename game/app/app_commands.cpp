@@ -13,8 +13,8 @@
 #include "game/app/start_menu.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
-#include "game/view/qor_view.h"
 #include "game/multiplayer/game_session.h"
+#include "game/view/qor_view.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_opord.h"
 

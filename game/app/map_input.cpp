@@ -14,6 +14,7 @@
 
 #include "common/geometry.h"
 #include "game/app/game_view.h"
+#include "game/app/map_input_accept.h"
 #include "game/app/qor_app.h"
 #include "game/display/dc.h"
 #include "game/display/gdi_objects.h"
@@ -389,5 +390,9 @@ int QorApp::ApplyOrderToGroup(int order, CObject* group) {
   return doc->ApplyOrderToSelection(list, order, view->m_options.showVehicles, view->m_options.showPlatoons,
                                     view->m_options.showCompanies, 0, 0, -99.0f, -99.0f);
 }
+
+// The map notice's OK in input mode: the entered datum goes to the AI order
+// being placed, as the instruction box's OK does.
+void AcceptMapInputFromNotice(QorApp& app, const std::string& text) { app.AcceptMapInput(text); }
 
 }  // namespace qor

@@ -368,9 +368,6 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   bool ShowFireMissionLogEntry(int a, int b, int mission, int side);
 
   // --- left button and mouse move (qor_view_mouse.cpp) ---
-  // The data tip: shown with a text and colour at a view point, hidden with
-  // an empty text. The data tip window sets it; nothing shows without it.
-  std::function<void(const std::string& text, uint32_t colour, int vx, int vy)> m_dataTipHook;
   // A map point under the cursor: client point converted to a map pixel,
   // a view pixel (the hit tests') and map units.
   struct MousePoint {
@@ -397,9 +394,6 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   bool MayStartDrag() const;
   void StartSelectionDrag(const MousePoint& p);
   void ShowDataTip(const std::string& text, uint32_t colour, int vx, int vy);
-  // Presses and releases of buttons other than the left one; true when
-  // taken (the right button's handling answers here).
-  bool DispatchOtherButton(QMouseEvent* event, bool press);
   // The Auto Scroll option: the idle step scrolls the map at the window's
   // edges while it is set.
   bool m_autoScroll = true;

@@ -11,6 +11,7 @@
 #include "common/geometry.h"
 #include "game/app/qor_app.h"
 #include "game/view/qor_view.h"
+#include "game/windows/data_tip_wnd.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
@@ -121,7 +122,7 @@ void CQorView::mousePressEvent(QMouseEvent* event) {
     OnLButtonDown(qor::KeyFlagsOf(event), at.x(), at.y());
     return;
   }
-  if (!DispatchOtherButton(event, true)) QAbstractScrollArea::mousePressEvent(event);
+  QAbstractScrollArea::mousePressEvent(event);
 }
 
 void CQorView::mouseReleaseEvent(QMouseEvent* event) {
@@ -130,7 +131,7 @@ void CQorView::mouseReleaseEvent(QMouseEvent* event) {
     OnLButtonUp(qor::KeyFlagsOf(event), at.x(), at.y());
     return;
   }
-  if (!DispatchOtherButton(event, false)) QAbstractScrollArea::mouseReleaseEvent(event);
+  QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void CQorView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -703,7 +704,8 @@ void CQorView::OnMouseMove(unsigned, int cx, int cy) {
     return;
   }
   // 3. The data tip (the right button's context-menu block holds it too).
-  if (positionText || !m_options.unitToolTips || IsDragInProgress() || IsToolModeActive()) {
+  if (positionText || !m_options.unitToolTips || IsDragInProgress() || IsToolModeActive() ||
+      IsContextMenuBlocked()) {
     ShowDataTip("", 0, cx, cy);
   } else {
     ShowDataTip(text, colour, cx, cy);
@@ -754,10 +756,5 @@ void CQorView::OnMouseMove(unsigned, int cx, int cy) {
 }
 
 void CQorView::ShowDataTip(const std::string& text, uint32_t colour, int vx, int vy) {
-  if (m_dataTipHook) m_dataTipHook(text, colour, vx, vy);
-}
-
-bool CQorView::DispatchOtherButton(QMouseEvent*, bool) {
-  // The right button's handling takes its events here.
-  return false;
+  if (m_dataTip) m_dataTip->OnViewMouseMove(QPoint(vx, vy), text, colour, !text.empty());
 }

@@ -151,4 +151,3 @@ void CServerListDialog::OnServerOK() {
   m_chosenText = m_items[r];
   accept();
 }
-

@@ -49,4 +49,3 @@ class CServerListDialog : public CSelectDialog {
   void OnRefresh() override;
   void showEvent(QShowEvent* event) override;
 };
-

@@ -23,6 +23,10 @@ TEST_F(ModelWindows, TheForcesTreeAndTheFireMissionLogAreRealWindows) {
   ASSERT_TRUE(Start({WriteScenario()}));
   CQorUnits* units = m_app->Document().GetUnits();
   ASSERT_NE(units, nullptr);
+  // The view's options may have opened the tree with the mission.
+  if (m_app->Document().IsFriendlyHierarchyFlagSet()) {
+    ASSERT_EQ(units->ShowHierarchyTree(0, m_app->Document().GetDatabase()->GetPieceList()), 1);
+  }
   ASSERT_EQ(units->ShowHierarchyTree(0, m_app->Document().GetDatabase()->GetPieceList()), 1);
   HierarchyTreeWindow* tree = units->GetHierarchy(0)->GetTreeWindow();
   ASSERT_NE(tree, nullptr);

@@ -66,9 +66,9 @@ TEST_F(StartMenu, EachChoiceLeadsOnOrShowsTheMenuAgain) {
        {"254", "257", "254"},
        false,
        false},
-      {"multiplayer is not there yet",
-       {Press("254", 1146), Press("254", 1147)},
-       {"254", "254"},
+      {"multiplayer, its menu closed without a choice",
+       {Press("254", 1146), [](QDialog& d) { d.reject(); }, Press("254", 1147)},
+       {"254", "", "254"},
        false,
        false},
       {"Escape",
@@ -91,22 +91,6 @@ TEST_F(StartMenu, EachChoiceLeadsOnOrShowsTheMenuAgain) {
       EXPECT_EQ(m_app->Document().GetPathName(), (m_app->GetFolders().Data() / "ridge.kzn").string());
     }
   }
-}
-
-TEST_F(StartMenu, MultiplayerMenuClosedShowsTheStartMenuAgain) {
-  StartGame();
-  DialogScript script(*m_app);
-  bool menuShown = false;
-  script.Then(Press("254", 1146))
-      .Then([&menuShown](QDialog& d) {
-        menuShown = true;
-        d.reject();  // the multiplayer menu closed without a choice
-      })
-      .Then(Press("254", 1147));
-  EXPECT_FALSE(RunStartDialog(*m_app));
-  EXPECT_TRUE(menuShown);
-  EXPECT_FALSE(m_app->State().multiplayerSession);
-  EXPECT_FALSE(m_app->IsMissionOpen());
 }
 
 TEST_F(StartMenu, ADamagedSavedGameReportsItselfAndTheMenuShowsAgain) {

@@ -321,6 +321,11 @@ TEST_F(MainMenu, DocumentCommandsShowAndHideTheirWindows) {
   ASSERT_NE(units, nullptr);
   HierarchyTree* tree = units->GetHierarchy(0)->GetTree();
   ASSERT_NE(tree, nullptr);
+  // The view's options may have opened the tree with the mission.
+  if (tree->IsShown()) {
+    ASSERT_TRUE(Commands().Run(cmd::kHierarchyTree));
+  }
+  ASSERT_FALSE(tree->IsShown());
   // View > Hierarchy Tree (H) shows the friendly tree and checks the item;
   // again hides it.
   ASSERT_TRUE(Commands().Run(cmd::kHierarchyTree));

@@ -30,6 +30,10 @@ TEST_F(TreeCommands, TogglesAndFormationsPostedByTheTreeActOnItsSelectedNode) {
   auto* view = dynamic_cast<CQorView*>(m_app->View()->Widget());
   ASSERT_NE(view, nullptr);
   CommandTable& commands = m_app->MainFrame()->Commands();
+  // The view's options may have opened the tree with the mission.
+  if (m_app->Document().IsFriendlyHierarchyFlagSet()) {
+    ASSERT_EQ(units->ShowHierarchyTree(0, m_app->Document().GetDatabase()->GetPieceList()), 1);
+  }
   // Without a tree the tree's commands are disabled and do nothing.
   EXPECT_FALSE(commands.StateOf(33126).enabled);
   EXPECT_FALSE(commands.Run(33126));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "game/windows/data_tip_wnd.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/hole.h"
@@ -386,14 +387,15 @@ TEST_F(ViewInput, MovesShowTheTextOfAUnitAnObstacleAndOpenGround) {
   int opx = 0, opy = 0;
   map->GetElevationMap()->MapToPixel(ox, oy, &opx, &opy);
   EXPECT_EQ(view->StatusText(), obstacle.empty() ? map->MapPositionText(opx, opy) : obstacle);
-  // The data tip hook hears the unit's text, not the position text.
-  std::string tip = "unset";
-  view->m_dataTipHook = [&](const std::string& text, uint32_t, int, int) { tip = text; };
+  // The data tip takes the unit's text, never the position text: over open
+  // ground it stays hidden.
+  ASSERT_NE(view->DataTip(), nullptr);
   const QPoint again = Show(unit->m_x, unit->m_y);
   view->OnMouseMove(0, again.x(), again.y());
-  EXPECT_EQ(tip, overUnit);
+  EXPECT_EQ(view->DataTip()->Text(), overUnit);
   view->OnMouseMove(0, g.x(), g.y());
-  EXPECT_EQ(tip, "");
+  QTest::qWait(600);
+  EXPECT_FALSE(view->DataTip()->IsShown());
 }
 
 }  // namespace

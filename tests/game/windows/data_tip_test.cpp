@@ -20,7 +20,12 @@
 namespace qor::testing {
 namespace {
 
-class DataTip : public ::testing::Test {
+// The application exists before the fixture's widgets are made.
+struct WidgetsAppFirst {
+  WidgetsAppFirst() { EnsureWidgetsApp(); }
+};
+
+class DataTip : private WidgetsAppFirst, public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureWidgetsApp();

@@ -103,5 +103,4 @@ TEST_F(MenuDialogs, ServerListRowsRefreshAndPasswords) {
   EXPECT_EQ(list.List()->count(), 2);
 }
 
-
 }  // namespace
