@@ -225,7 +225,11 @@ void GameSession::AnnounceMissionOver(bool won) {
   m_app.MessageBox(text, "Attention", MsgButtons::Ok, MsgIcon::Information);
 }
 
-void GameSession::PostArenaResults(bool won) { m_app.m_missionResult = won ? 1 : 0; }
+void GameSession::PostArenaResults(bool won) {
+  m_app.m_missionResult = won ? 1 : 0;
+  // The player's record, and in a lobby game the lobby's results page.
+  m_app.PostArenaResults(won);
+}
 
 void GameSession::FinishMission() {
   m_app.RunWhenNoPass([this] {
