@@ -43,7 +43,7 @@ class ViewCommands : public ::testing::Test {
     scene = std::make_unique<ViewScene>();
     ASSERT_TRUE(scene->opened);
     view = scene->view.get();
-    table = std::make_unique<CommandTable>(nullptr);
+    table = std::make_unique<CommandTable>(&actionOwner);
     view->RegisterMainMenuCommands(*table);
   }
   CQorDoc& Doc() { return scene->Doc(); }
@@ -61,6 +61,8 @@ class ViewCommands : public ::testing::Test {
 
   std::unique_ptr<ViewScene> scene;
   CQorView* view = nullptr;
+  // Owns the table's actions; it outlives the table.
+  QObject actionOwner;
   std::unique_ptr<CommandTable> table;
 };
 
