@@ -15,7 +15,8 @@ export QOR_JOBS=${QOR_JOBS:-4}
 dir="$root/build/fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=($(sed -n 's/^set(QOR_FUZZ_TARGETS \(.*\))$/\1/p' "$root/fuzz/CMakeLists.txt"))
+  targets=($(sed -n -e 's/^set(QOR_FUZZ_TARGETS \(.*\))$/\1/p' \
+    -e 's/^ *list(APPEND QOR_FUZZ_TARGETS \(.*\))$/\1/p' "$root/fuzz/CMakeLists.txt"))
 fi
 rm -rf "$dir/seeds"
 export QT_QPA_PLATFORM=offscreen
