@@ -31,7 +31,7 @@ bool LoopbackSession::Create(const std::string& sessionName, int maxPlayers, con
   auto hub = std::make_shared<SessionHub>(sessionName, maxPlayers, password, NewGuid());
   if (Enter(hub, hub->Instance(), password, playerName) != JoinResult::Joined) return false;
   m_host = true;
-  m_network->Add(hub);
+  m_address = m_network->Add(hub);
   return true;
 }
 
@@ -89,6 +89,7 @@ void LoopbackSession::Close() {
     if (m_host) {
       m_hub->CloseAll();
       m_network->RemoveClosed();
+      m_address.clear();
     } else {
       m_hub->Remove(OwnId());
     }

@@ -41,6 +41,8 @@ class LoopbackSession : public SessionService {
   JoinResult JoinAddress(const std::string& address, const std::string& password,
                          const std::string& playerName, Millis wait) override;
   void Close() override;
+  // A hosted session's address on the network ("" before one is hosted).
+  std::string LocalAddress() const override { return m_address; }
   bool CreateTeamGroup(const std::string& team) override;
   bool JoinTeamGroup(const std::string& team) override;
   bool SendToPlayers(const uint8_t* bytes, size_t length, bool toTeam,
@@ -54,6 +56,7 @@ class LoopbackSession : public SessionService {
   std::shared_ptr<SessionHub> m_hub;
   std::shared_ptr<LocalMember> m_member;
   bool m_host = false;
+  std::string m_address;
 };
 
 }  // namespace qor::net

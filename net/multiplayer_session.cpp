@@ -220,9 +220,26 @@ void CMultiplayerSession::PrepareQuit() {
 
 void CMultiplayerSession::QuitSession() {
   if (m_link) m_link->Disconnect();
+  if (m_posted && !m_talkId.empty()) m_host.DeleteTalkEntry(m_talkId);
+  m_talkId.clear();
+  // A posting still listed names a game nobody can join any more.
+  DeleteLobbyPosting();
   m_role = 0;
   AppState& state = App().State();
   state.multiplayerSession = false;
+}
+
+void CMultiplayerSession::DeleteLobbyPosting() {
+  if (m_role != 1 || !m_posted || m_gameFile.empty()) return;
+  m_host.DeletePostedGame(m_gameFile);
+  m_gameFile.clear();
+}
+
+std::string CMultiplayerSession::SendChat(const std::string& entry) {
+  const std::string sent = m_screenName + "->" + entry;
+  if (m_posted && !m_talkId.empty()) m_host.PostLobbyChat(m_talkId, sent);
+  SendText(msg::kChat, sent + "\r\n");
+  return m_screenName + "->  " + entry + "\r\n";
 }
 
 void CMultiplayerSession::DropLink() {
@@ -371,10 +388,24 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
       app.MessageBox(name + " (team captain) has refused your request to join the game.", "Request Denied!",
                      MsgButtons::Ok, MsgIcon::Error);
       return true;
-    case msg::kChat:
-      m_host.ShowChatLine(name);
+    case msg::kChat: {
+      // The line is shown under the name the session knows its sender by,
+      // whatever name it claims.
+      const std::string real = SenderName(sender);
+      if (real.empty()) return refuse();
+      std::string said = name;
+      while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+      if (said.compare(0, real.size() + 2, real + "->") == 0) {
+        said.erase(0, real.size() + 2);
+      } else if (const size_t arrow = said.find("->"); arrow != std::string::npos) {
+        said.erase(0, arrow + 2);
+      }
+      const std::string line = real + "->" + said;
+      if (m_posted && !m_talkId.empty()) m_host.PostLobbyChat(m_talkId, line);
+      m_host.ShowChatLine(line + "\r\n");
       TailRule();
       return true;
+    }
     case msg::kSaveRequest: {
       size_t used = 0;
       const std::string who = LeadingText(p, n, &used);

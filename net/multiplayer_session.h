@@ -89,7 +89,9 @@ class SessionHost {
   // player's record of wins and losses.
   virtual std::string LoadScreenName() = 0;
   virtual void StoreScreenName(const std::string& name) = 0;
-  virtual void LoadRecord(const std::string& name, int& wins, int& losses) {}
+  // The wins and losses of the player record of that screen name (0 and 0
+  // when there is none).
+  virtual void LoadRecord(const std::string& name, int& wins, int& losses) = 0;
 
   // --- set-up -----------------------------------------------------------------
   // The multiplayer menu; its choice.
@@ -119,6 +121,15 @@ class SessionHost {
   virtual bool JoinGameFromLobby(std::string& serverAddress, std::string& missionFile,
                                  std::string& password) = 0;
   virtual void NotifySound() {}
+  // The lobby's talk entry of a posted game: the id the lobby gave, or ""
+  // when it gave none (the game goes on without lobby chat).
+  virtual std::string PostTalkEntry(const std::string& localAddress, const std::string& screenName,
+                                    const std::string& missionFile) = 0;
+  // Background requests whose answers are not read: the deletion of a
+  // posted game and of a talk entry, and a chat line for the talk entry.
+  virtual void DeletePostedGame(const std::string& gameFile) = 0;
+  virtual void DeleteTalkEntry(const std::string& talkId) = 0;
+  virtual void PostLobbyChat(const std::string& talkId, const std::string& line) = 0;
 
   // --- play ---------------------------------------------------------------------
   virtual std::vector<uint8_t> OwnUnitList() = 0;
@@ -164,6 +175,13 @@ class CMultiplayerSession {
   bool ConnectDirect();
   bool JoinTeamGame();
   bool RunPreGameDialog();
+  // The lobby's posting of a hosted game is taken down (once the server
+  // runs the mission); nothing without one.
+  void DeleteLobbyPosting();
+  // A line typed into the chat window: sent to every other player as the
+  // screen name, "->" and the text, and to the lobby's talk entry of a
+  // posted game. The line to show in the own log.
+  std::string SendChat(const std::string& entry);
 
   // --- play ------------------------------------------------------------------------
   // Reads every waiting message and acts on it; false when the link broke.

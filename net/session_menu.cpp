@@ -91,12 +91,28 @@ bool CMultiplayerSession::RunMenu(const std::string& missionFolder) {
   }
   if (m_posted) {
     while (!RunPreGameDialog()) {
-      if (app.MessageBox("Do you want to repost your game?", "Qor", MsgButtons::YesNo, MsgIcon::Question) !=
-          MsgResult::Yes) {
+      bool again = app.MessageBox("Do you want to repost your game?", "Qor", MsgButtons::YesNo,
+                                  MsgIcon::Question) == MsgResult::Yes;
+      if (again && m_role == 1) {
+        // A lobby game is posted anew and waits for another player.
+        DeleteLobbyPosting();
+        DropLink();
+        m_role = 1;
+        GameSetup setup{m_missionFile, m_missionName, m_option1, m_option2, m_side};
+        again = m_host.PostGameToLobby(setup, m_passwordProtected, m_password);
+      }
+      if (!again) {
         QuitSession();
         DropLink();
         return false;
       }
+    }
+    if (m_role == 1) {
+      // Without a local address or an answer the game goes on without the
+      // lobby's chat page.
+      CCommLink* transport = m_link ? m_link->GetTransport() : nullptr;
+      const std::string local = transport ? transport->GetLocalAddress() : std::string();
+      m_talkId = local.empty() ? std::string() : m_host.PostTalkEntry(local, m_screenName, m_missionFile);
     }
   }
   m_resultReported = false;

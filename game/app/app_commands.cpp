@@ -76,6 +76,16 @@ void QorApp::RegisterCommands() {
       cmd::kAbout, [this] { OnAbout(); }, stopped);
   c.SetHandler(
       cmd::kSurrender, [this] { OnSurrender(); }, [this] { return State{m_state.multiplayerSession}; });
+  c.SetHandler(
+      cmd::kChatLog,
+      [this] {
+        if (m_session && m_state.multiplayerSession) m_session->ToggleChatWindow();
+      },
+      [this] {
+        const bool session = m_session && m_state.multiplayerSession;
+        return State{session, session && m_session->IsChatShown()};
+      },
+      true);
   RegisterGameFileCommands();
   // The view's and the document's commands of the main menu.
   if (GameView* view = View()) view->RegisterCommands(c);

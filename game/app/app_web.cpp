@@ -9,6 +9,7 @@
 
 #include "common/web/http_client.h"
 #include "common/web/link_file.h"
+#include "common/web/lobby.h"
 #include "common/web/player_record.h"
 #include "game/app/qor_app.h"
 #include "game/frame/main_frame.h"
@@ -72,10 +73,13 @@ void QorApp::PostArenaResults(bool won) {
   m_folders.SetCurrentToSave();
   const std::string& screenName = m_state.screenName;
   const std::filesystem::path file = m_folders.Save() / PlayerRecordFileName(screenName);
-  // No record (or a damaged one): nothing is recorded nor posted, and a
-  // damaged file is left as it is.
+  // A new player's record begins with the first result; a damaged one is
+  // left as it is, and nothing is recorded nor posted.
   std::optional<std::vector<std::string>> lines = ReadPlayerRecord(file);
-  if (!lines) return;
+  if (!lines) {
+    if (std::filesystem::exists(file, ec)) return;
+    lines.emplace();
+  }
   lines->push_back(PlayerRecordLine(won, Document().GetScenarioTitle(), m_state.playerCommandsEnemy));
   if (!WritePlayerRecord(file, *lines)) return;
   if (!m_lobbyGame) return;
@@ -85,10 +89,8 @@ void QorApp::PostArenaResults(bool won) {
   const std::string page = GetLinkValue("[arena post results link]");
   if (!http::IsWebAddress(page)) return;
   http::Request request;
-  request.url = http::WithQuery(
-      page,
-      {{"screen_name", screenName}, {"wins", std::to_string(wins)}, {"losses", std::to_string(losses)}});
-  request.maxBytes = 64 * 1024;
+  request.url = lobby::PostResultsUrl(page, screenName, wins, losses);
+  request.maxBytes = lobby::kMaxAnswerBytes;
   // The answer is not read; the game does not wait for it.
   WebClient().Post(std::move(request));
 }

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,7 +27,9 @@
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_opord.h"
 #include "net/comm_link.h"
+#include "net/ui/chat_window.h"
 #include "net/ui/multiplayer_menu.h"
+#include "net/ui/persona_dialog.h"
 #include "net/ui/pre_game_dialog.h"
 #include "net/ui/session_dialogs.h"
 
@@ -59,10 +60,20 @@ void GameSession::SetConfigurator(std::function<void(GameSession&)> configure) {
 GameSession::GameSession(QorApp& app) : m_app(app) {
   m_session = std::make_unique<CMultiplayerSession>(*this);
   m_session->SetVersionText(m_app.GetLinkValue("[version message]"));
+  m_chat = std::make_unique<CChatWnd>(m_app, *m_session, m_app.MainFrame());
+  m_chat->placeAt = [this] {
+    // The left edge of the screen, level with the top of the map.
+    GameView* view = m_app.View();
+    QWidget* widget = view ? view->Widget() : nullptr;
+    return QPoint(0, widget ? widget->mapToGlobal(QPoint(0, 0)).y() : 0);
+  };
   if (Configurator()) Configurator()(*this);
 }
 
-GameSession::~GameSession() { m_session.reset(); }
+GameSession::~GameSession() {
+  m_chat.reset();
+  m_session.reset();
+}
 
 AppServices& GameSession::App() { return m_app; }
 
@@ -87,12 +98,12 @@ int GameSession::RunMenuDialog() {
 
 bool GameSession::EditPersona(std::string& screenName, int& wins, int& losses) {
   if (personaHook) return personaHook(screenName, wins, losses);
-  QInputDialog dialog(m_app.MainFrame());
-  dialog.setWindowTitle("Player Record");
-  dialog.setLabelText(QString("Wins: %1    Losses: %2\nScreen Name:").arg(wins).arg(losses));
-  dialog.setTextValue(Text(screenName));
+  CPersonaDialog dialog(m_app.GetFolders().Save(), screenName, m_app.MainFrame());
+  if (!dialog.Initialise()) return false;
   if (ExecDialog(m_app, dialog) != QDialog::Accepted) return false;
-  screenName = Bytes(dialog.textValue().left(int(net::kMaxPlayerName)));
+  screenName = dialog.m_screenName;
+  wins = dialog.m_wins;
+  losses = dialog.m_losses;
   return true;
 }
 
@@ -176,18 +187,6 @@ bool GameSession::HaveMissionFile(const std::string& missionFile) {
   return path && std::filesystem::is_regular_file(*path);
 }
 
-bool GameSession::PostGameToLobby(const net::GameSetup&, bool, const std::string&) {
-  m_app.MessageBox(
-      "The Qor Arena is not available in this version.\r\nUse Network... to play over a direct "
-      "connection.",
-      "Error", MsgButtons::Ok, MsgIcon::Information);
-  return false;
-}
-
-bool GameSession::JoinGameFromLobby(std::string&, std::string&, std::string&) {
-  return PostGameToLobby(net::GameSetup{}, false, "");
-}
-
 void GameSession::NotifySound() {
   if (CSoundManager* sound = GetSoundManager()) sound->PlayPickSound();
 }
@@ -241,9 +240,23 @@ void GameSession::FinishMission() {
 }
 
 void GameSession::ShowChatLine(const std::string& text) {
-  m_chatLog += text;
-  NotifySound();
+  if (!m_chat->IsShown()) {
+    m_chat->Show();
+    NotifySound();
+  }
+  m_chat->AddLine(text);
 }
+
+const std::string& GameSession::ChatLog() const { return m_chat->m_logText; }
+
+void GameSession::ToggleChatWindow() {
+  if (m_chat->IsShown())
+    m_chat->Hide();
+  else
+    m_chat->Show();
+}
+
+bool GameSession::IsChatShown() const { return m_chat->IsShown(); }
 
 void GameSession::ReceiveSyncPayload(int type, const uint8_t* bytes, size_t length, uint32_t sender) {
   ReceiveSyncRecord(m_app, type, bytes, length, sender);
@@ -353,6 +366,8 @@ bool GameSession::PeersStep() {
     return false;
   }
   m_session->DispatchNetworkMessages();
+  // The mission runs: the lobby no longer lists the game.
+  if (m_session->m_server) m_session->DeleteLobbyPosting();
   return true;
 }
 

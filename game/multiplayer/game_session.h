@@ -7,7 +7,13 @@
 
 #include "net/multiplayer_session.h"
 
+class CChatWnd;
+
 namespace qor {
+
+namespace http {
+struct Response;
+}  // namespace http
 
 class QorApp;
 
@@ -30,6 +36,7 @@ class GameSession : public net::SessionHost {
   AppServices& App() override;
   std::string LoadScreenName() override;
   void StoreScreenName(const std::string& name) override;
+  void LoadRecord(const std::string& name, int& wins, int& losses) override;
   int RunMenuDialog() override;
   bool EditPersona(std::string& screenName, int& wins, int& losses) override;
   bool SetUpHostedGame(net::GameSetup& setup, bool& passwordProtected, std::string& password) override;
@@ -45,6 +52,11 @@ class GameSession : public net::SessionHost {
   bool JoinGameFromLobby(std::string& serverAddress, std::string& missionFile,
                          std::string& password) override;
   void NotifySound() override;
+  std::string PostTalkEntry(const std::string& localAddress, const std::string& screenName,
+                            const std::string& missionFile) override;
+  void DeletePostedGame(const std::string& gameFile) override;
+  void DeleteTalkEntry(const std::string& talkId) override;
+  void PostLobbyChat(const std::string& talkId, const std::string& line) override;
   std::vector<uint8_t> OwnUnitList() override;
   void ReceiveUnitList(const uint8_t* bytes, size_t length, uint32_t sender) override;
   void CloseOrderWindow() override;
@@ -74,7 +86,11 @@ class GameSession : public net::SessionHost {
   // to every player. False when the player did not confirm.
   bool Surrender();
   // The chat lines received and sent so far.
-  const std::string& ChatLog() const { return m_chatLog; }
+  const std::string& ChatLog() const;
+  // Multiplayer > Chat Log: shows the chat window, or hides it when shown.
+  void ToggleChatWindow();
+  bool IsChatShown() const;
+  CChatWnd& ChatWindow() { return *m_chat; }
 
   // Hooks: each replaces a window when set.
   std::function<int()> menuHook;
@@ -82,6 +98,8 @@ class GameSession : public net::SessionHost {
   std::function<bool(net::GameSetup&, bool&, std::string&)> setUpHook;
   std::function<int(const std::string&)> sideHook;
   std::function<std::unique_ptr<CMessage>()> linkHook;
+  // The direct link of a lobby game (a TCP session at the lobby's address).
+  std::function<std::unique_ptr<CMessage>()> lobbyLinkHook;
   std::function<bool(const std::string&, const std::function<bool()>&, const std::function<void()>&)>
       waitHook;
   std::function<bool(CMessage&, bool, const std::string&, int, int, net::GameSetup&)> preGameHook;
@@ -92,10 +110,18 @@ class GameSession : public net::SessionHost {
   // Pumps events (and this program's idle step) until `done`; false when
   // the link broke, the peers left or the time ran out.
   bool WaitForAnswers(const std::function<bool()>& done);
+  // One lobby request in the background, waited for with the "Please
+  // Wait" window (whose Cancel ends it); and one whose answer is not read.
+  http::Response LobbyGet(const std::string& url);
+  void LobbyPost(const std::string& url);
+  std::unique_ptr<CMessage> MakeLobbyLink();
+  // Waits until the link is connected ("Please Wait" with the text); false
+  // when cancelled.
+  bool WaitForConnection(CMessage& link, const std::string& text);
 
   QorApp& m_app;
   std::unique_ptr<CMultiplayerSession> m_session;
-  std::string m_chatLog;
+  std::unique_ptr<CChatWnd> m_chat;
   std::vector<std::vector<uint8_t>> m_receivedUnitLists;
 };
 

@@ -23,6 +23,7 @@ bool StartMultiplayer(QorApp& app) {
       return true;
     }
   }
+  app.SetLobbyGame(false);
   if (!connected || session.m_menuChoice == net::choice::kNone) {
     state.multiplayerSession = false;
     state.multiplayerSetup = false;
@@ -34,6 +35,7 @@ bool StartMultiplayer(QorApp& app) {
   state.enemyTeam = session.m_side == 1;
   state.sessionServer = session.m_server;
   state.screenName = session.m_screenName;
+  app.SetLobbyGame(session.m_role == 1);
   state.sessionPlayerNames.clear();
   if (net::SessionService* players = session.Players()) players->ListAllPlayers(state.sessionPlayerNames);
   state.opponentSurrendered = false;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/app_services.h"
+#include "common/web/lobby.h"
 
 using qor::MsgButtons;
 using qor::MsgIcon;
@@ -75,23 +76,15 @@ void CServerListDialog::BuildList() {
   for (auto* list : {&m_gameFiles, &m_hosts, &m_missionFiles, &m_addresses, &m_passwordFlags, &m_passwords})
     list->clear();
   for (const std::string& line : m_answerLines) {
-    size_t at = line.find_first_not_of('|');
-    std::string fields[6];
-    for (std::string& field : fields) {
-      if (at == std::string::npos || at >= line.size()) break;
-      const size_t bar = line.find('|', at);
-      if (bar == std::string::npos) break;  // a field without its closing bar stays empty
-      field = line.substr(at, bar - at);
-      at = bar + 1;
-    }
-    m_gameFiles.push_back(fields[0]);
-    m_hosts.push_back(fields[1]);
-    m_missionFiles.push_back(fields[2]);
-    m_addresses.push_back(fields[3]);
-    m_passwordFlags.push_back(fields[4]);
-    m_passwords.push_back(fields[5]);
-    m_items.push_back("Player:  " + fields[1] + "\t\tMission:  " + fields[2] + "\t\t" +
-                      (fields[4] == "yes" ? "Password Required" : ""));
+    const qor::lobby::ListedGame game = qor::lobby::ParseListedGame(line);
+    m_gameFiles.push_back(game.gameFile);
+    m_hosts.push_back(game.host);
+    m_missionFiles.push_back(game.missionFile);
+    m_addresses.push_back(game.address);
+    m_passwordFlags.push_back(game.passwordFlag);
+    m_passwords.push_back(game.password);
+    m_items.push_back("Player:  " + game.host + "\t\tMission:  " + game.missionFile + "\t\t" +
+                      (game.passwordFlag == "yes" ? "Password Required" : ""));
   }
 }
 
@@ -106,11 +99,6 @@ void CServerListDialog::OnRefresh() {
   if (!requestList || !requestList(lines)) {
     if (qor::HasApp()) qor::App().MessageBox("No Servers Present", "Qor", MsgButtons::Ok, MsgIcon::None);
     return;
-  }
-  if (!lines.empty()) lines.pop_back();
-  if (!lines.empty()) {
-    const size_t bar = lines.front().find('|');
-    lines.front() = bar == std::string::npos ? std::string() : lines.front().substr(bar);
   }
   const int selected = List()->currentRow();
   m_answerLines = std::move(lines);
@@ -135,7 +123,9 @@ void CServerListDialog::OnServerOK() {
       typed = dialog.Password();
     }
     if (ok) {
-      if (typed != m_passwords[r]) {
+      // Our lobby is never told a password: the typed one then goes to the
+      // host, which checks it. A list that does carry one is checked here.
+      if (!m_passwords[r].empty() && typed != m_passwords[r]) {
         if (qor::HasApp())
           qor::App().MessageBox("The password you entered was incorrect.", "Error", MsgButtons::Ok,
                                 MsgIcon::Error);

@@ -38,7 +38,9 @@ class CServerListDialog : public CSelectDialog {
   void OnServerOK();
   // Asks for a password; false on Cancel (the password dialog unless replaced).
   std::function<bool(std::string&)> askPassword;
-  // Requests the lobby list again; false when no answer came.
+  // Requests the lobby list again: the listed games' lines as the lobby's
+  // list answer gives them (read by lobby::ParseListAnswer); false when no
+  // answer came.
   std::function<bool(std::vector<std::string>&)> requestList;
 
   std::vector<std::string> m_answerLines;

@@ -56,6 +56,15 @@ class Host : public SessionHost {
   bool HaveMissionFile(const std::string&) override { return true; }
   bool PostGameToLobby(const GameSetup&, bool, const std::string&) override { return false; }
   bool JoinGameFromLobby(std::string&, std::string&, std::string&) override { return false; }
+  void LoadRecord(const std::string&, int& wins, int& losses) override { wins = losses = 0; }
+  std::string PostTalkEntry(const std::string&, const std::string&, const std::string&) override {
+    return "7";
+  }
+  void DeletePostedGame(const std::string& file) override { lobby.push_back("delete post " + file); }
+  void DeleteTalkEntry(const std::string& id) override { lobby.push_back("delete talk " + id); }
+  void PostLobbyChat(const std::string& id, const std::string& line) override {
+    lobby.push_back("chat " + id + " " + line);
+  }
   std::vector<uint8_t> OwnUnitList() override { return {0xAB, 0xCD}; }
   void ReceiveUnitList(const uint8_t* bytes, size_t length, uint32_t sender) override {
     unitLists.emplace_back(bytes, bytes + length);
@@ -91,6 +100,7 @@ class Host : public SessionHost {
   std::string chat;
   std::vector<std::pair<int, uint32_t>> sync;
   std::vector<std::string> saves;
+  std::vector<std::string> lobby;
 };
 
 struct Sent {
@@ -176,7 +186,7 @@ TEST_F(DispatchTest, StartHandshakeBothWays) {
   const size_t asked = app.messages.size();
   Arrive(4, msg::kStartRequest, Name("Dave"));
   EXPECT_TRUE(session.DispatchNetworkMessages());
-  EXPECT_EQ(host.chat, "later");
+  EXPECT_EQ(host.chat, "Cora->later\r\n");
   EXPECT_EQ(app.messages.size(), asked);
   EXPECT_EQ(Types(TakeSent()), (std::vector<int>{msg::kStartAccepted}));
   app.StopScenarioClock();
@@ -410,9 +420,33 @@ TEST_F(DispatchTest, StateRecordsChatAndSaveRequests) {
                               msg::kPassHoles, msg::kObstacleList, msg::kHoleList, msg::kUnitDestroyed,
                               msg::kEngagement, msg::kBreach, msg::kFireMission}));
 
+  // Chat lines show under the sender's name as the session knows it: a line
+  // claiming another name, or none, is shown as Cora's; an unknown sender's
+  // line is dropped. Only a posted game with a talk id relays to the lobby.
   Arrive(3, msg::kChat, Name("Cora->hi\r\n"));
+  Arrive(3, msg::kChat, Name("Anna->I give up\r\n"));
+  Arrive(3, msg::kChat, Name("no arrow"));
+  Arrive(9, msg::kChat, Name("Ghost->boo\r\n"));
   session.DispatchNetworkMessages();
-  EXPECT_EQ(host.chat, "Cora->hi\r\n");
+  EXPECT_EQ(host.chat, "Cora->hi\r\nCora->I give up\r\nCora->no arrow\r\n");
+  EXPECT_TRUE(host.lobby.empty());
+  session.m_posted = true;
+  session.m_talkId = "42";
+  Arrive(3, msg::kChat, Name("Cora->gg\r\n"));
+  session.DispatchNetworkMessages();
+  EXPECT_EQ(host.lobby, (std::vector<std::string>{"chat 42 Cora->gg"}));
+
+  // A line typed here: the real screen name, to everybody and the lobby.
+  TakeSent();
+  EXPECT_EQ(session.SendChat(""), "Anna->  \r\n");
+  auto sent = TakeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, msg::kChat);
+  EXPECT_EQ(sent[0].payload, std::string("Anna->\r\n") + '\0');
+  EXPECT_EQ(host.lobby.back(), "chat 42 Anna->");
+  session.m_posted = false;
+  session.m_talkId.clear();
+  host.lobby.clear();
 
   // Saves stay plain names in the save folder.
   Arrive(3, msg::kSaveRequest, Name("Cora") + Name("../escape"));
@@ -428,7 +462,7 @@ TEST_F(DispatchTest, BrokenLinkEndsTheSessionAfterWhatHadArrived) {
   Arrive(3, msg::kChat, Name("bye"));
   link->m_peerPresent = false;
   EXPECT_FALSE(session.DispatchNetworkMessages());
-  EXPECT_EQ(host.chat, "bye");
+  EXPECT_EQ(host.chat, "Cora->bye\r\n");
   EXPECT_EQ(app.messages.back().text, "Your connection has been broken!\r\nThe game will be terminated.");
   EXPECT_EQ(session.m_role, 0);
 }

@@ -84,10 +84,9 @@ TEST_F(MenuDialogs, ServerListRowsRefreshAndPasswords) {
   EXPECT_EQ(list.m_missionFile, "pass.kzn");
   EXPECT_EQ(list.m_password, "Secret");
 
-  // Refresh: the answer's last line and what stands before the first bar
-  // of its first line are dropped; the chosen row takes its own fields.
+  // Refresh: only the new games; the chosen row takes its own fields.
   list.requestList = [](std::vector<std::string>& lines) {
-    lines = {"OK|20.gam|Dave|new.kzn|10.0.0.4|no||", "21.gam|Eve|two.kzn|10.0.0.5|no||", "end"};
+    lines = {"|20.gam|Dave|new.kzn|10.0.0.4|no||", "21.gam|Eve|two.kzn|10.0.0.5|no||"};
     return true;
   };
   list.show();
@@ -101,6 +100,21 @@ TEST_F(MenuDialogs, ServerListRowsRefreshAndPasswords) {
   list.RefreshButton()->click();
   EXPECT_EQ(app.messages.back().text, "No Servers Present");
   EXPECT_EQ(list.List()->count(), 2);
+}
+
+TEST_F(MenuDialogs, AProtectedGameListedWithoutItsPasswordTakesTheTypedOne) {
+  // The lobby is never told a password: the host checks what was typed.
+  CServerListDialog list({"|30.gam|Cora|ridge.kzn|10.0.0.3|yes||"});
+  list.show();
+  list.askPassword = [](std::string& password) {
+    password = "typed";
+    return true;
+  };
+  list.List()->setCurrentRow(0);
+  list.OkButton()->click();
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_EQ(list.m_password, "typed");
+  EXPECT_EQ(list.m_address, "10.0.0.3");
 }
 
 }  // namespace

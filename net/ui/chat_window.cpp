@@ -1,0 +1,95 @@
+#include "net/ui/chat_window.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "common/app_services.h"
+#include "net/multiplayer_session.h"
+#include "net/ui/pre_game_dialog.h"
+
+namespace {
+
+// Chat text is Windows-1252 bytes, shown one byte a character.
+QString Shown(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+std::string Typed(const QString& s) { return s.toLatin1().toStdString(); }
+
+// The log's line ends as the window shows them.
+QString LogText(const std::string& s) {
+  QString text = Shown(s);
+  text.remove(QLatin1Char('\r'));
+  return text;
+}
+
+}  // namespace
+
+CChatWnd::CChatWnd(qor::AppServices& app, CMultiplayerSession& session, QWidget* owner)
+    : QDialog(owner), m_app(app), m_session(session) {
+  setWindowTitle("Chat Log");
+  setModal(false);
+  auto* layout = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  m_entry = new CKeyFilterEdit(this);
+  m_send = new QPushButton("Send", this);
+  m_send->setAutoDefault(false);
+  row->addWidget(m_entry, 1);
+  row->addWidget(m_send);
+  layout->addLayout(row);
+  m_log = new QPlainTextEdit(this);
+  m_log->setReadOnly(true);
+  layout->addWidget(m_log, 1);
+  resize(480, 160);
+  connect(m_send, &QPushButton::clicked, this, [this] { OnSend(); });
+}
+
+CChatWnd::~CChatWnd() {
+  if (m_shown) Hide();
+}
+
+void CChatWnd::Show() {
+  if (m_shown) return;
+  ++m_app.State().openWindowCount;
+  m_entry->m_target = 1;
+  m_entry->onReturn = [this] { OnSend(); };
+  m_shown = true;
+  m_entry->setText(Shown(m_entryText));
+  if (placeAt) move(placeAt());
+  show();
+  Refresh();
+}
+
+void CChatWnd::Hide() {
+  if (!m_shown) return;
+  if (m_app.State().openWindowCount > 0) --m_app.State().openWindowCount;
+  m_entryText = Typed(m_entry->text());
+  hide();
+  m_shown = false;
+}
+
+void CChatWnd::reject() { Hide(); }
+
+void CChatWnd::Refresh() {
+  if (!m_shown) return;
+  const QString text = LogText(m_logText);
+  if (m_log->toPlainText() != text) m_log->setPlainText(text);
+  ScrollToEnd();
+}
+
+void CChatWnd::ScrollToEnd() {
+  if (QScrollBar* bar = m_log->verticalScrollBar()) bar->setValue(bar->maximum());
+}
+
+void CChatWnd::AddLine(const std::string& line) {
+  m_logText += line;
+  Refresh();
+}
+
+void CChatWnd::OnSend() {
+  m_entryText = Typed(m_entry->text());
+  m_logText += m_session.SendChat(m_entryText);
+  m_entryText.clear();
+  m_entry->clear();
+  Refresh();
+}
