@@ -11,6 +11,7 @@
 #include "common/web/player_record.h"
 #include "game/app/qor_app.h"
 #include "game/dialogs/modal_dialog.h"
+#include "game/frame/main_frame.h"
 #include "game/multiplayer/game_session.h"
 #include "net/comm_link.h"
 #include "net/ui/multiplayer_menu.h"
