@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -12,9 +13,11 @@
 #include <thread>
 
 #include "common/web/player_record.h"
+#include "game/app/game_view.h"
 #include "game/app/multiplayer_entry.h"
 #include "game/app/qor_app.h"
 #include "game/frame/command_ids.h"
+#include "game/frame/command_table.h"
 #include "game/frame/main_frame.h"
 #include "game/multiplayer/game_session.h"
 #include "net/comm_link.h"
@@ -394,6 +397,46 @@ TEST_F(LobbyGame, AnswersTheGameCannotTakeChangeNothingAndSayWhy) {
   EXPECT_FALSE(As(Joiner(), [&] { return game.JoinGameFromLobby(address, mission, password); }));
   EXPECT_EQ(Joiner().Questions().back().text, "No Servers Present");
   EXPECT_TRUE(script.Shown().empty());
+}
+
+// Multiplayer > Chat Log shows and hides the session's chat window.
+class ChatLogCommand : public GameTest {};
+
+TEST_F(ChatLogCommand, TogglesTheWindowOnlyInASessionAndKeepsTheLog) {
+  MakeApp();
+  SetApp(m_app.get());
+  ASSERT_TRUE(Start());
+  auto owned = std::make_unique<GameSession>(*m_app);
+  GameSession& game = *owned;
+  m_app->SetSession(std::move(owned));
+  CommandTable& commands = m_app->MainFrame()->Commands();
+  m_app->State().multiplayerSession = false;
+  EXPECT_FALSE(commands.Run(cmd::kChatLog)) << "disabled outside a session";
+  EXPECT_FALSE(game.IsChatShown());
+
+  m_app->State().multiplayerSession = true;
+  const int windows = m_app->State().openWindowCount;
+  ASSERT_TRUE(commands.Run(cmd::kChatLog));
+  EXPECT_TRUE(game.IsChatShown());
+  EXPECT_TRUE(commands.StateOf(cmd::kChatLog).checked);
+  EXPECT_EQ(m_app->State().openWindowCount, windows + 1);
+  CChatWnd& chat = game.ChatWindow();
+  EXPECT_EQ(chat.windowTitle(), "Chat Log");
+  EXPECT_EQ(chat.pos().x(), 0);
+  EXPECT_EQ(chat.pos().y(), m_app->View()->Widget()->mapToGlobal(QPoint(0, 0)).y()) << "level with the map";
+
+  // A received line shows at once; hiding and showing keeps it.
+  game.ShowChatLine("Cora->hi\r\n");
+  EXPECT_EQ(chat.Log()->toPlainText(), "Cora->hi\n");
+  ASSERT_TRUE(commands.Run(cmd::kChatLog));
+  EXPECT_FALSE(game.IsChatShown());
+  EXPECT_FALSE(commands.StateOf(cmd::kChatLog).checked);
+  EXPECT_EQ(m_app->State().openWindowCount, windows);
+  game.ShowChatLine("Cora->there?\r\n");
+  EXPECT_TRUE(game.IsChatShown()) << "a line arriving opens the window";
+  EXPECT_EQ(chat.Log()->toPlainText(), "Cora->hi\nCora->there?\n");
+  m_app->SetSession(nullptr);
+  EXPECT_EQ(m_app->State().openWindowCount, windows);
 }
 
 }  // namespace

@@ -105,18 +105,22 @@ TEST_F(WebServices, TheLobbyPostCarriesTheScreenNameWhole) {
   EXPECT_EQ(lines->back(), "Win in mission '' playing as friendly.");
 }
 
-TEST_F(WebServices, NoRecordOrADamagedOneIsNeitherRecordedNorPosted) {
+TEST_F(WebServices, ANewPlayersRecordBeginsWithTheFirstResultAndADamagedOneStays) {
   MakeApp();
   m_app->SetLinkValue("[arena post results link]", m_server.Url("/results.php"));
   m_app->State().screenName = "Sgt Rock";
   m_app->SetLobbyGame(true);
   m_app->PostArenaResults(false);
-  EXPECT_FALSE(std::filesystem::exists(m_base / "Savegame" / "Sgt Rock.rec"));
+  const auto lines = ReadPlayerRecord(m_base / "Savegame" / "Sgt Rock.rec");
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, (std::vector<std::string>{"Loss in mission '' playing as friendly."}));
+  ASSERT_TRUE(m_server.WaitForRequests(1, 5s));
+  EXPECT_EQ(m_server.Targets()[0], "/results.php?screen_name=Sgt%20Rock&wins=0&losses=1");
   const std::vector<uint8_t> damaged = {0x09, 0x00, 0x05, 'W'};
   testing::WriteBytes(m_base / "Savegame" / "Sgt Rock.rec", damaged);
   m_app->PostArenaResults(false);
   EXPECT_EQ(testing::ReadBytes(m_base / "Savegame" / "Sgt Rock.rec"), damaged);
-  EXPECT_FALSE(m_server.WaitForRequests(1, 300ms));
+  EXPECT_FALSE(m_server.WaitForRequests(2, 300ms));
 }
 
 TEST_F(WebServices, TheColourDepthWarningOnlyAbove24Bits) {
