@@ -1070,6 +1070,13 @@ class FuzzSessionHost : public net::SessionHost {
   bool HaveMissionFile(const std::string&) override { return false; }
   bool PostGameToLobby(const net::GameSetup&, bool, const std::string&) override { return false; }
   bool JoinGameFromLobby(std::string&, std::string&, std::string&) override { return false; }
+  void LoadRecord(const std::string&, int& wins, int& losses) override { wins = losses = 0; }
+  std::string PostTalkEntry(const std::string&, const std::string&, const std::string&) override {
+    return "1";
+  }
+  void DeletePostedGame(const std::string&) override {}
+  void DeleteTalkEntry(const std::string&) override {}
+  void PostLobbyChat(const std::string&, const std::string&) override {}
   std::vector<uint8_t> OwnUnitList() override { return {1, 2, 3}; }
   void ReceiveUnitList(const uint8_t*, size_t length, uint32_t) override {
     if (length > net::kMaxPayload) std::abort();

@@ -60,7 +60,7 @@ void GameSession::SetConfigurator(std::function<void(GameSession&)> configure) {
 GameSession::GameSession(QorApp& app) : m_app(app) {
   m_session = std::make_unique<CMultiplayerSession>(*this);
   m_session->SetVersionText(m_app.GetLinkValue("[version message]"));
-  m_chat = std::make_unique<CChatWnd>(m_app, *m_session, m_app.MainFrame());
+  m_chat = new CChatWnd(m_app, *m_session, m_app.MainFrame());
   m_chat->placeAt = [this] {
     // The left edge of the screen, level with the top of the map.
     GameView* view = m_app.View();
@@ -71,7 +71,7 @@ GameSession::GameSession(QorApp& app) : m_app(app) {
 }
 
 GameSession::~GameSession() {
-  m_chat.reset();
+  delete m_chat.data();
   m_session.reset();
 }
 
@@ -257,6 +257,8 @@ void GameSession::ToggleChatWindow() {
 }
 
 bool GameSession::IsChatShown() const { return m_chat->IsShown(); }
+
+CChatWnd& GameSession::ChatWindow() { return *m_chat; }
 
 void GameSession::ReceiveSyncPayload(int type, const uint8_t* bytes, size_t length, uint32_t sender) {
   ReceiveSyncRecord(m_app, type, bytes, length, sender);

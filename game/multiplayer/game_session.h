@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,7 +91,7 @@ class GameSession : public net::SessionHost {
   // Multiplayer > Chat Log: shows the chat window, or hides it when shown.
   void ToggleChatWindow();
   bool IsChatShown() const;
-  CChatWnd& ChatWindow() { return *m_chat; }
+  CChatWnd& ChatWindow();
 
   // Hooks: each replaces a window when set.
   std::function<int()> menuHook;
@@ -121,7 +122,9 @@ class GameSession : public net::SessionHost {
 
   QorApp& m_app;
   std::unique_ptr<CMultiplayerSession> m_session;
-  std::unique_ptr<CChatWnd> m_chat;
+  // Owned here, though a child of the main window: the pointer empties
+  // itself should the window go first.
+  QPointer<CChatWnd> m_chat;
   std::vector<std::vector<uint8_t>> m_receivedUnitLists;
 };
 
