@@ -5,10 +5,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "common/random.h"
+#include "game/display/bitmap_image.h"
+#include "game/display/blit.h"
 #include "game/display/gdi_objects.h"
 #include "game/display/safe_dc.h"
 #include "game/display/screen.h"
@@ -259,6 +262,39 @@ TEST(DcLines, RepeatedLinesMatchThePainterPixelForPixel) {
     }
   }
   EXPECT_EQ(differ, 0);
+}
+
+// A picture a context paints on between two stretched blits of it is
+// stretched anew: the kept scaled copy of the first blit is not used for
+// pixels the painter changed, nor for pixels the kept lines changed.
+TEST(DcLines, PaintingOnAPictureRenewsItsKeptStretches) {
+  CDC dc;
+  CBitmap bitmap;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 40, 30));
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 40, 30, kWhite);
+  CPen wide(PS_SOLID, 3, kBlue), thin(PS_SOLID, 1, kRed);
+  dc.SelectObject(&wide);
+  dc.Ellipse(2, 2, 20, 20);  // the painter is on the picture from here on
+  const qor::BitmapImage& picture = *bitmap.GetImage();
+  qor::BitmapImage target(60, 45), fresh(60, 45);
+  const CRect from{0, 0, 40, 30}, to{0, 0, 60, 45};
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    if (step == 2) dc.Ellipse(10, 5, 38, 28);
+    if (step >= 3) {
+      // Seen once, then drawn from the kept shape.
+      dc.SelectObject(&thin);
+      dc.MoveTo(2 + step, 21 + step);
+      dc.LineTo(27 + step, 2 + step);
+    }
+    ASSERT_TRUE(qor::StretchPixels(picture, from, target, to, nullptr));
+    // The same pixels in a picture of their own: never kept before.
+    const qor::BitmapImage copy = picture;
+    ASSERT_TRUE(qor::StretchPixels(copy, from, fresh, to, nullptr));
+    EXPECT_EQ(std::memcmp(target.Data(), fresh.Data(), 60 * 45 * 4), 0);
+  }
 }
 
 TEST_F(DcTest, BrushesFillSolidHatchedOrNothing) {
