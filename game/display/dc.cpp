@@ -332,10 +332,9 @@ bool MakeLineShape(const QPen& q, int dx, int dy, int margin, std::vector<LineRu
 // Draws the line from its kept shape; false when it is not kept (the
 // painter draws it then).
 bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, int x1, int y1, int x2, int y2) {
+  // The painter's pen for a solid pen is solid, at least one pixel wide.
   if (pen.GetStyle() != PS_SOLID || pen.GetWidth() > kMostLinePen) return false;
-  const QPen q = ToQPen(pen);
-  if (q.style() != Qt::SolidLine) return false;
-  const int width = q.width();
+  const int width = std::max(1, pen.GetWidth());
   // Far enough inside the picture that nothing of the line is cut.
   const int margin = width + 3;
   const int64_t left = std::min(x1, x2) - int64_t{margin}, right = std::max(x1, x2) + int64_t{margin};
@@ -352,7 +351,7 @@ bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, int x1, int y1, int
   if (fresh) return false;  // seen once: the painter draws it
   LineShape& shape = it->second;
   if (!shape.built) {
-    if (!MakeLineShape(q, int(dx), int(dy), margin, &shape.runs)) {
+    if (!MakeLineShape(ToQPen(pen), int(dx), int(dy), margin, &shape.runs)) {
       kept.shapes.erase(it);
       return false;
     }
@@ -360,9 +359,11 @@ bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, int x1, int y1, int
     kept.runs += shape.runs.size();
   }
   const uint32_t pixel = qor::PixelOf(pen.GetColor());
+  uint32_t* origin = target.Row(y1) + x1;
+  const ptrdiff_t stride = target.Width();
   for (const LineRun& r : shape.runs) {
-    uint32_t* d = target.Row(y1 + r.dy) + x1 + r.x0;
-    std::fill(d, d + r.count, pixel);
+    uint32_t* d = origin + r.dy * stride + r.x0;
+    for (int i = 0; i < r.count; ++i) d[i] = pixel;
   }
   return true;
 }
