@@ -185,7 +185,8 @@ TEST_F(DcTest, PensDrawSolidDottedAndWideLines) {
 // very pixels the painter gives them: every width, length and direction,
 // lines of no length, lines cut by the picture's edges and lines beyond it.
 TEST(DcLines, RepeatedLinesMatchThePainterPixelForPixel) {
-  constexpr int kW = 300, kH = 200;
+  // As large as a full view: shapes are kept from lines near the origin.
+  constexpr int kW = 1920, kH = 1080;
   struct Line {
     int width, x1, y1, x2, y2;
     COLORREF colour;
@@ -197,13 +198,15 @@ TEST(DcLines, RepeatedLinesMatchThePainterPixelForPixel) {
   const int steps[][2] = {{0, 0},   {17, 0},   {0, 23}, {-9, 0}, {0, -14}, {10, 10}, {-12, 12},
                           {30, 40}, {-40, 30}, {3, 4},  {4, -3}, {1, 0},   {0, 1},   {1, 1}};
   for (int width : {0, 1, 2, 3, 4, 5, 8}) {
-    for (const auto& d : steps)
-      lines.push_back({width, 150, 100, 150 + d[0], 100 + d[1], colours[width % 4]});
+    for (const auto& d : steps) {
+      for (const CPoint at : {CPoint{150, 100}, CPoint{1850, 1000}, CPoint{960, 540}})
+        lines.push_back({width, at.x, at.y, at.x + d[0], at.y + d[1], colours[width % 4]});
+    }
   }
   qor::Random random(11);
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     const int x1 = random.Rand() % (kW + 40) - 20, y1 = random.Rand() % (kH + 40) - 20;
-    const int reach = i % 3 == 0 ? 150 : 40;
+    const int reach = i % 3 == 0 ? 250 : 40;
     const int x2 = x1 + random.Rand() % (2 * reach + 1) - reach,
               y2 = y1 + random.Rand() % (2 * reach + 1) - reach;
     lines.push_back({int(random.Rand() % 5), x1, y1, x2, y2, colours[i % 4]});
