@@ -265,6 +265,21 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
   if (sr <= sl || sb <= st) return false;
   const int w = static_cast<int>(sr - sl);
   const bool sameImage = &src == &dst;
+  if (!sameImage && op == BlitOp::Copy) {
+    // Plain and keyed copies between two pictures: row pointers stepped by
+    // the strides.
+    const uint32_t* s = src.Row(static_cast<int>(st)) + sl;
+    uint32_t* d = dst.Row(static_cast<int>(dy)) + dx;
+    const ptrdiff_t ss = src.Width(), ds = dst.Width();
+    const size_t bytes = static_cast<size_t>(w) * sizeof(uint32_t);
+    if (key == nullptr) {
+      for (int64_t row = st; row < sb; ++row, s += ss, d += ds) std::memcpy(d, s, bytes);
+    } else {
+      const uint32_t k = *key & kRgbMask;
+      for (int64_t row = st; row < sb; ++row, s += ss, d += ds) CopyKeyedRow(s, d, w, k);
+    }
+    return true;
+  }
   for (int64_t row = 0; row < sb - st; ++row) {
     // Rows of one picture onto itself go in the order that reads before writing.
     int64_t r = (sameImage && dy > st) ? (sb - st - 1 - row) : row;
