@@ -147,6 +147,28 @@ void BM_UnitFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitFrame)->Unit(benchmark::kMicrosecond);
 
+// The two halves of the frame apart: the paths (legs, node markers, blocked
+// points looked for) and the units' own markers (with the hull arrows).
+void BM_UnitPaths(benchmark::State& state) {
+  Scene& s = TheScene();
+  for (auto _ : state) {
+    s.units.DrawPathsAll(&s.map);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kUnits);
+}
+BENCHMARK(BM_UnitPaths)->Unit(benchmark::kMicrosecond);
+
+void BM_UnitMarkers(benchmark::State& state) {
+  Scene& s = TheScene();
+  for (auto _ : state) {
+    s.units.DrawUnits(&s.map, &s.base.db, 0, 0, nullptr, 0x2, CUnit::kDrawHullArrow);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kUnits);
+}
+BENCHMARK(BM_UnitMarkers)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <atomic>
 
 namespace qor {
 
@@ -42,6 +43,15 @@ bool BitmapImage::SavePng(const std::string& path) const {
   return image.save(QString::fromLocal8Bit(path.c_str()), "PNG");
 }
 
-void BitmapImage::Fill(uint32_t pixel) { std::fill(m_pixels.begin(), m_pixels.end(), pixel); }
+void BitmapImage::Fill(uint32_t pixel) {
+  m_stamp.Clear();
+  std::fill(m_pixels.begin(), m_pixels.end(), pixel);
+}
+
+uint64_t BitmapImage::Stamp::Get() const {
+  static std::atomic<uint64_t> next{1};
+  if (m_value == 0) m_value = next.fetch_add(1, std::memory_order_relaxed);
+  return m_value;
+}
 
 }  // namespace qor

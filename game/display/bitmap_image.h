@@ -23,10 +23,25 @@ class BitmapImage {
   bool IsNull() const { return m_pixels.empty(); }
   int Width() const { return m_width; }
   int Height() const { return m_height; }
-  uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * m_width; }
+  // Writable pixels: the picture counts as changed from here on (see
+  // ContentStamp).
+  uint32_t* Row(int y) {
+    m_stamp.Clear();
+    return m_pixels.data() + static_cast<size_t>(y) * m_width;
+  }
   const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_width; }
-  uint32_t* Data() { return m_pixels.data(); }
+  uint32_t* Data() {
+    m_stamp.Clear();
+    return m_pixels.data();
+  }
   const uint32_t* Data() const { return m_pixels.data(); }
+  // A number no other state of any picture has: the same stamp read twice
+  // means no pixel could have been written in between, so what was made
+  // from the pixels (a scaled copy) is still good. Every writable access
+  // (Row, Data, Fill, Load, assignment) gives the picture a new stamp at the
+  // next reading. A pointer to the pixels kept across drawing steps must be
+  // taken again (writable) before each step writes through it.
+  uint64_t ContentStamp() const { return m_stamp.Get(); }
   PixelView View() const { return {m_pixels.data(), m_width, m_height, m_width}; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
@@ -39,9 +54,27 @@ class BitmapImage {
   static constexpr int kMaxSide = 32768;
 
  private:
+  // Taken from one counter for all pictures when first read after a change;
+  // a copied or moved picture starts unread.
+  class Stamp {
+   public:
+    Stamp() = default;
+    Stamp(const Stamp&) {}
+    Stamp& operator=(const Stamp&) {
+      Clear();
+      return *this;
+    }
+    void Clear() { m_value = 0; }
+    uint64_t Get() const;
+
+   private:
+    mutable uint64_t m_value = 0;
+  };
+
   int m_width = 0;
   int m_height = 0;
   std::vector<uint32_t> m_pixels;
+  Stamp m_stamp;
 };
 
 // Pixel words and colours: a pixel is 0xFFRRGGBB, a colour 0x00BBGGRR.

@@ -145,6 +145,7 @@ struct PieceKeyHash {
 
 struct KeptPiece {
   bool built = false;
+  uint64_t stamp = 0;  // the picture's when the source was last found the same
   std::vector<uint32_t> source;
   BitmapImage picture;
 };
@@ -179,8 +180,10 @@ bool DrawKeptPiece(const BitmapImage& src, int64_t sx0, int64_t sy0, int64_t sw,
   if (fresh) return false;  // seen once: drawn as usual
   KeptPiece& piece = it->second;
   const size_t row = static_cast<size_t>(sw);
+  // A picture not written since the last look needs no comparing.
+  const uint64_t stamp = src.ContentStamp();
   bool same = piece.built;
-  for (int64_t r = 0; same && r < sh; ++r) {
+  for (int64_t r = 0; same && piece.stamp != stamp && r < sh; ++r) {
     same = std::memcmp(piece.source.data() + row * static_cast<size_t>(r),
                        src.Row(static_cast<int>(sy0 + r)) + sx0, row * sizeof(uint32_t)) == 0;
   }
@@ -213,6 +216,7 @@ bool DrawKeptPiece(const BitmapImage& src, int64_t sx0, int64_t sy0, int64_t sw,
     }
     piece.built = true;
   }
+  piece.stamp = stamp;
   bool any = false;
   for (int64_t y = y0; y < y1; ++y) {
     const uint32_t* s = piece.picture.Row(static_cast<int>(y - dy0)) + (x0 - dx0);
@@ -261,6 +265,21 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
   if (sr <= sl || sb <= st) return false;
   const int w = static_cast<int>(sr - sl);
   const bool sameImage = &src == &dst;
+  if (!sameImage && op == BlitOp::Copy) {
+    // Plain and keyed copies between two pictures: row pointers stepped by
+    // the strides.
+    const uint32_t* s = src.Row(static_cast<int>(st)) + sl;
+    uint32_t* d = dst.Row(static_cast<int>(dy)) + dx;
+    const ptrdiff_t ss = src.Width(), ds = dst.Width();
+    const size_t bytes = static_cast<size_t>(w) * sizeof(uint32_t);
+    if (key == nullptr) {
+      for (int64_t row = st; row < sb; ++row, s += ss, d += ds) std::memcpy(d, s, bytes);
+    } else {
+      const uint32_t k = *key & kRgbMask;
+      for (int64_t row = st; row < sb; ++row, s += ss, d += ds) CopyKeyedRow(s, d, w, k);
+    }
+    return true;
+  }
   for (int64_t row = 0; row < sb - st; ++row) {
     // Rows of one picture onto itself go in the order that reads before writing.
     int64_t r = (sameImage && dy > st) ? (sb - st - 1 - row) : row;

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "game/display/bitmap_image.h"
 #include "game/display/blit.h"
@@ -47,6 +49,8 @@ struct HDC__ {
   // The painter on the target, begun when first needed; null without a target.
   QPainter* Painter() {
     if (!target || target->IsNull()) return nullptr;
+    // The painter writes the picture: it counts as changed.
+    target->Data();
     if (!painter) {
       wrapper = std::make_unique<QImage>(reinterpret_cast<uchar*>(target->Data()), target->Width(),
                                          target->Height(), target->Width() * 4, QImage::Format_RGB32);
@@ -251,6 +255,119 @@ double ArcAngle(const QRectF& r, int x, int y) {
   return std::atan2(dy / b, dx / a) * 180.0 / M_PI;
 }
 
+// --- solid lines kept as runs of pixels ---
+// A solid line in the copy mode, wholly inside the picture, covers the same
+// pixels relative to its start point wherever it lies: the painter's shape
+// for one offset and width is kept, once the line is drawn a second time,
+// as runs of pixels, and later lines of that shape fill the runs in the
+// pen's colour. Wide lines (round caps, stroked as outlines) cost the painter
+// many times what filling their runs costs.
+struct LineRun {
+  int dy, x0, count;  // from the start point
+};
+
+struct LineShapeKey {
+  int dx, dy, width;
+  bool operator==(const LineShapeKey&) const = default;
+};
+
+struct LineShapeKeyHash {
+  size_t operator()(const LineShapeKey& k) const {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (int v : {k.dx, k.dy, k.width}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+struct LineShape {
+  bool built = false;
+  std::vector<LineRun> runs;
+};
+
+struct KeptLines {
+  std::unordered_map<LineShapeKey, LineShape, LineShapeKeyHash> shapes;
+  size_t runs = 0;
+};
+
+constexpr int kMostLinePen = 16;            // widths kept
+constexpr int64_t kMostLineArea = 1 << 18;  // the scratch picture a shape is drawn in
+constexpr size_t kMostLineShapes = 16384;
+constexpr size_t kMostLineRuns = size_t{1} << 20;
+
+// The runs of the pixels the painter draws for a line from the origin to
+// (dx, dy) with pen q, drawn on a scratch picture.
+bool MakeLineShape(const QPen& q, int dx, int dy, int margin, std::vector<LineRun>* runs) {
+  const int w = std::abs(dx) + 2 * margin + 1, h = std::abs(dy) + 2 * margin + 1;
+  const int ox = margin + std::max(0, -dx), oy = margin + std::max(0, -dy);
+  QImage scratch(w, h, QImage::Format_RGB32);
+  if (scratch.isNull()) return false;
+  constexpr QRgb kClear = 0xFF000000u;
+  scratch.fill(kClear);
+  {
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen white = q;
+    white.setColor(Qt::white);
+    p.setPen(white);
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(ox, oy, ox + dx, oy + dy);
+  }
+  runs->clear();
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      if (row[x] == kClear) continue;
+      const int x0 = x;
+      while (x < w && row[x] != kClear) ++x;
+      runs->push_back({y - oy, x0 - ox, x - x0});
+    }
+  }
+  // A shape touching the scratch picture's edge may have been cut by it.
+  for (const LineRun& r : *runs) {
+    if (r.dy + oy == 0 || r.dy + oy == h - 1 || r.x0 + ox == 0 || r.x0 + ox + r.count == w) return false;
+  }
+  return true;
+}
+
+// Draws the line from its kept shape; false when it is not kept (the
+// painter draws it then).
+bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, int x1, int y1, int x2, int y2) {
+  // The painter's pen for a solid pen is solid, at least one pixel wide.
+  if (pen.GetStyle() != PS_SOLID || pen.GetWidth() > kMostLinePen) return false;
+  const int width = std::max(1, pen.GetWidth());
+  // Far enough inside the picture that nothing of the line is cut.
+  const int margin = width + 3;
+  const int64_t left = std::min(x1, x2) - int64_t{margin}, right = std::max(x1, x2) + int64_t{margin};
+  const int64_t top = std::min(y1, y2) - int64_t{margin}, bottom = std::max(y1, y2) + int64_t{margin};
+  if (left < 0 || top < 0 || right >= target.Width() || bottom >= target.Height()) return false;
+  const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  if ((std::abs(dx) + 2 * margin + 1) * (std::abs(dy) + 2 * margin + 1) > kMostLineArea) return false;
+  thread_local KeptLines kept;
+  if (kept.shapes.size() >= kMostLineShapes || kept.runs >= kMostLineRuns) {
+    kept.shapes.clear();
+    kept.runs = 0;
+  }
+  auto [it, fresh] = kept.shapes.try_emplace(LineShapeKey{int(dx), int(dy), width});
+  if (fresh) return false;  // seen once: the painter draws it
+  LineShape& shape = it->second;
+  if (!shape.built) {
+    if (!MakeLineShape(ToQPen(pen), int(dx), int(dy), margin, &shape.runs)) {
+      kept.shapes.erase(it);
+      return false;
+    }
+    shape.built = true;
+    kept.runs += shape.runs.size();
+  }
+  const uint32_t pixel = qor::PixelOf(pen.GetColor());
+  uint32_t* origin = target.Row(y1) + x1;
+  const ptrdiff_t stride = target.Width();
+  for (const LineRun& r : shape.runs) {
+    uint32_t* d = origin + r.dy * stride + r.x0;
+    for (int i = 0; i < r.count; ++i) d[i] = pixel;
+  }
+  return true;
+}
+
 }  // namespace
 
 // --- the handle ----------------------------------------------------------------
@@ -422,6 +539,10 @@ bool CDC::LineTo(int x, int y) {
   m_hDC->position = {x, y};
   if (m_hDC->inPath) {
     m_hDC->path.lineTo(x, y);
+    return true;
+  }
+  if (m_hDC->rop2 == R2_COPYPEN && m_hDC->target && !m_hDC->target->IsNull() &&
+      DrawKeptLine(*m_hDC->target, m_hDC->pen, from.x, from.y, x, y)) {
     return true;
   }
   QPainter* p = Prepare(m_hDC, false);

@@ -350,7 +350,8 @@ bool CTileMap::DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const
     kept->tiles.resize(index + 1);
   }
   ScaledTile& tile = kept->tiles[index];
-  if (tile.checked != m_scaledPass) {
+  const uint64_t stamp = sheet->ContentStamp();
+  if (tile.checked != m_scaledPass && tile.stamp != stamp) {
     // Once a pass the tile's pixels are compared with those it was scaled
     // from; scaled again when they differ.
     const size_t row = static_cast<size_t>(sw);
@@ -378,6 +379,7 @@ bool CTileMap::DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const
       }
     }
     tile.checked = m_scaledPass;
+    tile.stamp = stamp;
   }
   const uint32_t key = m_tileSheet->GetColorKey();
   qor::CopyPixels(tile.picture, CRect{0, 0, dw, dh}, *out, dst.left, dst.top, keyed ? &key : nullptr);

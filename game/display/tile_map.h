@@ -85,6 +85,7 @@ class CTileMap {
     std::vector<uint32_t> source;
     qor::BitmapImage picture;
     uint64_t checked = 0;  // the pass it was last checked in
+    uint64_t stamp = 0;    // the sheet picture's content stamp then
   };
   // The scaled tiles of one sheet picture at one scaled size.
   struct ScaledSheet {

@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "common/random.h"
+#include "game/display/bitmap_image.h"
+#include "game/display/blit.h"
 #include "game/display/gdi_objects.h"
 #include "game/display/safe_dc.h"
 #include "game/display/screen.h"
@@ -169,6 +179,125 @@ TEST_F(DcTest, PensDrawSolidDottedAndWideLines) {
   dc.MoveTo(10, 60);
   dc.LineTo(20, 60);
   EXPECT_EQ(dc.GetPixel(15, 60), RGB(0, 0, 0));
+}
+
+// Lines drawn again and again (the context keeps their shapes) cover the
+// very pixels the painter gives them: every width, length and direction,
+// lines of no length, lines cut by the picture's edges and lines beyond it.
+TEST(DcLines, RepeatedLinesMatchThePainterPixelForPixel) {
+  // As large as a full view: shapes are kept from lines near the origin.
+  constexpr int kW = 1920, kH = 1080;
+  struct Line {
+    int width, x1, y1, x2, y2;
+    COLORREF colour;
+  };
+  std::vector<Line> lines;
+  const COLORREF colours[] = {RGB(128, 0, 0), RGB(255, 255, 128), RGB(0, 0, 0), RGB(12, 200, 99)};
+  // Directions with ties on the stroke's edges: along the axes, the diagonals
+  // and 3-4-5 triangles; and none at all.
+  const int steps[][2] = {{0, 0},   {17, 0},   {0, 23}, {-9, 0}, {0, -14}, {10, 10}, {-12, 12},
+                          {30, 40}, {-40, 30}, {3, 4},  {4, -3}, {1, 0},   {0, 1},   {1, 1}};
+  for (int width : {0, 1, 2, 3, 4, 5, 8}) {
+    for (const auto& d : steps) {
+      for (const CPoint at : {CPoint{150, 100}, CPoint{1850, 1000}, CPoint{960, 540}})
+        lines.push_back({width, at.x, at.y, at.x + d[0], at.y + d[1], colours[width % 4]});
+    }
+  }
+  qor::Random random(11);
+  for (int i = 0; i < 3000; ++i) {
+    const int x1 = random.Rand() % (kW + 40) - 20, y1 = random.Rand() % (kH + 40) - 20;
+    const int reach = i % 3 == 0 ? 250 : 40;
+    const int x2 = x1 + random.Rand() % (2 * reach + 1) - reach,
+              y2 = y1 + random.Rand() % (2 * reach + 1) - reach;
+    lines.push_back({int(random.Rand() % 5), x1, y1, x2, y2, colours[i % 4]});
+  }
+  // Seen once before: the context then draws each from its kept shape.
+  CDC seen;
+  CBitmap seenBitmap;
+  ASSERT_TRUE(seen.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(seenBitmap.CreateCompatibleBitmap(&seen, kW, kH));
+  seen.SelectObject(&seenBitmap);
+  CDC dc;
+  CBitmap bitmap;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kW, kH));
+  dc.SelectObject(&bitmap);
+  // A patterned ground, so that a stray pixel shows.
+  QImage expected(kW, kH, QImage::Format_RGB32);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const COLORREF c = RGB(x & 0xFF, y & 0xFF, (x * y) & 0xFF);
+      dc.SetPixel(x, y, c);
+      expected.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (const Line& l : lines) {
+      CPen pen(PS_SOLID, l.width, l.colour);
+      seen.SelectObject(&pen);
+      seen.MoveTo(l.x1, l.y1);
+      seen.LineTo(l.x2, l.y2);
+    }
+  }
+  {
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Line& l : lines) {
+      CPen pen(PS_SOLID, l.width, l.colour);
+      dc.SelectObject(&pen);
+      dc.MoveTo(l.x1, l.y1);
+      dc.LineTo(l.x2, l.y2);
+      // What the painter draws with the context's pen: thin lines flat,
+      // wide ones round.
+      QPen q(QColor(GetRValue(l.colour), GetGValue(l.colour), GetBValue(l.colour)));
+      q.setWidth(std::max(1, l.width));
+      q.setCapStyle(l.width <= 1 ? Qt::FlatCap : Qt::RoundCap);
+      q.setJoinStyle(l.width <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
+      painter.setPen(q);
+      painter.drawLine(l.x1, l.y1, l.x2, l.y2);
+    }
+  }
+  int differ = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const QRgb e = expected.pixel(x, y);
+      differ += dc.GetPixel(x, y) != RGB(qRed(e), qGreen(e), qBlue(e));
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+// A picture a context paints on between two stretched blits of it is
+// stretched anew: the kept scaled copy of the first blit is not used for
+// pixels the painter changed, nor for pixels the kept lines changed.
+TEST(DcLines, PaintingOnAPictureRenewsItsKeptStretches) {
+  CDC dc;
+  CBitmap bitmap;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 40, 30));
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 40, 30, kWhite);
+  CPen wide(PS_SOLID, 3, kBlue), thin(PS_SOLID, 1, kRed);
+  dc.SelectObject(&wide);
+  dc.Ellipse(2, 2, 20, 20);  // the painter is on the picture from here on
+  const qor::BitmapImage& picture = *bitmap.GetImage();
+  qor::BitmapImage target(60, 45), fresh(60, 45);
+  const CRect from{0, 0, 40, 30}, to{0, 0, 60, 45};
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    if (step == 2) dc.Ellipse(10, 5, 38, 28);
+    if (step >= 3) {
+      // Seen once, then drawn from the kept shape.
+      dc.SelectObject(&thin);
+      dc.MoveTo(2 + step, 21 + step);
+      dc.LineTo(27 + step, 2 + step);
+    }
+    ASSERT_TRUE(qor::StretchPixels(picture, from, target, to, nullptr));
+    // The same pixels in a picture of their own: never kept before.
+    const qor::BitmapImage copy = picture;
+    ASSERT_TRUE(qor::StretchPixels(copy, from, fresh, to, nullptr));
+    EXPECT_EQ(std::memcmp(target.Data(), fresh.Data(), 60 * 45 * 4), 0);
+  }
 }
 
 TEST_F(DcTest, BrushesFillSolidHatchedOrNothing) {
