@@ -4,10 +4,13 @@
 // way play runs it) and with every pair looked at. Each is set against a
 // bare loop of exactly the line-of-sight calls the pass makes, and the
 // number of those calls is reported: what detection costs beyond its lines.
+// Under both, bare bilinear look-ups of exactly the samples those lines
+// look at: what any walk of every sample costs at the least.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tools/mapgen/map_generator.h"
+#include "tools/mapgen/plain_terrain.h"
 #include "tools/mapgen/realistic_map.h"
 
 namespace {
@@ -210,6 +214,53 @@ void BM_BareSightCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSightCalls)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
 
+// The 100 m samples those lines look at before they answer, each as the
+// line's start, direction and count: the floor under any walk that looks
+// at every one of them.
+struct SampleRun {
+  float x1, y1, sinB, cosB;
+  int samples;
+};
+
+std::vector<SampleRun> SampleRuns(Scene& scene, Forces& f) {
+  std::vector<SampleRun> runs;
+  const CElevationMap& ground = *scene.map.GetElevationMap();
+  for (const SightCall& c : SightCalls(scene, f)) {
+    const qor::mapgen::PlainSight plain = qor::mapgen::PlainLineOfSight(
+        ground, c.x1, c.y1, c.x2, c.y2, c.eye, c.top, c.observerClass, c.targetClass);
+    const float bearing = std::atan2((c.x2 - c.x1) * 10.0f, (c.y2 - c.y1) * 10.0f);
+    runs.push_back({c.x1, c.y1, std::sin(bearing), std::cos(bearing), plain.samples});
+  }
+  return runs;
+}
+
+int64_t SampleCount(const std::vector<SampleRun>& runs) {
+  int64_t n = 0;
+  for (const SampleRun& r : runs) n += r.samples;
+  return n;
+}
+
+// Bare bilinear look-ups of exactly those samples and nothing else.
+void BM_BareSamples(benchmark::State& state) {
+  Scene& scene = TheScene();
+  auto forces = MakeForces(scene, static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
+  const std::vector<SampleRun> runs = SampleRuns(scene, *forces);
+  const CElevationMap& ground = *scene.map.GetElevationMap();
+  for (auto _ : state) {
+    int sum = 0;
+    for (const SampleRun& run : runs) {
+      for (int k = 1; k <= run.samples; ++k) {
+        const float r = 100.0f * k;
+        sum += ground.ElevationAt((run.x1 * 10.0f + r * run.sinB) * 0.1f,
+                                  (run.y1 * 10.0f + r * run.cosB) * 0.1f);
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["samples"] = static_cast<double>(SampleCount(runs));
+}
+BENCHMARK(BM_BareSamples)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
+
 std::string Args(int n, int layout) { return std::to_string(n) + "/" + std::to_string(layout); }
 
 }  // namespace
@@ -217,8 +268,8 @@ std::string Args(int n, int layout) { return std::to_string(n) + "/" + std::to_s
 int main(int argc, char** argv) {
   return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
     std::printf("\ndetection pass on the realistic map, medians of the repetitions in processor time\n");
-    std::printf("%-6s %-7s %10s %10s %10s %10s %9s %9s\n", "units", "layout", "calls", "pass ms", "every ms",
-                "bare ms", "pass/bare", "real p/b");
+    std::printf("%-6s %-7s %10s %10s %10s %10s %9s %9s %10s %11s\n", "units", "layout", "calls", "pass ms",
+                "every ms", "bare ms", "pass/bare", "real p/b", "samples", "samples ms");
     for (int layout : {kSpread, kBands}) {
       for (int n : {200, 2000}) {
         const std::string bareName = "BM_BareSightCalls/" + Args(n, layout);
@@ -228,9 +279,12 @@ int main(int argc, char** argv) {
         const double every = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/0");
         if (bare <= 0 || culled <= 0) continue;
         auto forces = MakeForces(TheScene(), n, static_cast<Layout>(layout));
-        std::printf("%-6d %-7s %10zu %10.2f %10.2f %10.2f %9.2f %9.2f\n", n, kLayoutNames[layout],
-                    SightCalls(TheScene(), *forces).size(), culled * 1e-6, every * 1e-6, bare * 1e-6,
-                    culled / bare, times.NsPerIteration(passName) / times.NsPerIteration(bareName));
+        const double samples = times.CpuNsPerIteration("BM_BareSamples/" + Args(n, layout));
+        std::printf("%-6d %-7s %10zu %10.2f %10.2f %10.2f %9.2f %9.2f %10lld %11.2f\n", n,
+                    kLayoutNames[layout], SightCalls(TheScene(), *forces).size(), culled * 1e-6, every * 1e-6,
+                    bare * 1e-6, culled / bare,
+                    times.NsPerIteration(passName) / times.NsPerIteration(bareName),
+                    static_cast<long long>(SampleCount(SampleRuns(TheScene(), *forces))), samples * 1e-6);
       }
     }
   });
