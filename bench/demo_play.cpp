@@ -280,7 +280,7 @@ void BM_DemoPass(benchmark::State& state) {
   state.counters["game s"] = double(scene.app->GetElapsedGameTime().GetTotalSeconds());
 }
 BENCHMARK(BM_DemoPass)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoPass)->Arg(2000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoPass)->Arg(2000)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
