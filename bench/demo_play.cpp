@@ -7,7 +7,9 @@
 // The same again with the demo's forces scaled to 2,000 units: copies of
 // each side's units (carrier links cut) set out in a grid behind their
 // originals. The battle goes on across the repetitions; it is opened
-// afresh, outside the timed part, once the mission is over.
+// afresh, outside the timed part, once the mission is over. The scaled
+// run plays only a few passes a repetition: its thousand units a side all
+// stand within sight of each other, and a pass takes seconds today.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -280,7 +282,7 @@ void BM_DemoPass(benchmark::State& state) {
   state.counters["game s"] = double(scene.app->GetElapsedGameTime().GetTotalSeconds());
 }
 BENCHMARK(BM_DemoPass)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoPass)->Arg(2000)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoPass)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
