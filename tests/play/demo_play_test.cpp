@@ -625,10 +625,11 @@ void FirstRun(qor::QorApp& app, Player& p, Seen& seen, Orders& orders) {
     return p.ClickId(dialog, 1);
   });
   p.Then("saved", [&app, &seen] {
+    // The save may let events through while it writes: done once the file
+    // is there and the document no longer modified.
     if (QApplication::activeModalWidget()) return false;
     seen.saved = fs::exists(app.GetFolders().Save() / (std::string(kSaveName) + ".asg"));
-    EXPECT_TRUE(seen.saved);
-    EXPECT_FALSE(app.Document().IsModified());
+    if (!seen.saved || app.Document().IsModified()) return false;
     seen.savedDigest = Digest(app);
     seen.savedElapsed = app.GetElapsedGameTime().GetTotalSeconds();
     return true;
