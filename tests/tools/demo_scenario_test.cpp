@@ -476,6 +476,33 @@ TEST_F(DemoScenario, ThirtyMinutesOfBattle) {
   EXPECT_EQ(qor::runner::DigestText(digests[0]), qor::runner::DigestText(digests[1]));
 }
 
+// The mission ends by itself: the defence that still holds its position
+// when the time is up has won, with the results page to show; until then
+// the end-of-mission test says nothing. (The attack is beaten well before.)
+TEST_F(DemoScenario, TheDefenceIsWonOnceThePositionIsHeldForItsTime) {
+  const int hold = DemoLayout().holdMinutes;
+  qor::runner::Options options;
+  options.seed = 1;
+  options.minutes = hold + 10;
+  int64_t lastUndecided = 0;
+  qor::HeadlessApp app(Base());
+  options.afterPass = [&](int) {
+    int won = 0;
+    if (!app.Document().CheckMissionEnd(&won, app.GetElapsedGameTime()))
+      lastUndecided = app.GetElapsedGameTime().GetTotalSeconds();
+  };
+  const qor::runner::Result result = qor::runner::Run(app, Scenario(), options);
+  ASSERT_TRUE(result.opened);
+  ASSERT_TRUE(result.missionOver) << "not over after " << result.elapsedSeconds << " s";
+  EXPECT_EQ(result.won, 1);
+  EXPECT_GE(lastUndecided, int64_t(hold) * 60);
+  EXPECT_LE(result.elapsedSeconds, int64_t(hold) * 60 + 2);
+  EXPECT_GT(result.destroyed[1], 0);
+  // The loop's close showed the results page of a won mission.
+  ASSERT_FALSE(app.ResultsPagesShown().empty());
+  EXPECT_NE(app.ResultsPagesShown().back().find("MISSION COMPLETE"), std::string::npos);
+}
+
 // --- the whole map, offscreen ------------------------------------------------------------------------
 
 // The game's marker set built from the generated pictures, as the game

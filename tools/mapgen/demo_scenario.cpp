@@ -369,16 +369,16 @@ std::unique_ptr<CMission> Mission(const std::string& name, const std::string& de
   auto* victory = dynamic_cast<CEvent*>(events->GetAt(0));
   auto* loss = dynamic_cast<CEvent*>(events->GetAt(1));
   auto hold = std::make_unique<CConditionObjectiveEllipse>();
-  hold->m_left = l.objective.left;
-  hold->m_top = l.objective.top;
-  hold->m_right = l.objective.right;
-  hold->m_bottom = l.objective.bottom;
+  hold->m_left = l.position.left;
+  hold->m_top = l.position.top;
+  hold->m_right = l.position.right;
+  hold->m_bottom = l.position.bottom;
   hold->m_minFriendly = 1;
   hold->m_maxEnemy = 0;
   hold->m_name = "OBJ IRON";
   victory->Conditions().Add(std::move(hold));
   auto time = std::make_unique<CConditionTimeLimit>();
-  time->m_limit = CTimeSpan(0, 1, 30, 0);
+  time->m_limit = CTimeSpan(0, 0, l.holdMinutes, 0);
   if (defender) {
     victory->Conditions().Add(std::move(time));
     auto remaining = std::make_unique<CConditionFriendlyNumbers>();
@@ -551,7 +551,7 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   // Missions: the friendly side defends against one of two battle plans.
   auto defend = Mission("Hold the Iron Ridge",
                         "Task Force 1 defends the ridge behind its minefield against a motor rifle "
-                        "regiment's attack. Hold the objective for ninety minutes.",
+                        "regiment's attack. Hold the objective for forty minutes.",
                         true, l);
   defend->m_fileName = base + "_friendly.msn";
   defend->m_unitPlans[0] = {enemy.unitFile, enemyNorth.unitFile};

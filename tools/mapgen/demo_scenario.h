@@ -20,7 +20,13 @@ struct DemoLayout {
   static constexpr int kSide = 2000;
   CRect battleBox{550, 1250, 1500, 750};   // left, top (north), right, bottom: cleared ground
   CRect objective{1060, 1060, 1160, 940};  // the enemy's objective, the friendly side's position
-  CPoint minefield{1010, 1000};            // centre; long north to south
+  // The ground both missions judge: the objective with the mechanised
+  // company's dug-in line south of it, so that holding the position counts
+  // however its tanks fare.
+  CRect position{1040, 1210, 1200, 900};
+  // The defender wins by holding the position this long.
+  int holdMinutes = 40;
+  CPoint minefield{1010, 1000};  // centre; long north to south
   int minefieldLength = 160;
   int minefieldWidth = 12;
   CPoint lane{1010, 1060};  // a lane left open for the defenders' own use

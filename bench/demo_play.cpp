@@ -1,0 +1,317 @@
+// The demo scenario played as the game plays it at 8x with the map view
+// open (1920 x 1080, zoom 1, centred on the battle): each pass of the
+// real-time loop and the frame drawn after it, 16 ms of real time a pass
+// (60 passes a second at 8x). Each stage of the pass is timed on its own and
+// shown as a counter; the summary prints passes per second on one core, the
+// share of a pass per stage, the frame time and the slowest pass and frame.
+// The same again with the demo's forces scaled to 2,000 units: copies of
+// each side's units (carrier links cut) set out in a grid behind their
+// originals. The battle goes on across the repetitions; it is opened
+// afresh, outside the timed part, once the mission is over. The scaled
+// run plays only a few passes a repetition: its thousand units a side all
+// stand within sight of each other, and a pass takes seconds today.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QStyle>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_times.h"
+#include "common/archive.h"
+#include "common/testing/fake_app.h"
+#include "game/view/marker_bitmaps.h"
+#include "game/view/qor_view.h"
+#include "game/view/view_properties.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/forces/unit_ref_array.h"
+#include "model/scenario/headless_app.h"
+#include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_units.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+#include "tools/mapgen/demo_scenario.h"
+#include "tools/runner/runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kW = 1920;
+constexpr int kH = 1080;
+constexpr uint32_t kStepMs = 16;
+
+enum Stage {
+  kClock,
+  kEnvironment,
+  kSimulation,
+  kSideLists,
+  kDetection,
+  kEngagement,
+  kIndirectFire,
+  kReports,
+  kEndTest,
+  kFrame,
+  kStages
+};
+const char* const kStageNames[kStages] = {"clock",     "environment", "simulation",    "side lists",
+                                          "detection", "engagement",  "indirect fire", "reports",
+                                          "end test",  "frame"};
+
+// Copies of every unit of the list until it holds `target` units: the
+// n-th copy of the force stands `dx` map units further from the battle per
+// column of 25 copies, rows 6 map units apart.
+void ScaleList(CUnitArray* list, int target, float dx) {
+  if (!list || list->GetSize() == 0) return;
+  std::vector<uint8_t> bytes;
+  {
+    CArchive out(&bytes);
+    list->Serialize(out);
+    out.Flush();
+  }
+  for (int copy = 1; list->GetSize() < target; ++copy) {
+    CUnitArray again;
+    CArchive in(bytes.data(), bytes.size());
+    again.Serialize(in);
+    while (again.GetSize() > 0 && list->GetSize() < target) {
+      std::unique_ptr<CUnit> unit = again.Detach(0);
+      unit->InitCarriedUnits();
+      unit->ClearCarrierRef();
+      // Rows of copies behind the originals, a column every 25 copies.
+      unit->m_x += dx * float(copy % 25);
+      unit->m_y += 6.0f * float(copy / 25) - 60.0f;
+      list->Add(std::move(unit));
+    }
+  }
+}
+
+struct Scene {
+  qor::testing::TempDir base;
+  std::unique_ptr<qor::HeadlessApp> app;
+  std::unique_ptr<CQorView> view;
+  std::function<void(uint32_t)> advance;
+  std::string scenario;
+  int units = 0;
+  uint32_t lastTick = 0;
+  uint32_t carry = 0;
+
+  explicit Scene(int total) : units(total) {
+    fs::create_directories(base.path() / "Data");
+    fs::create_directories(base.path() / "Savegame");
+    {
+      qor::testing::FakeApp writer;
+      writer.GetFolders().SetBase(base.path());
+      qor::mapgen::DemoOptions options;
+      qor::mapgen::DemoFiles files;
+      std::string error;
+      if (!qor::mapgen::WriteDemoScenario(options, &files, &error)) {
+        std::fprintf(stderr, "the demo was not written: %s\n", error.c_str());
+        std::exit(1);
+      }
+      scenario = (base.path() / "Data" / qor::mapgen::DemoScenarioFileName(options)).string();
+    }
+    app = std::make_unique<qor::HeadlessApp>(base.path(), kW, kH);
+    advance = qor::runner::MakeScriptedClock(*app);
+    if (!qor::LoadBitmapSet()) {
+      std::fprintf(stderr, "the marker pictures did not load\n");
+      std::exit(1);
+    }
+    view = std::make_unique<CQorView>();
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    view->setFixedSize(kW + bar, kH + bar);
+    view->show();
+    QApplication::processEvents();
+    Open();
+  }
+
+  void Open() {
+    app->GetRandom().Seed(1);
+    if (!app->Document().OnOpenDocument(scenario)) {
+      std::fprintf(stderr, "the demo did not open\n");
+      std::exit(1);
+    }
+    CQorUnits* u = app->Document().GetUnits();
+    if (units > 0) {
+      // Half each side; the friendly copies stand east, the enemy's west.
+      ScaleList(u->GetFriendlyUnits(), units / 2, 12.0f);
+      ScaleList(u->GetPlan(1, 0), units - units / 2, -12.0f);
+    }
+    // Zoom 1, centred on the objective.
+    view->StepZoom(-99, true);
+    for (int level = 0; level < qor::kZoomLevels && qor::ZoomLevelToFactor(level) < 1.0f; ++level)
+      view->StepZoom(+1, true);
+    const qor::mapgen::DemoLayout layout;
+    int px = 0, py = 0;
+    app->Document().GetGameMap()->GetElevationMap()->MapToPixel(
+        float(layout.objective.left + layout.objective.right) / 2.0f,
+        float(layout.objective.top + layout.objective.bottom) / 2.0f, &px, &py);
+    view->CenterOnMapPixel(px, py);
+    app->GetScenarioClock().SetRate(8.0f);
+    advance(10);
+    // As Time > Start does.
+    qor::AppState& state = app->State();
+    state.firstPasses = 1;
+    state.firstPassCounter = -1;
+    CQorDoc& doc = app->Document();
+    if (doc.GetHoles() && doc.GetUnits())
+      doc.GetHoles()->AssignUnitsToHoles(doc.GetUnits(), doc.GetDatabase());
+    lastTick = app->GetScenarioClock().Start();
+    doc.StartRun(lastTick);
+    carry = 0;
+  }
+
+  int Units() {
+    int n = 0;
+    CQorUnits* u = app->Document().GetUnits();
+    if (CUnitArray* f = u->GetFriendlyUnits()) n += f->GetSize();
+    for (int plan = 0; plan < u->GetPlanCount(1); ++plan) n += u->GetPlan(1, plan)->GetSize();
+    return n;
+  }
+
+  // One pass and its frame, each stage's nanoseconds added to `ns`; false
+  // when the mission ended in it.
+  bool Pass(double* ns) {
+    CQorDoc& doc = app->Document();
+    auto t = Clock::now();
+    auto lap = [&](Stage s) {
+      const auto now = Clock::now();
+      ns[s] += double(std::chrono::duration_cast<std::chrono::nanoseconds>(now - t).count());
+      t = now;
+    };
+    advance(kStepMs);
+    CTimeSpan elapsed;
+    uint32_t scaled = 0;
+    int seconds = 0;
+    app->ReadClock(&elapsed, &scaled, &carry, &lastTick, &seconds);
+    qor::AppState& state = app->State();
+    if (state.firstPasses && ++state.firstPassCounter == 2) {
+      state.firstPasses = 0;
+      state.firstPassCounter = 0;
+    }
+    lap(kClock);
+    doc.StepEnvironment();
+    lap(kEnvironment);
+    doc.StepSimulation(-99, -99, -99);
+    lap(kSimulation);
+    CUnitRefArray* enemy = nullptr;
+    CUnitRefArray* neutral = nullptr;
+    doc.RebuildSideLists(&enemy, &neutral);
+    lap(kSideLists);
+    doc.StepDetection();
+    lap(kDetection);
+    doc.StepEngagement();
+    lap(kEngagement);
+    doc.StepAIIndirectFire();
+    lap(kIndirectFire);
+    doc.PostPendingSpotReport();
+    lap(kReports);
+    int won = 0;
+    const bool over = doc.CheckMissionEnd(&won, app->GetElapsedGameTime()) != 0;
+    lap(kEndTest);
+    view->RenderNow();
+    lap(kFrame);
+    return !over;
+  }
+};
+
+std::map<int, std::unique_ptr<Scene>>& Scenes() {
+  static std::map<int, std::unique_ptr<Scene>> scenes;
+  return scenes;
+}
+
+Scene& SceneOf(int units) {
+  auto& s = Scenes()[units];
+  if (!s) s = std::make_unique<Scene>(units);
+  return *s;
+}
+
+// Over every repetition: the slowest pass and frame and each stage's total.
+struct Worst {
+  double pass = 0;
+  double frame = 0;
+  int units = 0;
+  double stage[kStages] = {};
+  int64_t passes = 0;
+  int reopened = 0;
+};
+std::map<int, Worst>& Worsts() {
+  static std::map<int, Worst> w;
+  return w;
+}
+
+// range(0): 0 for the demo as it is, else the units it is scaled to.
+void BM_DemoPass(benchmark::State& state) {
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  double total[kStages] = {};
+  Worst& worst = Worsts()[static_cast<int>(state.range(0))];
+  worst.units = scene.Units();
+  int64_t passes = 0;
+  for (auto _ : state) {
+    double ns[kStages] = {};
+    const bool going = scene.Pass(ns);
+    double pass = 0;
+    for (int s = 0; s < kFrame; ++s) pass += ns[s];
+    worst.pass = std::max(worst.pass, pass);
+    worst.frame = std::max(worst.frame, ns[kFrame]);
+    for (int s = 0; s < kStages; ++s) {
+      total[s] += ns[s];
+      worst.stage[s] += ns[s];
+    }
+    ++passes;
+    ++worst.passes;
+    if (!going) {
+      state.PauseTiming();
+      scene.Open();
+      ++worst.reopened;
+      state.ResumeTiming();
+    }
+  }
+  for (int s = 0; s < kStages; ++s)
+    state.counters[kStageNames[s]] =
+        benchmark::Counter(total[s] / 1e6 / double(std::max<int64_t>(passes, 1)));
+  state.counters["game s"] = double(scene.app->GetElapsedGameTime().GetTotalSeconds());
+}
+BENCHMARK(BM_DemoPass)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoPass)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication gui(qtArgc, argv);
+  const int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+    std::printf(
+        "\nThe demo at 8x, view 1920 x 1080 at zoom 1, %u ms of real time a pass; medians of the\n"
+        "repetitions (real time), the slowest pass and frame of all repetitions:\n",
+        kStepMs);
+    for (const auto& [arg, worst] : Worsts()) {
+      const double ns = times.NsPerIteration("BM_DemoPass/" + std::to_string(arg));
+      if (ns <= 0 || worst.passes == 0) continue;
+      double pass = 0;
+      for (int s = 0; s < kFrame; ++s) pass += worst.stage[s];
+      const double n = double(worst.passes);
+      std::printf("  %4d units: pass and frame %7.3f ms, %7.1f passes a second (%d missions ended)\n",
+                  worst.units, ns / 1e6, 1e9 / ns, worst.reopened);
+      std::printf("    pass %.3f ms on average, slowest %.3f ms; frame %.3f ms on average, slowest %.3f ms\n",
+                  pass / n / 1e6, worst.pass / 1e6, worst.stage[kFrame] / n / 1e6, worst.frame / 1e6);
+      std::printf("    share of a pass:");
+      for (int s = 0; s < kFrame; ++s)
+        std::printf(" %s %.1f%%", kStageNames[s], pass > 0 ? 100.0 * worst.stage[s] / pass : 0.0);
+      std::printf("\n");
+    }
+    std::fflush(stdout);
+  });
+  Scenes().clear();
+  return result;
+}
