@@ -21,6 +21,7 @@
 #include "model/units/unit_array.h"
 #include "model/units/unit_cap_array.h"
 #include "tests/model/archive_bytes.h"
+#include "tests/model/units/unit_fixtures.h"
 #include "tests/model/units/unit_play_fixtures.h"
 
 namespace qor::testing {
@@ -176,7 +177,8 @@ TEST(SyncUnitPayloads, ALongListIsCutIntoWholeListsThatFitAFrame) {
   }
   ASSERT_EQ(all.size(), 500u);
   EXPECT_EQ(all[499].m_id.index, 499);
-  EXPECT_EQ(CSyncUnitListMessage{}.PackFrames(100), std::vector<std::vector<uint8_t>>{{0, 0}});
+  const std::vector<std::vector<uint8_t>> empty = {{0, 0}};
+  EXPECT_EQ(CSyncUnitListMessage{}.PackFrames(100), empty);
 }
 
 // A session's units: this player's two friendly units (shared 0 and 1 of
