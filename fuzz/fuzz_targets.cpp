@@ -618,7 +618,8 @@ int UnitStateList(const uint8_t* data, size_t size) {
     for (int i = 0; i < kept->GetSize(); ++i) again.m_records.push_back(*kept->GetAt(i));
     const std::vector<uint8_t> packed = again.Pack();
     CSyncUnitListMessage back;
-    if (!back.Unpack(packed.data(), packed.size()) || back.m_records.size() != again.m_records.size()) std::abort();
+    if (!back.Unpack(packed.data(), packed.size()) || back.m_records.size() != again.m_records.size())
+      std::abort();
   }
   return 0;
 }

@@ -6,6 +6,8 @@
 #include "game/multiplayer/sync_receive.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
 #include "model/scenario/sync_unit_list.h"
 #include "net/message.h"

@@ -54,7 +54,8 @@ bool CQorUnits::ReceiveUnitDestroyed(const uint8_t* bytes, size_t length, int se
 }
 
 bool CQorUnits::ReceiveEngagement(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
-                                  CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes) {
+                                  CQorGameMap* map, qor::MapObstacles* obstacles,
+                                  qor::HolesComponent* holes) {
   if (!m_globalMap || !m_receivedStates) return false;
   auto record = qor::DecodeEngagement(bytes, length);
   auto places = record ? qor::PlaceEngagement(*record, this, senderSide) : std::nullopt;

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "common/app_services.h"
-#include "model/units/sync_bytes.h"
 #include "common/archive.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/elevation_map.h"
@@ -20,6 +19,7 @@
 #include "model/forces/task_org_array.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
+#include "model/units/sync_bytes.h"
 #include "model/units/ucap_carriers.h"
 
 namespace {

@@ -60,7 +60,8 @@ void CSyncUnitState::Fill(const CUnit& u, const qor::SharedId& id) {
   m_sprint = u.m_sprint ? 1 : 0;
   m_defilade = u.m_defilade && u.m_defiladeCountdown != 0 ? 1 : 0;
   m_suppressArea =
-      u.m_suppressAreaSet && u.m_suppressRadius > 0.0f && u.m_suppressX > 0.0f && u.m_suppressY > 0.0f ? 1 : 0;
+      u.m_suppressAreaSet && u.m_suppressRadius > 0.0f && u.m_suppressX > 0.0f && u.m_suppressY > 0.0f ? 1
+                                                                                                       : 0;
   m_holdFire = u.m_holdFire ? 1 : 0;
   m_halted = u.IsHaltedAtNode() ? 1 : 0;
   m_dugIn = u.m_dugIn && u.m_holeIndex >= 0 ? 1 : 0;
@@ -104,7 +105,8 @@ void CSyncUnitState::PackInto(std::vector<uint8_t>& out) const {
   PutFloat(out, m_heading);
   Put16(out, m_destroyed);
   if (length == kDestroyedSize) return;
-  for (int v : {m_suppression, m_sprint, m_defilade, m_suppressArea, m_holdFire, m_halted, m_dugIn}) Put16(out, v);
+  for (int v : {m_suppression, m_sprint, m_defilade, m_suppressArea, m_holdFire, m_halted, m_dugIn})
+    Put16(out, v);
   PutFloat(out, m_speed);
   Put16(out, m_mopp4);
   Put16(out, 0);
@@ -296,7 +298,8 @@ void CSyncUnitState::ApplyTo(CUnit& u, CQorGameMap* map) const {
     breacher->m_obstacleIndex = busy;
     breacher->m_obstacleSide = busy;
     breacher->m_breachAngle = m_breaching ? 1.0f : -99.0f;
-    if (auto* engineer = dynamic_cast<CUCapEngineer*>(breacher)) engineer->m_breachCountdown = m_breaching ? 999 : 0;
+    if (auto* engineer = dynamic_cast<CUCapEngineer*>(breacher))
+      engineer->m_breachCountdown = m_breaching ? 999 : 0;
   }
   if (auto* carrier = CarrierCap(u)) {
     carrier->m_mounting = m_mountTransition ? 1 : 0;
@@ -309,7 +312,8 @@ void CSyncUnitState::ApplyTo(CUnit& u, CQorGameMap* map) const {
 CSyncUnitState* CSyncUnitStateArray::FindState(int index, int sub, int owner) {
   for (auto& s : m_states) {
     if (s->m_id.index != index || s->m_id.owner != owner) continue;
-    if (owner == 0 || sub == qor::kNotSet || s->m_id.sub == qor::kNotSet || s->m_id.sub == sub) return s.get();
+    if (owner == 0 || sub == qor::kNotSet || s->m_id.sub == qor::kNotSet || s->m_id.sub == sub)
+      return s.get();
   }
   return nullptr;
 }

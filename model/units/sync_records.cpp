@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "common/app_services.h"
-#include "model/units/sync_bytes.h"
 #include "model/battlefield/global_map.h"
+#include "model/units/sync_bytes.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
 

@@ -183,6 +183,29 @@ class SessionGame : public GameTest {
     if (hosting) m_hostGame = &game;
   }
 
+  // Menu, connection, pre-game meeting and the start handshake: both
+  // programs' clocks run.
+  void ConnectAndStart() {
+    ASSERT_TRUE(As(Host(), [&] { return StartMultiplayer(Host()); }));
+    ASSERT_TRUE(m_joinerResult);
+    As(Host(), [&] { Host().RunHeldCommands(); });
+    As(Joiner(), [&] { Joiner().RunHeldCommands(); });
+    ASSERT_NE(Host().Session(), nullptr);
+    ASSERT_NE(Joiner().Session(), nullptr);
+    m_pump.setInterval(1);
+    QObject::connect(&m_pump, &QTimer::timeout, [this] {
+      As(Joiner(), [&] {
+        if (!Joiner().Loop().IsLooping()) Joiner().RunIdleStep();
+      });
+    });
+    m_pump.start();
+    const bool started = As(Host(), [&] { return Host().Loop().OnTimeStart(); });
+    m_pump.stop();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(Host().IsClockRunning());
+    ASSERT_TRUE(Joiner().IsClockRunning());
+  }
+
   // Lets each program's idle step run, as its event loop would.
   void PumpBoth() {
     for (QorApp* app : {m_app.get(), m_other.get()}) {

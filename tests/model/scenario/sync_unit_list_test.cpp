@@ -212,8 +212,8 @@ class UnitStates : public ::testing::Test {
   std::string State() {
     std::string s;
     for (CUnit* u : {Own(0), Own(1), Theirs(0), Theirs(1), Theirs(2)}) {
-      s += std::to_string(u->m_x) + "," + std::to_string(u->m_y) + " h" + std::to_string(u->m_heading) + " d" +
-           std::to_string(u->m_destroyed) + " s" + std::to_string(u->m_suppression) + " i" +
+      s += std::to_string(u->m_x) + "," + std::to_string(u->m_y) + " h" + std::to_string(u->m_heading) +
+           " d" + std::to_string(u->m_destroyed) + " s" + std::to_string(u->m_suppression) + " i" +
            std::to_string(u->m_lockedInvisible) + " m" + std::to_string(u->IsMounted()) + "; ";
     }
     return s;
@@ -264,7 +264,8 @@ TEST_F(UnitStates, TheLatestStateOfEachPeerUnitIsKeptAndAppliedOnThePass) {
   EXPECT_EQ(Theirs(0)->m_suppression, 30);
   EXPECT_EQ(Theirs(0)->m_speed, 4.25f);
   EXPECT_TRUE(Theirs(0)->m_dugIn);
-  auto* carrier = dynamic_cast<CUCapPersonnelCarrier*>(Theirs(0)->m_capabilities->FindCapability(vcap::kPersonnelCarrier));
+  auto* carrier = dynamic_cast<CUCapPersonnelCarrier*>(
+      Theirs(0)->m_capabilities->FindCapability(vcap::kPersonnelCarrier));
   ASSERT_NE(carrier, nullptr);
   EXPECT_EQ(carrier->m_open, 1);
   EXPECT_TRUE(Theirs(1)->IsMounted());
@@ -381,7 +382,8 @@ TEST_F(UnitStates, AnEngagementNeedsTheShootersKeptStateAndMovesItThereFirst) {
   EXPECT_FALSE(engage(shot, 1)) << "no state of the shooter yet";
   fixture.app.SetElapsed(CTimeSpan(60));
   Receive(ListOf({FullState(0, 640.0f, 90.0f)}));
-  EXPECT_FALSE(engage(EncodeEngagement({{0, 0, 0}, {0, 0, 1}, 1, 0, 1, 0}), 1)) << "our unit never fires here";
+  EXPECT_FALSE(engage(EncodeEngagement({{0, 0, 0}, {0, 0, 1}, 1, 0, 1, 0}), 1))
+      << "our unit never fires here";
   EXPECT_FALSE(engage(shot, 2)) << "an opponent's unit from a team-mate";
   EXPECT_FALSE(engage(std::vector<uint8_t>(shot.begin(), shot.end() - 1), 1));
   EXPECT_TRUE(engage(shot, 1));
@@ -440,8 +442,8 @@ TEST(SyncFireMission, DamagedPayloadsAreDropped) {
 TEST(SyncFireMission, TheSendersTeamGivesTheSideHere) {
   FakeApp app;
   CSyncFireMissionMessage m;
-  for (auto [own, sender, side] : {std::tuple{false, 0, 2}, std::tuple{false, 1, 1}, std::tuple{true, 1, 2},
-                                   std::tuple{true, 0, 1}}) {
+  for (auto [own, sender, side] :
+       {std::tuple{false, 0, 2}, std::tuple{false, 1, 1}, std::tuple{true, 1, 2}, std::tuple{true, 0, 1}}) {
     app.State().enemyTeam = own;
     m.m_enemyTeam = sender;
     EXPECT_EQ(m.Received().side, side);
