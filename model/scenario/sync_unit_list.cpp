@@ -104,9 +104,9 @@ void CSyncUnitState::PackInto(std::vector<uint8_t>& out) const {
   PutFloat(out, m_y);
   PutFloat(out, m_heading);
   Put16(out, m_destroyed);
+  Put16(out, m_suppression);
   if (length == kDestroyedSize) return;
-  for (int v : {m_suppression, m_sprint, m_defilade, m_suppressArea, m_holdFire, m_halted, m_dugIn})
-    Put16(out, v);
+  for (int v : {m_sprint, m_defilade, m_suppressArea, m_holdFire, m_halted, m_dugIn}) Put16(out, v);
   PutFloat(out, m_speed);
   Put16(out, m_mopp4);
   Put16(out, 0);
@@ -139,13 +139,13 @@ size_t CSyncUnitState::UnpackFrom(const uint8_t* p, size_t left) {
   r.m_y = GetFloat(p + 20);
   r.m_heading = GetFloat(p + 24);
   r.m_destroyed = Get16(p + 28) != 0;
+  r.m_suppression = Get16(p + 30);
   if (r.m_destroyed) {
     r.m_length = kDestroyedSize;
     *this = r;
     return r.m_length;
   }
   if (left < kFullSize) return 0;
-  r.m_suppression = Get16(p + 30);
   r.m_sprint = Get16(p + 32) != 0;
   r.m_defilade = Get16(p + 34) != 0;
   r.m_suppressArea = Get16(p + 36) != 0;

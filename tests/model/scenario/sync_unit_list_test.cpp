@@ -88,13 +88,15 @@ TEST(SyncUnitPayloads, EveryTypeIsByteExact) {
   PutF32(list, 40.0f);
   PutF32(list, 3.0f);
   PutU16(list, 1);
+  PutU16(list, 0);  // suppression closes the destroyed record
   PutHead(list, 4, 0, 1, 0);
   PutU16(list, 0);
   PutU16(list, 1);  // mounting or dismounting
   PutF32(list, 60.0f);
   PutF32(list, 70.0f);
   PutF32(list, 1.5f);
-  for (int v : {0, 30, 1, 0, 0, 1, 0, 1}) PutU16(list, uint16_t(v));
+  PutU16(list, 0);
+  for (int v : {30, 1, 0, 0, 1, 0, 1}) PutU16(list, uint16_t(v));
   PutF32(list, 4.25f);
   PutU16(list, 1);
   PutU16(list, 0);
@@ -183,18 +185,18 @@ TEST(SyncUnitPayloads, ALongListIsCutIntoWholeListsThatFitAFrame) {
 
 // A session's units: this player's two friendly units (shared 0 and 1 of
 // the friendly side) and a peer's three (shared 0..2 of the enemy side,
-// here plan 0 of side 1), on the flat 2 x 1 km map.
+// here plan 0 of side 1), on the flat map (200 x 100 map units).
 class UnitStates : public ::testing::Test {
  protected:
   UnitStates() {
     fixture.app.State().multiplayerSession = true;
     auto own = std::make_unique<CUnitArray>();
-    for (int i = 0; i < 2; ++i) own->Add(Unit(0, 0, 100.0f + 10.0f * float(i)));
+    for (int i = 0; i < 2; ++i) own->Add(Unit(0, 0, 20.0f + 10.0f * float(i)));
     units.SetFriendlyUnits(std::move(own));
     auto theirs = std::make_unique<CUnitArray>();
-    theirs->Add(Unit(0, 1, 500.0f));  // Tank: turret and personnel carrier
-    theirs->Add(Unit(1, 1, 510.0f));  // Team: dismount
-    theirs->Add(Unit(0, 1, 520.0f));
+    theirs->Add(Unit(0, 1, 120.0f));  // Tank: turret and personnel carrier
+    theirs->Add(Unit(1, 1, 130.0f));  // Team: dismount
+    theirs->Add(Unit(0, 1, 140.0f));
     units.AddPlan(1, std::move(theirs), "e.unt");
     units.RebuildGlobalMap();
   }
@@ -250,17 +252,17 @@ TEST_F(UnitStates, OwnUnitsAreSentWithTheLengthTheirStateGives) {
 
 TEST_F(UnitStates, TheLatestStateOfEachPeerUnitIsKeptAndAppliedOnThePass) {
   fixture.app.SetElapsed(CTimeSpan(60));
-  CSyncUnitState move = FullState(0, 600.0f, 60.0f);
+  CSyncUnitState move = FullState(0, 150.0f, 60.0f);
   EXPECT_EQ(Receive(ListOf({move})), 1);
-  EXPECT_EQ(Theirs(0)->m_x, 500.0f) << "while the mission runs, states wait for the pass";
-  move.m_x = 610.0f;
+  EXPECT_EQ(Theirs(0)->m_x, 120.0f) << "while the mission runs, states wait for the pass";
+  move.m_x = 160.0f;
   CSyncUnitState aboard;
   aboard.m_id = {1, 0, 1};
   aboard.m_mounted = 1;
   EXPECT_EQ(Receive(ListOf({move, aboard})), 2);
   ASSERT_EQ(units.GetReceivedStates()->GetSize(), 2);
   EXPECT_EQ(units.ApplyReceivedUnitStates(&flat.map), 2);
-  EXPECT_EQ(Theirs(0)->m_x, 610.0f);
+  EXPECT_EQ(Theirs(0)->m_x, 160.0f);
   EXPECT_EQ(Theirs(0)->m_suppression, 30);
   EXPECT_EQ(Theirs(0)->m_speed, 4.25f);
   EXPECT_TRUE(Theirs(0)->m_dugIn);
@@ -271,32 +273,32 @@ TEST_F(UnitStates, TheLatestStateOfEachPeerUnitIsKeptAndAppliedOnThePass) {
   EXPECT_TRUE(Theirs(1)->IsMounted());
   EXPECT_FALSE(Theirs(1)->IsRidingCarrier(&units)) << "aboard no carrier of this map";
   // Off again: the passenger is no longer aboard.
-  CSyncUnitState off = FullState(1, 515.0f, 55.0f);
+  CSyncUnitState off = FullState(1, 135.0f, 55.0f);
   Receive(ListOf({off}));
   units.ApplyReceivedUnitStates(&flat.map);
   EXPECT_FALSE(Theirs(1)->IsMounted());
-  EXPECT_EQ(Theirs(1)->m_x, 515.0f);
+  EXPECT_EQ(Theirs(1)->m_x, 135.0f);
   // A destroyed record keeps the last full state's values.
   CSyncUnitState dead;
   dead.m_id = {0, 0, 1};
-  dead.m_x = 620.0f;
+  dead.m_x = 170.0f;
   dead.m_y = 60.0f;
   dead.m_destroyed = 1;
   Receive(ListOf({dead}));
   units.ApplyReceivedUnitStates(&flat.map);
   EXPECT_TRUE(Theirs(0)->m_destroyed);
-  EXPECT_EQ(Theirs(0)->m_x, 620.0f);
+  EXPECT_EQ(Theirs(0)->m_x, 170.0f);
 }
 
 TEST_F(UnitStates, InTheDeploymentPhaseStatesApplyAtOnce) {
   fixture.app.SetElapsed(CTimeSpan(0));
-  Receive(ListOf({FullState(2, 700.0f, 80.0f)}));
-  EXPECT_EQ(Theirs(2)->m_x, 700.0f);
+  Receive(ListOf({FullState(2, 180.0f, 80.0f)}));
+  EXPECT_EQ(Theirs(2)->m_x, 180.0f);
 }
 
 TEST_F(UnitStates, DamagedOrUnentitledListsChangeNothingTheyMustNot) {
   fixture.app.SetElapsed(CTimeSpan(0));
-  const std::vector<uint8_t> good = ListOf({FullState(2, 700.0f, 80.0f)});
+  const std::vector<uint8_t> good = ListOf({FullState(2, 180.0f, 80.0f)});
   auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + long(n)); };
   std::vector<uint8_t> countBeyond = good;
   countBeyond[0] = 2;
@@ -307,9 +309,9 @@ TEST_F(UnitStates, DamagedOrUnentitledListsChangeNothingTheyMustNot) {
     s.m_id = {index, sub, owner};
     return s;
   };
-  CSyncUnitState wild = FullState(2, 700.0f, 80.0f);
+  CSyncUnitState wild = FullState(2, 180.0f, 80.0f);
   wild.m_suppression = 5000;
-  CSyncUnitState fast = FullState(2, 700.0f, 80.0f);
+  CSyncUnitState fast = FullState(2, 180.0f, 80.0f);
   fast.m_speed = kInf;
   struct Case {
     const char* what;
@@ -324,12 +326,12 @@ TEST_F(UnitStates, DamagedOrUnentitledListsChangeNothingTheyMustNot) {
       {"full record cut short", cut(60), 1},
       {"count beyond the bytes", countBeyond, 1},
       {"negative count", negative, 1},
-      {"identity without a record", ListOf({at(9, 0, 1, 700.0f, 80.0f)}), 1},
-      {"this player's own unit", ListOf({at(0, 0, 0, 700.0f, 80.0f)}), 1},
-      {"a unit the sender does not command", ListOf({at(2, 0, 1, 700.0f, 80.0f)}), 2},
+      {"identity without a record", ListOf({at(9, 0, 1, 180.0f, 80.0f)}), 1},
+      {"this player's own unit", ListOf({at(0, 0, 0, 180.0f, 80.0f)}), 1},
+      {"a unit the sender does not command", ListOf({at(2, 0, 1, 180.0f, 80.0f)}), 2},
       {"x not finite", ListOf({at(2, 0, 1, kNaN, 80.0f)}), 1},
-      {"y infinite", ListOf({at(2, 0, 1, 700.0f, kInf)}), 1},
-      {"off the map", ListOf({at(2, 0, 1, 5000.0f, 80.0f)}), 1},
+      {"y infinite", ListOf({at(2, 0, 1, 180.0f, kInf)}), 1},
+      {"off the map", ListOf({at(2, 0, 1, 500.0f, 80.0f)}), 1},
       {"negative position", ListOf({at(2, 0, 1, -3.0f, 80.0f)}), 1},
       {"suppression beyond 100", ListOf({wild}), 1},
       {"speed infinite", ListOf({fast}), 1},
@@ -341,8 +343,8 @@ TEST_F(UnitStates, DamagedOrUnentitledListsChangeNothingTheyMustNot) {
     EXPECT_EQ(State(), before);
   }
   // A sound record beside a bad one still applies.
-  EXPECT_EQ(Receive(ListOf({at(9, 0, 1, 1.0f, 1.0f), FullState(2, 700.0f, 80.0f)})), 1);
-  EXPECT_EQ(Theirs(2)->m_x, 700.0f);
+  EXPECT_EQ(Receive(ListOf({at(9, 0, 1, 1.0f, 1.0f), FullState(2, 180.0f, 80.0f)})), 1);
+  EXPECT_EQ(Theirs(2)->m_x, 180.0f);
 }
 
 // Destroyed and engagement records by the unit they name.
@@ -381,13 +383,13 @@ TEST_F(UnitStates, AnEngagementNeedsTheShootersKeptStateAndMovesItThereFirst) {
   };
   EXPECT_FALSE(engage(shot, 1)) << "no state of the shooter yet";
   fixture.app.SetElapsed(CTimeSpan(60));
-  Receive(ListOf({FullState(0, 640.0f, 90.0f)}));
+  Receive(ListOf({FullState(0, 165.0f, 90.0f)}));
   EXPECT_FALSE(engage(EncodeEngagement({{0, 0, 0}, {0, 0, 1}, 1, 0, 1, 0}), 1))
       << "our unit never fires here";
   EXPECT_FALSE(engage(shot, 2)) << "an opponent's unit from a team-mate";
   EXPECT_FALSE(engage(std::vector<uint8_t>(shot.begin(), shot.end() - 1), 1));
   EXPECT_TRUE(engage(shot, 1));
-  EXPECT_EQ(Theirs(0)->m_x, 640.0f) << "the shooter fires from its kept position";
+  EXPECT_EQ(Theirs(0)->m_x, 165.0f) << "the shooter fires from its kept position";
   EXPECT_EQ(Theirs(0)->m_lastTargetUnit, 0);
 }
 

@@ -84,7 +84,8 @@ TEST_F(RemoteEngagement, DamagedRecordsCrashNothingAndKillOnlyWithinTheClamps) {
   };
   std::vector<uint8_t> shortRecord = Record(0, 1, 1, 40);
   shortRecord.pop_back();
-  std::vector<uint8_t> longRecord = Record(0, 1, 1, 40);
+  // Bytes past the record are not read (no hit: nothing to roll).
+  std::vector<uint8_t> longRecord = Record(0, 0, 1, 40);
   longRecord.push_back(0);
   const Case cases[] = {
       {"short", shortRecord, false, 0},
