@@ -207,12 +207,31 @@ TEST_F(SyncBattle, BothMapsAgreeAfterEveryPassAndAFireMissionArrivesWithItsSound
       }
       default: break;
     }
+    // Each commander drives his second unit east along the ground.
+    for (QorApp* app : {&Host(), &Joiner()}) {
+      if (CUnit* mover = app->Document().GetUnits()->GetUnit(1, 0, 0)) {
+        mover->m_x += 1.0f;
+        mover->m_heading = 1.5707964f;
+      }
+    }
     Pass();
     ASSERT_TRUE(Agree(&host, &joiner)) << "after pass " << pass << "\nhost:\n"
                                        << host << "joiner:\n"
                                        << joiner;
   }
   EXPECT_NE(host, atStart) << "the battle changed the shared state";
+  // Each player's units moved on the other's map too.
+  auto rowsOf = [](const std::string& digest, const std::string& prefix) {
+    std::string rows;
+    std::istringstream in(digest);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) rows += line + "\n";
+    return rows;
+  };
+  for (const char* side : {"unit 0/", "unit 1/"}) {
+    EXPECT_FALSE(rowsOf(host, side).empty()) << side;
+    EXPECT_NE(rowsOf(host, side), rowsOf(atStart, side)) << side;
+  }
   EXPECT_NE(host.find("destroyed"), std::string::npos);
   EXPECT_NE(host.find("smoke clouds 1"), std::string::npos);
   EXPECT_NE(host.find("lanes 1"), std::string::npos);
