@@ -60,7 +60,9 @@
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
+#include "model/scenario/sync_fire_mission.h"
 #include "model/scenario/sync_messages.h"
+#include "model/scenario/sync_unit_list.h"
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -556,12 +558,13 @@ int SyncRecords(const uint8_t* data, size_t size) {
   testing::CombatScene scene;
   scene.fixture.app.State().multiplayerSession = true;
   CGlobalMap global;
+  // The scenario's numbering (shared 5 and 6) to each unit's place here.
   for (auto [shared, side] : {std::pair{5, 1}, std::pair{6, 0}}) {
     auto e = std::make_unique<CGlobalIndex>();
-    e->m_localIndex = 0;
+    e->m_localIndex = shared;
     e->m_localSub = 0;
     e->m_localOwner = side;
-    e->m_globalIndex = shared;
+    e->m_globalIndex = 0;
     e->m_globalSub = 0;
     e->m_globalOwner = side;
     global.Add(std::move(e));
@@ -578,6 +581,67 @@ int SyncRecords(const uint8_t* data, size_t size) {
   } else {
     (void)ApplyEngagementRecord(data + 1, size - 1, services);
   }
+  return 0;
+}
+
+// A peer's unit-state list applied to a session's units: this player's two
+// friendly units and a peer's two on the flat map; in the deployment phase
+// (first byte even) at once, else on the next pass. Our units never change,
+// and the kept states pack back into a list that reads again.
+int UnitStateList(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  testing::CombatScene scene;
+  testing::FakeApp& app = scene.fixture.app;
+  app.State().multiplayerSession = true;
+  app.SetElapsed(CTimeSpan(data[0] & 1 ? 60 : 0));
+  CQorUnits units;
+  auto own = std::make_unique<CUnitArray>();
+  auto theirs = std::make_unique<CUnitArray>();
+  for (int i = 0; i < 2; ++i) {
+    own->Add(std::make_unique<CUnit>(scene.db, i));
+    theirs->Add(std::make_unique<CUnit>(scene.db, i));
+    own->GetUnit(i)->m_x = theirs->GetUnit(i)->m_x = 20.0f + 10.0f * float(i);
+    own->GetUnit(i)->m_y = theirs->GetUnit(i)->m_y = 60.0f;
+  }
+  theirs->SetSideAll(1);
+  units.SetFriendlyUnits(std::move(own));
+  units.AddPlan(1, std::move(theirs), "e.unt");
+  units.RebuildGlobalMap();
+  (void)units.ReceiveUnitStateList(data + 1, size - 1, (data[0] & 2) ? 2 : 1, &scene.flat.map);
+  (void)units.ApplyReceivedUnitStates(&scene.flat.map);
+  for (int i = 0; i < 2; ++i) {
+    const CUnit* u = units.GetUnit(i, 0, 0);
+    if (!u || u->m_x != 20.0f + 10.0f * float(i) || u->m_destroyed) std::abort();
+  }
+  if (const CSyncUnitStateArray* kept = units.GetReceivedStates()) {
+    CSyncUnitListMessage again;
+    for (int i = 0; i < kept->GetSize(); ++i) again.m_records.push_back(*kept->GetAt(i));
+    const std::vector<uint8_t> packed = again.Pack();
+    CSyncUnitListMessage back;
+    if (!back.Unpack(packed.data(), packed.size()) || back.m_records.size() != again.m_records.size())
+      std::abort();
+  }
+  return 0;
+}
+
+// A peer's fire mission read and, in a session with the fire-mission link,
+// added to the rounds in the air of a scene on the flat map; a message that
+// reads packs back to the same name.
+int FireMissionRecord(const uint8_t* data, size_t size) {
+  CSyncFireMissionMessage message;
+  if (message.Unpack(data, size)) {
+    const std::vector<uint8_t> packed = message.Pack();
+    CSyncFireMissionMessage back;
+    if (!back.Unpack(packed.data(), packed.size()) || back.m_soundName != message.m_soundName) std::abort();
+  }
+  testing::CombatScene scene;
+  scene.fixture.app.State().multiplayerSession = true;
+  SyncFireMissionLink link;
+  scene.fixture.app.fireMissionLink = &link;
+  CFireMissionArray rounds;
+  rounds.ReceiveMission(data, size, scene.db, &scene.flat.map);
+  if (rounds.GetSize() > 1) std::abort();
+  scene.fixture.app.fireMissionLink = nullptr;
   return 0;
 }
 
@@ -1227,6 +1291,8 @@ const std::vector<Target>& Targets() {
       {"ord", OperationsOrder},
       {"hra", Hierarchy},
       {"syn", SyncRecords},
+      {"usy", UnitStateList},
+      {"fms", FireMissionRecord},
       {"unl", UnitsPart},
       {"osy", ObstacleRecords},
       {"kzn", Scenario},

@@ -35,7 +35,9 @@
 #include "model/scenario/event_array.h"
 #include "model/scenario/mission.h"
 #include "model/scenario/qor_units.h"
+#include "model/scenario/sync_fire_mission.h"
 #include "model/scenario/sync_messages.h"
+#include "model/scenario/sync_unit_list.h"
 #include "model/units/sync_records.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -277,6 +279,30 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> destroyed{1};
   for (uint8_t b : qor::EncodeUnitDestroyed({5, 0, 1})) destroyed.push_back(b);
   WriteBytes(out / "syn" / "destroyed.bin", destroyed);
+
+  // A unit-state list (behind the byte that chooses phase and sender) of
+  // the peer's two units, one moved and one aboard; a fire mission.
+  {
+    CSyncUnitListMessage states;
+    CSyncUnitState moved;
+    moved.m_id = {0, 0, 1};
+    moved.m_x = 40.0f;
+    moved.m_y = 70.0f;
+    moved.m_speed = 3.0f;
+    CSyncUnitState aboard;
+    aboard.m_id = {1, 0, 1};
+    aboard.m_mounted = 1;
+    states.m_records = {moved, aboard};
+    std::vector<uint8_t> b{1};
+    for (uint8_t v : states.Pack()) b.push_back(v);
+    WriteBytes(out / "usy" / "states.bin", b);
+    CSyncFireMissionMessage fire;
+    fire.m_x = 50.0f;
+    fire.m_y = 70.0f;
+    fire.m_roundType = 1;
+    fire.m_soundName = "Howitzer";
+    WriteBytes(out / "fms" / "mission.bin", fire.Pack());
+  }
 
   // Obstacle and hole records, each behind the byte that chooses its kind.
   auto behind = [](uint8_t kind, const std::vector<uint8_t>& payload) {

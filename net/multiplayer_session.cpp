@@ -101,6 +101,13 @@ bool CMultiplayerSession::IsTeamMate(uint32_t sender) const {
   return group != kNoGroup && group == OwnGroup();
 }
 
+int CMultiplayerSession::SideOfSender(uint32_t sender) const {
+  const int group = SenderGroup(sender);
+  const int own = OwnGroup();
+  if (group == kNoGroup || own == kNoGroup) return -1;
+  return group == own ? 2 : 1;
+}
+
 // The session's host (its first player), or the only other player of a
 // two-player game, who may be the one judging the mission.
 bool CMultiplayerSession::IsServerPeer(uint32_t sender) const {

@@ -255,6 +255,10 @@ class CMultiplayerSession {
   // Messages dropped for coming from a player not entitled to send them.
   int m_refused = 0;
 
+  // The side a player's units stand on in this program: 2 a team-mate's,
+  // 1 an opponent's; -1 when the session cannot tell.
+  int SideOfSender(uint32_t sender) const;
+
  private:
   // One message's reaction; false when the dispatch must end at once.
   bool React(int type, const uint8_t* payload, size_t length, uint32_t sender);

@@ -17,6 +17,7 @@
 #include "game/view/qor_view.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_opord.h"
+#include "model/scenario/sync_fire_mission.h"
 
 namespace qor {
 
@@ -307,6 +308,12 @@ void QorApp::SendSyncPayload(int type, const std::vector<uint8_t>& payload) {
 void QorApp::SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {
   if (!m_session || !m_state.multiplayerSession || player.empty()) return;
   m_session->Session().Send(payload.data(), payload.size(), type, false, player);
+}
+
+FireMissionLink* QorApp::GetFireMissionLink() {
+  if (!m_session || !m_state.multiplayerSession) return nullptr;
+  if (!m_fireMissionLink) m_fireMissionLink = std::make_unique<SyncFireMissionLink>();
+  return m_fireMissionLink.get();
 }
 
 }  // namespace qor

@@ -14,6 +14,7 @@
 
 #include "game/app/map_input.h"
 #include "game/app/real_time_loop.h"
+#include "model/battlefield/fire_mission_link.h"
 #include "model/scenario/headless_app.h"
 
 class QDialog;
@@ -254,6 +255,8 @@ class QorApp : public HeadlessApp {
   void SetSession(std::unique_ptr<GameSession> session);
   void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override;
   void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override;
+  // The fire-mission messages of the session; null outside one.
+  FireMissionLink* GetFireMissionLink() override;
   // The mission's result (1 won) once a multiplayer mission has ended.
   int m_missionResult = 0;
   bool m_opponentsExited = false;
@@ -293,6 +296,7 @@ class QorApp : public HeadlessApp {
   // --- multiplayer session ---
   std::unique_ptr<GameSession> m_session;
   std::vector<std::unique_ptr<GameSession>> m_retiredSessions;
+  std::unique_ptr<FireMissionLink> m_fireMissionLink;
 };
 
 }  // namespace qor

@@ -126,7 +126,7 @@ bool IsSingleRoundBit(int type) { return type > 0 && type <= qor::kMunitionPGM &
 
 void CFireMissionArray::ReceiveMission(const uint8_t* bytes, size_t length, CQorDatabase* db,
                                        CQorGameMap* map) {
-  if (bytes == nullptr || length < 32 || !qor::HasApp()) return;
+  if (bytes == nullptr || !qor::HasApp()) return;
   qor::FireMissionLink* link = qor::App().GetFireMissionLink();
   if (link == nullptr) return;
   qor::ReceivedRound r;

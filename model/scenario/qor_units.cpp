@@ -11,6 +11,7 @@
 #include "model/orders/ai_order.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/unit_order_array.h"
+#include "model/scenario/sync_unit_list.h"
 #include "model/units/unit_array.h"
 
 QOR_IMPLEMENT_SERIAL(CQorUnits, CObject, 1)

@@ -48,6 +48,8 @@ class CFireMission;
 class CFireMissionArray;
 class CFormationTemplateArray;
 class CGlobalMap;
+class CSyncUnitListMessage;
+class CSyncUnitStateArray;
 class CSmokeArray;
 class CWeapon;
 class CHierarchyArray;
@@ -514,6 +516,31 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   void ArrangeSidesForSession(CQorDatabase* db, CQorGameMap* map);
   // Identity records: the friendly units, then every enemy and neutral plan.
   void RebuildGlobalMap();
+
+  // --- unit states and unit events between players (qor_units_sync.cpp) ------
+  // `senderSide` is the side the sender's units stand on here: 1 an
+  // opponent's, 2 a team-mate's, -1 when the session cannot tell (either,
+  // never this player's own side 0).
+  // This player's friendly units' states, as payloads of at most `maxBytes`
+  // each (a long list is cut into several whole lists); nothing without
+  // friendly units or the global index map.
+  std::vector<std::vector<uint8_t>> PackUnitStateList(size_t maxBytes);
+  // Sends them to the other players (each pass of a session).
+  void SendUnitStateList();
+  // Keeps the received states of the sender's units; in the deployment
+  // phase, with the clock stopped, they are set on the units at once, else
+  // by the next pass. The number of states kept.
+  int ReceiveUnitStateList(const uint8_t* bytes, size_t length, int senderSide, CQorGameMap* map);
+  // Every kept state set on its unit; the number of units changed.
+  int ApplyReceivedUnitStates(CQorGameMap* map);
+  CSyncUnitStateArray* GetReceivedStates() const { return m_receivedStates.get(); }
+  // A peer's unit destroyed, or one that fired: applied only to units the
+  // sender commands; an engagement needs the shooter's kept state. TRUE
+  // when applied.
+  bool ReceiveUnitDestroyed(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
+                            CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes);
+  bool ReceiveEngagement(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
+                         CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes);
   // Appends the list's units to the side's list (friendly, or the side's
   // first plan, made when absent), re-points the source hierarchy's
   // elements, rebinds the moved units' global records (unless
@@ -766,8 +793,8 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // states received of other players' units and the payload this player
   // sends of its own each pass. Empty until a session runs.
   std::unique_ptr<CGlobalMap> m_globalMap;
-  std::vector<std::vector<uint8_t>> m_receivedUnitStates;
-  std::vector<uint8_t> m_unitListMessage;
+  std::unique_ptr<CSyncUnitStateArray> m_receivedStates;
+  std::unique_ptr<CSyncUnitListMessage> m_unitListMessage;
 
   // Loaded objects with their presence flags; an object is used only while
   // its flag is set.

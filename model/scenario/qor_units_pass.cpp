@@ -76,8 +76,14 @@ int CQorUnits::StepUnits(CQorGameMap* map, CQorDatabase* db, qor::MapObstacles* 
     stepHierarchy(0);
   }
   // In a multiplayer game the other players' units take their states from
-  // the peers; here only their shot markers age.
+  // the peers; here only their shot markers age. This player's own states go
+  // out first, then the states received since the last pass are set. (The
+  // game's loop reads the peers' messages at the end of each pass.)
   const bool session = InSession();
+  if (session) {
+    SendUnitStateList();
+    ApplyReceivedUnitStates(map);
+  }
   for (int side : {1, 2}) {
     for (int plan = 0; plan < GetPlanCount(side); ++plan) {
       if (session) {

@@ -19,48 +19,14 @@
 #include "model/forces/task_org_array.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
+#include "model/units/sync_bytes.h"
 #include "model/units/ucap_carriers.h"
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, int v) {
-  const auto u = static_cast<uint16_t>(v);
-  out.push_back(static_cast<uint8_t>(u & 0xFF));
-  out.push_back(static_cast<uint8_t>(u >> 8));
-}
+using namespace qor::sync;
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutFloat(std::vector<uint8_t>& out, float f) {
-  uint32_t u = 0;
-  std::memcpy(&u, &f, sizeof u);
-  Put32(out, u);
-}
-
-int Get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
-
-int32_t Get32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-float GetFloat(const uint8_t* p) {
-  const auto u = static_cast<uint32_t>(Get32(p));
-  float f = 0.0f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
-
-// A received point is used only when finite and, on a map of known extent,
-// on it (its far edges included).
-bool OnMap(float x, float y, const CQorGameMap* map) {
-  if (!std::isfinite(x) || !std::isfinite(y) || x < 0.0f || y < 0.0f) return false;
-  float w = 0.0f;
-  float h = 0.0f;
-  return !qor::GetMapExtent(map, &w, &h) || (x <= w && y <= h);
-}
+bool OnMap(float x, float y, const CQorGameMap* map) { return qor::SyncPointOnMap(x, y, map); }
 
 // The count of a list payload whose entries take `entrySize` bytes each;
 // -1 when the bytes do not hold it.
@@ -71,12 +37,7 @@ int ListCount(const uint8_t* bytes, size_t length, size_t entrySize) {
   return count;
 }
 
-// The side a laid obstacle joins on this player's map: a team-mate's
-// objects go to the allied (neutral) slot, an opponent's to the enemy one.
-int SideOfSenderTeam(int senderEnemyTeam) {
-  const bool ownEnemyTeam = qor::HasApp() && qor::App().State().enemyTeam;
-  return (senderEnemyTeam != 0) == ownEnemyTeam ? 2 : 1;
-}
+using qor::SideOfSenderTeam;
 
 // The mils a lane's angle is kept in: the bearing from its first end to its
 // second, rounded, within 0..6400.
@@ -90,6 +51,18 @@ float LaneMils(float x1, float y1, float x2, float y2) {
 }  // namespace
 
 namespace qor {
+
+bool SyncPointOnMap(float x, float y, const CQorGameMap* map) {
+  if (!std::isfinite(x) || !std::isfinite(y) || x < 0.0f || y < 0.0f) return false;
+  float w = 0.0f;
+  float h = 0.0f;
+  return !GetMapExtent(map, &w, &h) || (x <= w && y <= h);
+}
+
+int SideOfSenderTeam(int senderEnemyTeam) {
+  const bool ownEnemyTeam = HasApp() && App().State().enemyTeam;
+  return (senderEnemyTeam != 0) == ownEnemyTeam ? 2 : 1;
+}
 
 std::optional<SharedId> SharedIdOfPlace(const CGlobalMap* map, int index, int side) {
   const CGlobalIndex* e = map ? map->FindByGlobal(index, kNotSet, side) : nullptr;

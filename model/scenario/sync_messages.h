@@ -206,6 +206,14 @@ class CSyncPassMessage : public CSyncMessage {
 
 namespace qor {
 
+// A received point is used only when finite and, on a map of known extent,
+// on it (its far edges included).
+bool SyncPointOnMap(float x, float y, const CQorGameMap* map);
+// The side a sender's objects join on this player's map from the sender's
+// enemy-team flag: a team-mate's go to the allied (neutral) slot, an
+// opponent's to the enemy one.
+int SideOfSenderTeam(int senderEnemyTeam);
+
 // The shared identity (the scenario's numbering) of the object at `index`
 // of this player's side array; none without a record.
 std::optional<SharedId> SharedIdOfPlace(const CGlobalMap* map, int index, int side);

@@ -4,6 +4,7 @@
 
 #include "common/app_services.h"
 #include "model/battlefield/global_map.h"
+#include "model/units/sync_bytes.h"
 #include "model/units/unit.h"
 #include "model/units/units_component.h"
 
@@ -11,41 +12,22 @@ namespace qor {
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, int v) {
-  const auto u = static_cast<uint16_t>(v);
-  out.push_back(static_cast<uint8_t>(u & 0xFF));
-  out.push_back(static_cast<uint8_t>(u >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutFloat(std::vector<uint8_t>& out, float f) {
-  uint32_t u = 0;
-  std::memcpy(&u, &f, sizeof u);
-  Put32(out, u);
-}
-
-int Get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
-
-int Get32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
+using namespace qor::sync;
 
 }  // namespace
 
+// A record's local numbering is the scenario's, which every player shares;
+// its global numbering is the unit's place in this program's lists.
 std::optional<SharedId> SharedIdOf(const CGlobalMap* map, int unitIndex, int arrayIndex, int side) {
-  const CGlobalIndex* e = map ? map->FindByLocal(unitIndex, arrayIndex, side) : nullptr;
+  const CGlobalIndex* e = map ? map->FindByGlobal(unitIndex, arrayIndex, side) : nullptr;
   if (!e) return std::nullopt;
-  return SharedId{e->m_globalIndex, e->m_globalSub, e->m_globalOwner};
+  return SharedId{e->m_localIndex, e->m_localSub, e->m_localOwner};
 }
 
 std::optional<SharedId> LocalIdOf(const CGlobalMap* map, const SharedId& shared) {
-  const CGlobalIndex* e = map ? map->FindByGlobal(shared.index, shared.sub, shared.owner) : nullptr;
+  const CGlobalIndex* e = map ? map->FindByLocal(shared.index, shared.sub, shared.owner) : nullptr;
   if (!e) return std::nullopt;
-  return SharedId{e->m_localIndex, e->m_localSub, e->m_localOwner};
+  return SharedId{e->m_globalIndex, e->m_globalSub, e->m_globalOwner};
 }
 
 std::vector<uint8_t> EncodeUnitDestroyed(const SharedId& unit) {
@@ -80,12 +62,12 @@ std::vector<uint8_t> EncodeBreach(const BreachRecord& r) {
 }
 
 std::optional<SharedId> DecodeUnitDestroyed(const uint8_t* bytes, size_t length) {
-  if (!bytes || length != kUnitDestroyedSize) return std::nullopt;
+  if (!bytes || length < kUnitDestroyedSize) return std::nullopt;
   return SharedId{Get16(bytes + 4), Get16(bytes + 6), Get32(bytes + 8)};
 }
 
 std::optional<EngagementRecord> DecodeEngagement(const uint8_t* bytes, size_t length) {
-  if (!bytes || length != kEngagementSize) return std::nullopt;
+  if (!bytes || length < kEngagementSize) return std::nullopt;
   int v[10];
   for (int i = 0; i < 10; ++i) v[i] = Get16(bytes + 4 + 2 * i);
   EngagementRecord r;
@@ -98,35 +80,61 @@ std::optional<EngagementRecord> DecodeEngagement(const uint8_t* bytes, size_t le
   return r;
 }
 
-bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c) {
+namespace {
+
+// Whether a peer whose units stand on `senderSide` here (1 an opponent, 2 a
+// team-mate, -1 not known: any side but our own) may speak for a unit on
+// `side`.
+bool SenderCommands(int side, int senderSide) {
+  if (side != 1 && side != 2) return false;
+  return senderSide < 0 || side == senderSide;
+}
+
+}  // namespace
+
+bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c, int senderSide) {
   auto shared = DecodeUnitDestroyed(bytes, length);
   if (!shared || !c.units) return false;
-  auto local = LocalIdOf(c.units->GetGlobalMap(), *shared);
+  auto place = LocalIdOf(c.units->GetGlobalMap(), *shared);
   // A peer reports only its own units: never one of ours, and a unit
   // already destroyed here is not destroyed (nor reported back) again.
-  if (!local || local->owner == 0) return false;
-  CUnit* unit = c.units->GetUnit(local->index, local->sub, local->owner);
+  if (!place || !SenderCommands(place->owner, senderSide)) return false;
+  CUnit* unit = c.units->GetUnit(place->index, place->sub, place->owner);
   if (!unit || unit->m_destroyed) return false;
   // Its cargo and carrier links go first; they mean nothing to a unit that is
   // neither a carrier nor aboard one.
   unit->InitCarriedUnits();
-  unit->Destroy(local->index, local->sub, c.units, c.db, c.map, c.obstacles, c.holes, false);
+  unit->Destroy(place->index, place->sub, c.units, c.db, c.map, c.obstacles, c.holes, false);
   return true;
 }
 
-bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c) {
+std::optional<EngagementPlaces> PlaceEngagement(const EngagementRecord& r, UnitsComponent* units,
+                                                int senderSide) {
+  const CGlobalMap* map = units ? units->GetGlobalMap() : nullptr;
+  auto shooter = LocalIdOf(map, r.shooter);
+  auto target = LocalIdOf(map, r.target);
+  // Only a unit the sender commands fires in its records.
+  if (!shooter || !target || !SenderCommands(shooter->owner, senderSide)) return std::nullopt;
+  if (!units->GetUnit(shooter->index, shooter->sub, shooter->owner) ||
+      !units->GetUnit(target->index, target->sub, target->owner)) {
+    return std::nullopt;
+  }
+  return EngagementPlaces{*shooter, *target};
+}
+
+bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c, int senderSide) {
   auto r = DecodeEngagement(bytes, length);
   if (!r || !c.units) return false;
-  const CGlobalMap* map = c.units->GetGlobalMap();
-  auto shooterId = LocalIdOf(map, r->shooter);
-  auto targetId = LocalIdOf(map, r->target);
-  if (!shooterId || !targetId) return false;
-  CUnit* shooter = c.units->GetUnit(shooterId->index, shooterId->sub, shooterId->owner);
-  CUnit* target = c.units->GetUnit(targetId->index, targetId->sub, targetId->owner);
-  if (!shooter || !target) return false;
-  shooter->ApplyRemoteEngagement(shooterId->index, shooterId->sub, shooterId->owner, targetId->index,
-                                 targetId->sub, targetId->owner, target, c.db, c.map, c.obstacles, c.holes,
-                                 c.units, r->weaponIndex, r->kill, r->shots, r->hits);
+  auto places = PlaceEngagement(*r, c.units, senderSide);
+  if (!places) return false;
+  const SharedId& s = places->shooter;
+  const SharedId& t = places->target;
+  CUnit* shooter = c.units->GetUnit(s.index, s.sub, s.owner);
+  CUnit* target = c.units->GetUnit(t.index, t.sub, t.owner);
+  // A shooter that has not been placed yet fires from nowhere.
+  if (!(shooter->m_x > 0.0f) || !(shooter->m_y > 0.0f)) return false;
+  shooter->ApplyRemoteEngagement(s.index, s.sub, s.owner, t.index, t.sub, t.owner, target, c.db, c.map,
+                                 c.obstacles, c.holes, c.units, r->weaponIndex, r->kill, r->shots, r->hits);
   return true;
 }
 

@@ -41,9 +41,12 @@ struct EngagementRecord {
   int kill = 0;
 };
 
-// The shared identity of a local unit; none when the map has no record.
+// The shared identity (the scenario's numbering, which the map keeps as a
+// record's local numbering) of the unit at this place of this program's
+// lists; none when the map has no record.
 std::optional<SharedId> SharedIdOf(const CGlobalMap* map, int unitIndex, int arrayIndex, int side);
-// The local keys (unit index, unit-array index, side) of a shared identity.
+// The place in this program's lists (unit index, unit-array index, side) of
+// the unit of a shared identity; none when the map has no record.
 std::optional<SharedId> LocalIdOf(const CGlobalMap* map, const SharedId& shared);
 
 // A lane of an obstacle (by its shared identity) or of a terrain object
@@ -62,17 +65,31 @@ struct BreachRecord {
 std::vector<uint8_t> EncodeUnitDestroyed(const SharedId& unit);
 std::vector<uint8_t> EncodeBreach(const BreachRecord& record);
 std::vector<uint8_t> EncodeEngagement(const EngagementRecord& record);
-// Payloads of any other length are refused.
+// Payloads shorter than their record are refused; bytes past it are not
+// read.
 std::optional<SharedId> DecodeUnitDestroyed(const uint8_t* bytes, size_t length);
 std::optional<EngagementRecord> DecodeEngagement(const uint8_t* bytes, size_t length);
 
-// Received records: a peer's destroyed unit goes through its own
-// destruction here, once and without being reported back (a record naming
-// one of our own units changes nothing); an engagement by a remote shooter
-// is resolved against our unit. Records that do not decode, or whose units
-// are unknown here, change nothing.
-bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c);
-bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c);
+// Received records. `senderSide` is the side the sender's units stand on
+// here (1 an opponent's, 2 a team-mate's; -1 when the session cannot tell,
+// which allows either but never our own side 0): a peer speaks only for
+// units it commands. A peer's destroyed unit goes through its own
+// destruction here, once and without being reported back; an engagement by
+// a remote shooter that stands on the map is resolved against its target.
+// Records that do not decode, or whose units are unknown here or not the
+// sender's, change nothing.
+bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c,
+                              int senderSide = -1);
+bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c, int senderSide = -1);
+
+// The places here of an engagement's shooter and target, when both units
+// exist and the shooter is one the sender commands.
+struct EngagementPlaces {
+  SharedId shooter;
+  SharedId target;
+};
+std::optional<EngagementPlaces> PlaceEngagement(const EngagementRecord& r, UnitsComponent* units,
+                                                int senderSide);
 
 // Sends the record of the unit's destruction (in a multiplayer game, with
 // a shared identity for it).

@@ -182,7 +182,6 @@ TEST_F(FireMissionMapTest, AReceivedRoundIsCheckedBeforeItIsAdded) {
   }
   link.next = good;
   CFireMissionArray list;
-  list.ReceiveMission(bytes.data(), 31, &db, &map);
   list.ReceiveMission(nullptr, 40, &db, &map);
   link.readable = false;
   list.ReceiveMission(bytes.data(), bytes.size(), &db, &map);

@@ -28,11 +28,15 @@ TEST(SyncRecords, ByteExactAndRoundTrip) {
   auto unit = qor::DecodeUnitDestroyed(destroyed.data(), destroyed.size());
   ASSERT_TRUE(unit);
   EXPECT_EQ(unit->owner, 65537);
-  for (size_t n : {0u, 11u, 13u}) {
+  for (size_t n : {0u, 11u}) {
     std::vector<uint8_t> bytes(destroyed);
     bytes.resize(n);
     EXPECT_FALSE(qor::DecodeUnitDestroyed(bytes.data(), bytes.size())) << n;
   }
+  // Bytes past the record are not read.
+  std::vector<uint8_t> longer(destroyed);
+  longer.push_back(0xEE);
+  EXPECT_TRUE(qor::DecodeUnitDestroyed(longer.data(), longer.size()));
   EXPECT_FALSE(qor::DecodeEngagement(nullptr, 24));
 }
 
@@ -42,12 +46,14 @@ class RemoteEngagement : public ::testing::Test {
  protected:
   RemoteEngagement() {
     scene.fixture.app.State().multiplayerSession = true;
-    for (auto [local, shared, side] : {std::tuple{0, 5, 1}, std::tuple{0, 6, 0}}) {
+    // The scenario's numbering (the map's local side) to the unit's place
+    // here (its global side).
+    for (auto [place, shared, side] : {std::tuple{0, 5, 1}, std::tuple{0, 6, 0}}) {
       auto e = std::make_unique<CGlobalIndex>();
-      e->m_localIndex = local;
+      e->m_localIndex = shared;
       e->m_localSub = 0;
       e->m_localOwner = side;
-      e->m_globalIndex = shared;
+      e->m_globalIndex = place;
       e->m_globalSub = 0;
       e->m_globalOwner = side;
       global.Add(std::move(e));
@@ -78,11 +84,12 @@ TEST_F(RemoteEngagement, DamagedRecordsCrashNothingAndKillOnlyWithinTheClamps) {
   };
   std::vector<uint8_t> shortRecord = Record(0, 1, 1, 40);
   shortRecord.pop_back();
-  std::vector<uint8_t> longRecord = Record(0, 1, 1, 40);
+  // Bytes past the record are not read (no hit: nothing to roll).
+  std::vector<uint8_t> longRecord = Record(0, 0, 1, 40);
   longRecord.push_back(0);
   const Case cases[] = {
       {"short", shortRecord, false, 0},
-      {"long", longRecord, false, 0},
+      {"long", longRecord, true, 0},
       {"unknown shooter", Record(0, 1, 1, 40, 77), false, 0},
       {"weapon 999", Record(999, 1, 1, 40), true, 0},
       {"no hits", Record(0, 0, 1, 40), true, 0},

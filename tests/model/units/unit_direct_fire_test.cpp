@@ -128,14 +128,16 @@ TEST_F(DirectFire, WeaponKillChanceSkipsWeaponsThatCannotFireNow) {
 TEST_F(DirectFire, ShotsFollowTheSecondsAndMultiplayerSendsTheEngagement) {
   scene.fixture.app.State().multiplayerSession = true;
   CGlobalMap global;
-  global.AddIdentity(1, 0, 0, 7, 2);  // our friendly unit 0 is shared (0, 7, 2)
+  // The scenario's numbering (local) of each unit's place here (global):
+  // our friendly unit 0 is shared (0, 7, 2), the enemy's unit 0 (4, 1, 3).
+  global.AddIdentity(1, 7, 2, 0, 0);
   auto enemy = std::make_unique<CGlobalIndex>();
-  enemy->m_localIndex = 0;
-  enemy->m_localSub = 0;
-  enemy->m_localOwner = 1;
-  enemy->m_globalIndex = 4;
-  enemy->m_globalSub = 1;
-  enemy->m_globalOwner = 3;
+  enemy->m_localIndex = 4;
+  enemy->m_localSub = 1;
+  enemy->m_localOwner = 3;
+  enemy->m_globalIndex = 0;
+  enemy->m_globalSub = 0;
+  enemy->m_globalOwner = 1;
   global.Add(std::move(enemy));
   scene.units.globalMap = &global;
   struct Case {

@@ -1,0 +1,81 @@
+// The units component in a multiplayer game: the states of this player's
+// units sent each pass, the other players' states kept and set on their
+// units, and the peers' reports of destroyed units and engagements.
+#include <cmath>
+
+#include "common/app_services.h"
+#include "model/scenario/qor_units.h"
+#include "model/scenario/sync_unit_list.h"
+#include "model/units/sync_records.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+
+std::vector<std::vector<uint8_t>> CQorUnits::PackUnitStateList(size_t maxBytes) {
+  if (!m_friendlyPresent || !m_friendlyUnits || !m_globalMap) return {};
+  // The message keeps its records from pass to pass.
+  if (!m_unitListMessage) m_unitListMessage = std::make_unique<CSyncUnitListMessage>();
+  m_unitListMessage->Fill(m_friendlyUnits.get(), m_globalMap.get());
+  return m_unitListMessage->PackFrames(maxBytes);
+}
+
+void CQorUnits::SendUnitStateList() {
+  if (!qor::HasApp() || !qor::App().State().multiplayerSession) return;
+  for (const std::vector<uint8_t>& frame : PackUnitStateList(qor::kSyncPayloadLimit))
+    qor::App().SendSyncPayload(CSyncUnitListMessage::kType, frame);
+}
+
+int CQorUnits::ReceiveUnitStateList(const uint8_t* bytes, size_t length, int senderSide, CQorGameMap* map) {
+  if (!bytes || !m_globalMap) return 0;
+  CSyncUnitListMessage message;
+  if (!message.Unpack(bytes, length)) return 0;
+  if (!m_receivedStates) m_receivedStates = std::make_unique<CSyncUnitStateArray>();
+  const int kept = message.Apply(m_receivedStates.get(), this, map, senderSide);
+  if (qor::HasApp() && qor::App().IsDeploymentPhase() && !qor::App().IsClockRunning())
+    m_receivedStates->ApplyAll(this, map);
+  return kept;
+}
+
+int CQorUnits::ApplyReceivedUnitStates(CQorGameMap* map) {
+  if (!m_receivedStates || !m_globalMap) return 0;
+  return m_receivedStates->ApplyAll(this, map);
+}
+
+bool CQorUnits::ReceiveUnitDestroyed(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
+                                     CQorGameMap* map, qor::MapObstacles* obstacles,
+                                     qor::HolesComponent* holes) {
+  if (!m_globalMap) return false;
+  qor::OrderServices c;
+  c.units = this;
+  c.db = db;
+  c.map = map;
+  c.obstacles = obstacles;
+  c.holes = holes;
+  return qor::ApplyUnitDestroyedRecord(bytes, length, c, senderSide);
+}
+
+bool CQorUnits::ReceiveEngagement(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
+                                  CQorGameMap* map, qor::MapObstacles* obstacles,
+                                  qor::HolesComponent* holes) {
+  if (!m_globalMap || !m_receivedStates) return false;
+  auto record = qor::DecodeEngagement(bytes, length);
+  auto places = record ? qor::PlaceEngagement(*record, this, senderSide) : std::nullopt;
+  if (!places) return false;
+  // The shooter fires from where its commander last said it stood.
+  const CSyncUnitState* state =
+      m_receivedStates->FindState(record->shooter.index, record->shooter.sub, record->shooter.owner);
+  if (!state) return false;
+  CUnit* shooter = GetUnit(places->shooter.index, places->shooter.sub, places->shooter.owner);
+  if (!shooter) return false;
+  const bool placed = shooter->m_x > 0.0f && shooter->m_y > 0.0f;
+  if (state->m_length > CSyncUnitState::kMountedSize &&
+      (!placed || shooter->m_x != state->m_x || shooter->m_y != state->m_y)) {
+    state->ApplyTo(*shooter, map);
+  }
+  qor::OrderServices c;
+  c.units = this;
+  c.db = db;
+  c.map = map;
+  c.obstacles = obstacles;
+  c.holes = holes;
+  return qor::ApplyEngagementRecord(bytes, length, c, senderSide);
+}
