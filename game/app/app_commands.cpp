@@ -75,7 +75,11 @@ void QorApp::RegisterCommands() {
   c.SetHandler(
       cmd::kAbout, [this] { OnAbout(); }, stopped);
   c.SetHandler(
-      cmd::kSurrender, [this] { OnSurrender(); }, [this] { return State{m_state.multiplayerSession}; });
+      cmd::kSurrender, [this] { OnSurrender(); },
+      [this] {
+        RebuildPassUnitsMenu();
+        return State{m_state.multiplayerSession};
+      });
   RegisterGameFileCommands();
   // The view's and the document's commands of the main menu.
   if (GameView* view = View()) view->RegisterCommands(c);
@@ -294,9 +298,9 @@ void QorApp::SendSyncPayload(int type, const std::vector<uint8_t>& payload) {
   m_session->Session().Send(payload.data(), payload.size(), type, false, "");
 }
 
-void QorApp::SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {
-  if (!m_session || !m_state.multiplayerSession || player.empty()) return;
-  m_session->Session().Send(payload.data(), payload.size(), type, false, player);
+bool QorApp::SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {
+  if (!m_session || !m_state.multiplayerSession || player.empty()) return false;
+  return m_session->Session().Send(payload.data(), payload.size(), type, false, player);
 }
 
 }  // namespace qor
