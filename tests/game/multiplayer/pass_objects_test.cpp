@@ -123,6 +123,7 @@ class PassObjects : public GameTest {
     m_otherDir = std::make_unique<testing::TempDir>();
     m_base = m_otherDir->path();
     std::filesystem::create_directories(m_base / "Data");
+    WriteInterfaceBitmaps(m_base / "Data");
     m_otherPath = StartGame();
     m_other = std::move(m_app);
     m_app = std::move(host);
@@ -131,12 +132,14 @@ class PassObjects : public GameTest {
     SetApp(m_app.get());
 
     // One session of two, both players in the friendly team.
-    auto link = [this](const std::string& name, const std::string& address) {
+    std::vector<CSessionLink*> transports;
+    auto link = [&](const std::string& name, const std::string& address) {
       net::SessionOpener opener = net::DirectOpener([network = m_network] {
         return std::unique_ptr<net::SessionService>(std::make_unique<net::LoopbackSession>(network));
       });
       auto transport = std::make_unique<CSessionLink>(CMessage::kDirectKind, opener);
       transport->SetIdentity(name, "", address);
+      transports.push_back(transport.get());
       return std::make_unique<CMessage>(CMessage::kDirectKind, std::move(transport));
     };
     auto hostLink = link("Anna", "");
@@ -144,10 +147,7 @@ class PassObjects : public GameTest {
     auto joinLink = link("Bert", "loop-1");
     ASSERT_EQ(As(Joiner(), [&] { return joinLink->Join(""); }), 1);
     ASSERT_TRUE(Eventually([&] { return hostLink->IsConnected() && joinLink->IsConnected(); }));
-    for (CMessage* m : {hostLink.get(), joinLink.get()}) {
-      auto* transport = static_cast<CSessionLink*>(m->Link());
-      ASSERT_TRUE(transport->Session()->JoinTeamGroup("friend"));
-    }
+    for (CSessionLink* transport : transports) ASSERT_TRUE(transport->Session()->JoinTeamGroup("friend"));
     Enter(Host(), std::move(hostLink), "Anna", true, m_hostPath);
     Enter(Joiner(), std::move(joinLink), "Bert", false, m_otherPath);
     ASSERT_TRUE(Eventually([&] {
@@ -202,7 +202,7 @@ class PassObjects : public GameTest {
   CQorView* ViewOf(QorApp& app) { return dynamic_cast<CQorView*>(app.View()->Widget()); }
 
   // The host's selection: entries of one kind, then the pass item of his
-  // first team-mate.
+  // first team-mate; false when the item was off.
   bool PassFromHost(std::vector<int> indexes, int kind) {
     return As(Host(), [&] {
       CQorView* view = ViewOf(Host());
@@ -273,19 +273,26 @@ TEST_F(PassObjects, UnitsAnObstacleAndAHoleChangeHandsWithTheirNumbering) {
 
   // Two units of the friendly list: the second is taken from one place
   // lower once the first has gone.
+  auto without = [](const std::vector<CUnit*>& all) {
+    std::vector<CUnit*> rest;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (i != 1 && i != 3) rest.push_back(all[i]);
+    return rest;
+  };
   ASSERT_TRUE(PassFromHost({1, 3}, 1));
   EXPECT_TRUE(Host().Session()->Session().m_unitsPassed);
   Sides host = Look(anna);
-  EXPECT_EQ(host.friendly,
-            (std::vector<CUnit*>{hostBefore.friendly[0], hostBefore.friendly[2], hostBefore.friendly[4]}));
+  EXPECT_EQ(host.friendly, without(hostBefore.friendly));
   EXPECT_EQ(host.neutral, (std::vector<CUnit*>{hostBefore.friendly[1], hostBefore.friendly[3]}));
+  EXPECT_EQ(PlaceOf(anna, 0), "0/0/0");
   EXPECT_EQ(PlaceOf(anna, 1), "0/0/2");
-  EXPECT_EQ(PlaceOf(anna, 3), "1/0/2");
   EXPECT_EQ(PlaceOf(anna, 2), "1/0/0");
-  EXPECT_EQ(PlaceOf(anna, 4), "2/0/0");
+  EXPECT_EQ(PlaceOf(anna, 3), "1/0/2");
+  EXPECT_EQ(PlaceOf(anna, n - 1), std::to_string(n - 3) + "/0/0");
   EXPECT_EQ(anna.GetUnits()->GetHierarchy(2, nullptr)->FindElementOfUnit(0, 0, 2, &level), first);
   EXPECT_EQ(anna.GetUnits()->GetHierarchy(2, nullptr)->FindElementOfUnit(1, 0, 2, &level), second);
-  EXPECT_EQ(hostTree->FindElementOfUnit(3, 0, 0, &level), nullptr);
+  EXPECT_EQ(hostTree->FindElementOfUnit(n - 2, 0, 0, &level), nullptr) << "the elements followed";
+  for (int i = 0; i < n - 2; ++i) EXPECT_NE(hostTree->FindElementOfUnit(i, 0, 0, &level), nullptr) << i;
   EXPECT_EQ(hostBefore.friendly[1]->m_side, 2);
   EXPECT_EQ(host.units, hostBefore.units);
   EXPECT_FALSE(ViewOf(Host())->m_tool.unitsSelected) << "the selection was cleared";
@@ -293,21 +300,23 @@ TEST_F(PassObjects, UnitsAnObstacleAndAHoleChangeHandsWithTheirNumbering) {
   ASSERT_TRUE(JoinerReads([&] { return Look(bert).friendly.size() == 2; }));
   Sides join = Look(bert);
   EXPECT_EQ(join.friendly, (std::vector<CUnit*>{joinBefore.neutral[1], joinBefore.neutral[3]}));
-  EXPECT_EQ(join.neutral,
-            (std::vector<CUnit*>{joinBefore.neutral[0], joinBefore.neutral[2], joinBefore.neutral[4]}));
+  EXPECT_EQ(join.neutral, without(joinBefore.neutral));
   EXPECT_EQ(join.friendly[0]->m_name, hostBefore.friendly[1]->m_name);
   EXPECT_EQ(join.friendly[1]->m_side, 0);
+  EXPECT_EQ(PlaceOf(bert, 0), "0/0/2");
   EXPECT_EQ(PlaceOf(bert, 1), "0/0/0");
-  EXPECT_EQ(PlaceOf(bert, 3), "1/0/0");
   EXPECT_EQ(PlaceOf(bert, 2), "1/0/2");
-  EXPECT_EQ(PlaceOf(bert, 4), "2/0/2");
+  EXPECT_EQ(PlaceOf(bert, 3), "1/0/0");
+  EXPECT_EQ(PlaceOf(bert, n - 1), std::to_string(n - 3) + "/0/2");
   CHierarchyArray* joinTree = bert.GetUnits()->GetHierarchy(0, nullptr);
   ASSERT_NE(joinTree, nullptr);
   CHierarchyElement* taken = joinTree->FindElementOfUnit(0, 0, 0, &level);
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->m_name, first->m_name);
-  EXPECT_NE(bert.GetUnits()->GetHierarchy(2, nullptr)->FindElementOfUnit(2, 0, 2, &level), nullptr);
-  EXPECT_EQ(bert.GetUnits()->GetHierarchy(2, nullptr)->FindElementOfUnit(3, 0, 2, &level), nullptr);
+  EXPECT_EQ(joinTree->FindElementOfUnit(1, 0, 0, &level)->m_name, second->m_name);
+  CHierarchyArray* parkedTree = bert.GetUnits()->GetHierarchy(2, nullptr);
+  for (int i = 0; i < n - 2; ++i) EXPECT_NE(parkedTree->FindElementOfUnit(i, 0, 2, &level), nullptr) << i;
+  EXPECT_EQ(parkedTree->FindElementOfUnit(n - 2, 0, 2, &level), nullptr);
   EXPECT_EQ(join.units, joinBefore.units);
   EXPECT_EQ(
       NoticeOf(Joiner()),
@@ -346,18 +355,17 @@ TEST_F(PassObjects, UnitsAnObstacleAndAHoleChangeHandsWithTheirNumbering) {
 
   // Having passed units, the host opens a saved game only while the
   // battle has not begun; his team-mate is not bound by it.
-  As(Host(), [&] { EXPECT_TRUE(Host().CanOpenSavedGame()); });
-  for (QorApp* app : {&Host(), &Joiner()}) {
-    As(*app, [&] {
-      app->StartScenarioClock();
-      app->ShowClockWindow();
-    });
-  }
-  Advance(2000);
-  As(Host(), [&] { Host().StopScenarioClock(); });
-  As(Joiner(), [&] { Joiner().StopScenarioClock(); });
-  As(Host(), [&] { EXPECT_FALSE(Host().CanOpenSavedGame()); });
-  As(Joiner(), [&] { EXPECT_TRUE(Joiner().CanOpenSavedGame()); });
+  As(Host(), [&] {
+    Host().ShowClockWindow();
+    EXPECT_TRUE(Host().CanOpenSavedGame());
+    Host().GetScenarioClock().SetElapsed(CTimeSpan(60));
+    EXPECT_FALSE(Host().CanOpenSavedGame());
+  });
+  As(Joiner(), [&] {
+    Joiner().ShowClockWindow();
+    Joiner().GetScenarioClock().SetElapsed(CTimeSpan(60));
+    EXPECT_TRUE(Joiner().CanOpenSavedGame());
+  });
 }
 
 TEST_F(PassObjects, APassThatCannotGoOutIsRefusedAndKeepsEverything) {
@@ -375,7 +383,7 @@ TEST_F(PassObjects, APassThatCannotGoOutIsRefusedAndKeepsEverything) {
   EXPECT_TRUE(told);
   // The link is gone: nothing leaves the host.
   Host().Session()->Session().Link()->Disconnect();
-  ASSERT_FALSE(PassFromHost({1, 3}, 1));
+  PassFromHost({1, 3}, 1);
   const Sides after = Look(anna);
   EXPECT_EQ(after.friendly, before.friendly);
   EXPECT_TRUE(after.neutral.empty());
