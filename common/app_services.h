@@ -323,8 +323,11 @@ class AppServices {
   // players; called only in a multiplayer game. Nothing is sent until the
   // session's transport exists.
   virtual void SendSyncPayload(int type, const std::vector<uint8_t>& payload) {}
-  // The same to one player of the session, by name (objects passed to him).
-  virtual void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {}
+  // The same to one player of the session, by name (objects passed to him);
+  // true when the payload went out to the session.
+  virtual bool SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {
+    return false;
+  }
   // The direction of the side's mission in radians within (-pi, pi]; -99.0
   // for a side other than 0, 1 and 2.
   double GetMissionHeading(int side) const;

@@ -1260,6 +1260,9 @@ int SessionDispatch(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// Objects a team-mate passes (fuzz/pass_target.cpp).
+int PassedObjects(const uint8_t* data, size_t size);
+
 #ifdef QOR_FUZZ_VIEW
 // The map view's settings file (fuzz/view_properties_target.cpp).
 int ViewPropertiesFile(const uint8_t* data, size_t size);
@@ -1304,6 +1307,7 @@ const std::vector<Target>& Targets() {
       // Multiplayer
       {"net", NetworkMessages},
       {"dsp", SessionDispatch},
+      {"pas", PassedObjects},
   };
   return targets;
 }

@@ -327,6 +327,22 @@ int main(int argc, char** argv) {
   pass.m_objects = {{0, 0, 2}};
   WriteBytes(out / "osy" / "pass.bin", behind(4, pass.Pack()));
 
+  // Passes a team-mate makes to a joined player (the first byte chooses
+  // units, obstacles or holes): two units, then the friendly wire and a
+  // dug position of the small scenario.
+  CSyncPassMessage units(CSyncPassMessage::kUnits);
+  units.m_sender = "Ann";
+  units.m_objects = {{1, 0, 0}, {3, 0, 0}};
+  WriteBytes(out / "pas" / "units.bin", behind(0, units.Pack()));
+  CSyncPassMessage wire(CSyncPassMessage::kObstacles);
+  wire.m_sender = "Ann";
+  wire.m_objects = {{0, 0, 0}};
+  WriteBytes(out / "pas" / "obstacle.bin", behind(1, wire.Pack()));
+  CSyncPassMessage dug(CSyncPassMessage::kHoles);
+  dug.m_sender = "Ann";
+  dug.m_objects = {{1, 0, 0}};
+  WriteBytes(out / "pas" / "hole.bin", behind(2, dug.Pack()));
+
   // Formation templates, a platoon's and a company's, and an operations order.
   CFormationTemplateArray templates;
   auto wedge = std::make_unique<CFormationPlatoonTemplate>();

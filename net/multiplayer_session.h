@@ -197,6 +197,9 @@ class CMultiplayerSession {
   void QuitSession();
   bool ListTeamPlayers();
   void MarkUnitsPassed() { m_unitsPassed = true; }
+  // The sender of a received message plays on this player's team (and so
+  // may hand objects over to him).
+  bool IsTeamMateSender(uint32_t sender) const { return IsTeamMate(sender); }
   void ClearPassFlags() { m_unitsPassed = false; }
   // One framed message through the link; false without a link.
   bool Send(const uint8_t* payload, size_t length, int type, bool toTeam, const std::string& destination);

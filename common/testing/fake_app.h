@@ -109,8 +109,9 @@ class FakeApp : public AppServices {
   void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override {
     syncSent.push_back({type, payload});
   }
-  void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override {
+  bool SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override {
     syncSentTo.push_back({type, payload, player});
+    return sendSucceeds;
   }
   // Counts the event; `onPump`, when set, is what the event does and tells
   // whether anything ran.
@@ -229,6 +230,8 @@ class FakeApp : public AppServices {
     std::string player;
   };
   std::vector<AddressedPayload> syncSentTo;
+  // Whether a payload to one player counts as sent (a link that failed).
+  bool sendSucceeds = true;
   int pumpedEvents = 0;
   std::function<bool()> onPump;
   FireMissionLink* fireMissionLink = nullptr;

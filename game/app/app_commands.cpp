@@ -76,7 +76,11 @@ void QorApp::RegisterCommands() {
   c.SetHandler(
       cmd::kAbout, [this] { OnAbout(); }, stopped);
   c.SetHandler(
-      cmd::kSurrender, [this] { OnSurrender(); }, [this] { return State{m_state.multiplayerSession}; });
+      cmd::kSurrender, [this] { OnSurrender(); },
+      [this] {
+        RebuildPassUnitsMenu();
+        return State{m_state.multiplayerSession};
+      });
   c.SetHandler(
       cmd::kChatLog,
       [this] {
@@ -305,9 +309,9 @@ void QorApp::SendSyncPayload(int type, const std::vector<uint8_t>& payload) {
   m_session->Session().Send(payload.data(), payload.size(), type, false, "");
 }
 
-void QorApp::SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {
-  if (!m_session || !m_state.multiplayerSession || player.empty()) return;
-  m_session->Session().Send(payload.data(), payload.size(), type, false, player);
+bool QorApp::SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) {
+  if (!m_session || !m_state.multiplayerSession || player.empty()) return false;
+  return m_session->Session().Send(payload.data(), payload.size(), type, false, player);
 }
 
 FireMissionLink* QorApp::GetFireMissionLink() {

@@ -122,6 +122,13 @@ class QorApp : public HeadlessApp {
   bool CanRestartMission() const;
   void OnQuitMission();
   void OnSurrender();
+  // The Multiplayer menu's Pass Units items follow the session's team-mates
+  // (run as the menu's enabling is worked out); true when they changed.
+  bool RebuildPassUnitsMenu();
+  // File > Open Saved Game: the clock stopped and its display on; once the
+  // hosting player of a session passed units, only in the deployment phase
+  // with the scenario's units and map.
+  bool CanOpenSavedGame();
   void OnAutoScroll();
   void OnSound();
   void OnOnlineHelp();
@@ -254,7 +261,7 @@ class QorApp : public HeadlessApp {
   GameSession* Session() const { return m_session.get(); }
   void SetSession(std::unique_ptr<GameSession> session);
   void SendSyncPayload(int type, const std::vector<uint8_t>& payload) override;
-  void SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override;
+  bool SendSyncPayloadTo(int type, const std::vector<uint8_t>& payload, const std::string& player) override;
   // The fire-mission messages of the session; null outside one.
   FireMissionLink* GetFireMissionLink() override;
   // The mission's result (1 won) once a multiplayer mission has ended.

@@ -180,8 +180,7 @@ void QorApp::RegisterGameFileCommands() {
       cmd::kFileOpen, [this] { RunWhenNoPass([this] { OnFileOpen(); }); },
       [this] { return State{!IsClockRunning()}; });
   c.SetHandler(
-      cmd::kOpenSavedGame, [this] { OnOpenSavedGame(); },
-      [this] { return State{!IsClockRunning() && IsClockDisplayOn()}; });
+      cmd::kOpenSavedGame, [this] { OnOpenSavedGame(); }, [this] { return State{CanOpenSavedGame()}; });
   // Save Game is the document's save under a chosen name.
   c.SetHandler(
       cmd::kSaveAs,

@@ -31,6 +31,9 @@ constexpr int kStartTime = 32868;
 constexpr int kStopTime = 32869;
 constexpr int kChatLog = 33344;
 constexpr int kSurrender = 33345;
+// Multiplayer > Pass Units: one item per team-mate, in the team's order.
+constexpr int kPassUnitsFirst = 33347;
+constexpr int kPassUnitsCount = 20;
 constexpr int kOnlineHelp = 33368;
 constexpr int kTutorial = 33369;
 constexpr int kAutoScroll = 32943;

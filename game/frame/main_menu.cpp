@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStringList>
 
 #include "game/frame/command_ids.h"
 #include "game/frame/command_table.h"
@@ -130,6 +131,33 @@ void BuildMainMenu(QMenuBar* bar, CommandTable& commands) {
     // The update handlers run as the menu opens.
     QObject::connect(m, &QMenu::aboutToShow, m, [&commands] { commands.UpdateAll(); });
   }
+}
+
+bool SetPassUnitsItems(QMenuBar* bar, CommandTable& commands, const std::vector<std::string>& names) {
+  if (!bar) return false;
+  QMenu* pass = nullptr;
+  for (QAction* top : bar->actions()) {
+    if (!top->menu() || top->text() != QStringLiteral("&Multiplayer")) continue;
+    for (QAction* item : top->menu()->actions())
+      if (item->menu() && item->text() == QStringLiteral("&Pass Units")) pass = item->menu();
+  }
+  if (!pass) return false;
+  QStringList wanted;
+  for (const std::string& name : names) {
+    if (wanted.size() == cmd::kPassUnitsCount) break;
+    wanted << QString::fromStdString(name);
+  }
+  QStringList present;
+  for (QAction* item : pass->actions()) present << item->text();
+  if (present == wanted) return false;
+  // The actions belong to the command table; the menu only lets them go.
+  for (QAction* item : pass->actions()) pass->removeAction(item);
+  for (int i = 0; i < wanted.size(); ++i) {
+    QAction* action = commands.Action(cmd::kPassUnitsFirst + i);
+    action->setText(wanted[i]);
+    pass->addAction(action);
+  }
+  return true;
 }
 
 const std::vector<Accelerator>& AcceleratorTable() {

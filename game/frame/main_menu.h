@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QString>
+#include <string>
 #include <vector>
 
 class QMenuBar;
@@ -27,6 +28,11 @@ const std::vector<MainMenuItem>& MainMenuLayout();
 // for its id (which takes the menu's text). Each menu brings the enabling
 // and check marks up to date as it opens.
 void BuildMainMenu(QMenuBar* bar, CommandTable& commands);
+
+// The Multiplayer menu's "&Pass Units" submenu takes one item per name, in
+// order, each the pass command of that place (at most twenty); the items
+// are left alone when they already are these. True when they changed.
+bool SetPassUnitsItems(QMenuBar* bar, CommandTable& commands, const std::vector<std::string>& names);
 
 // The accelerator table: key and command.
 struct Accelerator {

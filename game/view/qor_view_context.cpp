@@ -10,6 +10,7 @@
 
 #include "common/app_services.h"
 #include "game/view/context_menus.h"
+#include "game/view/pass_units_commands.h"
 #include "game/view/qor_view.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
@@ -896,8 +897,8 @@ bool CQorView::RunContextCommand(int id) {
     return RunUnitPick(*this, id - qor::ctx::kUnitPickFirst);
   if (InRange(id, qor::ctx::kNodePickFirst, qor::ctx::kPickListSize))
     return RunNodePick(*this, id - qor::ctx::kNodePickFirst);
-  // Passing units to a teammate waits for a multiplayer session.
-  if (InRange(id, qor::ctx::kPassUnitsFirst, qor::ctx::kPassUnitsCount)) return false;
+  if (InRange(id, qor::ctx::kPassUnitsFirst, qor::ctx::kPassUnitsCount))
+    return qor::RunPassUnits(*this, id - qor::ctx::kPassUnitsFirst);
   bool handled = false;
   return qor::RunHierarchyCommand(*this, id, &handled);
 }
@@ -908,6 +909,7 @@ State CQorView::ContextCommandState(int id) {
   if (InRange(id, qor::ctx::kUnitPickFirst, qor::ctx::kPickListSize) ||
       InRange(id, qor::ctx::kNodePickFirst, qor::ctx::kPickListSize))
     return {true, false};
+  if (InRange(id, qor::ctx::kPassUnitsFirst, qor::ctx::kPassUnitsCount)) return qor::PassUnitsState(*this);
   State state{false, false};
   qor::HierarchyCommandState(*this, id, &state);
   return state;

@@ -186,6 +186,20 @@ class CQorDoc : public qor::DocumentServices {
   void LayMinefield(int width, int length, int density, int value1, int value2, float x, float y,
                     int orientation, int side) override;
 
+  // --- objects passed between players (qor_doc_passing.cpp) -------------------
+  // Passes the selection's units, else obstacles, else holes (the first flag
+  // set) to the player of that number in the session's list, once the holes
+  // are re-assigned; what went out leaves this player, the view's tool modes
+  // end and the document is marked modified. 1 when passed, else 0.
+  int PassObjectsToPlayer(int playerNumber, bool units, bool obstacles, bool holes,
+                          const CTaskOrgArray* selection);
+  // A pass received (message type 11 units, 21 obstacles, 22 holes): the
+  // archive is read through its checks and the component of its kind takes
+  // the objects over, announced with `senderName` (the archive's own name
+  // when empty). False (nothing changed) for a damaged archive, a missing
+  // component, or a pass naming nothing this player may take.
+  bool ReceivePassedObjects(int type, const uint8_t* bytes, size_t length, const std::string& senderName);
+
   // --- the simulation pass (qor_doc_pass.cpp) --------------------------------
   // True while a pass operation runs (events let through between units run
   // inside it): the document is then neither replaced nor emptied and no

@@ -96,22 +96,18 @@ void CQorHoles::ReceiveHoles(const std::string& playerName, std::vector<qor::Sha
                              bool toNeutral, CQorGameMap* map) {
   CGlobalMap* ids = GetGlobalMap();
   if (entries.empty() || !ids || !map) return;
-  if (!toNeutral && qor::HasApp()) {
-    qor::App().ShowMessageAtMapPoint(
-        "Holes Received",
-        "You have been passed holes by the player, " + playerName +
-            ".  They have been added to your main map and are now under your control.",
-        qor::kNotSetF, qor::kNotSetF);
-  }
   EnsureSideArray(0);
   EnsureSideArray(2);
   const int target = toNeutral ? 2 : 0;
+  // Only the source side's objects move: a peer's pass never reaches this
+  // player's own objects or the opponent's.
+  const int source = toNeutral ? 0 : 2;
   CHoleArray* to = GetPresentArray(target);
   for (size_t k = 0; k < entries.size();) {
     qor::SharedId& e = entries[k];
     CGlobalIndex* id = ids->FindByLocal(e.index, e.sub, e.owner);
     const CHole* found =
-        id && id->m_globalOwner != target ? GetHoleArrayItem(id->m_globalIndex, id->m_globalOwner) : nullptr;
+        id && id->m_globalOwner == source ? GetHoleArrayItem(id->m_globalIndex, id->m_globalOwner) : nullptr;
     if (!found) {
       entries.erase(entries.begin() + long(k));
       continue;
@@ -125,6 +121,14 @@ void CQorHoles::ReceiveHoles(const std::string& playerName, std::vector<qor::Sha
     id->m_globalSub = 0;
     id->m_globalOwner = target;
     ++k;
+  }
+  // Told once something was taken.
+  if (!toNeutral && !entries.empty() && qor::HasApp()) {
+    qor::App().ShowMessageAtMapPoint(
+        "Holes Received",
+        "You have been passed holes by the player, " + playerName +
+            ".  They have been added to your main map and are now under your control.",
+        qor::kNotSetF, qor::kNotSetF);
   }
   for (size_t k = 0; k < entries.size(); ++k) {
     const qor::SharedId removed = entries[k];

@@ -129,23 +129,19 @@ void CQorObstacles::ReceiveObstacles(const std::string& playerName, std::vector<
                                      bool toNeutral, CQorGameMap* map) {
   CGlobalMap* ids = GetGlobalMap();
   if (entries.empty() || !ids || !map) return;
-  if (!toNeutral && qor::HasApp()) {
-    qor::App().ShowMessageAtMapPoint(
-        "Obstacles Received",
-        "You have been passed obstacles by the player, " + playerName +
-            ".  They have been added to your main map and are now under your control.",
-        qor::kNotSetF, qor::kNotSetF);
-  }
   EnsureSideArray(0);
   EnsureSideArray(2);
   const int target = toNeutral ? 2 : 0;
+  // Only the source side's objects move: a peer's pass never reaches this
+  // player's own objects or the opponent's.
+  const int source = toNeutral ? 0 : 2;
   CObstacleArray* to = GetPresentArray(target);
   // Copies first: the places the entries name stay valid while they are made.
   for (size_t k = 0; k < entries.size();) {
     qor::SharedId& e = entries[k];
     CGlobalIndex* id = ids->FindByLocal(e.index, e.sub, e.owner);
     const CObstacle* found =
-        id && id->m_globalOwner != target ? GetObstacle(id->m_globalIndex, id->m_globalOwner) : nullptr;
+        id && id->m_globalOwner == source ? GetObstacle(id->m_globalIndex, id->m_globalOwner) : nullptr;
     if (!found) {
       entries.erase(entries.begin() + long(k));
       continue;
@@ -167,6 +163,14 @@ void CQorObstacles::ReceiveObstacles(const std::string& playerName, std::vector<
     id->m_globalSub = 0;
     id->m_globalOwner = target;
     ++k;
+  }
+  // Told once something was taken.
+  if (!toNeutral && !entries.empty() && qor::HasApp()) {
+    qor::App().ShowMessageAtMapPoint(
+        "Obstacles Received",
+        "You have been passed obstacles by the player, " + playerName +
+            ".  They have been added to your main map and are now under your control.",
+        qor::kNotSetF, qor::kNotSetF);
   }
   // Then the originals go, each removal moving the later ones of its array
   // down by one.

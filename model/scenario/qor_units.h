@@ -31,6 +31,7 @@ class CTaskOrg;
 namespace qor {
 
 class LineListWindow;
+struct SharedId;
 
 // An area units are counted in: a rectangle, or the ellipse inscribed in
 // it. Corners in any order (normalised as the drawing system's regions are);
@@ -548,6 +549,30 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // the side's hierarchy. 0.
   int MoveUnitsIntoSide(int side, CUnitArray* list, CHierarchyArray* hierarchy, int sourcePlan,
                         int sourceSide, bool keepHierarchySide, bool noGlobalMap);
+
+  // --- units passed between players (qor_units_passing.cpp) ---------------------------
+  // Hands the selection's friendly units (and the platoons and companies it
+  // names) to the player of that number: the pass goes out, and only once
+  // it went do the units leave this player for the neutral side. 1 when
+  // passed; 0 outside a session, for a selection not of the friendly side,
+  // a negative number, a selection naming no passable unit, or a pass the
+  // session did not take.
+  int PassUnitsToPlayer(int playerNumber, const CTaskOrgArray* selection);
+  // The selection's units, just passed away, leave the friendly side.
+  void RemovePassedUnits(const CTaskOrgArray* selection);
+  // Moves the units the entries name (by their shared identity) between the
+  // friendly and the neutral side: received units (`passedAway` false) come
+  // from the neutral side, the units this player passed go to it. Every
+  // moved unit is appended to its new list and leaves its old one, the
+  // later units of that list moving down; its element (and the named
+  // platoons and companies with their values as unit counts) changes
+  // hierarchy, and its record names its new place. Entries naming no
+  // record, no unit, or a unit not on the source side are dropped.
+  // Received units are announced with the sender's name. Refused while a
+  // pass walks the lists. The number of units moved.
+  int TakePassedUnits(const std::string& playerName, const std::vector<std::string>& names,
+                      const std::vector<uint16_t>& values, std::vector<qor::SharedId>& entries,
+                      bool passedAway);
   int GetUnitArrayCount(int side) override;
   CUnitArray* GetUnitArray(int side, int arrayIndex) override;
   int GetUnitCount(int side, int arrayIndex) override;

@@ -16,6 +16,7 @@
 #include "model/battlefield/smoke.h"
 #include "model/battlefield/terrain.h"
 #include "model/battlefield/terrain_array.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/task_org_array.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
@@ -382,6 +383,19 @@ void CSyncPassMessage::ResolveObjects(const CTaskOrgArray* selection, const CGlo
   }
 }
 
+void CSyncPassMessage::ResolveUnits(const CTaskOrgArray* selection, const CHierarchyArray* friendly,
+                                    const CGlobalMap* map) {
+  m_names.clear();
+  m_values.clear();
+  ResolveObjects(selection, map);
+  if (!selection || !friendly) return;
+  // The listing takes the named entries out of the list it walks: a copy.
+  CTaskOrgArray walked(*selection);
+  std::vector<int> counts;
+  friendly->CollectPassedUnits(&walked, &m_names, &counts);
+  for (int count : counts) m_values.push_back(static_cast<uint16_t>(count));
+}
+
 std::vector<uint8_t> CSyncPassMessage::Pack() const {
   std::vector<uint8_t> out;
   CArchive ar(&out);
@@ -414,6 +428,7 @@ bool CSyncPassMessage::Unpack(const uint8_t* bytes, size_t length) {
   } catch (const qor::ArchiveError&) {
     return false;
   }
+  if (names.size() != values.size()) return false;
   m_sender = std::move(sender);
   m_names = std::move(names);
   m_values = std::move(values);
@@ -429,8 +444,20 @@ bool CSyncPassMessage::SendTo(int playerNumber) const {
   const std::vector<std::string>& players = qor::App().State().sessionPlayerNames;
   if (playerNumber < 0 || size_t(playerNumber) >= players.size() || players[size_t(playerNumber)].empty())
     return false;
+  // Nothing is handed over unless the pass went out whole; the player is
+  // told why it did not.
   std::vector<uint8_t> payload = Pack();
-  if (payload.size() > kMaxSize) return false;
-  qor::App().SendSyncPayloadTo(Type(), payload, players[size_t(playerNumber)]);
+  const std::string& player = players[size_t(playerNumber)];
+  if (payload.size() > kMaxSize) {
+    qor::App().MessageBox(
+        "The selection is too large to pass in one message.  Pass it to " + player + " in smaller parts.",
+        "Pass Refused", qor::MsgButtons::Ok, qor::MsgIcon::Warning);
+    return false;
+  }
+  if (!qor::App().SendSyncPayloadTo(Type(), payload, player)) {
+    qor::App().MessageBox("The pass could not be sent to " + player + ".  Nothing was handed over.",
+                          "Pass Refused", qor::MsgButtons::Ok, qor::MsgIcon::Warning);
+    return false;
+  }
   return true;
 }

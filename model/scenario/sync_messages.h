@@ -8,6 +8,7 @@
 #include "model/units/sync_records.h"
 
 class CGlobalMap;
+class CHierarchyArray;
 class CHoleArray;
 class CObstacleArray;
 class CQorGameMap;
@@ -186,15 +187,21 @@ class CSyncPassMessage : public CSyncMessage {
   // has a shared identity, by their shared identity: the object at index i
   // of this player's side 0 is found by its place (i, any, 0).
   void ResolveObjects(const CTaskOrgArray* selection, const CGlobalMap* map);
+  // Units: the names and unit counts of the platoons and companies the
+  // selection names (with their elements), taken from this player's own
+  // hierarchy, then the units as ResolveObjects gives them. The selection
+  // itself is not changed.
+  void ResolveUnits(const CTaskOrgArray* selection, const CHierarchyArray* friendly, const CGlobalMap* map);
 
   int Type() const override;
   std::vector<uint8_t> Pack() const override;
   // Reads the archive through its checks: CCarriedUnit entries only,
-  // counts within the bytes.
+  // counts within the bytes, one value per name.
   bool Unpack(const uint8_t* bytes, size_t length) override;
   // Sends the pass to the player of that number in the session's list;
   // nothing for a number outside it, an empty name, outside a session, or
-  // when the archive would reach 32768 bytes. True when sent.
+  // when the archive would reach 32768 bytes or the session did not take
+  // it. True when sent.
   bool SendTo(int playerNumber) const;
 
   int m_kind;

@@ -305,6 +305,19 @@ bool WriteSmallScenario(const ScenarioOptions& options, std::string* error) {
   mines->m_attitude = 0;
   enemyObstacles.Add(std::move(mines));
   if (!WriteObject(enemyObstacles, base + "_enemy.eob", error)) return false;
+  if (options.friendlyObstacle) {
+    CObstacleArray friendlyObstacles;
+    friendlyObstacles.m_name = base + "_friendly.fob";
+    auto wire = std::make_unique<CObstacle>();
+    wire->m_x = static_cast<float>(layout.width) * 0.3f;
+    wire->m_y = static_cast<float>(layout.height) * 0.5f;
+    wire->m_width = 10;
+    wire->m_length = 30;
+    wire->m_density = 50;
+    wire->m_type = CObstacle::kWire;
+    friendlyObstacles.Add(std::move(wire));
+    if (!WriteObject(friendlyObstacles, friendlyObstacles.m_name, error)) return false;
+  }
 
   // Dug positions for each side near its start.
   for (int side : {0, 1}) {
@@ -357,7 +370,9 @@ bool WriteSmallScenario(const ScenarioOptions& options, std::string* error) {
     units.SetHierarchyFile(1, base + "_enemy.hra");
     units.SetOwnFileName(base + ".unl");
     units.Serialize(ar);
-    if (options.obstacles) WriteNames(ar, {base + ".obs", "", base + "_enemy.eob", ""});
+    if (options.obstacles)
+      WriteNames(ar, {base + ".obs", "", base + "_enemy.eob",
+                      options.friendlyObstacle ? base + "_friendly.fob" : ""});
     WriteNames(ar, {base + ".hol", "", base + "_enemy.hoa", base + "_friendly.hoa"});
     if (options.environment) env.Serialize(ar);
     ar.Flush();

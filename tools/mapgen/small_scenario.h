@@ -16,6 +16,8 @@ struct ScenarioOptions {
   // Leave out the environment (weather, light) or the obstacles component.
   bool environment = true;
   bool obstacles = true;
+  // With the obstacles: a wire obstacle near the friendly start as well.
+  bool friendlyObstacle = false;
   // Pictures for the vehicles: a picture icon of 36 headings and a NATO
   // symbol each, in the colours below (the top-left pixel of each frame is
   // the colour key). Without them units are not drawn.
