@@ -208,6 +208,12 @@ std::string CArchive::ReadString() {
   }
   uint64_t bytes = wide ? uint64_t{len} * 2 : len;
   if (bytes > BytesLeft()) Fail(Kind::BadCount, "String length beyond the end of the file");
+  if (!wide && len <= static_cast<size_t>(m_end - m_cur)) {
+    // Most strings lie in the buffer: made from it in one step.
+    std::string s(reinterpret_cast<const char*>(m_cur), len);
+    m_cur += len;
+    return s;
+  }
   std::string s(len, '\0');
   if (!wide) {
     Read(s.data(), len);

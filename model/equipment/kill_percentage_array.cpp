@@ -130,7 +130,12 @@ void CKillPercentageArray::Serialize(CArchive& ar) {
     ++i;
   }
   m_stored = std::move(stored);
-  delete m_objects.exchange(nullptr);
+  // Loading changes the table, which no other thread reads meanwhile: no
+  // need to wait for the bytes just written with a full fence.
+  if (Objects* made = m_objects.load(std::memory_order_relaxed)) {
+    m_objects.store(nullptr, std::memory_order_relaxed);
+    delete made;
+  }
 }
 
 const CKillPercentageArray::Objects& CKillPercentageArray::Made() const {
