@@ -76,6 +76,7 @@ void BM_VehicleListLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(list->GetSize());
     state.PauseTiming();
     list.reset();
+    qor::bench::SettleFreedMemory();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
@@ -109,6 +110,12 @@ int main(int argc, char** argv) {
                   static_cast<uintmax_t>(std::filesystem::file_size(TheScene().file)), kVehicles, kWeapons);
       std::printf("load through LoadFile / one fread of the file: %.1fx (median of the repetitions)\n",
                   load / plain);
+      const double loadCpu = times.CpuNsPerIteration("BM_VehicleListLoad");
+      const double plainCpu = times.CpuNsPerIteration("BM_FreadFile");
+      if (loadCpu > 0 && plainCpu > 0) {
+        std::printf("the same in processor time: %.1fx (%.2f ms / %.3f ms)\n", loadCpu / plainCpu,
+                    loadCpu / 1e6, plainCpu / 1e6);
+      }
     }
   });
 }

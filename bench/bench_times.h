@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -54,6 +55,16 @@ class TimesReporter : public benchmark::ConsoleReporter {
   Times m_ns;
   Times m_cpuNs;
 };
+
+// Objects freed outside the timed part leave some of their freeing to the
+// allocator's next large request: glibc merges the small blocks freed since
+// into its free lists then. Made here, still outside the timed part, so that
+// the next timed load is not charged with the previous one's freeing.
+inline void SettleFreedMemory() {
+  void* block = std::malloc(4096);
+  benchmark::DoNotOptimize(block);
+  std::free(block);
+}
 
 // Runs the benchmarks the command line selects, then the summary. Unless
 // the command line says otherwise, each runs five times.

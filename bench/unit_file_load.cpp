@@ -86,6 +86,7 @@ void BM_UnitFileLoad(benchmark::State& state) {
     // The units are freed outside the timed part.
     state.PauseTiming();
     force.reset();
+    qor::bench::SettleFreedMemory();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Files().bytes.size()));
@@ -116,6 +117,12 @@ int main(int argc, char** argv) {
     if (load > 0 && plain > 0) {
       std::printf("unit file load / fread of %zu bytes, %d units: %.1fx\n", Files().bytes.size(), kUnits,
                   load / plain);
+      const double loadCpu = times.CpuNsPerIteration("BM_UnitFileLoad");
+      const double plainCpu = times.CpuNsPerIteration("BM_PlainRead");
+      if (loadCpu > 0 && plainCpu > 0) {
+        std::printf("the same in processor time: %.1fx (%.3f ms / %.3f ms)\n", loadCpu / plainCpu,
+                    loadCpu / 1e6, plainCpu / 1e6);
+      }
     }
   });
 }

@@ -17,6 +17,16 @@ constexpr uint16_t kBigObjectTag = 0x7FFF;
 constexpr uint32_t kMaxIndex = 0x7FFFFFFFu;
 // Loading reads the file in large parts: a few system calls per megabyte.
 constexpr size_t kLoadBufferSize = 256 * 1024;
+
+// The load buffer of this thread, kept from one file to the next. Making and
+// freeing a buffer of that size for every file costs more than reading a
+// small file (and makes the allocator sort its free lists each time); a load
+// that starts while another is reading on the same thread makes its own.
+struct SharedLoadBuffer {
+  std::unique_ptr<uint8_t[]> data;
+  bool busy = false;
+};
+thread_local SharedLoadBuffer t_loadBuffer;
 }  // namespace
 
 namespace qor {
@@ -41,8 +51,20 @@ std::string ArchiveError::Describe() const {
 CArchive::CArchive(std::FILE* file, Mode mode, std::string name)
     : m_mode(mode), m_name(std::move(name)), m_file(file) {
   assert(file != nullptr && "open the file before its archive");
-  m_buffer.resize(mode == load ? kLoadBufferSize : kBufferSize);
-  m_begin = m_cur = m_end = m_buffer.data();
+  if (mode == load) {
+    if (!t_loadBuffer.busy) {
+      if (!t_loadBuffer.data) t_loadBuffer.data = std::make_unique_for_overwrite<uint8_t[]>(kLoadBufferSize);
+      t_loadBuffer.busy = true;
+      m_sharedBuffer = true;
+      m_loadBuffer = t_loadBuffer.data.get();
+    } else {
+      m_buffer.resize(kLoadBufferSize);
+      m_loadBuffer = m_buffer.data();
+    }
+  } else {
+    m_buffer.resize(kBufferSize);
+  }
+  m_begin = m_cur = m_end = m_loadBuffer;
   if (mode == load) {
     long here = std::ftell(file);
     if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
@@ -60,6 +82,7 @@ CArchive::CArchive(std::vector<uint8_t>* out, std::string name)
     : m_mode(store), m_name(std::move(name)), m_out(out) {}
 
 CArchive::~CArchive() {
+  if (m_sharedBuffer) t_loadBuffer.busy = false;
   if (m_mode == store && m_file != nullptr && m_bufLen > 0) {
     std::fwrite(m_buffer.data(), 1, m_bufLen, m_file);
   }
@@ -96,9 +119,9 @@ bool CArchive::FillBuffer() {
   if (m_file == nullptr || m_mode != load) return false;
   m_windowPos += static_cast<uint64_t>(m_end - m_begin);
   // Never past the size found at opening: the counts were checked against it.
-  const size_t want = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), m_size - m_windowPos));
-  const size_t got = want == 0 ? 0 : std::fread(m_buffer.data(), 1, want, m_file);
-  m_begin = m_cur = m_buffer.data();
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(kLoadBufferSize, m_size - m_windowPos));
+  const size_t got = want == 0 ? 0 : std::fread(m_loadBuffer, 1, want, m_file);
+  m_begin = m_cur = m_loadBuffer;
   m_end = m_begin + got;
   return got > 0;
 }
@@ -185,6 +208,12 @@ std::string CArchive::ReadString() {
   }
   uint64_t bytes = wide ? uint64_t{len} * 2 : len;
   if (bytes > BytesLeft()) Fail(Kind::BadCount, "String length beyond the end of the file");
+  if (!wide && len <= static_cast<size_t>(m_end - m_cur)) {
+    // Most strings lie in the buffer: made from it in one step.
+    std::string s(reinterpret_cast<const char*>(m_cur), len);
+    m_cur += len;
+    return s;
+  }
   std::string s(len, '\0');
   if (!wide) {
     Read(s.data(), len);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -208,21 +209,28 @@ class CArchive {
   std::unique_ptr<T> ReadObjectOf() {
     return std::unique_ptr<T>(static_cast<T*>(ReadObject(&T::kClass).release()));
   }
-  // For records of one class held in bulk: when the next element is an
-  // object of `cls` named by its class index, as the earlier ones were, and
-  // its `size` bytes of fields are already in the buffer, the element is
-  // counted as read and its fields are answered in place. Otherwise null,
-  // and nothing is read: read the element the ordinary way.
-  const uint8_t* TakeRecordInPlace(const CRuntimeClass* cls, size_t size) {
-    if (m_lastClass != cls || m_lastClassIndex >= 0x7FFF || m_depth >= kMaxDepth ||
-        static_cast<size_t>(m_end - m_cur) < 2 + size) {
-      return nullptr;
+  // For records of one class held in bulk: how many of the next elements,
+  // up to `most`, are objects of `cls` named by its class index, as the
+  // earlier ones were, with their `size` bytes of fields already in the
+  // buffer. Those are counted as read and `run` answers the first; each
+  // takes 2 + size bytes, its class tag and then its fields. 0 when the next
+  // element is not one: nothing is read, read it the ordinary way.
+  size_t TakeRecordRunInPlace(const CRuntimeClass* cls, size_t size, size_t most, const uint8_t*& run) {
+    if (m_lastClass != cls || m_lastClassIndex >= 0x7FFF || m_depth >= kMaxDepth) return 0;
+    const size_t stride = 2 + size;
+    const size_t fit = std::min(most, static_cast<size_t>(m_end - m_cur) / stride);
+    const auto lo = static_cast<uint8_t>(m_lastClassIndex);
+    const auto hi = static_cast<uint8_t>(0x80u | (m_lastClassIndex >> 8));
+    const uint8_t* p = m_cur;
+    size_t taken = 0;
+    while (taken < fit && p[0] == lo && p[1] == hi) {
+      ++taken;
+      p += stride;
     }
-    if ((m_cur[0] | (m_cur[1] << 8)) != static_cast<int>(0x8000u | m_lastClassIndex)) return nullptr;
-    const uint8_t* fields = m_cur + 2;
-    m_cur += 2 + size;
-    ++m_mapCount;
-    return fields;
+    run = m_cur;
+    m_cur = p;
+    m_mapCount += static_cast<uint32_t>(taken);
+    return taken;
   }
   // The same for an element that a list holds by value: false for a null
   // element, else the stored object's fields read into `obj`. The stored
@@ -312,10 +320,12 @@ class CArchive {
   const uint8_t* m_cur = nullptr;
   const uint8_t* m_end = nullptr;
   uint64_t m_windowPos = 0;
-  uint64_t m_size = 0;            // total bytes to load
-  uint64_t m_pos = 0;             // bytes produced (storing)
-  std::vector<uint8_t> m_buffer;  // file buffer
-  size_t m_bufLen = 0;            // bytes waiting to be written (storing)
+  uint64_t m_size = 0;              // total bytes to load
+  uint64_t m_pos = 0;               // bytes produced (storing)
+  std::vector<uint8_t> m_buffer;    // file buffer when storing, or when loading inside another load
+  uint8_t* m_loadBuffer = nullptr;  // loading from a file: the buffer it is read through
+  bool m_sharedBuffer = false;      // m_loadBuffer is the thread's shared load buffer
+  size_t m_bufLen = 0;              // bytes waiting to be written (storing)
 
   // Storing.
   std::vector<uint8_t>* m_out = nullptr;

@@ -35,8 +35,14 @@ void CIFCapPGM::Serialize(CArchive& ar) {
   ar.Short(m_maxAngle);
 }
 
-CIFAmmoCapArray::CIFAmmoCapArray()
-    : m_kindNames{"Smoke", "FASCAM", "Illum", "Chem", "Precision Guided Munition"} {}
+CIFAmmoCapArray::CIFAmmoCapArray() = default;
+
+// One list for every array.
+const std::vector<std::string>& CIFAmmoCapArray::GetKindNames() const {
+  static const std::vector<std::string> names = {"Smoke", "FASCAM", "Illum", "Chem",
+                                                 "Precision Guided Munition"};
+  return names;
+}
 
 CIFAmmoCapability* CIFAmmoCapArray::FindByType(int typeId) const {
   for (const auto& cap : m_items) {

@@ -72,9 +72,29 @@ std::string CWeaponPercentages::BuildRow(const CWeapon& weapon) const {
   return doc.GetText();
 }
 
+namespace {
+
+bool StoredPresent(const uint8_t* entry) { return (entry[0] | entry[1]) != 0; }
+
+}  // namespace
+
+CKillPercentageArray::CKillPercentageArray(CKillPercentageArray&& other) noexcept
+    : CObject(other), m_stored(std::move(other.m_stored)), m_objects(other.m_objects.exchange(nullptr)) {}
+
+CKillPercentageArray& CKillPercentageArray::operator=(CKillPercentageArray&& other) noexcept {
+  if (this != &other) {
+    m_stored = std::move(other.m_stored);
+    delete m_objects.exchange(other.m_objects.exchange(nullptr));
+  }
+  return *this;
+}
+
+CKillPercentageArray::~CKillPercentageArray() { delete m_objects.load(); }
+
 void CKillPercentageArray::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar.WriteCount(static_cast<uint32_t>(m_entries.size()));
+    const Objects& objects = Owned();
+    ar.WriteCount(static_cast<uint32_t>(objects.entries.size()));
     for (int i = 0; i < GetSize(); ++i) ar.WriteObject(GetAt(i));
     return;
   }
@@ -83,56 +103,137 @@ void CKillPercentageArray::Serialize(CArchive& ar) {
   const uint32_t n = ar.ReadCount(2);
   // Room for as many entries as the bytes left can hold with their fields;
   // a count made of null entries grows the table as it is read.
-  const size_t room = static_cast<size_t>(std::min<uint64_t>(n, ar.BytesLeft() / 12 + 1));
-  std::vector<CWeaponPercentages> entries;
-  std::vector<uint8_t> present;
-  entries.reserve(room);
-  present.reserve(room);
-  for (uint32_t i = 0; i < n; ++i) {
-    CWeaponPercentages& entry = entries.emplace_back();
-    if (const uint8_t* fields =
-            ar.TakeRecordInPlace(&CWeaponPercentages::kClass, CWeaponPercentages::kStoredSize)) {
-      entry.ReadStored(fields);
-      present.push_back(1);
-    } else {
-      present.push_back(ar.ReadObjectInto(entry) ? 1 : 0);
+  const size_t room = static_cast<size_t>(std::min<uint64_t>(n, ar.BytesLeft() / kStride + 1));
+  std::vector<uint8_t> stored;
+  stored.reserve(room * kStride);
+  for (uint32_t i = 0; i < n;) {
+    // A run of entries named by the class index read before is taken as it
+    // stands: its class tags are the marks of present entries.
+    const uint8_t* run = nullptr;
+    const size_t taken =
+        ar.TakeRecordRunInPlace(&CWeaponPercentages::kClass, CWeaponPercentages::kStoredSize, n - i, run);
+    if (taken > 0) {
+      stored.insert(stored.end(), run, run + taken * kStride);
+      i += static_cast<uint32_t>(taken);
+      continue;
     }
+    CWeaponPercentages entry;
+    const bool present = ar.ReadObjectInto(entry);
+    // Read as 16-bit values, so they fit their stored form again.
+    const int values[] = {entry.m_front, entry.m_back, entry.m_right, entry.m_left, entry.m_top};
+    stored.push_back(present ? 1 : 0);
+    stored.push_back(0);
+    for (int v : values) {
+      stored.push_back(static_cast<uint8_t>(v));
+      stored.push_back(static_cast<uint8_t>(static_cast<unsigned>(v) >> 8));
+    }
+    ++i;
   }
-  m_entries = std::move(entries);
-  m_present = std::move(present);
+  m_stored = std::move(stored);
+  // Loading changes the table, which no other thread reads meanwhile: no
+  // need to wait for the bytes just written with a full fence.
+  if (Objects* made = m_objects.load(std::memory_order_relaxed)) {
+    m_objects.store(nullptr, std::memory_order_relaxed);
+    delete made;
+  }
+}
+
+const CKillPercentageArray::Objects& CKillPercentageArray::Made() const {
+  if (const Objects* made = m_objects.load(std::memory_order_acquire)) return *made;
+  auto objects = std::make_unique<Objects>();
+  const size_t n = m_stored.size() / kStride;
+  objects->entries.resize(n);
+  objects->present.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* e = &m_stored[i * kStride];
+    if (!StoredPresent(e)) continue;
+    objects->entries[i].ReadStored(e + 2);
+    objects->present[i] = 1;
+  }
+  Objects* expected = nullptr;
+  if (m_objects.compare_exchange_strong(expected, objects.get(), std::memory_order_acq_rel)) {
+    return *objects.release();
+  }
+  return *expected;  // made by another thread meanwhile
+}
+
+CKillPercentageArray::Objects& CKillPercentageArray::Owned() {
+  auto& objects = const_cast<Objects&>(Made());
+  if (!m_stored.empty()) std::vector<uint8_t>().swap(m_stored);
+  return objects;
+}
+
+int CKillPercentageArray::GetSize() const {
+  if (const Objects* made = m_objects.load(std::memory_order_acquire)) {
+    return static_cast<int>(made->entries.size());
+  }
+  return static_cast<int>(m_stored.size() / kStride);
+}
+
+const CWeaponPercentages* CKillPercentageArray::GetAt(int i) const {
+  if (i < 0 || i >= GetSize()) return nullptr;
+  const Objects& objects = Made();
+  const auto at = static_cast<size_t>(i);
+  return objects.present[at] ? &objects.entries[at] : nullptr;
+}
+
+CWeaponPercentages* CKillPercentageArray::GetAt(int i) {
+  if (i < 0 || i >= GetSize()) return nullptr;
+  Objects& objects = Owned();
+  const auto at = static_cast<size_t>(i);
+  return objects.present[at] ? &objects.entries[at] : nullptr;
+}
+
+bool CKillPercentageArray::GetValues(int i, CWeaponPercentages& out) const {
+  if (i < 0 || i >= GetSize()) return false;
+  const auto at = static_cast<size_t>(i);
+  if (const Objects* made = m_objects.load(std::memory_order_acquire)) {
+    if (!made->present[at]) return false;
+    out = made->entries[at];
+    return true;
+  }
+  const uint8_t* e = &m_stored[at * kStride];
+  if (!StoredPresent(e)) return false;
+  out.ReadStored(e + 2);
+  return true;
 }
 
 int CKillPercentageArray::Add(std::unique_ptr<CWeaponPercentages> entry) {
-  m_present.push_back(entry != nullptr ? 1 : 0);
-  m_entries.push_back(entry != nullptr ? *entry : CWeaponPercentages());
+  Objects& objects = Owned();
+  objects.present.push_back(entry != nullptr ? 1 : 0);
+  objects.entries.push_back(entry != nullptr ? *entry : CWeaponPercentages());
   return GetSize() - 1;
 }
 
 void CKillPercentageArray::RemoveAt(int i) {
   assert(i >= 0 && i < GetSize());
-  m_entries.erase(m_entries.begin() + i);
-  m_present.erase(m_present.begin() + i);
+  Objects& objects = Owned();
+  objects.entries.erase(objects.entries.begin() + i);
+  objects.present.erase(objects.present.begin() + i);
 }
 
 void CKillPercentageArray::RemoveAll() {
-  m_entries.clear();
-  m_present.clear();
+  m_stored.clear();
+  delete m_objects.exchange(nullptr);
 }
 
 bool CKillPercentageArray::TrimToWeaponCount(const CWeaponArray* weapons, std::string& note) {
   if (weapons == nullptr) return false;
-  bool removed = false;
-  while (GetSize() > weapons->GetSize()) {
-    RemoveAt(GetSize() - 1);
-    removed = true;
+  const int keep = std::max(weapons->GetSize(), 0);
+  if (GetSize() <= keep) return false;
+  if (Objects* made = m_objects.load(std::memory_order_acquire)) {
+    made->entries.resize(static_cast<size_t>(keep));
+    made->present.resize(static_cast<size_t>(keep));
+  } else {
+    m_stored.resize(static_cast<size_t>(keep) * kStride);
   }
-  if (removed) note += "\to Excess weapons have been removed from pK list\r\n";
-  return removed;
+  note += "\to Excess weapons have been removed from pK list\r\n";
+  return true;
 }
 
 int CKillPercentageArray::GetKillPercentage(int weaponIndex, int aspectCode) const {
-  const CWeaponPercentages* entry = GetEntry(weaponIndex);
-  return entry != nullptr ? entry->GetValueForAspectCode(aspectCode) : 0;
+  CWeaponPercentages entry;
+  return GetValues(weaponIndex, entry) ? entry.GetValueForAspectCode(aspectCode) : 0;
 }
 
 std::string CKillPercentageArray::BuildTable(const CWeaponArray* weapons) const {
@@ -141,10 +242,10 @@ std::string CKillPercentageArray::BuildTable(const CWeaponArray* weapons) const 
   if (!qor::LoadSection(doc, "percentKillArray.htm")) return WithFont(kNoPercentages);
   std::string rows;
   for (int i = 0; i < GetSize(); ++i) {
-    const CWeaponPercentages* entry = GetAt(i);
+    CWeaponPercentages entry;
     const CWeapon* weapon = weapons->GetAt(i);
-    if (entry == nullptr || weapon == nullptr || entry->IsAllZero()) continue;
-    rows += entry->BuildRow(*weapon);
+    if (!GetValues(i, entry) || weapon == nullptr || entry.IsAllZero()) continue;
+    rows += entry.BuildRow(*weapon);
   }
   if (rows.empty()) return WithFont(kNoPercentages);
   doc.Replace("*weapons*", rows);

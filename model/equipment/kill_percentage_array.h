@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,27 +67,29 @@ class CWeaponPercentages : public CObject {
 // A vehicle's (or turret's) kill table: entry i belongs to the weapon at
 // position i of the weapon list; a missing or null entry defines no chance.
 // Stored as an object array of CWeaponPercentages. A full database holds one
-// entry for every weapon of every vehicle, so the entries are kept as plain
-// values side by side rather than one object each.
+// entry for every weapon of every vehicle, so a loaded table keeps its
+// entries as the bytes they were stored in, side by side, and makes objects
+// of them only when one is asked for by address (to be shown or changed).
 class CKillPercentageArray : public CObject {
   QOR_DECLARE_SERIAL(CKillPercentageArray)
  public:
   CKillPercentageArray() = default;
+  CKillPercentageArray(CKillPercentageArray&& other) noexcept;
+  CKillPercentageArray& operator=(CKillPercentageArray&& other) noexcept;
+  ~CKillPercentageArray() override;
   void Serialize(CArchive& ar) override;
 
-  int GetSize() const { return static_cast<int>(m_entries.size()); }
-  bool IsEmpty() const { return m_entries.empty(); }
+  int GetSize() const;
+  bool IsEmpty() const { return GetSize() == 0; }
   // Null for an index outside the table or a null entry. Adding entries may
   // move the others.
-  const CWeaponPercentages* GetAt(int i) const {
-    return (i >= 0 && i < GetSize() && m_present[static_cast<size_t>(i)]) ? &m_entries[static_cast<size_t>(i)]
-                                                                          : nullptr;
-  }
-  CWeaponPercentages* GetAt(int i) {
-    return const_cast<CWeaponPercentages*>(static_cast<const CKillPercentageArray*>(this)->GetAt(i));
-  }
+  const CWeaponPercentages* GetAt(int i) const;
+  CWeaponPercentages* GetAt(int i);
   const CWeaponPercentages* operator[](int i) const { return GetAt(i); }
   CWeaponPercentages* operator[](int i) { return GetAt(i); }
+  // The entry at i by value: false for an index outside the table or a null
+  // entry. Reads a loaded table without making objects of it.
+  bool GetValues(int i, CWeaponPercentages& out) const;
   // Appends a copy of the entry (a null entry stays null); its index.
   int Add(std::unique_ptr<CWeaponPercentages> entry);
   void RemoveAt(int i);
@@ -109,6 +112,21 @@ class CKillPercentageArray : public CObject {
   std::string BuildTable(const CQorDatabase* database) const;
 
  private:
-  std::vector<CWeaponPercentages> m_entries;
-  std::vector<uint8_t> m_present;  // 0 for a null entry
+  struct Objects {
+    std::vector<CWeaponPercentages> entries;
+    std::vector<uint8_t> present;  // 0 for a null entry
+  };
+  // Each loaded entry takes the bytes of one stored element: a 16-bit mark,
+  // 0 for a null entry, then the five stored fields.
+  static constexpr size_t kStride = 2 + CWeaponPercentages::kStoredSize;
+
+  // The entries as objects, made from the stored bytes at the first request
+  // by address. From then on they are the table. A const request may come
+  // from more than one thread, so the objects are published atomically.
+  const Objects& Made() const;
+  // The same, for a change: the stored bytes are dropped.
+  Objects& Owned();
+
+  std::vector<uint8_t> m_stored;
+  mutable std::atomic<Objects*> m_objects{nullptr};
 };

@@ -14,26 +14,17 @@ bool CVehicleCapability::IsTerrainImpassable(CTerrainType* type, int typeBits) {
   return type != nullptr && type->m_moveFactor <= 0.0f;
 }
 
-CVehicleCapArray::CVehicleCapArray()
-    : m_kindNames{"Indirect Fire",
-                  "Turret",
-                  "Dismount",
-                  "Personnel Carrier",
-                  "Emplace",
-                  "Breacher",
-                  "Engineer",
-                  "Observer",
-                  "Fire Direction Center",
-                  "DF Ammo Carrier",
-                  "IF Ammo Carrier",
-                  "Smoker",
-                  "Fixed Wing",
-                  "Rotary Wing",
-                  "Mine Layer",
-                  "Amphibious",
-                  "Vehicle Carrier",
-                  "Limited Mobility",
-                  "Moving Indirect Fire"} {}
+CVehicleCapArray::CVehicleCapArray() = default;
+
+// One list for every array: a database holds thousands of them.
+const std::vector<std::string>& CVehicleCapArray::KindNames() const {
+  static const std::vector<std::string> names = {
+      "Indirect Fire",   "Turret",          "Dismount",         "Personnel Carrier",     "Emplace",
+      "Breacher",        "Engineer",        "Observer",         "Fire Direction Center", "DF Ammo Carrier",
+      "IF Ammo Carrier", "Smoker",          "Fixed Wing",       "Rotary Wing",           "Mine Layer",
+      "Amphibious",      "Vehicle Carrier", "Limited Mobility", "Moving Indirect Fire"};
+  return names;
+}
 
 int CVehicleCapArray::DrawWeaponRanges(float x, float y, CQorDatabase* db, qor::RangeRingView* view) {
   for (const auto& cap : m_items) {

@@ -103,7 +103,7 @@ class CVehicleCapArray : public CObject, public qor::ObArray<CVehicleCapability>
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
   // The kinds the builder offers when a capability is added.
-  const std::vector<std::string>& KindNames() const { return m_kindNames; }
+  const std::vector<std::string>& KindNames() const;
 
   int DrawWeaponRanges(float x, float y, CQorDatabase* db, qor::RangeRingView* view);
   int GetNightSightPercent(bool infrared);
@@ -129,9 +129,6 @@ class CVehicleCapArray : public CObject, public qor::ObArray<CVehicleCapability>
   // The first capability of that bit: an element of that bit, or the first
   // that one of the elements finds nested in it.
   CVehicleCapability* Find(int typeBit) const;
-
- private:
-  std::vector<std::string> m_kindNames;
 };
 
 namespace qor {

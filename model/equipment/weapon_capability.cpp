@@ -34,8 +34,14 @@ void CWCapBurstRadius::Serialize(CArchive& ar) {
   ar.Short(m_munitionType);
 }
 
-CWeaponCapArray::CWeaponCapArray()
-    : m_kindNames{"Discreet Time Of Flight", "Minimum Range", "ADA", "Burst Radius"} {}
+CWeaponCapArray::CWeaponCapArray() = default;
+
+// One list for every array: a weapon list holds hundreds of them.
+const std::vector<std::string>& CWeaponCapArray::GetKindNames() const {
+  static const std::vector<std::string> names = {"Discreet Time Of Flight", "Minimum Range", "ADA",
+                                                 "Burst Radius"};
+  return names;
+}
 
 bool CWeaponCapArray::ValidatePieces(std::string& report, const CPieceArray* pieces) const {
   bool found = false;

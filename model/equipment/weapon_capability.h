@@ -108,8 +108,5 @@ class CWeaponCapArray : public CObject, public qor::ObArray<CWeaponCapability> {
   std::string BuildPages(const CQorDatabase* database) const;
 
   // The kinds the builder offers, in this order; not stored.
-  const std::vector<std::string>& GetKindNames() const { return m_kindNames; }
-
- private:
-  std::vector<std::string> m_kindNames;
+  const std::vector<std::string>& GetKindNames() const;
 };

@@ -109,8 +109,7 @@ bool CUCapVehicleCarrier::OnHit(const qor::DirectHit& hit) {
   for (const Cargo& c : CargoEntries(hit.units)) {
     CVehicle* cargoVehicle = c.unit->GetVehicle(hit.db);
     const CKillPercentageArray* table = cargoVehicle ? cargoVehicle->m_killPercentages.get() : nullptr;
-    const CWeaponPercentages* row = table ? table->GetEntry(hit.weaponIndex) : nullptr;
-    const int kill = row ? row->GetValueForAspectCode(hit.aspect) : 0;
+    const int kill = table ? table->GetKillPercentage(hit.weaponIndex, hit.aspect) : 0;
     if (kill > 0 && qor::CombatRoll() <= kill) {
       c.unit->Destroy(c.entry->m_unitIndex, c.entry->m_unitArrayIndex, hit.units, hit.db, hit.map,
                       hit.obstacles, hit.holes);

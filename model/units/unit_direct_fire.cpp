@@ -215,9 +215,9 @@ int CUnit::WeaponKillChance(const CUnitWeapon* entry, CVehicle* targetVehicle, C
                             bool carrierHalted) const {
   if (!entry || !targetVehicle || !db || !db->GetWeaponList()) return 0;
   const CKillPercentageArray* table = targetVehicle->m_killPercentages.get();
-  const CWeaponPercentages* row = table ? table->GetEntry(entry->m_weaponIndex) : nullptr;
-  if (!row) return 0;
-  const int k = row->GetValueForAspectCode(aspect);
+  CWeaponPercentages row;
+  if (!table || !table->GetValues(entry->m_weaponIndex, row)) return 0;
+  const int k = row.GetValueForAspectCode(aspect);
   if (k == 0) return 0;
   CVehicleWeapon* mount =
       CUnitWeaponArray::FindVehicleWeapon(m_vehicleIndex, entry->m_listIndex, entry->m_onTurret, db);

@@ -366,6 +366,53 @@ TEST(ArchiveRoundTrip, TableOfRecordsThroughMemoryAndFile) {
   std::fclose(f);
 }
 
+// A file loaded while another is being loaded on the same thread (a list
+// that names another list) reads through its own buffer: neither disturbs
+// the other, and a third load after both reads as well.
+TEST(ArchiveRoundTrip, FileLoadedInsideAnotherLoad) {
+  qor::testing::TempDir dir;
+  auto write = [&](const char* name, int first, int count) {
+    Bytes bytes = Store([&](CArchive& ar) {
+      for (int i = 0; i < count; ++i) ar.WriteInt32(first + i);
+    });
+    qor::testing::WriteBytes(dir.path() / name, bytes);
+    return dir.path() / name;
+  };
+  // Both larger than one buffer, so that each refills while the other is open.
+  const int n = 200000;
+  const auto outerPath = write("outer.dat", 0, n);
+  const auto innerPath = write("inner.dat", 1000000, n);
+  std::FILE* outerFile = std::fopen(outerPath.c_str(), "rb");
+  std::FILE* innerFile = std::fopen(innerPath.c_str(), "rb");
+  ASSERT_NE(outerFile, nullptr);
+  ASSERT_NE(innerFile, nullptr);
+  {
+    CArchive outer(outerFile, CArchive::load, "outer.dat");
+    EXPECT_EQ(outer.ReadInt32(), 0);
+    {
+      CArchive inner(innerFile, CArchive::load, "inner.dat");
+      for (int i = 1; i < n; ++i) {
+        ASSERT_EQ(outer.ReadInt32(), i);
+        ASSERT_EQ(inner.ReadInt32(), 1000000 + i - 1);
+      }
+      EXPECT_EQ(inner.ReadInt32(), 1000000 + n - 1);
+      EXPECT_EQ(inner.BytesLeft(), 0u);
+    }
+    EXPECT_EQ(outer.BytesLeft(), 0u);
+  }
+  std::fclose(innerFile);
+  std::fclose(outerFile);
+
+  std::FILE* again = std::fopen(innerPath.c_str(), "rb");
+  ASSERT_NE(again, nullptr);
+  {
+    CArchive in(again, CArchive::load, "inner.dat");
+    for (int i = 0; i < n; ++i) ASSERT_EQ(in.ReadInt32(), 1000000 + i);
+    EXPECT_THROW(in.ReadInt32(), qor::ArchiveError);
+  }
+  std::fclose(again);
+}
+
 TEST(ArchiveRoundTrip, FailedWriteIsReportedOnClose) {
   std::FILE* f = std::fopen("/dev/full", "wb");
   if (f == nullptr) GTEST_SKIP() << "no /dev/full";

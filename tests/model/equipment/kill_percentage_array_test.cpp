@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "common/testing/fake_app.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/weapon_array.h"
@@ -107,6 +109,65 @@ TEST(KillTable, LongTableReadsBackAndFailsWhenCut) {
     CKillPercentageArray partial;
     EXPECT_THROW(partial.Serialize(in), qor::ArchiveError) << cut;
   }
+}
+
+// A loaded table answers by value what it answers by address, through a
+// file read in several buffers (runs of entries end at each refill) and
+// with nulls between the runs; once an entry is changed through its
+// address, every look-up and the stored bytes show the change, and a new
+// load replaces it.
+TEST(KillTable, LoadedTableReadsTheSameByValueAndByAddress) {
+  CKillPercentageArray table;
+  const int n = 30000;  // about 360 KB
+  for (int i = 0; i < n; ++i) {
+    if (i % 1000 == 999) {
+      table.Add(nullptr);
+    } else {
+      table.Add(std::make_unique<CWeaponPercentages>(i % 101, -(i % 7), i % 32768, 5, -32768 + i % 3));
+    }
+  }
+  const std::vector<uint8_t> bytes = Store(table);
+  FakeApp app;
+  const auto path = app.UseTempBase() / "table.dat";
+  qor::testing::WriteBytes(path, bytes);
+  CKillPercentageArray back;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  {
+    CArchive in(f, CArchive::load, "table.dat");
+    back.Serialize(in);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+  }
+  std::fclose(f);
+  ASSERT_EQ(back.GetSize(), n);
+  for (int i = 0; i < n; ++i) {
+    CWeaponPercentages e;
+    ASSERT_EQ(back.GetValues(i, e), i % 1000 != 999) << i;
+    if (i % 1000 == 999) continue;
+    ASSERT_EQ(e.m_front, i % 101) << i;
+    ASSERT_EQ(e.m_back, -(i % 7)) << i;
+    ASSERT_EQ(e.m_right, i % 32768) << i;
+    ASSERT_EQ(e.m_left, 5) << i;
+    ASSERT_EQ(e.m_top, -32768 + i % 3) << i;
+    ASSERT_EQ(back.GetKillPercentage(i, qor::kAspectCodeFront), i % 101) << i;
+  }
+  CWeaponPercentages none;
+  EXPECT_FALSE(back.GetValues(-1, none));
+  EXPECT_FALSE(back.GetValues(n, none));
+  EXPECT_EQ(Store(back), bytes);
+
+  const CKillPercentageArray& seen = back;
+  ASSERT_NE(seen.GetEntry(5), nullptr);
+  EXPECT_EQ(seen.GetEntry(5)->m_front, 5);
+  EXPECT_EQ(seen.GetEntry(999), nullptr);
+  back.GetAt(5)->m_front = 77;
+  EXPECT_EQ(back.GetKillPercentage(5, qor::kAspectCodeFront), 77);
+  EXPECT_EQ(seen.GetEntry(5)->m_front, 77);
+  EXPECT_NE(Store(back), bytes);
+
+  Load(back, bytes);
+  EXPECT_EQ(back.GetKillPercentage(5, qor::kAspectCodeFront), 5);
+  EXPECT_EQ(Store(back), bytes);
 }
 
 TEST(KillTable, TrimToWeaponCount) {
