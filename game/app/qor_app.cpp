@@ -70,7 +70,6 @@ QorApp::~QorApp() {
   // Requests still running are cancelled and waited for.
   m_http.reset();
   m_held.clear();
-  m_mapInputBox.reset();
   m_frame.reset();
   // The sound manager and the marker pieces go before the display.
   SoundManagerSlot().reset();
