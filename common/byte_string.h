@@ -26,5 +26,7 @@ std::string Left(std::string_view s, int count);
 std::string Right(std::string_view s, int count);
 // Latin-1 style bytes to UTF-8 for display, decoding the Windows-1252 range.
 std::string ToUtf8(std::string_view s);
+// The Windows-1252 byte of a character; '?' for one it cannot hold.
+char ToWindows1252(char16_t c);
 
 }  // namespace qor

@@ -33,6 +33,8 @@ bool QorApp::ShowMapNotice(const std::string& text, const std::string& caption, 
   if (!m_frame) return false;
   GameView* view = View();
   QWidget* owner = view && view->Widget() ? view->Widget() : m_frame.get();
+  // One map-input notice at a time.
+  if (mode == 1) CloseMapInputNotice();
   CMessageBoxDialog::InputHooks input;
   if (mode == 1) {
     input.accept = [this](const std::string& notice) { AcceptMapInputFromNotice(*this, notice); };
@@ -51,6 +53,7 @@ bool QorApp::ShowMapNotice(const std::string& text, const std::string& caption, 
     notice->CancelButton()->hide();
   }
   m_notice = notice;
+  if (mode == 1) m_mapInputNotice = notice;
   RefreshActiveView();
   return true;
 }

@@ -1,21 +1,15 @@
-// Map input of AI order data: the datum being entered on the map, its
-// instruction box and its graphic.
+// Map input of AI order data: the datum being entered on the map, the map
+// notice that prompts for it and its graphic.
 #include "game/app/map_input.h"
 
-#include <QDialog>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <cmath>
-#include <functional>
 
 #include "common/geometry.h"
 #include "game/app/game_view.h"
 #include "game/app/map_input_accept.h"
 #include "game/app/qor_app.h"
+#include "game/dialogs/small_dialogs.h"
 #include "game/display/dc.h"
 #include "game/display/gdi_objects.h"
 #include "game/frame/main_frame.h"
@@ -30,48 +24,6 @@
 
 namespace qor {
 
-// --- the instruction box -----------------------------------------------------------------------
-
-MapInputBox::MapInputBox(QWidget* parent, const std::string& caption, const std::string& prompt) {
-  m_dialog = new QDialog(parent, Qt::Tool);
-  m_dialog->setObjectName("mapInputBox");
-  m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-  m_dialog->setWindowTitle(QString::fromStdString(caption));
-  auto* layout = new QVBoxLayout(m_dialog);
-  auto* label = new QLabel(QString::fromStdString(prompt), m_dialog);
-  label->setObjectName("prompt");
-  label->setWordWrap(true);
-  layout->addWidget(label);
-  auto* buttons = new QHBoxLayout;
-  m_ok = new QPushButton("OK", m_dialog);
-  m_ok->setObjectName("ok");
-  m_cancel = new QPushButton("Cancel", m_dialog);
-  m_cancel->setObjectName("cancel");
-  buttons->addStretch();
-  buttons->addWidget(m_ok);
-  buttons->addWidget(m_cancel);
-  layout->addLayout(buttons);
-  m_ok->setEnabled(false);
-}
-
-MapInputBox::~MapInputBox() {
-  // The box may be the sender of the click that ends it: it goes once the
-  // click has been handled.
-  if (!m_dialog) return;
-  m_dialog->hide();
-  m_dialog->deleteLater();
-}
-
-void MapInputBox::EnableOK(bool enable) {
-  if (m_dialog) m_ok->setEnabled(enable);
-}
-
-void MapInputBox::Show(int x, int y) {
-  m_dialog->adjustSize();
-  m_dialog->move(x, y);
-  m_dialog->show();
-}
-
 namespace {
 
 MapInputEntry& RestEntry() {
@@ -83,20 +35,6 @@ MapInputEntry& RestEntry() {
 bool IsDragKind(int kind) {
   return kind == kInputEllipse || kind == kInputFacing || kind == kInputLine || kind == kInputCircle;
 }
-
-// A dialog that reports its closing by the title bar like Cancel.
-class CloseWatcher : public QObject {
- public:
-  CloseWatcher(QObject* parent, std::function<void()> onClose)
-      : QObject(parent), m_onClose(std::move(onClose)) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Close && m_onClose) m_onClose();
-    return false;
-  }
-
- private:
-  std::function<void()> m_onClose;
-};
 
 }  // namespace
 
@@ -130,8 +68,8 @@ bool QorApp::BeginMapInput(const std::string& dataName, const std::string& promp
   if (!map) return false;
   GameView* view = View();
   if (view) view->CancelToolModes();
-  // One input at a time: a box still open goes without dropping the order.
-  m_mapInputBox.reset();
+  // One input at a time: a notice still open goes without dropping the order.
+  CloseMapInputNotice();
   m_mapInput = MapInputState{};
   m_mapInputEntry = std::make_unique<MapInputEntry>();
   MapInputEntry& e = *m_mapInputEntry;
@@ -141,41 +79,39 @@ bool QorApp::BeginMapInput(const std::string& dataName, const std::string& promp
   e.limitX = limitX;
   e.limitY = limitY;
   e.active = true;
-  if (m_frame) {
-    m_mapInputBox = std::make_unique<MapInputBox>(m_frame.get(), dataName, prompt);
-    QObject::connect(m_mapInputBox->OkButton(), &QPushButton::clicked, m_frame.get(),
-                     [this] { AcceptMapInput(MapInputStatus().dataName); });
-    QObject::connect(m_mapInputBox->CancelButton(), &QPushButton::clicked, m_frame.get(),
-                     [this] { CancelMapInput(); });
-    QDialog* dialog = m_mapInputBox->Dialog();
-    dialog->installEventFilter(new CloseWatcher(dialog, [this] {
-      // Closing by the title bar while OK was not pressed cancels.
-      if (IsMapInputActive()) QTimer::singleShot(0, m_frame.get(), [this] { CancelMapInput(); });
-    }));
-    // The box opens at the map point on the view, kept on the screen.
-    QPoint at = m_frame->geometry().center();
-    QWidget* widget = view ? view->Widget() : nullptr;
-    if (widget && map->GetElevationMap()) {
-      int vx = 0, vy = 0;
-      if (map->MapToView(noticeX, noticeY, &vx, &vy)) at = widget->mapToGlobal(QPoint(vx, vy));
-    }
-    m_mapInputBox->Show(at.x(), at.y());
-  }
+  // The prompt is the map notice, at the map point on the view; without a
+  // point on the view it is centred there.
+  int vx = -99, vy = -99;
+  if (map->GetElevationMap() && !map->MapToView(noticeX, noticeY, &vx, &vy)) vx = vy = -99;
+  ShowMapNotice(prompt, dataName, vx, vy, 1);
   RefreshActiveView();
   return true;
 }
 
+CMessageBoxDialog* QorApp::MapInputWindow() const {
+  return static_cast<CMessageBoxDialog*>(m_mapInputNotice.data());
+}
+
+void QorApp::CloseMapInputNotice() {
+  CMessageBoxDialog* notice = MapInputWindow();
+  m_mapInputNotice.clear();
+  if (!notice) return;
+  // Closed by the input itself: the notice no longer ends the input.
+  notice->m_mapInput = false;
+  notice->OnCancel();
+}
+
 void QorApp::EnableMapInputOK(bool enable) {
   if (!IsMapInputActive()) return;
-  // The state is recorded at once; the box need not be showing yet.
+  // The state is recorded at once; the notice need not be showing yet.
   m_mapInputEntry->okEnabled = enable;
-  if (m_mapInputBox) m_mapInputBox->EnableOK(enable);
+  if (CMessageBoxDialog* notice = MapInputWindow()) notice->OkButton()->setEnabled(enable);
 }
 
 void QorApp::EndMapInput() {
   m_mapInputEntry.reset();
   m_mapInput = MapInputState{};
-  m_mapInputBox.reset();
+  CloseMapInputNotice();
   // The AI order being placed goes with its input; dropping it may close
   // windows that end the input again.
   if (!m_endingMapInput) {
@@ -191,7 +127,7 @@ void QorApp::CancelMapInput() { EndMapInput(); }
 void QorApp::AcceptMapInput(const std::string& text) {
   if (!IsMapInputActive()) return;
   m_mapInputEntry->active = false;
-  m_mapInputBox.reset();
+  CloseMapInputNotice();
   // The datum reads the points; the next datum may start a new input here.
   if (CQorDoc* doc = GetDocument()) doc->TakeAIOrderMapInput(text);
   if (!IsMapInputActive()) {

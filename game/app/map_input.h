@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
-#include <memory>
 #include <string>
-
-class QPushButton;
-class QWidget;
 
 namespace qor {
 
@@ -37,24 +31,5 @@ enum MapInputKind : int {
 };
 // Mouse events handed to the map input.
 enum MapInputEvent : int { kInputPress = 1, kInputMove = 2, kInputRelease = 4 };
-
-// The instruction box: the prompt, OK (disabled until the datum is usable)
-// and Cancel; modeless over the main window.
-class MapInputBox {
- public:
-  MapInputBox(QWidget* parent, const std::string& caption, const std::string& prompt);
-  ~MapInputBox();
-  QDialog* Dialog() const { return m_dialog.data(); }
-  QPushButton* OkButton() const { return m_ok; }
-  QPushButton* CancelButton() const { return m_cancel; }
-  void EnableOK(bool enable);
-  void Show(int x, int y);
-
- private:
-  // The main window owns the dialog and may delete it first.
-  QPointer<QDialog> m_dialog;
-  QPushButton* m_ok = nullptr;
-  QPushButton* m_cancel = nullptr;
-};
 
 }  // namespace qor

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "common/byte_string.h"
+#include "common/qt_text.h"
 #include "common/web/http_client.h"
 #include "game/app/game_view.h"
 #include "game/app/map_input.h"
@@ -36,16 +37,8 @@ namespace qor {
 
 namespace {
 
-QString Text(const std::string& bytes) {
-  std::string text = ToUtf8(bytes);
-  // Message texts keep Windows line ends.
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c != '\r') out += c;
-  }
-  return QString::fromUtf8(out);
-}
+// Message texts keep Windows line ends; the window shows plain ones.
+QString MessageText(const std::string& bytes) { return Text(bytes).remove(QChar('\r')); }
 
 // Says why start-up ends on standard error as well as in the window.
 void TellStandardError(const std::string& text) {
@@ -70,7 +63,6 @@ QorApp::~QorApp() {
   // Requests still running are cancelled and waited for.
   m_http.reset();
   m_held.clear();
-  m_mapInputBox.reset();
   m_frame.reset();
   // The sound manager and the marker pieces go before the display.
   SoundManagerSlot().reset();
@@ -194,7 +186,7 @@ int QorApp::Run() {
 }
 
 void QorApp::SetCaption() {
-  if (m_frame) m_frame->setWindowTitle(Text(GetSettings().GetString("[game title]")));
+  if (m_frame) m_frame->setWindowTitle(MessageText(GetSettings().GetString("[game title]")));
 }
 
 // --- AppServices -------------------------------------------------------------------------
@@ -218,7 +210,7 @@ MsgResult QorApp::MessageBox(const std::string& text, const std::string& caption
     case MsgButtons::YesNoCancel: qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
   }
   const std::string title = caption.empty() ? GetSettings().GetString("[game title]") : caption;
-  QMessageBox box(qicon, Text(title), Text(text), qbuttons, DialogParent());
+  QMessageBox box(qicon, MessageText(title), MessageText(text), qbuttons, DialogParent());
   switch (box.exec()) {
     case QMessageBox::Cancel: return MsgResult::Cancel;
     case QMessageBox::Yes: return MsgResult::Yes;

@@ -31,7 +31,6 @@ class CMainFrame;
 struct DialogHooks;
 class GameSession;
 class GameView;
-class MapInputBox;
 struct MapInputEntry;
 class ScreenSaverInhibitor;
 
@@ -244,7 +243,8 @@ class QorApp : public HeadlessApp {
   bool IsMapInputDragging() const;
   bool IsMapInputAwaitingClick() const;
   const MapInputEntry& MapInputStatus() const;
-  MapInputBox* MapInputWindow() const { return m_mapInputBox.get(); }
+  // The map notice that prompts for the datum while the input runs.
+  CMessageBoxDialog* MapInputWindow() const;
   // The datum being entered, then the order data's own graphics, over the
   // frame being drawn.
   void DrawMapInput();
@@ -297,7 +297,8 @@ class QorApp : public HeadlessApp {
   DialogDriver m_dialogDriver;
   // --- map input of AI order data ---
   std::unique_ptr<MapInputEntry> m_mapInputEntry;
-  std::unique_ptr<MapInputBox> m_mapInputBox;
+  QPointer<QObject> m_mapInputNotice;
+  void CloseMapInputNotice();
   void LimitMapInputPoint();
   bool m_endingMapInput = false;
   // --- multiplayer session ---

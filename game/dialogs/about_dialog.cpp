@@ -6,14 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/byte_string.h"
+#include "common/qt_text.h"
 #include "game/dialogs/static_link.h"
 
-namespace {
-
-QString Text(const std::string& s) { return QString::fromStdString(qor::ToUtf8(s)); }
-
-}  // namespace
+using qor::Text;
 
 CAboutDialog::CAboutDialog(QWidget* parent, Info info) : QDialog(parent), m_info(std::move(info)) {
   setWindowTitle("Iron Meridian");

@@ -22,14 +22,12 @@
 #include <cstdint>
 
 #include "common/byte_string.h"
+#include "common/qt_text.h"
 #include "model/battlefield/obstacle.h"
 
 namespace qor {
 
 namespace {
-
-QString Text(const std::string& s) { return QString::fromStdString(ToUtf8(s)); }
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
 
 // Texts keep Windows line ends in the data; the widgets want plain ones.
 QString PlainText(const std::string& s) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/archive.h"
+#include "common/qt_text.h"
 #include "common/safe_file.h"
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
@@ -41,9 +42,6 @@ std::function<void(GameSession&)>& Configurator() {
   static std::function<void(GameSession&)> configure;
   return configure;
 }
-
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
 
 // A mission file named by a peer: a plain file name, no folder.
 bool IsPlainName(const std::string& name) {

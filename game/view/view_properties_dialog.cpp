@@ -15,6 +15,7 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
+#include "common/qt_text.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ constexpr CheckControl kChecks[] = {
     {"Companies", CViewProperties::kShowCompanies},
 };
 
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
-
 }  // namespace
+
+using qor::Text;
 
 CViewPropertiesDialog::CViewPropertiesDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("View Properties");

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -185,8 +186,18 @@ void COrderViewerDialog::Navigate() {
   if (qor::HasApp()) qor::App().GetFolders().SetCurrentToData();
   std::filesystem::path page(m_pageName);
   if (page.is_relative() && qor::HasApp()) page = qor::App().GetFolders().Data() / page;
-  m_window->browser->setSource(
-      QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(page.string()))));
+  const QString file = QFile::decodeName(QByteArray::fromStdString(page.string()));
+  if (!QFileInfo(file).isFile()) {
+    // A page that is not there: an empty page that says so, under the
+    // page's name, as a browser shows any missing page.
+    const QString name = QFile::decodeName(QByteArray::fromStdString(page.filename().string()));
+    m_window->browser->setHtml("<p>" + QString::fromStdString(qor::kMissingPageText).toHtmlEscaped() +
+                               "</p><p>" + name.toHtmlEscaped() + "</p>");
+    m_window->setWindowTitle(
+        QFile::decodeName(QByteArray::fromStdString(qor::SpecsCaption(page.filename().string()))));
+    return;
+  }
+  m_window->browser->setSource(QUrl::fromLocalFile(file));
 }
 
 void COrderViewerDialog::Close() {

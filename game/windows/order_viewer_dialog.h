@@ -14,6 +14,9 @@ class QWidget;
 namespace qor {
 class OrderViewerWindow;
 
+// What the viewer's page says when the order's page is not there.
+inline constexpr const char* kMissingPageText = "The page cannot be found:";
+
 // Whether a local file lies inside the folder (after "..", links and letter
 // case are worked out as the file system has them).
 bool IsInsideFolder(const std::string& file, const std::string& folder);

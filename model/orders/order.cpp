@@ -16,18 +16,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool IsDocumentKind(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* allowed : {".htm", ".html", ".txt", ".rtf", ".pdf"}) {
+    if (ext == allowed) return true;
+  }
+  return false;
+}
+
 // The document as a regular file of the data folder of a kind a viewer
 // shows; nothing for any other name.
 std::optional<fs::path> DocumentPath(const std::string& name) {
   const auto found = qor::Folders::ResolveIn(qor::App().GetFolders().Data(), name);
   std::error_code ec;
-  if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
-  std::string ext = found->extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* allowed : {".htm", ".html", ".txt", ".rtf", ".pdf"}) {
-    if (ext == allowed) return found;
-  }
-  return std::nullopt;
+  if (!found || !fs::is_regular_file(*found, ec) || !IsDocumentKind(*found)) return std::nullopt;
+  return found;
+}
+
+// Where a document of a viewed kind would lie in the data folder when no
+// such file is there; nothing for a name outside the folder or of another
+// kind, or one that names something else.
+std::optional<fs::path> MissingDocumentPath(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  const auto target = qor::Folders::TargetIn(qor::App().GetFolders().Data(), name);
+  std::error_code ec;
+  if (!target || fs::exists(*target, ec) || ec || !IsDocumentKind(*target)) return std::nullopt;
+  return target;
 }
 
 }  // namespace
@@ -44,9 +59,13 @@ void COrder::Serialize(CArchive& ar) {
 
 void COrder::Show() {
   qor::AppServices& app = qor::App();
-  const auto path = DocumentPath(m_documentName);
+  const bool inBrowser = app.GetSettings().GetBool("[order in browser]", false);
+  auto path = DocumentPath(m_documentName);
+  // A page that is not there is shown by the viewer as a missing page; the
+  // desktop is never handed a file that does not exist.
+  if (!path && !inBrowser) path = MissingDocumentPath(m_documentName);
   if (!path) return;
-  if (app.GetSettings().GetBool("[order in browser]", false)) {
+  if (inBrowser) {
     app.OpenAddress(path->string());
     return;
   }

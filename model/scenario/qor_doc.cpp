@@ -342,7 +342,11 @@ void CQorDoc::ClearMissingCarrierRefs() {
 
 void CQorDoc::PreloadPieces() {
   CQorDatabase* db = GetDatabase();
-  if (db && db->GetPieceList()) db->GetPieceList()->PreloadPieces(m_pieceNames);
+  if (!db || !db->GetPieceList()) return;
+  // Plain pieces (the vehicles' picture icons) get their pictures only here:
+  // the units name the ones they need.
+  if (GetUnits()) m_units->CollectPieceNames(db, &m_pieceNames);
+  db->GetPieceList()->PreloadPieces(m_pieceNames);
 }
 
 void CQorDoc::SetUpGame() {

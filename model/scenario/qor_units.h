@@ -654,6 +654,10 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // Every unit of every list ready for the clock; with `pieceNames` each
   // vehicle's pieces listed once first (destroyed units' too).
   void StartUnits(uint32_t start, CQorGameMap* map, CQorDatabase* db, std::vector<std::string>* pieceNames);
+  // Adds the names of the pieces the units' vehicles need, each once.
+  void CollectPieceNames(CQorDatabase* db, std::vector<std::string>* pieceNames);
+  static void CollectPieceNames(const CUnitArray* list, CQorDatabase* db,
+                                std::vector<std::string>* pieceNames);
   // Drops entries naming units or nodes that no longer resolve.
   void PruneTaskOrgList(CTaskOrgArray* list);
   // Prunes each list and drops the lists left empty.

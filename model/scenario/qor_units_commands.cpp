@@ -172,15 +172,25 @@ void CQorUnits::StartUnits(uint32_t start, CQorGameMap*, CQorDatabase* db,
     const std::vector<CUnitArray*> lists = SideLists(side);
     for (size_t plan = 0; plan < lists.size(); ++plan) {
       CUnitArray* list = lists[plan];
-      if (pieceNames && db) {
-        for (int i = 0; i < list->GetSize(); ++i) {
-          const CUnit* unit = list->GetAt(i);
-          if (const CVehicle* vehicle = unit ? unit->GetVehicle(db) : nullptr)
-            vehicle->CollectPieceNames(pieceNames);
-        }
-      }
+      CollectPieceNames(list, db, pieceNames);
       list->StartGameAll(static_cast<int>(plan), start, 0, db, nullptr);
     }
+  }
+}
+
+void CQorUnits::CollectPieceNames(CQorDatabase* db, std::vector<std::string>* pieceNames) {
+  for (int side = 0; side < 3; ++side) {
+    for (CUnitArray* list : SideLists(side)) CollectPieceNames(list, db, pieceNames);
+  }
+}
+
+void CQorUnits::CollectPieceNames(const CUnitArray* list, CQorDatabase* db,
+                                  std::vector<std::string>* pieceNames) {
+  if (!list || !db || !pieceNames) return;
+  for (int i = 0; i < list->GetSize(); ++i) {
+    const CUnit* unit = list->GetAt(i);
+    if (const CVehicle* vehicle = unit ? unit->GetVehicle(db) : nullptr)
+      vehicle->CollectPieceNames(pieceNames);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/app_services.h"
 #include "common/archive.h"
+#include "common/qt_text.h"
 #include "net/message.h"
 
 using namespace qor::net;
@@ -27,8 +28,8 @@ using qor::MsgResult;
 
 namespace {
 
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+using qor::Bytes;
+using qor::Text;
 
 // A pre-game message is read whole into a buffer of this size.
 constexpr size_t kPreGameBuffer = 2000;

@@ -14,12 +14,13 @@
 #include <QVBoxLayout>
 
 #include "common/app_services.h"
+#include "common/qt_text.h"
 #include "net/tcp_session.h"
 
 namespace {
 
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+using qor::Bytes;
+using qor::Text;
 
 void Tell(const std::string& text, const std::string& caption = "Error") {
   qor::AfxMessageBox(text, caption, qor::MsgButtons::Ok, qor::MsgIcon::Error);

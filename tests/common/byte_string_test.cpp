@@ -80,4 +80,12 @@ TEST(ByteString, CaseOfWindows1252Letters) {
 
 TEST(ByteString, Utf8ForDisplay) { EXPECT_EQ(qor::ToUtf8("a\xE9\x80\x81"), "a\xC3\xA9\xE2\x82\xAC?"); }
 
+TEST(ByteString, CharactersBackToWindows1252) {
+  struct Case {
+    char16_t c;
+    char byte;
+  } cases[] = {{u'a', 'a'}, {0xE9, '\xE9'}, {0x20AC, '\x80'}, {0x0178, '\x9F'}, {0x0081, '?'}, {0x65E5, '?'}};
+  for (const Case& c : cases) EXPECT_EQ(qor::ToWindows1252(c.c), c.byte) << int(c.c);
+}
+
 }  // namespace

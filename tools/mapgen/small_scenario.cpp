@@ -70,8 +70,10 @@ enum Vehicle { kTank = 0, kGun = 1, kObserverVehicle = 2 };
 
 // A gun, a tank's main gun and an observer with high-explosive rounds.
 // The vehicles' picture icons (36 headings) and NATO symbols, each frame of
-// one colour but its keyed top-left pixel; the piece list names them.
-bool WriteVehiclePictures(const std::string& base, CPieceArray& pieces, std::string* error) {
+// one colour but its keyed top-left pixel, and the platoons' marker when
+// asked for; the piece list names them.
+bool WriteVehiclePictures(const std::string& base, bool platoonMarkers, CPieceArray& pieces,
+                          std::string* error) {
   constexpr int kCell = 12;
   auto sheet = [&](const std::string& file, int columns, int rows, uint32_t colour) {
     auto image = std::make_unique<BitmapImage>(columns * kCell, rows * kCell);
@@ -100,10 +102,20 @@ bool WriteVehiclePictures(const std::string& base, CPieceArray& pieces, std::str
   symbols->SetGrid(1, 3, 3);
   symbols->CellNames() = {"Tank Symbol", "Gun Symbol", "Observer Symbol"};
   pieces.Add(std::move(symbols));
+  if (!platoonMarkers) return true;
+  // The platoons' marker: one picture for the symbol and the graphic icon.
+  if (!sheet(base + "_platoons.bmp", 1, 1, kPlatoonMarkerColour)) return false;
+  auto platoons = std::make_unique<CPieceList>();
+  platoons->SetBitmapFile(base + "_platoons.bmp");
+  platoons->SetPieceName("Platoon Markers");
+  platoons->SetGrid(1, 1, 1);
+  platoons->CellNames() = {kPlatoonMarkerName};
+  pieces.Add(std::move(platoons));
   return true;
 }
 
-bool WriteDatabase(const std::string& base, bool pictures, std::string* error) {
+bool WriteDatabase(const std::string& base, const ScenarioOptions& options, std::string* error) {
+  const bool pictures = options.vehiclePictures || options.platoonMarkers;
   CWeaponArray weapons;
   auto cannon = std::make_unique<CWeapon>();
   cannon->m_name = "Cannon";
@@ -172,7 +184,7 @@ bool WriteDatabase(const std::string& base, bool pictures, std::string* error) {
   vehicles.Add(std::move(observer));
   CPieceArray pieces;
   if (pictures) {
-    if (!WriteVehiclePictures(base, pieces, error)) return false;
+    if (!WriteVehiclePictures(base, options.platoonMarkers, pieces, error)) return false;
     const char* symbols[] = {"Tank Symbol", "Gun Symbol", "Observer Symbol"};
     for (int i = 0; i < vehicles.GetSize(); ++i) {
       vehicles.GetAt(i)->m_pieceGraphic = "Vehicle Picture";
@@ -226,6 +238,7 @@ bool WriteSide(int side, const ScenarioOptions& options, const Layout& layout, C
       platoon = std::make_unique<CHierarchyPlatoon>();
       platoon->m_name = (side == 0 ? "Blue " : "Red ") + std::to_string(i / size + 1);
       platoon->m_side = side;
+      if (options.platoonMarkers) platoon->m_natoPiece = platoon->m_graphicPiece = kPlatoonMarkerName;
     }
     // Rows spread over the middle of the map, a little jitter each.
     const float row = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
@@ -238,6 +251,11 @@ bool WriteSide(int side, const ScenarioOptions& options, const Layout& layout, C
     element->m_unitIndex = index;
     element->m_unitArrayIndex = 0;
     element->m_isLeader = i % size == 0;
+    // A marker stands at its platoon's leader, whom the opening elects.
+    if (options.platoonMarkers && element->m_isLeader) {
+      element->m_platoonLeaderCapable = 1;
+      element->m_rank = 1;
+    }
     platoon->AddChild(std::move(element));
   }
   if (platoon) hierarchy.AddChild(std::move(platoon));
@@ -249,12 +267,17 @@ bool WriteSide(int side, const ScenarioOptions& options, const Layout& layout, C
   auto support = std::make_unique<CHierarchyPlatoon>();
   support->m_name = side == 0 ? "Blue support" : "Red support";
   support->m_side = side;
+  if (options.platoonMarkers) support->m_natoPiece = support->m_graphicPiece = kPlatoonMarkerName;
   for (int index : {gun, eye}) {
     auto element = std::make_unique<CHierarchyElement>();
     element->m_name = list.GetUnit(index)->m_name;
     element->m_unitIndex = index;
     element->m_unitArrayIndex = 0;
     element->m_isLeader = index == gun;
+    if (options.platoonMarkers && element->m_isLeader) {
+      element->m_platoonLeaderCapable = 1;
+      element->m_rank = 1;
+    }
     support->AddChild(std::move(element));
   }
   hierarchy.AddChild(std::move(support));
@@ -277,7 +300,7 @@ bool WriteSmallScenario(const ScenarioOptions& options, std::string* error) {
   mapOptions.baseName = base;
   Layout layout;
   if (!WriteMapSet(mapOptions, &layout, error)) return false;
-  if (!WriteDatabase(base, options.vehiclePictures, error)) return false;
+  if (!WriteDatabase(base, options, error)) return false;
 
   CQorDatabase db;
   db.m_weaponListName = base + ".wep";

@@ -22,11 +22,17 @@ struct ScenarioOptions {
   // symbol each, in the colours below (the top-left pixel of each frame is
   // the colour key). Without them units are not drawn.
   bool vehiclePictures = false;
+  // A marker picture for the platoons (with the vehicle pictures) and
+  // leaders able to lead them, so that platoon markers draw and can be hit.
+  bool platoonMarkers = false;
 };
 
 // The colours of the vehicle pictures and of their NATO symbols (0x00BBGGRR).
 constexpr uint32_t kVehiclePictureColour = 0x003C8C14;  // RGB(20, 140, 60)
 constexpr uint32_t kVehicleSymbolColour = 0x008C143C;   // RGB(60, 20, 140)
+// The platoons' marker picture, its cell name and colour.
+constexpr const char* kPlatoonMarkerName = "Platoon Marker";
+constexpr uint32_t kPlatoonMarkerColour = 0x0000A0F0;  // RGB(240, 160, 0)
 
 // Writes a small scenario into the application's data folder through the
 // project's classes: the generated map set, a database of a tank, a gun and

@@ -13,20 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "common/byte_string.h"
+#include "common/qt_text.h"
 #include "model/equipment/ui/field_exchange.h"
 #include "model/orders/ai_order_pages.h"
 
 namespace qor {
-
-namespace {
-
-QString Text(const std::string& s) { return QString::fromStdString(ToUtf8(s)); }
-
-// Shown text back to the stored single-byte form.
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
-
-}  // namespace
 
 DataPageWidget::DataPageWidget(CUOrdAIOrderDataPage* page, QWidget* parent) : QWidget(parent), m_page(page) {
   m_explanation = Add(

@@ -5,12 +5,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "common/byte_string.h"
+#include "common/qt_text.h"
 #include "model/orders/ai_order_pages.h"
 
-namespace {
-QString Text(const std::string& s) { return QString::fromStdString(qor::ToUtf8(s)); }
-}  // namespace
+using qor::Text;
 
 CUOrdAIOrderPage::CUOrdAIOrderPage(QWidget* parent) : QWidget(parent) {
   setWindowTitle("Mission");

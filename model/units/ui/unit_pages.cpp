@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "common/byte_string.h"
+#include "common/qt_text.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_capability.h"
@@ -20,18 +20,9 @@
 
 namespace qor {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(ToUtf8(text)); }
+QString ToQt(const std::string& text) { return Text(text); }
 
-std::string FromQt(const QString& text) {
-  std::string out;
-  out.reserve(static_cast<size_t>(text.size()));
-  for (const QChar c : text) {
-    // What Windows-1252 cannot hold becomes '?'.
-    const char16_t u = c.unicode();
-    out.push_back(u < 0x80 || (u >= 0xA0 && u < 0x100) ? static_cast<char>(u) : '?');
-  }
-  return out;
-}
+std::string FromQt(const QString& text) { return Bytes(text); }
 
 std::vector<std::string> ListLines(const QListWidget* list) {
   std::vector<std::string> lines;

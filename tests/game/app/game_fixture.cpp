@@ -139,10 +139,11 @@ QorApp& GameTest::MakeApp(const std::string& setup) {
   return *m_app;
 }
 
-std::string GameTest::WriteScenario(int unitsPerSide) {
+std::string GameTest::WriteScenario(int unitsPerSide, bool platoonMarkers) {
   if (!m_app) MakeApp();
   mapgen::ScenarioOptions options;
   options.unitsPerSide = unitsPerSide;
+  options.platoonMarkers = platoonMarkers;
   std::string error;
   EXPECT_TRUE(mapgen::WriteSmallScenario(options, &error)) << error;
   return (m_app->GetFolders().Data() / mapgen::ScenarioFileName(options)).string();

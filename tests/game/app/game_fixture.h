@@ -43,8 +43,9 @@ class GameTest : public ::testing::Test {
   // The application in the base folder (made once per test): `setup` is
   // written as "setup.txt" first.
   QorApp& MakeApp(const std::string& setup = std::string());
-  // Writes the small scenario into the data folder; its full path.
-  std::string WriteScenario(int unitsPerSide = 4);
+  // Writes the small scenario into the data folder, with marker pictures for
+  // the platoons when asked; its full path.
+  std::string WriteScenario(int unitsPerSide = 4, bool platoonMarkers = false);
   // The small scenario with a friendly mission that is won (or lost) once
   // `seconds` of game time have passed; its full path.
   std::string WriteMissionScenario(bool won, int seconds);

@@ -1,5 +1,5 @@
 // Map input of AI order data in the running game: each datum kind's entry
-// and limits, when OK becomes available, the instruction box's buttons, the
+// and limits, when OK becomes available, the map notice's buttons, the
 // graphic drawn over the frame and the view's mouse routed to the input.
 #include "game/app/map_input.h"
 
@@ -12,8 +12,11 @@
 #include <QTest>
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <vector>
 
 #include "game/app/qor_app.h"
+#include "game/dialogs/small_dialogs.h"
 #include "game/display/gdi_objects.h"
 #include "game/view/qor_view.h"
 #include "model/battlefield/elevation_map.h"
@@ -22,6 +25,10 @@
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
+#include "model/orders/ai_order.h"
+#include "model/orders/ai_order_data_kinds.h"
+#include "model/orders/order_services.h"
+#include "model/orders/unit_order_array.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
@@ -46,8 +53,8 @@ class MapInput : public GameTest {
   }
   const AppServices::MapInputState& Points() { return m_app->MapInput(); }
   bool OkShown() {
-    MapInputBox* box = m_app->MapInputWindow();
-    return box && box->OkButton()->isEnabled();
+    CMessageBoxDialog* notice = m_app->MapInputWindow();
+    return notice && notice->OkButton()->isEnabled();
   }
 
   CQorView* view = nullptr;
@@ -126,8 +133,44 @@ TEST_F(MapInput, ClickKindsAreUsableAtOnceAndAPlatoonMustBeHit) {
   EXPECT_FALSE(m_app->IsMapInputOKEnabled());
   EXPECT_TRUE(Points().selectedName.empty());
   EXPECT_TRUE(m_app->IsMapInputAwaitingClick());
-  // (The generated database has no marker pictures for platoons, so a hit
-  // cannot be shown here.)
+}
+
+// Platoons with marker pictures: a click on a shown marker picks its platoon
+// through the view.
+class MapInputOnMarkers : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    MakeApp();
+    ASSERT_TRUE(Start({WriteScenario(4, true)}));
+    view = ActiveMapView();
+    ASSERT_NE(view, nullptr);
+    map = m_app->Document().GetGameMap();
+  }
+  CQorView* view = nullptr;
+  CQorGameMap* map = nullptr;
+};
+
+TEST_F(MapInputOnMarkers, AClickOnAPlatoonMarkerPicksThePlatoon) {
+  CQorUnits* units = m_app->Document().GetUnits();
+  CHierarchyPlatoon* platoon = units->GetHierarchy(0)->FindPlatoon("Blue 2");
+  ASSERT_NE(platoon, nullptr);
+  float x = 0, y = 0;
+  ASSERT_TRUE(platoon->GetPosition(units, &x, &y, true));
+  int px = 0, py = 0;
+  map->GetElevationMap()->MapToPixel(x, y, &px, &py);
+  view->CenterOnMapPixel(px, py);
+  view->m_options.showPlatoons = true;
+  view->RenderNow();
+  int vx = 0, vy = 0;
+  map->MapToView(x, y, &vx, &vy);
+  ASSERT_TRUE(m_app->BeginMapInput("Platoon", "Click the platoon", kInputPlatoon, 30, 0, x, y));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(vx, vy));
+  EXPECT_EQ(m_app->MapInput().selectedName, "Blue 2");
+  EXPECT_TRUE(m_app->IsMapInputOKEnabled());
+  ASSERT_NE(m_app->MapInputWindow(), nullptr);
+  EXPECT_TRUE(m_app->MapInputWindow()->OkButton()->isEnabled());
+  m_app->EndMapInput();
 }
 
 TEST_F(MapInput, BeginRefusesANegativeKindAndEndsTheViewsModes) {
@@ -141,12 +184,11 @@ TEST_F(MapInput, BeginRefusesANegativeKindAndEndsTheViewsModes) {
   m_app->OnMapInputMouse(kInputPress, 500, 500);
   EXPECT_TRUE(view->IsDragInProgress());
   ASSERT_NE(m_app->MapInputWindow(), nullptr);
-  EXPECT_EQ(m_app->MapInputWindow()->Dialog()->findChild<QLabel*>("prompt")->text().toStdString(),
-            "Drag the objective");
-  EXPECT_EQ(m_app->MapInputWindow()->Dialog()->windowTitle().toStdString(), "Objective");
+  EXPECT_EQ(m_app->MapInputWindow()->findChild<QLabel*>()->text().toStdString(), "Drag the objective");
+  EXPECT_EQ(m_app->MapInputWindow()->windowTitle().toStdString(), "Objective");
 }
 
-TEST_F(MapInput, CancelAndOkOfTheBoxEndTheInput) {
+TEST_F(MapInput, CancelAndOkOfTheNoticeEndTheInput) {
   ASSERT_TRUE(Begin(kInputPoint, 30, 0));
   ASSERT_NE(m_app->MapInputWindow(), nullptr);
   EXPECT_FALSE(m_app->MapInputWindow()->OkButton()->isEnabled());
@@ -161,6 +203,79 @@ TEST_F(MapInput, CancelAndOkOfTheBoxEndTheInput) {
   QTest::mouseClick(m_app->MapInputWindow()->OkButton(), Qt::LeftButton);
   EXPECT_FALSE(m_app->IsMapInputActive());
   EXPECT_EQ(m_app->MapInputWindow(), nullptr);
+}
+
+// The map notice is the input's one window: it opens with the input, carries
+// the prompt under the datum's name and follows the input's OK; its Cancel or
+// close box ends the input and leaves the order's stored data as it was.
+TEST_F(MapInput, TheNoticeIsTheInputsOneWindow) {
+  auto shown = [] {
+    std::set<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) out.insert(w);
+    return out;
+  };
+  auto opened = [&](const std::set<QWidget*>& before) {
+    std::vector<QWidget*> out;
+    for (QWidget* w : shown())
+      if (!before.count(w)) out.push_back(w);
+    return out;
+  };
+  CQorUnits* units = m_app->Document().GetUnits();
+  CHierarchyPlatoon* platoon = nullptr;
+  CHierarchyArray* hierarchy = units->GetHierarchy(0);
+  for (int i = 0; hierarchy && !platoon && i < hierarchy->GetChildCount(); ++i)
+    platoon = dynamic_cast<CHierarchyPlatoon*>(hierarchy->GetChildObject(i));
+  ASSERT_NE(platoon, nullptr);
+  // An order on the platoon whose rally point is pointed out on the map.
+  auto order = std::make_unique<CUOrdAIOrder>();
+  order->m_orderName = "Attack";
+  order->m_echelonMask = platoon->GetUnitSize();
+  auto orp = std::make_unique<CUOrdAIOrderDataORP>();
+  orp->m_dataName = "ORP";
+  orp->m_mouseInput = 1;
+  orp->m_mouseInputText = "Click the rally point";
+  orp->m_orpX = 100.0f;
+  orp->m_orpY = 200.0f;
+  CUOrdAIOrderDataORP* stored = orp.get();
+  order->Data()->Add(std::move(orp));
+  CUOrdAIOrder* placed = order.get();
+  platoon->m_aiOrders->Add(std::move(order));
+
+  OrderServices services;
+  services.units = units;
+  services.db = m_app->Document().GetDatabase();
+  services.map = map;
+  for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+    const std::set<QWidget*> before = shown();
+    ASSERT_EQ(units->BeginAIOrderInput(placed, services, platoon, 300.0f, 300.0f), 1);
+    ASSERT_TRUE(m_app->IsMapInputActive());
+    CMessageBoxDialog* notice = m_app->MapInputWindow();
+    ASSERT_NE(notice, nullptr);
+    const std::vector<QWidget*> windows = opened(before);
+    ASSERT_EQ(windows.size(), 1u) << "one window while the datum is entered";
+    EXPECT_EQ(windows[0], notice);
+    EXPECT_EQ(notice->windowTitle().toStdString(), "ORP");
+    EXPECT_EQ(notice->findChild<QLabel*>()->text().toStdString(), "Click the rally point");
+    // A stored point makes the datum usable at once; OK follows the input.
+    EXPECT_TRUE(notice->OkButton()->isEnabled());
+    m_app->EnableMapInputOK(false);
+    EXPECT_FALSE(notice->OkButton()->isEnabled());
+    m_app->OnMapInputMouse(kInputPress, 700.0f, 800.0f);
+    EXPECT_TRUE(notice->OkButton()->isEnabled());
+    if (closeBox) {
+      notice->close();
+    } else {
+      QTest::mouseClick(notice->CancelButton(), Qt::LeftButton);
+    }
+    EXPECT_FALSE(m_app->IsMapInputActive());
+    EXPECT_FALSE(units->IsAIOrderBeingPlaced());
+    EXPECT_EQ(m_app->MapInputWindow(), nullptr);
+    EXPECT_TRUE(opened(before).empty());
+    EXPECT_FLOAT_EQ(stored->m_orpX, 100.0f);
+    EXPECT_FLOAT_EQ(stored->m_orpY, 200.0f);
+  }
 }
 
 TEST_F(MapInput, TheViewsMouseFeedsTheInputAndTheGraphicIsDrawn) {

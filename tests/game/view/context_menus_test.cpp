@@ -103,8 +103,10 @@ struct Shown {
 // and a menu runner that records each menu and chooses an id (or nothing).
 class ContextMenus : public ::testing::Test {
  protected:
+  // Whether the scenario's platoons have marker pictures.
+  virtual bool Markers() const { return false; }
   void SetUp() override {
-    scene = std::make_unique<ViewScene>();
+    scene = std::make_unique<ViewScene>(4, Markers(), Markers());
     ASSERT_TRUE(scene->opened);
     view = scene->view.get();
     units = scene->Doc().GetUnits();
@@ -404,7 +406,12 @@ TEST_F(ContextMenus, MarkerMenuGivesFormationsAndTogglesToTheNode) {
   EXPECT_TRUE(view->m_tool.unitsSelected);
 }
 
-TEST_F(ContextMenus, RightReleaseOverAPlatoonMarkerOpensTheMarkersMenu) {
+class ContextMenusOnMarkers : public ContextMenus {
+ protected:
+  bool Markers() const override { return true; }
+};
+
+TEST_F(ContextMenusOnMarkers, RightReleaseOverAPlatoonMarkerOpensTheMarkersMenu) {
   view->m_options.showPlatoons = true;
   view->m_options.showVehicles = false;
   Render();
@@ -418,8 +425,7 @@ TEST_F(ContextMenus, RightReleaseOverAPlatoonMarkerOpensTheMarkersMenu) {
   Render();
   const QPoint p = At(x, y);
   int side = 0;
-  if (!scene->Doc().FindPlatoonAtPoint(p.x(), p.y(), &side, true, false, false, false))
-    GTEST_SKIP() << "the generated data has no platoon symbol pictures, so no marker is hit";
+  ASSERT_NE(scene->Doc().FindPlatoonAtPoint(p.x(), p.y(), &side, true, false, false, false), nullptr);
   RightClick(p);
   ASSERT_EQ(menus.size(), 1u);
   const std::vector<Shown>& menu = menus[0];

@@ -9,6 +9,7 @@
 #include "game/view/view_properties.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/smoke.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -40,39 +41,50 @@ class UnitLayers : public ::testing::Test {
   CQorGameMap* map = nullptr;
 };
 
-// Units shown as their NATO symbols.
-TEST_F(UnitLayers, SmokeCoversTheUnitsOwnSymbols) {
-  const int style = 1;
-  const COLORREF colour = mapgen::kVehicleSymbolColour;
+// Units shown as picture icons (style 0) and as their NATO symbols (style 1),
+// each in its own colour, and smoke over them.
+TEST_F(UnitLayers, SmokeCoversTheUnitsOwnPictures) {
+  struct Case {
+    int style;
+    COLORREF colour;
+  } cases[] = {{0, mapgen::kVehiclePictureColour}, {1, mapgen::kVehicleSymbolColour}};
   view->StepZoom(-88, false);
   view->StepZoom(+1, false);
   view->StepZoom(+1, false);
   ASSERT_FLOAT_EQ(map->GetZoomFactor(), 4.0f);
-  view->Properties()->Set(CViewProperties::kShowVehicles, 4, 1);
-  view->Properties()->Set(CViewProperties::kUnitIcons, 4, style);
-  view->Properties()->SetIconSize(4, 1.0f);
-  view->ApplyViewProperties();
   const CUnit* unit = scene->Doc().GetUnits()->GetFriendlyUnits()->GetUnit(0);
   ASSERT_NE(unit, nullptr);
-  int px = 0, py = 0;
-  map->GetElevationMap()->MapToPixel(unit->m_x, unit->m_y, &px, &py);
-  view->CenterOnMapPixel(px, py);
-  view->RenderNow();
-  CPoint at;
-  map->MapToView(unit->m_x, unit->m_y, &at.x, &at.y);
-  const int before = Count(at, colour, 8);
-  EXPECT_GT(before, 10) << "the unit is drawn with its own picture";
-  view->LastFrame().save(QString::fromStdString(
-      (gametest::OutputDir() / ("view_unit_style" + std::to_string(style) + ".png")).string()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    scene->app->StopScenarioClock();
+    scene->app->GetScenarioClock().SetElapsed(CTimeSpan(0));
+    scene->Doc().GetSmoke()->RemoveAll();
+    view->Properties()->Set(CViewProperties::kShowVehicles, 4, 1);
+    view->Properties()->Set(CViewProperties::kUnitIcons, 4, c.style);
+    view->Properties()->SetIconSize(4, 1.0f);
+    view->ApplyViewProperties();
+    int px = 0, py = 0;
+    map->GetElevationMap()->MapToPixel(unit->m_x, unit->m_y, &px, &py);
+    view->CenterOnMapPixel(px, py);
+    view->RenderNow();
+    CPoint at;
+    map->MapToView(unit->m_x, unit->m_y, &at.x, &at.y);
+    const int before = Count(at, c.colour, 8);
+    EXPECT_GT(before, 10) << "the unit is drawn with its own picture";
+    const COLORREF other = c.style == 0 ? mapgen::kVehicleSymbolColour : mapgen::kVehiclePictureColour;
+    EXPECT_EQ(Count(at, other, 8), 0) << "and not with the other style's";
+    view->LastFrame().save(QString::fromStdString(
+        (gametest::OutputDir() / ("view_unit_style" + std::to_string(c.style) + ".png")).string()));
 
-  scene->Doc().AddSmoke(unit->m_x, unit->m_y, 20.0f, 600, 1);
-  scene->app->StartScenarioClock();
-  scene->app->GetScenarioClock().SetElapsed(CTimeSpan(5));
-  view->RenderNow();
-  EXPECT_LT(Count(at, colour, 8), before / 4) << "smoke lies over the unit";
-  view->LastFrame().save(QString::fromStdString(
-      (gametest::OutputDir() / ("view_unit_smoke" + std::to_string(style) + ".png")).string()));
-  scene->app->StopScenarioClock();
+    scene->Doc().AddSmoke(unit->m_x, unit->m_y, 20.0f, 600, 1);
+    scene->app->StartScenarioClock();
+    scene->app->GetScenarioClock().SetElapsed(CTimeSpan(5));
+    view->RenderNow();
+    EXPECT_LT(Count(at, c.colour, 8), before / 4) << "smoke lies over the unit";
+    view->LastFrame().save(QString::fromStdString(
+        (gametest::OutputDir() / ("view_unit_smoke" + std::to_string(c.style) + ".png")).string()));
+    scene->app->StopScenarioClock();
+  }
 }
 
 }  // namespace

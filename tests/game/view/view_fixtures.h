@@ -80,11 +80,12 @@ inline const std::set<COLORREF>& MarkerPalette() {
 class ViewScene {
  public:
   // `vehiclePictures`: the vehicles have picture icons and NATO symbols, so
-  // that units draw.
-  explicit ViewScene(int units = 4, bool vehiclePictures = false) {
+  // that units draw; `platoonMarkers`: the platoons have a marker picture too.
+  explicit ViewScene(int units = 4, bool vehiclePictures = false, bool platoonMarkers = false) {
     EnsureWidgetsApp();
     options.unitsPerSide = units;
     options.vehiclePictures = vehiclePictures;
+    options.platoonMarkers = platoonMarkers;
     std::filesystem::create_directories(base.path() / "Data");
     std::filesystem::create_directories(base.path() / "Savegame");
     {

@@ -102,10 +102,21 @@ TEST_F(OrderViewer, LinksOpenOnlyInsideTheBaseFolder) {
   EXPECT_FALSE(IsInsideFolder((data / ".." / ".." / "x.htm").string(), base.path().string()));
 }
 
-TEST_F(OrderViewer, AMissingPageShowsAnEmptyPage) {
+// A missing page opens the viewer on an empty page that names it; a page
+// that appears later shows once the order is opened again.
+TEST_F(OrderViewer, AMissingPageShowsAnEmptyPageThatSaysSo) {
   viewer->Show("Ridge", (data / "missing.htm").string());
   ASSERT_TRUE(viewer->IsOpen());
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Shown(), std::string(kMissingPageText) + "\nmissing.htm");
+  EXPECT_EQ(viewer->GetWindow()->windowTitle(), "missing");
+  EXPECT_EQ(viewer->GetMissionLabel()->text(), "Ridge");
+  EXPECT_FALSE(viewer->GetBackButton()->isEnabled());
+  EXPECT_EQ(app.State().openWindowCount, 1);
+
+  WriteText(data / "missing.htm", "<html><body><p>Here now.</p></body></html>");
+  EXPECT_FALSE(viewer->Open());
+  EXPECT_EQ(Shown(), "Here now.");
+  EXPECT_EQ(viewer->GetWindow()->windowTitle(), "missing");
   viewer.reset();
   EXPECT_EQ(app.State().openWindowCount, 0) << "destroying an open viewer closes it";
 }

@@ -83,7 +83,7 @@ TEST_F(OperationsOrder, InBrowserOpensTheFileAndNoWindow) {
 TEST_F(OperationsOrder, OnlyDocumentsOfTheDataFolderOpen) {
   for (bool browser : {false, true}) {
     app.GetSettings().Set("[order in browser]", browser ? "TRUE" : "FALSE");
-    for (const char* name : {"../outside.htm", "notes.exe", "pages.htm", "missing.htm", "", "/etc/passwd"}) {
+    for (const char* name : {"../outside.htm", "notes.exe", "missing.exe", "pages.htm", "", "/etc/passwd"}) {
       COrder order;
       order.m_documentName = name;
       order.Show();
@@ -91,6 +91,27 @@ TEST_F(OperationsOrder, OnlyDocumentsOfTheDataFolderOpen) {
   }
   EXPECT_TRUE(app.addressesOpened.empty());
   for (const auto& viewer : app.orderViewers) EXPECT_TRUE(viewer->shown.empty());
+}
+
+// A page the order names that is not there goes to the viewer, which shows
+// it as missing; the desktop is not asked to open it.
+TEST_F(OperationsOrder, AMissingPageGoesToTheViewerOnly) {
+  for (const char* name : {"missing.htm", "annex/missing.txt"}) {
+    COrder order;
+    order.m_missionName = "Ridge";
+    order.m_documentName = name;
+    order.Show();
+    ASSERT_EQ(app.orderViewers.size(), 1u) << name;
+    ASSERT_EQ(app.orderViewers[0]->shown.size(), 1u);
+    EXPECT_EQ(app.orderViewers[0]->shown[0].second, (data / name).string());
+    app.orderViewers.clear();
+  }
+  app.GetSettings().Set("[order in browser]", "TRUE");
+  COrder order;
+  order.m_documentName = "missing.htm";
+  order.Show();
+  EXPECT_TRUE(app.addressesOpened.empty());
+  EXPECT_TRUE(app.orderViewers.empty());
 }
 
 }  // namespace
