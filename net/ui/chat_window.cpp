@@ -7,18 +7,15 @@
 #include <QVBoxLayout>
 
 #include "common/app_services.h"
+#include "common/qt_text.h"
 #include "net/multiplayer_session.h"
 #include "net/ui/pre_game_dialog.h"
 
 namespace {
 
-// Chat text is Windows-1252 bytes, shown one byte a character.
-QString Shown(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string Typed(const QString& s) { return s.toLatin1().toStdString(); }
-
 // The log's line ends as the window shows them.
 QString LogText(const std::string& s) {
-  QString text = Shown(s);
+  QString text = qor::Text(s);
   text.remove(QLatin1Char('\r'));
   return text;
 }
@@ -54,7 +51,7 @@ void CChatWnd::Show() {
   m_entry->m_target = 1;
   m_entry->onReturn = [this] { OnSend(); };
   m_shown = true;
-  m_entry->setText(Shown(m_entryText));
+  m_entry->setText(qor::Text(m_entryText));
   if (placeAt) move(placeAt());
   show();
   Refresh();
@@ -63,7 +60,7 @@ void CChatWnd::Show() {
 void CChatWnd::Hide() {
   if (!m_shown) return;
   if (m_app.State().openWindowCount > 0) --m_app.State().openWindowCount;
-  m_entryText = Typed(m_entry->text());
+  m_entryText = qor::Bytes(m_entry->text());
   hide();
   m_shown = false;
 }
@@ -87,7 +84,7 @@ void CChatWnd::AddLine(const std::string& line) {
 }
 
 void CChatWnd::OnSend() {
-  m_entryText = Typed(m_entry->text());
+  m_entryText = qor::Bytes(m_entry->text());
   m_logText += m_session.SendChat(m_entryText);
   m_entryText.clear();
   m_entry->clear();

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "common/app_services.h"
+#include "common/qt_text.h"
 #include "common/web/player_record.h"
 
 using qor::MsgButtons;
@@ -18,10 +19,6 @@ using qor::MsgIcon;
 using qor::MsgResult;
 
 namespace {
-
-// Names and record lines are Windows-1252 bytes, shown one byte a character.
-QString Shown(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string Typed(const QString& s) { return s.toLatin1().toStdString(); }
 
 constexpr const char* kChangeQuestion = "Record will be changed.  Continue?";
 
@@ -77,7 +74,7 @@ std::filesystem::path CPersonaDialog::RecordFile(const std::string& name) const 
   return m_folder / qor::PlayerRecordFileName(name);
 }
 
-std::string CPersonaDialog::ComboName() const { return Typed(m_names->currentText()); }
+std::string CPersonaDialog::ComboName() const { return qor::Bytes(m_names->currentText()); }
 
 bool CPersonaDialog::Initialise() {
   m_initialised = true;
@@ -91,8 +88,8 @@ bool CPersonaDialog::Initialise() {
   }
   std::sort(names.begin(), names.end());
   m_names->clear();
-  for (const std::string& name : names) m_names->addItem(Shown(name));
-  m_names->setCurrentText(Shown(m_screenName));
+  for (const std::string& name : names) m_names->addItem(qor::Text(name));
+  m_names->setCurrentText(qor::Text(m_screenName));
   if (!LoadRecord()) return false;
   ShowCounts();
   return true;
@@ -117,7 +114,7 @@ bool CPersonaDialog::SaveRecord() {
 
 void CPersonaDialog::FillList() {
   m_list->clear();
-  for (const std::string& line : m_lines) m_list->addItem(Shown(line));
+  for (const std::string& line : m_lines) m_list->addItem(qor::Text(line));
 }
 
 void CPersonaDialog::ShowCounts() {
