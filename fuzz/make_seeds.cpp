@@ -330,10 +330,10 @@ int main(int argc, char** argv) {
   // Passes a team-mate makes to a joined player (the first byte chooses
   // units, obstacles or holes): two units, then the friendly wire and a
   // dug position of the small scenario.
-  CSyncPassMessage units(CSyncPassMessage::kUnits);
-  units.m_sender = "Ann";
-  units.m_objects = {{1, 0, 0}, {3, 0, 0}};
-  WriteBytes(out / "pas" / "units.bin", behind(0, units.Pack()));
+  CSyncPassMessage passed(CSyncPassMessage::kUnits);
+  passed.m_sender = "Ann";
+  passed.m_objects = {{1, 0, 0}, {3, 0, 0}};
+  WriteBytes(out / "pas" / "units.bin", behind(0, passed.Pack()));
   CSyncPassMessage wire(CSyncPassMessage::kObstacles);
   wire.m_sender = "Ann";
   wire.m_objects = {{0, 0, 0}};

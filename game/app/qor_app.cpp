@@ -15,7 +15,7 @@
 #include <system_error>
 
 #include "common/byte_string.h"
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "common/web/http_client.h"
 #include "game/app/game_view.h"
 #include "game/app/map_input.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "game/dialogs/static_link.h"
 
 using qor::Text;

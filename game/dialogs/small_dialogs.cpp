@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "common/byte_string.h"
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "model/battlefield/obstacle.h"
 
 namespace qor {

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "common/archive.h"
-#include "common/qt_text.h"
 #include "common/safe_file.h"
+#include "common/ui/qt_text.h"
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
 #include "game/dialogs/modal_dialog.h"

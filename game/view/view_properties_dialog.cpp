@@ -15,7 +15,7 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 
 namespace {
 

@@ -269,8 +269,11 @@ int CQorUnits::UpdateUnitGroup(int unitIndex, int plan, int side, const qor::Ord
 // --- AI orders and tactical SOPs ----------------------------------------------------------------
 
 int CQorUnits::ApplyAIOrderToPlatoon(CUOrdAIOrder* order, const qor::OrderServices& services,
-                                     CHierarchyPlatoon* node, float, float, bool) {
+                                     CHierarchyPlatoon* node, float x, float y, bool direct) {
   if (!order || !node) return 0;
+  // A mission the player gives is placed first: its data are pointed out on
+  // the map and its sheet filled in before the node takes it.
+  if (!direct) return BeginAIOrderInput(order, services, node, x, y);
   return node->AssignAIOrder(order, services);
 }
 

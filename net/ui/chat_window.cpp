@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/app_services.h"
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "net/multiplayer_session.h"
 #include "net/ui/pre_game_dialog.h"
 

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "common/app_services.h"
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "common/web/player_record.h"
 
 using qor::MsgButtons;

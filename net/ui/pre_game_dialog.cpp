@@ -16,7 +16,7 @@
 
 #include "common/app_services.h"
 #include "common/archive.h"
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "net/message.h"
 
 using namespace qor::net;

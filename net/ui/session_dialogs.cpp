@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/app_services.h"
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "net/tcp_session.h"
 
 namespace {

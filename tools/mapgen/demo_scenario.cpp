@@ -105,7 +105,10 @@ class ForceBuilder {
     element->m_unitIndex = index;
     element->m_unitArrayIndex = 0;
     element->m_isLeader = leader ? 1 : 0;
-    element->m_platoonLeaderCapable = leader ? 1 : 0;
+    // Every vehicle can lead its platoon; the first leads, any other takes
+    // over should it fall.
+    element->m_platoonLeaderCapable = 1;
+    element->m_rank = leader ? 1 : 2;
     element->m_natoPiece = DemoSymbolName(unit->m_vehicleIndex);
     return element;
   }

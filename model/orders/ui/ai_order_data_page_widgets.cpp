@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "model/equipment/ui/field_exchange.h"
 #include "model/orders/ai_order_pages.h"
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "model/orders/ai_order_pages.h"
 
 using qor::Text;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_capability.h"

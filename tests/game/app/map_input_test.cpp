@@ -278,6 +278,38 @@ TEST_F(MapInput, TheNoticeIsTheInputsOneWindow) {
   }
 }
 
+// A mission given from the node's menu is placed the same way: its datum is
+// asked on the map before the platoon takes the order.
+TEST_F(MapInputOnMarkers, AMissionFromTheMenuAsksItsDataOnTheMap) {
+  CQorUnits* units = m_app->Document().GetUnits();
+  CHierarchyPlatoon* platoon = units->GetHierarchy(0)->FindPlatoon("Blue 2");
+  ASSERT_NE(platoon, nullptr);
+  auto order = std::make_unique<CUOrdAIOrder>();
+  order->m_orderName = "Attack";
+  order->m_echelonMask = platoon->GetUnitSize();
+  auto orp = std::make_unique<CUOrdAIOrderDataORP>();
+  orp->m_dataName = "ORP";
+  orp->m_mouseInput = 1;
+  orp->m_mouseInputText = "Click the rally point";
+  orp->m_orpX = 100.0f;
+  orp->m_orpY = 200.0f;
+  CUOrdAIOrderDataORP* stored = orp.get();
+  order->Data()->Add(std::move(orp));
+  platoon->m_aiOrders->Add(std::move(order));
+  OrderServices services;
+  services.units = units;
+  services.db = m_app->Document().GetDatabase();
+  services.map = map;
+  ASSERT_EQ(platoon->IssueAIOrder("Attack", services, false), 1);
+  EXPECT_TRUE(units->IsAIOrderBeingPlaced());
+  ASSERT_TRUE(m_app->IsMapInputActive());
+  ASSERT_NE(m_app->MapInputWindow(), nullptr);
+  EXPECT_EQ(m_app->MapInputWindow()->windowTitle().toStdString(), "ORP");
+  QTest::mouseClick(m_app->MapInputWindow()->CancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(units->IsAIOrderBeingPlaced());
+  EXPECT_FLOAT_EQ(stored->m_orpX, 100.0f);
+}
+
 TEST_F(MapInput, TheViewsMouseFeedsTheInputAndTheGraphicIsDrawn) {
   const float cx = float(map->GetElevationMap()->m_width) / 2,
               cy = float(map->GetElevationMap()->m_height) / 2;

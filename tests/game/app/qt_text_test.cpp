@@ -1,5 +1,5 @@
 // The model's Windows-1252 strings shown in Qt's controls and read back.
-#include "common/qt_text.h"
+#include "common/ui/qt_text.h"
 
 #include <gtest/gtest.h>
 
