@@ -37,6 +37,25 @@
 namespace qor::gametest {
 namespace {
 
+// Gives the platoon an "Attack" order whose rally point (100, 200) is
+// pointed out on the map; answers the stored datum.
+CUOrdAIOrderDataORP* AddAttackWithRallyPoint(CHierarchyPlatoon* platoon, CUOrdAIOrder** placed) {
+  auto order = std::make_unique<CUOrdAIOrder>();
+  order->m_orderName = "Attack";
+  order->m_echelonMask = platoon->GetUnitSize();
+  auto orp = std::make_unique<CUOrdAIOrderDataORP>();
+  orp->m_dataName = "ORP";
+  orp->m_mouseInput = 1;
+  orp->m_mouseInputText = "Click the rally point";
+  orp->m_orpX = 100.0f;
+  orp->m_orpY = 200.0f;
+  CUOrdAIOrderDataORP* stored = orp.get();
+  order->Data()->Add(std::move(orp));
+  if (placed) *placed = order.get();
+  platoon->m_aiOrders->Add(std::move(order));
+  return stored;
+}
+
 class MapInput : public GameTest {
  protected:
   void SetUp() override {
@@ -228,19 +247,8 @@ TEST_F(MapInput, TheNoticeIsTheInputsOneWindow) {
     platoon = dynamic_cast<CHierarchyPlatoon*>(hierarchy->GetChildObject(i));
   ASSERT_NE(platoon, nullptr);
   // An order on the platoon whose rally point is pointed out on the map.
-  auto order = std::make_unique<CUOrdAIOrder>();
-  order->m_orderName = "Attack";
-  order->m_echelonMask = platoon->GetUnitSize();
-  auto orp = std::make_unique<CUOrdAIOrderDataORP>();
-  orp->m_dataName = "ORP";
-  orp->m_mouseInput = 1;
-  orp->m_mouseInputText = "Click the rally point";
-  orp->m_orpX = 100.0f;
-  orp->m_orpY = 200.0f;
-  CUOrdAIOrderDataORP* stored = orp.get();
-  order->Data()->Add(std::move(orp));
-  CUOrdAIOrder* placed = order.get();
-  platoon->m_aiOrders->Add(std::move(order));
+  CUOrdAIOrder* placed = nullptr;
+  CUOrdAIOrderDataORP* stored = AddAttackWithRallyPoint(platoon, &placed);
 
   OrderServices services;
   services.units = units;
@@ -284,18 +292,7 @@ TEST_F(MapInputOnMarkers, AMissionFromTheMenuAsksItsDataOnTheMap) {
   CQorUnits* units = m_app->Document().GetUnits();
   CHierarchyPlatoon* platoon = units->GetHierarchy(0)->FindPlatoon("Blue 2");
   ASSERT_NE(platoon, nullptr);
-  auto order = std::make_unique<CUOrdAIOrder>();
-  order->m_orderName = "Attack";
-  order->m_echelonMask = platoon->GetUnitSize();
-  auto orp = std::make_unique<CUOrdAIOrderDataORP>();
-  orp->m_dataName = "ORP";
-  orp->m_mouseInput = 1;
-  orp->m_mouseInputText = "Click the rally point";
-  orp->m_orpX = 100.0f;
-  orp->m_orpY = 200.0f;
-  CUOrdAIOrderDataORP* stored = orp.get();
-  order->Data()->Add(std::move(orp));
-  platoon->m_aiOrders->Add(std::move(order));
+  CUOrdAIOrderDataORP* stored = AddAttackWithRallyPoint(platoon, nullptr);
   OrderServices services;
   services.units = units;
   services.db = m_app->Document().GetDatabase();

@@ -28,6 +28,7 @@
 #include "tests/common/web/test_http_server.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/dialogs/dialog_script.h"
+#include "tests/game/multiplayer/two_games.h"
 
 namespace qor::gametest {
 namespace {
@@ -38,27 +39,6 @@ using qor::testing::TestHttpServer;
 constexpr const char* kHostName = "Anna & Co = A+B";
 constexpr const char* kJoinName = "Bert";
 constexpr const char* kPassword = "Secret";
-
-template <typename F>
-auto As(QorApp& app, F&& work) {
-  AppServices* previous = HasApp() ? &App() : nullptr;
-  SetApp(&app);
-  struct Restore {
-    AppServices* p;
-    ~Restore() { SetApp(p); }
-  } restore{previous};
-  return work();
-}
-
-bool Eventually(const std::function<bool()>& test, std::chrono::seconds limit = 10s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!test()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QApplication::processEvents();
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 std::unique_ptr<CMessage> LoopLink(std::shared_ptr<net::LoopbackNetwork> network) {
   net::SessionOpener opener = net::DirectOpener([network] {

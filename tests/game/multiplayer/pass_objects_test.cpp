@@ -43,33 +43,13 @@
 #include "net/loopback_session.h"
 #include "net/multiplayer_session.h"
 #include "tests/game/app/game_fixture.h"
+#include "tests/game/multiplayer/two_games.h"
 #include "tools/mapgen/small_scenario.h"
 
 namespace qor::gametest {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <typename F>
-auto As(QorApp& app, F&& work) {
-  AppServices* previous = HasApp() ? &App() : nullptr;
-  SetApp(&app);
-  struct Restore {
-    AppServices* p;
-    ~Restore() { SetApp(p); }
-  } restore{previous};
-  return work();
-}
-
-bool Eventually(const std::function<bool()>& test, std::chrono::seconds limit = 10s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!test()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QApplication::processEvents();
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 // One side's objects: the units with their lists and the obstacles and
 // holes of each side, by identity.
