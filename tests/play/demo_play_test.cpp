@@ -66,6 +66,12 @@
 #include "model/units/unit_weapon.h"
 #include "tools/runner/runner.h"
 
+// This program ends with Qt's and the sound system's threads still winding
+// down, and the leak checker's stop-the-world step at exit has crashed on
+// them under load. The game's leaks are checked by the game test program,
+// which runs the same code; here the check at exit is off.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 namespace {
 
 namespace fs = std::filesystem;
