@@ -5,54 +5,29 @@
 #include <map>
 #include <string>
 
+#include "tests/common/web/test_http_server.h"
+
 namespace qor::lobby {
 namespace {
 
-// The query's fields as a web server decodes them ("+" stays "+": only
-// "%XX" is decoded, as in a query sent without form encoding).
-std::map<std::string, std::string> Fields(const std::string& url) {
-  std::map<std::string, std::string> fields;
-  const size_t q = url.find('?');
-  if (q == std::string::npos) return fields;
-  auto decode = [](const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '%' && i + 2 < s.size()) {
-        out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-      } else {
-        out += s[i];
-      }
-    }
-    return out;
-  };
-  size_t at = q + 1;
-  while (at <= url.size()) {
-    size_t end = url.find('&', at);
-    if (end == std::string::npos) end = url.size();
-    const std::string pair = url.substr(at, end - at);
-    const size_t eq = pair.find('=');
-    fields[decode(pair.substr(0, eq))] = eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
-    at = end + 1;
-  }
-  return fields;
-}
+using qor::testing::QueryFields;
 
 TEST(LobbyRequests, EveryValueArrivesIntactAndNoPasswordIsSent) {
   const std::string name = "R&D = best + co ?#%\xE9";
   const std::string post = PostGameUrl("http://lobby/post.php", name, "Ridge & Vale.kzn", true, "10.0.0.7");
   EXPECT_EQ(post.find(' '), std::string::npos);
-  EXPECT_EQ(Fields(post), (std::map<std::string, std::string>{{"name", name},
-                                                              {"file", "Ridge & Vale.kzn"},
-                                                              {"pass", "yes"},
-                                                              {"password", ""},
-                                                              {"ip", "10.0.0.7"}}));
-  EXPECT_EQ(Fields(PostGameUrl("http://lobby/post.php", "A", "m.kzn", false, "1.2.3.4"))["password"], "none");
-  EXPECT_EQ(Fields(TalkPostUrl("http://l/t", "1.2.3.4", name, "m.kzn")),
+  EXPECT_EQ(QueryFields(post), (std::map<std::string, std::string>{{"name", name},
+                                                                   {"file", "Ridge & Vale.kzn"},
+                                                                   {"pass", "yes"},
+                                                                   {"password", ""},
+                                                                   {"ip", "10.0.0.7"}}));
+  EXPECT_EQ(QueryFields(PostGameUrl("http://lobby/post.php", "A", "m.kzn", false, "1.2.3.4"))["password"],
+            "none");
+  EXPECT_EQ(QueryFields(TalkPostUrl("http://l/t", "1.2.3.4", name, "m.kzn")),
             (std::map<std::string, std::string>{{"ip", "1.2.3.4"}, {"server", name}, {"mission", "m.kzn"}}));
-  EXPECT_EQ(Fields(ChatPostUrl("http://l/c", "42", "Anna->a b&c=d+e")),
+  EXPECT_EQ(QueryFields(ChatPostUrl("http://l/c", "42", "Anna->a b&c=d+e")),
             (std::map<std::string, std::string>{{"file", "42"}, {"message", "Anna->a b&c=d+e"}}));
-  EXPECT_EQ(Fields(PostResultsUrl("http://l/r", name, 2, 1)),
+  EXPECT_EQ(QueryFields(PostResultsUrl("http://l/r", name, 2, 1)),
             (std::map<std::string, std::string>{{"screen_name", name}, {"wins", "2"}, {"losses", "1"}}));
   EXPECT_EQ(DeletePostUrl("http://l/d", "1234.gam"), "http://l/d?file=1234.gam");
   EXPECT_EQ(DeleteTalkUrl("http://l/d", "77"), "http://l/d?file=77");

@@ -21,6 +21,36 @@
 
 namespace qor::testing {
 
+// The query's fields of a request target as a web server decodes them ("+"
+// stays "+": only "%XX" is decoded, as in a query sent without form
+// encoding).
+inline std::map<std::string, std::string> QueryFields(const std::string& target) {
+  std::map<std::string, std::string> fields;
+  const size_t q = target.find('?');
+  if (q == std::string::npos) return fields;
+  auto decode = [](const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '%' && i + 2 < s.size()) {
+        out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        out += s[i];
+      }
+    }
+    return out;
+  };
+  for (size_t at = q + 1; at <= target.size();) {
+    size_t end = target.find('&', at);
+    if (end == std::string::npos) end = target.size();
+    const std::string pair = target.substr(at, end - at);
+    const size_t eq = pair.find('=');
+    fields[decode(pair.substr(0, eq))] = eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
+    at = end + 1;
+  }
+  return fields;
+}
+
 class TestHttpServer {
  public:
   struct Reply {

@@ -48,34 +48,6 @@ std::unique_ptr<CMessage> LoopLink(std::shared_ptr<net::LoopbackNetwork> network
   return std::make_unique<CMessage>(CMessage::kDirectKind, std::move(transport));
 }
 
-// The query's fields of a request target, decoded.
-std::map<std::string, std::string> Query(const std::string& target) {
-  std::map<std::string, std::string> fields;
-  const size_t q = target.find('?');
-  if (q == std::string::npos) return fields;
-  auto decode = [](const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '%' && i + 2 < s.size()) {
-        out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-      } else {
-        out += s[i];
-      }
-    }
-    return out;
-  };
-  for (size_t at = q + 1; at <= target.size();) {
-    size_t end = target.find('&', at);
-    if (end == std::string::npos) end = target.size();
-    const std::string pair = target.substr(at, end - at);
-    const size_t eq = pair.find('=');
-    fields[decode(pair.substr(0, eq))] = eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
-    at = end + 1;
-  }
-  return fields;
-}
-
 class LobbyGame : public GameTest {
  protected:
   void SetUp() override {
@@ -148,7 +120,7 @@ class LobbyGame : public GameTest {
       if (hosting && text == "Awaiting a response" && m_startJoiner) {
         m_startJoiner = false;
         // The lobby now lists the game at the address the host posted.
-        const std::string address = Query(m_lobby.Targets().back())["ip"];
+        const std::string address = qor::testing::QueryFields(m_lobby.Targets().back())["ip"];
         m_lobby.Set("/get_list.php",
                     {200, "Games:|1234.gam|" + std::string(kHostName) + "|" + Folders::FileNameOf(m_mission) +
                               "|" + address + "|yes||\r\nend\r\n"});
@@ -219,7 +191,7 @@ TEST_F(LobbyGame, PostListJoinTalkChatDeleteAndResults) {
   // The posting carried the screen name intact, and no password.
   const std::vector<std::string> posts = Targets("/post_game.php");
   ASSERT_EQ(posts.size(), 1u);
-  std::map<std::string, std::string> post = Query(posts[0]);
+  std::map<std::string, std::string> post = qor::testing::QueryFields(posts[0]);
   EXPECT_EQ(post["name"], kHostName);
   EXPECT_EQ(post["file"], Folders::FileNameOf(m_mission));
   EXPECT_EQ(post["pass"], "yes");
@@ -227,7 +199,7 @@ TEST_F(LobbyGame, PostListJoinTalkChatDeleteAndResults) {
   EXPECT_FALSE(post["ip"].empty());
   const std::vector<std::string> talks = Targets("/talk_post.php");
   ASSERT_EQ(talks.size(), 1u);
-  EXPECT_EQ(Query(talks[0])["server"], kHostName);
+  EXPECT_EQ(qor::testing::QueryFields(talks[0])["server"], kHostName);
   EXPECT_EQ(Targets("/get_list.php").size(), 1u);
 
   // Chat: the host's line arrives under its name and goes to the talk entry.
@@ -254,8 +226,8 @@ TEST_F(LobbyGame, PostListJoinTalkChatDeleteAndResults) {
   ASSERT_TRUE(Eventually([&] { return Targets("/chat_post.php").size() == 2; }));
   std::vector<std::string> chats;
   for (const std::string& t : Targets("/chat_post.php")) {
-    EXPECT_EQ(Query(t)["file"], "77");
-    chats.push_back(Query(t)["message"]);
+    EXPECT_EQ(qor::testing::QueryFields(t)["file"], "77");
+    chats.push_back(qor::testing::QueryFields(t)["message"]);
   }
   std::sort(chats.begin(), chats.end());
   EXPECT_EQ(chats, (std::vector<std::string>{std::string(kHostName) + "->good luck & = + all",
@@ -270,7 +242,7 @@ TEST_F(LobbyGame, PostListJoinTalkChatDeleteAndResults) {
   As(Host(), [&] { m_hostGame->PeersStep(); });
   As(Host(), [&] { m_hostGame->PeersStep(); });
   ASSERT_TRUE(Eventually([&] { return Targets("/delete_post.php").size() == 1; }));
-  EXPECT_EQ(Query(Targets("/delete_post.php")[0])["file"], "1234.gam");
+  EXPECT_EQ(qor::testing::QueryFields(Targets("/delete_post.php")[0])["file"], "1234.gam");
 
   // Results: a new player's record begins with the first result; the
   // lobby hears the counts under the intact screen name.
@@ -286,7 +258,7 @@ TEST_F(LobbyGame, PostListJoinTalkChatDeleteAndResults) {
   ASSERT_TRUE(Eventually([&] { return Targets("/post_results.php").size() == 2; }));
   std::vector<std::string> counts;
   for (const std::string& t : Targets("/post_results.php")) {
-    auto q = Query(t);
+    auto q = qor::testing::QueryFields(t);
     EXPECT_EQ(q["screen_name"], kHostName);
     counts.push_back(q["wins"] + "/" + q["losses"]);
   }
@@ -296,7 +268,7 @@ TEST_F(LobbyGame, PostListJoinTalkChatDeleteAndResults) {
   // Quitting takes the talk entry down.
   As(Host(), [&] { anna.QuitSession(); });
   ASSERT_TRUE(Eventually([&] { return Targets("/delete_talk.php").size() == 1; }));
-  EXPECT_EQ(Query(Targets("/delete_talk.php")[0])["file"], "77");
+  EXPECT_EQ(qor::testing::QueryFields(Targets("/delete_talk.php")[0])["file"], "77");
 
   // No request ever carried the session's password.
   for (const std::string& t : m_lobby.Targets()) EXPECT_EQ(t.find(kPassword), std::string::npos) << t;
@@ -310,8 +282,8 @@ TEST_F(LobbyGame, CancelledWaitTakesThePostingDown) {
   net::GameSetup setup{Folders::FileNameOf(m_mission), "Ridge", 1, 1, 0};
   EXPECT_FALSE(As(Host(), [&] { return game.PostGameToLobby(setup, false, ""); }));
   ASSERT_TRUE(Eventually([&] { return Targets("/delete_post.php").size() == 1; }));
-  EXPECT_EQ(Query(Targets("/delete_post.php")[0])["file"], "1234.gam");
-  EXPECT_EQ(Query(Targets("/post_game.php")[0])["password"], "none");
+  EXPECT_EQ(qor::testing::QueryFields(Targets("/delete_post.php")[0])["file"], "1234.gam");
+  EXPECT_EQ(qor::testing::QueryFields(Targets("/post_game.php")[0])["password"], "none");
   EXPECT_EQ(game.Session().Link(), nullptr);
 }
 
