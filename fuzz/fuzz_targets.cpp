@@ -16,6 +16,7 @@
 #include "common/testing/fake_sound_output.h"
 #include "common/web/http_client.h"
 #include "common/web/link_file.h"
+#include "common/web/lobby.h"
 #include "fuzz/play_world.h"
 #include "game/display/bitmap_image.h"
 #include "game/display/dib.h"
@@ -952,6 +953,23 @@ int KeyedFile(const uint8_t* data, size_t size) {
 // back the same values; one that does not must leave the file as it was.
 // Every value then goes into a query, which must hold no byte a value could
 // use to add a field or change the address.
+// The lobby's answers: a post or talk answer's id and the list of games,
+// as the session and the server list read them. A listed game always has a
+// game file and an address fit for use.
+int LobbyAnswer(const uint8_t* data, size_t size) {
+  const std::string body(reinterpret_cast<const char*>(data), size);
+  const lobby::AnswerError error = lobby::CheckAnswer(body);
+  (void)lobby::AnswerErrorText(error);
+  const lobby::IdAnswer id = lobby::ParseIdAnswer(body);
+  if (id.error == lobby::AnswerError::None) (void)lobby::IsValidId(id.id);
+  const lobby::ListAnswer list = lobby::ParseListAnswer(body);
+  for (const std::string& line : list.lines) {
+    const lobby::ListedGame game = lobby::ParseListedGame(line);
+    if (!lobby::IsValidGameFile(game.gameFile) || !lobby::IsValidAddress(game.address)) std::abort();
+  }
+  return 0;
+}
+
 int LinkFile(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const fs::path folder = Application().GetFolders().Data();
@@ -1285,6 +1303,7 @@ const std::vector<Target>& Targets() {
       {"keyed", KeyedFile},
       {"html", HtmlTemplate},
       {"lnk", LinkFile},
+      {"lob", LobbyAnswer},
       {"fob", Obstacles},
       {"hoa", Holes},
       {"gra", Graphics},

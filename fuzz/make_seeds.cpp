@@ -408,6 +408,10 @@ int main(int argc, char** argv) {
   WriteText(out / "keyed" / "seed.txt",
             "[game title]Qor\r\n[title red]200[title green]100\r\n[no clock dialog]true\r\n"
             "[order in browser]xTRUEx\r\n[html start page]start.htm\r\n\r\nafter\r\n");
+  WriteText(out / "lob" / "list.txt",
+            "OK|1234.gam|Anna & "
+            "Co|Ridge.kzn|10.0.0.7|no|none|\r\n5678.gam|Bert|Vale.kzn|10.0.0.8|yes||\r\nend\r\n");
+  WriteText(out / "lob" / "post.txt", "OK|1234|\r\n");
   WriteText(out / "lnk" / "seed.txt",
             "[text download link]http://example.invalid/links\r\n[about icon link]http://example.invalid/\r\n"
             "[about text link]http://example.invalid/about\r\n[help menu link]http://example.invalid/help\r\n"
