@@ -2,9 +2,13 @@
 // chosen name, the question on leaving, and loading a saved game back into
 // its scenario.
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "common/app_services.h"
 #include "common/archive.h"
@@ -22,6 +26,8 @@
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/task_org_array.h"
+#include "model/forces/unit_ref.h"
+#include "model/forces/unit_ref_array.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/qor_doc.h"
@@ -29,6 +35,7 @@
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/unit.h"
 #include "model/units/unit_array.h"
 
 namespace {
@@ -64,6 +71,136 @@ std::string ScenarioPathFor(CArchive& ar, const std::string& name) {
 
 // Skill levels outside Green, Veteran and Elite count as Veteran.
 int SkillLevel(int stored) { return stored >= 0 && stored <= 2 ? stored : 1; }
+
+// --- the play state after the saved game's records ---------------------------------------
+//
+// What a unit holds of the play outside its stored record (the record is
+// shared with unit files and scenarios): the unit it last fired at with the
+// seconds its shot still shows (a unit that has just fired is seen more
+// easily), and its detection list (what the next pass's orders, observers
+// and carried units go by before detection runs again). Save Game writes it
+// after the saved game's last record, behind a tag; a file without it (an
+// older save, a session's save with its three words at the end) loads as
+// before, with detection run once at the load.
+
+constexpr int32_t kPlayStateTag = 0x31535051;  // "QPS1"
+constexpr int kNone = -99;
+// Bytes of one stored detection entry: eight 32-bit integers and the bearing.
+constexpr uint64_t kRefBytes = 9 * 4;
+
+// Every unit list in side and plan order: friendly, enemy plans, neutral plans.
+std::vector<CUnitArray*> PlayLists(CQorUnits* units) {
+  std::vector<CUnitArray*> lists;
+  if (!units) return lists;
+  if (CUnitArray* friendly = units->GetFriendlyUnits()) lists.push_back(friendly);
+  for (int side : {1, 2}) {
+    for (int plan = 0; plan < units->GetPlanCount(side); ++plan) {
+      if (CUnitArray* list = units->GetPlan(side, plan)) lists.push_back(list);
+    }
+  }
+  return lists;
+}
+
+void WritePlayState(CArchive& ar, CQorUnits* units) {
+  const std::vector<CUnitArray*> lists = PlayLists(units);
+  ar.WriteInt32(kPlayStateTag);
+  ar.WriteInt32(static_cast<int32_t>(lists.size()));
+  for (CUnitArray* list : lists) {
+    ar.WriteInt32(list->GetSize());
+    for (int i = 0; i < list->GetSize(); ++i) {
+      const CUnit* unit = list->GetUnit(i);
+      ar.WriteInt32(unit ? unit->m_lastTargetUnit : kNone);
+      ar.WriteInt32(unit ? unit->m_lastTargetArray : kNone);
+      ar.WriteInt32(unit ? unit->m_lastTargetSide : kNone);
+      ar.WriteInt32(unit ? unit->m_shotMarkerTime : 0);
+      std::vector<const CUnitRef*> seen;
+      if (unit && unit->m_detections) {
+        for (const auto& ref : *unit->m_detections)
+          if (ref) seen.push_back(ref.get());
+      }
+      ar.WriteInt32(static_cast<int32_t>(seen.size()));
+      for (const CUnitRef* ref : seen) {
+        for (int v : {ref->m_unitIndex, ref->m_arrayIndex, ref->m_side, ref->m_vehicleIndex,
+                      ref->m_targetValue, ref->m_threatValue, ref->m_range, ref->m_unidentified})
+          ar.WriteInt32(v);
+        ar.WriteFloat(ref->m_bearing);
+      }
+    }
+  }
+}
+
+// The detection lists read from the play state, one per unit in list order,
+// with the list lengths they were read against.
+struct SavedSightings {
+  std::vector<int> listSizes;
+  std::vector<std::unique_ptr<CUnitRefArray>> seen;
+};
+
+// Reads the play state when the file holds one: the last targets go to the
+// units at once, the detection lists are answered (they replace the lists
+// the load's detection makes). Nothing when the tag is not there. The
+// block must fit the units just read and name only units among them.
+std::optional<SavedSightings> ReadPlayState(CArchive& ar, CQorUnits* units) {
+  if (!units || ar.BytesLeft() < 8 || ar.ReadInt32() != kPlayStateTag) return std::nullopt;
+  const std::vector<CUnitArray*> lists = PlayLists(units);
+  if (ar.ReadInt32() != static_cast<int32_t>(lists.size()))
+    ar.Fail(qor::ArchiveError::Kind::BadCount, "a play state for other unit lists");
+  auto names = [&](int unit, int array, int side) {
+    return side >= 0 && side <= 2 && units->GetUnit(unit, array, side) != nullptr;
+  };
+  SavedSightings out;
+  for (CUnitArray* list : lists) {
+    if (ar.ReadInt32() != list->GetSize())
+      ar.Fail(qor::ArchiveError::Kind::BadCount, "a play state for another number of units");
+    out.listSizes.push_back(list->GetSize());
+    for (int i = 0; i < list->GetSize(); ++i) {
+      int target[3];
+      for (int& v : target) v = ar.ReadInt32();
+      const int markerTime = ar.ReadInt32();
+      // Only a last target of 0 or more is looked up (no target is -99).
+      if (target[0] >= 0 && !names(target[0], target[1], target[2]))
+        ar.Fail(qor::ArchiveError::Kind::BadValue, "a last target that names no unit");
+      if (CUnit* unit = list->GetUnit(i)) {
+        unit->m_lastTargetUnit = target[0];
+        unit->m_lastTargetArray = target[1];
+        unit->m_lastTargetSide = target[2];
+        unit->m_shotMarkerTime = markerTime;
+      }
+      const int count = ar.ReadInt32();
+      if (count < 0 || static_cast<uint64_t>(count) * kRefBytes > ar.BytesLeft())
+        ar.Fail(qor::ArchiveError::Kind::BadCount, "a detection list longer than the bytes left");
+      auto seen = std::make_unique<CUnitRefArray>();
+      for (int k = 0; k < count; ++k) {
+        auto ref = std::make_unique<CUnitRef>();
+        for (int* v : {&ref->m_unitIndex, &ref->m_arrayIndex, &ref->m_side, &ref->m_vehicleIndex,
+                       &ref->m_targetValue, &ref->m_threatValue, &ref->m_range, &ref->m_unidentified})
+          *v = ar.ReadInt32();
+        ref->m_bearing = ar.ReadFloat();
+        if (!names(ref->m_unitIndex, ref->m_arrayIndex, ref->m_side) || !std::isfinite(ref->m_bearing))
+          ar.Fail(qor::ArchiveError::Kind::BadValue, "a detection that names no unit");
+        seen->Add(std::move(ref));
+      }
+      out.seen.push_back(std::move(seen));
+    }
+  }
+  return out;
+}
+
+// Gives the units the detection lists they were saved with, when the lists
+// are still the ones the state was read against.
+void RestoreSightings(CQorUnits* units, SavedSightings& saved) {
+  const std::vector<CUnitArray*> lists = PlayLists(units);
+  if (lists.size() != saved.listSizes.size()) return;
+  for (size_t l = 0; l < lists.size(); ++l) {
+    if (lists[l]->GetSize() != saved.listSizes[l]) return;
+  }
+  size_t next = 0;
+  for (CUnitArray* list : lists) {
+    for (int i = 0; i < list->GetSize(); ++i, ++next) {
+      if (CUnit* unit = list->GetUnit(i)) unit->m_detections = std::move(saved.seen[next]);
+    }
+  }
+}
 
 }  // namespace
 
@@ -207,6 +344,7 @@ bool CQorDoc::OnSaveDocument(const std::string& path) {
     written = qor::WriteFileReplacing(*target, [&](std::FILE* file) {
       CArchive ar(file, CArchive::store, name);
       SerializeSaveGame(*this, ar);
+      WritePlayState(ar, GetUnits());
       ar.Flush();
       return true;
     });
@@ -272,9 +410,11 @@ bool LoadSavedGame(CQorDoc& doc, const std::string& path) {
   int skill[3];
   for (int s = 0; s < 3; ++s) skill[s] = app.State().skill[s];
   doc.OnNewDocument();
+  std::optional<SavedSightings> sightings;
   try {
     CArchive ar(in, CArchive::load, qor::Folders::FileNameOf(file->string()));
     SerializeSaveGame(doc, ar);
+    sightings = ReadPlayState(ar, doc.GetUnits());
   } catch (const qor::ArchiveError& e) {
     std::fclose(in);
     folders.SetCurrentToData();
@@ -336,10 +476,14 @@ bool LoadSavedGame(CQorDoc& doc, const std::string& path) {
     if (db && map) units->CheckUndefinedVehicles(db, map);
     if (CQorHoles* holes = doc.GetHoles(); holes && db) holes->AssignUnitsToHoles(units, db);
     // A game saved in play sees what it saw.
+    // Where the file holds what each unit saw, the units take those lists
+    // back: the detection here fills the view's contacts and the spot
+    // report, but it sees the units after the last pass's fire.
     if (!app.IsDeploymentPhase() && db && map) {
       doc.StepDetection();
       doc.PostPendingSpotReport();
     }
+    if (sightings) RestoreSightings(units, *sightings);
   }
   if (map) {
     if (CQorHoles* holes = doc.GetHoles()) holes->CreateAllMarkers(map);
