@@ -525,9 +525,12 @@ void FirstRun(qor::QorApp& app, Player& p, Seen& seen, Orders& orders) {
   // the order to 2 Platoon's tanks boxed with the left button (a drag from
   // open ground).
   p.Then("vehicles one by one", [&app, &p] {
-    // View > Show Platoons and Show Companies off: the box takes vehicles.
+    // View > Show Platoons and Show Companies off and Show Vehicles on: the
+    // box takes vehicles.
     for (int id : {qor::cmd::kShowPlatoons, qor::cmd::kShowCompanies})
       if (app.MainFrame()->Commands().StateOf(id).checked) p.Command(id);
+    if (!app.MainFrame()->Commands().StateOf(qor::cmd::kShowVehicles).checked)
+      p.Command(qor::cmd::kShowVehicles);
     return true;
   });
   p.Then("Orders > Sprint from the menu bar", [&p] {
@@ -706,10 +709,7 @@ TEST_F(DemoPlay, StartMenuToOrdersToTheEndOfTheMissionAndTheSavedGameReloads) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(seen.treeOrder);
-  // The demo's vehicles are not yet drawn one by one (their picture icons
-  // draw nothing), so the box finds their dug positions instead of them:
-  // told here, not failed, until the icons draw.
-  if (!seen.mapOrder) std::cerr << "note: the order given on the map did not reach 2 Platoon\n";
+  EXPECT_TRUE(seen.mapOrder);
   EXPECT_TRUE(seen.spotReport);
   ASSERT_TRUE(seen.saved);
   ASSERT_FALSE(seen.endText.empty()) << "the mission did not end";
