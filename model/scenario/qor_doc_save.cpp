@@ -79,9 +79,9 @@ int SkillLevel(int stored) { return stored >= 0 && stored <= 2 ? stored : 1; }
 // seconds its shot still shows (a unit that has just fired is seen more
 // easily), and its detection list (what the next pass's orders, observers
 // and carried units go by before detection runs again). Save Game writes it
-// after the saved game's last record, behind a tag; a file without it (an
-// older save, a session's save with its three words at the end) loads as
-// before, with detection run once at the load.
+// after the saved game's last record, behind a tag, when the game has units;
+// a file without it (an older save, a session's save with its three words at
+// the end) loads as before, with detection run once at the load.
 
 constexpr int32_t kPlayStateTag = 0x31535051;  // "QPS1"
 constexpr int kNone = -99;
@@ -141,7 +141,7 @@ struct SavedSightings {
 // the load's detection makes). Nothing when the tag is not there. The
 // block must fit the units just read and name only units among them.
 std::optional<SavedSightings> ReadPlayState(CArchive& ar, CQorUnits* units) {
-  if (!units || ar.BytesLeft() < 8 || ar.ReadInt32() != kPlayStateTag) return std::nullopt;
+  if (!units || ar.BytesLeft() < 4 || ar.ReadInt32() != kPlayStateTag) return std::nullopt;
   const std::vector<CUnitArray*> lists = PlayLists(units);
   if (ar.ReadInt32() != static_cast<int32_t>(lists.size()))
     ar.Fail(qor::ArchiveError::Kind::BadCount, "a play state for other unit lists");
@@ -344,7 +344,7 @@ bool CQorDoc::OnSaveDocument(const std::string& path) {
     written = qor::WriteFileReplacing(*target, [&](std::FILE* file) {
       CArchive ar(file, CArchive::store, name);
       SerializeSaveGame(*this, ar);
-      WritePlayState(ar, GetUnits());
+      if (GetUnits()) WritePlayState(ar, GetUnits());
       ar.Flush();
       return true;
     });
@@ -419,6 +419,9 @@ bool LoadSavedGame(CQorDoc& doc, const std::string& path) {
     std::fclose(in);
     folders.SetCurrentToData();
     doc.OnNewDocument();
+    // The records may have been read whole (a damaged play state after
+    // them): their skill levels do not stay either.
+    for (int s = 0; s < 3; ++s) app.State().skill[s] = skill[s];
     qor::AfxMessageBox("The saved game " + file->string() + " cannot be read: " + e.Describe(), "Error!",
                        qor::MsgButtons::Ok, qor::MsgIcon::Error);
     return false;
