@@ -9,7 +9,11 @@
 // originals. The battle goes on across the repetitions; it is opened
 // afresh, outside the timed part, once the mission is over. The scaled
 // run plays only a few passes a repetition: its thousand units a side all
-// stand within sight of each other, and a pass takes seconds today.
+// stand within sight of each other, and a pass takes over a second. The
+// detection stage's work is shown with it: the pairs whose apparent
+// distance is worked out, the lines of sight walked for those within twice
+// the view range (each a walk over the elevation grid and the terrain, as
+// bench/line_of_sight.cpp times it), the sightings and the radar hand-offs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,6 +41,7 @@
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/detection_counts.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tools/mapgen/demo_scenario.h"
@@ -178,9 +183,9 @@ struct Scene {
     return n;
   }
 
-  // One pass and its frame, each stage's nanoseconds added to `ns`; false
-  // when the mission ended in it.
-  bool Pass(double* ns) {
+  // One pass and its frame, each stage's nanoseconds added to `ns` and the
+  // detection pass's work to `work`; false when the mission ended in it.
+  bool Pass(double* ns, qor::DetectionCounts* work) {
     CQorDoc& doc = app->Document();
     auto t = Clock::now();
     auto lap = [&](Stage s) {
@@ -207,8 +212,14 @@ struct Scene {
     CUnitRefArray* neutral = nullptr;
     doc.RebuildSideLists(&enemy, &neutral);
     lap(kSideLists);
+    const qor::DetectionCounts before = qor::DetectionTally();
     doc.StepDetection();
     lap(kDetection);
+    const qor::DetectionCounts& after = qor::DetectionTally();
+    work->pairs += after.pairs - before.pairs;
+    work->sightLines += after.sightLines - before.sightLines;
+    work->sightings += after.sightings - before.sightings;
+    work->radarHandOffs += after.radarHandOffs - before.radarHandOffs;
     doc.StepEngagement();
     lap(kEngagement);
     doc.StepAIIndirectFire();
@@ -243,6 +254,7 @@ struct Worst {
   double stage[kStages] = {};
   int64_t passes = 0;
   int reopened = 0;
+  qor::DetectionCounts work;
 };
 std::map<int, Worst>& Worsts() {
   static std::map<int, Worst> w;
@@ -256,9 +268,10 @@ void BM_DemoPass(benchmark::State& state) {
   Worst& worst = Worsts()[static_cast<int>(state.range(0))];
   worst.units = scene.Units();
   int64_t passes = 0;
+  qor::DetectionCounts work;
   for (auto _ : state) {
     double ns[kStages] = {};
-    const bool going = scene.Pass(ns);
+    const bool going = scene.Pass(ns, &work);
     double pass = 0;
     for (int s = 0; s < kFrame; ++s) pass += ns[s];
     worst.pass = std::max(worst.pass, pass);
@@ -279,6 +292,18 @@ void BM_DemoPass(benchmark::State& state) {
   for (int s = 0; s < kStages; ++s)
     state.counters[kStageNames[s]] =
         benchmark::Counter(total[s] / 1e6 / double(std::max<int64_t>(passes, 1)));
+  // What bounds the detection stage: the pairs whose apparent distance is
+  // worked out and the lines of sight walked for those within twice the
+  // view range, a pass on average.
+  const double n = double(std::max<int64_t>(passes, 1));
+  state.counters["pairs"] = benchmark::Counter(double(work.pairs) / n);
+  state.counters["sight lines"] = benchmark::Counter(double(work.sightLines) / n);
+  state.counters["sightings"] = benchmark::Counter(double(work.sightings) / n);
+  state.counters["radar"] = benchmark::Counter(double(work.radarHandOffs) / n);
+  worst.work.pairs += work.pairs;
+  worst.work.sightLines += work.sightLines;
+  worst.work.sightings += work.sightings;
+  worst.work.radarHandOffs += work.radarHandOffs;
   state.counters["game s"] = double(scene.app->GetElapsedGameTime().GetTotalSeconds());
 }
 BENCHMARK(BM_DemoPass)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
@@ -309,6 +334,12 @@ int main(int argc, char** argv) {
       for (int s = 0; s < kFrame; ++s)
         std::printf(" %s %.1f%%", kStageNames[s], pass > 0 ? 100.0 * worst.stage[s] / pass : 0.0);
       std::printf("\n");
+      const double lines = double(worst.work.sightLines) / n;
+      std::printf(
+          "    detection a pass: %.0f pairs, %.0f lines of sight, %.0f sightings, %.0f radar hand-offs;"
+          " %.0f ns a line of sight\n",
+          double(worst.work.pairs) / n, lines, double(worst.work.sightings) / n,
+          double(worst.work.radarHandOffs) / n, lines > 0 ? worst.stage[kDetection] / n / lines : 0.0);
     }
     std::fflush(stdout);
   });

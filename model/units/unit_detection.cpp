@@ -19,6 +19,7 @@
 #include "model/forces/unit_ref_index.h"
 #include "model/scenario/event_array.h"
 #include "model/units/combat_support.h"
+#include "model/units/detection_counts.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_capability.h"
@@ -44,42 +45,229 @@ float CUnit::GetSightFactor(const CVehicle* vehicle) const {
   return best;
 }
 
+namespace {
+
+constexpr int kRadarBits = qor::vcap::kRadar | qor::vcap::kDismountRadar | qor::vcap::kWaterRadar |
+                           qor::vcap::kCounterfireRadar | qor::vcap::kAirRadar | qor::vcap::kRadarDetector;
+
+// What the apparent distance takes of the observer.
+struct ObserverTerms {
+  ObserverTerms(const CUnit& observer, const CVehicle* vehicle)
+      : halted(observer.IsHaltedAtNode()), sprint(observer.m_sprint != 0) {
+    if (observer.m_mopp4 && vehicle && vehicle->m_chemicalEffect != 0) {
+      masked = true;
+      const float c = static_cast<float>(vehicle->m_chemicalEffect);
+      maskDivisor = 100.0f / (c * (observer.m_moppDegradation * c * 0.01f));
+    }
+    sight = observer.GetSightFactor(vehicle);
+  }
+  bool halted;
+  bool sprint;
+  bool masked = false;  // in full protective dress, with a chemical effect
+  float maskDivisor = 1.0f;
+  float sight;
+};
+
+// What the apparent distance takes of the target.
+struct TargetTerms {
+  TargetTerms(const CUnit& target, CVehicle* vehicle, CQorDatabase* db, qor::UnitsComponent* units)
+      : bits(target.GetCapabilityBits()), halted(target.IsHaltedAtNode()) {
+    float size = 0.0f;
+    if (db && vehicle) size = target.GetTargetVolume(vehicle, db, units) * 0.021551723f;
+    if (bits & qor::vcap::kDismount) {
+      size = size * size;
+      if (halted) size = size * size;
+    }
+    sizeDivisor = (size - 1.0f) * 0.8333333f + 1.0f;
+    defilade = target.m_defilade && target.m_defiladeCountdown == 0 && !(bits & qor::vcap::kAircraft);
+    dugIn = target.m_dugIn != 0;
+    fired = target.m_lastTargetUnit != -99;
+  }
+  int bits;
+  bool halted;
+  float sizeDivisor;
+  bool defilade;  // completed, on the ground
+  bool dugIn;
+  bool fired;  // lately
+};
+
+// Every addition is a fraction of the true distance `d`; the sums run in
+// one fixed order, so the rounding is the same for every caller.
+float ApparentDistance(const ObserverTerms& o, const TargetTerms& t, float d, float light) {
+  float r = d;
+  if (light < 1.0f) r = d + d * 0.15f / light;
+  if (t.defilade) r += 0.25f * d;
+  if (t.dugIn) r += 0.125f * d;
+  if (!o.halted) r += 0.125f * d;
+  if (o.sprint) r += 0.125f * d;
+  if (o.masked) r += d / o.maskDivisor;
+  r = r / t.sizeDivisor;
+  if (!t.halted) r -= 0.25f * d;
+  if (t.fired) r -= 0.25f * d;
+  // A sight factor of 0 or less would divide by nothing: nothing is seen.
+  if (o.sight <= 0.0f) return 999999.0f;
+  // A target at no finite place (or beyond any integer distance) is never
+  // seen; converting such a value would be undefined.
+  const float rounded = r / o.sight + 0.5f;
+  if (!(std::fabs(rounded) < 2.0e9f)) return 999999.0f;
+  return static_cast<float>(static_cast<int>(rounded));
+}
+
+int AircraftAltitude(const CUnit& unit) {
+  int height = 0;
+  int altitude = -99;
+  unit.GetAircraftAltitude(&height, &altitude);
+  return altitude;
+}
+
+// The observer as it looks during its turn: nothing of it changes while
+// it looks at the targets one after another.
+struct ObserverLook {
+  ObserverLook(const CUnit& observer, CVehicle* vehicle)
+      : vehicle(vehicle),
+        terms(observer, vehicle),
+        bits(observer.GetCapabilityBits()),
+        moverClass(vehicle->GetMoverClass()),
+        eyeHeight(vehicle->GetTotalHeight()),
+        nightVision(vehicle->GetNightSightPercent(false) * 0.01f),
+        infrared(vehicle->GetNightSightPercent(true)),
+        view(static_cast<float>(vehicle->m_viewRange)),
+        altitude(AircraftAltitude(observer)) {}
+  CVehicle* vehicle;
+  ObserverTerms terms;
+  int bits;
+  int moverClass;
+  float eyeHeight;
+  float nightVision;  // the best night-vision percentage, as a factor
+  int infrared;       // the best infra-red percentage
+  float view;
+  int altitude;  // -99 unless an aircraft above the ground
+};
+
+// A target as every observer of a pass sees it; built again whenever
+// anything may have changed it.
+struct TargetLook {
+  // Null vehicle when the target is out of play or has no vehicle record:
+  // no observer looks at it then.
+  static TargetLook Of(CUnit& target, CQorDatabase* db, qor::UnitsComponent* units, const CSmokeArray* smoke,
+                       float light) {
+    if (target.IsUnavailable(0)) return {};
+    CVehicle* vehicle = target.GetVehicle(db);
+    if (!vehicle) return {};
+    if (smoke) {
+      // A flare's value is a percentage; the light factor runs 0.1 .. 1.0.
+      int value = -99;
+      if (smoke->FindIllumAt(target.m_x, target.m_y, &value) != -99 && value * 0.01f > light) {
+        light = value * 0.01f;
+      }
+    }
+    return TargetLook{&target,
+                      vehicle,
+                      TargetTerms(target, vehicle, db, units),
+                      vehicle->GetMoverClass(),
+                      vehicle->GetTotalHeight(),
+                      light,
+                      AircraftAltitude(target)};
+  }
+  CUnit* unit = nullptr;
+  CVehicle* vehicle = nullptr;
+  std::optional<TargetTerms> terms;
+  int moverClass = 0;
+  float height = 0.0f;
+  float light = 0.0f;  // lifted by an illumination cloud over it
+  int altitude = -99;
+};
+
+// Line of sight asks whether the target halts at a stop node; the look
+// knows it already.
+class KnownHalt : public qor::SightTarget {
+ public:
+  explicit KnownHalt(bool halted) : m_halted(halted) {}
+  bool IsHaltedAtNode() const override { return m_halted; }
+
+ private:
+  bool m_halted;
+};
+
+// One observer looks at one target, both in play with their records.
+void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
+            const CElevationMap& ground, CQorGameMap* map, const CSmokeArray* smoke, int targetUnit,
+            int targetArray, int targetSide) {
+  qor::DetectionCounts& tally = qor::DetectionTally();
+  ++tally.pairs;
+  float light = t.light;
+  if (light < 1.0f && o.nightVision > light) light = o.nightVision;
+  const TargetTerms& terms = *t.terms;
+  const float d = std::hypot(target.m_x - observer.m_x, target.m_y - observer.m_y);
+  const float apparent = ApparentDistance(o.terms, terms, d, light);
+
+  if (!(2.0f * o.view < apparent)) {
+    ++tally.sightLines;
+    float bearing = 0.0f;
+    float range = 0.0f;
+    float visibility = 0.0f;
+    const KnownHalt sight(terms.halted);
+    int clear = 0;
+    if ((o.bits | terms.bits) & qor::vcap::kAircraft) {
+      clear = ground.LineOfSightAtElevation(observer.m_x, observer.m_y, o.altitude, target.m_x, target.m_y,
+                                            t.altitude, o.eyeHeight, t.height, &bearing, &range, &visibility,
+                                            &sight, o.moverClass, t.moverClass);
+    } else {
+      clear = ground.LineOfSight(observer.m_x, observer.m_y, target.m_x, target.m_y, o.eyeHeight, t.height,
+                                 &bearing, &range, &visibility, &sight, o.moverClass, t.moverClass);
+    }
+    range *= 0.1f;
+    const float d2 = visibility == 0.0f ? 999999.0f : apparent / visibility;
+    const bool candidate = 2.0f * o.view >= d2;
+    const bool unidentified = o.view < d2;
+    const int obscuration =
+        smoke ? smoke->SmokeOnBearing(observer.m_x, observer.m_y, bearing, static_cast<int>(range)) : 0;
+    if (clear && o.infrared >= obscuration && candidate) {
+      ++tally.sightings;
+      CUnitRef ref(targetUnit, targetArray, targetSide);
+      ref.m_vehicleIndex = target.m_vehicleIndex;
+      ref.m_targetValue = unidentified ? 0 : t.vehicle->m_targetValue;
+      ref.m_threatValue = unidentified ? 0 : t.vehicle->m_threatValue;
+      ref.m_bearing = bearing;
+      ref.m_range = static_cast<int>(range + 0.5f);
+      ref.m_unidentified = unidentified ? 1 : 0;
+      observer.m_detections->InsertByRange(ref);
+      if (observer.m_side == 0) {
+        qor::PostSpotReport(qor::MakeSightingReport(unidentified, &observer, &target, t.vehicle,
+                                                    qor::App().GetElapsedGameTime()));
+      }
+      if (!unidentified) return;
+    }
+  }
+
+  ++tally.radarHandOffs;
+  qor::RadarQuery query;
+  query.observer = &observer;
+  query.target = &target;
+  query.observerVehicle = o.vehicle;
+  query.targetVehicle = t.vehicle;
+  query.observerClass = o.moverClass;
+  query.targetClass = t.moverClass;
+  query.map = map;
+  query.targetUnit = targetUnit;
+  query.targetArray = targetArray;
+  query.targetSide = targetSide;
+  observer.m_capabilities->DetectByRadar(query);
+}
+
+}  // namespace
+
+qor::DetectionCounts& qor::DetectionTally() {
+  static DetectionCounts counts;
+  return counts;
+}
+
 float CUnit::GetApparentDistance(CUnit* target, CQorDatabase* db, qor::UnitsComponent* units,
                                  CVehicle* targetVehicle, CVehicle* observerVehicle, float distance,
                                  float light) const {
   if (!target) return 0.0f;
-  const float d = distance;
-  const int targetBits = target->GetCapabilityBits();
-  const bool targetHalted = target->IsHaltedAtNode();
-  float size = 0.0f;
-  if (db && targetVehicle) size = target->GetTargetVolume(targetVehicle, db, units) * 0.021551723f;
-  if (targetBits & qor::vcap::kDismount) {
-    size = size * size;
-    if (targetHalted) size = size * size;
-  }
-  float r = d;
-  if (light < 1.0f) r = d + d * 0.15f / light;
-  if (target->m_defilade && target->m_defiladeCountdown == 0 && !(targetBits & qor::vcap::kAircraft)) {
-    r += 0.25f * d;
-  }
-  if (target->m_dugIn) r += 0.125f * d;
-  if (!IsHaltedAtNode()) r += 0.125f * d;
-  if (m_sprint) r += 0.125f * d;
-  if (m_mopp4 && observerVehicle && observerVehicle->m_chemicalEffect != 0) {
-    const float c = static_cast<float>(observerVehicle->m_chemicalEffect);
-    r += d / (100.0f / (c * (m_moppDegradation * c * 0.01f)));
-  }
-  r = r / ((size - 1.0f) * 0.8333333f + 1.0f);
-  if (!targetHalted) r -= 0.25f * d;
-  if (target->m_lastTargetUnit != -99) r -= 0.25f * d;
-  // A sight factor of 0 or less would divide by nothing: nothing is seen.
-  const float sight = GetSightFactor(observerVehicle);
-  if (sight <= 0.0f) return 999999.0f;
-  // A target at no finite place (or beyond any integer distance) is never
-  // seen; converting such a value would be undefined.
-  const float rounded = r / sight + 0.5f;
-  if (!(std::fabs(rounded) < 2.0e9f)) return 999999.0f;
-  return static_cast<float>(static_cast<int>(rounded));
+  return ApparentDistance(ObserverTerms(*this, observerVehicle),
+                          TargetTerms(*target, targetVehicle, db, units), distance, light);
 }
 
 void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
@@ -88,81 +276,10 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
   CVehicle* ownVehicle = GetVehicle(db);
   const CElevationMap* ground = map ? map->GetElevationMap() : nullptr;
   if (!ownVehicle || !target || !ground) return;
-  const float eyeHeight = ownVehicle->GetTotalHeight();
-  const float nightVision = ownVehicle->GetNightSightPercent(false) * 0.01f;
-  if (smoke) {
-    // A flare's value is a percentage; the light factor runs 0.1 .. 1.0.
-    int value = -99;
-    if (smoke->FindIllumAt(target->m_x, target->m_y, &value) != -99 && value * 0.01f > light) {
-      light = value * 0.01f;
-    }
-  }
-  if (light < 1.0f && nightVision > light) light = nightVision;
-  const int ownBits = GetCapabilityBits();
-  if (target->IsUnavailable(0)) return;
-  CVehicle* targetVehicle = target->GetVehicle(db);
-  if (!targetVehicle) return;
-  const float targetHeight = targetVehicle->GetTotalHeight();
-  const int targetBits = target->GetCapabilityBits();
-  const int ownClass = ownVehicle->GetMoverClass();
-  const int targetClass = targetVehicle->GetMoverClass();
-  const float d = std::hypot(target->m_x - m_x, target->m_y - m_y);
-  const float apparent = GetApparentDistance(target, db, units, targetVehicle, ownVehicle, d, light);
-  const float view = static_cast<float>(ownVehicle->m_viewRange);
-
-  if (!(2.0f * view < apparent)) {
-    float bearing = 0.0f;
-    float range = 0.0f;
-    float visibility = 0.0f;
-    const qor::UnitSight sight(*target);
-    int clear = 0;
-    if ((ownBits | targetBits) & qor::vcap::kAircraft) {
-      int height = 0;
-      int ownAltitude = -99;
-      int targetAltitude = -99;
-      GetAircraftAltitude(&height, &ownAltitude);
-      target->GetAircraftAltitude(&height, &targetAltitude);
-      clear = ground->LineOfSightAtElevation(m_x, m_y, ownAltitude, target->m_x, target->m_y, targetAltitude,
-                                             eyeHeight, targetHeight, &bearing, &range, &visibility, &sight,
-                                             ownClass, targetClass);
-    } else {
-      clear = ground->LineOfSight(m_x, m_y, target->m_x, target->m_y, eyeHeight, targetHeight, &bearing,
-                                  &range, &visibility, &sight, ownClass, targetClass);
-    }
-    range *= 0.1f;
-    const float d2 = visibility == 0.0f ? 999999.0f : apparent / visibility;
-    const bool candidate = 2.0f * view >= d2;
-    const bool unidentified = view < d2;
-    const int obscuration = smoke ? smoke->SmokeOnBearing(m_x, m_y, bearing, static_cast<int>(range)) : 0;
-    if (clear && ownVehicle->GetNightSightPercent(true) >= obscuration && candidate) {
-      CUnitRef ref(targetUnit, targetArray, targetSide);
-      ref.m_vehicleIndex = target->m_vehicleIndex;
-      ref.m_targetValue = unidentified ? 0 : targetVehicle->m_targetValue;
-      ref.m_threatValue = unidentified ? 0 : targetVehicle->m_threatValue;
-      ref.m_bearing = bearing;
-      ref.m_range = static_cast<int>(range + 0.5f);
-      ref.m_unidentified = unidentified ? 1 : 0;
-      m_detections->InsertByRange(ref);
-      if (m_side == 0) {
-        qor::PostSpotReport(qor::MakeSightingReport(unidentified, this, target, targetVehicle,
-                                                    qor::App().GetElapsedGameTime()));
-      }
-      if (!unidentified) return;
-    }
-  }
-
-  qor::RadarQuery query;
-  query.observer = this;
-  query.target = target;
-  query.observerVehicle = ownVehicle;
-  query.targetVehicle = targetVehicle;
-  query.observerClass = ownClass;
-  query.targetClass = targetClass;
-  query.map = map;
-  query.targetUnit = targetUnit;
-  query.targetArray = targetArray;
-  query.targetSide = targetSide;
-  m_capabilities->DetectByRadar(query);
+  const TargetLook look = TargetLook::Of(*target, db, units, smoke, light);
+  if (!look.vehicle) return;
+  LookAt(*this, ObserverLook(*this, ownVehicle), *target, look, *ground, map, smoke, targetUnit, targetArray,
+         targetSide);
 }
 
 void CUnitArray::ClearDetections() {
@@ -173,27 +290,18 @@ void CUnitArray::ClearDetections() {
 
 namespace {
 
-constexpr int kRadarBits = qor::vcap::kRadar | qor::vcap::kDismountRadar | qor::vcap::kWaterRadar |
-                           qor::vcap::kCounterfireRadar | qor::vcap::kAirRadar | qor::vcap::kRadarDetector;
-
 // The least apparent distance per unit of true distance a target can show
 // any observer: the apparent distance is at least D / (the size term)
 // less a quarter D for moving and a quarter D for having fired, before the
 // observer's sight factor. 0 when nothing bounds it (never skipped).
-float LeastApparentPerDistance(CUnit& target, CQorDatabase* db, qor::UnitsComponent* units) {
-  if (target.IsUnavailable(0)) return 0.0f;
-  CVehicle* vehicle = target.GetVehicle(db);
-  if (!vehicle) return 0.0f;
-  float size = target.GetTargetVolume(vehicle, db, units) * 0.021551723f;
-  if (target.GetCapabilityBits() & qor::vcap::kDismount) {
-    size = size * size;
-    if (target.IsHaltedAtNode()) size = size * size;
-  }
-  const float divisor = (size - 1.0f) * 0.8333333f + 1.0f;
+float LeastApparentPerDistance(const TargetLook& look) {
+  if (!look.vehicle) return 0.0f;
+  const TargetTerms& terms = *look.terms;
+  const float divisor = terms.sizeDivisor;
   if (!(divisor > 0.0f)) return 0.0f;
   float least = 1.0f / divisor;
-  if (!target.IsHaltedAtNode()) least -= 0.25f;
-  if (target.m_lastTargetUnit != -99) least -= 0.25f;
+  if (!terms.halted) least -= 0.25f;
+  if (terms.fired) least -= 0.25f;
   return least > 0.0f ? least : 0.0f;
 }
 
@@ -225,7 +333,7 @@ float SkipBeyond(float reach, float leastPerDistance) {
 // not a number) are kept apart and visited by every observer.
 class TargetGrid {
  public:
-  void Build(CUnitArray& targets, int count, CQorDatabase* db, qor::UnitsComponent* units) {
+  void Build(CUnitArray& targets, int count, const std::vector<TargetLook>& looks) {
     m_least.assign(static_cast<size_t>(count), 0.0f);
     m_always.clear();
     m_leastBound = INFINITY;
@@ -234,7 +342,7 @@ class TargetGrid {
     for (int j = 0; j < count; ++j) {
       CUnit* target = targets.GetAt(j);
       if (!target) continue;
-      const float least = LeastApparentPerDistance(*target, db, units);
+      const float least = LeastApparentPerDistance(looks[static_cast<size_t>(j)]);
       m_least[static_cast<size_t>(j)] = least;
       if (!(least > 0.0f) || !std::isfinite(target->m_x) || !std::isfinite(target->m_y)) continue;
       m_leastBound = std::min(m_leastBound, least);
@@ -339,9 +447,13 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
                              const CSmokeArray* smoke, int targetSide, bool cull) {
   if (!targets) return;
   const int observers = GetSize();
-  // Built again whenever commands may have run between observers.
+  const CElevationMap* ground = map ? map->GetElevationMap() : nullptr;
+  // Both built again whenever commands may have run between observers:
+  // what each target shows every observer, and the targets by place.
+  std::vector<TargetLook> looks;
   TargetGrid grid;
   bool stale = true;
+  bool gridStale = true;
   // Every observer's sightings merge into the side's list, mostly naming
   // units listed already.
   std::optional<qor::IndexedRefInserts> sightings;
@@ -351,32 +463,41 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
     CUnit* observer = GetAt(i);
     if (!observer) continue;
     const int count = targets->GetSize();
-    const float reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
-    const bool skipFar = reach != INFINITY && std::isfinite(observer->m_x) && std::isfinite(observer->m_y);
-    if (skipFar && stale) {
-      grid.Build(*targets, count, db, units);
-      stale = false;
-    }
-    // Observing leaves no trace unless both units are in play, and nothing
-    // changes that during one observer's turn.
-    const bool inPlay = !observer->IsUnavailable(0);
-    auto look = [&](int j) {
-      if (j >= targets->GetSize()) return;
-      CUnit* target = targets->GetAt(j);
-      // The grid holds only targets in play.
-      if (!target || (!skipFar && target->IsUnavailable(0))) return;
-      if (skipFar) {
-        const float beyond = SkipBeyond(reach, grid.Least(j));
-        if (std::hypot(target->m_x - observer->m_x, target->m_y - observer->m_y) > beyond) return;
+    // Observing leaves no trace unless both units are in play with their
+    // vehicle records, on a map with elevations; nothing changes that
+    // during one observer's turn.
+    CVehicle* ownVehicle = observer->IsUnavailable(0) ? nullptr : observer->GetVehicle(db);
+    if (ownVehicle && ground) {
+      if (stale || looks.size() != static_cast<size_t>(count)) {
+        looks.clear();
+        looks.reserve(static_cast<size_t>(count));
+        for (int j = 0; j < count; ++j) {
+          CUnit* target = targets->GetAt(j);
+          looks.push_back(target ? TargetLook::Of(*target, db, units, smoke, light) : TargetLook{});
+        }
+        stale = false;
+        gridStale = true;
       }
-      observer->Observe(target, map, db, units, smoke, light, j, targetArrayIndex, targetSide);
-    };
-    {
+      const ObserverLook own(*observer, ownVehicle);
+      const float reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
+      const bool skipFar = reach != INFINITY && std::isfinite(observer->m_x) && std::isfinite(observer->m_y);
+      if (skipFar && gridStale) {
+        grid.Build(*targets, count, looks);
+        gridStale = false;
+      }
+      auto look = [&](int j) {
+        const TargetLook& t = looks[static_cast<size_t>(j)];
+        if (!t.vehicle) return;
+        CUnit& target = *t.unit;
+        if (skipFar) {
+          const float beyond = SkipBeyond(reach, grid.Least(j));
+          if (std::hypot(target.m_x - observer->m_x, target.m_y - observer->m_y) > beyond) return;
+        }
+        LookAt(*observer, own, target, t, *ground, map, smoke, j, targetArrayIndex, targetSide);
+      };
       // Only the observer's sightings change its list during its turn.
-      qor::IndexedRefInserts own(observer->m_detections.get());
-      if (!inPlay) {
-        // Nothing to look with.
-      } else if (skipFar) {
+      qor::IndexedRefInserts mine(observer->m_detections.get());
+      if (skipFar) {
         grid.ForNear(observer->m_x, observer->m_y, reach, look);
       } else {
         for (int j = 0; j < count; ++j) look(j);

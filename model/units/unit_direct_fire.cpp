@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/app_services.h"
 #include "common/geometry.h"
@@ -123,7 +124,9 @@ int CUnit::Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* 
   if (!targetVehicle) return 0;
   const int range = entry->m_range;
   const float bearing = entry->m_bearing;
-  const float ft = qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kDirectFireSkill);
+  // The training level's look-up costs more than most contacts it would
+  // serve: it is made only for a weapon that can hurt the target.
+  std::optional<float> ft;
 
   float indirectMod = -99.0f;
   float directMod = -99.0f;
@@ -169,7 +172,8 @@ int CUnit::Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* 
     int shots = 1;
     if (record) {
       // A Time to Fire that rounds below one second counts as one.
-      const int perShot = std::max(1, static_cast<int>(record->m_timeToFire / ft + 0.5f));
+      if (!ft) ft = qor::SkillFactor(unitIndex, arrayIndex, m_side, qor::kDirectFireSkill);
+      const int perShot = std::max(1, static_cast<int>(record->m_timeToFire / *ft + 0.5f));
       shots = std::clamp(seconds / perShot, 1, 10);
     }
     for (int s = 0; s < shots; ++s) {

@@ -5,6 +5,8 @@
 
 #include "model/battlefield/smoke.h"
 #include "model/equipment/vehicle_weapon.h"
+#include "model/units/ucap_carriers.h"
+#include "model/units/ucap_support.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_capability.h"
 #include "tests/model/units/combat_fixtures.h"
@@ -217,11 +219,19 @@ using Placement = std::function<void(int side, int i, qor::Random& random, float
 // side somewhere else each time.
 enum class Pump { Quiet, MovesUnits };
 
-// Two sides of 30 units, every kind of posture and size, some with radars,
-// some destroyed, placed as the layout says, passed with or without culling.
-SceneResult RunScene(const Placement& place, uint32_t seed, float light, bool cull, Pump pump) {
+// How a scene's pass is run: each pair looked at alone with `CUnit::Observe`
+// in list order (what the list pass must answer), or the list pass with
+// every pair or with the pairs too far apart skipped.
+enum class Pass { PairByPair, Plain, Culled };
+
+// Two sides of 30 units, every kind of posture and size (big vehicles,
+// teams halted or moving, helicopters in the air, masked crews, units dug
+// in or in defilade), some with radars, some destroyed, placed as the layout
+// says, part of them under a flare.
+SceneResult RunScene(const Placement& place, uint32_t seed, float light, Pass pass, Pump pump) {
   CombatScene scene;
   scene.db->GetVehicle(1)->m_viewRange = 25;
+  scene.db->GetVehicle(1)->m_chemicalEffect = 40;
   qor::Random random(seed);
   SceneResult result;
   CUnitArray sides[2];
@@ -236,11 +246,25 @@ SceneResult RunScene(const Placement& place, uint32_t seed, float light, bool cu
       if (random.Rand() % 5 == 0) u->m_lastTargetUnit = 1;
       if (random.Rand() % 7 == 0) u->m_sprint = 1;
       if (random.Rand() % 9 == 0) u->m_defilade = 1;
+      if (random.Rand() % 11 == 0) u->m_dugIn = 1;
       if (random.Rand() % 13 == 0) u->m_destroyed = 1;
+      if (random.Rand() % 8 == 0) {
+        u->m_mopp4 = 1;
+        u->m_moppDegradation = 50.0f;
+      }
       if (random.Rand() % 6 == 0) u->m_capabilities->Add(std::make_unique<ListeningRadar>(&result.radar));
+      if (random.Rand() % 5 == 0) u->m_capabilities->Add(std::make_unique<CUCapDismount>());
+      if (random.Rand() % 9 == 0) {
+        auto rotor = std::make_unique<CUCapRotaryWing>();
+        rotor->m_heightAboveGround = 20;
+        rotor->m_altitude = 30;
+        u->m_capabilities->Add(std::move(rotor));
+      }
       sides[side].Add(std::move(u));
     }
   }
+  CSmokeArray flare;
+  flare.AddIllumCloud(100.0f, 50.0f, 40.0f, 600, 70, &scene.flat.map);
   scene.fixture.app.SetClockRunning(true);
   qor::Random moves(seed + 100);
   scene.fixture.app.onPump = [&] {
@@ -255,26 +279,48 @@ SceneResult RunScene(const Placement& place, uint32_t seed, float light, bool cu
   };
   CUnitRefArray sightings[2];
   for (int side = 0; side < 2; ++side) {
-    sides[side].ClearDetections();
-    sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &scene.flat.map, scene.db,
-                            &scene.units, nullptr, 1 - side, cull);
+    CUnitArray& observers = sides[side];
+    CUnitArray& targets = sides[1 - side];
+    observers.ClearDetections();
+    if (pass != Pass::PairByPair) {
+      observers.DetectUnits(0, &targets, &sightings[side], light, &scene.flat.map, scene.db, &scene.units,
+                            &flare, 1 - side, pass == Pass::Culled);
+      continue;
+    }
+    for (int i = 0; i < observers.GetSize(); ++i) {
+      CUnit* observer = observers.GetAt(i);
+      const int count = targets.GetSize();
+      for (int j = 0; j < count; ++j) {
+        observer->Observe(targets.GetAt(j), &scene.flat.map, scene.db, &scene.units, &flare, light, j, 0,
+                          1 - side);
+      }
+      for (const auto& ref : *observer->m_detections) {
+        if (ref->m_side == 1 - side) sightings[side].InsertByRange(*ref);
+      }
+      if (qor::App().IsClockRunning()) qor::App().PumpOneEvent();
+    }
   }
   for (int side = 0; side < 2; ++side) {
     for (int i = 0; i < sides[side].GetSize(); ++i) {
       std::string line;
       for (const auto& ref : *sides[side].GetAt(i)->m_detections) {
         line += std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range) + ":" +
-                std::to_string(ref->m_unidentified) + " ";
+                std::to_string(ref->m_unidentified) + ":" + std::to_string(ref->m_targetValue) + ":" +
+                std::to_string(ref->m_bearing) + " ";
       }
       result.lists.push_back(line);
     }
     for (const auto& ref : sightings[side])
-      result.lists.push_back("side " + std::to_string(ref->m_unitIndex));
+      result.lists.push_back("side " + std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range));
   }
   for (const auto& r : scene.document.reports) result.reports.push_back(r->m_text);
   result.pumped = scene.fixture.app.pumpedEvents;
   scene.fixture.app.onPump = nullptr;
   return result;
+}
+
+SceneResult RunScene(const Placement& place, uint32_t seed, float light, bool cull, Pump pump) {
+  return RunScene(place, seed, light, cull ? Pass::Culled : Pass::Plain, pump);
 }
 
 float Uniform(qor::Random& random, float lo, float hi) { return lo + random.Rand() / 32767.0f * (hi - lo); }
@@ -355,6 +401,34 @@ TEST(DetectionCulling, LayoutsGiveTheSameResultsCulledOrNot) {
     }
   }
   EXPECT_GT(seen, 0) << "the scenes hold sightings";
+}
+
+TEST(DetectionCulling, LayoutsGiveWhatEachPairLookedAtAloneGives) {
+  int seen = 0;
+  int unidentified = 0;
+  for (const Layout& layout : Layouts()) {
+    for (Pump pump : {Pump::Quiet, Pump::MovesUnits}) {
+      for (uint32_t seed : {1u, 2u, 3u}) {
+        for (float light : {1.0f, 0.5f, 0.1f}) {
+          SCOPED_TRACE(testing::Message() << layout.name << " pump " << static_cast<int>(pump) << " seed "
+                                          << seed << " light " << light);
+          const SceneResult alone = RunScene(layout.place, seed, light, Pass::PairByPair, pump);
+          for (Pass pass : {Pass::Plain, Pass::Culled}) {
+            const SceneResult listed = RunScene(layout.place, seed, light, pass, pump);
+            EXPECT_EQ(alone.lists, listed.lists);
+            EXPECT_EQ(alone.reports, listed.reports);
+            EXPECT_EQ(alone.radar, listed.radar);
+            EXPECT_EQ(listed.pumped, 60);
+          }
+          EXPECT_EQ(alone.pumped, 60);
+          seen += static_cast<int>(alone.reports.size());
+          for (const std::string& r : alone.reports) unidentified += r.find("unknown") != std::string::npos;
+        }
+      }
+    }
+  }
+  EXPECT_GT(seen, 0) << "the scenes hold sightings";
+  EXPECT_GT(unidentified, 0) << "and unidentified ones";
 }
 
 }  // namespace
