@@ -43,6 +43,13 @@ bool BitmapImage::SavePng(const std::string& path) const {
   return image.save(QString::fromLocal8Bit(path.c_str()), "PNG");
 }
 
+bool BitmapImage::SwapStore(std::vector<uint32_t>& store) {
+  if (m_pixels.empty() || store.size() != m_pixels.size()) return false;
+  m_stamp.Clear();
+  m_pixels.swap(store);
+  return true;
+}
+
 void BitmapImage::Fill(uint32_t pixel) {
   m_stamp.Clear();
   std::fill(m_pixels.begin(), m_pixels.end(), pixel);

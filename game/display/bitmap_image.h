@@ -47,6 +47,10 @@ class BitmapImage {
 
   // Loads a BMP, JPEG, GIF or PNG file; false when it does not load.
   bool Load(const std::string& path);
+  // Exchanges the pixels with a store of exactly Width() x Height() words
+  // (false, nothing exchanged, for any other size): the picture takes the
+  // store's words as its own.
+  bool SwapStore(std::vector<uint32_t>& store);
   bool SavePng(const std::string& path) const;
   void Fill(uint32_t pixel);
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "game/display/gdi_types.h"
 
@@ -14,6 +16,10 @@ class CSafeDC;
 class CScreen {
  public:
   using PresentHook = std::function<void(const qor::PixelView& frame)>;
+  // A presented frame handed over whole: its pixels (width x height words,
+  // rows from the top), shared, never written again while anyone holds them.
+  using FramePixels = std::shared_ptr<const std::vector<uint32_t>>;
+  using FrameHook = std::function<void(const FramePixels& pixels, int width, int height)>;
 
   CScreen();
   ~CScreen();
@@ -31,6 +37,14 @@ class CScreen {
   HRESULT PresentFrame(const qor::PixelView& frame);
   // The window's side of presenting; the game's view sets it.
   void SetPresentHook(PresentHook hook) { m_presentHook = std::move(hook); }
+  // Present hands the back buffer's pixels over instead of showing a view
+  // of them while this hook is set (and no drawing context of the back
+  // buffer is open): the hook keeps the frame without copying it, the back
+  // buffer goes on in a spare store. The back buffer still reads as the
+  // presented frame: its pixels are put back at the first taking of it
+  // (GetBackBuffer, GetBackBufferDC) unless the taker overwrites every pixel
+  // (TakeBackBufferToOverwrite).
+  void SetFrameHook(FrameHook hook);
   // True when one coordinate lies within its range (bounds inclusive).
   bool IsRectOnScreen(int left, int top, int right, int bottom) const;
   void Release();
@@ -41,7 +55,13 @@ class CScreen {
   // The widest surface the display makes (caps marker picture widths).
   int GetMaxSurfaceWidth() const { return m_width; }
   int GetColorDepth() const { return m_colorDepth; }
-  CSurface* GetBackBuffer() const { return m_backBuffer.get(); }
+  // The back buffer, holding the last presented frame until drawn on.
+  CSurface* GetBackBuffer() const;
+  // The back buffer for a caller that writes every one of its pixels before
+  // reading any: a handed-over frame is not put back.
+  CSurface* TakeBackBufferToOverwrite();
+  // The back buffer's picture size without taking it; false without one.
+  bool GetBackBufferSize(int* width, int* height) const;
   CSurface* GetScratch() const { return m_scratch.get(); }
 
   // The back buffer's drawing context; overlays draw between the two calls.
@@ -56,4 +76,12 @@ class CScreen {
   int m_height = 0;
   int m_colorDepth = 32;
   PresentHook m_presentHook;
+  FrameHook m_frameHook;
+  // The stores frames are handed over in; one held by nobody else is spare.
+  std::vector<std::shared_ptr<std::vector<uint32_t>>> m_stores;
+  // The frame handed over last, while the back buffer does not hold it.
+  mutable FramePixels m_handedOver;
+
+  // Puts the handed-over frame back into the back buffer.
+  void RestoreHandedOver() const;
 };

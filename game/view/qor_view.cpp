@@ -121,7 +121,10 @@ CQorView::~CQorView() {
     // The player's options outlive the view; a damaged file is replaced here.
     StoreViewSettings(true);
     if (CQorDoc* doc = qor::App().GetDocument()) doc->SetView(nullptr);
-    if (CScreen* screen = qor::App().GetScreen()) screen->SetPresentHook(nullptr);
+    if (CScreen* screen = qor::App().GetScreen()) {
+      screen->SetPresentHook(nullptr);
+      screen->SetFrameHook(nullptr);
+    }
   }
   if (qor::g_activeView == this) qor::g_activeView = nullptr;
 }

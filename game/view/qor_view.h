@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/display/screen.h"
 #include "game/frame/command_table.h"
 #include "model/battlefield/map_picture.h"
 #include "model/scenario/qor_doc.h"
@@ -237,6 +238,10 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   void DrawToolMarkers();
   // The last frame presented (the back buffer's picture).
   const QImage& LastFrame() const { return m_frame; }
+  // Whether presenting hands the finished frame over to the view (kept
+  // without a copy) rather than copying it; on by default. Both show the
+  // same pixels.
+  void SetFrameHandOver(bool on) { m_handOverFrames = on; }
   // Composes a frame now, as a repaint would.
   void RenderNow();
 
@@ -518,6 +523,8 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   // header).
   std::shared_ptr<CFireOrderDialog> m_fireOrderDialog;
   void OnFramePresented(const qor::PixelView& frame);
+  // The same for a frame handed over whole: kept as it is, not copied.
+  void OnFrameHandedOver(const CScreen::FramePixels& pixels, int width, int height);
 
   std::unique_ptr<CViewProperties> m_properties;
   // --- overview map and data tip ---
@@ -536,6 +543,7 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   bool m_painting = false;
   // --- frame composition: the map's picture kept between frames ---
   qor::MapPictureCache m_mapPicture;
+  bool m_handOverFrames = true;
   std::string m_statusText;
 };
 

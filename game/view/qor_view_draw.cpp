@@ -74,12 +74,32 @@ void CQorView::OnFramePresented(const qor::PixelView& frame) {
   if (!m_painting) viewport()->update();
 }
 
+void CQorView::OnFrameHandedOver(const CScreen::FramePixels& pixels, int width, int height) {
+  if (!pixels || width <= 0 || height <= 0 ||
+      pixels->size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return;
+  // The image shares the frame's store for as long as it or a copy of it
+  // lives; the display does not reuse a store while it is shared.
+  auto* holder = new CScreen::FramePixels(pixels);
+  m_frame = QImage(
+      reinterpret_cast<const uchar*>(pixels->data()), width, height, static_cast<qsizetype>(width) * 4,
+      QImage::Format_RGB32, [](void* held) { delete static_cast<CScreen::FramePixels*>(held); }, holder);
+  if (!m_painting) viewport()->update();
+}
+
 void CQorView::OnDraw() {
   CQorDoc* doc = GetDocument();
   CQorGameMap* map = GetMap();
   CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
   if (!doc || !map || !screen || !screen->IsCreated()) return;
   screen->SetPresentHook([this](const qor::PixelView& frame) { OnFramePresented(frame); });
+  if (m_handOverFrames) {
+    screen->SetFrameHook([this](const CScreen::FramePixels& pixels, int width, int height) {
+      OnFrameHandedOver(pixels, width, height);
+    });
+  } else {
+    screen->SetFrameHook(nullptr);
+  }
   qor::AppServices& app = qor::App();
   const CViewProperties& props = *m_properties;
   const float z = map->GetZoomFactor();
@@ -87,7 +107,7 @@ void CQorView::OnDraw() {
 
   // 1. The map picture, copied from the last frame's while the map neither
   // moved nor changed.
-  m_mapPicture.Draw(*map, screen->GetBackBuffer(), grid ? CQorGameMap::kDrawGrid : 0);
+  m_mapPicture.Draw(*map, *screen, grid ? CQorGameMap::kDrawGrid : 0);
   // 2. Without elevation data, or while a scenario opens, the picture alone.
   if (map->GetElevationMap() && !m_opening) {
     const bool haveUnits = doc->IsPresent(CQorDoc::kUnits) && doc->GetUnits();

@@ -6,6 +6,7 @@
 #include "common/app_services.h"
 #include "game/display/bitmap_image.h"
 #include "game/display/blit.h"
+#include "game/display/screen.h"
 #include "game/display/surface.h"
 #include "game/display/tile_map.h"
 #include "model/battlefield/elevation_map.h"
@@ -138,6 +139,34 @@ void MapPictureCache::Draw(CQorGameMap& map, CSurface* target, int flags) {
     return;
   }
   m_now.Capture(map, flags);
+  DrawCaptured(map, target, flags);
+}
+
+void MapPictureCache::Draw(CQorGameMap& map, CScreen& screen, int flags) {
+  int width = 0, height = 0;
+  if (!screen.GetBackBufferSize(&width, &height)) {
+    Draw(map, screen.GetBackBuffer(), flags);
+    return;
+  }
+  m_now.Capture(map, flags);
+  const BitmapImage* kept = m_picture ? m_picture->GetImage() : nullptr;
+  if (m_kept == Kept::kPicture && kept && kept->Width() == width && kept->Height() == height &&
+      m_now == m_state) {
+    // Every pixel of the back buffer is copied over: what it held is not
+    // needed.
+    CSurface* target = screen.TakeBackBufferToOverwrite();
+    CopyPixels(*kept, CRect{0, 0, width, height}, *target->GetImage(), 0, 0, nullptr, BlitOp::Copy);
+    return;
+  }
+  DrawCaptured(map, screen.GetBackBuffer(), flags);
+}
+
+void MapPictureCache::DrawCaptured(CQorGameMap& map, CSurface* target, int flags) {
+  BitmapImage* out = target ? target->GetImage() : nullptr;
+  if (out == nullptr) {
+    map.Draw(target, flags);
+    return;
+  }
   if (m_now != m_state) {
     // The map changed or moved: drawn as it is; kept if it stays so.
     std::swap(m_now, m_state);

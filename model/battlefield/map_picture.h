@@ -5,6 +5,7 @@
 #include <vector>
 
 class CQorGameMap;
+class CScreen;
 class CSurface;
 
 namespace qor {
@@ -45,11 +46,17 @@ class MapPictureCache {
   MapPictureCache& operator=(const MapPictureCache&) = delete;
 
   void Draw(CQorGameMap& map, CSurface* target, int flags);
+  // The same into the display's back buffer, taken to be overwritten when
+  // the kept picture is copied (a frame handed over at the last present is
+  // not put back first).
+  void Draw(CQorGameMap& map, CScreen& screen, int flags);
   // Forgets the kept picture.
   void Clear();
 
  private:
   enum class Kept { kNone, kPicture, kRefused };
+  // Draw once m_now holds this frame's state.
+  void DrawCaptured(CQorGameMap& map, CSurface* target, int flags);
   MapPictureState m_state;  // the last frame's
   MapPictureState m_now;    // this frame's, kept to reuse its storage
   Kept m_kept = Kept::kNone;

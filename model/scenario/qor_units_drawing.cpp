@@ -2,6 +2,10 @@
 // their fire lines, wrecks, function and selection markers, the hierarchy
 // symbols and paths, and the overview map's dots.
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "common/app_services.h"
 #include "common/geometry.h"
 #include "game/display/dc.h"
@@ -13,6 +17,7 @@
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
+#include "model/units/unit_symbols.h"
 
 namespace {
 
@@ -35,19 +40,36 @@ int CQorUnits::DrawContacts(const CUnitRefArray* contacts, CQorGameMap* map, CQo
                             int toggleBit) {
   if (!contacts) return 1;
   const CHierarchyArray* hierarchy = PresentHierarchy(side);
+  // The hierarchy element of every unit of a list, found once a frame per
+  // list rather than by a search of the hierarchy per contact.
+  std::map<int, std::vector<const CHierarchyElement*>> elementsByList;
+  static const std::string kNone;
+  auto symbolOf = [&](int unitIndex, int arrayIndex) -> const std::string& {
+    if (!hierarchy) return kNone;
+    auto found = elementsByList.find(arrayIndex);
+    if (found == elementsByList.end()) {
+      const CUnitArray* list = side == 0 ? GetFriendlyUnits() : GetPlan(side, arrayIndex);
+      found = elementsByList
+                  .emplace(arrayIndex,
+                           qor::ElementsOfUnits(hierarchy, list ? list->GetSize() : 0, arrayIndex, side))
+                  .first;
+    }
+    const std::vector<const CHierarchyElement*>& elements = found->second;
+    const CHierarchyElement* element = nullptr;
+    if (unitIndex >= 0 && static_cast<size_t>(unitIndex) < elements.size()) {
+      element = elements[static_cast<size_t>(unitIndex)];
+    } else {
+      int level = 0;
+      element = hierarchy->FindElementOfUnit(unitIndex, arrayIndex, side, &level);
+    }
+    return element ? element->m_natoPiece : kNone;
+  };
   for (const auto& contact : *contacts) {
     if (!contact) continue;
     CUnit* unit = GetUnit(contact->m_unitIndex, contact->m_arrayIndex, side);
     if (!unit) continue;
-    std::string symbol;
-    int level = 0;
-    if (const CHierarchyElement* element =
-            hierarchy
-                ? hierarchy->FindElementOfUnit(contact->m_unitIndex, contact->m_arrayIndex, side, &level)
-                : nullptr) {
-      symbol = element->m_natoPiece;
-    }
-    unit->Draw(db, map, toggleBit, 0, symbol, contact->m_unidentified != 0);
+    unit->Draw(db, map, toggleBit, 0, symbolOf(contact->m_unitIndex, contact->m_arrayIndex),
+               contact->m_unidentified != 0);
   }
   return 1;
 }

@@ -1,0 +1,182 @@
+// The demo scenario opened in the map view as the game opens it (1920 x 1080,
+// zoom 1, centred on the objective, the clock at 8x and started), optionally
+// with the demo's forces scaled up: copies of each side's units (carrier
+// links cut) set out in a grid behind their originals. Shared by the
+// benchmarks that play the demo.
+#pragma once
+
+#include <QApplication>
+#include <QStyle>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/archive.h"
+#include "common/testing/fake_app.h"
+#include "game/view/marker_bitmaps.h"
+#include "game/view/qor_view.h"
+#include "game/view/view_properties.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/forces/unit_ref_array.h"
+#include "model/scenario/headless_app.h"
+#include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_units.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+#include "tools/mapgen/demo_scenario.h"
+#include "tools/runner/runner.h"
+
+namespace qor::bench {
+
+constexpr int kDemoViewWidth = 1920;
+constexpr int kDemoViewHeight = 1080;
+
+// Copies of every unit of the list until it holds `target` units: the
+// n-th copy of the force stands `dx` map units further from the battle per
+// column of 25 copies, rows 6 map units apart.
+inline void ScaleUnitList(CUnitArray* list, int target, float dx) {
+  if (!list || list->GetSize() == 0) return;
+  std::vector<uint8_t> bytes;
+  {
+    CArchive out(&bytes);
+    list->Serialize(out);
+    out.Flush();
+  }
+  for (int copy = 1; list->GetSize() < target; ++copy) {
+    CUnitArray again;
+    CArchive in(bytes.data(), bytes.size());
+    again.Serialize(in);
+    while (again.GetSize() > 0 && list->GetSize() < target) {
+      std::unique_ptr<CUnit> unit = again.Detach(0);
+      unit->InitCarriedUnits();
+      unit->ClearCarrierRef();
+      // Rows of copies behind the originals, a column every 25 copies.
+      unit->m_x += dx * float(copy % 25);
+      unit->m_y += 6.0f * float(copy / 25) - 60.0f;
+      list->Add(std::move(unit));
+    }
+  }
+}
+
+// The demo written to a temporary base folder, the application and the map
+// view over it; Open() (re)opens the scenario ready to play.
+struct DemoScene {
+  qor::testing::TempDir base;
+  std::unique_ptr<qor::HeadlessApp> app;
+  std::unique_ptr<CQorView> view;
+  std::function<void(uint32_t)> advance;
+  std::string scenario;
+  int units = 0;  // 0: the demo as it is
+  uint32_t lastTick = 0;
+  uint32_t carry = 0;
+
+  explicit DemoScene(int total) : units(total) {
+    namespace fs = std::filesystem;
+    fs::create_directories(base.path() / "Data");
+    fs::create_directories(base.path() / "Savegame");
+    {
+      qor::testing::FakeApp writer;
+      writer.GetFolders().SetBase(base.path());
+      qor::mapgen::DemoOptions options;
+      qor::mapgen::DemoFiles files;
+      std::string error;
+      if (!qor::mapgen::WriteDemoScenario(options, &files, &error)) {
+        std::fprintf(stderr, "the demo was not written: %s\n", error.c_str());
+        std::exit(1);
+      }
+      scenario = (base.path() / "Data" / qor::mapgen::DemoScenarioFileName(options)).string();
+    }
+    app = std::make_unique<qor::HeadlessApp>(base.path(), kDemoViewWidth, kDemoViewHeight);
+    advance = qor::runner::MakeScriptedClock(*app);
+    if (!qor::LoadBitmapSet()) {
+      std::fprintf(stderr, "the marker pictures did not load\n");
+      std::exit(1);
+    }
+    view = std::make_unique<CQorView>();
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    view->setFixedSize(kDemoViewWidth + bar, kDemoViewHeight + bar);
+    view->show();
+    QApplication::processEvents();
+    Open();
+  }
+
+  void Open() {
+    app->GetRandom().Seed(1);
+    if (!app->Document().OnOpenDocument(scenario)) {
+      std::fprintf(stderr, "the demo did not open\n");
+      std::exit(1);
+    }
+    CQorUnits* u = app->Document().GetUnits();
+    if (units > 0) {
+      // Half each side; the friendly copies stand east, the enemy's west.
+      ScaleUnitList(u->GetFriendlyUnits(), units / 2, 12.0f);
+      ScaleUnitList(u->GetPlan(1, 0), units - units / 2, -12.0f);
+    }
+    // Zoom 1, centred on the objective.
+    view->StepZoom(-99, true);
+    for (int level = 0; level < qor::kZoomLevels && qor::ZoomLevelToFactor(level) < 1.0f; ++level)
+      view->StepZoom(+1, true);
+    const qor::mapgen::DemoLayout layout;
+    int px = 0, py = 0;
+    app->Document().GetGameMap()->GetElevationMap()->MapToPixel(
+        float(layout.objective.left + layout.objective.right) / 2.0f,
+        float(layout.objective.top + layout.objective.bottom) / 2.0f, &px, &py);
+    view->CenterOnMapPixel(px, py);
+    app->GetScenarioClock().SetRate(8.0f);
+    advance(10);
+    // As Time > Start does.
+    qor::AppState& state = app->State();
+    state.firstPasses = 1;
+    state.firstPassCounter = -1;
+    CQorDoc& doc = app->Document();
+    if (doc.GetHoles() && doc.GetUnits())
+      doc.GetHoles()->AssignUnitsToHoles(doc.GetUnits(), doc.GetDatabase());
+    lastTick = app->GetScenarioClock().Start();
+    doc.StartRun(lastTick);
+    carry = 0;
+  }
+
+  int Units() {
+    int n = 0;
+    CQorUnits* u = app->Document().GetUnits();
+    if (CUnitArray* f = u->GetFriendlyUnits()) n += f->GetSize();
+    for (int plan = 0; plan < u->GetPlanCount(1); ++plan) n += u->GetPlan(1, plan)->GetSize();
+    return n;
+  }
+
+  // One pass of the real-time loop `stepMs` of real time on, without its
+  // frame; false when the mission ended in it.
+  bool PassWithoutFrame(uint32_t stepMs) {
+    CQorDoc& doc = app->Document();
+    advance(stepMs);
+    CTimeSpan elapsed;
+    uint32_t scaled = 0;
+    int seconds = 0;
+    app->ReadClock(&elapsed, &scaled, &carry, &lastTick, &seconds);
+    qor::AppState& state = app->State();
+    if (state.firstPasses && ++state.firstPassCounter == 2) {
+      state.firstPasses = 0;
+      state.firstPassCounter = 0;
+    }
+    doc.StepEnvironment();
+    doc.StepSimulation(-99, -99, -99);
+    CUnitRefArray* enemy = nullptr;
+    CUnitRefArray* neutral = nullptr;
+    doc.RebuildSideLists(&enemy, &neutral);
+    doc.StepDetection();
+    doc.StepEngagement();
+    doc.StepAIIndirectFire();
+    doc.PostPendingSpotReport();
+    int won = 0;
+    return doc.CheckMissionEnd(&won, app->GetElapsedGameTime()) == 0;
+  }
+};
+
+}  // namespace qor::bench
