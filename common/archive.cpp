@@ -17,6 +17,8 @@ constexpr uint16_t kBigObjectTag = 0x7FFF;
 constexpr uint32_t kMaxIndex = 0x7FFFFFFFu;
 // Loading reads the file in large parts: a few system calls per megabyte.
 constexpr size_t kLoadBufferSize = 256 * 1024;
+// A file read whole is held in memory at once: larger ones are read part by part.
+constexpr uint64_t kMaxWholeFile = uint64_t{256} << 20;
 
 // The load buffer of this thread, kept from one file to the next. Making and
 // freeing a buffer of that size for every file costs more than reading a
@@ -48,9 +50,10 @@ std::string ArchiveError::Describe() const {
 
 }  // namespace qor
 
-CArchive::CArchive(std::FILE* file, Mode mode, std::string name)
+CArchive::CArchive(std::FILE* file, Mode mode, std::string name, Reading reading)
     : m_mode(mode), m_name(std::move(name)), m_file(file) {
   assert(file != nullptr && "open the file before its archive");
+  if (mode == load && reading == Reading::Whole && ReadWhole()) return;
   if (mode == load) {
     if (!t_loadBuffer.busy) {
       if (!t_loadBuffer.data) t_loadBuffer.data = std::make_unique_for_overwrite<uint8_t[]>(kLoadBufferSize);
@@ -65,14 +68,70 @@ CArchive::CArchive(std::FILE* file, Mode mode, std::string name)
     m_buffer.resize(kBufferSize);
   }
   m_begin = m_cur = m_end = m_loadBuffer;
-  if (mode == load) {
-    long here = std::ftell(file);
-    if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
-      long end = std::ftell(file);
-      std::fseek(file, here, SEEK_SET);
-      if (end >= here) m_size = static_cast<uint64_t>(end - here);
-    }
+  if (mode == load) m_size = SizeToRead(file);
+}
+
+uint64_t CArchive::SizeToRead(std::FILE* file) {
+  const long here = std::ftell(file);
+  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+  const long end = std::ftell(file);
+  std::fseek(file, here, SEEK_SET);
+  return end >= here ? static_cast<uint64_t>(end - here) : 0;
+}
+
+bool CArchive::ReadWhole() {
+  const uint64_t size = SizeToRead(m_file);
+  if (size > kMaxWholeFile) return false;
+  // Not cleared first: every byte used is read into it. The file comes in
+  // part by part, each read while it is fresh in the processor's cache.
+  std::shared_ptr<uint8_t[]> block(new uint8_t[std::max<uint64_t>(size, 1)]);
+  m_size = size;
+  m_begin = m_cur = m_end = block.get();
+  m_bytesOwner = std::move(block);
+  return true;
+}
+
+void CArchive::ExtendWhole(size_t bytes) {
+  while (static_cast<size_t>(m_end - m_cur) < bytes && FillBuffer()) {
   }
+}
+
+size_t CArchive::CountTaggedRecords(const uint8_t* p, size_t stride, size_t most, uint16_t tag) {
+  auto tagAt = [](const uint8_t* at) { return static_cast<unsigned>(at[0] | (at[1] << 8)); };
+  size_t n = 0;
+  // Eight at a time with one branch: a run is most often a whole table.
+  constexpr size_t kBlock = 8;
+  while (most - n >= kBlock) {
+    const uint8_t* q = p;
+    unsigned diff = tagAt(q) ^ tag;
+    diff |= tagAt(q += stride) ^ tag;
+    diff |= tagAt(q += stride) ^ tag;
+    diff |= tagAt(q += stride) ^ tag;
+    diff |= tagAt(q += stride) ^ tag;
+    diff |= tagAt(q += stride) ^ tag;
+    diff |= tagAt(q += stride) ^ tag;
+    diff |= tagAt(q += stride) ^ tag;
+    if (diff != 0) break;
+    n += kBlock;
+    p = q + stride;
+  }
+  while (n < most && tagAt(p) == tag) {
+    ++n;
+    p += stride;
+  }
+  return n;
+}
+
+bool CArchive::TakeClassReference(const CRuntimeClass* cls) {
+  if (m_end - m_cur < 2) return false;
+  const unsigned tag = m_cur[0] | (m_cur[1] << 8);
+  // A class index in the short form; 0xFFFF is a new class record.
+  if ((tag & kClassTag) == 0 || tag == kNewClassTag) return false;
+  const uint32_t index = tag & ~kClassTag;
+  if (LoadedClass(index) != cls) return false;
+  m_lastClassIndex = index;
+  m_lastClass = cls;
+  return true;
 }
 
 CArchive::CArchive(const uint8_t* data, size_t size, std::string name)
@@ -117,6 +176,14 @@ void CArchive::Need(size_t n) {
 
 bool CArchive::FillBuffer() {
   if (m_file == nullptr || m_mode != load) return false;
+  if (m_bytesOwner != nullptr) {
+    // A file read whole: its next part goes after the others, which stay.
+    const uint64_t filled = static_cast<uint64_t>(m_end - m_begin);
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kLoadBufferSize, m_size - filled));
+    const size_t got = want == 0 ? 0 : std::fread(const_cast<uint8_t*>(m_end), 1, want, m_file);
+    m_end += got;
+    return got > 0;
+  }
   m_windowPos += static_cast<uint64_t>(m_end - m_begin);
   // Never past the size found at opening: the counts were checked against it.
   const size_t want = static_cast<size_t>(std::min<uint64_t>(kLoadBufferSize, m_size - m_windowPos));
@@ -244,9 +311,16 @@ void CArchive::WriteString(std::string_view s) {
 void CArchive::String(std::string& v) {
   if (IsStoring()) {
     WriteString(v);
-  } else {
-    v = ReadString();
+    return;
   }
+  // A short narrow string lying in the buffer goes straight into v.
+  if (m_end - m_cur >= 1 && *m_cur < 0xFF && static_cast<size_t>(m_end - m_cur) > *m_cur) {
+    const size_t len = *m_cur;
+    v.assign(reinterpret_cast<const char*>(m_cur + 1), len);
+    m_cur += 1 + len;
+    return;
+  }
+  v = ReadString();
 }
 
 void CArchive::Time(CTime& v) {

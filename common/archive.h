@@ -39,13 +39,17 @@ struct CRect {
 class CArchive {
  public:
   enum Mode { store = 0, load = 1 };
+  // How a file is read: through a buffer, part by part, or whole into one
+  // block that records read from it may keep views into (BytesOwner).
+  enum class Reading { Buffered, Whole };
 
   static constexpr size_t kBufferSize = 4096;
   static constexpr int kMaxDepth = 64;
 
   // On a file that the caller opened ("rb" for load, "wb" for store) and closes
-  // after the archive. `name` is the file name reported in errors.
-  CArchive(std::FILE* file, Mode mode, std::string name);
+  // after the archive. `name` is the file name reported in errors. Loading
+  // reads the file Whole only when asked and when it is of a size to hold.
+  CArchive(std::FILE* file, Mode mode, std::string name, Reading reading = Reading::Buffered);
   // Loading from bytes held by the caller.
   CArchive(const uint8_t* data, size_t size, std::string name = "message");
   // Storing into a byte vector held by the caller.
@@ -66,6 +70,10 @@ class CArchive {
 
   // Bytes left to read (loading).
   uint64_t BytesLeft() const;
+  // Loading a file read whole: the block it is in, which a record may share
+  // to keep the bytes it read (any pointer into the block stays valid while
+  // the block is held). Null otherwise: what a record keeps, it copies.
+  const std::shared_ptr<const uint8_t[]>& BytesOwner() const { return m_bytesOwner; }
   // Offset of the next byte read or written.
   uint64_t Position() const;
 
@@ -215,20 +223,21 @@ class CArchive {
   // buffer. Those are counted as read and `run` answers the first; each
   // takes 2 + size bytes, its class tag and then its fields. 0 when the next
   // element is not one: nothing is read, read it the ordinary way.
+  // A run may start with a reference to the class by an index read before
+  // (as when other records came between): taken as reading it would.
   size_t TakeRecordRunInPlace(const CRuntimeClass* cls, size_t size, size_t most, const uint8_t*& run) {
-    if (m_lastClass != cls || m_lastClassIndex >= 0x7FFF || m_depth >= kMaxDepth) return 0;
+    if (m_depth >= kMaxDepth || most == 0) return 0;
+    if (m_lastClass != cls && !TakeClassReference(cls)) return 0;
+    if (m_lastClassIndex >= 0x7FFF) return 0;
     const size_t stride = 2 + size;
-    const size_t fit = std::min(most, static_cast<size_t>(m_end - m_cur) / stride);
-    const auto lo = static_cast<uint8_t>(m_lastClassIndex);
-    const auto hi = static_cast<uint8_t>(0x80u | (m_lastClassIndex >> 8));
-    const uint8_t* p = m_cur;
-    size_t taken = 0;
-    while (taken < fit && p[0] == lo && p[1] == hi) {
-      ++taken;
-      p += stride;
+    if (m_bytesOwner != nullptr && static_cast<size_t>(m_end - m_cur) / stride < most) {
+      ExtendWhole(std::min<uint64_t>(most, BytesLeft() / stride) * stride);
     }
+    const size_t fit = std::min(most, static_cast<size_t>(m_end - m_cur) / stride);
+    const auto tag = static_cast<uint16_t>(0x8000u | m_lastClassIndex);
+    const size_t taken = CountTaggedRecords(m_cur, stride, fit, tag);
     run = m_cur;
-    m_cur = p;
+    m_cur += taken * stride;
     m_mapCount += static_cast<uint32_t>(taken);
     return taken;
   }
@@ -284,6 +293,19 @@ class CArchive {
   };
 
   void Need(size_t n);
+  // The bytes from the file's position to its end; 0 when it cannot be told.
+  static uint64_t SizeToRead(std::FILE* file);
+  // Reads the file whole into a block of its own; false, with nothing read,
+  // for a file too large to hold at once.
+  bool ReadWhole();
+  // A file read whole: reads on until `bytes` are waiting or the file ends.
+  void ExtendWhole(size_t bytes);
+  // How many of the `most` records at `p`, `stride` bytes apart, begin with
+  // `tag`, counted up to the first that does not.
+  static size_t CountTaggedRecords(const uint8_t* p, size_t stride, size_t most, uint16_t tag);
+  // When the next tag names `cls` by an index read before, makes it the last
+  // class named, as reading the tag would; nothing is read.
+  bool TakeClassReference(const CRuntimeClass* cls);
   // Reads n bytes across buffer refills; fails at the end of the file.
   void ReadSlow(void* dst, size_t n);
   // Brings the next part of the file into the buffer; false at its end.
@@ -325,7 +347,8 @@ class CArchive {
   std::vector<uint8_t> m_buffer;    // file buffer when storing, or when loading inside another load
   uint8_t* m_loadBuffer = nullptr;  // loading from a file: the buffer it is read through
   bool m_sharedBuffer = false;      // m_loadBuffer is the thread's shared load buffer
-  size_t m_bufLen = 0;              // bytes waiting to be written (storing)
+  std::shared_ptr<const uint8_t[]> m_bytesOwner;  // a file read whole
+  size_t m_bufLen = 0;                            // bytes waiting to be written (storing)
 
   // Storing.
   std::vector<uint8_t>* m_out = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "common/app_services.h"
 #include "common/byte_string.h"
@@ -79,17 +80,33 @@ bool StoredPresent(const uint8_t* entry) { return (entry[0] | entry[1]) != 0; }
 }  // namespace
 
 CKillPercentageArray::CKillPercentageArray(CKillPercentageArray&& other) noexcept
-    : CObject(other), m_stored(std::move(other.m_stored)), m_objects(other.m_objects.exchange(nullptr)) {}
+    : CObject(other),
+      m_bytes(std::exchange(other.m_bytes, nullptr)),
+      m_count(std::exchange(other.m_count, 0)),
+      m_stored(std::move(other.m_stored)),
+      m_block(std::move(other.m_block)),
+      m_objects(other.m_objects.exchange(nullptr)) {}
 
 CKillPercentageArray& CKillPercentageArray::operator=(CKillPercentageArray&& other) noexcept {
   if (this != &other) {
+    // A moved vector keeps its elements where they are: m_bytes stays valid.
+    m_bytes = std::exchange(other.m_bytes, nullptr);
+    m_count = std::exchange(other.m_count, 0);
     m_stored = std::move(other.m_stored);
+    m_block = std::move(other.m_block);
     delete m_objects.exchange(other.m_objects.exchange(nullptr));
   }
   return *this;
 }
 
 CKillPercentageArray::~CKillPercentageArray() { delete m_objects.load(); }
+
+void CKillPercentageArray::DropStored() {
+  m_bytes = nullptr;
+  m_count = 0;
+  std::vector<uint8_t>().swap(m_stored);
+  m_block.reset();
+}
 
 void CKillPercentageArray::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
@@ -101,35 +118,53 @@ void CKillPercentageArray::Serialize(CArchive& ar) {
   // Each entry takes at least its 16-bit tag. Nothing changes unless the
   // whole table was read.
   const uint32_t n = ar.ReadCount(2);
-  // Room for as many entries as the bytes left can hold with their fields;
-  // a count made of null entries grows the table as it is read.
-  const size_t room = static_cast<size_t>(std::min<uint64_t>(n, ar.BytesLeft() / kStride + 1));
-  std::vector<uint8_t> stored;
-  stored.reserve(room * kStride);
-  for (uint32_t i = 0; i < n;) {
-    // A run of entries named by the class index read before is taken as it
-    // stands: its class tags are the marks of present entries.
-    const uint8_t* run = nullptr;
-    const size_t taken =
-        ar.TakeRecordRunInPlace(&CWeaponPercentages::kClass, CWeaponPercentages::kStoredSize, n - i, run);
-    if (taken > 0) {
-      stored.insert(stored.end(), run, run + taken * kStride);
-      i += static_cast<uint32_t>(taken);
-      continue;
+  // A run of entries named by the class index read before is taken as it
+  // stands: its class tags are the marks of present entries. A table that is
+  // one such run in a block the archive shares is kept where it lies.
+  const uint8_t* first = nullptr;
+  const size_t firstTaken =
+      ar.BytesOwner() != nullptr
+          ? ar.TakeRecordRunInPlace(&CWeaponPercentages::kClass, CWeaponPercentages::kStoredSize, n, first)
+          : 0;
+  if (n > 0 && firstTaken == n) {
+    DropStored();
+    m_block = ar.BytesOwner();
+    m_bytes = first;
+    m_count = n;
+  } else {
+    // Room for as many entries as the bytes left can hold with their fields;
+    // a count made of null entries grows the table as it is read.
+    const size_t room =
+        firstTaken + static_cast<size_t>(std::min<uint64_t>(n - firstTaken, ar.BytesLeft() / kStride + 1));
+    std::vector<uint8_t> stored;
+    stored.reserve(room * kStride);
+    if (firstTaken > 0) stored.insert(stored.end(), first, first + firstTaken * kStride);
+    for (uint32_t i = static_cast<uint32_t>(firstTaken); i < n;) {
+      const uint8_t* run = nullptr;
+      const size_t taken =
+          ar.TakeRecordRunInPlace(&CWeaponPercentages::kClass, CWeaponPercentages::kStoredSize, n - i, run);
+      if (taken > 0) {
+        stored.insert(stored.end(), run, run + taken * kStride);
+        i += static_cast<uint32_t>(taken);
+        continue;
+      }
+      CWeaponPercentages entry;
+      const bool present = ar.ReadObjectInto(entry);
+      // Read as 16-bit values, so they fit their stored form again.
+      const int values[] = {entry.m_front, entry.m_back, entry.m_right, entry.m_left, entry.m_top};
+      stored.push_back(present ? 1 : 0);
+      stored.push_back(0);
+      for (int v : values) {
+        stored.push_back(static_cast<uint8_t>(v));
+        stored.push_back(static_cast<uint8_t>(static_cast<unsigned>(v) >> 8));
+      }
+      ++i;
     }
-    CWeaponPercentages entry;
-    const bool present = ar.ReadObjectInto(entry);
-    // Read as 16-bit values, so they fit their stored form again.
-    const int values[] = {entry.m_front, entry.m_back, entry.m_right, entry.m_left, entry.m_top};
-    stored.push_back(present ? 1 : 0);
-    stored.push_back(0);
-    for (int v : values) {
-      stored.push_back(static_cast<uint8_t>(v));
-      stored.push_back(static_cast<uint8_t>(static_cast<unsigned>(v) >> 8));
-    }
-    ++i;
+    DropStored();
+    m_stored = std::move(stored);
+    m_bytes = m_stored.data();
+    m_count = n;
   }
-  m_stored = std::move(stored);
   // Loading changes the table, which no other thread reads meanwhile: no
   // need to wait for the bytes just written with a full fence.
   if (Objects* made = m_objects.load(std::memory_order_relaxed)) {
@@ -141,11 +176,11 @@ void CKillPercentageArray::Serialize(CArchive& ar) {
 const CKillPercentageArray::Objects& CKillPercentageArray::Made() const {
   if (const Objects* made = m_objects.load(std::memory_order_acquire)) return *made;
   auto objects = std::make_unique<Objects>();
-  const size_t n = m_stored.size() / kStride;
+  const size_t n = m_count;
   objects->entries.resize(n);
   objects->present.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    const uint8_t* e = &m_stored[i * kStride];
+    const uint8_t* e = m_bytes + i * kStride;
     if (!StoredPresent(e)) continue;
     objects->entries[i].ReadStored(e + 2);
     objects->present[i] = 1;
@@ -159,7 +194,7 @@ const CKillPercentageArray::Objects& CKillPercentageArray::Made() const {
 
 CKillPercentageArray::Objects& CKillPercentageArray::Owned() {
   auto& objects = const_cast<Objects&>(Made());
-  if (!m_stored.empty()) std::vector<uint8_t>().swap(m_stored);
+  if (m_bytes != nullptr) DropStored();
   return objects;
 }
 
@@ -167,7 +202,7 @@ int CKillPercentageArray::GetSize() const {
   if (const Objects* made = m_objects.load(std::memory_order_acquire)) {
     return static_cast<int>(made->entries.size());
   }
-  return static_cast<int>(m_stored.size() / kStride);
+  return static_cast<int>(m_count);
 }
 
 const CWeaponPercentages* CKillPercentageArray::GetAt(int i) const {
@@ -192,7 +227,7 @@ bool CKillPercentageArray::GetValues(int i, CWeaponPercentages& out) const {
     out = made->entries[at];
     return true;
   }
-  const uint8_t* e = &m_stored[at * kStride];
+  const uint8_t* e = m_bytes + at * kStride;
   if (!StoredPresent(e)) return false;
   out.ReadStored(e + 2);
   return true;
@@ -213,7 +248,7 @@ void CKillPercentageArray::RemoveAt(int i) {
 }
 
 void CKillPercentageArray::RemoveAll() {
-  m_stored.clear();
+  DropStored();
   delete m_objects.exchange(nullptr);
 }
 
@@ -225,7 +260,8 @@ bool CKillPercentageArray::TrimToWeaponCount(const CWeaponArray* weapons, std::s
     made->entries.resize(static_cast<size_t>(keep));
     made->present.resize(static_cast<size_t>(keep));
   } else {
-    m_stored.resize(static_cast<size_t>(keep) * kStride);
+    // The entries kept stay where they are.
+    m_count = static_cast<size_t>(keep);
   }
   note += "\to Excess weapons have been removed from pK list\r\n";
   return true;

@@ -68,8 +68,9 @@ class CWeaponPercentages : public CObject {
 // position i of the weapon list; a missing or null entry defines no chance.
 // Stored as an object array of CWeaponPercentages. A full database holds one
 // entry for every weapon of every vehicle, so a loaded table keeps its
-// entries as the bytes they were stored in, side by side, and makes objects
-// of them only when one is asked for by address (to be shown or changed).
+// entries as the bytes they were stored in, side by side (where the file was
+// read whole, in place in its block), and makes objects of them only when one
+// is asked for by address (to be shown or changed).
 class CKillPercentageArray : public CObject {
   QOR_DECLARE_SERIAL(CKillPercentageArray)
  public:
@@ -127,6 +128,14 @@ class CKillPercentageArray : public CObject {
   // The same, for a change: the stored bytes are dropped.
   Objects& Owned();
 
+  // Drops the stored entries, owned or viewed.
+  void DropStored();
+
+  // The stored entries: m_count of them at m_bytes, either in m_stored or,
+  // for a table read whole from a file's block, in that block, held by m_block.
+  const uint8_t* m_bytes = nullptr;
+  size_t m_count = 0;
   std::vector<uint8_t> m_stored;
+  std::shared_ptr<const uint8_t[]> m_block;
   mutable std::atomic<Objects*> m_objects{nullptr};
 };

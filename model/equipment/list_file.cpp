@@ -39,7 +39,8 @@ bool ReadListFile(const std::string& name, const std::string& ext, const std::fu
   if (!ChooseDataFile(stored, ext, open)) return false;
 
   {
-    CArchive ar(file.get(), CArchive::load, path.filename().string());
+    // Read whole: what a list keeps of its bytes it may keep in place.
+    CArchive ar(file.get(), CArchive::load, path.filename().string(), CArchive::Reading::Whole);
     read(ar);
   }
   opened = stored;

@@ -247,6 +247,45 @@ TEST(ArchiveDamage, TruncatedAtEveryByte) {
   EXPECT_EQ(list->m_records.GetSize(), 4);
 }
 
+// A file read whole fails as the same file read in parts: the same error at
+// the same byte, for every length it may be cut to and every changed byte.
+TEST(ArchiveDamage, FileReadWholeFailsAsReadInParts) {
+  const Bytes full = ValidList();
+  qor::testing::TempDir dir;
+  const auto path = dir.path() / "list.dat";
+  auto outcome = [&](CArchive::Reading reading) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return std::string("no file");
+    std::string result = "read";
+    try {
+      CArchive in(f, CArchive::load, "list.dat", reading);
+      in.ReadObjectOf<CArList>();
+      result += " to byte " + std::to_string(in.Position());
+    } catch (const qor::ArchiveError& e) {
+      result = e.Describe();
+    }
+    std::fclose(f);
+    return result;
+  };
+  auto compare = [&](const Bytes& bytes) {
+    qor::testing::WriteBytes(path, bytes);
+    EXPECT_EQ(outcome(CArchive::Reading::Whole), outcome(CArchive::Reading::Buffered));
+  };
+  for (size_t len = 0; len <= full.size(); ++len) {
+    SCOPED_TRACE(len);
+    compare(Bytes(full.begin(), full.begin() + static_cast<long>(len)));
+  }
+  for (size_t i = 0; i < full.size(); ++i) {
+    for (uint8_t v : {0x00, 0x80, 0xFF}) {
+      SCOPED_TRACE(std::to_string(i) + "=" + std::to_string(v));
+      Bytes bytes = full;
+      bytes[i] = v;
+      compare(bytes);
+    }
+  }
+}
+
 TEST(ArchiveDamage, AnyChangedByteReadsOrFailsCleanly) {
   const Bytes full = ValidList();
   for (size_t i = 0; i < full.size(); ++i) {

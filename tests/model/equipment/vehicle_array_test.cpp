@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "common/testing/fake_app.h"
+#include "model/equipment/kill_percentage_array.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_engineering.h"
+#include "model/equipment/vcap_turret.h"
+#include "model/equipment/weapon_array.h"
 #include "tests/model/equipment/equipment_files.h"
 #include "tests/model/equipment/test_bytes.h"
 
@@ -61,6 +64,72 @@ TEST(VehicleList, DamagedFilesFailCleanlyAndLeaveTheList) {
   }
   EXPECT_FALSE(app.messages.empty());
   EXPECT_EQ(app.messages.back().icon, qor::MsgIcon::Error);
+}
+
+// A list file is read whole and its kill tables keep their entries where
+// they lie in the file's bytes: tables after other records, a table longer
+// than one part of the read, a table with a null entry (copied instead).
+// Each table answers and changes on its own, outlives the list it came in,
+// and the list stores back the bytes it was read from.
+TEST(VehicleList, KillTablesReadInPlaceFromTheFile) {
+  FakeApp app;
+  auto data = app.UseTempBase() / "Data";
+  CVehicleArray list;
+  for (const char* name : {"A", "B", "C", "D"}) list.Add(MakeTank(name));
+  constexpr int kLong = 30000;  // about 360 KB
+  for (int i = 0; i < kLong; ++i) {
+    list.GetAt(2)->m_killPercentages->Add(std::make_unique<CWeaponPercentages>(i % 101, -(i % 7), i, 1, 2));
+  }
+  list.GetAt(3)->m_killPercentages->Add(nullptr);
+  list.GetAt(3)->m_killPercentages->Add(std::make_unique<CWeaponPercentages>(9, 8, 7, 6, 5));
+  list.SetFileName("tanks.veh");
+  const auto bytes = Store(list);
+  qor::testing::WriteBytes(data / "tanks.veh", bytes);
+
+  auto back = std::make_unique<CVehicleArray>();
+  std::string name = "tanks.veh";
+  ASSERT_TRUE(back->LoadFile(name));
+  ASSERT_EQ(back->GetSize(), 4);
+  EXPECT_EQ(Store(*back), bytes);
+  for (int v = 0; v < 4; ++v) {
+    SCOPED_TRACE(v);
+    const CVehicle& vehicle = *back->GetAt(v);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(vehicle.m_killPercentages->GetKillPercentage(i, 1), i);
+    const auto* turret = static_cast<const CVCapTurret*>(vehicle.m_capabilities->GetAt(0));
+    EXPECT_EQ(turret->m_killTable->GetKillPercentage(1, 1), 6);
+  }
+  const CKillPercentageArray& longTable = *back->GetAt(2)->m_killPercentages;
+  ASSERT_EQ(longTable.GetSize(), 3 + kLong);
+  for (int i = 0; i < kLong; ++i) {
+    CWeaponPercentages e;
+    ASSERT_TRUE(longTable.GetValues(3 + i, e)) << i;
+    ASSERT_EQ(e.m_front, i % 101) << i;
+    ASSERT_EQ(e.m_back, -(i % 7)) << i;
+    ASSERT_EQ(e.m_right, static_cast<int16_t>(i)) << i;
+  }
+  const CKillPercentageArray& withNull = *back->GetAt(3)->m_killPercentages;
+  ASSERT_EQ(withNull.GetSize(), 5);
+  EXPECT_EQ(withNull.GetEntry(3), nullptr);
+  EXPECT_EQ(withNull.GetKillPercentage(4, 1), 9);
+
+  // A change through an entry's address is the changed table's alone.
+  back->GetAt(0)->m_killPercentages->GetAt(1)->m_front = 55;
+  EXPECT_EQ(back->GetAt(0)->m_killPercentages->GetKillPercentage(1, 1), 55);
+  EXPECT_EQ(back->GetAt(1)->m_killPercentages->GetKillPercentage(1, 1), 1);
+  std::string note;
+  CWeaponArray two;
+  two.Add(std::make_unique<CWeapon>());
+  two.Add(std::make_unique<CWeapon>());
+  EXPECT_TRUE(back->GetAt(1)->m_killPercentages->TrimToWeaponCount(&two, note));
+  EXPECT_EQ(back->GetAt(1)->m_killPercentages->GetSize(), 2);
+  EXPECT_EQ(back->GetAt(1)->m_killPercentages->GetKillPercentage(1, 1), 1);
+
+  // A vehicle taken out of the list keeps its table when the list goes.
+  std::unique_ptr<CVehicle> kept(back->Elements()[2].release());
+  back.reset();
+  CWeaponPercentages last;
+  ASSERT_TRUE(kept->m_killPercentages->GetValues(2 + kLong, last));
+  EXPECT_EQ(last.m_front, (kLong - 1) % 101);
 }
 
 TEST(VehicleList, MissingFileAsksAndCancelGivesUp) {
