@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/demo_scene.h"
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
 #include "game/view/marker_bitmaps.h"
@@ -49,11 +50,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kW = 1920;
-constexpr int kH = 1080;
 constexpr uint32_t kStepMs = 16;
 
 enum Stage {
@@ -73,115 +71,9 @@ const char* const kStageNames[kStages] = {"clock",     "environment", "simulatio
                                           "detection", "engagement",  "indirect fire", "reports",
                                           "end test",  "frame"};
 
-// Copies of every unit of the list until it holds `target` units: the
-// n-th copy of the force stands `dx` map units further from the battle per
-// column of 25 copies, rows 6 map units apart.
-void ScaleList(CUnitArray* list, int target, float dx) {
-  if (!list || list->GetSize() == 0) return;
-  std::vector<uint8_t> bytes;
-  {
-    CArchive out(&bytes);
-    list->Serialize(out);
-    out.Flush();
-  }
-  for (int copy = 1; list->GetSize() < target; ++copy) {
-    CUnitArray again;
-    CArchive in(bytes.data(), bytes.size());
-    again.Serialize(in);
-    while (again.GetSize() > 0 && list->GetSize() < target) {
-      std::unique_ptr<CUnit> unit = again.Detach(0);
-      unit->InitCarriedUnits();
-      unit->ClearCarrierRef();
-      // Rows of copies behind the originals, a column every 25 copies.
-      unit->m_x += dx * float(copy % 25);
-      unit->m_y += 6.0f * float(copy / 25) - 60.0f;
-      list->Add(std::move(unit));
-    }
-  }
-}
-
-struct Scene {
-  qor::testing::TempDir base;
-  std::unique_ptr<qor::HeadlessApp> app;
-  std::unique_ptr<CQorView> view;
-  std::function<void(uint32_t)> advance;
-  std::string scenario;
-  int units = 0;
-  uint32_t lastTick = 0;
-  uint32_t carry = 0;
-
-  explicit Scene(int total) : units(total) {
-    fs::create_directories(base.path() / "Data");
-    fs::create_directories(base.path() / "Savegame");
-    {
-      qor::testing::FakeApp writer;
-      writer.GetFolders().SetBase(base.path());
-      qor::mapgen::DemoOptions options;
-      qor::mapgen::DemoFiles files;
-      std::string error;
-      if (!qor::mapgen::WriteDemoScenario(options, &files, &error)) {
-        std::fprintf(stderr, "the demo was not written: %s\n", error.c_str());
-        std::exit(1);
-      }
-      scenario = (base.path() / "Data" / qor::mapgen::DemoScenarioFileName(options)).string();
-    }
-    app = std::make_unique<qor::HeadlessApp>(base.path(), kW, kH);
-    advance = qor::runner::MakeScriptedClock(*app);
-    if (!qor::LoadBitmapSet()) {
-      std::fprintf(stderr, "the marker pictures did not load\n");
-      std::exit(1);
-    }
-    view = std::make_unique<CQorView>();
-    const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    view->setFixedSize(kW + bar, kH + bar);
-    view->show();
-    QApplication::processEvents();
-    Open();
-  }
-
-  void Open() {
-    app->GetRandom().Seed(1);
-    if (!app->Document().OnOpenDocument(scenario)) {
-      std::fprintf(stderr, "the demo did not open\n");
-      std::exit(1);
-    }
-    CQorUnits* u = app->Document().GetUnits();
-    if (units > 0) {
-      // Half each side; the friendly copies stand east, the enemy's west.
-      ScaleList(u->GetFriendlyUnits(), units / 2, 12.0f);
-      ScaleList(u->GetPlan(1, 0), units - units / 2, -12.0f);
-    }
-    // Zoom 1, centred on the objective.
-    view->StepZoom(-99, true);
-    for (int level = 0; level < qor::kZoomLevels && qor::ZoomLevelToFactor(level) < 1.0f; ++level)
-      view->StepZoom(+1, true);
-    const qor::mapgen::DemoLayout layout;
-    int px = 0, py = 0;
-    app->Document().GetGameMap()->GetElevationMap()->MapToPixel(
-        float(layout.objective.left + layout.objective.right) / 2.0f,
-        float(layout.objective.top + layout.objective.bottom) / 2.0f, &px, &py);
-    view->CenterOnMapPixel(px, py);
-    app->GetScenarioClock().SetRate(8.0f);
-    advance(10);
-    // As Time > Start does.
-    qor::AppState& state = app->State();
-    state.firstPasses = 1;
-    state.firstPassCounter = -1;
-    CQorDoc& doc = app->Document();
-    if (doc.GetHoles() && doc.GetUnits())
-      doc.GetHoles()->AssignUnitsToHoles(doc.GetUnits(), doc.GetDatabase());
-    lastTick = app->GetScenarioClock().Start();
-    doc.StartRun(lastTick);
-    carry = 0;
-  }
-
-  int Units() {
-    int n = 0;
-    CQorUnits* u = app->Document().GetUnits();
-    if (CUnitArray* f = u->GetFriendlyUnits()) n += f->GetSize();
-    for (int plan = 0; plan < u->GetPlanCount(1); ++plan) n += u->GetPlan(1, plan)->GetSize();
-    return n;
-  }
+// The demo scene with the pass timed stage by stage.
+struct Scene : qor::bench::DemoScene {
+  using DemoScene::DemoScene;
 
   // One pass and its frame, each stage's nanoseconds added to `ns` and the
   // detection pass's work to `work`; false when the mission ended in it.
