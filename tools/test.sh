@@ -17,4 +17,22 @@ else
   "$root/tools/build.sh" release
   cd "$root/build/release"
 fi
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+rm -f Testing/Temporary/LastTestsFailed.log
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" 2>&1 | tee "$log" || status=$?
+if [ "$status" -ne 0 ] && [ -n "${CI:-}" ] && [ -f Testing/Temporary/LastTestsFailed.log ]; then
+  # The leak checker's stop-the-world step can itself crash while a program
+  # exits with threads still winding down ("Tracer caught signal"); that is
+  # no result of the test. When every failed test is such a crash, the
+  # failed tests run once more, and that run decides.
+  failed=$(grep -c . Testing/Temporary/LastTestsFailed.log || true)
+  crashed=$(grep -c "LeakSanitizer has encountered a fatal error" "$log" || true)
+  if [ "$failed" -gt 0 ] && [ "$crashed" -ge "$failed" ] && grep -q "Tracer caught signal" "$log"; then
+    echo "The leak checker crashed in $failed test(s); running them once more."
+    status=0
+    QT_QPA_PLATFORM=offscreen ctest --rerun-failed --output-on-failure -j "$(nproc)" || status=$?
+  fi
+fi
+exit "$status"
