@@ -743,14 +743,16 @@ int ObstacleRecords(const uint8_t* data, size_t size) {
   return 0;
 }
 
-// A saved game read into a new document: what was read is written, read
-// again and written again to the same bytes.
+// A saved game read into a new document, with the play state after its
+// records: what was read is written, read again and written again to the
+// same bytes.
 int SavedGame(const uint8_t* data, size_t size) {
   Application();
   auto store = [](CQorDoc& doc) {
     std::vector<uint8_t> bytes;
     CArchive ar(&bytes);
     SerializeSaveGame(doc, ar);
+    SerializePlayState(doc, ar);
     ar.Flush();
     return bytes;
   };
@@ -759,6 +761,7 @@ int SavedGame(const uint8_t* data, size_t size) {
   try {
     CArchive ar(data, size, "fuzz.asg");
     SerializeSaveGame(doc, ar);
+    SerializePlayState(doc, ar);
   } catch (const ArchiveError&) {
     return 0;
   }
@@ -768,6 +771,7 @@ int SavedGame(const uint8_t* data, size_t size) {
   {
     CArchive ar(first.data(), first.size(), "stored");
     SerializeSaveGame(again, ar);
+    SerializePlayState(again, ar);
   }
   if (store(again) != first) std::abort();
   return 0;

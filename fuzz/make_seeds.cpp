@@ -24,6 +24,8 @@
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/forces/unit_ref.h"
+#include "model/forces/unit_ref_array.h"
 #include "model/orders/action_orders.h"
 #include "model/orders/formation_order.h"
 #include "model/orders/formation_template.h"
@@ -34,6 +36,7 @@
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/event_array.h"
 #include "model/scenario/mission.h"
+#include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
 #include "model/scenario/sync_fire_mission.h"
 #include "model/scenario/sync_messages.h"
@@ -402,6 +405,53 @@ int main(int argc, char** argv) {
     }
     ar.Flush();
     WriteBytes(out / "asg" / (full ? "environment.asg" : "empty.asg"), bytes);
+  }
+  // A saved game with the units component above, read back and given a play
+  // state: the friendly unit last fired at the enemy unit and sees it.
+  {
+    std::vector<uint8_t> bytes;
+    {
+      CArchive ar(&bytes);
+      ar.WriteCount(0);  // smoke
+      ar.WriteCount(0);  // fire missions
+      ar.WriteString("seed.kzn");
+      for (int16_t f : {1, 0, 0, 0}) ar.WriteInt16(f);
+      for (const char* p : {"eu.unt", "nu.unt", "eh.hoa", "nh.hoa", "eo.eob", "no.eob"}) ar.WriteString(p);
+      for (int16_t c : {4, 4, 1, 1, 6, 6}) ar.WriteInt16(c);
+      ar.WriteUInt32(125);
+      for (int16_t f : {0, 0, 0, 0}) ar.WriteInt16(f);
+      for (int16_t k : {0, 2, 1}) ar.WriteInt16(k);
+      ar.WriteCount(0);  // terrain objects
+      ar.Flush();
+    }
+    bytes.insert(bytes.end(), part.begin(), part.end());
+    CQorDoc doc;
+    doc.OnNewDocument();
+    {
+      CArchive ar(bytes.data(), bytes.size(), "units.asg");
+      SerializeSaveGame(doc, ar);
+    }
+    if (CUnit* unit = doc.GetUnits() ? doc.GetUnits()->GetFriendlyUnits()->GetUnit(0) : nullptr) {
+      unit->m_lastTargetUnit = 0;
+      unit->m_lastTargetArray = 0;
+      unit->m_lastTargetSide = 1;
+      unit->m_shotMarkerTime = 12;
+      auto seen = std::make_unique<CUnitRefArray>();
+      auto ref = std::make_unique<CUnitRef>();
+      ref->m_unitIndex = 0;
+      ref->m_arrayIndex = 0;
+      ref->m_side = 1;
+      ref->m_range = 900;
+      ref->m_bearing = 1.5f;
+      seen->Add(std::move(ref));
+      unit->m_detections = std::move(seen);
+    }
+    std::vector<uint8_t> saved;
+    CArchive ar(&saved);
+    SerializeSaveGame(doc, ar);
+    SerializePlayState(doc, ar);
+    ar.Flush();
+    WriteBytes(out / "asg" / "units.asg", saved);
   }
 
   WriteBytes(out / "wav" / "seed.wav", SmallWave());

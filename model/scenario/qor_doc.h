@@ -552,6 +552,11 @@ class CQorDoc : public qor::DocumentServices {
 // qor::ArchiveError; the skill levels reach the application only once the
 // whole file was read.
 void SerializeSaveGame(CQorDoc& doc, CArchive& ar);
+// What each unit holds of the play outside its record (last target, shot
+// marker time, detection list), after a saved game's records: written when
+// the document has units; read when the file holds it, and given to the
+// units at once. A damaged block throws qor::ArchiveError.
+void SerializePlayState(CQorDoc& doc, CArchive& ar);
 // Loads a saved game (a name in the save folder, or a full path) into the
 // document. False with nothing changed when the file does not open; false
 // with a message and an empty new document when it is damaged or its

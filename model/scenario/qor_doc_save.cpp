@@ -311,6 +311,15 @@ void SerializeSaveGame(CQorDoc& doc, CArchive& ar) {
   for (int s = 0; s < 3; ++s) app.State().skill[s] = skill[s];
 }
 
+void SerializePlayState(CQorDoc& doc, CArchive& ar) {
+  CQorUnits* units = doc.GetUnits();
+  if (ar.IsStoring()) {
+    if (units) WritePlayState(ar, units);
+    return;
+  }
+  if (std::optional<SavedSightings> sightings = ReadPlayState(ar, units)) RestoreSightings(units, *sightings);
+}
+
 void CQorDoc::RestoreTaskOrganisation() {
   CQorUnits* units = GetUnits();
   if (!units || !units->GetTaskOrganisation()) return;
@@ -344,7 +353,7 @@ bool CQorDoc::OnSaveDocument(const std::string& path) {
     written = qor::WriteFileReplacing(*target, [&](std::FILE* file) {
       CArchive ar(file, CArchive::store, name);
       SerializeSaveGame(*this, ar);
-      if (GetUnits()) WritePlayState(ar, GetUnits());
+      SerializePlayState(*this, ar);
       ar.Flush();
       return true;
     });
