@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
     std::printf("\ndetection pass on the realistic map, medians of the repetitions in processor time\n");
     std::printf(
         "(pass: answers of the last pass not kept; still / moving: kept, every unit standing still /\n"
-        "moving between passes)\n");
+        "moving between passes; mv forget: moving, not kept)\n");
     std::printf("%-6s %-7s %10s %10s %10s %10s %10s %10s %10s %9s %9s %10s %11s\n", "units", "layout",
                 "calls", "pass ms", "every ms", "still ms", "moving ms", "mv forget", "bare ms", "pass/bare",
                 "real p/b", "samples", "samples ms");

@@ -160,10 +160,22 @@ TEST_F(SightMemoTest, KeptAnswersGiveWhatWalkingEveryLineGives) {
     smoke.RemoveAll();
     MakeForces(seed, 60);
     CTerrainArray& terrain = *map.GetElevationMap()->GetTerrain();
-    ASSERT_GT(terrain.m_areas.GetSize(), 2);
+    // The first area of a type with a height that stands over no more
+    // than 2 x 2 km.
+    int tall = -1;
+    for (int a = 0; a < terrain.m_areas.GetSize() && tall < 0; ++a) {
+      const CTerrain* area = terrain.m_areas.GetAt(a);
+      const CTerrainType* type = terrain.TypeOf(*area);
+      if (type && type->m_height > 0 && area->GetPointCount() > 2 && area->m_maxX - area->m_minX < 200 &&
+          area->m_maxY - area->m_minY < 200) {
+        tall = a;
+      }
+    }
+    ASSERT_GE(tall, 0);
     qor::Random random(seed * 7);
     int64_t recalled = 0;
     int64_t asked = 0;
+    int64_t sightings = 0;
     for (int pass = 0; pass < 24; ++pass) {
       SCOPED_TRACE(testing::Message() << "pass " << pass);
       // A few units move, halt or resume; most stand as they were.
@@ -183,24 +195,26 @@ TEST_F(SightMemoTest, KeptAnswersGiveWhatWalkingEveryLineGives) {
         smoke.AddCloud(x, height * 0.5f, 40.0f, 600, 100, &map);
         smoke.AddIllumCloud(x + 50.0f, height * 0.5f, 60.0f, 600, 80, &map);
       }
-      // An area's outline moves east, then back.
-      if (pass == 8 || pass == 12) {
-        CTerrain* area = terrain.m_areas.GetAt(pass == 8 ? 1 : 2);
-        std::vector<CPoint> points = area->GetPoints();
-        for (CPoint& p : points) p.x += pass == 8 ? 30 : -30;
-        area->SetPoints(std::move(points));
-      }
-      // A copy of an area laid over the bands: the list changes.
+      // A tall area (a wood or a town) is moved over the gap between the
+      // bands, then a little east; a copy of it is laid a way off; then
+      // its type grows taller in place.
+      auto moveTo = [&](CTerrain& area, int x, int y) {
+        std::vector<CPoint> points = area.GetPoints();
+        const CPoint first = points.front();
+        for (CPoint& p : points) p = {p.x - first.x + x, p.y - first.y + y};
+        area.SetPoints(std::move(points));
+      };
+      const int middle = static_cast<int>(height * 0.5f);
+      if (pass == 8) moveTo(*terrain.m_areas.GetAt(tall), static_cast<int>(width * 0.3f), middle);
+      if (pass == 12) moveTo(*terrain.m_areas.GetAt(tall), static_cast<int>(width * 0.3f) + 40, middle);
       if (pass == 18) {
-        const CTerrain& source = *terrain.m_areas.GetAt(1);
         auto copy = std::make_unique<CTerrain>();
-        copy->m_typeIndex = source.m_typeIndex;
-        std::vector<CPoint> points = source.GetPoints();
-        const int shift = static_cast<int>(height * 0.5f) - points.front().y;
-        for (CPoint& p : points) p.y += shift;
-        copy->SetPoints(std::move(points));
+        copy->m_typeIndex = terrain.m_areas.GetAt(tall)->m_typeIndex;
+        copy->SetPoints(terrain.m_areas.GetAt(tall)->GetPoints());
+        moveTo(*copy, static_cast<int>(width * 0.6f), middle - 20);
         terrain.m_areas.Add(std::move(copy));
       }
+      if (pass == 22) terrain.m_types.GetAt(terrain.m_areas.GetAt(tall)->m_typeIndex)->m_height += 20;
       // A unit joins each side.
       if (pass == 20) {
         for (int side = 0; side < 2; ++side) {
@@ -214,6 +228,7 @@ TEST_F(SightMemoTest, KeptAnswersGiveWhatWalkingEveryLineGives) {
       const PassResult withMemo = Pass(kept, light);
       recalled += qor::DetectionTally().sightLinesRecalled - before;
       asked += withMemo.sightLines;
+      sightings += withMemo.sightings;
       const PassResult without = Pass(walked, light);
       EXPECT_EQ(withMemo.lists, without.lists);
       EXPECT_EQ(withMemo.reports, without.reports);
@@ -222,7 +237,8 @@ TEST_F(SightMemoTest, KeptAnswersGiveWhatWalkingEveryLineGives) {
       EXPECT_EQ(withMemo.sightLines, without.sightLines);
       smoke.Update(0.0f, 0.0f);
     }
-    // The passes did recall answers, and did walk lines again.
+    // The passes saw units, recalled answers and walked lines again.
+    EXPECT_GT(sightings, 0);
     EXPECT_GT(recalled, asked / 4);
     EXPECT_LT(recalled, asked);
     EXPECT_NE(kept[0].GetSightMemo(), nullptr);
