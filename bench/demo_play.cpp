@@ -43,6 +43,7 @@
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/detection_counts.h"
+#include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tools/mapgen/demo_scenario.h"
@@ -110,6 +111,7 @@ struct Scene : qor::bench::DemoScene {
     const qor::DetectionCounts& after = qor::DetectionTally();
     work->pairs += after.pairs - before.pairs;
     work->sightLines += after.sightLines - before.sightLines;
+    work->sightLinesRecalled += after.sightLinesRecalled - before.sightLinesRecalled;
     work->sightings += after.sightings - before.sightings;
     work->radarHandOffs += after.radarHandOffs - before.radarHandOffs;
     doc.StepEngagement();
@@ -124,6 +126,20 @@ struct Scene : qor::bench::DemoScene {
     view->RenderNow();
     lap(kFrame);
     return !over;
+  }
+
+  // What detection keeps of the last pass's lines of sight, in bytes.
+  size_t SightMemoBytes() {
+    size_t bytes = 0;
+    auto add = [&](CUnitArray* list) {
+      if (const qor::SightMemo* memo = list ? list->GetSightMemo() : nullptr) bytes += memo->Bytes();
+    };
+    CQorUnits* u = app->Document().GetUnits();
+    add(u->GetFriendlyUnits());
+    for (int side : {1, 2}) {
+      for (int plan = 0; plan < u->GetPlanCount(side); ++plan) add(u->GetPlan(side, plan));
+    }
+    return bytes;
   }
 };
 
@@ -147,6 +163,7 @@ struct Worst {
   int64_t passes = 0;
   int reopened = 0;
   qor::DetectionCounts work;
+  size_t memoBytes = 0;
 };
 std::map<int, Worst>& Worsts() {
   static std::map<int, Worst> w;
@@ -190,10 +207,13 @@ void BM_DemoPass(benchmark::State& state) {
   const double n = double(std::max<int64_t>(passes, 1));
   state.counters["pairs"] = benchmark::Counter(double(work.pairs) / n);
   state.counters["sight lines"] = benchmark::Counter(double(work.sightLines) / n);
+  state.counters["recalled"] = benchmark::Counter(double(work.sightLinesRecalled) / n);
   state.counters["sightings"] = benchmark::Counter(double(work.sightings) / n);
   state.counters["radar"] = benchmark::Counter(double(work.radarHandOffs) / n);
   worst.work.pairs += work.pairs;
   worst.work.sightLines += work.sightLines;
+  worst.work.sightLinesRecalled += work.sightLinesRecalled;
+  worst.memoBytes = std::max(worst.memoBytes, scene.SightMemoBytes());
   worst.work.sightings += work.sightings;
   worst.work.radarHandOffs += work.radarHandOffs;
   state.counters["game s"] = double(scene.app->GetElapsedGameTime().GetTotalSeconds());
@@ -232,6 +252,11 @@ int main(int argc, char** argv) {
           " %.0f ns a line of sight\n",
           double(worst.work.pairs) / n, lines, double(worst.work.sightings) / n,
           double(worst.work.radarHandOffs) / n, lines > 0 ? worst.stage[kDetection] / n / lines : 0.0);
+      std::printf(
+          "    lines of sight answered by the last pass's walk of the same line: %.1f%%; kept answers at most"
+          " %.1f MB\n",
+          lines > 0 ? 100.0 * double(worst.work.sightLinesRecalled) / n / lines : 0.0,
+          double(worst.memoBytes) / 1e6);
     }
     std::fflush(stdout);
   });

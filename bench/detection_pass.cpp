@@ -1,7 +1,10 @@
 // One detection pass of two sides against each other on the generator's
 // realistic 20 x 20 km map, with 200 and 2,000 units spread over the map or
 // standing in two facing bands, with the pairs too far apart skipped (the
-// way play runs it) and with every pair looked at. Each is set against a
+// way play runs it) and with every pair looked at. Passes run one after
+// another: without the answers of the last pass kept, with them kept and
+// every unit standing still, and with them kept and every unit moving
+// between passes (no line is as it was: every one is walked). Each is set against a
 // bare loop of exactly the line-of-sight calls the pass makes, and the
 // number of those calls is reported: what detection costs beyond its lines.
 // Under both, bare bilinear look-ups of exactly the samples those lines
@@ -29,6 +32,8 @@
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_array.h"
 #include "model/units/combat_support.h"
+#include "model/units/detection_counts.h"
+#include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tools/mapgen/map_generator.h"
@@ -138,6 +143,22 @@ std::unique_ptr<Forces> MakeForces(Scene& scene, int n, Layout layout) {
   return f;
 }
 
+// How passes follow each other: answers of the last pass forgotten or kept,
+// units standing still or every one moving between passes.
+enum Passes { kForget, kStill, kMoving, kMovingForget };
+
+void Remember(Forces& f, bool on) {
+  for (auto& side : f.sides) side.RememberSightLines(on);
+}
+
+// Every unit half a map unit east, then back west the next time.
+void MoveAll(Forces& f, int64_t pass) {
+  const float dx = pass % 2 == 0 ? 0.5f : -0.5f;
+  for (auto& side : f.sides) {
+    for (const auto& u : side) u->m_x += dx;
+  }
+}
+
 void Pass(Scene& scene, Forces& f, bool cull) {
   for (int side = 0; side < 2; ++side) {
     f.sides[side].ClearDetections();
@@ -173,22 +194,40 @@ std::vector<SightCall> SightCalls(Scene& scene, Forces& f) {
   return calls;
 }
 
+// range(3): how passes follow each other (Passes).
 void BM_DetectionPass(benchmark::State& state) {
   Scene& scene = TheScene();
   auto forces = MakeForces(scene, static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
   const bool cull = state.range(2) != 0;
-  for (auto _ : state) Pass(scene, *forces, cull);
+  const auto passes = static_cast<Passes>(state.range(3));
+  Remember(*forces, passes == kStill || passes == kMoving);
+  // The first pass keeps what the next ones recall.
+  Pass(scene, *forces, cull);
+  const qor::DetectionCounts before = qor::DetectionTally();
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (passes == kMoving || passes == kMovingForget) MoveAll(*forces, n);
+    Pass(scene, *forces, cull);
+    ++n;
+  }
+  const qor::DetectionCounts& after = qor::DetectionTally();
   int listed = 0;
+  size_t bytes = 0;
   for (const auto& side : forces->sides) {
     for (const auto& u : side) listed += u->m_detections->GetSize();
+    if (const qor::SightMemo* memo = side.GetSightMemo()) bytes += memo->Bytes();
   }
   state.counters["listed"] = listed;
   state.counters["sight_calls"] = static_cast<double>(SightCalls(scene, *forces).size());
+  const double asked = static_cast<double>(after.sightLines - before.sightLines);
+  state.counters["recalled"] =
+      asked > 0 ? static_cast<double>(after.sightLinesRecalled - before.sightLinesRecalled) / asked : 0.0;
+  state.counters["memo_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_DetectionPass)
-    ->ArgsProduct({{200, 2000}, {kSpread, kBands}, {1}})
-    ->Args({200, kSpread, 0})
-    ->Args({2000, kSpread, 0})
+    ->ArgsProduct({{200, 2000}, {kSpread, kBands}, {1}, {kForget, kStill, kMoving, kMovingForget}})
+    ->Args({200, kSpread, 0, kForget})
+    ->Args({2000, kSpread, 0, kForget})
     ->Unit(benchmark::kMillisecond);
 
 // The same line-of-sight calls and nothing else.
@@ -268,22 +307,29 @@ std::string Args(int n, int layout) { return std::to_string(n) + "/" + std::to_s
 int main(int argc, char** argv) {
   return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
     std::printf("\ndetection pass on the realistic map, medians of the repetitions in processor time\n");
-    std::printf("%-6s %-7s %10s %10s %10s %10s %9s %9s %10s %11s\n", "units", "layout", "calls", "pass ms",
-                "every ms", "bare ms", "pass/bare", "real p/b", "samples", "samples ms");
+    std::printf(
+        "(pass: answers of the last pass not kept; still / moving: kept, every unit standing still /\n"
+        "moving between passes; mv forget: moving, not kept)\n");
+    std::printf("%-6s %-7s %10s %10s %10s %10s %10s %10s %10s %9s %9s %10s %11s\n", "units", "layout",
+                "calls", "pass ms", "every ms", "still ms", "moving ms", "mv forget", "bare ms", "pass/bare",
+                "real p/b", "samples", "samples ms");
     for (int layout : {kSpread, kBands}) {
       for (int n : {200, 2000}) {
         const std::string bareName = "BM_BareSightCalls/" + Args(n, layout);
-        const std::string passName = "BM_DetectionPass/" + Args(n, layout) + "/1";
+        const std::string passName = "BM_DetectionPass/" + Args(n, layout) + "/1/0";
         const double bare = times.CpuNsPerIteration(bareName);
         const double culled = times.CpuNsPerIteration(passName);
-        const double every = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/0");
+        const double every = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/0/0");
+        const double still = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/1/1");
+        const double moving = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/1/2");
+        const double movingForget = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/1/3");
         if (bare <= 0 || culled <= 0) continue;
         auto forces = MakeForces(TheScene(), n, static_cast<Layout>(layout));
         const double samples = times.CpuNsPerIteration("BM_BareSamples/" + Args(n, layout));
-        std::printf("%-6d %-7s %10zu %10.2f %10.2f %10.2f %9.2f %9.2f %10lld %11.2f\n", n,
-                    kLayoutNames[layout], SightCalls(TheScene(), *forces).size(), culled * 1e-6, every * 1e-6,
-                    bare * 1e-6, culled / bare,
-                    times.NsPerIteration(passName) / times.NsPerIteration(bareName),
+        std::printf("%-6d %-7s %10zu %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %9.2f %9.2f %10lld %11.2f\n",
+                    n, kLayoutNames[layout], SightCalls(TheScene(), *forces).size(), culled * 1e-6,
+                    every * 1e-6, still * 1e-6, moving * 1e-6, movingForget * 1e-6, bare * 1e-6,
+                    culled / bare, times.NsPerIteration(passName) / times.NsPerIteration(bareName),
                     static_cast<long long>(SampleCount(SampleRuns(TheScene(), *forces))), samples * 1e-6);
       }
     }

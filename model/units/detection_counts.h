@@ -6,10 +6,13 @@ namespace qor {
 
 // The work of every detection pass since the program started, for the
 // benchmarks: observer-target pairs whose apparent distance was worked out,
-// lines of sight walked for them, sightings listed and hand-offs to radars.
+// lines of sight asked for them, sightings listed and hand-offs to radars.
 struct DetectionCounts {
   int64_t pairs = 0;
   int64_t sightLines = 0;
+  // Of those, the ones answered by the last pass's walk of the same line
+  // (nothing the walk reads having changed): not walked again.
+  int64_t sightLinesRecalled = 0;
   int64_t sightings = 0;
   int64_t radarHandOffs = 0;
 };

@@ -4,18 +4,26 @@
 
 #include "model/equipment/list_file.h"
 #include "model/equipment/qor_database.h"
+#include "model/units/sight_memo.h"
 
 QOR_IMPLEMENT_SERIAL(CUnitArray, CObject, 1)
 
+CUnitArray::CUnitArray() = default;
 CUnitArray::~CUnitArray() = default;
 
 void CUnitArray::Serialize(CArchive& ar) {
+  if (ar.IsLoading()) m_sightMemo.reset();
   SerializeItems(ar);
   ar.String(m_fileName);
   ar.String(m_auxName);
   ar.String(m_arrayName);
   ar.Short(m_arrayValue);
   ar.Short(m_auxValue);
+}
+
+void CUnitArray::RememberSightLines(bool on) {
+  m_rememberSight = on;
+  if (!on) m_sightMemo.reset();
 }
 
 bool CUnitArray::RebuildInvalidUnits(int arrayIndex, CQorDatabase* db, std::string* report) {

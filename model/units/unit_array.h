@@ -16,6 +16,7 @@ class CTaskOrgArray;
 
 namespace qor {
 struct FireLogPoint;
+class SightMemo;
 class UnitsComponent;
 }  // namespace qor
 
@@ -24,7 +25,7 @@ class UnitsComponent;
 class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   QOR_DECLARE_SERIAL(CUnitArray)
  public:
-  CUnitArray() = default;
+  CUnitArray();
   CUnitArray(const CUnitArray&) = delete;
   CUnitArray& operator=(const CUnitArray&) = delete;
   ~CUnitArray() override;
@@ -62,6 +63,13 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   void DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRefArray* sideSightings, float light,
                    CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units, const CSmokeArray* smoke,
                    int targetSide, bool cull = true);
+  // Whether detection keeps what each pair's line of sight answered for the
+  // next pass, walking again only the lines whose ends or ground changed
+  // (on by default; the answers are the same either way). Off drops what
+  // was kept; so does reading the list.
+  void RememberSightLines(bool on);
+  // What is kept, null when nothing is.
+  const qor::SightMemo* GetSightMemo() const { return m_sightMemo.get(); }
   // A splashing round (a direct-fire burst at x, y) applied to every unit.
   void ApplyImpactAll(int arrayIndex, const CFireMission* impact, CQorDatabase* db, CQorGameMap* map,
                       qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
@@ -131,6 +139,10 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   std::string m_arrayName = "Name";
   int m_arrayValue = 0;  // 16 bits, stored and kept
   int m_auxValue = 0;
+
+ private:
+  std::unique_ptr<qor::SightMemo> m_sightMemo;
+  bool m_rememberSight = true;
 };
 
 // Reads a unit file into `array` (a fresh one), asking for another file while

@@ -20,6 +20,7 @@
 #include "model/scenario/event_array.h"
 #include "model/units/combat_support.h"
 #include "model/units/detection_counts.h"
+#include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_capability.h"
@@ -192,7 +193,7 @@ class KnownHalt : public qor::SightTarget {
 // One observer looks at one target, both in play with their records.
 void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
             const CElevationMap& ground, CQorGameMap* map, const CSmokeArray* smoke, int targetUnit,
-            int targetArray, int targetSide) {
+            int targetArray, int targetSide, qor::SightMemo::Turn* memo) {
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
@@ -203,19 +204,36 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
 
   if (!(2.0f * o.view < apparent)) {
     ++tally.sightLines;
-    float bearing = 0.0f;
-    float range = 0.0f;
-    float visibility = 0.0f;
-    const KnownHalt sight(terms.halted);
-    int clear = 0;
-    if ((o.bits | terms.bits) & qor::vcap::kAircraft) {
-      clear = ground.LineOfSightAtElevation(observer.m_x, observer.m_y, o.altitude, target.m_x, target.m_y,
-                                            t.altitude, o.eyeHeight, t.height, &bearing, &range, &visibility,
-                                            &sight, o.moverClass, t.moverClass);
-    } else {
-      clear = ground.LineOfSight(observer.m_x, observer.m_y, target.m_x, target.m_y, o.eyeHeight, t.height,
-                                 &bearing, &range, &visibility, &sight, o.moverClass, t.moverClass);
+    const bool aircraft = ((o.bits | terms.bits) & qor::vcap::kAircraft) != 0;
+    qor::SightAnswer walked;
+    bool recalled = false;
+    if (memo) {
+      recalled = memo->Recall(qor::SightEnd::Of(observer.m_x, observer.m_y, o.eyeHeight, o.moverClass,
+                                                o.altitude, (o.bits & qor::vcap::kAircraft) != 0, false),
+                              targetUnit,
+                              qor::SightEnd::Of(target.m_x, target.m_y, t.height, t.moverClass, t.altitude,
+                                                (terms.bits & qor::vcap::kAircraft) != 0, terms.halted),
+                              &walked);
     }
+    if (recalled) {
+      ++tally.sightLinesRecalled;
+    } else {
+      const KnownHalt sight(terms.halted);
+      if (aircraft) {
+        walked.clear = ground.LineOfSightAtElevation(
+            observer.m_x, observer.m_y, o.altitude, target.m_x, target.m_y, t.altitude, o.eyeHeight, t.height,
+            &walked.bearing, &walked.range, &walked.visibility, &sight, o.moverClass, t.moverClass);
+      } else {
+        walked.clear = ground.LineOfSight(observer.m_x, observer.m_y, target.m_x, target.m_y, o.eyeHeight,
+                                          t.height, &walked.bearing, &walked.range, &walked.visibility,
+                                          &sight, o.moverClass, t.moverClass);
+      }
+      if (memo) memo->Keep(targetUnit, walked);
+    }
+    const int clear = walked.clear;
+    const float bearing = walked.bearing;
+    float range = walked.range;
+    const float visibility = walked.visibility;
     range *= 0.1f;
     const float d2 = visibility == 0.0f ? 999999.0f : apparent / visibility;
     const bool candidate = 2.0f * o.view >= d2;
@@ -279,7 +297,7 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
   const TargetLook look = TargetLook::Of(*target, db, units, smoke, light);
   if (!look.vehicle) return;
   LookAt(*this, ObserverLook(*this, ownVehicle), *target, look, *ground, map, smoke, targetUnit, targetArray,
-         targetSide);
+         targetSide, nullptr);
 }
 
 void CUnitArray::ClearDetections() {
@@ -477,6 +495,11 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
         }
         stale = false;
         gridStale = true;
+        // The ground as it stands for the turns up to the next event.
+        if (m_rememberSight) {
+          if (!m_sightMemo) m_sightMemo = std::make_unique<qor::SightMemo>();
+          m_sightMemo->Survey(*ground);
+        }
       }
       const ObserverLook own(*observer, ownVehicle);
       const float reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
@@ -485,6 +508,10 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
         grid.Build(*targets, count, looks);
         gridStale = false;
       }
+      // What its lines of sight answered in its last turn.
+      std::optional<qor::SightMemo::Turn> memo;
+      if (m_rememberSight && m_sightMemo)
+        memo.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count, i);
       auto look = [&](int j) {
         const TargetLook& t = looks[static_cast<size_t>(j)];
         if (!t.vehicle) return;
@@ -493,7 +520,8 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
           const float beyond = SkipBeyond(reach, grid.Least(j));
           if (std::hypot(target.m_x - observer->m_x, target.m_y - observer->m_y) > beyond) return;
         }
-        LookAt(*observer, own, target, t, *ground, map, smoke, j, targetArrayIndex, targetSide);
+        LookAt(*observer, own, target, t, *ground, map, smoke, j, targetArrayIndex, targetSide,
+               memo ? &*memo : nullptr);
       };
       // Only the observer's sightings change its list during its turn.
       qor::IndexedRefInserts mine(observer->m_detections.get());

@@ -98,6 +98,9 @@ void CUnit::FireStep(int unitIndex, int arrayIndex, qor::UnitsComponent* units, 
   if (m_detections->GetSize() == 0) return;
   // Orders handled while firing may rebuild the list: walk it by index.
   for (int i = 0; i < m_detections->GetSize(); ++i) {
+    // The entries lie apart in memory and most are passed over at once:
+    // one a few places on is fetched while this one is looked at.
+    if (i + 8 < m_detections->GetSize()) __builtin_prefetch(m_detections->GetAt(i + 8));
     const CUnitRef* entry = m_detections->GetAt(i);
     if (!entry) continue;
     const bool hostile = entry->m_side == 1 || m_side == 1;

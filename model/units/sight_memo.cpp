@@ -1,0 +1,198 @@
+#include "model/units/sight_memo.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_capability.h"
+#include "model/battlefield/terrain_index.h"
+
+namespace qor {
+
+namespace {
+
+constexpr uint32_t kClearBit = 0x80000000u;
+// Versions stay below the top bit; a table that runs out starts afresh.
+constexpr uint32_t kLastVersion = 0x7fffffffu;
+
+}  // namespace
+
+uint64_t TerrainReadings::Generation(const CTerrainArray* terrain) {
+  std::vector<uint32_t>& w = m_scratch;
+  w.clear();
+  auto pointer = [&](const void* p) {
+    const auto bits = reinterpret_cast<uintptr_t>(p);
+    w.push_back(static_cast<uint32_t>(bits));
+    w.push_back(static_cast<uint32_t>(static_cast<uint64_t>(bits) >> 32));
+  };
+  auto real = [&](float f) { w.push_back(std::bit_cast<uint32_t>(f)); };
+  pointer(terrain);
+  if (terrain) {
+    w.push_back(static_cast<uint32_t>(terrain->m_types.GetSize()));
+    for (const auto& type : terrain->m_types) {
+      pointer(type.get());
+      if (!type) continue;
+      w.push_back(static_cast<uint32_t>(type->m_height));
+      real(type->m_sightFactor);
+      const CTTCapStructure* s = type->GetStructure();
+      pointer(s);
+      if (!s) continue;
+      for (int c = 0; c < CTTCapStructure::kColumns; ++c) {
+        w.push_back(s->m_accept[c] ? 1u : 0u);
+        real(s->m_indirectFire[c]);
+        real(s->m_directFire[c]);
+        real(s->m_size[c]);
+        w.push_back(static_cast<uint32_t>(s->m_altitude[c]));
+      }
+    }
+    w.push_back(static_cast<uint32_t>(terrain->m_areas.GetSize()));
+    for (const auto& area : terrain->m_areas)
+      w.push_back(area ? static_cast<uint32_t>(area->m_typeIndex) : ~0u);
+  }
+  if (m_generation == 0 || w != m_words) {
+    m_words.swap(w);
+    ++m_generation;
+  }
+  return m_generation;
+}
+
+void SightMemo::Survey(const CElevationMap& ground) {
+  SightGround g;
+  g.elevation = &ground;
+  g.width = ground.m_width;
+  g.height = ground.m_height;
+  const CTerrainArray* terrain = ground.GetTerrain();
+  g.terrain = terrain;
+  g.areaStamp = terrain ? terrain->m_areas.Stamp() : 0;
+  g.geometryEpoch = TerrainGeometryEpoch();
+  g.readings = m_readings.Generation(terrain);
+  if (!(g == m_ground)) {
+    ForgetVersions();
+    m_ground = g;
+  }
+}
+
+SightMemo::Turn::~Turn() {
+  std::vector<Entry>& row = m_table->rows[static_cast<size_t>(m_observer)];
+  row.swap(m_table->next);
+  m_table->next.clear();
+}
+
+uint32_t SightMemo::VersionOf(Table* table, std::vector<SightEnd>& ends, std::vector<uint32_t>& versions,
+                              size_t slot, const SightEnd& end) {
+  if (versions[slot] != 0 && ends[slot] == end) return versions[slot];
+  if (table->nextVersion >= kLastVersion) {
+    // Every version given: nothing kept may be taken for a later one.
+    for (auto& row : table->rows) row.clear();
+    table->next.clear();
+    std::fill(table->observerVersions.begin(), table->observerVersions.end(), 0u);
+    std::fill(table->targetVersions.begin(), table->targetVersions.end(), 0u);
+    table->nextVersion = 1;
+  }
+  ends[slot] = end;
+  versions[slot] = table->nextVersion++;
+  return versions[slot];
+}
+
+bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const SightEnd& targetEnd,
+                             SightAnswer* answer) {
+  Table& t = *m_table;
+  m_observerVersion =
+      VersionOf(&t, t.observerEnds, t.observerVersions, static_cast<size_t>(m_observer), observer);
+  m_targetVersion = VersionOf(&t, t.targetEnds, t.targetVersions, static_cast<size_t>(target), targetEnd);
+  const std::vector<Entry>& row = t.rows[static_cast<size_t>(m_observer)];
+  const auto index = static_cast<uint32_t>(target);
+  while (m_cursor < row.size() && (row[m_cursor].target & ~kClearBit) < index) ++m_cursor;
+  if (m_cursor >= row.size()) return false;
+  const Entry& e = row[m_cursor];
+  if ((e.target & ~kClearBit) != index || e.observerVersion != m_observerVersion ||
+      e.targetVersion != m_targetVersion) {
+    return false;
+  }
+  answer->bearing = e.bearing;
+  answer->range = e.range;
+  answer->visibility = e.visibility;
+  answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
+  if (target > m_lastKept) {
+    t.next.push_back(e);
+    m_lastKept = target;
+  }
+  return true;
+}
+
+void SightMemo::Turn::Keep(int target, const SightAnswer& answer) {
+  // Rows stay in rising target order; versions 0 were never given.
+  if (target <= m_lastKept || m_observerVersion == 0 || m_targetVersion == 0) return;
+  const uint32_t flag = answer.clear != 0 ? kClearBit : 0u;
+  m_table->next.push_back({static_cast<uint32_t>(target) | flag, m_observerVersion, m_targetVersion,
+                           answer.bearing, answer.range, answer.visibility});
+  m_lastKept = target;
+}
+
+SightMemo::Turn::Turn(SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers,
+                      int targetCount, int observer)
+    : m_table(memo.TableFor(targets, targetArrayIndex, observers, targetCount)), m_observer(observer) {
+  m_table->next.clear();
+}
+
+SightMemo::Table* SightMemo::TableFor(const CUnitArray* targets, int targetArrayIndex, int observers,
+                                      int targetCount) {
+  Table* table = nullptr;
+  for (const auto& t : m_tables) {
+    if (t->targets == targets && t->targetArrayIndex == targetArrayIndex) table = t.get();
+  }
+  if (!table) {
+    m_tables.push_back(std::make_unique<Table>());
+    table = m_tables.back().get();
+    table->targets = targets;
+    table->targetArrayIndex = targetArrayIndex;
+  }
+  if (table->observers != observers || table->targetCount != targetCount) {
+    // Units came or went: what was kept is dropped.
+    const uint32_t version = table->nextVersion;
+    *table = Table{};
+    table->targets = targets;
+    table->targetArrayIndex = targetArrayIndex;
+    table->observers = observers;
+    table->targetCount = targetCount;
+    table->nextVersion = version;
+    const auto n = static_cast<size_t>(std::max(observers, 0));
+    const auto m = static_cast<size_t>(std::max(targetCount, 0));
+    table->observerEnds.resize(n);
+    table->observerVersions.assign(n, 0u);
+    table->targetEnds.resize(m);
+    table->targetVersions.assign(m, 0u);
+    table->rows.resize(n);
+  }
+  return table;
+}
+
+void SightMemo::ForgetVersions() {
+  for (const auto& t : m_tables) {
+    std::fill(t->observerVersions.begin(), t->observerVersions.end(), 0u);
+    std::fill(t->targetVersions.begin(), t->targetVersions.end(), 0u);
+  }
+}
+
+size_t SightMemo::Bytes() const {
+  size_t bytes = 0;
+  for (const auto& t : m_tables) {
+    bytes += sizeof(Table);
+    bytes += t->observerEnds.capacity() * sizeof(SightEnd) + t->targetEnds.capacity() * sizeof(SightEnd);
+    bytes += (t->observerVersions.capacity() + t->targetVersions.capacity()) * sizeof(uint32_t);
+    bytes += t->rows.capacity() * sizeof(std::vector<Entry>) + t->next.capacity() * sizeof(Entry);
+    for (const auto& row : t->rows) bytes += row.capacity() * sizeof(Entry);
+  }
+  return bytes;
+}
+
+size_t SightMemo::Answers() const {
+  size_t n = 0;
+  for (const auto& t : m_tables) {
+    for (const auto& row : t->rows) n += row.size();
+  }
+  return n;
+}
+
+}  // namespace qor

@@ -1,0 +1,181 @@
+// What the lines of sight of the last detection pass answered, pair by
+// pair, kept for the next pass: a line whose ends and ground are exactly as
+// they were is not walked again.
+//
+// The answer of a line of sight is a function of the call's inputs (the
+// two ends: place, height, mover class, altitude, whether the target halts
+// at a stop node) and of the ground it walks: the elevation map and its
+// terrain areas (the area list, each area's outline and type). Each end is
+// kept bit for bit with a version that changes whenever any of its inputs
+// does; the ground is kept as the elevation map and terrain it walks, the
+// area list's stamp and the areas' geometry epoch. A kept answer is given
+// only when both versions and the ground are those it was walked with, so
+// it is the answer the walk would give. Smoke, light and weather are not
+// read by the walk; detection takes them afresh each pass.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CElevationMap;
+class CTerrainArray;
+class CUnitArray;
+
+namespace qor {
+
+// One end of a line of sight, exactly as the call takes it.
+struct SightEnd {
+  uint32_t x = 0;  // float bits
+  uint32_t y = 0;
+  uint32_t height = 0;  // float bits
+  int32_t moverClass = 0;
+  int32_t altitude = 0;  // -99 unless an aircraft above the ground
+  uint32_t flags = 0;    // kAircraftEnd, kHaltedEnd
+
+  static constexpr uint32_t kAircraftEnd = 1;
+  static constexpr uint32_t kHaltedEnd = 2;
+
+  static SightEnd Of(float x, float y, float height, int moverClass, int altitude, bool aircraft,
+                     bool halted) {
+    return {std::bit_cast<uint32_t>(x),
+            std::bit_cast<uint32_t>(y),
+            std::bit_cast<uint32_t>(height),
+            moverClass,
+            altitude,
+            (aircraft ? kAircraftEnd : 0u) | (halted ? kHaltedEnd : 0u)};
+  }
+  bool operator==(const SightEnd&) const = default;
+};
+
+// The outputs of one line of sight.
+struct SightAnswer {
+  float bearing = 0.0f;
+  float range = 0.0f;
+  float visibility = 0.0f;
+  int clear = 0;
+};
+
+// The ground a line of sight walks, as far as it can change: the elevation
+// map (its size; its posts are written only when a map is built or read,
+// which gives the terrain a new area list and so a new stamp), its terrain
+// areas (the list's stamp, the outlines' epoch) and what the walk reads of
+// the terrain types and of each area's type (kept as a generation that
+// moves whenever any of it changed in place).
+struct SightGround {
+  const void* elevation = nullptr;
+  int width = 0;
+  int height = 0;
+  const void* terrain = nullptr;
+  uint64_t areaStamp = 0;
+  uint64_t geometryEpoch = 0;
+  uint64_t readings = 0;
+  bool operator==(const SightGround&) const = default;
+};
+
+// What a line of sight and a structure look-up read of the terrain types
+// (height, sight factor, structure rules) and of each area (its type),
+// copied word for word.
+class TerrainReadings {
+ public:
+  // A number that changes whenever anything read changed since the last
+  // call; the first call gives 1.
+  uint64_t Generation(const CTerrainArray* terrain);
+
+ private:
+  std::vector<uint32_t> m_words;
+  std::vector<uint32_t> m_scratch;
+  uint64_t m_generation = 0;
+};
+
+// The kept answers of one observer list looking at the lists of the other
+// sides; owned by the observer list. Each observer keeps, per target list,
+// the answers of the pairs it walked in its last turn, in target order: at
+// most one answer per pair walked in the last pass (24 bytes each).
+class SightMemo {
+ public:
+  // One kept answer.
+  struct Entry {
+    uint32_t target;  // index in the target list; the top bit holds `clear`
+    uint32_t observerVersion;
+    uint32_t targetVersion;
+    float bearing;
+    float range;
+    float visibility;
+  };
+
+  // The answers kept for one target list.
+  struct Table {
+    const CUnitArray* targets = nullptr;
+    int targetArrayIndex = 0;
+    int observers = 0;
+    int targetCount = 0;
+    // Each end as last asked, with its version (0: none yet).
+    std::vector<SightEnd> observerEnds;
+    std::vector<uint32_t> observerVersions;
+    std::vector<SightEnd> targetEnds;
+    std::vector<uint32_t> targetVersions;
+    std::vector<std::vector<Entry>> rows;  // per observer, by rising target index
+    std::vector<Entry> next;               // the row of the turn under way
+    uint32_t nextVersion = 1;
+  };
+
+  // The answers of one observer's turn against one target list; the row
+  // walked in it replaces the observer's row when the turn ends. Targets
+  // are asked in rising index order.
+  class Turn {
+   public:
+    // Observer `observer` of a list of `observers` looks at the list
+    // `targets` (at index `targetArrayIndex` of its side) of `targetCount`
+    // units. The memo's table of that list is dropped first when either
+    // list's size changed since its last turn. One turn at a time.
+    Turn(SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers, int targetCount,
+         int observer);
+    ~Turn();
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+    // The kept answer of the pair, true when its ends and the ground last
+    // surveyed are exactly as they were when it was walked.
+    bool Recall(const SightEnd& observer, int target, const SightEnd& targetEnd, SightAnswer* answer);
+    // Keeps a walked answer with the ends the last Recall was given.
+    void Keep(int target, const SightAnswer& answer);
+
+   private:
+    Table* m_table;
+    int m_observer;
+    size_t m_cursor = 0;  // into the observer's row of its last turn
+    uint32_t m_observerVersion = 0;
+    uint32_t m_targetVersion = 0;
+    int m_lastKept = -1;
+  };
+
+  SightMemo() = default;
+  SightMemo(const SightMemo&) = delete;
+  SightMemo& operator=(const SightMemo&) = delete;
+
+  // Takes the ground as it stands now; answers kept on other ground are
+  // not given again. Called before the turns of a pass, and again whenever
+  // anything may have run between turns.
+  void Survey(const CElevationMap& ground);
+  // Drops every kept answer.
+  void Clear() { m_tables.clear(); }
+  // Bytes held now (answers, rows and ends), and answers held now.
+  size_t Bytes() const;
+  size_t Answers() const;
+
+ private:
+  Table* TableFor(const CUnitArray* targets, int targetArrayIndex, int observers, int targetCount);
+  // Gives every end a new version the next time it is asked: no answer
+  // kept before is given again.
+  void ForgetVersions();
+  static uint32_t VersionOf(Table* table, std::vector<SightEnd>& ends, std::vector<uint32_t>& versions,
+                            size_t slot, const SightEnd& end);
+
+  std::vector<std::unique_ptr<Table>> m_tables;
+  SightGround m_ground;
+  TerrainReadings m_readings;
+};
+
+}  // namespace qor

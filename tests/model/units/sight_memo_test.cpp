@@ -1,0 +1,314 @@
+// Detection keeping the last pass's line-of-sight answers gives exactly
+// what detection walking every line gives, pass after pass, on the
+// realistic map: units moving, halting and resuming, smoke and flares
+// appearing, a terrain area's outline changing, an area added, a unit
+// added. Two copies of the same forces play the same passes, one with the
+// answers kept and one without, and every pass's lists, side sightings,
+// spot reports and radar hand-offs are compared.
+#include "model/units/sight_memo.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/random.h"
+#include "game/display/screen.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/smoke.h"
+#include "model/battlefield/spot_report.h"
+#include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_index.h"
+#include "model/battlefield/terrain_type.h"
+#include "model/units/detection_counts.h"
+#include "model/units/unit_array.h"
+#include "tests/model/units/combat_fixtures.h"
+#include "tools/mapgen/map_generator.h"
+#include "tools/mapgen/realistic_map.h"
+
+namespace {
+
+using qor::testing::CombatScene;
+
+// What one pass of both sides showed.
+struct PassResult {
+  std::vector<std::string> lists;
+  std::vector<std::string> reports;
+  int64_t sightings = 0;
+  int64_t radarHandOffs = 0;
+  int64_t sightLines = 0;
+  bool operator==(const PassResult&) const = default;
+};
+
+class SightMemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scene.fixture.loaded);
+    std::string error;
+    const qor::mapgen::Options options{3, "memo"};
+    ASSERT_TRUE(qor::mapgen::WriteMapSet(options, nullptr, &error)) << error;
+    ASSERT_TRUE(qor::mapgen::BuildRealisticMap({1, 0})->SaveFile(qor::mapgen::FileNames(options).elevation));
+    ASSERT_TRUE(screen.Create(320, 240));
+    ASSERT_EQ(map.LoadFile("memo.gmp"), 1);
+    ASSERT_EQ(map.LoadParts(&screen), 1);
+    ASSERT_NE(map.GetElevationMap(), nullptr);
+    ASSERT_NE(map.GetElevationMap()->GetTerrain(), nullptr);
+    width = static_cast<float>(map.GetElevationMap()->m_width);
+    height = static_cast<float>(map.GetElevationMap()->m_height);
+    scene.db->GetVehicle(0)->m_viewRange = 150;
+    scene.db->GetVehicle(1)->m_viewRange = 100;
+    scene.fixture.app.SetClockRunning(true);
+  }
+
+  // Two sides in facing bands across the middle of the map, every
+  // posture; the same units in `kept` and in `walked`.
+  void MakeForces(uint32_t seed, int perSide) {
+    qor::Random random(seed);
+    const float middle = height * 0.5f;
+    for (int side = 0; side < 2; ++side) {
+      for (int i = 0; i < perSide; ++i) {
+        const int vehicle = random.Rand() % 2;
+        const float x = Uniform(random, 1.0f, width - 1.0f);
+        const float y = side == 0 ? Uniform(random, middle - 150.0f, middle - 25.0f)
+                                  : Uniform(random, middle + 25.0f, middle + 150.0f);
+        const int stopped = random.Rand() % 3 != 0;
+        const int sprint = random.Rand() % 7 == 0;
+        const int defilade = random.Rand() % 9 == 0;
+        for (CUnitArray* sides : {kept, walked})
+          sides[side].Add(MakeUnit(side, vehicle, x, y, stopped, sprint, defilade));
+      }
+    }
+    for (auto& side : walked) side.RememberSightLines(false);
+  }
+
+  std::unique_ptr<CUnit> MakeUnit(int side, int vehicle, float x, float y, int stopped, int sprint,
+                                  int defilade) {
+    auto u = std::make_unique<CUnit>(scene.db, vehicle);
+    u->SetSide(side);
+    u->m_x = x;
+    u->m_y = y;
+    u->m_path->ResetToPoint(x, y, side == 0);
+    u->m_stopped = stopped;
+    u->m_sprint = sprint;
+    u->m_defilade = defilade;
+    return u;
+  }
+
+  static float Uniform(qor::Random& random, float lo, float hi) {
+    return lo + float(random.Rand()) / 32767.0f * (hi - lo);
+  }
+
+  // One detection pass of both sides of one copy of the forces.
+  PassResult Pass(CUnitArray* sides, float light) {
+    scene.document.reports.clear();
+    const qor::DetectionCounts before = qor::DetectionTally();
+    CUnitRefArray sightings[2];
+    for (int side = 0; side < 2; ++side) {
+      sides[side].ClearDetections();
+      sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &map, scene.db, &scene.units,
+                              &smoke, 1 - side);
+    }
+    const qor::DetectionCounts& after = qor::DetectionTally();
+    PassResult r;
+    for (int side = 0; side < 2; ++side) {
+      for (const auto& unit : sides[side]) {
+        std::string line;
+        for (const auto& ref : *unit->m_detections) {
+          line += std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range) + ":" +
+                  std::to_string(ref->m_unidentified) + ":" + std::to_string(ref->m_targetValue) + ":" +
+                  std::to_string(std::bit_cast<uint32_t>(ref->m_bearing)) + " ";
+        }
+        r.lists.push_back(line);
+      }
+      for (const auto& ref : sightings[side]) {
+        r.lists.push_back("side " + std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range));
+      }
+    }
+    for (const auto& report : scene.document.reports) r.reports.push_back(report->m_text);
+    r.sightings = after.sightings - before.sightings;
+    r.radarHandOffs = after.radarHandOffs - before.radarHandOffs;
+    r.sightLines = after.sightLines - before.sightLines;
+    return r;
+  }
+
+  // The same change to both copies of unit i of a side.
+  template <class Change>
+  void Both(int side, int i, Change&& change) {
+    change(*kept[side].GetAt(i));
+    change(*walked[side].GetAt(i));
+  }
+
+  CombatScene scene;
+  CScreen screen;
+  CQorGameMap map;
+  CSmokeArray smoke;
+  float width = 0, height = 0;
+  CUnitArray kept[2];
+  CUnitArray walked[2];
+};
+
+TEST_F(SightMemoTest, KeptAnswersGiveWhatWalkingEveryLineGives) {
+  for (uint32_t seed : {3u, 4u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    for (auto& side : kept) side.RemoveAll();
+    for (auto& side : walked) side.RemoveAll();
+    smoke.RemoveAll();
+    MakeForces(seed, 60);
+    CTerrainArray& terrain = *map.GetElevationMap()->GetTerrain();
+    // The first area of a type with a height that stands over no more
+    // than 2 x 2 km.
+    int tall = -1;
+    for (int a = 0; a < terrain.m_areas.GetSize() && tall < 0; ++a) {
+      const CTerrain* area = terrain.m_areas.GetAt(a);
+      const CTerrainType* type = terrain.TypeOf(*area);
+      if (type && type->m_height > 0 && area->GetPointCount() > 2 && area->m_maxX - area->m_minX < 200 &&
+          area->m_maxY - area->m_minY < 200) {
+        tall = a;
+      }
+    }
+    ASSERT_GE(tall, 0);
+    qor::Random random(seed * 7);
+    int64_t recalled = 0;
+    int64_t asked = 0;
+    int64_t sightings = 0;
+    for (int pass = 0; pass < 24; ++pass) {
+      SCOPED_TRACE(testing::Message() << "pass " << pass);
+      // A few units move, halt or resume; most stand as they were.
+      for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < kept[side].GetSize(); ++i) {
+          const int roll = random.Rand() % 20;
+          const float dx = Uniform(random, -3.0f, 3.0f);
+          if (roll == 0) Both(side, i, [&](CUnit& u) { u.m_x += dx; });
+          if (roll == 1) Both(side, i, [&](CUnit& u) { u.m_y += dx; });
+          if (roll == 2) Both(side, i, [](CUnit& u) { u.m_stopped = !u.m_stopped; });
+          if (roll == 3) Both(side, i, [](CUnit& u) { u.m_sprint = !u.m_sprint; });
+        }
+      }
+      // Smoke and a flare over the bands.
+      if (pass == 5 || pass == 15) {
+        const float x = Uniform(random, 0.0f, width);
+        smoke.AddCloud(x, height * 0.5f, 40.0f, 600, 100, &map);
+        smoke.AddIllumCloud(x + 50.0f, height * 0.5f, 60.0f, 600, 80, &map);
+      }
+      // A tall area (a wood or a town) is moved over the gap between the
+      // bands, then a little east; a copy of it is laid a way off; then
+      // its type grows taller in place.
+      auto moveTo = [&](CTerrain& area, int x, int y) {
+        std::vector<CPoint> points = area.GetPoints();
+        const CPoint first = points.front();
+        for (CPoint& p : points) p = {p.x - first.x + x, p.y - first.y + y};
+        area.SetPoints(std::move(points));
+      };
+      const int middle = static_cast<int>(height * 0.5f);
+      if (pass == 8) moveTo(*terrain.m_areas.GetAt(tall), static_cast<int>(width * 0.3f), middle);
+      if (pass == 12) moveTo(*terrain.m_areas.GetAt(tall), static_cast<int>(width * 0.3f) + 40, middle);
+      if (pass == 18) {
+        auto copy = std::make_unique<CTerrain>();
+        copy->m_typeIndex = terrain.m_areas.GetAt(tall)->m_typeIndex;
+        copy->SetPoints(terrain.m_areas.GetAt(tall)->GetPoints());
+        moveTo(*copy, static_cast<int>(width * 0.6f), middle - 20);
+        terrain.m_areas.Add(std::move(copy));
+      }
+      if (pass == 22) terrain.m_types.GetAt(terrain.m_areas.GetAt(tall)->m_typeIndex)->m_height += 20;
+      // A unit joins each side.
+      if (pass == 20) {
+        for (int side = 0; side < 2; ++side) {
+          const float y = height * 0.5f + (side == 0 ? -60.0f : 60.0f);
+          for (CUnitArray* sides : {kept, walked})
+            sides[side].Add(MakeUnit(side, 0, width * 0.5f, y, 1, 0, 0));
+        }
+      }
+      const float light = pass % 6 == 5 ? 0.4f : 1.0f;
+      const int64_t before = qor::DetectionTally().sightLinesRecalled;
+      const PassResult withMemo = Pass(kept, light);
+      recalled += qor::DetectionTally().sightLinesRecalled - before;
+      asked += withMemo.sightLines;
+      sightings += withMemo.sightings;
+      const PassResult without = Pass(walked, light);
+      EXPECT_EQ(withMemo.lists, without.lists);
+      EXPECT_EQ(withMemo.reports, without.reports);
+      EXPECT_EQ(withMemo.sightings, without.sightings);
+      EXPECT_EQ(withMemo.radarHandOffs, without.radarHandOffs);
+      EXPECT_EQ(withMemo.sightLines, without.sightLines);
+      smoke.Update(0.0f, 0.0f);
+    }
+    // The passes saw units, recalled answers and walked lines again.
+    EXPECT_GT(sightings, 0);
+    EXPECT_GT(recalled, asked / 4);
+    EXPECT_LT(recalled, asked);
+    EXPECT_NE(kept[0].GetSightMemo(), nullptr);
+    EXPECT_EQ(walked[0].GetSightMemo(), nullptr);
+  }
+}
+
+// An answer is given again only for the very same ends on the same ground.
+TEST(SightMemo, RecallsOnlyTheSameEndsOnTheSameGround) {
+  qor::SightMemo memo;
+  CElevationMap ground;
+  ground.CreateGrid(100, 100);
+  ground.GetTerrain()->m_types.Add(std::make_unique<CTerrainType>());
+  const qor::SightEnd eye = qor::SightEnd::Of(10.0f, 10.0f, 2.5f, 1, -99, false, false);
+  const qor::SightEnd top = qor::SightEnd::Of(50.0f, 60.0f, 1.8f, 2, -99, false, true);
+  const qor::SightAnswer walkedAnswer{0.7f, 123.0f, 0.5f, 1};
+  qor::SightAnswer answer;
+  // One turn of observer 0 against target 2 of a list of 3; true when the
+  // kept answer was given.
+  auto turn = [&](const qor::SightEnd& o, const qor::SightEnd& t, int targets = 3) {
+    qor::SightMemo::Turn one(memo, nullptr, 0, 2, targets, 0);
+    if (one.Recall(o, 2, t, &answer)) return true;
+    one.Keep(2, walkedAnswer);
+    return false;
+  };
+  memo.Survey(ground);
+  EXPECT_FALSE(turn(eye, top));
+  ASSERT_TRUE(turn(eye, top));
+  EXPECT_EQ(answer.bearing, walkedAnswer.bearing);
+  EXPECT_EQ(answer.range, walkedAnswer.range);
+  EXPECT_EQ(answer.visibility, walkedAnswer.visibility);
+  EXPECT_EQ(answer.clear, 1);
+  EXPECT_EQ(memo.Answers(), 1u);
+  // Any input of either end a little apart (the next float, -0 for 0,
+  // the halt, the class, an altitude), and the line is walked again; a
+  // version is never given twice, so going back walks it again too.
+  const qor::SightEnd others[] = {
+      qor::SightEnd::Of(std::nextafter(50.0f, 51.0f), 60.0f, 1.8f, 2, -99, false, true),
+      qor::SightEnd::Of(50.0f, 60.0f, 1.8f, 2, -99, false, false),
+      qor::SightEnd::Of(50.0f, 60.0f, 1.8f, 3, -99, false, true),
+      qor::SightEnd::Of(50.0f, 60.0f, 1.8f, 2, 40, true, true),
+  };
+  for (const qor::SightEnd& other : others) {
+    EXPECT_FALSE(turn(eye, other));
+    EXPECT_FALSE(turn(eye, top));
+  }
+  EXPECT_FALSE(turn(qor::SightEnd::Of(10.0f, 10.0f, 2.5f, 1, -99, false, true), top));
+  EXPECT_FALSE(turn(eye, top));
+  EXPECT_TRUE(turn(eye, top));
+  // Other ground: an outline changed, the area list changed, a type's
+  // sight factor changed in place, an area's type changed.
+  const std::function<void()> changes[] = {
+      [] { qor::NoteTerrainGeometryChanged(); },
+      [&] { ground.GetTerrain()->m_areas.Add(std::make_unique<CTerrain>()); },
+      [&] { ground.GetTerrain()->m_types.GetAt(0)->m_sightFactor = 0.5f; },
+      [&] { ground.GetTerrain()->m_areas.GetAt(0)->m_typeIndex = 3; },
+  };
+  for (const auto& change : changes) {
+    change();
+    memo.Survey(ground);
+    EXPECT_FALSE(turn(eye, top));
+    EXPECT_TRUE(turn(eye, top));
+  }
+  // Surveying unchanged ground forgets nothing.
+  memo.Survey(ground);
+  EXPECT_TRUE(turn(eye, top));
+  // A list of another size drops what was kept.
+  EXPECT_FALSE(turn(eye, top, 4));
+  memo.Clear();
+  EXPECT_EQ(memo.Answers(), 0u);
+}
+
+}  // namespace
