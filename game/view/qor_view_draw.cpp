@@ -100,6 +100,20 @@ void CQorView::PrepareMapPicture() {
   CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
   if (!map || !screen || !screen->IsCreated()) return;
   m_mapPicture.Prepare(*map, *screen, MapPictureFlags());
+  // The program's first text on the map loads the font and draws its
+  // glyphs for the first time: done here once, on a scratch picture.
+  static bool textLoaded = false;
+  if (!textLoaded) {
+    textLoaded = true;
+    CSurface scratch;
+    if (scratch.Create(screen, 512, 32)) {
+      if (CSafeDC* dc = scratch.GetDC()) {
+        dc->SetBkMode(TRANSPARENT);
+        dc->TextOut(0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789-./()");
+        scratch.ReleaseDC();
+      }
+    }
+  }
 }
 
 void CQorView::OnDraw() {
