@@ -5,7 +5,11 @@
 // the battle to contact, then either frame after frame of that battle or a
 // pass before each frame. Frames handed over to the view (as the game shows
 // them) are measured against frames copied out of the back buffer. Prints the median and slowest frame of
-// each and the first frame after the scenario opened (the whole map picture drawn).
+// each and the first frame after the scenario opened. Then the frames that
+// follow a change of the view in the 2,000-unit battle: the first after the
+// scenario opened again (and the time opening took), after a scroll and
+// after a zoom change, each next to the frame of the same view unchanged
+// (the kept map picture copied), with the slowest of the few frames after.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -60,6 +64,9 @@ void BM_DemoFrame(benchmark::State& state) {
   auto& scene = Scenes()[units];
   if (!scene) {
     scene = std::make_unique<qor::bench::DemoScene>(units);
+    // The scene sets its zoom and centre after the scenario opened: the
+    // picture is prepared again for them, as opening prepares it.
+    scene->view->PrepareMapPicture();
     for (int64_t i = 0; i < state.range(1); ++i) scene->PassWithoutFrame(kStepMs);
     const auto t = Clock::now();
     scene->view->RenderNow();
@@ -84,11 +91,91 @@ void BM_DemoFrame(benchmark::State& state) {
   scene->view->SetFrameHandOver(true);
 }
 
+enum Change { kNone = 0, kOpen = 1, kScroll = 2, kZoom = 3 };
+constexpr int kFramesAfter = 4;
+
+struct ChangeRun {
+  int units = 0;
+  double openNs = 0;     // summed over the openings
+  double prepareNs = 0;  // of them, preparing the picture for the view shown
+  int opened = 0;
+  double slowestAfter = 0;  // the frames after the first
+};
+std::map<int64_t, ChangeRun>& ChangeRuns() {
+  static std::map<int64_t, ChangeRun> runs;
+  return runs;
+}
+
+// range(0): the units the demo is scaled to; range(1): the change before
+// each timed frame (Change). The timed frame is the first after the change;
+// the frames after it are drawn outside the timed part and their slowest
+// kept.
+void BM_DemoFrameAfter(benchmark::State& state) {
+  const int units = static_cast<int>(state.range(0));
+  const auto change = static_cast<Change>(state.range(1));
+  ChangeRun& run = ChangeRuns()[state.range(1)];
+  auto& scene = Scenes()[units];
+  if (!scene) {
+    scene = std::make_unique<qor::bench::DemoScene>(units);
+    for (int i = 0; i < 4; ++i) scene->PassWithoutFrame(kStepMs);
+  }
+  run.units = scene->Units();
+  scene->view->SetFrameHandOver(true);
+  CQorView& view = *scene->view;
+  CQorGameMap* map = scene->app->Document().GetGameMap();
+  // The whole map shows at zoom 1: scrolls are made a step closer in.
+  if (change == kScroll) view.StepZoom(+1, true);
+  // Settled on the view as it stands.
+  for (int i = 0; i < 3; ++i) view.RenderNow();
+  const float z = map->GetZoomFactor();
+  const int px = map->GetScrollOriginX() + int(float(map->GetViewWidth()) / (2.0f * z));
+  const int py = map->GetScrollOriginY() + int(float(map->GetViewHeight()) / (2.0f * z));
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++k;
+    switch (change) {
+      case kNone: break;
+      case kOpen: {
+        const auto t = Clock::now();
+        scene->Open();
+        const auto p = Clock::now();
+        // The scene's own zoom and centre, set after opening.
+        view.PrepareMapPicture();
+        run.prepareNs += Ns(p);
+        run.openNs += Ns(t);
+        ++run.opened;
+        scene->PassWithoutFrame(kStepMs);
+        break;
+      }
+      case kScroll:
+        // A drag of a few tiles one way, then back.
+        view.CenterOnMapPixel(px + (k % 2 ? 75 : 0), py + (k % 2 ? -45 : 0));
+        break;
+      case kZoom: view.StepZoom(k % 2 ? +1 : -1, true); break;
+    }
+    state.ResumeTiming();
+    view.RenderNow();
+    state.PauseTiming();
+    for (int i = 0; i < kFramesAfter; ++i) {
+      const auto t = Clock::now();
+      view.RenderNow();
+      run.slowestAfter = std::max(run.slowestAfter, Ns(t));
+    }
+    state.ResumeTiming();
+  }
+  if ((change == kZoom && k % 2) || change == kScroll) view.StepZoom(-1, true);
+}
+
 BENCHMARK(BM_DemoFrame)->Args({0, 0, 1, 1})->Iterations(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame)->Args({0, 0, 1, 0})->Iterations(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame)->Args({2000, 4, 0, 1})->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame)->Args({2000, 4, 0, 0})->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame)->Args({2000, 4, 1, 1})->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrameAfter)->Args({2000, kNone})->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrameAfter)->Args({2000, kScroll})->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoom})->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrameAfter)->Args({2000, kOpen})->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -107,6 +194,23 @@ int main(int argc, char** argv) {
                   run.units, ns / 1e6, times.CpuNsPerIteration(name) / 1e6, run.slowest / 1e6);
       if (run.first > 0) std::printf(", first %.3f ms", run.first / 1e6);
       std::printf(" (%d missions ended)\n", run.reopened);
+    }
+    std::printf(
+        "\nThe first frame after a change of the view, 2,000 units, median of the repetitions; the\n"
+        "slowest of the %d frames after it; opening's own time:\n",
+        kFramesAfter);
+    static const char* const kWhat[] = {"unchanged (kept picture copied)", "after opening", "after a scroll",
+                                        "after a zoom change"};
+    for (const auto& [change, run] : ChangeRuns()) {
+      const std::string name = "BM_DemoFrameAfter/2000/" + std::to_string(change);
+      const double ns = times.NsPerIteration(name);
+      if (ns <= 0) continue;
+      std::printf("  %-32s frame %.3f ms (processor %.3f ms), slowest after %.3f ms", kWhat[change], ns / 1e6,
+                  times.CpuNsPerIteration(name) / 1e6, run.slowestAfter / 1e6);
+      if (run.opened > 0)
+        std::printf(", opening %.1f ms (preparing the picture %.1f ms)", run.openNs / run.opened / 1e6,
+                    run.prepareNs / run.opened / 1e6);
+      std::printf("\n");
     }
     std::fflush(stdout);
   });

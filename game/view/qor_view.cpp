@@ -450,6 +450,8 @@ void CQorView::StartScenario() {
   RefreshOverviewMap();
   ApplyDefaultZoom();
   ApplyViewProperties();
+  // The first frame copies the map's picture drawn here.
+  PrepareMapPicture();
   RefreshView(false);
 }
 

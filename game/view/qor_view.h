@@ -244,6 +244,9 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   void SetFrameHandOver(bool on) { m_handOverFrames = on; }
   // Composes a frame now, as a repaint would.
   void RenderNow();
+  // Draws the map's picture for the view as it stands and keeps it, so that
+  // the next frame copies it (opening does this before the first frame).
+  void PrepareMapPicture();
 
   // --- the document's side ------------------------------------------------------
   void SetOpening(bool opening) override { m_opening = opening; }
@@ -542,6 +545,7 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   QImage m_frame;
   bool m_painting = false;
   // --- frame composition: the map's picture kept between frames ---
+  int MapPictureFlags() const;
   qor::MapPictureCache m_mapPicture;
   bool m_handOverFrames = true;
   std::string m_statusText;

@@ -87,6 +87,35 @@ void CQorView::OnFrameHandedOver(const CScreen::FramePixels& pixels, int width, 
   if (!m_painting) viewport()->update();
 }
 
+int CQorView::MapPictureFlags() const {
+  CQorGameMap* map = GetMap();
+  if (!map) return 0;
+  const float z = map->GetZoomFactor();
+  const bool grid = qor::ZoomFactorToLevel(z) >= 0 && m_properties->GetGridLinesAtZoom(z);
+  return grid ? CQorGameMap::kDrawGrid : 0;
+}
+
+void CQorView::PrepareMapPicture() {
+  CQorGameMap* map = GetMap();
+  CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
+  if (!map || !screen || !screen->IsCreated()) return;
+  m_mapPicture.Prepare(*map, *screen, MapPictureFlags());
+  // The program's first text on the map loads the font and draws its
+  // glyphs for the first time: done here once, on a scratch picture.
+  static bool textLoaded = false;
+  if (!textLoaded) {
+    textLoaded = true;
+    CSurface scratch;
+    if (scratch.Create(screen, 512, 32)) {
+      if (CSafeDC* dc = scratch.GetDC()) {
+        dc->SetBkMode(TRANSPARENT);
+        dc->TextOut(0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789-./()");
+        scratch.ReleaseDC();
+      }
+    }
+  }
+}
+
 void CQorView::OnDraw() {
   CQorDoc* doc = GetDocument();
   CQorGameMap* map = GetMap();
@@ -101,13 +130,9 @@ void CQorView::OnDraw() {
     screen->SetFrameHook(nullptr);
   }
   qor::AppServices& app = qor::App();
-  const CViewProperties& props = *m_properties;
-  const float z = map->GetZoomFactor();
-  const bool grid = qor::ZoomFactorToLevel(z) >= 0 && props.GetGridLinesAtZoom(z);
-
   // 1. The map picture, copied from the last frame's while the map neither
   // moved nor changed.
-  m_mapPicture.Draw(*map, *screen, grid ? CQorGameMap::kDrawGrid : 0);
+  m_mapPicture.Draw(*map, *screen, MapPictureFlags());
   // 2. Without elevation data, or while a scenario opens, the picture alone.
   if (map->GetElevationMap() && !m_opening) {
     const bool haveUnits = doc->IsPresent(CQorDoc::kUnits) && doc->GetUnits();

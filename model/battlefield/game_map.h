@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,10 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   // In the builder, kDrawAIHelpMap also draws the AI help map (unless the
   // application hides it); the game never draws it.
   void Draw(CSurface* target, int flags);
+  // The same, asking `tilesDrawn` once the tile picture underneath all else
+  // is on the target; drawing stops there (false returned) when it answers
+  // false.
+  bool Draw(CSurface* target, int flags, const std::function<bool(CSurface&)>& tilesDrawn);
   void DrawGrid();
   // The surface being drawn on: Draw's target while it runs, otherwise the
   // display's back buffer; null when there is none.

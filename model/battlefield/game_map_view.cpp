@@ -152,8 +152,10 @@ void CQorGameMap::ReleaseBackBufferDC(CDC* dc) {
 
 // --- drawing ------------------------------------------------------------------------------
 
-void CQorGameMap::Draw(CSurface* target, int flags) {
-  if (!m_tileMap || target == nullptr) return;
+void CQorGameMap::Draw(CSurface* target, int flags) { Draw(target, flags, nullptr); }
+
+bool CQorGameMap::Draw(CSurface* target, int flags, const std::function<bool(CSurface&)>& tilesDrawn) {
+  if (!m_tileMap || target == nullptr) return true;
   m_target = target;
   auto drawTiles = [&](bool keyed) {
     if (m_tileMap->m_scale == 1.0f) {
@@ -163,6 +165,10 @@ void CQorGameMap::Draw(CSurface* target, int flags) {
     }
   };
   drawTiles(false);
+  if (tilesDrawn && !tilesDrawn(*target)) {
+    m_target = nullptr;
+    return false;
+  }
   // The builder shows the terrain under the contour lines.
   bool terrainFirst = qor::HasApp() && qor::App().IsBuilder();
   if (terrainFirst && m_elevationLoaded) m_elevation->GetTerrain()->Draw(this);
@@ -178,6 +184,7 @@ void CQorGameMap::Draw(CSurface* target, int flags) {
   }
   if (flags & kDrawGrid) DrawGrid();
   m_target = nullptr;
+  return true;
 }
 
 CSurface* CQorGameMap::GetDrawSurface() const {

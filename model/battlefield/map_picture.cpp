@@ -76,11 +76,31 @@ void AddTerrain(Words& w, const CTerrainArray& terrain) {
   }
 }
 
-bool SamePixels(const BitmapImage& a, const BitmapImage& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  const size_t row = static_cast<size_t>(a.Width()) * sizeof(uint32_t);
-  for (int y = 0; y < a.Height(); ++y) {
-    if (std::memcmp(a.Row(y), b.Row(y), row) != 0) return false;
+// The mark of a pixel no drawing reached: every picture the map is drawn
+// from is opaque.
+constexpr uint32_t kUndrawn = 0x00000000u;
+
+// True when no pixel of the picture carries the mark.
+bool AllDrawn(const BitmapImage& image) {
+  constexpr uint64_t kColours = 0x00FFFFFF00FFFFFFull;
+  const int width = image.Width();
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint32_t* row = image.Row(y);
+    // Two pixels a word: every alpha byte full is the common case.
+    uint64_t opaque = ~uint64_t{0};
+    int x = 0;
+    for (; x + 1 < width; x += 2) {
+      uint64_t pair = 0;
+      std::memcpy(&pair, row + x, sizeof pair);
+      opaque &= pair | kColours;
+    }
+    if (x < width) opaque &= row[x] | ~uint64_t{0xFF000000u};
+    if (opaque != ~uint64_t{0}) {
+      // Some pixel is not opaque: look for the mark itself.
+      for (x = 0; x < width; ++x) {
+        if (row[x] == kUndrawn) return false;
+      }
+    }
   }
   return true;
 }
@@ -95,7 +115,8 @@ void MapPictureState::Capture(const CQorGameMap& map, int flags) {
   w.Add(&map);
   w.Add(int64_t{flags});
   const bool builder = HasApp() && App().IsBuilder();
-  if (builder && (flags & CQorGameMap::kDrawAIHelpMap)) {
+  m_followed = !(builder && (flags & CQorGameMap::kDrawAIHelpMap));
+  if (!m_followed) {
     // The help map is drawn too; its state is not followed: never the same.
     NoteMapPartsChanged();
   }
@@ -132,6 +153,41 @@ void MapPictureCache::Clear() {
   m_picture.reset();
 }
 
+bool MapPictureCache::Keep(CQorGameMap& map, CScreen* screen, int width, int height, int flags) {
+  const BitmapImage* kept = m_picture ? m_picture->GetImage() : nullptr;
+  const bool fits = kept && kept->Width() == width && kept->Height() == height;
+  if (m_now == m_state) {
+    if (m_kept == Kept::kPicture && fits) return true;
+    if (m_kept == Kept::kRefused) return false;
+  }
+  std::swap(m_now, m_state);
+  m_kept = Kept::kRefused;
+  // A picture never drawn twice the same is not kept.
+  if (!m_state.IsFollowed()) return false;
+  if (!fits) {
+    m_picture = std::make_unique<CSurface>();
+    if (!m_picture->Create(screen, width, height) || !m_picture->GetImage()) {
+      m_picture.reset();
+      return false;
+    }
+  }
+  BitmapImage& picture = *m_picture->GetImage();
+  FillPixels(picture, CRect{0, 0, width, height}, kUndrawn);
+  const bool drawn = map.Draw(m_picture.get(), flags, [](CSurface& target) {
+    const BitmapImage* image = target.GetImage();
+    return image && AllDrawn(*image);
+  });
+  if (drawn) m_kept = Kept::kPicture;
+  return drawn;
+}
+
+bool MapPictureCache::Prepare(CQorGameMap& map, CScreen& screen, int flags) {
+  int width = 0, height = 0;
+  if (!screen.GetBackBufferSize(&width, &height)) return false;
+  m_now.Capture(map, flags);
+  return Keep(map, &screen, width, height, flags);
+}
+
 void MapPictureCache::Draw(CQorGameMap& map, CSurface* target, int flags) {
   BitmapImage* out = target ? target->GetImage() : nullptr;
   if (out == nullptr) {
@@ -139,7 +195,12 @@ void MapPictureCache::Draw(CQorGameMap& map, CSurface* target, int flags) {
     return;
   }
   m_now.Capture(map, flags);
-  DrawCaptured(map, target, flags);
+  if (!Keep(map, target->GetScreen(), out->Width(), out->Height(), flags)) {
+    map.Draw(target, flags);
+    return;
+  }
+  const BitmapImage& kept = *m_picture->GetImage();
+  CopyPixels(kept, CRect{0, 0, kept.Width(), kept.Height()}, *out, 0, 0, nullptr, BlitOp::Copy);
 }
 
 void MapPictureCache::Draw(CQorGameMap& map, CScreen& screen, int flags) {
@@ -149,62 +210,15 @@ void MapPictureCache::Draw(CQorGameMap& map, CScreen& screen, int flags) {
     return;
   }
   m_now.Capture(map, flags);
-  const BitmapImage* kept = m_picture ? m_picture->GetImage() : nullptr;
-  if (m_kept == Kept::kPicture && kept && kept->Width() == width && kept->Height() == height &&
-      m_now == m_state) {
-    // Every pixel of the back buffer is copied over: what it held is not
-    // needed.
-    CSurface* target = screen.TakeBackBufferToOverwrite();
-    CopyPixels(*kept, CRect{0, 0, width, height}, *target->GetImage(), 0, 0, nullptr, BlitOp::Copy);
+  if (!Keep(map, &screen, width, height, flags)) {
+    map.Draw(screen.GetBackBuffer(), flags);
     return;
   }
-  DrawCaptured(map, screen.GetBackBuffer(), flags);
-}
-
-void MapPictureCache::DrawCaptured(CQorGameMap& map, CSurface* target, int flags) {
-  BitmapImage* out = target ? target->GetImage() : nullptr;
-  if (out == nullptr) {
-    map.Draw(target, flags);
-    return;
-  }
-  if (m_now != m_state) {
-    // The map changed or moved: drawn as it is; kept if it stays so.
-    std::swap(m_now, m_state);
-    m_kept = Kept::kNone;
-    map.Draw(target, flags);
-    return;
-  }
-  BitmapImage* kept = m_picture ? m_picture->GetImage() : nullptr;
-  const bool fits = kept && kept->Width() == out->Width() && kept->Height() == out->Height();
-  if (m_kept == Kept::kPicture && fits) {
-    CopyPixels(*kept, CRect{0, 0, kept->Width(), kept->Height()}, *out, 0, 0, nullptr, BlitOp::Copy);
-    return;
-  }
-  if (m_kept == Kept::kRefused) {
-    map.Draw(target, flags);
-    return;
-  }
-  // The second frame of an unchanged map: drawn over the target's pixels
-  // and over their inverse. Where both agree the picture owes nothing to
-  // what lay under it, and the second is kept.
-  if (!fits) {
-    m_picture = std::make_unique<CSurface>();
-    if (!m_picture->Create(target->GetScreen(), out->Width(), out->Height()) || !m_picture->GetImage()) {
-      m_picture.reset();
-      m_kept = Kept::kRefused;
-      map.Draw(target, flags);
-      return;
-    }
-    kept = m_picture->GetImage();
-  }
-  for (int y = 0; y < out->Height(); ++y) {
-    const uint32_t* s = out->Row(y);
-    uint32_t* d = kept->Row(y);
-    for (int x = 0; x < out->Width(); ++x) d[x] = ~s[x];
-  }
-  map.Draw(target, flags);
-  map.Draw(m_picture.get(), flags);
-  m_kept = SamePixels(*out, *kept) ? Kept::kPicture : Kept::kRefused;
+  // Every pixel of the back buffer is copied over: what it held is not
+  // needed.
+  const BitmapImage& kept = *m_picture->GetImage();
+  CSurface* target = screen.TakeBackBufferToOverwrite();
+  CopyPixels(kept, CRect{0, 0, width, height}, *target->GetImage(), 0, 0, nullptr, BlitOp::Copy);
 }
 
 }  // namespace qor

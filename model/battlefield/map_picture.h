@@ -22,9 +22,13 @@ class MapPictureState {
   bool operator!=(const MapPictureState& other) const { return !(*this == other); }
   void Clear() { m_words.clear(); }
   bool IsEmpty() const { return m_words.empty(); }
+  // Whether the picture depends on something not captured (the builder's
+  // AI help map): such a state never equals another.
+  bool IsFollowed() const { return m_followed; }
 
  private:
   std::vector<uint64_t> m_words;
+  bool m_followed = true;
 };
 
 // Told whenever a map loads or replaces a part (tile sheets, tile map,
@@ -33,11 +37,13 @@ class MapPictureState {
 void NoteMapPartsChanged();
 
 // The map's picture kept between frames. Draw gives the target exactly what
-// CQorGameMap::Draw(target, flags) gives it; while the map's state stays the
-// same it copies the kept picture instead of drawing the map again. A
-// picture is kept only once it is shown not to depend on what the target
-// held before (drawn over the target's pixels and over their inverse, both
-// the same): where tiles leave pixels untouched the map is drawn every time.
+// CQorGameMap::Draw(target, flags) gives it. The map is drawn once into a
+// picture of its own, whose pixels start out marked as not drawn; when the
+// tiles, drawn first and without regard to what lies under them, leave no
+// marked pixel, nothing after them can depend on what the target held: the
+// picture is copied to the target and kept for as long as the map's state
+// stays the same. Where tiles leave pixels untouched the map is drawn onto
+// the target itself, every frame.
 class MapPictureCache {
  public:
   MapPictureCache();
@@ -50,14 +56,20 @@ class MapPictureCache {
   // the kept picture is copied (a frame handed over at the last present is
   // not put back first).
   void Draw(CQorGameMap& map, CScreen& screen, int flags);
+  // Draws and keeps the picture for the display's back buffer as the map
+  // stands, without drawing on the display; the next Draw of the same state
+  // copies it. False when the picture cannot be kept (the tiles leave pixels
+  // untouched, or no memory for it).
+  bool Prepare(CQorGameMap& map, CScreen& screen, int flags);
   // Forgets the kept picture.
   void Clear();
 
  private:
   enum class Kept { kNone, kPicture, kRefused };
-  // Draw once m_now holds this frame's state.
-  void DrawCaptured(CQorGameMap& map, CSurface* target, int flags);
-  MapPictureState m_state;  // the last frame's
+  // With m_now holding this frame's state: true when the kept picture of
+  // that state, width x height, is ready (drawn now if need be).
+  bool Keep(CQorGameMap& map, CScreen* screen, int width, int height, int flags);
+  MapPictureState m_state;  // the kept picture's, or the refused one's
   MapPictureState m_now;    // this frame's, kept to reuse its storage
   Kept m_kept = Kept::kNone;
   std::unique_ptr<CSurface> m_picture;

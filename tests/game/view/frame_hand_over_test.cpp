@@ -1,11 +1,13 @@
 // Frames handed over from the display to the view without a copy show
 // exactly the pixels of frames copied out of the back buffer, through a
-// run of frames that draws the map afresh, keeps it, scrolls, zooms out
-// until the map leaves part of the display untouched, moves a unit and
-// draws on the back buffer between frames.
+// run of frames that starts with the picture opening prepared, draws the
+// map afresh, keeps it, scrolls (by the scroll bar too), zooms a step and
+// out until the map leaves part of the display untouched, moves a unit,
+// draws on the back buffer between frames and opens the scenario again.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 #include <vector>
 
 #include "game/display/dc.h"
@@ -53,6 +55,9 @@ Frames Play(bool handOver) {
   };
   view->m_options.showVehicles = true;
   view->m_options.showPlatoons = true;
+  // The first frames after opening, from the picture opening prepared.
+  step();
+  step();
   // Zoom 1 on the first unit: the map drawn, checked, then kept.
   while (map->GetZoomFactor() < 1.0f) view->StepZoom(+1, false);
   int px = 0, py = 0;
@@ -80,9 +85,17 @@ Frames Play(bool handOver) {
   out.shown.push_back(view->LastFrame().copy());
   out.buffer.push_back(BackBufferImage(screen));
   step();
-  // Scrolled, then at the widest zoom, where the map may not fill the view.
+  // Scrolled, by the scroll bars too, a zoom step out and back, then at the
+  // widest zoom, where the map may not fill the view.
   view->CenterOnMapPixel(px + 30, py + 20);
   for (int i = 0; i < 3; ++i) step();
+  view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 7);
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() - 5);
+  for (int i = 0; i < 2; ++i) step();
+  view->StepZoom(-1, false);
+  for (int i = 0; i < 2; ++i) step();
+  view->StepZoom(+1, false);
+  for (int i = 0; i < 2; ++i) step();
   view->StepZoom(-99, false);
   for (int i = 0; i < 4; ++i) {
     unit->m_x += 15.0f;
@@ -93,6 +106,10 @@ Frames Play(bool handOver) {
   }
   view->CenterOnMapPixel(px, py);
   for (int i = 0; i < 3; ++i) step();
+  // Opened again: the picture prepared once more.
+  EXPECT_TRUE(scene.Doc().OnOpenDocument(
+      (scene.app->GetFolders().Data() / mapgen::ScenarioFileName(scene.options)).string()));
+  for (int i = 0; i < 2; ++i) step();
   return out;
 }
 

@@ -1,7 +1,8 @@
 // The map's picture kept between frames gives exactly the pixels drawing the
 // map every frame gives, over whatever each frame starts from, while the map
 // stands still, moves, zooms, changes its display mode or its terrain, and
-// where its tiles leave pixels undrawn.
+// where its tiles leave pixels undrawn; a picture prepared before the first
+// frame (as opening a scenario does) is the one that frame shows.
 #include "model/battlefield/map_picture.h"
 
 #include <gtest/gtest.h>
@@ -53,13 +54,18 @@ class MapPictureTest : public ::testing::Test {
     }
   }
 
-  // One frame through the cache and the same frame drawn plainly over the
+  // One frame through the cache (into the surface, or into the display's
+  // back buffer as the view draws) and the same frame drawn plainly over the
   // same starting pixels; the number of pixels that differ.
-  int Frame(int flags) {
+  int Frame(int flags, bool display = false) {
     ++frame;
     Previous(*screen.GetBackBuffer(), frame);
     Previous(reference, frame);
-    cache.Draw(map, screen.GetBackBuffer(), flags);
+    if (display) {
+      cache.Draw(map, screen, flags);
+    } else {
+      cache.Draw(map, screen.GetBackBuffer(), flags);
+    }
     map.Draw(&reference, flags);
     const qor::BitmapImage& a = *screen.GetBackBuffer()->GetImage();
     const qor::BitmapImage& b = *reference.GetImage();
@@ -69,6 +75,7 @@ class MapPictureTest : public ::testing::Test {
     }
     return differ;
   }
+  int ScreenFrame(int flags) { return Frame(flags, true); }
 
   static constexpr int kW = 640;
   static constexpr int kH = 480;
@@ -118,9 +125,40 @@ TEST_F(MapPictureTest, EveryFrameAsDrawnPlainly) {
   };
   for (const auto& step : steps) {
     step.change();
-    // Drawn, checked, kept, then copied.
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(Frame(step.flags), 0) << step.what << ", frame " << k;
+    // Drawn and kept, then copied.
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Frame(step.flags), 0) << step.what << ", frame " << k;
   }
+}
+
+TEST_F(MapPictureTest, PreparedPictureIsTheFirstFrames) {
+  // Prepared for the display's back buffer, as opening does; the frames then
+  // drawn into it, through a scroll, a zoom and back.
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool prepare;
+    int flags;
+  } steps[] = {
+      {"opened", [] {}, true, CQorGameMap::kDrawGrid},
+      {"scrolled a little", [&] { Centre(3, 1); }, false, CQorGameMap::kDrawGrid},
+      {"scrolled and prepared", [&] { Centre(-57, 33); }, true, CQorGameMap::kDrawGrid},
+      {"zoomed out", [&] { map.Zoom(0, nullptr); }, false, CQorGameMap::kDrawGrid},
+      {"zoomed in and prepared", [&] { map.Zoom(-88, nullptr); }, true, CQorGameMap::kDrawGrid},
+      {"grid off", [] {}, false, 0},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    if (step.prepare) {
+      EXPECT_TRUE(cache.Prepare(map, screen, step.flags)) << step.what;
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(ScreenFrame(step.flags), 0) << step.what << ", frame " << k;
+  }
+  const int flags = 0;
+  // Where the tiles leave pixels undrawn nothing is kept.
+  CTileMap* tiles = map.GetTileMap();
+  for (size_t i = 0; i < tiles->m_cells.size(); i += 5) tiles->m_cells[i] = CTileMap::kEmptyCell;
+  EXPECT_FALSE(cache.Prepare(map, screen, flags));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(ScreenFrame(flags), 0) << "empty cells, frame " << k;
 }
 
 TEST_F(MapPictureTest, TilesThatDrawNothingLeaveEachFramesOwnPixels) {
