@@ -1,6 +1,7 @@
 #include "model/battlefield/elevation_map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -12,7 +13,12 @@ QOR_IMPLEMENT_SERIAL(CElevationMap, CObject, 1)
 
 using qor::TruncToInt;
 
-CElevationMap::CElevationMap() : m_terrain(std::make_unique<CTerrainArray>()) {}
+CElevationMap::CElevationMap() : m_terrain(std::make_unique<CTerrainArray>()) { TouchPosts(); }
+
+void CElevationMap::TouchPosts() {
+  static std::atomic<uint64_t> next{1};
+  m_postStamp = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 CElevationMap::~CElevationMap() = default;
 
@@ -22,6 +28,7 @@ void CElevationMap::CreateGrid(int width, int height, int16_t elevation) {
   m_columns = width / 10;
   m_rows = height / 10;
   m_grid.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), elevation);
+  TouchPosts();
   ComputeGridLineOffsets();
 }
 
@@ -95,6 +102,7 @@ void CElevationMap::Serialize(CArchive& ar) {
   m_rows = read.m_rows;
   m_grid = std::move(read.m_grid);
   m_terrain = std::move(read.m_terrain);
+  TouchPosts();
   ComputeGridLineOffsets();
 }
 

@@ -66,9 +66,15 @@ class CElevationMap : public CObject {
   int16_t ElevationAt(float x, float y) const;
   // The stored value of post (i, j); i and j must lie in the grid.
   int16_t PostAt(int i, int j) const { return m_grid[static_cast<size_t>(i) * m_rows + j]; }
-  void SetPost(int i, int j, int16_t elevation) { m_grid[static_cast<size_t>(i) * m_rows + j] = elevation; }
+  void SetPost(int i, int j, int16_t elevation) {
+    m_grid[static_cast<size_t>(i) * m_rows + j] = elevation;
+    TouchPosts();
+  }
   // A fresh flat grid of W x H map units (multiples of 10).
   void CreateGrid(int width, int height, int16_t elevation = 0);
+  // A value no other grid and no earlier state of this one had: it changes
+  // whenever a post is written, the grid made or the map read.
+  uint64_t PostStamp() const { return m_postStamp; }
 
   float SlopeMobilityFactor(float x1, float y1, float x2, float y2, int* terrainBlocked, int moverClass,
                             int ignoreTerrain) const;
@@ -143,6 +149,9 @@ class CElevationMap : public CObject {
   int m_rows = 0;               // H / 10
   std::vector<int16_t> m_grid;  // post (i, j) at i * rows + j
   std::unique_ptr<CTerrainArray> m_terrain;
+  uint64_t m_postStamp = 0;
+
+  void TouchPosts();
 };
 
 // Always inline: the line of sight and the movement steps call it in their

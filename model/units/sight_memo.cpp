@@ -62,6 +62,7 @@ void SightMemo::Survey(const CElevationMap& ground) {
   g.elevation = &ground;
   g.width = ground.m_width;
   g.height = ground.m_height;
+  g.posts = ground.PostStamp();
   const CTerrainArray* terrain = ground.GetTerrain();
   g.terrain = terrain;
   g.areaStamp = terrain ? terrain->m_areas.Stamp() : 0;

@@ -58,15 +58,14 @@ struct SightAnswer {
 };
 
 // The ground a line of sight walks, as far as it can change: the elevation
-// map (its size; its posts are written only when a map is built or read,
-// which gives the terrain a new area list and so a new stamp), its terrain
-// areas (the list's stamp, the outlines' epoch) and what the walk reads of
-// the terrain types and of each area's type (kept as a generation that
-// moves whenever any of it changed in place).
+// map (its size and the stamp of its posts), its terrain areas (the list's stamp, the outlines' epoch) and
+// what the walk reads of the terrain types and of each area's type (kept as a generation that moves whenever
+// any of it changed in place).
 struct SightGround {
   const void* elevation = nullptr;
   int width = 0;
   int height = 0;
+  uint64_t posts = 0;
   const void* terrain = nullptr;
   uint64_t areaStamp = 0;
   uint64_t geometryEpoch = 0;

@@ -288,9 +288,10 @@ TEST(SightMemo, RecallsOnlyTheSameEndsOnTheSameGround) {
   EXPECT_FALSE(turn(qor::SightEnd::Of(10.0f, 10.0f, 2.5f, 1, -99, false, true), top));
   EXPECT_FALSE(turn(eye, top));
   EXPECT_TRUE(turn(eye, top));
-  // Other ground: an outline changed, the area list changed, a type's
-  // sight factor changed in place, an area's type changed.
+  // Other ground: a post written, an outline changed, the area list
+  // changed, a type's sight factor changed in place, an area's type changed.
   const std::function<void()> changes[] = {
+      [&] { ground.SetPost(3, 4, 12); },
       [] { qor::NoteTerrainGeometryChanged(); },
       [&] { ground.GetTerrain()->m_areas.Add(std::make_unique<CTerrain>()); },
       [&] { ground.GetTerrain()->m_types.GetAt(0)->m_sightFactor = 0.5f; },
