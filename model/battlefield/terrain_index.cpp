@@ -163,6 +163,7 @@ void TerrainIndex::Build(const TerrainAreaList::Items& areas) {
     uint64_t mask;
   };
   std::vector<Placed> placed;
+  placed.reserve(static_cast<size_t>(total));  // at most one per block of each box
   BlockClassifier classifier;
   for (size_t i = 0; i < areas.size(); ++i) {
     const CTerrain* area = areas[i].get();
