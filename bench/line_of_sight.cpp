@@ -1,7 +1,8 @@
 // Line of sight on the generator's realistic 20 x 20 km map: what each 100 m
 // sample a line actually looks at costs, against a bare loop of bilinear
 // elevation look-ups over exactly those samples. Then the same ratio as the
-// number of terrain areas grows, and by the length of the lines.
+// number of terrain areas grows, and by the length of the lines; and what the
+// terrain index of each map holds and costs to build.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -133,6 +134,16 @@ void Sight(benchmark::State& state, Case c) {
   state.SetItemsProcessed(state.iterations() * Samples(pairs));
 }
 
+// Building the terrain index of the map's areas, as after a load or an edit.
+void BuildIndex(benchmark::State& state, Case c) {
+  const CTerrainArray& terrain = *Map(c.areas).GetTerrain();
+  for (auto _ : state) {
+    qor::TerrainIndex index;
+    index.Build(terrain.m_areas.Elements());
+    benchmark::DoNotOptimize(index.EntryCount());
+  }
+}
+
 std::string Name(const char* what, Case c) {
   return std::string(what) + "/areas:" + (c.areas == 0 ? std::string("usual") : std::to_string(c.areas)) +
          "/" + kBands[c.band].name;
@@ -151,6 +162,9 @@ int main(int argc, char** argv) {
   for (Case c : Cases()) {
     benchmark::RegisterBenchmark(Name("bare", c).c_str(), Bare, c)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(Name("sight", c).c_str(), Sight, c)->Unit(benchmark::kMicrosecond);
+    if (c.band == 2) {
+      benchmark::RegisterBenchmark(Name("index", c).c_str(), BuildIndex, c)->Unit(benchmark::kMicrosecond);
+    }
   }
   return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
     std::printf("\nline of sight per sample looked at / bare bilinear look-ups of the same samples\n");
@@ -162,6 +176,16 @@ int main(int argc, char** argv) {
       const double samples = static_cast<double>(Samples(Pairs(c)));
       std::printf("%-8d %-7s %7.0f %9.2f %9.2f %8.2f\n", Map(c.areas).GetTerrain()->m_areas.GetSize(),
                   kBands[c.band].name, samples, bare / samples, sight / samples, sight / bare);
+    }
+    std::printf("\nterrain index by number of areas: block side, entries, bytes, build time\n");
+    std::printf("%-8s %6s %8s %10s %9s\n", "areas", "side", "entries", "bytes", "build us");
+    for (Case c : Cases()) {
+      const double build = times.NsPerIteration(Name("index", c));
+      if (build <= 0) continue;
+      const CTerrainArray& terrain = *Map(c.areas).GetTerrain();
+      const qor::TerrainIndex& index = terrain.GetIndex();
+      std::printf("%-8d %6d %8zu %10zu %9.0f\n", terrain.m_areas.GetSize(), index.CellSize(),
+                  index.EntryCount(), index.MemoryBytes(), build / 1000.0);
     }
   });
 }

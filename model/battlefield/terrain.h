@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/archive.h"
@@ -38,6 +39,19 @@ class CTerrain : public CObject {
   // Also prepares the rows of the polygon test and tells the terrain indexes
   // that an outline changed.
   void ComputeBounds();
+
+  // Whether ContainsRounded answers by rows (false: by the plain polygon
+  // test, for outlines too large for the rows or of fewer than 3 corners).
+  bool HasRows() const { return !m_rowStart.empty(); }
+  // The crossings of whole-unit row y, in no particular order: a point (x, y)
+  // of the bounding box lies inside when an odd number of them exceed x.
+  // Empty for a row outside the box or without rows.
+  std::span<const int32_t> RowCrossings(int y) const {
+    const int64_t row = int64_t{y} - m_rowsTop;
+    if (row < 0 || row + 1 >= static_cast<int64_t>(m_rowStart.size())) return {};
+    const uint32_t first = m_rowStart[static_cast<size_t>(row)];
+    return {m_crossings.data() + first, m_rowStart[static_cast<size_t>(row) + 1] - first};
+  }
 
   void SetPoints(std::vector<CPoint> points);
   const std::vector<CPoint>& GetPoints() const { return m_points; }

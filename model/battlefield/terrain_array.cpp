@@ -39,26 +39,25 @@ int CTerrainArray::FindTerrainAt(float x, float y, int filter) {
 int CTerrainArray::FindTerrainFrom(int first, float x, float y, int filter) const {
   const int xi = qor::Round(x);
   const int yi = qor::Round(y);
+  const qor::TerrainIndex& index = GetIndex();
   first = std::max(first, 0);
-  // The cell's entries come in list order, so the first match is the first
+  // The block's entries come in list order, so the first match is the first
   // area from `first` on that holds the point.
-  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
-    if (e.index < first) continue;
-    if (PassesFilter(*e.area, filter) && e.area->ContainsRounded(xi, yi)) return e.index;
+  for (const qor::TerrainIndex::Entry& e : index.At(xi, yi)) {
+    if (static_cast<int>(e.index) < first || !index.MayHold(e, xi, yi)) continue;
+    if (PassesFilter(*index.AreaOf(e), filter) && index.OutlineHolds(e, xi, yi))
+      return static_cast<int>(e.index);
   }
   return qor::kNotSet;
 }
 
 namespace {
 
-bool InBox(const qor::TerrainIndex::Entry& e, int x, int y) {
-  return x >= e.minX && x <= e.maxX && y >= e.minY && y <= e.maxY;
-}
-
 // The last area in list order holding the point, null when none.
-const CTerrain* LastAreaAt(std::span<const qor::TerrainIndex::Entry> areas, int x, int y) {
+const CTerrain* LastAreaAt(const qor::TerrainIndex& index, int x, int y) {
+  const std::span<const qor::TerrainIndex::Entry> areas = index.At(x, y);
   for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
-    if (InBox(*it, x, y) && it->area->ContainsRounded(x, y)) return it->area;
+    if (index.Holds(*it, x, y)) return index.AreaOf(*it);
   }
   return nullptr;
 }
@@ -79,12 +78,13 @@ const CTerrain* StructureOf(const CTerrain* last, const CTTCapStructure* structu
 int CTerrainArray::GetHeightAt(float x, float y) const {
   const int xi = qor::Round(x);
   const int yi = qor::Round(y);
+  const qor::TerrainIndex& index = GetIndex();
   int height = 0;
-  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
-    if (!InBox(e, xi, yi)) continue;
-    const CTerrainType* type = TypeOf(*e.area);
+  for (const qor::TerrainIndex::Entry& e : index.At(xi, yi)) {
+    if (!index.MayHold(e, xi, yi)) continue;
+    const CTerrainType* type = TypeOf(*index.AreaOf(e));
     if (type == nullptr || type->m_height == 0 || type->m_height <= height) continue;
-    if (e.area->ContainsRounded(xi, yi)) height = type->m_height;
+    if (index.OutlineHolds(e, xi, yi)) height = type->m_height;
   }
   return height;
 }
@@ -92,11 +92,14 @@ int CTerrainArray::GetHeightAt(float x, float y) const {
 float CTerrainArray::GetSightFactor(float x, float y, const CTerrain* excluded) const {
   const int xi = qor::Round(x);
   const int yi = qor::Round(y);
+  const qor::TerrainIndex& index = GetIndex();
   float factor = 1.0f;
-  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
-    if (!InBox(e, xi, yi) || e.area == excluded || !PassesFilter(*e.area, qor::kFilterSight)) continue;
-    if (!e.area->ContainsRounded(xi, yi)) continue;
-    const CTerrainType* type = TypeOf(*e.area);
+  for (const qor::TerrainIndex::Entry& e : index.At(xi, yi)) {
+    if (!index.MayHold(e, xi, yi)) continue;
+    const CTerrain* area = index.AreaOf(e);
+    if (area == excluded || !PassesFilter(*area, qor::kFilterSight) || !index.OutlineHolds(e, xi, yi))
+      continue;
+    const CTerrainType* type = TypeOf(*area);
     if (type->HasStructure()) return 0.0f;
     factor *= type->m_sightFactor;
   }
@@ -106,12 +109,12 @@ float CTerrainArray::GetSightFactor(float x, float y, const CTerrain* excluded) 
 float CTerrainArray::GetMoveFactor(float x, float y, int moverClass, int ignoreBreaches) const {
   const int xi = qor::Round(x);
   const int yi = qor::Round(y);
+  const qor::TerrainIndex& index = GetIndex();
   float result = 1.0f;
-  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
-    const CTerrain* area = e.area;
-    if (!InBox(e, xi, yi) || !PassesFilter(*area, qor::kFilterMovement) || !area->ContainsRounded(xi, yi)) {
-      continue;
-    }
+  for (const qor::TerrainIndex::Entry& e : index.At(xi, yi)) {
+    if (!index.MayHold(e, xi, yi)) continue;
+    const CTerrain* area = index.AreaOf(e);
+    if (!PassesFilter(*area, qor::kFilterMovement) || !index.OutlineHolds(e, xi, yi)) continue;
     const CTerrainType* type = TypeOf(*area);
     const bool onLane = ignoreBreaches == 0 && area->m_breaches.FindBreachAt(x, y) != qor::kNotSet;
     if (moverClass == qor::kMoverAny) {
@@ -136,8 +139,9 @@ CTerrain* CTerrainArray::GetStructureAt(float x, float y, int moverClass, float*
                                         float* size, int* altitude) const {
   const int xi = qor::Round(x);
   const int yi = qor::Round(y);
+  const qor::TerrainIndex& index = GetIndex();
   // The last area holding the point decides.
-  const CTerrain* last = LastAreaAt(GetIndex().At(xi, yi), xi, yi);
+  const CTerrain* last = LastAreaAt(index, xi, yi);
   const CTerrainType* type = last != nullptr ? TypeOf(*last) : nullptr;
   const CTTCapStructure* structure = type != nullptr ? type->GetStructure() : nullptr;
   // The areas are this array's own.
@@ -149,9 +153,10 @@ int CTerrainArray::FindRefusingTerrainAt(float x, float y, CTerrain** area, int 
   *area = nullptr;
   const int xi = qor::Round(x);
   const int yi = qor::Round(y);
-  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
-    if (!InBox(e, xi, yi)) continue;
-    const CTerrainType* type = TypeOf(*e.area);
+  const qor::TerrainIndex& index = GetIndex();
+  for (const qor::TerrainIndex::Entry& e : index.At(xi, yi)) {
+    if (!index.MayHold(e, xi, yi)) continue;
+    const CTerrainType* type = TypeOf(*index.AreaOf(e));
     if (type == nullptr) continue;
     bool refuses = false;
     if (const CTTCapStructure* structure = type->GetStructure()) {
@@ -170,9 +175,9 @@ int CTerrainArray::FindRefusingTerrainAt(float x, float y, CTerrain** area, int 
         refuses = (moverClass & qor::kMoverWaterborne) != 0;
       }
     }
-    if (refuses && e.area->ContainsRounded(xi, yi)) {
+    if (refuses && index.OutlineHolds(e, xi, yi)) {
       // The areas are this array's own.
-      *area = const_cast<CTerrain*>(e.area);
+      *area = const_cast<CTerrain*>(index.AreaOf(e));
       return 1;
     }
   }
@@ -182,12 +187,13 @@ int CTerrainArray::FindRefusingTerrainAt(float x, float y, CTerrain** area, int 
 std::string CTerrainArray::GetTerrainNameAt(float x, float y) const {
   const int xi = qor::Round(x);
   const int yi = qor::Round(y);
+  const qor::TerrainIndex& index = GetIndex();
   const CTerrainType* tallest = nullptr;
-  for (const qor::TerrainIndex::Entry& e : GetIndex().At(xi, yi)) {
-    if (!InBox(e, xi, yi)) continue;
-    const CTerrainType* type = TypeOf(*e.area);
+  for (const qor::TerrainIndex::Entry& e : index.At(xi, yi)) {
+    if (!index.MayHold(e, xi, yi)) continue;
+    const CTerrainType* type = TypeOf(*index.AreaOf(e));
     if (type == nullptr || (tallest != nullptr && type->m_height <= tallest->m_height)) continue;
-    if (e.area->ContainsRounded(xi, yi)) tallest = type;
+    if (index.OutlineHolds(e, xi, yi)) tallest = type;
   }
   return tallest != nullptr ? tallest->m_name : std::string();
 }
@@ -216,7 +222,7 @@ const CTerrain* qor::TerrainProbe::StructureAt(float x, float y, int moverClass,
                                                float* direct, float* size, int* altitude) const {
   const int xi = qor::Round(x);
   const int yi = qor::Round(y);
-  const CTerrain* last = LastAreaAt(m_index.At(xi, yi), xi, yi);
+  const CTerrain* last = LastAreaAt(m_index, xi, yi);
   const TypeFacts* f = last != nullptr ? FactsOf(*last) : nullptr;
   return StructureOf(last, f != nullptr ? f->structure : nullptr, moverClass, indirect, direct, size,
                      altitude);

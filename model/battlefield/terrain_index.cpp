@@ -12,16 +12,103 @@ namespace {
 std::atomic<uint64_t> g_listStamps{1};
 std::atomic<uint64_t> g_geometryEpoch{1};
 
-// Cells per side at most, and entries per area on average before the cells
-// grow: an area with a vast bounding box must not fill millions of cells.
+// Blocks per side at most, and entries per area on average before the blocks
+// grow: an area with a vast bounding box must not fill millions of blocks.
 constexpr int64_t kMaxCellsPerSide = 1024;
-constexpr int64_t kEntriesPerArea = 64;
-constexpr int kSmallestShift = 5;  // 32 map units: 320 m
+constexpr int64_t kEntriesPerArea = 256;
+constexpr int kSmallestShift = 3;  // 8 map units: 80 m
+static_assert(kSmallestShift == TerrainIndex::kMaskShift);
 constexpr int kLargestShift = 40;
 
 bool HasBounds(const CTerrain* area) {
   return area != nullptr && area->m_minX <= area->m_maxX && area->m_minY <= area->m_maxY;
 }
+
+// Blocks of at most 32 units a side are sorted out by their points: those
+// the area holds wholly, in part or not at all.
+constexpr int kLargestSortedShift = 5;
+
+// Which points of each block of the grid an area holds, worked out exactly
+// from the crossings of its row test: along each row the answer changes only
+// at a crossing, so the row splits into runs of points all inside or all
+// outside. Each band of blocks across the area's box is drawn into one bit
+// row per unit row, then cut into blocks. An outline tested the plain way,
+// or blocks too large, leave every block of the box to the outline.
+class BlockClassifier {
+ public:
+  // emit(block, byOutline, mask) for each block the area may hold points
+  // of: the mask of its points when blocks are 8 units a side, all set when
+  // it holds the whole block.
+  template <typename Emit>
+  void Classify(const CTerrain& area, int64_t originX, int64_t originY, int shift, int64_t columns,
+                Emit&& emit) {
+    const int64_t side = int64_t{1} << shift;
+    const int64_t minX = area.m_minX, maxX = area.m_maxX, minY = area.m_minY, maxY = area.m_maxY;
+    const int64_t cx0 = (minX - originX) >> shift, cx1 = (maxX - originX) >> shift;
+    const int64_t cy0 = (minY - originY) >> shift, cy1 = (maxY - originY) >> shift;
+    if (!area.HasRows() || shift > kLargestSortedShift) {
+      for (int64_t cy = cy0; cy <= cy1; ++cy) {
+        for (int64_t cx = cx0; cx <= cx1; ++cx) emit(static_cast<size_t>(cy * columns + cx), true, 0);
+      }
+      return;
+    }
+    const int64_t across = cx1 - cx0 + 1;
+    const size_t rowWords = static_cast<size_t>((across * side + 63) / 64);
+    const int64_t left = originX + cx0 * side;  // x of bit 0 of a bit row
+    const uint64_t full = (uint64_t{1} << side) - 1;
+    for (int64_t cy = cy0; cy <= cy1; ++cy) {
+      const int64_t bandTop = originY + cy * side;
+      m_rows.assign(rowWords * static_cast<size_t>(side), 0);
+      for (int64_t y = std::max(minY, bandTop); y <= std::min(maxY, bandTop + side - 1); ++y) {
+        uint64_t* row = m_rows.data() + static_cast<size_t>(y - bandTop) * rowWords;
+        const std::span<const int32_t> crossings = area.RowCrossings(static_cast<int>(y));
+        m_sorted.assign(crossings.begin(), crossings.end());
+        std::sort(m_sorted.begin(), m_sorted.end());
+        // Run i holds the x from crossing i - 1 up to below crossing i;
+        // k - i crossings exceed each of them: inside when that is odd.
+        const size_t k = m_sorted.size();
+        for (size_t i = 0; i <= k; ++i) {
+          if ((k - i) % 2 == 0) continue;
+          const int64_t lo = i == 0 ? minX : std::max<int64_t>(minX, m_sorted[i - 1]);
+          const int64_t hi = i == k ? maxX : std::min<int64_t>(maxX, int64_t{m_sorted[i]} - 1);
+          if (lo <= hi) SetBits(row, lo - left, hi - left);
+        }
+      }
+      for (int64_t j = 0; j < across; ++j) {
+        const size_t word = static_cast<size_t>(j * side) >> 6;
+        const int offset = static_cast<int>((j * side) & 63);
+        uint64_t mask = 0;
+        bool any = false, all = true;
+        for (int64_t r = 0; r < side; ++r) {
+          const uint64_t bits = (m_rows[static_cast<size_t>(r) * rowWords + word] >> offset) & full;
+          any = any || bits != 0;
+          all = all && bits == full;
+          if (side == 8) mask |= bits << (8 * r);
+        }
+        if (!any) continue;
+        const size_t block = static_cast<size_t>(cy * columns + cx0 + j);
+        if (all) {
+          emit(block, false, ~uint64_t{0});
+        } else {
+          emit(block, side != 8, mask);
+        }
+      }
+    }
+  }
+
+ private:
+  // Sets bits lo to hi of a bit row.
+  static void SetBits(uint64_t* row, int64_t lo, int64_t hi) {
+    for (int64_t w = lo >> 6; w <= hi >> 6; ++w) {
+      const int64_t from = std::max(lo, w * 64) - w * 64, to = std::min(hi, w * 64 + 63) - w * 64;
+      const uint64_t upper = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
+      row[w] |= upper & ~((uint64_t{1} << from) - 1);
+    }
+  }
+
+  std::vector<uint64_t> m_rows;
+  std::vector<int32_t> m_sorted;
+};
 
 }  // namespace
 
@@ -34,6 +121,7 @@ void NoteTerrainGeometryChanged() { g_geometryEpoch.fetch_add(1, std::memory_ord
 void TerrainIndex::Build(const TerrainAreaList::Items& areas) {
   m_start.clear();
   m_entries.clear();
+  m_areas.clear();
   m_columns = m_rows = 0;
   int64_t lx = std::numeric_limits<int64_t>::max(), ly = lx;
   int64_t hx = std::numeric_limits<int64_t>::min(), hy = hx;
@@ -66,28 +154,33 @@ void TerrainIndex::Build(const TerrainAreaList::Items& areas) {
     if (total <= kEntriesPerArea * count + 65536 || m_shift >= kLargestShift) break;
   }
 
-  // Count per cell, then place the areas in list order.
-  const size_t cells = static_cast<size_t>(m_columns * m_rows);
-  m_start.assign(cells + 1, 0);
-  auto forCells = [&](const CTerrain& area, auto&& visit) {
-    const int64_t cx0 = (area.m_minX - lx) >> m_shift, cx1 = (area.m_maxX - lx) >> m_shift;
-    const int64_t cy0 = (area.m_minY - ly) >> m_shift, cy1 = (area.m_maxY - ly) >> m_shift;
-    for (int64_t cy = cy0; cy <= cy1; ++cy) {
-      for (int64_t cx = cx0; cx <= cx1; ++cx) visit(static_cast<size_t>(cy * m_columns + cx));
-    }
+  // Each area's blocks with what it holds of them, in list order; then
+  // counted per block and placed, so each block lists its areas in list order.
+  struct Placed {
+    uint32_t block;
+    uint32_t area;
+    bool byOutline;
+    uint64_t mask;
   };
-  for (const auto& area : areas) {
-    if (HasBounds(area.get())) forCells(*area, [&](size_t cell) { ++m_start[cell + 1]; });
-  }
-  for (size_t c = 0; c < cells; ++c) m_start[c + 1] += m_start[c];
-  m_entries.resize(m_start[cells]);
-  std::vector<uint32_t> next(m_start.begin(), m_start.end() - 1);
+  std::vector<Placed> placed;
+  placed.reserve(static_cast<size_t>(total));  // at most one per block of each box
+  BlockClassifier classifier;
   for (size_t i = 0; i < areas.size(); ++i) {
     const CTerrain* area = areas[i].get();
     if (!HasBounds(area)) continue;
-    const Entry entry{area->m_minX, area->m_maxX, area->m_minY, area->m_maxY, static_cast<int>(i), area};
-    forCells(*area, [&](size_t cell) { m_entries[next[cell]++] = entry; });
+    classifier.Classify(*area, lx, ly, m_shift, m_columns, [&](size_t block, bool byOutline, uint64_t mask) {
+      placed.push_back({static_cast<uint32_t>(block), static_cast<uint32_t>(i), byOutline, mask});
+    });
   }
+  const size_t blocks = static_cast<size_t>(m_columns * m_rows);
+  m_start.assign(blocks + 1, 0);
+  for (const Placed& p : placed) ++m_start[p.block + 1];
+  for (size_t c = 0; c < blocks; ++c) m_start[c + 1] += m_start[c];
+  m_entries.resize(placed.size());
+  std::vector<uint32_t> next(m_start.begin(), m_start.end() - 1);
+  for (const Placed& p : placed) m_entries[next[p.block]++] = {p.mask, p.area, p.byOutline ? 1u : 0u};
+  m_areas.reserve(areas.size());
+  for (const auto& area : areas) m_areas.push_back(area.get());
 }
 
 const TerrainIndex& TerrainIndexCache::Rebuild(const TerrainAreaList& areas) const {

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "common/archive.h"
-
-class CTerrain;
+#include "model/battlefield/terrain.h"
 
 namespace qor {
 
@@ -78,16 +77,23 @@ class TerrainAreaList : private ObArray<CTerrain> {
   uint64_t m_stamp = NextTerrainListStamp();
 };
 
-// Where the areas lie: a grid of square cells (320 m on a usual map), each
-// listing, in list order, the areas whose bounding box meets it. A point can
-// lie only in the areas of its own cell, so a look-up asks those alone and
-// visits them in the order a scan of the whole list would.
+// Where the areas lie: a grid of square blocks of whole-unit points (80 m on
+// a usual map), each listing, in list order, the areas that hold at least one
+// of its points. Each entry carries a mask of the block's points its area
+// holds, worked out from the area's own outline test, so that a look-up
+// needs no outline test; where a mask cannot say (an outline tested the plain
+// way, or blocks grown past 8 units on a vast map and held only in part) the
+// entry asks the outline. A point can lie only in the areas of its own block,
+// so a look-up asks those alone and visits them in the order a scan of the
+// whole list would.
 class TerrainIndex {
  public:
+  static constexpr int kMaskShift = 3;  // a mask covers a block of 8 x 8 points
+
   struct Entry {
-    int minX, maxX, minY, maxY;  // the area's bounding box when the index was built
-    int index;                   // in the list
-    const CTerrain* area;
+    uint64_t mask;       // point (x, y) of the block at bit 8 * (y % 8) + x % 8; all set: the whole block
+    uint32_t index;      // in the list
+    uint32_t byOutline;  // 1: ask the outline, not the mask
   };
 
   void Build(const TerrainAreaList::Items& areas);
@@ -102,7 +108,35 @@ class TerrainIndex {
     const size_t cell = static_cast<size_t>(cy * m_columns + cx);
     return {m_entries.data() + m_start[cell], m_start[cell + 1] - m_start[cell]};
   }
+  // Asks the memory for the list of the point's block ahead of its use.
+  void Prefetch(int64_t x, int64_t y) const {
+    const int64_t dx = x - m_originX;
+    const int64_t dy = y - m_originY;
+    if (dx < 0 || dy < 0) return;
+    const int64_t cx = dx >> m_shift;
+    const int64_t cy = dy >> m_shift;
+    if (cx >= m_columns || cy >= m_rows) return;
+    __builtin_prefetch(m_entries.data() + m_start[static_cast<size_t>(cy * m_columns + cx)]);
+  }
+  const CTerrain* AreaOf(const Entry& e) const { return m_areas[e.index]; }
+  // Whether the area of an entry of At(x, y) holds the whole-unit point, the
+  // answer of its ContainsRounded: MayHold (from the mask, at no cost) and
+  // OutlineHolds (the outline test, for entries that need it).
+  bool Holds(const Entry& e, int x, int y) const { return MayHold(e, x, y) && OutlineHolds(e, x, y); }
+  bool MayHold(const Entry& e, int x, int y) const {
+    const int64_t bit = ((int64_t{y} - m_originY) & 7) << 3 | ((int64_t{x} - m_originX) & 7);
+    return e.byOutline != 0 || ((e.mask >> bit) & 1) != 0;
+  }
+  bool OutlineHolds(const Entry& e, int x, int y) const {
+    return e.byOutline == 0 || AreaOf(e)->ContainsRounded(x, y);
+  }
   int CellSize() const { return 1 << m_shift; }
+  // Bytes held by the blocks and their lists.
+  size_t MemoryBytes() const {
+    return m_start.capacity() * sizeof(uint32_t) + m_entries.capacity() * sizeof(Entry) +
+           m_areas.capacity() * sizeof(const CTerrain*);
+  }
+  size_t EntryCount() const { return m_entries.size(); }
 
  private:
   int64_t m_originX = 0;
@@ -110,8 +144,9 @@ class TerrainIndex {
   int m_shift = 7;
   int64_t m_columns = 0;
   int64_t m_rows = 0;
-  std::vector<uint32_t> m_start;  // per cell, into m_entries; one more at the end
+  std::vector<uint32_t> m_start;  // per block, into m_entries; one more at the end
   std::vector<Entry> m_entries;
+  std::vector<const CTerrain*> m_areas;  // the list's areas, by index
 };
 
 // The index of an area list, built on first use and again after the list or

@@ -74,11 +74,12 @@ uint32_t Pixel(Rgb c) {
 int KindAt(const CTerrainArray& terrain, int x, int y) {
   static constexpr int kRank[] = {5, 4, 4, 2, 2, 1, 6};  // by RealisticType
   int best = -1, bestRank = 0;
-  for (const TerrainIndex::Entry& e : terrain.GetIndex().At(x, y)) {
-    if (x < e.minX || x > e.maxX || y < e.minY || y > e.maxY) continue;
-    const int type = e.area->m_typeIndex;
+  const TerrainIndex& index = terrain.GetIndex();
+  for (const TerrainIndex::Entry& e : index.At(x, y)) {
+    if (!index.MayHold(e, x, y)) continue;
+    const int type = index.AreaOf(e)->m_typeIndex;
     if (type < 0 || type > kRealBuilding || kRank[type] <= bestRank) continue;
-    if (!e.area->ContainsRounded(x, y)) continue;
+    if (!index.OutlineHolds(e, x, y)) continue;
     best = type;
     bestRank = kRank[type];
   }

@@ -4,8 +4,11 @@
 // and edges, where rounding and the polygon rule matter most.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "common/random.h"
@@ -187,5 +190,240 @@ TEST(TerrainIndex, FollowsChangesOfTheAreas) {
   terrain.SetTerrains(std::move(replacement));
   EXPECT_EQ(terrain.GetHeightAt(710, 710), 0);
 }
+
+// Every look-up at the whole-unit point, including the probe a line of sight
+// uses, against a plain scan of the whole list.
+void ExpectPlainAnswers(CTerrainArray& terrain, float x, float y) {
+  SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+  const CTerrain* someArea = terrain.m_areas[terrain.m_areas.GetSize() / 2];
+  const qor::TerrainProbe probe(terrain);
+  EXPECT_EQ(terrain.GetHeightAt(x, y), mapgen::PlainHeightAt(terrain, x, y));
+  for (const CTerrain* excluded : {static_cast<const CTerrain*>(nullptr), someArea}) {
+    const float factor = mapgen::PlainSightFactor(terrain, x, y, excluded);
+    EXPECT_EQ(terrain.GetSightFactor(x, y, excluded), factor);
+    int height = 0;
+    float probeFactor = 0.0f;
+    probe.CoverAt(x, y, excluded, &height, &probeFactor);
+    EXPECT_EQ(height, mapgen::PlainHeightAt(terrain, x, y));
+    EXPECT_EQ(probeFactor, factor);
+  }
+  EXPECT_EQ(terrain.GetTerrainNameAt(x, y), mapgen::PlainTerrainName(terrain, x, y));
+  for (int moverClass :
+       {int{qor::kMoverVehicle}, int{qor::kMoverDismount}, int{qor::kMoverAny}, 0x41, 0x12}) {
+    float indirect = 0, direct = 0, size = 0, probeSize = 0, plainSize = 0;
+    int altitude = 0, probeAltitude = 0, plainAltitude = 0;
+    const CTerrain* plain = mapgen::PlainStructureAt(terrain, x, y, moverClass, &plainSize, &plainAltitude);
+    EXPECT_EQ(terrain.GetStructureAt(x, y, moverClass, &indirect, &direct, &size, &altitude), plain);
+    EXPECT_EQ(probe.StructureAt(x, y, moverClass, &indirect, &direct, &probeSize, &probeAltitude), plain);
+    EXPECT_EQ(size, plainSize);
+    EXPECT_EQ(probeSize, plainSize);
+    EXPECT_EQ(altitude, plainAltitude);
+    EXPECT_EQ(probeAltitude, plainAltitude);
+    EXPECT_EQ(terrain.GetMoveFactor(x, y, moverClass, 0),
+              mapgen::PlainMoveFactor(terrain, x, y, moverClass, 0));
+    CTerrain* refusing = nullptr;
+    const int plainRefusing = mapgen::PlainRefusingArea(terrain, x, y, moverClass);
+    EXPECT_EQ(terrain.FindRefusingTerrainAt(x, y, &refusing, moverClass), plainRefusing >= 0 ? 1 : 0);
+    if (plainRefusing >= 0) {
+      EXPECT_EQ(refusing, terrain.m_areas[plainRefusing]);
+    }
+  }
+  for (int filter :
+       {int{qor::kFilterAny}, int{qor::kFilterHeight}, int{qor::kFilterSight}, int{qor::kFilterMovement}}) {
+    std::vector<int> visited;
+    terrain.m_cursor = -1;
+    for (int i = terrain.FindTerrainAt(x, y, filter); i != qor::kNotSet;
+         i = terrain.FindTerrainAt(x, y, filter)) {
+      visited.push_back(i);
+    }
+    EXPECT_EQ(visited, mapgen::PlainFindSequence(terrain, x, y, filter)) << "filter " << filter;
+  }
+}
+
+// Outlines of every kind the look-ups meet, overlapping in one small region:
+// concave and self-crossing ones, tiny ones, areas that are their own box,
+// outlines of fewer than three corners, types outside the type list, and
+// outlines too large for the row test (far corners, or too many rows).
+// With the far outline, the blocks grow to keep the grid small.
+class MixedAreas : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    map.CreateGrid(100, 100);
+    qor::testing::AddType(map, "Forest", 0.5f, 0.5f, 15);
+    qor::testing::AddType(map, "Wood", 0.7f, 0.7f, 10);
+    qor::testing::AddType(map, "Road", 1.0f, 1.5f, 0);
+    qor::testing::AddType(map, "Building", 1.0f, 1.0f, 8, true);
+    qor::testing::AddType(map, "Lake", 1.0f, -1.0f, 0, false, true);
+    qor::testing::AddType(map, "Scrub", 0.9f, 0.8f, 3);
+    qor::Random rng(17);
+    auto in = [&](int lo, int hi) { return lo + rng.Rand() % (hi - lo + 1); };
+    for (int k = 0; k < 60; ++k) {
+      const int type = k % 13 == 12 ? 40 : k % 6;  // now and then a type the list lacks
+      std::vector<CPoint> points;
+      switch (k % 6) {
+        case 0:  // a star: concave
+        case 1: {
+          const int cx = in(-40, 340), cy = in(-40, 340), corners = in(5, 14);
+          for (int c = 0; c < 2 * corners; ++c) {
+            const double a = 6.2831853 * c / (2 * corners);
+            const double r = (c % 2 == 0 ? in(20, 90) : in(3, 30));
+            points.push_back({cx + static_cast<int>(std::lround(r * std::cos(a))),
+                              cy + static_cast<int>(std::lround(r * std::sin(a)))});
+          }
+          break;
+        }
+        case 2:  // corners anywhere: self-crossing, filled alternately
+          for (int c = in(4, 9); c > 0; --c) points.push_back({in(-40, 340), in(-40, 340)});
+          break;
+        case 3: {  // its own box
+          const int x = in(-40, 300), y = in(-40, 300);
+          points = {{x, y}, {x + in(0, 80), y}, {x + in(0, 80), y + in(0, 80)}, {x, y + in(0, 80)}};
+          break;
+        }
+        case 4: {  // tiny: a unit triangle, a segment, a single corner
+          const int x = in(-40, 340), y = in(-40, 340);
+          if (k / 6 % 3 == 0) {
+            points = {{x, y}, {x + 1, y}, {x, y + 1}};
+          } else if (k / 6 % 3 == 1) {
+            points = {{x, y}, {x + in(0, 5), y + in(0, 5)}};
+          } else {
+            points = {{x, y}, {x, y}, {x, y}};
+          }
+          break;
+        }
+        default: {  // a long thin sliver
+          const int x = in(-40, 340), y = in(-40, 340);
+          points = {{x, y}, {x + in(50, 200), y + in(-3, 3)}, {x + in(50, 200), y + in(1, 4)}};
+        }
+      }
+      Add(type, std::move(points));
+    }
+    // Far corners: the plain polygon test.
+    if (GetParam()) Add(5, {{-3000000, -3000000}, {3000000, -2000000}, {150, 3000000}});
+    // Too many rows times corners for the row test: a ring of 600 corners.
+    std::vector<CPoint> ring;
+    for (int c = 0; c < 600; ++c) {
+      const double a = 6.2831853 * c / 600;
+      ring.push_back({150 + static_cast<int>(std::lround(1200 * std::cos(a))),
+                      150 + static_cast<int>(std::lround(1200 * std::sin(a)))});
+    }
+    Add(1, std::move(ring));
+    // Two large overlapping areas laid over everything, one concave.
+    Add(0, {{-30, -30}, {330, -30}, {330, 330}, {-30, 330}});
+    Add(3, {{0, 0}, {300, 0}, {300, 300}, {150, 60}, {0, 300}});
+  }
+
+  void Add(int type, std::vector<CPoint> points) {
+    auto area = std::make_unique<CTerrain>();
+    area->m_typeIndex = type;
+    area->SetPoints(std::move(points));
+    map.GetTerrain()->m_areas.Add(std::move(area));
+  }
+
+  // Random points, every point of some whole blocks, and every corner of
+  // every area with the points around it and along its edges.
+  std::vector<std::pair<float, float>> Points() {
+    CTerrainArray& terrain = *map.GetTerrain();
+    std::vector<std::pair<float, float>> points;
+    auto add = [&](int x, int y) { points.emplace_back(static_cast<float>(x), static_cast<float>(y)); };
+    qor::Random rng(23);
+    for (int k = 0; k < 1500; ++k) {
+      points.emplace_back(static_cast<float>(rng.Rand() % 4200) / 10.0f - 60.0f,
+                          static_cast<float>(rng.Rand() % 4200) / 10.0f - 60.0f);
+    }
+    const int side = std::min(terrain.GetIndex().CellSize(), 32);
+    for (int anchor : {-40, 97, 151}) {
+      for (int y = anchor; y < anchor + 2 * side; ++y) {
+        for (int x = anchor; x < anchor + 2 * side; ++x) add(x, y);
+      }
+    }
+    for (const auto& area : terrain.m_areas) {
+      const std::vector<CPoint>& corners = area->GetPoints();
+      if (corners.size() > 20) continue;
+      for (size_t i = 0; i < corners.size(); ++i) {
+        const CPoint a = corners[i], b = corners[(i + 1) % corners.size()];
+        for (int d : {-1, 0, 1}) {
+          add(a.x + d, a.y);
+          add(a.x, a.y + d);
+        }
+        for (int t = 1; t < 4; ++t) {
+          add(a.x + (b.x - a.x) * t / 4, a.y + (b.y - a.y) * t / 4);
+          add(a.x + (b.x - a.x) * t / 4 + 1, a.y + (b.y - a.y) * t / 4);
+        }
+      }
+    }
+    return points;
+  }
+
+  void ExpectPlainAnswersEverywhere() {
+    for (const auto& [x, y] : Points()) {
+      ExpectPlainAnswers(*map.GetTerrain(), x, y);
+      if (HasFailure()) return;
+    }
+  }
+
+  CElevationMap map;
+};
+
+TEST_P(MixedAreas, LookUpsAnswerAsAPlainScanOfEveryArea) {
+  ExpectPlainAnswersEverywhere();
+  if (GetParam()) return;
+  // The blocks drop areas and spare outline tests.
+  const CTerrainArray& terrain = *map.GetTerrain();
+  const int side = terrain.GetIndex().CellSize();
+  int listed = 0, whole = 0, boxes = 0;
+  for (int y = -40; y < 340; y += side) {
+    for (int x = -40; x < 340; x += side) {
+      for (const qor::TerrainIndex::Entry& e : terrain.GetIndex().At(x, y)) {
+        ++listed;
+        whole += e.byOutline == 0 && e.mask == ~uint64_t{0} ? 1 : 0;
+      }
+      for (const auto& area : terrain.m_areas) {
+        boxes += area->m_minX <= x + side && area->m_maxX >= x - side && area->m_minY <= y + side &&
+                         area->m_maxY >= y - side
+                     ? 1
+                     : 0;
+      }
+    }
+  }
+  EXPECT_GT(whole, 200);
+  EXPECT_LT(listed, boxes);
+}
+
+// The blocks follow a changed outline, a changed list and the same changes
+// met by several threads at once.
+TEST_P(MixedAreas, LookUpsFollowChangesOfOutlinesAndList) {
+  CTerrainArray& terrain = *map.GetTerrain();
+  ExpectPlainAnswers(terrain, 150, 150);
+  terrain.m_areas[terrain.m_areas.GetSize() - 1]->SetPoints({{100, 100}, {200, 120}, {120, 200}});
+  terrain.m_areas[3]->SetPoints({{-20, -20}, {300, 310}, {310, -20}, {-20, 300}});
+  ExpectPlainAnswersEverywhere();
+  terrain.m_areas.RemoveAt(terrain.m_areas.GetSize() - 2);
+  Add(3, {{140, 140}, {170, 140}, {170, 170}, {140, 170}});
+  // Threads meet the stale index together: one builds it, all answer.
+  constexpr int kThreads = 4;
+  std::vector<std::vector<int>> heights(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&terrain, &heights, t] {
+      for (int y = 100; y < 200; ++y)
+        heights[t].push_back(terrain.GetHeightAt(150.0f, static_cast<float>(y)));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    for (int y = 100; y < 200; ++y) {
+      ASSERT_EQ(heights[t][static_cast<size_t>(y - 100)],
+                mapgen::PlainHeightAt(terrain, 150.0f, static_cast<float>(y)))
+          << y;
+    }
+  }
+  ExpectPlainAnswersEverywhere();
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, MixedAreas, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("WithFarOutline") : std::string("Near");
+                         });
 
 }  // namespace
