@@ -67,48 +67,62 @@ std::vector<std::pair<float, float>> TestPoints(const CTerrainArray& terrain) {
   return points;
 }
 
+// Every look-up at the whole-unit point, including the probe a line of sight
+// uses, against a plain scan of the whole list.
+void ExpectPlainAnswers(CTerrainArray& terrain, float x, float y) {
+  SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+  const CTerrain* someArea = terrain.m_areas[terrain.m_areas.GetSize() / 2];
+  const qor::TerrainProbe probe(terrain);
+  EXPECT_EQ(terrain.GetHeightAt(x, y), mapgen::PlainHeightAt(terrain, x, y));
+  for (const CTerrain* excluded : {static_cast<const CTerrain*>(nullptr), someArea}) {
+    const float factor = mapgen::PlainSightFactor(terrain, x, y, excluded);
+    EXPECT_EQ(terrain.GetSightFactor(x, y, excluded), factor);
+    int height = 0;
+    float probeFactor = 0.0f;
+    probe.CoverAt(x, y, excluded, &height, &probeFactor);
+    EXPECT_EQ(height, mapgen::PlainHeightAt(terrain, x, y));
+    EXPECT_EQ(probeFactor, factor);
+  }
+  EXPECT_EQ(terrain.GetTerrainNameAt(x, y), mapgen::PlainTerrainName(terrain, x, y));
+  for (int moverClass :
+       {int{qor::kMoverVehicle}, int{qor::kMoverDismount}, int{qor::kMoverAny}, 0x41, 0x12}) {
+    float indirect = 0, direct = 0, size = 0, probeSize = 0, plainSize = 0;
+    int altitude = 0, probeAltitude = 0, plainAltitude = 0;
+    const CTerrain* plain = mapgen::PlainStructureAt(terrain, x, y, moverClass, &plainSize, &plainAltitude);
+    EXPECT_EQ(terrain.GetStructureAt(x, y, moverClass, &indirect, &direct, &size, &altitude), plain);
+    EXPECT_EQ(probe.StructureAt(x, y, moverClass, &indirect, &direct, &probeSize, &probeAltitude), plain);
+    EXPECT_EQ(size, plainSize);
+    EXPECT_EQ(probeSize, plainSize);
+    EXPECT_EQ(altitude, plainAltitude);
+    EXPECT_EQ(probeAltitude, plainAltitude);
+    EXPECT_EQ(terrain.GetMoveFactor(x, y, moverClass, 0),
+              mapgen::PlainMoveFactor(terrain, x, y, moverClass, 0));
+    CTerrain* refusing = nullptr;
+    const int plainRefusing = mapgen::PlainRefusingArea(terrain, x, y, moverClass);
+    EXPECT_EQ(terrain.FindRefusingTerrainAt(x, y, &refusing, moverClass), plainRefusing >= 0 ? 1 : 0);
+    if (plainRefusing >= 0) {
+      EXPECT_EQ(refusing, terrain.m_areas[plainRefusing]);
+    }
+  }
+  for (int filter :
+       {int{qor::kFilterAny}, int{qor::kFilterHeight}, int{qor::kFilterSight}, int{qor::kFilterMovement}}) {
+    std::vector<int> visited;
+    terrain.m_cursor = -1;
+    for (int i = terrain.FindTerrainAt(x, y, filter); i != qor::kNotSet;
+         i = terrain.FindTerrainAt(x, y, filter)) {
+      visited.push_back(i);
+    }
+    EXPECT_EQ(visited, mapgen::PlainFindSequence(terrain, x, y, filter)) << "filter " << filter;
+  }
+}
+
 TEST(TerrainIndex, PointLookUpsAnswerAsAPlainScanOfEveryArea) {
   CTerrainArray& terrain = *RealisticMap().GetTerrain();
   ASSERT_GT(terrain.m_areas.GetSize(), 300);
-  const CTerrain* someArea = terrain.m_areas[terrain.m_areas.GetSize() / 2];
   int inside = 0;
   for (const auto& [x, y] : TestPoints(terrain)) {
-    SCOPED_TRACE(testing::Message() << x << ", " << y);
     inside += mapgen::PlainAreasAt(terrain, x, y).empty() ? 0 : 1;
-    EXPECT_EQ(terrain.GetHeightAt(x, y), mapgen::PlainHeightAt(terrain, x, y));
-    for (const CTerrain* excluded : {static_cast<const CTerrain*>(nullptr), someArea}) {
-      EXPECT_EQ(terrain.GetSightFactor(x, y, excluded), mapgen::PlainSightFactor(terrain, x, y, excluded));
-    }
-    EXPECT_EQ(terrain.GetTerrainNameAt(x, y), mapgen::PlainTerrainName(terrain, x, y));
-    for (int moverClass :
-         {int{qor::kMoverVehicle}, int{qor::kMoverDismount}, int{qor::kMoverAny}, 0x41, 0x12}) {
-      float indirect = 0, direct = 0, size = 0, plainSize = 0;
-      int altitude = 0, plainAltitude = 0;
-      const CTerrain* structure =
-          terrain.GetStructureAt(x, y, moverClass, &indirect, &direct, &size, &altitude);
-      EXPECT_EQ(structure, mapgen::PlainStructureAt(terrain, x, y, moverClass, &plainSize, &plainAltitude));
-      EXPECT_EQ(size, plainSize);
-      EXPECT_EQ(altitude, plainAltitude);
-      EXPECT_EQ(terrain.GetMoveFactor(x, y, moverClass, 0),
-                mapgen::PlainMoveFactor(terrain, x, y, moverClass, 0));
-      CTerrain* refusing = nullptr;
-      const int refused = terrain.FindRefusingTerrainAt(x, y, &refusing, moverClass);
-      const int plainRefusing = mapgen::PlainRefusingArea(terrain, x, y, moverClass);
-      EXPECT_EQ(refused, plainRefusing >= 0 ? 1 : 0);
-      if (plainRefusing >= 0) {
-        EXPECT_EQ(refusing, terrain.m_areas[plainRefusing]);
-      }
-    }
-    for (int filter :
-         {int{qor::kFilterAny}, int{qor::kFilterHeight}, int{qor::kFilterSight}, int{qor::kFilterMovement}}) {
-      std::vector<int> visited;
-      terrain.m_cursor = -1;
-      for (int i = terrain.FindTerrainAt(x, y, filter); i != qor::kNotSet;
-           i = terrain.FindTerrainAt(x, y, filter)) {
-        visited.push_back(i);
-      }
-      EXPECT_EQ(visited, mapgen::PlainFindSequence(terrain, x, y, filter)) << "filter " << filter;
-    }
+    ExpectPlainAnswers(terrain, x, y);
   }
   // The points reach into areas and out of them.
   EXPECT_GT(inside, 1000);
@@ -189,55 +203,6 @@ TEST(TerrainIndex, FollowsChangesOfTheAreas) {
   auto replacement = std::make_unique<qor::TerrainAreaList>();
   terrain.SetTerrains(std::move(replacement));
   EXPECT_EQ(terrain.GetHeightAt(710, 710), 0);
-}
-
-// Every look-up at the whole-unit point, including the probe a line of sight
-// uses, against a plain scan of the whole list.
-void ExpectPlainAnswers(CTerrainArray& terrain, float x, float y) {
-  SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
-  const CTerrain* someArea = terrain.m_areas[terrain.m_areas.GetSize() / 2];
-  const qor::TerrainProbe probe(terrain);
-  EXPECT_EQ(terrain.GetHeightAt(x, y), mapgen::PlainHeightAt(terrain, x, y));
-  for (const CTerrain* excluded : {static_cast<const CTerrain*>(nullptr), someArea}) {
-    const float factor = mapgen::PlainSightFactor(terrain, x, y, excluded);
-    EXPECT_EQ(terrain.GetSightFactor(x, y, excluded), factor);
-    int height = 0;
-    float probeFactor = 0.0f;
-    probe.CoverAt(x, y, excluded, &height, &probeFactor);
-    EXPECT_EQ(height, mapgen::PlainHeightAt(terrain, x, y));
-    EXPECT_EQ(probeFactor, factor);
-  }
-  EXPECT_EQ(terrain.GetTerrainNameAt(x, y), mapgen::PlainTerrainName(terrain, x, y));
-  for (int moverClass :
-       {int{qor::kMoverVehicle}, int{qor::kMoverDismount}, int{qor::kMoverAny}, 0x41, 0x12}) {
-    float indirect = 0, direct = 0, size = 0, probeSize = 0, plainSize = 0;
-    int altitude = 0, probeAltitude = 0, plainAltitude = 0;
-    const CTerrain* plain = mapgen::PlainStructureAt(terrain, x, y, moverClass, &plainSize, &plainAltitude);
-    EXPECT_EQ(terrain.GetStructureAt(x, y, moverClass, &indirect, &direct, &size, &altitude), plain);
-    EXPECT_EQ(probe.StructureAt(x, y, moverClass, &indirect, &direct, &probeSize, &probeAltitude), plain);
-    EXPECT_EQ(size, plainSize);
-    EXPECT_EQ(probeSize, plainSize);
-    EXPECT_EQ(altitude, plainAltitude);
-    EXPECT_EQ(probeAltitude, plainAltitude);
-    EXPECT_EQ(terrain.GetMoveFactor(x, y, moverClass, 0),
-              mapgen::PlainMoveFactor(terrain, x, y, moverClass, 0));
-    CTerrain* refusing = nullptr;
-    const int plainRefusing = mapgen::PlainRefusingArea(terrain, x, y, moverClass);
-    EXPECT_EQ(terrain.FindRefusingTerrainAt(x, y, &refusing, moverClass), plainRefusing >= 0 ? 1 : 0);
-    if (plainRefusing >= 0) {
-      EXPECT_EQ(refusing, terrain.m_areas[plainRefusing]);
-    }
-  }
-  for (int filter :
-       {int{qor::kFilterAny}, int{qor::kFilterHeight}, int{qor::kFilterSight}, int{qor::kFilterMovement}}) {
-    std::vector<int> visited;
-    terrain.m_cursor = -1;
-    for (int i = terrain.FindTerrainAt(x, y, filter); i != qor::kNotSet;
-         i = terrain.FindTerrainAt(x, y, filter)) {
-      visited.push_back(i);
-    }
-    EXPECT_EQ(visited, mapgen::PlainFindSequence(terrain, x, y, filter)) << "filter " << filter;
-  }
 }
 
 // Outlines of every kind the look-ups meet, overlapping in one small region:
