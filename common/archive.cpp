@@ -377,7 +377,7 @@ void CArchive::WordArray(std::vector<uint16_t>& v) {
   }
 }
 
-uint32_t CArchive::ReadCount(size_t minBytesEach) {
+uint32_t CArchive::ReadCountSlow(size_t minBytesEach) {
   uint32_t n = ReadUInt16();
   if (n == 0xFFFF) n = ReadUInt32();
   if (uint64_t{n} * std::max<size_t>(minBytesEach, 1) > BytesLeft()) {
@@ -468,6 +468,7 @@ const CRuntimeClass* CArchive::ReadClassRecord(uint32_t& objTag, bool& isClass) 
     }
     m_lastClassIndex = m_mapCount;
     m_lastClass = cls;
+    RememberClass(m_mapCount, cls);
     m_loadClasses.emplace_back(m_mapCount++, cls);
     return cls;
   }
@@ -476,6 +477,7 @@ const CRuntimeClass* CArchive::ReadClassRecord(uint32_t& objTag, bool& isClass) 
   if (cls == nullptr) Fail(Kind::BadIndex, "Class index " + std::to_string(index) + " not read before");
   m_lastClassIndex = index;
   m_lastClass = cls;
+  RememberClass(index, cls);
   return cls;
 }
 

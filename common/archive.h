@@ -201,7 +201,18 @@ class CArchive {
   // An element count; `minBytesEach` is the least each element takes (taken
   // as 1 when given as 0), so that a count beyond the bytes left fails before
   // anything is allocated.
-  uint32_t ReadCount(size_t minBytesEach = 1);
+  uint32_t ReadCount(size_t minBytesEach = 1) {
+    // A short count whose elements fit in the buffer is taken in place.
+    if (m_end - m_cur >= 2) [[likely]] {
+      const uint32_t n = m_cur[0] | (m_cur[1] << 8);
+      if (n != 0xFFFF &&
+          uint64_t{n} * std::max<size_t>(minBytesEach, 1) <= static_cast<size_t>(m_end - m_cur - 2)) {
+        m_cur += 2;
+        return n;
+      }
+    }
+    return ReadCountSlow(minBytesEach);
+  }
   void WriteCount(uint32_t n);
 
   // Null, a back-reference, or a class record and the object's fields. An
@@ -293,6 +304,7 @@ class CArchive {
   };
 
   void Need(size_t n);
+  uint32_t ReadCountSlow(size_t minBytesEach);
   // The bytes from the file's position to its end; 0 when it cannot be told.
   static uint64_t SizeToRead(std::FILE* file);
   // Reads the file whole into a block of its own; false, with nothing read,
@@ -317,12 +329,15 @@ class CArchive {
   // record, named again (as in a run of records of one class), is taken in
   // place.
   const CRuntimeClass* ReadElementClass(const CRuntimeClass* expected) {
-    if (m_end - m_cur >= 2 && m_lastClass != nullptr) [[likely]] {
+    if (m_end - m_cur >= 2) [[likely]] {
       const unsigned tag = m_cur[0] | (m_cur[1] << 8);
-      if (m_lastClassIndex < 0x7FFF && tag == (0x8000u | m_lastClassIndex) &&
-          (expected == nullptr || m_lastClass->IsDerivedFrom(expected))) {
+      const ClassSlot& slot = m_classSlots[tag % kClassSlots];
+      if ((tag & 0x8000u) != 0 && slot.tag == tag &&
+          (expected == nullptr || slot.cls->IsDerivedFrom(expected))) {
         m_cur += 2;
-        return m_lastClass;
+        m_lastClassIndex = tag & 0x7FFFu;
+        m_lastClass = slot.cls;
+        return slot.cls;
       }
     }
     return ReadElementClassSlow(expected);
@@ -331,6 +346,13 @@ class CArchive {
   const CRuntimeClass* ReadClassRecord(uint32_t& objTag, bool& isClass);
   // Whether an index read from the file names a class, and which.
   const CRuntimeClass* LoadedClass(uint32_t index) const;
+  // Keeps a class read under a short index where the next tag naming it is
+  // found in place: the elements of a file name a few classes in turn.
+  void RememberClass(uint32_t index, const CRuntimeClass* cls) {
+    if (index >= 0x7FFF) return;
+    const auto tag = static_cast<uint16_t>(0x8000u | index);
+    m_classSlots[tag % kClassSlots] = ClassSlot{tag, cls};
+  }
 
   Mode m_mode;
   std::string m_name;
@@ -363,6 +385,14 @@ class CArchive {
   // The class a class record named last, and its index.
   const CRuntimeClass* m_lastClass = nullptr;
   uint32_t m_lastClassIndex = 0;
+  // Classes named by a short tag (0x8000 | index), by the tag's low bits; an
+  // empty slot holds tag 0, which names no class.
+  struct ClassSlot {
+    uint16_t tag = 0;
+    const CRuntimeClass* cls = nullptr;
+  };
+  static constexpr size_t kClassSlots = 16;
+  ClassSlot m_classSlots[kClassSlots];
 
   int m_depth = 0;
   const char* m_className = nullptr;  // being read, for errors

@@ -27,7 +27,7 @@ class CNode : public CObject {
 
   void LoadNodeSprite();
   bool HasStop() const;
-  int AddNodeOrder(int type) { return m_orders->AddNodeOrder(type); }
+  int AddNodeOrder(int type) { return m_orders.AddNodeOrder(type); }
   // Removing Start Times keeps the first one's time so it can be put back.
   void RemoveNodeOrders(int type);
   void ClearStopAndStartTime();
@@ -43,7 +43,7 @@ class CNode : public CObject {
   // size 2, else a company's), drawn when it meets the view. 1 when drawn.
   int Draw(CQorGameMap* map, bool edited, bool hierarchy, int unitSize);
 
-  CNodeOrderArray& Orders() const { return *m_orders; }
+  CNodeOrderArray& Orders() const { return m_orders; }
 
   float m_x = 0.0f;
   float m_y = 0.0f;
@@ -53,5 +53,7 @@ class CNode : public CObject {
   CTimeSpan m_savedStartTime;
 
  private:
-  std::unique_ptr<CNodeOrderArray> m_orders;  // never null
+  // Held in place: a path of many nodes is loaded with one allocation less
+  // for each. Handed out from a const node as the pointer it was before.
+  mutable CNodeOrderArray m_orders;
 };

@@ -13,12 +13,12 @@ QOR_IMPLEMENT_SERIAL(CNOrdFormationOrder, CNOrdStartTime, 1)
 
 namespace qor {
 
-bool LoadMarkerSprite(std::unique_ptr<CSprite>& marker, const std::string& pieceName) {
+bool LoadMarkerSprite(std::unique_ptr<CSprite>& marker, std::string_view pieceName) {
   marker.reset();
   if (!HasApp()) return false;
   const CPieceArray* pieces = GetMarkerPieces();
   if (!pieces) return false;
-  marker = MakeCellSprite(*pieces, pieceName);
+  marker = MakeCellSprite(*pieces, std::string(pieceName));
   return marker != nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/archive.h"
 #include "common/date_time.h"
@@ -25,8 +26,10 @@ constexpr int64_t kHoldStartTime = 86346549;     // 999 days 09:09:09
 constexpr int64_t kPathEndStartTime = 86313600;  // 999 days
 
 // Loads a marker from the application's marker pieces, replacing any held;
-// false (and no marker) when the picture is missing.
-bool LoadMarkerSprite(std::unique_ptr<CSprite>& marker, const std::string& pieceName);
+// false (and no marker) when the picture is missing. The name is made a
+// string only when there are pieces to look in: objects being loaded call
+// this from their constructors.
+bool LoadMarkerSprite(std::unique_ptr<CSprite>& marker, std::string_view pieceName);
 }  // namespace qor
 
 // The piece of a toggle order's node marker; empty for a type without one.

@@ -10,22 +10,19 @@
 QOR_IMPLEMENT_SERIAL(CUCapTurret, CUnitCapability, 1)
 
 CUCapTurret::CUCapTurret()
-    : m_weapons(std::make_unique<CUnitWeaponArray>()),
-      m_capabilities(std::make_unique<CUnitCapArray>()),
-      m_damage(std::make_unique<CDamageArray>()) {}
+    : m_weapons(std::make_unique<CUnitWeaponArray>()), m_capabilities(std::make_unique<CUnitCapArray>()) {}
 
 CUCapTurret::CUCapTurret(CVCapTurret* vcap, CQorDatabase* db)
     : m_weapons(std::make_unique<CUnitWeaponArray>(vcap ? vcap->m_turretWeapons.get() : nullptr,
                                                    db ? db->GetWeaponList() : nullptr)),
-      m_capabilities(std::make_unique<CUnitCapArray>(vcap ? vcap->m_capabilities.get() : nullptr, db)),
-      m_damage(std::make_unique<CDamageArray>()) {}
+      m_capabilities(std::make_unique<CUnitCapArray>(vcap ? vcap->m_capabilities.get() : nullptr, db)) {}
 
 CUCapTurret::~CUCapTurret() = default;
 
 void CUCapTurret::Serialize(CArchive& ar) {
   ar.SerializeInline(*m_weapons);
   ar.SerializeInline(*m_capabilities);
-  ar.SerializeInline(*m_damage);
+  ar.SerializeInline(m_damage);
   ar.Float(m_heading);
   ar.Short(m_aimUnitIndex);
   ar.Short(m_aimUnitArrayIndex);
@@ -82,7 +79,7 @@ void CUCapTurret::InitForGame(float heading, CQorDatabase* db, CQorGameMap* map)
   m_aimUnitIndex = m_aimUnitArrayIndex = m_aimSide = -99;
   m_reserved = 0;
   m_offset = -99.0f;
-  m_damage = std::make_unique<CDamageArray>();
+  m_damage = CDamageArray();
   m_weapons->ResetForGame();
   m_capabilities->InitForGame(heading, db, map);
 }

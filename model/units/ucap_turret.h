@@ -96,7 +96,7 @@ class CUCapTurret : public CUnitCapability {
   float m_offset = -99.0f;  // -99.0: aligned with the hull
   std::unique_ptr<CUnitWeaponArray> m_weapons;
   std::unique_ptr<CUnitCapArray> m_capabilities;
-  std::unique_ptr<CDamageArray> m_damage;
+  CDamageArray m_damage;  // in place: one allocation less for each turret loaded
   std::unique_ptr<CSprite> m_marker;
   bool m_markerLoaded = false;
   std::unique_ptr<CSprite> m_arrow;

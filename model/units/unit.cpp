@@ -40,9 +40,6 @@ void StoredLock(CArchive& ar, int& v) {
 CUnit::CUnit()
     : m_weapons(std::make_unique<CUnitWeaponArray>()),
       m_capabilities(std::make_unique<CUnitCapArray>()),
-      m_damageList(std::make_unique<CDamageArray>()),
-      m_orders(std::make_unique<CUnitOrderArray>()),
-      m_standingOrders(std::make_unique<CUnitOrderArray>()),
       m_path(std::make_unique<CNodeArray>()),
       m_detections(std::make_unique<CUnitRefArray>()),
       m_marker(std::make_unique<CSprite>()) {}
@@ -109,10 +106,10 @@ bool CUnit::IsCarrierOpen() const {
 void CUnit::Serialize(CArchive& ar) {
   ar.SerializeInline(*m_weapons);
   ar.SerializeInline(*m_capabilities);
-  ar.SerializeInline(*m_damageList);
+  ar.SerializeInline(m_damageList);
   ar.SerializeInline(*m_path);
-  ar.SerializeInline(*m_orders);
-  ar.SerializeInline(*m_standingOrders);
+  ar.SerializeInline(m_orders);
+  ar.SerializeInline(m_standingOrders);
 
   ar.Float(m_speed);
   StoredFlag(ar, m_sprint);
@@ -219,9 +216,12 @@ void CUnit::ResetForGame(CQorDatabase* db, CQorGameMap* map) {
   m_y = y;
   m_destroyed = destroyed;
 
-  m_damageList = std::make_unique<CDamageArray>();
-  m_orders = std::make_unique<CUnitOrderArray>();
-  m_standingOrders = std::make_unique<CUnitOrderArray>();
+  m_damageList = CDamageArray();
+  // Both order lists as fresh ones: no orders and no list file.
+  for (CUnitOrderArray* list : {&m_orders, &m_standingOrders}) {
+    list->RemoveAll();
+    list->m_sopFileName.clear();
+  }
   m_detections = std::make_unique<CUnitRefArray>();
   m_path = std::make_unique<CNodeArray>();
   m_path->ResetToPoint(m_x, m_y, m_side != 0);

@@ -590,12 +590,14 @@ class CUnit : public CObject {
   // The marker again, on a vehicle carrier's own picture where it has one.
   void RebuildMarker(CQorDatabase* db);
 
-  // Owned lists; never null.
+  // Owned lists; never null. The damage list and both order lists are held
+  // in place: a unit file of many units loads with three allocations less
+  // for each.
   std::unique_ptr<CUnitWeaponArray> m_weapons;
   std::unique_ptr<CUnitCapArray> m_capabilities;
-  std::unique_ptr<CDamageArray> m_damageList;
-  std::unique_ptr<CUnitOrderArray> m_orders;
-  std::unique_ptr<CUnitOrderArray> m_standingOrders;
+  CDamageArray m_damageList;
+  CUnitOrderArray m_orders;
+  CUnitOrderArray m_standingOrders;
   std::unique_ptr<CNodeArray> m_path;  // node 0 is the unit's own position
   std::unique_ptr<CUnitRefArray> m_detections;
   std::unique_ptr<CSprite> m_marker;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -448,6 +449,70 @@ TEST(ArchiveRoundTrip, ListWithInlineHeaderAndName) {
   EXPECT_EQ(back->m_header.m_value, 3);
   EXPECT_EQ(back->m_name, list.m_name);
   ExpectSameRecords(list.m_records.Elements(), back->m_records.Elements());
+}
+
+// Elements of several classes in turn, each named again by its class index
+// after others came between. Fifteen objects after the first class record
+// put the second at index 17, so their tags share the low bits by which
+// classes read before are kept: each takes the other's place in turn.
+TEST(ArchiveRoundTrip, ClassesNamedAgainInTurn) {
+  std::vector<std::unique_ptr<CObject>> items;
+  for (int i = 0; i < 15; ++i) items.push_back(Small(i));
+  for (int i = 0; i < 30; ++i) {
+    auto d = std::make_unique<CArDerived>();
+    d->m_value = 100 + i;
+    d->m_extra = 0.5f * static_cast<float>(i);
+    items.push_back(std::move(d));
+    items.push_back(Small(200 + i));
+    if (i % 3 == 0) items.push_back(nullptr);
+    auto o = std::make_unique<CArOther>();
+    o->m_value = -70000 * i;
+    items.push_back(std::move(o));
+  }
+  Bytes bytes = Store([&](CArchive& ar) { qor::WriteObjects(ar, items); });
+  // The premise: the derived class's record comes after the fifteen smalls
+  // (count 2, record 6 + 8, then 2 + 2 each) and later tags name it as 0x8011.
+  const size_t derivedAt = 2 + 14 + 15 * 2 + 2 * 14;
+  ASSERT_EQ(Bytes(bytes.begin() + derivedAt, bytes.begin() + derivedAt + 6 + 10), NewClass("CArDerived"));
+  const Bytes derivedTag = {0x11, 0x80};
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), derivedTag.begin(), derivedTag.end()), bytes.end());
+
+  CArchive in(bytes.data(), bytes.size());
+  auto back = qor::ReadObjects<CObject>(in);
+  ASSERT_EQ(back.size(), items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(items[i] == nullptr, back[i] == nullptr);
+    if (!items[i]) continue;
+    ASSERT_EQ(back[i]->GetRuntimeClass(), items[i]->GetRuntimeClass());
+    if (auto* d = dynamic_cast<CArDerived*>(items[i].get())) {
+      EXPECT_EQ(static_cast<CArDerived&>(*back[i]).m_value, d->m_value);
+      EXPECT_EQ(static_cast<CArDerived&>(*back[i]).m_extra, d->m_extra);
+    } else if (auto* s = dynamic_cast<CArSmall*>(items[i].get())) {
+      EXPECT_EQ(static_cast<CArSmall&>(*back[i]).m_value, s->m_value);
+    } else {
+      EXPECT_EQ(static_cast<CArOther&>(*back[i]).m_value, static_cast<CArOther&>(*items[i]).m_value);
+    }
+  }
+  EXPECT_EQ(in.BytesLeft(), 0u);
+
+  // A class read before is still checked against what each element may be:
+  // the second CArOther, named by its index, is refused where a small must
+  // stand, with the offset of the tag read.
+  CArchive strict(bytes.data(), bytes.size(), "turns.dat");
+  strict.ReadCount(2);
+  // The fifteen smalls, then derived, small, null, other, derived, small.
+  for (int i = 0; i < 21; ++i) strict.ReadObject(&CObject::kClass);
+  const uint64_t otherAt = strict.Position();
+  ASSERT_EQ(Bytes(bytes.begin() + static_cast<long>(otherAt), bytes.begin() + static_cast<long>(otherAt) + 2),
+            Bytes({0x14, 0x80}));
+  try {
+    strict.ReadObject(&CArSmall::kClass);
+    FAIL() << "CArOther read where a small must stand";
+  } catch (const qor::ArchiveError& e) {
+    EXPECT_EQ(e.kind(), qor::ArchiveError::Kind::WrongClass);
+    EXPECT_EQ(e.offset(), otherAt + 2);
+  }
 }
 
 TEST(ArchiveRoundTrip, EveryRegisteredClass) {
