@@ -6,7 +6,6 @@
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
-#include "model/battlefield/spot_report.h"
 #include "model/battlefield/terrain.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/equipment/vcap_fire_support.h"
@@ -97,10 +96,7 @@ int CUCapRadar::RadarDetect(qor::RadarQuery& q, const qor::RadarParams& p, float
   ref.m_range = static_cast<int>(d + 0.5f);
   ref.m_unidentified = unidentified ? 1 : 0;
   if (observer->m_detections) observer->m_detections->InsertByRange(ref);
-  if (observer->m_side == 0 && qor::HasApp()) {
-    qor::PostSpotReport(qor::MakeSightingReport(unidentified, observer, target, q.targetVehicle,
-                                                qor::App().GetElapsedGameTime()));
-  }
+  if (observer->m_side == 0) qor::PostSightingReport(unidentified, observer, target, q.targetVehicle);
   q.found = 1;
   if (unidentified) q.keepSearching = 1;
   return 1;

@@ -12,7 +12,6 @@
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/sight_target.h"
 #include "model/battlefield/smoke.h"
-#include "model/battlefield/spot_report.h"
 #include "model/equipment/ground_mobility.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
@@ -250,10 +249,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
       ref.m_range = static_cast<int>(range + 0.5f);
       ref.m_unidentified = unidentified ? 1 : 0;
       observer.m_detections->InsertByRange(ref);
-      if (observer.m_side == 0) {
-        qor::PostSpotReport(qor::MakeSightingReport(unidentified, &observer, &target, t.vehicle,
-                                                    qor::App().GetElapsedGameTime()));
-      }
+      if (observer.m_side == 0) qor::PostSightingReport(unidentified, &observer, &target, t.vehicle);
       if (!unidentified) return;
     }
   }
@@ -353,6 +349,7 @@ class TargetGrid {
  public:
   void Build(CUnitArray& targets, int count, const std::vector<TargetLook>& looks) {
     m_least.assign(static_cast<size_t>(count), 0.0f);
+    m_near.assign(static_cast<size_t>(count), Near{});
     m_always.clear();
     m_leastBound = INFINITY;
     bool any = false;
@@ -362,6 +359,8 @@ class TargetGrid {
       if (!target) continue;
       const float least = LeastApparentPerDistance(looks[static_cast<size_t>(j)]);
       m_least[static_cast<size_t>(j)] = least;
+      // The same margin as SkipBeyond's, worked out once per target.
+      m_near[static_cast<size_t>(j)] = {target->m_x, target->m_y, least > 0.0f ? 1.001 / least : INFINITY};
       if (!(least > 0.0f) || !std::isfinite(target->m_x) || !std::isfinite(target->m_y)) continue;
       m_leastBound = std::min(m_leastBound, least);
       if (!any) {
@@ -408,7 +407,17 @@ class TargetGrid {
     }
   }
 
-  float Least(int j) const { return m_least[static_cast<size_t>(j)]; }
+  // Whether the target stands beyond where an observer at (x, y) with this
+  // reach could take it for a candidate: SkipBeyond's test on squared
+  // distances, in double. Never true for a target that no distance lets be
+  // skipped, nor when a position is not a number.
+  bool Beyond(int j, double x, double y, double reach) const {
+    const Near& n = m_near[static_cast<size_t>(j)];
+    const double dx = n.x - x;
+    const double dy = n.y - y;
+    const double beyond = reach * n.perReach + 1.0;
+    return dx * dx + dy * dy > beyond * beyond;
+  }
 
   // Calls `visit` in index order with every target an observer at (x, y)
   // with this reach may take for a candidate, and perhaps a few more.
@@ -445,7 +454,15 @@ class TargetGrid {
     return static_cast<int>(v);
   }
 
+  // Per target index: its place and the distance per unit of reach
+  // beyond which it is skipped (infinite: never).
+  struct Near {
+    double x = 0.0;
+    double y = 0.0;
+    double perReach = INFINITY;
+  };
   std::vector<float> m_least;  // per target index
+  std::vector<Near> m_near;
   std::vector<int> m_always;
   std::vector<int> m_start;       // per cell, row by row, where its members start
   std::vector<int> m_members;     // target indexes, cell by cell
@@ -512,14 +529,13 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       std::optional<qor::SightMemo::Turn> memo;
       if (m_rememberSight && m_sightMemo)
         memo.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count, i);
+      const double ox = observer->m_x;
+      const double oy = observer->m_y;
       auto look = [&](int j) {
+        if (skipFar && grid.Beyond(j, ox, oy, reach)) return;
         const TargetLook& t = looks[static_cast<size_t>(j)];
         if (!t.vehicle) return;
         CUnit& target = *t.unit;
-        if (skipFar) {
-          const float beyond = SkipBeyond(reach, grid.Least(j));
-          if (std::hypot(target.m_x - observer->m_x, target.m_y - observer->m_y) > beyond) return;
-        }
         LookAt(*observer, own, target, t, *ground, map, smoke, j, targetArrayIndex, targetSide,
                memo ? &*memo : nullptr);
       };
