@@ -19,6 +19,7 @@
 #include "model/scenario/event_array.h"
 #include "model/units/combat_support.h"
 #include "model/units/detection_counts.h"
+#include "model/units/sight_distance.h"
 #include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -198,7 +199,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   float light = t.light;
   if (light < 1.0f && o.nightVision > light) light = o.nightVision;
   const TargetTerms& terms = *t.terms;
-  const float d = std::hypot(target.m_x - observer.m_x, target.m_y - observer.m_y);
+  const float d = qor::SightDistance(target.m_x - observer.m_x, target.m_y - observer.m_y);
   const float apparent = ApparentDistance(o.terms, terms, d, light);
 
   if (!(2.0f * o.view < apparent)) {
