@@ -13,6 +13,7 @@
 #include "model/equipment/vehicle.h"
 #include "model/forces/unit_ref_array.h"
 #include "model/units/combat_support.h"
+#include "model/units/sight_memo.h"
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_radar.h"
 #include "model/units/unit.h"
@@ -61,7 +62,15 @@ int CUCapRadar::RadarDetect(qor::RadarQuery& q, const qor::RadarParams& p, float
     float range = 0.0f;
     float factor = 0.0f;
     int clear = 0;
-    if (IsAircraftClass(q.observerClass) || IsAircraftClass(q.targetClass)) {
+    const bool aircraft = IsAircraftClass(q.observerClass) || IsAircraftClass(q.targetClass);
+    if (q.lines) {
+      qor::SightAnswer answer;
+      q.lines->Line(IsAircraftClass(q.observerClass), IsAircraftClass(q.targetClass), &answer);
+      clear = answer.clear;
+      lineBearing = answer.bearing;
+      range = answer.range;
+      factor = answer.visibility;
+    } else if (aircraft) {
       int height = 0;
       int ownAltitude = -99;
       int targetAltitude = -99;

@@ -190,10 +190,88 @@ class KnownHalt : public qor::SightTarget {
   bool m_halted;
 };
 
-// One observer looks at one target, both in play with their records.
+// The lines of sight of one pair, as the eye and the radars ask for them:
+// each walked at most once, and kept from one pass to the next.
+class PairLines : public qor::SightLines {
+ public:
+  PairLines(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
+            const CElevationMap& ground, int targetUnit, qor::SightMemo::Turn* memo)
+      : m_observer(observer),
+        m_o(o),
+        m_target(target),
+        m_t(t),
+        m_ground(ground),
+        m_targetUnit(targetUnit),
+        m_memo(memo) {}
+
+  // The answer of the line, and whether it was had without a walk.
+  bool Answer(bool observerAircraft, bool targetAircraft, qor::SightAnswer* answer) {
+    // Only the routine depends on the ends being aircraft: either one.
+    const int routine = observerAircraft || targetAircraft ? 1 : 0;
+    if (m_known[routine]) {
+      *answer = m_answers[routine];
+      return true;
+    }
+    bool recalled = false;
+    // The memo takes one line a pair each turn; a second routine is walked.
+    const bool remember = m_memo && !m_memoAsked;
+    if (remember) {
+      m_memoAsked = true;
+      recalled = m_memo->Recall(qor::SightEnd::Of(m_observer.m_x, m_observer.m_y, m_o.eyeHeight,
+                                                  m_o.moverClass, m_o.altitude, observerAircraft, false),
+                                m_targetUnit,
+                                qor::SightEnd::Of(m_target.m_x, m_target.m_y, m_t.height, m_t.moverClass,
+                                                  m_t.altitude, targetAircraft, m_t.terms->halted),
+                                answer);
+    }
+    if (!recalled) {
+      *answer = Walk(routine != 0);
+      if (remember) m_memo->Keep(m_targetUnit, *answer);
+    }
+    m_known[routine] = true;
+    m_answers[routine] = *answer;
+    return recalled;
+  }
+
+  void Line(bool observerAircraft, bool targetAircraft, qor::SightAnswer* answer) override {
+    Answer(observerAircraft, targetAircraft, answer);
+  }
+
+ private:
+  qor::SightAnswer Walk(bool aircraft) const {
+    const KnownHalt sight(m_t.terms->halted);
+    qor::SightAnswer w;
+    if (aircraft) {
+      w.clear =
+          m_ground.LineOfSightAtElevation(m_observer.m_x, m_observer.m_y, m_o.altitude, m_target.m_x,
+                                          m_target.m_y, m_t.altitude, m_o.eyeHeight, m_t.height, &w.bearing,
+                                          &w.range, &w.visibility, &sight, m_o.moverClass, m_t.moverClass);
+    } else {
+      w.clear = m_ground.LineOfSight(m_observer.m_x, m_observer.m_y, m_target.m_x, m_target.m_y,
+                                     m_o.eyeHeight, m_t.height, &w.bearing, &w.range, &w.visibility, &sight,
+                                     m_o.moverClass, m_t.moverClass);
+    }
+    return w;
+  }
+
+  CUnit& m_observer;
+  const ObserverLook& m_o;
+  CUnit& m_target;
+  const TargetLook& m_t;
+  const CElevationMap& m_ground;
+  int m_targetUnit;
+  qor::SightMemo::Turn* m_memo;
+  bool m_memoAsked = false;
+  bool m_known[2] = {false, false};
+  qor::SightAnswer m_answers[2];
+};
+
+// One observer looks at one target, both in play with their records. With
+// `shareLines` its radars take the lines of sight the eye walked (or the
+// memo kept) instead of walking them again.
 void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
             const CElevationMap& ground, CQorGameMap* map, const CSmokeArray* smoke, int targetUnit,
-            int targetArray, int targetSide, qor::SightMemo::Turn* memo) {
+            int targetArray, int targetSide, qor::SightMemo::Turn* memo, bool shareLines) {
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
@@ -201,35 +279,13 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   const TargetTerms& terms = *t.terms;
   const float d = qor::SightDistance(target.m_x - observer.m_x, target.m_y - observer.m_y);
   const float apparent = ApparentDistance(o.terms, terms, d, light);
+  PairLines lines(observer, o, target, t, ground, targetUnit, memo);
 
   if (!(2.0f * o.view < apparent)) {
     ++tally.sightLines;
-    const bool aircraft = ((o.bits | terms.bits) & qor::vcap::kAircraft) != 0;
     qor::SightAnswer walked;
-    bool recalled = false;
-    if (memo) {
-      recalled = memo->Recall(qor::SightEnd::Of(observer.m_x, observer.m_y, o.eyeHeight, o.moverClass,
-                                                o.altitude, (o.bits & qor::vcap::kAircraft) != 0, false),
-                              targetUnit,
-                              qor::SightEnd::Of(target.m_x, target.m_y, t.height, t.moverClass, t.altitude,
-                                                (terms.bits & qor::vcap::kAircraft) != 0, terms.halted),
-                              &walked);
-    }
-    if (recalled) {
+    if (lines.Answer((o.bits & qor::vcap::kAircraft) != 0, (terms.bits & qor::vcap::kAircraft) != 0, &walked))
       ++tally.sightLinesRecalled;
-    } else {
-      const KnownHalt sight(terms.halted);
-      if (aircraft) {
-        walked.clear = ground.LineOfSightAtElevation(
-            observer.m_x, observer.m_y, o.altitude, target.m_x, target.m_y, t.altitude, o.eyeHeight, t.height,
-            &walked.bearing, &walked.range, &walked.visibility, &sight, o.moverClass, t.moverClass);
-      } else {
-        walked.clear = ground.LineOfSight(observer.m_x, observer.m_y, target.m_x, target.m_y, o.eyeHeight,
-                                          t.height, &walked.bearing, &walked.range, &walked.visibility,
-                                          &sight, o.moverClass, t.moverClass);
-      }
-      if (memo) memo->Keep(targetUnit, walked);
-    }
     const int clear = walked.clear;
     const float bearing = walked.bearing;
     float range = walked.range;
@@ -267,6 +323,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   query.targetUnit = targetUnit;
   query.targetArray = targetArray;
   query.targetSide = targetSide;
+  if (shareLines) query.lines = &lines;
   observer.m_capabilities->DetectByRadar(query);
 }
 
@@ -294,7 +351,7 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
   const TargetLook look = TargetLook::Of(*target, db, units, smoke, light);
   if (!look.vehicle) return;
   LookAt(*this, ObserverLook(*this, ownVehicle), *target, look, *ground, map, smoke, targetUnit, targetArray,
-         targetSide, nullptr);
+         targetSide, nullptr, false);
 }
 
 void CUnitArray::ClearDetections() {
@@ -538,7 +595,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
         if (!t.vehicle) return;
         CUnit& target = *t.unit;
         LookAt(*observer, own, target, t, *ground, map, smoke, j, targetArrayIndex, targetSide,
-               memo ? &*memo : nullptr);
+               memo ? &*memo : nullptr, true);
       };
       // Only the observer's sightings change its list during its turn.
       qor::IndexedRefInserts mine(observer->m_detections.get());
