@@ -223,6 +223,10 @@ void BM_DetectionPass(benchmark::State& state) {
   state.counters["recalled"] =
       asked > 0 ? static_cast<double>(after.sightLinesRecalled - before.sightLinesRecalled) / asked : 0.0;
   state.counters["memo_bytes"] = static_cast<double>(bytes);
+  const double passesRun = static_cast<double>(std::max<int64_t>(n, 1));
+  state.counters["pairs"] = static_cast<double>(after.pairs - before.pairs) / passesRun;
+  state.counters["sightings"] = static_cast<double>(after.sightings - before.sightings) / passesRun;
+  state.counters["radar"] = static_cast<double>(after.radarHandOffs - before.radarHandOffs) / passesRun;
 }
 BENCHMARK(BM_DetectionPass)
     ->ArgsProduct({{200, 2000}, {kSpread, kBands}, {1}, {kForget, kStill, kMoving, kMovingForget}})

@@ -93,6 +93,9 @@ std::unique_ptr<CSpotReport> MakeArtilleryEffectReport(bool destroyed, const CUn
                                                        const CIFAmmo* munition, float x, float y);
 std::unique_ptr<CSpotReport> MakeSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
                                                 const CVehicle* targetVehicle, CTimeSpan time);
+// The score MakeSightingReport gives its report; -99 when it makes none.
+int SightingReportScore(bool unidentified, const CUnit* observer, const CUnit* target,
+                        const CVehicle* targetVehicle);
 std::unique_ptr<CSpotReport> MakeChemicalReport(const CUnit* unit, const CVehicle* vehicle, CTimeSpan time);
 
 }  // namespace qor

@@ -109,16 +109,19 @@ std::unique_ptr<CSpotReport> MakeArtilleryEffectReport(bool destroyed, const CUn
   return r;
 }
 
+int SightingReportScore(bool unidentified, const CUnit* observer, const CUnit* target,
+                        const CVehicle* targetVehicle) {
+  if (!observer || observer->m_side != 0 || !target || (!unidentified && !targetVehicle)) return -99;
+  if (unidentified) return 30;
+  return target->m_side == 1 ? targetVehicle->m_targetValue : targetVehicle->m_targetValue / 4;
+}
+
 std::unique_ptr<CSpotReport> MakeSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
                                                 const CVehicle* targetVehicle, CTimeSpan time) {
-  if (!observer || observer->m_side != 0 || !target || (!unidentified && !targetVehicle)) return nullptr;
+  const int score = SightingReportScore(unidentified, observer, target, targetVehicle);
+  if (score == -99) return nullptr;
   std::string seen = "an unknown vehicle or team";
-  int score = 30;
-  if (!unidentified) {
-    const bool enemy = target->m_side == 1;
-    seen = (enemy ? "an enemy " : "a(n) ") + targetVehicle->m_name;
-    score = enemy ? targetVehicle->m_targetValue : targetVehicle->m_targetValue / 4;
-  }
+  if (!unidentified) seen = (target->m_side == 1 ? "an enemy " : "a(n) ") + targetVehicle->m_name;
   auto r = Report(observer->m_name + " has detected " + seen + ".", score, time);
   r->SetMapPosition(target->m_x, target->m_y);
   return r;

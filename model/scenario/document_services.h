@@ -47,6 +47,9 @@ class DocumentServices {
                               const CWeapon& weapon) = 0;
   // Posts a spot report to the document's log.
   virtual void AddSpotReport(std::unique_ptr<CSpotReport> report) = 0;
+  // Whether a report of this score made now would be kept by AddSpotReport;
+  // a caller may skip building one that would not.
+  virtual bool TakesSpotReport(int score) { return true; }
 
   // --- hierarchy editing ------------------------------------------------------
   // The document holds changes not yet saved.

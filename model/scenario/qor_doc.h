@@ -182,6 +182,7 @@ class CQorDoc : public qor::DocumentServices {
   void AddFireMission(int unitIndex, int arrayIndex, int side, float targetX, float targetY,
                       const CWeapon& weapon) override;
   void AddSpotReport(std::unique_ptr<CSpotReport> report) override;
+  bool TakesSpotReport(int score) override;
   void AddSmoke(float x, float y, float radius, int duration, int irOpacity) override;
   void LayMinefield(int width, int length, int density, int value1, int value2, float x, float y,
                     int orientation, int side) override;

@@ -142,15 +142,17 @@ int CQorDoc::StepAIIndirectFire() {
 // --- spot reports -------------------------------------------------------------------------
 
 void CQorDoc::AddSpotReport(std::unique_ptr<CSpotReport> report) {
-  if (!report) return;
-  // Within a game second a report gives way only to a higher score.
-  if (m_latestReport) {
-    const int64_t age =
-        qor::App().GetElapsedGameTime().GetTotalSeconds() - m_latestReport->m_time.GetTotalSeconds();
-    if (report->m_score <= m_latestReport->m_score && age <= 1) return;
-  }
+  if (!report || !TakesSpotReport(report->m_score)) return;
   m_latestReport = std::move(report);
   m_reportPending = true;
+}
+
+bool CQorDoc::TakesSpotReport(int score) {
+  // Within a game second a report gives way only to a higher score.
+  if (!m_latestReport) return true;
+  const int64_t age =
+      qor::App().GetElapsedGameTime().GetTotalSeconds() - m_latestReport->m_time.GetTotalSeconds();
+  return score > m_latestReport->m_score || age > 1;
 }
 
 void CQorDoc::PostPendingSpotReport() {

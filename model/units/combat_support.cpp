@@ -42,6 +42,16 @@ void PostSpotReport(std::unique_ptr<CSpotReport> report) {
   if (DocumentServices* doc = App().GetDocumentServices()) doc->AddSpotReport(std::move(report));
 }
 
+void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
+                        const CVehicle* targetVehicle) {
+  if (!HasApp()) return;
+  DocumentServices* doc = App().GetDocumentServices();
+  const int score = SightingReportScore(unidentified, observer, target, targetVehicle);
+  if (!doc || score == -99 || !doc->TakesSpotReport(score)) return;
+  doc->AddSpotReport(
+      MakeSightingReport(unidentified, observer, target, targetVehicle, App().GetElapsedGameTime()));
+}
+
 void PlayWeaponSoundNamed(const std::string& name) {
   if (CSoundManager* sounds = GetSoundManager()) sounds->PlayWeaponSound(name);
 }

@@ -23,6 +23,10 @@ bool InMultiplayerGame();
 // Posts the report to the open document's log; dropped without a document
 // or a report.
 void PostSpotReport(std::unique_ptr<CSpotReport> report);
+// Reports a sighting as PostSpotReport(MakeSightingReport(...)) does, with
+// the game time now; the text is built only when the log would take it.
+void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
+                        const CVehicle* targetVehicle);
 void PlayWeaponSoundNamed(const std::string& name);
 
 // The side of the target facing a shooter on the bearing (radians): 1

@@ -6,7 +6,6 @@
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
-#include "model/battlefield/spot_report.h"
 #include "model/battlefield/terrain.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/equipment/vcap_fire_support.h"
@@ -14,6 +13,7 @@
 #include "model/equipment/vehicle.h"
 #include "model/forces/unit_ref_array.h"
 #include "model/units/combat_support.h"
+#include "model/units/sight_memo.h"
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_radar.h"
 #include "model/units/unit.h"
@@ -62,7 +62,15 @@ int CUCapRadar::RadarDetect(qor::RadarQuery& q, const qor::RadarParams& p, float
     float range = 0.0f;
     float factor = 0.0f;
     int clear = 0;
-    if (IsAircraftClass(q.observerClass) || IsAircraftClass(q.targetClass)) {
+    const bool aircraft = IsAircraftClass(q.observerClass) || IsAircraftClass(q.targetClass);
+    if (q.lines) {
+      qor::SightAnswer answer;
+      q.lines->Line(IsAircraftClass(q.observerClass), IsAircraftClass(q.targetClass), &answer);
+      clear = answer.clear;
+      lineBearing = answer.bearing;
+      range = answer.range;
+      factor = answer.visibility;
+    } else if (aircraft) {
       int height = 0;
       int ownAltitude = -99;
       int targetAltitude = -99;
@@ -97,10 +105,7 @@ int CUCapRadar::RadarDetect(qor::RadarQuery& q, const qor::RadarParams& p, float
   ref.m_range = static_cast<int>(d + 0.5f);
   ref.m_unidentified = unidentified ? 1 : 0;
   if (observer->m_detections) observer->m_detections->InsertByRange(ref);
-  if (observer->m_side == 0 && qor::HasApp()) {
-    qor::PostSpotReport(qor::MakeSightingReport(unidentified, observer, target, q.targetVehicle,
-                                                qor::App().GetElapsedGameTime()));
-  }
+  if (observer->m_side == 0) qor::PostSightingReport(unidentified, observer, target, q.targetVehicle);
   q.found = 1;
   if (unidentified) q.keepSearching = 1;
   return 1;

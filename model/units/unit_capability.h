@@ -25,6 +25,17 @@ struct BreachContext;
 struct AreaHit;
 struct DirectHit;
 struct CarriedFireStep;
+struct SightAnswer;
+
+// The line of sight from a radar's unit to its target, as the radar would
+// walk it: with the routine for aircraft when either end is one, else with
+// the plain one. The detection pass answers it from the walk it made or
+// kept for the same line, so that a line is not walked twice.
+class SightLines {
+ public:
+  virtual ~SightLines() = default;
+  virtual void Line(bool observerAircraft, bool targetAircraft, SightAnswer* answer) = 0;
+};
 
 // A radar detection asked of a unit's capabilities. The detection pass adds
 // what it passes in; the outputs start at 0 and members only set them.
@@ -40,6 +51,7 @@ struct RadarQuery {
   int targetArray = -99;
   int targetSide = -99;
   float sensorHeading = -99.0f;  // -99.0: the unit's own
+  SightLines* lines = nullptr;   // null: the radar walks its lines itself
   int found = 0;
   int keepSearching = 0;
 };

@@ -12,7 +12,6 @@
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/sight_target.h"
 #include "model/battlefield/smoke.h"
-#include "model/battlefield/spot_report.h"
 #include "model/equipment/ground_mobility.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
@@ -20,6 +19,7 @@
 #include "model/scenario/event_array.h"
 #include "model/units/combat_support.h"
 #include "model/units/detection_counts.h"
+#include "model/units/sight_distance.h"
 #include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -190,46 +190,102 @@ class KnownHalt : public qor::SightTarget {
   bool m_halted;
 };
 
-// One observer looks at one target, both in play with their records.
+// The lines of sight of one pair, as the eye and the radars ask for them:
+// each walked at most once, and kept from one pass to the next.
+class PairLines : public qor::SightLines {
+ public:
+  PairLines(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
+            const CElevationMap& ground, int targetUnit, qor::SightMemo::Turn* memo)
+      : m_observer(observer),
+        m_o(o),
+        m_target(target),
+        m_t(t),
+        m_ground(ground),
+        m_targetUnit(targetUnit),
+        m_memo(memo) {}
+
+  // The answer of the line, and whether it was had without a walk.
+  bool Answer(bool observerAircraft, bool targetAircraft, qor::SightAnswer* answer) {
+    // Only the routine depends on the ends being aircraft: either one.
+    const int routine = observerAircraft || targetAircraft ? 1 : 0;
+    if (m_known[routine]) {
+      *answer = m_answers[routine];
+      return true;
+    }
+    bool recalled = false;
+    // The memo takes one line a pair each turn; a second routine is walked.
+    const bool remember = m_memo && !m_memoAsked;
+    if (remember) {
+      m_memoAsked = true;
+      recalled = m_memo->Recall(qor::SightEnd::Of(m_observer.m_x, m_observer.m_y, m_o.eyeHeight,
+                                                  m_o.moverClass, m_o.altitude, observerAircraft, false),
+                                m_targetUnit,
+                                qor::SightEnd::Of(m_target.m_x, m_target.m_y, m_t.height, m_t.moverClass,
+                                                  m_t.altitude, targetAircraft, m_t.terms->halted),
+                                answer);
+    }
+    if (!recalled) {
+      *answer = Walk(routine != 0);
+      if (remember) m_memo->Keep(m_targetUnit, *answer);
+    }
+    m_known[routine] = true;
+    m_answers[routine] = *answer;
+    return recalled;
+  }
+
+  void Line(bool observerAircraft, bool targetAircraft, qor::SightAnswer* answer) override {
+    Answer(observerAircraft, targetAircraft, answer);
+  }
+
+ private:
+  qor::SightAnswer Walk(bool aircraft) const {
+    const KnownHalt sight(m_t.terms->halted);
+    qor::SightAnswer w;
+    if (aircraft) {
+      w.clear =
+          m_ground.LineOfSightAtElevation(m_observer.m_x, m_observer.m_y, m_o.altitude, m_target.m_x,
+                                          m_target.m_y, m_t.altitude, m_o.eyeHeight, m_t.height, &w.bearing,
+                                          &w.range, &w.visibility, &sight, m_o.moverClass, m_t.moverClass);
+    } else {
+      w.clear = m_ground.LineOfSight(m_observer.m_x, m_observer.m_y, m_target.m_x, m_target.m_y,
+                                     m_o.eyeHeight, m_t.height, &w.bearing, &w.range, &w.visibility, &sight,
+                                     m_o.moverClass, m_t.moverClass);
+    }
+    return w;
+  }
+
+  CUnit& m_observer;
+  const ObserverLook& m_o;
+  CUnit& m_target;
+  const TargetLook& m_t;
+  const CElevationMap& m_ground;
+  int m_targetUnit;
+  qor::SightMemo::Turn* m_memo;
+  bool m_memoAsked = false;
+  bool m_known[2] = {false, false};
+  qor::SightAnswer m_answers[2];
+};
+
+// One observer looks at one target, both in play with their records. With
+// `shareLines` its radars take the lines of sight the eye walked (or the
+// memo kept) instead of walking them again.
 void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
             const CElevationMap& ground, CQorGameMap* map, const CSmokeArray* smoke, int targetUnit,
-            int targetArray, int targetSide, qor::SightMemo::Turn* memo) {
+            int targetArray, int targetSide, qor::SightMemo::Turn* memo, bool shareLines) {
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
   if (light < 1.0f && o.nightVision > light) light = o.nightVision;
   const TargetTerms& terms = *t.terms;
-  const float d = std::hypot(target.m_x - observer.m_x, target.m_y - observer.m_y);
+  const float d = qor::SightDistance(target.m_x - observer.m_x, target.m_y - observer.m_y);
   const float apparent = ApparentDistance(o.terms, terms, d, light);
+  PairLines lines(observer, o, target, t, ground, targetUnit, memo);
 
   if (!(2.0f * o.view < apparent)) {
     ++tally.sightLines;
-    const bool aircraft = ((o.bits | terms.bits) & qor::vcap::kAircraft) != 0;
     qor::SightAnswer walked;
-    bool recalled = false;
-    if (memo) {
-      recalled = memo->Recall(qor::SightEnd::Of(observer.m_x, observer.m_y, o.eyeHeight, o.moverClass,
-                                                o.altitude, (o.bits & qor::vcap::kAircraft) != 0, false),
-                              targetUnit,
-                              qor::SightEnd::Of(target.m_x, target.m_y, t.height, t.moverClass, t.altitude,
-                                                (terms.bits & qor::vcap::kAircraft) != 0, terms.halted),
-                              &walked);
-    }
-    if (recalled) {
+    if (lines.Answer((o.bits & qor::vcap::kAircraft) != 0, (terms.bits & qor::vcap::kAircraft) != 0, &walked))
       ++tally.sightLinesRecalled;
-    } else {
-      const KnownHalt sight(terms.halted);
-      if (aircraft) {
-        walked.clear = ground.LineOfSightAtElevation(
-            observer.m_x, observer.m_y, o.altitude, target.m_x, target.m_y, t.altitude, o.eyeHeight, t.height,
-            &walked.bearing, &walked.range, &walked.visibility, &sight, o.moverClass, t.moverClass);
-      } else {
-        walked.clear = ground.LineOfSight(observer.m_x, observer.m_y, target.m_x, target.m_y, o.eyeHeight,
-                                          t.height, &walked.bearing, &walked.range, &walked.visibility,
-                                          &sight, o.moverClass, t.moverClass);
-      }
-      if (memo) memo->Keep(targetUnit, walked);
-    }
     const int clear = walked.clear;
     const float bearing = walked.bearing;
     float range = walked.range;
@@ -250,10 +306,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
       ref.m_range = static_cast<int>(range + 0.5f);
       ref.m_unidentified = unidentified ? 1 : 0;
       observer.m_detections->InsertByRange(ref);
-      if (observer.m_side == 0) {
-        qor::PostSpotReport(qor::MakeSightingReport(unidentified, &observer, &target, t.vehicle,
-                                                    qor::App().GetElapsedGameTime()));
-      }
+      if (observer.m_side == 0) qor::PostSightingReport(unidentified, &observer, &target, t.vehicle);
       if (!unidentified) return;
     }
   }
@@ -270,6 +323,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   query.targetUnit = targetUnit;
   query.targetArray = targetArray;
   query.targetSide = targetSide;
+  if (shareLines) query.lines = &lines;
   observer.m_capabilities->DetectByRadar(query);
 }
 
@@ -297,7 +351,7 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
   const TargetLook look = TargetLook::Of(*target, db, units, smoke, light);
   if (!look.vehicle) return;
   LookAt(*this, ObserverLook(*this, ownVehicle), *target, look, *ground, map, smoke, targetUnit, targetArray,
-         targetSide, nullptr);
+         targetSide, nullptr, false);
 }
 
 void CUnitArray::ClearDetections() {
@@ -353,6 +407,7 @@ class TargetGrid {
  public:
   void Build(CUnitArray& targets, int count, const std::vector<TargetLook>& looks) {
     m_least.assign(static_cast<size_t>(count), 0.0f);
+    m_near.assign(static_cast<size_t>(count), Near{});
     m_always.clear();
     m_leastBound = INFINITY;
     bool any = false;
@@ -362,6 +417,8 @@ class TargetGrid {
       if (!target) continue;
       const float least = LeastApparentPerDistance(looks[static_cast<size_t>(j)]);
       m_least[static_cast<size_t>(j)] = least;
+      // The same margin as SkipBeyond's, worked out once per target.
+      m_near[static_cast<size_t>(j)] = {target->m_x, target->m_y, least > 0.0f ? 1.001 / least : INFINITY};
       if (!(least > 0.0f) || !std::isfinite(target->m_x) || !std::isfinite(target->m_y)) continue;
       m_leastBound = std::min(m_leastBound, least);
       if (!any) {
@@ -408,7 +465,17 @@ class TargetGrid {
     }
   }
 
-  float Least(int j) const { return m_least[static_cast<size_t>(j)]; }
+  // Whether the target stands beyond where an observer at (x, y) with this
+  // reach could take it for a candidate: SkipBeyond's test on squared
+  // distances, in double. Never true for a target that no distance lets be
+  // skipped, nor when a position is not a number.
+  bool Beyond(int j, double x, double y, double reach) const {
+    const Near& n = m_near[static_cast<size_t>(j)];
+    const double dx = n.x - x;
+    const double dy = n.y - y;
+    const double beyond = reach * n.perReach + 1.0;
+    return dx * dx + dy * dy > beyond * beyond;
+  }
 
   // Calls `visit` in index order with every target an observer at (x, y)
   // with this reach may take for a candidate, and perhaps a few more.
@@ -445,7 +512,15 @@ class TargetGrid {
     return static_cast<int>(v);
   }
 
+  // Per target index: its place and the distance per unit of reach
+  // beyond which it is skipped (infinite: never).
+  struct Near {
+    double x = 0.0;
+    double y = 0.0;
+    double perReach = INFINITY;
+  };
   std::vector<float> m_least;  // per target index
+  std::vector<Near> m_near;
   std::vector<int> m_always;
   std::vector<int> m_start;       // per cell, row by row, where its members start
   std::vector<int> m_members;     // target indexes, cell by cell
@@ -512,16 +587,15 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       std::optional<qor::SightMemo::Turn> memo;
       if (m_rememberSight && m_sightMemo)
         memo.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count, i);
+      const double ox = observer->m_x;
+      const double oy = observer->m_y;
       auto look = [&](int j) {
+        if (skipFar && grid.Beyond(j, ox, oy, reach)) return;
         const TargetLook& t = looks[static_cast<size_t>(j)];
         if (!t.vehicle) return;
         CUnit& target = *t.unit;
-        if (skipFar) {
-          const float beyond = SkipBeyond(reach, grid.Least(j));
-          if (std::hypot(target.m_x - observer->m_x, target.m_y - observer->m_y) > beyond) return;
-        }
         LookAt(*observer, own, target, t, *ground, map, smoke, j, targetArrayIndex, targetSide,
-               memo ? &*memo : nullptr);
+               memo ? &*memo : nullptr, true);
       };
       // Only the observer's sightings change its list during its turn.
       qor::IndexedRefInserts mine(observer->m_detections.get());

@@ -36,6 +36,7 @@
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/combat_support.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_weapon.h"
@@ -342,6 +343,56 @@ TEST_F(Pass, PendingSpotReportKeepsTheHigherScoreOncePerPass) {
   doc.AddSpotReport(report(1, "later"));
   EXPECT_EQ(doc.GetLatestSpotReport()->m_text, "later");
   EXPECT_TRUE(doc.IsSpotReportPending());
+}
+
+// Detection builds a sighting report only when the log would take it; the
+// pending report must come out as when every report is built and offered.
+TEST_F(Pass, SightingReportsBuiltOnlyWhenTakenLeaveThePendingReportAsEveryOneOffered) {
+  // Scores one above, equal to and below the pending one, within a second
+  // of it and later.
+  struct Step {
+    int seconds;
+    bool unidentified;
+    int targetSide;
+    int value;
+  };
+  const Step steps[] = {{0, true, 1, 0},    {0, false, 1, 30},  {0, false, 1, 31},  {0, false, 2, 128},
+                        {1, false, 2, 131}, {1, true, 1, 0},    {1, false, 1, 33},  {3, false, 2, 40},
+                        {3, true, 1, 0},    {3, false, 2, 124}, {4, false, 2, 127}, {4, false, 1, 32},
+                        {9, false, 1, 1},   {9, true, 1, 0},    {9, false, 2, 4},   {9, false, 1, 30}};
+  auto run = [&](bool gated) {
+    std::vector<std::string> pending;
+    auto app = Open();
+    if (!app) return pending;
+    CQorDoc& doc = app->Document();
+    CUnit* friendly = doc.GetUnits()->GetUnit(0, 0, 0);
+    CUnit* enemy = doc.GetUnits()->GetUnit(0, 0, 1);
+    CVehicle* vehicle = enemy ? enemy->GetVehicle(doc.GetDatabase()) : nullptr;
+    if (!friendly || !vehicle) return pending;
+    for (const Step& step : steps) {
+      app->GetScenarioClock().SetElapsed(CTimeSpan(step.seconds));
+      enemy->m_side = step.targetSide;
+      vehicle->m_targetValue = step.value;
+      if (gated) {
+        qor::PostSightingReport(step.unidentified, friendly, enemy, vehicle);
+      } else {
+        doc.AddSpotReport(
+            qor::MakeSightingReport(step.unidentified, friendly, enemy, vehicle, app->GetElapsedGameTime()));
+      }
+      const CSpotReport* r = doc.GetLatestSpotReport();
+      pending.push_back(r ? r->m_text + " " + std::to_string(r->m_score) + " " +
+                                std::to_string(r->m_time.GetTotalSeconds())
+                          : std::string("none"));
+    }
+    enemy->m_side = 1;
+    return pending;
+  };
+  const std::vector<std::string> offered = run(false);
+  ASSERT_EQ(offered.size(), std::size(steps));
+  EXPECT_EQ(run(true), offered);
+  // The table holds reports taken and reports dropped.
+  EXPECT_EQ(offered[1], offered[0]);
+  EXPECT_NE(offered[2], offered[1]);
 }
 
 TEST_F(Pass, MinesAndSmokeOfUnitsReachTheirComponents) {

@@ -25,7 +25,11 @@
 #include "model/battlefield/terrain_array.h"
 #include "model/battlefield/terrain_index.h"
 #include "model/battlefield/terrain_type.h"
+#include "model/equipment/vcap_radar.h"
+#include "model/equipment/vehicle.h"
+#include "model/equipment/vehicle_capability.h"
 #include "model/units/detection_counts.h"
+#include "model/units/ucap_support.h"
 #include "model/units/unit_array.h"
 #include "tests/model/units/combat_fixtures.h"
 #include "tools/mapgen/map_generator.h"
@@ -69,6 +73,7 @@ class SightMemoTest : public ::testing::Test {
   // posture; the same units in `kept` and in `walked`.
   void MakeForces(uint32_t seed, int perSide) {
     qor::Random random(seed);
+    for (auto& side : alone) side.RemoveAll();
     const float middle = height * 0.5f;
     for (int side = 0; side < 2; ++side) {
       for (int i = 0; i < perSide; ++i) {
@@ -79,11 +84,12 @@ class SightMemoTest : public ::testing::Test {
         const int stopped = random.Rand() % 3 != 0;
         const int sprint = random.Rand() % 7 == 0;
         const int defilade = random.Rand() % 9 == 0;
-        for (CUnitArray* sides : {kept, walked})
+        for (CUnitArray* sides : {kept, walked, alone})
           sides[side].Add(MakeUnit(side, vehicle, x, y, stopped, sprint, defilade));
       }
     }
     for (auto& side : walked) side.RememberSightLines(false);
+    for (auto& side : alone) side.RememberSightLines(false);
   }
 
   std::unique_ptr<CUnit> MakeUnit(int side, int vehicle, float x, float y, int stopped, int sprint,
@@ -103,15 +109,29 @@ class SightMemoTest : public ::testing::Test {
     return lo + float(random.Rand()) / 32767.0f * (hi - lo);
   }
 
-  // One detection pass of both sides of one copy of the forces.
-  PassResult Pass(CUnitArray* sides, float light) {
+  // One detection pass of both sides of one copy of the forces; or each
+  // pair looked at alone with `CUnit::Observe` in list order, where the
+  // radars walk their own lines.
+  PassResult Pass(CUnitArray* sides, float light, bool pairByPair = false) {
     scene.document.reports.clear();
     const qor::DetectionCounts before = qor::DetectionTally();
     CUnitRefArray sightings[2];
     for (int side = 0; side < 2; ++side) {
       sides[side].ClearDetections();
-      sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &map, scene.db, &scene.units,
-                              &smoke, 1 - side);
+      if (!pairByPair) {
+        sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &map, scene.db, &scene.units,
+                                &smoke, 1 - side);
+        continue;
+      }
+      for (const auto& observer : sides[side]) {
+        for (int j = 0; j < sides[1 - side].GetSize(); ++j) {
+          observer->Observe(sides[1 - side].GetAt(j), &map, scene.db, &scene.units, &smoke, light, j, 0,
+                            1 - side);
+        }
+        for (const auto& ref : *observer->m_detections) {
+          if (ref->m_side == 1 - side) sightings[side].InsertByRange(*ref);
+        }
+      }
     }
     const qor::DetectionCounts& after = qor::DetectionTally();
     PassResult r;
@@ -141,6 +161,8 @@ class SightMemoTest : public ::testing::Test {
   void Both(int side, int i, Change&& change) {
     change(*kept[side].GetAt(i));
     change(*walked[side].GetAt(i));
+    // Units only the memo's copies take in have no pair-by-pair copy.
+    if (CUnit* u = alone[side].GetAt(i)) change(*u);
   }
 
   CombatScene scene;
@@ -150,6 +172,7 @@ class SightMemoTest : public ::testing::Test {
   float width = 0, height = 0;
   CUnitArray kept[2];
   CUnitArray walked[2];
+  CUnitArray alone[2];
 };
 
 TEST_F(SightMemoTest, KeptAnswersGiveWhatWalkingEveryLineGives) {
@@ -244,6 +267,71 @@ TEST_F(SightMemoTest, KeptAnswersGiveWhatWalkingEveryLineGives) {
     EXPECT_NE(kept[0].GetSightMemo(), nullptr);
     EXPECT_EQ(walked[0].GetSightMemo(), nullptr);
   }
+}
+
+// Radars take the line of sight the eye walked for the same pair, or the
+// one kept from the last pass: their finds come out as when every radar
+// walks its own lines, pass after pass, with units moving, halting and
+// going on.
+TEST_F(SightMemoTest, RadarsTakingTheEyesLinesFindWhatWalkingThemAgainFinds) {
+  // Radars that radiate while their unit moves, one of them in a sector
+  // and blind to what the ground hides.
+  auto radar = std::make_unique<CVCapRadar>();
+  radar->m_isAlwaysOn = 1;
+  radar->m_radiateWhenMovingOnly = 1;
+  radar->m_range = 250.0f;
+  radar->m_possitiveIdentificationRange = 60.0f;
+  auto sector = std::make_unique<CVCapRadar>(*radar);
+  sector->m_leftLimit = -900;
+  sector->m_rightLimit = 900;
+  sector->m_ignoreTerrain = 1;
+  sector->m_range = 400.0f;
+  scene.db->GetVehicle(1)->m_capabilities->Add(std::move(radar));
+  scene.db->GetVehicle(0)->m_capabilities->Add(std::move(sector));
+  MakeForces(5, 40);
+  // A few helicopters in the air: the eye walks their lines with the
+  // routine for aircraft, the radars (by mover class) with the plain one.
+  for (int side = 0; side < 2; ++side) {
+    for (int i = side; i < kept[side].GetSize(); i += 6) {
+      Both(side, i, [&](CUnit& u) {
+        auto rotor = std::make_unique<CUCapRotaryWing>();
+        rotor->m_heightAboveGround = 20;
+        rotor->m_altitude = static_cast<int>(map.GetElevationMap()->ElevationAt(u.m_x, u.m_y)) + 20;
+        u.m_capabilities->Add(std::move(rotor));
+      });
+    }
+  }
+  qor::Random random(11);
+  int64_t radarFinds = 0;
+  for (int pass = 0; pass < 10; ++pass) {
+    SCOPED_TRACE(testing::Message() << "pass " << pass);
+    for (int side = 0; side < 2; ++side) {
+      for (int i = 0; i < kept[side].GetSize(); ++i) {
+        const int roll = random.Rand() % 6;
+        const float dx = Uniform(random, -4.0f, 4.0f);
+        if (roll == 0) Both(side, i, [&](CUnit& u) { u.m_x += dx; });
+        if (roll == 1) Both(side, i, [](CUnit& u) { u.m_stopped = !u.m_stopped; });
+        if (roll == 2) Both(side, i, [&](CUnit& u) { u.m_heading += dx; });
+      }
+    }
+    const float light = pass % 3 == 2 ? 0.1f : 1.0f;
+    const PassResult withMemo = Pass(kept, light);
+    const PassResult without = Pass(walked, light);
+    const PassResult byPairs = Pass(alone, light, true);
+    EXPECT_EQ(withMemo.lists, byPairs.lists);
+    EXPECT_EQ(withMemo.reports, byPairs.reports);
+    EXPECT_EQ(withMemo.radarHandOffs, byPairs.radarHandOffs);
+    EXPECT_EQ(without.lists, byPairs.lists);
+    EXPECT_EQ(without.reports, byPairs.reports);
+    radarFinds += withMemo.radarHandOffs > 0 ? 1 : 0;
+  }
+  // The radars were handed pairs and found some the eye could not list.
+  EXPECT_GT(radarFinds, 0);
+  int64_t entries = 0;
+  for (int side = 0; side < 2; ++side) {
+    for (const auto& u : alone[side]) entries += u->m_detections->GetSize();
+  }
+  EXPECT_GT(entries, 0);
 }
 
 // An answer is given again only for the very same ends on the same ground.

@@ -215,9 +215,10 @@ struct SceneResult {
 // Where the units of a scene stand: unit i of a side, drawn at random.
 using Placement = std::function<void(int side, int i, qor::Random& random, float* x, float* y)>;
 
-// Commands run between observers: none, or one that moves a unit of each
-// side somewhere else each time.
-enum class Pump { Quiet, MovesUnits };
+// Commands run between observers: none, one that moves a unit of each
+// side somewhere else each time, or one that also deletes a unit of each
+// side (the units after it move up a place).
+enum class Pump { Quiet, MovesUnits, DeletesUnits };
 
 // How a scene's pass is run: each pair looked at alone with `CUnit::Observe`
 // in list order (what the list pass must answer), or the list pass with
@@ -270,6 +271,7 @@ SceneResult RunScene(const Placement& place, uint32_t seed, float light, Pass pa
   scene.fixture.app.onPump = [&] {
     if (pump == Pump::Quiet) return false;
     for (CUnitArray& units : sides) {
+      if (pump == Pump::DeletesUnits && units.GetSize() > 10) units.RemoveAt(moves.Rand() % units.GetSize());
       CUnit* u = units.GetAt(moves.Rand() % units.GetSize());
       u->m_x = moves.Rand() % 300 - 50.0f;
       u->m_y = moves.Rand() % 200 - 50.0f;
@@ -429,6 +431,30 @@ TEST(DetectionCulling, LayoutsGiveWhatEachPairLookedAtAloneGives) {
   }
   EXPECT_GT(seen, 0) << "the scenes hold sightings";
   EXPECT_GT(unidentified, 0) << "and unidentified ones";
+}
+
+// Units deleted between observers: the targets left move up a place, and
+// what was worked out for the targets of the turn before must not be taken
+// for theirs.
+TEST(DetectionCulling, UnitsDeletedBetweenObserversGiveWhatEachPairLookedAtAloneGives) {
+  int seen = 0;
+  for (const Layout& layout : Layouts()) {
+    for (uint32_t seed : {4u, 5u}) {
+      for (float light : {1.0f, 0.1f}) {
+        SCOPED_TRACE(testing::Message() << layout.name << " seed " << seed << " light " << light);
+        const SceneResult alone = RunScene(layout.place, seed, light, Pass::PairByPair, Pump::DeletesUnits);
+        for (Pass pass : {Pass::Plain, Pass::Culled}) {
+          const SceneResult listed = RunScene(layout.place, seed, light, pass, Pump::DeletesUnits);
+          EXPECT_EQ(alone.lists, listed.lists);
+          EXPECT_EQ(alone.reports, listed.reports);
+          EXPECT_EQ(alone.radar, listed.radar);
+          EXPECT_EQ(alone.pumped, listed.pumped);
+        }
+        seen += static_cast<int>(alone.reports.size());
+      }
+    }
+  }
+  EXPECT_GT(seen, 0) << "the scenes hold sightings";
 }
 
 }  // namespace
