@@ -55,6 +55,11 @@ namespace {
 
 // The last area in list order holding the point, null when none.
 const CTerrain* LastAreaAt(const qor::TerrainIndex& index, int x, int y) {
+  const uint32_t set = index.SetAt(x, y);
+  if (set != qor::TerrainIndex::kAskEntries) {
+    const std::span<const CTerrain* const> holding = index.AreasOf(set);
+    return holding.empty() ? nullptr : holding.back();
+  }
   const std::span<const qor::TerrainIndex::Entry> areas = index.At(x, y);
   for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
     if (index.Holds(*it, x, y)) return index.AreaOf(*it);

@@ -126,13 +126,33 @@ inline void TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded, in
                                   float* sightFactor) const {
   const int xi = Round(x);
   const int yi = Round(y);
-  // A line asks at even steps: the next point's list is fetched meanwhile.
-  m_index.Prefetch(2 * int64_t{xi} - m_lastX, 2 * int64_t{yi} - m_lastY);
+  // A line asks at even steps: what the next point reads is fetched meanwhile.
+  __builtin_prefetch(m_index.LookUpAddress(2 * int64_t{xi} - m_lastX, 2 * int64_t{yi} - m_lastY));
   m_lastX = xi;
   m_lastY = yi;
   int tallest = 0;
   float factor = 1.0f;
   bool throughStructure = false;
+  const uint32_t set = m_index.SetAt(xi, yi);
+  if (set != TerrainIndex::kAskEntries) {
+    // Only the areas that hold the point.
+    for (const CTerrain* area : m_index.AreasOf(set)) {
+      const TypeFacts* f = FactsOf(*area);
+      if (f == nullptr) continue;
+      if (f->height > tallest) tallest = f->height;
+      // In list order, as GetSightFactor multiplies; a structure hides all.
+      if (f->changesSight && area != excluded && !throughStructure) {
+        if (f->structure != nullptr) {
+          throughStructure = true;
+        } else {
+          factor *= f->sightFactor;
+        }
+      }
+    }
+    *height = tallest;
+    *sightFactor = throughStructure ? 0.0f : factor;
+    return;
+  }
   for (const TerrainIndex::Entry& e : m_index.At(xi, yi)) {
     // The mask answers before the area is looked at; an outline test waits
     // until the area is known to matter.

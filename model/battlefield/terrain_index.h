@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -86,9 +87,22 @@ class TerrainAreaList : private ObArray<CTerrain> {
 // entry asks the outline. A point can lie only in the areas of its own block,
 // so a look-up asks those alone and visits them in the order a scan of the
 // whole list would.
+//
+// Where every entry of a block answers by its mask, the index also knows
+// each point's set of holding areas outright: a set id per block when all
+// its points share one set, else a record of the block's points (a 4-bit
+// code each, and the ids of its up to 16 sets), one cache line. A line of
+// sight then visits only the areas that hold its samples. Blocks that need
+// an outline test, that have more than 16 sets, or that come after the
+// budget of point records is spent, are asked through their entries.
 class TerrainIndex {
  public:
   static constexpr int kMaskShift = 3;  // a mask covers a block of 8 x 8 points
+  // SetAt: the point's block must be asked through At.
+  static constexpr uint32_t kAskEntries = ~uint32_t{0};
+  // Blocks with point records at most: 16 MB of records, every block of a
+  // 40 x 40 km map. Later blocks are asked through their entries.
+  static constexpr size_t kMaxPointBlocks = size_t{1} << 18;
 
   struct Entry {
     uint64_t mask;       // point (x, y) of the block at bit 8 * (y % 8) + x % 8; all set: the whole block
@@ -108,15 +122,40 @@ class TerrainIndex {
     const size_t cell = static_cast<size_t>(cy * m_columns + cx);
     return {m_entries.data() + m_start[cell], m_start[cell + 1] - m_start[cell]};
   }
-  // Asks the memory for the list of the point's block ahead of its use.
-  void Prefetch(int64_t x, int64_t y) const {
-    const int64_t dx = x - m_originX;
-    const int64_t dy = y - m_originY;
-    if (dx < 0 || dy < 0) return;
+  // The set of the areas holding the whole-unit point (see AreasOf), or
+  // kAskEntries when its block's entries must be asked.
+  uint32_t SetAt(int x, int y) const {
+    const int64_t dx = int64_t{x} - m_originX;
+    const int64_t dy = int64_t{y} - m_originY;
+    if (dx < 0 || dy < 0) return 0;
     const int64_t cx = dx >> m_shift;
     const int64_t cy = dy >> m_shift;
-    if (cx >= m_columns || cy >= m_rows) return;
-    __builtin_prefetch(m_entries.data() + m_start[static_cast<size_t>(cy * m_columns + cx)]);
+    if (cx >= m_columns || cy >= m_rows) return 0;
+    const uint32_t block = m_blockSets[static_cast<size_t>(cy * m_columns + cx)];
+    if (block < kPointRecord || block == kAskEntries) return block;
+    const PointRecord& record = m_records[block - kPointRecord];
+    const unsigned bit = static_cast<unsigned>((dy & 7) << 3 | (dx & 7));
+    return record.sets[(record.codes[bit >> 1] >> ((bit & 1) << 2)) & 15];
+  }
+  // The areas of a set, in list order.
+  std::span<const CTerrain* const> AreasOf(uint32_t set) const {
+    return {m_setAreas.data() + m_setStart[set], m_setStart[set + 1] - m_setStart[set]};
+  }
+  // What a look-up of the point reads first, for the caller to prefetch;
+  // the index itself when nothing more. (A prefetch inside a function of no other effect may
+  // be dropped with the whole call: it is left to the caller.)
+  const void* LookUpAddress(int64_t x, int64_t y) const {
+    const int64_t dx = x - m_originX;
+    const int64_t dy = y - m_originY;
+    if (dx < 0 || dy < 0) return this;
+    const int64_t cx = dx >> m_shift;
+    const int64_t cy = dy >> m_shift;
+    if (cx >= m_columns || cy >= m_rows) return this;
+    const size_t cell = static_cast<size_t>(cy * m_columns + cx);
+    const uint32_t block = m_blockSets[cell];
+    if (block == kAskEntries) return m_entries.data() + m_start[cell];
+    if (block >= kPointRecord) return &m_records[block - kPointRecord];
+    return this;
   }
   const CTerrain* AreaOf(const Entry& e) const { return m_areas[e.index]; }
   // Whether the area of an entry of At(x, y) holds the whole-unit point, the
@@ -131,14 +170,31 @@ class TerrainIndex {
     return e.byOutline == 0 || AreaOf(e)->ContainsRounded(x, y);
   }
   int CellSize() const { return 1 << m_shift; }
-  // Bytes held by the blocks and their lists.
+  // Bytes held by the blocks, their lists and the sets.
   size_t MemoryBytes() const {
     return m_start.capacity() * sizeof(uint32_t) + m_entries.capacity() * sizeof(Entry) +
-           m_areas.capacity() * sizeof(const CTerrain*);
+           m_areas.capacity() * sizeof(const CTerrain*) + m_blockSets.capacity() * sizeof(uint32_t) +
+           m_records.capacity() * sizeof(PointRecord) + m_setStart.capacity() * sizeof(uint32_t) +
+           m_setAreas.capacity() * sizeof(const CTerrain*);
   }
   size_t EntryCount() const { return m_entries.size(); }
+  size_t SetCount() const { return m_setStart.size() - 1; }
+  size_t PointBlockCount() const { return m_records.size(); }
+  // Blocks asked through their entries.
+  size_t EntryBlockCount() const {
+    return static_cast<size_t>(std::count(m_blockSets.begin(), m_blockSets.end(), kAskEntries));
+  }
 
  private:
+  // m_blockSets: below kPointRecord the set of every point of the block;
+  // from it on, the block's point record.
+  static constexpr uint32_t kPointRecord = uint32_t{1} << 31;
+  struct alignas(64) PointRecord {
+    uint8_t codes[32];  // point bit b: (codes[b / 2] >> 4 * (b % 2)) & 15
+    uint16_t sets[16];  // the set of each code
+  };
+  void BuildSets();
+
   int64_t m_originX = 0;
   int64_t m_originY = 0;
   int m_shift = 7;
@@ -147,6 +203,10 @@ class TerrainIndex {
   std::vector<uint32_t> m_start;  // per block, into m_entries; one more at the end
   std::vector<Entry> m_entries;
   std::vector<const CTerrain*> m_areas;  // the list's areas, by index
+  std::vector<uint32_t> m_blockSets;     // per block
+  std::vector<PointRecord> m_records;
+  std::vector<uint32_t> m_setStart{0, 0};  // per set, into m_setAreas; one more at the end; set 0 is empty
+  std::vector<const CTerrain*> m_setAreas;
 };
 
 // The index of an area list, built on first use and again after the list or
