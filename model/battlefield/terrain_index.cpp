@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <new>
 
 #include "model/battlefield/terrain.h"
 
@@ -216,7 +217,9 @@ void TerrainIndex::Build(const TerrainAreaList::Items& areas) {
   }
   m_start.assign(1, 0);
   m_blockSets.clear();
-  m_records.clear();
+  m_records.reset();
+  m_recordBytes = 0;
+  m_recordCount = 0;
   m_setStart.assign(2, 0);
   m_setAreas.clear();
   if (count == 0) return;
@@ -271,8 +274,20 @@ void TerrainIndex::Build(const TerrainAreaList::Items& areas) {
 void TerrainIndex::BuildSets() {
   const size_t blocks = m_start.size() - 1;
   m_blockSets.assign(blocks, kAskEntries);
-  m_records.clear();
+  m_records.reset();
+  m_recordBytes = 0;
+  m_recordCount = 0;
   SetTrie trie;
+  // The records of each kind, laid out after the blocks are done, the
+  // largest first, so that each lies within one cache line.
+  std::vector<uint64_t> kinds[3];
+  struct Pending {
+    size_t block;
+    unsigned kind;
+    size_t first;  // word in kinds[kind]
+  };
+  std::vector<Pending> pending;
+  size_t recordBytes = 0;
   // The block's points sorted by the set holding them: a bit mask of the
   // points of each class (all 64 bits for a block larger than a mask, whose
   // entries then all hold it wholly) and its set. Each entry, in list
@@ -313,22 +328,42 @@ void TerrainIndex::BuildSets() {
       if (set < kPointRecord) m_blockSets[c] = set;
       continue;
     }
-    if (m_shift != kMaskShift || m_records.size() >= kMaxPointBlocks) continue;
-    PointRecord record{};
+    const unsigned kind = classes <= 2 ? 0 : classes <= 4 ? 1 : 2;
+    const size_t words = size_t{2} << kind;
+    if (m_shift != kMaskShift || recordBytes + 8 * words > kMaxRecordBytes) continue;
+    uint64_t record[8] = {};
     bool fits = true;
     for (int j = 0; j < classes; ++j) {
       const uint32_t set = trie.FinalId(node[j]);
       fits = fits && set <= 0xFFFF;
-      record.sets[j] = static_cast<uint16_t>(set);
+      record[(1u << kind) + (j >> 2)] |= uint64_t{set & 0xFFFF} << ((j & 3) << 4);
       for (uint64_t bits = points[j]; bits != 0; bits &= bits - 1) {
-        const int bit = std::countr_zero(bits);
-        record.codes[bit >> 1] = static_cast<uint8_t>(record.codes[bit >> 1] | j << ((bit & 1) << 2));
+        const unsigned at = static_cast<unsigned>(std::countr_zero(bits)) << kind;
+        record[at >> 6] |= uint64_t(j) << (at & 63);
       }
     }
     if (!fits) continue;
-    m_blockSets[c] = kPointRecord | static_cast<uint32_t>(m_records.size());
-    m_records.push_back(record);
+    pending.push_back({c, kind, kinds[kind].size()});
+    kinds[kind].insert(kinds[kind].end(), record, record + words);
+    recordBytes += 8 * words;
   }
+  size_t start[3] = {};  // in words
+  start[1] = kinds[2].size();
+  start[0] = start[1] + kinds[1].size();
+  m_recordBytes = (recordBytes + 63) / 64 * 64;
+  if (m_recordBytes != 0) {
+    m_records.reset(static_cast<uint64_t*>(std::aligned_alloc(64, m_recordBytes)));
+    if (m_records == nullptr) throw std::bad_alloc();
+    std::fill_n(m_records.get(), m_recordBytes / 8, 0);
+    for (unsigned kind = 0; kind < 3; ++kind) {
+      std::copy(kinds[kind].begin(), kinds[kind].end(), m_records.get() + start[kind]);
+    }
+  }
+  for (const Pending& p : pending) {
+    m_blockSets[p.block] =
+        kPointRecord | p.kind << kKindShift | static_cast<uint32_t>((start[p.kind] + p.first) / 2);
+  }
+  m_recordCount = pending.size();
   trie.Write(m_areas, &m_setStart, &m_setAreas);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -90,19 +91,20 @@ class TerrainAreaList : private ObArray<CTerrain> {
 //
 // Where every entry of a block answers by its mask, the index also knows
 // each point's set of holding areas outright: a set id per block when all
-// its points share one set, else a record of the block's points (a 4-bit
-// code each, and the ids of its up to 16 sets), one cache line. A line of
-// sight then visits only the areas that hold its samples. Blocks that need
-// an outline test, that have more than 16 sets, or that come after the
-// budget of point records is spent, are asked through their entries.
+// its points share one set, else a record of the block's points: a code
+// each of 1, 2 or 4 bits (for up to 2, 4 or 16 sets) and the ids of its
+// sets, 16, 32 or 64 bytes, within one cache line. A line of sight then
+// visits only the areas that hold its samples. Blocks that need an outline
+// test, that have more than 16 sets, or that come after the budget of
+// records is spent, are asked through their entries.
 class TerrainIndex {
  public:
   static constexpr int kMaskShift = 3;  // a mask covers a block of 8 x 8 points
   // SetAt: the point's block must be asked through At.
   static constexpr uint32_t kAskEntries = ~uint32_t{0};
-  // Blocks with point records at most: 16 MB of records, every block of a
-  // 40 x 40 km map. Later blocks are asked through their entries.
-  static constexpr size_t kMaxPointBlocks = size_t{1} << 18;
+  // Bytes of point records at most: 16 MB, every block of a 40 x 40 km map
+  // at the largest record. Later blocks are asked through their entries.
+  static constexpr size_t kMaxRecordBytes = size_t{1} << 24;
 
   struct Entry {
     uint64_t mask;       // point (x, y) of the block at bit 8 * (y % 8) + x % 8; all set: the whole block
@@ -133,29 +135,18 @@ class TerrainIndex {
     if (cx >= m_columns || cy >= m_rows) return 0;
     const uint32_t block = m_blockSets[static_cast<size_t>(cy * m_columns + cx)];
     if (block < kPointRecord || block == kAskEntries) return block;
-    const PointRecord& record = m_records[block - kPointRecord];
+    // A record of kind k: 64 codes of 2^k bits in 2^k words, then the
+    // sets, 16 bits each, four to a word.
+    const unsigned kind = (block >> kKindShift) & 3;
+    const uint64_t* record = RecordOf(block);
     const unsigned bit = static_cast<unsigned>((dy & 7) << 3 | (dx & 7));
-    return record.sets[(record.codes[bit >> 1] >> ((bit & 1) << 2)) & 15];
+    const unsigned at = bit << kind;
+    const unsigned code = static_cast<unsigned>(record[at >> 6] >> (at & 63)) & ((1u << (1u << kind)) - 1);
+    return static_cast<uint32_t>(record[(1u << kind) + (code >> 2)] >> ((code & 3) << 4)) & 0xFFFF;
   }
   // The areas of a set, in list order.
   std::span<const CTerrain* const> AreasOf(uint32_t set) const {
     return {m_setAreas.data() + m_setStart[set], m_setStart[set + 1] - m_setStart[set]};
-  }
-  // What a look-up of the point reads first, for the caller to prefetch;
-  // the index itself when nothing more. (A prefetch inside a function of no other effect may
-  // be dropped with the whole call: it is left to the caller.)
-  const void* LookUpAddress(int64_t x, int64_t y) const {
-    const int64_t dx = x - m_originX;
-    const int64_t dy = y - m_originY;
-    if (dx < 0 || dy < 0) return this;
-    const int64_t cx = dx >> m_shift;
-    const int64_t cy = dy >> m_shift;
-    if (cx >= m_columns || cy >= m_rows) return this;
-    const size_t cell = static_cast<size_t>(cy * m_columns + cx);
-    const uint32_t block = m_blockSets[cell];
-    if (block == kAskEntries) return m_entries.data() + m_start[cell];
-    if (block >= kPointRecord) return &m_records[block - kPointRecord];
-    return this;
   }
   const CTerrain* AreaOf(const Entry& e) const { return m_areas[e.index]; }
   // Whether the area of an entry of At(x, y) holds the whole-unit point, the
@@ -174,12 +165,12 @@ class TerrainIndex {
   size_t MemoryBytes() const {
     return m_start.capacity() * sizeof(uint32_t) + m_entries.capacity() * sizeof(Entry) +
            m_areas.capacity() * sizeof(const CTerrain*) + m_blockSets.capacity() * sizeof(uint32_t) +
-           m_records.capacity() * sizeof(PointRecord) + m_setStart.capacity() * sizeof(uint32_t) +
+           m_recordBytes + m_setStart.capacity() * sizeof(uint32_t) +
            m_setAreas.capacity() * sizeof(const CTerrain*);
   }
   size_t EntryCount() const { return m_entries.size(); }
   size_t SetCount() const { return m_setStart.size() - 1; }
-  size_t PointBlockCount() const { return m_records.size(); }
+  size_t PointBlockCount() const { return m_recordCount; }
   // Blocks asked through their entries.
   size_t EntryBlockCount() const {
     return static_cast<size_t>(std::count(m_blockSets.begin(), m_blockSets.end(), kAskEntries));
@@ -187,11 +178,16 @@ class TerrainIndex {
 
  private:
   // m_blockSets: below kPointRecord the set of every point of the block;
-  // from it on, the block's point record.
+  // from it on, the kind of the block's point record (bits 29 and 30) and
+  // where it starts, in 16-byte units.
   static constexpr uint32_t kPointRecord = uint32_t{1} << 31;
-  struct alignas(64) PointRecord {
-    uint8_t codes[32];  // point bit b: (codes[b / 2] >> 4 * (b % 2)) & 15
-    uint16_t sets[16];  // the set of each code
+  static constexpr int kKindShift = 29;
+  static constexpr uint32_t kUnitMask = (uint32_t{1} << kKindShift) - 1;
+  const uint64_t* RecordOf(uint32_t block) const {
+    return m_records.get() + 2 * static_cast<size_t>(block & kUnitMask);
+  }
+  struct FreeAligned {
+    void operator()(uint64_t* p) const { std::free(p); }
   };
   void BuildSets();
 
@@ -204,7 +200,10 @@ class TerrainIndex {
   std::vector<Entry> m_entries;
   std::vector<const CTerrain*> m_areas;  // the list's areas, by index
   std::vector<uint32_t> m_blockSets;     // per block
-  std::vector<PointRecord> m_records;
+  // The records, the largest first on cache-line bounds: none crosses a line.
+  std::unique_ptr<uint64_t[], FreeAligned> m_records;
+  size_t m_recordBytes = 0;
+  size_t m_recordCount = 0;
   std::vector<uint32_t> m_setStart{0, 0};  // per set, into m_setAreas; one more at the end; set 0 is empty
   std::vector<const CTerrain*> m_setAreas;
 };
