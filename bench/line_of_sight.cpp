@@ -177,15 +177,19 @@ int main(int argc, char** argv) {
       std::printf("%-8d %-7s %7.0f %9.2f %9.2f %8.2f\n", Map(c.areas).GetTerrain()->m_areas.GetSize(),
                   kBands[c.band].name, samples, bare / samples, sight / samples, sight / bare);
     }
-    std::printf("\nterrain index by number of areas: block side, entries, bytes, build time\n");
-    std::printf("%-8s %6s %8s %10s %9s\n", "areas", "side", "entries", "bytes", "build us");
+    std::printf(
+        "\nterrain index by number of areas: block side, entries, area sets, blocks with point records,"
+        "\nblocks asked through their entries, bytes, build time\n");
+    std::printf("%-8s %6s %8s %7s %7s %7s %10s %9s\n", "areas", "side", "entries", "sets", "points", "asked",
+                "bytes", "build us");
     for (Case c : Cases()) {
       const double build = times.NsPerIteration(Name("index", c));
       if (build <= 0) continue;
       const CTerrainArray& terrain = *Map(c.areas).GetTerrain();
       const qor::TerrainIndex& index = terrain.GetIndex();
-      std::printf("%-8d %6d %8zu %10zu %9.0f\n", terrain.m_areas.GetSize(), index.CellSize(),
-                  index.EntryCount(), index.MemoryBytes(), build / 1000.0);
+      std::printf("%-8d %6d %8zu %7zu %7zu %7zu %10zu %9.0f\n", terrain.m_areas.GetSize(), index.CellSize(),
+                  index.EntryCount(), index.SetCount(), index.PointBlockCount(), index.EntryBlockCount(),
+                  index.MemoryBytes(), build / 1000.0);
     }
   });
 }

@@ -55,6 +55,11 @@ namespace {
 
 // The last area in list order holding the point, null when none.
 const CTerrain* LastAreaAt(const qor::TerrainIndex& index, int x, int y) {
+  const uint32_t set = index.SetAt(x, y);
+  if (set != qor::TerrainIndex::kAskEntries) {
+    const std::span<const CTerrain* const> holding = index.AreasOf(set);
+    return holding.empty() ? nullptr : holding.back();
+  }
   const std::span<const qor::TerrainIndex::Entry> areas = index.At(x, y);
   for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
     if (index.Holds(*it, x, y)) return index.AreaOf(*it);
@@ -216,6 +221,36 @@ void qor::TerrainProbe::Learn(size_t i) const {
   f.sightFactor = type->m_sightFactor;
   f.structure = type->GetStructure();
   f.changesSight = (type->m_sightFactor != 1.0f && type->m_height != 0) || f.structure != nullptr;
+}
+
+void qor::TerrainProbe::CoverByEntries(int xi, int yi, const CTerrain* excluded, int* height,
+                                       float* sightFactor) const {
+  int tallest = 0;
+  float factor = 1.0f;
+  bool throughStructure = false;
+  for (const TerrainIndex::Entry& e : m_index.At(xi, yi)) {
+    // The mask answers before the area is looked at; an outline test waits
+    // until the area is known to matter.
+    if (!m_index.MayHold(e, xi, yi)) continue;
+    const CTerrain* area = m_index.AreaOf(e);
+    const TypeFacts* f = FactsOf(*area);
+    if (f == nullptr) continue;
+    // Whether the point matters: for the height, or for the sight factor.
+    const bool forHeight = f->height > tallest;
+    const bool forSight = f->changesSight && area != excluded && !throughStructure;
+    if ((!forHeight && !forSight) || !m_index.OutlineHolds(e, xi, yi)) continue;
+    if (forHeight) tallest = f->height;
+    if (forSight) {
+      // In list order, as GetSightFactor multiplies; a structure hides all.
+      if (f->structure != nullptr) {
+        throughStructure = true;
+      } else {
+        factor *= f->sightFactor;
+      }
+    }
+  }
+  *height = tallest;
+  *sightFactor = throughStructure ? 0.0f : factor;
 }
 
 const CTerrain* qor::TerrainProbe::StructureAt(float x, float y, int moverClass, float* indirect,

@@ -110,6 +110,8 @@ class TerrainProbe {
     return &m_facts[i];
   }
   void Learn(size_t i) const;
+  // CoverAt at a point whose block's areas are asked one by one.
+  void CoverByEntries(int xi, int yi, const CTerrain* excluded, int* height, float* sightFactor) const;
 
   static constexpr size_t kInlineTypes = 16;
   const CTerrainArray& m_terrain;
@@ -118,35 +120,27 @@ class TerrainProbe {
   mutable TypeFacts m_inline[kInlineTypes];
   mutable std::vector<TypeFacts> m_more;
   TypeFacts* m_facts = m_inline;
-  mutable int m_lastX = 0;  // the point of the last CoverAt
-  mutable int m_lastY = 0;
 };
 
-inline void TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded, int* height,
-                                  float* sightFactor) const {
+[[gnu::always_inline]] inline void TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded,
+                                                         int* height, float* sightFactor) const {
   const int xi = Round(x);
   const int yi = Round(y);
-  // A line asks at even steps: the next point's list is fetched meanwhile.
-  m_index.Prefetch(2 * int64_t{xi} - m_lastX, 2 * int64_t{yi} - m_lastY);
-  m_lastX = xi;
-  m_lastY = yi;
+  const uint32_t set = m_index.SetAt(xi, yi);
+  if (set == TerrainIndex::kAskEntries) {
+    CoverByEntries(xi, yi, excluded, height, sightFactor);
+    return;
+  }
   int tallest = 0;
   float factor = 1.0f;
   bool throughStructure = false;
-  for (const TerrainIndex::Entry& e : m_index.At(xi, yi)) {
-    // The mask answers before the area is looked at; an outline test waits
-    // until the area is known to matter.
-    if (!m_index.MayHold(e, xi, yi)) continue;
-    const CTerrain* area = m_index.AreaOf(e);
+  // Only the areas that hold the point.
+  for (const CTerrain* area : m_index.AreasOf(set)) {
     const TypeFacts* f = FactsOf(*area);
     if (f == nullptr) continue;
-    // Whether the point matters: for the height, or for the sight factor.
-    const bool forHeight = f->height > tallest;
-    const bool forSight = f->changesSight && area != excluded && !throughStructure;
-    if ((!forHeight && !forSight) || !m_index.OutlineHolds(e, xi, yi)) continue;
-    if (forHeight) tallest = f->height;
-    if (forSight) {
-      // In list order, as GetSightFactor multiplies; a structure hides all.
+    if (f->height > tallest) tallest = f->height;
+    // In list order, as GetSightFactor multiplies; a structure hides all.
+    if (f->changesSight && area != excluded && !throughStructure) {
       if (f->structure != nullptr) {
         throughStructure = true;
       } else {

@@ -1,7 +1,9 @@
 #include "model/battlefield/terrain_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
+#include <new>
 
 #include "model/battlefield/terrain.h"
 
@@ -110,6 +112,85 @@ class BlockClassifier {
   std::vector<int32_t> m_sorted;
 };
 
+// The sets of areas met while the blocks are sorted out, each grown from a
+// shorter one by one area later in the list: the same list is always grown
+// along the same path, so equal sets get one id.
+class SetTrie {
+ public:
+  static constexpr uint32_t kNone = ~uint32_t{0};
+
+  SetTrie() : m_slots(1024, Slot{kEmptyKey, 0}) {
+    m_parent.push_back(kNone);
+    m_area.push_back(0);
+    m_final.push_back(0);  // the empty set
+    m_finalNodes.push_back(0);
+  }
+
+  // The set made of `node`'s areas and then area `area`.
+  uint32_t Child(uint32_t node, uint32_t area) {
+    const uint64_t key = uint64_t{node} << 32 | area;
+    size_t mask = m_slots.size() - 1;
+    for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+      if (m_slots[i].key == key) return m_slots[i].node;
+      if (m_slots[i].key != kEmptyKey) continue;
+      const auto child = static_cast<uint32_t>(m_parent.size());
+      m_parent.push_back(node);
+      m_area.push_back(area);
+      m_final.push_back(kNone);
+      m_slots[i] = {key, child};
+      if (2 * m_parent.size() > m_slots.size()) Grow();
+      return child;
+    }
+  }
+
+  // The id the index gives the set, in the order the sets are first used.
+  uint32_t FinalId(uint32_t node) {
+    if (m_final[node] == kNone) {
+      m_final[node] = static_cast<uint32_t>(m_finalNodes.size());
+      m_finalNodes.push_back(node);
+    }
+    return m_final[node];
+  }
+
+  // The areas of each set by final id, in list order.
+  void Write(const std::vector<const CTerrain*>& areas, std::vector<uint32_t>* start,
+             std::vector<const CTerrain*>* lists) const {
+    start->assign(1, 0);
+    lists->clear();
+    for (uint32_t node : m_finalNodes) {
+      const size_t from = lists->size();
+      for (uint32_t n = node; n != 0; n = m_parent[n]) lists->push_back(areas[m_area[n]]);
+      std::reverse(lists->begin() + static_cast<std::ptrdiff_t>(from), lists->end());
+      start->push_back(static_cast<uint32_t>(lists->size()));
+    }
+  }
+
+ private:
+  static constexpr uint64_t kEmptyKey = ~uint64_t{0};
+  struct Slot {
+    uint64_t key;
+    uint32_t node;
+  };
+  static size_t Hash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20); }
+  void Grow() {
+    std::vector<Slot> old(2 * m_slots.size(), Slot{kEmptyKey, 0});
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& s : old) {
+      if (s.key == kEmptyKey) continue;
+      size_t i = Hash(s.key) & mask;
+      while (m_slots[i].key != kEmptyKey) i = (i + 1) & mask;
+      m_slots[i] = s;
+    }
+  }
+
+  std::vector<Slot> m_slots;
+  std::vector<uint32_t> m_parent;  // per node: the set it grew from
+  std::vector<uint32_t> m_area;    // per node: the area it added
+  std::vector<uint32_t> m_final;   // per node: its final id, or kNone
+  std::vector<uint32_t> m_finalNodes;
+};
+
 }  // namespace
 
 uint64_t NextTerrainListStamp() { return g_listStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
@@ -135,6 +216,12 @@ void TerrainIndex::Build(const TerrainAreaList::Items& areas) {
     ++count;
   }
   m_start.assign(1, 0);
+  m_blockSets.clear();
+  m_records.reset();
+  m_recordBytes = 0;
+  m_recordCount = 0;
+  m_setStart.assign(2, 0);
+  m_setAreas.clear();
   if (count == 0) return;
   m_originX = lx;
   m_originY = ly;
@@ -181,6 +268,103 @@ void TerrainIndex::Build(const TerrainAreaList::Items& areas) {
   for (const Placed& p : placed) m_entries[next[p.block]++] = {p.mask, p.area, p.byOutline ? 1u : 0u};
   m_areas.reserve(areas.size());
   for (const auto& area : areas) m_areas.push_back(area.get());
+  BuildSets();
+}
+
+void TerrainIndex::BuildSets() {
+  const size_t blocks = m_start.size() - 1;
+  m_blockSets.assign(blocks, kAskEntries);
+  m_records.reset();
+  m_recordBytes = 0;
+  m_recordCount = 0;
+  SetTrie trie;
+  // The records of each kind, laid out after the blocks are done, the
+  // largest first, so that each lies within one cache line.
+  std::vector<uint64_t> kinds[3];
+  struct Pending {
+    size_t block;
+    unsigned kind;
+    size_t first;  // word in kinds[kind]
+  };
+  std::vector<Pending> pending;
+  size_t recordBytes = 0;
+  // The block's points sorted by the set holding them: a bit mask of the
+  // points of each class (all 64 bits for a block larger than a mask, whose
+  // entries then all hold it wholly) and its set. Each entry, in list
+  // order, splits the classes by its mask.
+  constexpr int kMaxClasses = 16;
+  uint64_t points[kMaxClasses + 1];
+  uint32_t node[kMaxClasses + 1];
+  for (size_t c = 0; c < blocks; ++c) {
+    int classes = 1;
+    points[0] = ~uint64_t{0};
+    node[0] = 0;
+    for (uint32_t k = m_start[c]; k < m_start[c + 1] && classes <= kMaxClasses; ++k) {
+      const Entry& e = m_entries[k];
+      if (e.byOutline != 0) {
+        classes = kMaxClasses + 1;
+        break;
+      }
+      for (int j = 0, n = classes; j < n; ++j) {
+        const uint64_t in = points[j] & e.mask;
+        if (in == 0) continue;
+        const uint64_t out = points[j] & ~e.mask;
+        if (out != 0) {
+          if (classes == kMaxClasses) {
+            classes = kMaxClasses + 1;
+            break;
+          }
+          points[classes] = out;
+          node[classes] = node[j];
+          ++classes;
+          points[j] = in;
+        }
+        node[j] = trie.Child(node[j], e.index);
+      }
+    }
+    if (classes > kMaxClasses) continue;
+    if (classes == 1) {
+      const uint32_t set = trie.FinalId(node[0]);
+      if (set < kPointRecord) m_blockSets[c] = set;
+      continue;
+    }
+    const unsigned kind = classes <= 2 ? 0 : classes <= 4 ? 1 : 2;
+    const size_t words = size_t{2} << kind;
+    if (m_shift != kMaskShift || recordBytes + 8 * words > kMaxRecordBytes) continue;
+    uint64_t record[8] = {};
+    bool fits = true;
+    for (int j = 0; j < classes; ++j) {
+      const uint32_t set = trie.FinalId(node[j]);
+      fits = fits && set <= 0xFFFF;
+      record[(1u << kind) + (j >> 2)] |= uint64_t{set & 0xFFFF} << ((j & 3) << 4);
+      for (uint64_t bits = points[j]; bits != 0; bits &= bits - 1) {
+        const unsigned at = static_cast<unsigned>(std::countr_zero(bits)) << kind;
+        record[at >> 6] |= uint64_t(j) << (at & 63);
+      }
+    }
+    if (!fits) continue;
+    pending.push_back({c, kind, kinds[kind].size()});
+    kinds[kind].insert(kinds[kind].end(), record, record + words);
+    recordBytes += 8 * words;
+  }
+  size_t start[3] = {};  // in words
+  start[1] = kinds[2].size();
+  start[0] = start[1] + kinds[1].size();
+  m_recordBytes = (recordBytes + 63) / 64 * 64;
+  if (m_recordBytes != 0) {
+    m_records.reset(static_cast<uint64_t*>(std::aligned_alloc(64, m_recordBytes)));
+    if (m_records == nullptr) throw std::bad_alloc();
+    std::fill_n(m_records.get(), m_recordBytes / 8, 0);
+    for (unsigned kind = 0; kind < 3; ++kind) {
+      std::copy(kinds[kind].begin(), kinds[kind].end(), m_records.get() + start[kind]);
+    }
+  }
+  for (const Pending& p : pending) {
+    m_blockSets[p.block] =
+        kPointRecord | p.kind << kKindShift | static_cast<uint32_t>((start[p.kind] + p.first) / 2);
+  }
+  m_recordCount = pending.size();
+  trie.Write(m_areas, &m_setStart, &m_setAreas);
 }
 
 const TerrainIndex& TerrainIndexCache::Rebuild(const TerrainAreaList& areas) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -86,9 +88,23 @@ class TerrainAreaList : private ObArray<CTerrain> {
 // entry asks the outline. A point can lie only in the areas of its own block,
 // so a look-up asks those alone and visits them in the order a scan of the
 // whole list would.
+//
+// Where every entry of a block answers by its mask, the index also knows
+// each point's set of holding areas outright: a set id per block when all
+// its points share one set, else a record of the block's points: a code
+// each of 1, 2 or 4 bits (for up to 2, 4 or 16 sets) and the ids of its
+// sets, 16, 32 or 64 bytes, within one cache line. A line of sight then
+// visits only the areas that hold its samples. Blocks that need an outline
+// test, that have more than 16 sets, or that come after the budget of
+// records is spent, are asked through their entries.
 class TerrainIndex {
  public:
   static constexpr int kMaskShift = 3;  // a mask covers a block of 8 x 8 points
+  // SetAt: the point's block must be asked through At.
+  static constexpr uint32_t kAskEntries = ~uint32_t{0};
+  // Bytes of point records at most: 16 MB, every block of a 40 x 40 km map
+  // at the largest record. Later blocks are asked through their entries.
+  static constexpr size_t kMaxRecordBytes = size_t{1} << 24;
 
   struct Entry {
     uint64_t mask;       // point (x, y) of the block at bit 8 * (y % 8) + x % 8; all set: the whole block
@@ -108,15 +124,29 @@ class TerrainIndex {
     const size_t cell = static_cast<size_t>(cy * m_columns + cx);
     return {m_entries.data() + m_start[cell], m_start[cell + 1] - m_start[cell]};
   }
-  // Asks the memory for the list of the point's block ahead of its use.
-  void Prefetch(int64_t x, int64_t y) const {
-    const int64_t dx = x - m_originX;
-    const int64_t dy = y - m_originY;
-    if (dx < 0 || dy < 0) return;
+  // The set of the areas holding the whole-unit point (see AreasOf), or
+  // kAskEntries when its block's entries must be asked.
+  uint32_t SetAt(int x, int y) const {
+    const int64_t dx = int64_t{x} - m_originX;
+    const int64_t dy = int64_t{y} - m_originY;
+    if (dx < 0 || dy < 0) return 0;
     const int64_t cx = dx >> m_shift;
     const int64_t cy = dy >> m_shift;
-    if (cx >= m_columns || cy >= m_rows) return;
-    __builtin_prefetch(m_entries.data() + m_start[static_cast<size_t>(cy * m_columns + cx)]);
+    if (cx >= m_columns || cy >= m_rows) return 0;
+    const uint32_t block = m_blockSets[static_cast<size_t>(cy * m_columns + cx)];
+    if (block < kPointRecord || block == kAskEntries) return block;
+    // A record of kind k: 64 codes of 2^k bits in 2^k words, then the
+    // sets, 16 bits each, four to a word.
+    const unsigned kind = (block >> kKindShift) & 3;
+    const uint64_t* record = RecordOf(block);
+    const unsigned bit = static_cast<unsigned>((dy & 7) << 3 | (dx & 7));
+    const unsigned at = bit << kind;
+    const unsigned code = static_cast<unsigned>(record[at >> 6] >> (at & 63)) & ((1u << (1u << kind)) - 1);
+    return static_cast<uint32_t>(record[(1u << kind) + (code >> 2)] >> ((code & 3) << 4)) & 0xFFFF;
+  }
+  // The areas of a set, in list order.
+  std::span<const CTerrain* const> AreasOf(uint32_t set) const {
+    return {m_setAreas.data() + m_setStart[set], m_setStart[set + 1] - m_setStart[set]};
   }
   const CTerrain* AreaOf(const Entry& e) const { return m_areas[e.index]; }
   // Whether the area of an entry of At(x, y) holds the whole-unit point, the
@@ -131,14 +161,36 @@ class TerrainIndex {
     return e.byOutline == 0 || AreaOf(e)->ContainsRounded(x, y);
   }
   int CellSize() const { return 1 << m_shift; }
-  // Bytes held by the blocks and their lists.
+  // Bytes held by the blocks, their lists and the sets.
   size_t MemoryBytes() const {
     return m_start.capacity() * sizeof(uint32_t) + m_entries.capacity() * sizeof(Entry) +
-           m_areas.capacity() * sizeof(const CTerrain*);
+           m_areas.capacity() * sizeof(const CTerrain*) + m_blockSets.capacity() * sizeof(uint32_t) +
+           m_recordBytes + m_setStart.capacity() * sizeof(uint32_t) +
+           m_setAreas.capacity() * sizeof(const CTerrain*);
   }
   size_t EntryCount() const { return m_entries.size(); }
+  size_t SetCount() const { return m_setStart.size() - 1; }
+  size_t PointBlockCount() const { return m_recordCount; }
+  // Blocks asked through their entries.
+  size_t EntryBlockCount() const {
+    return static_cast<size_t>(std::count(m_blockSets.begin(), m_blockSets.end(), kAskEntries));
+  }
 
  private:
+  // m_blockSets: below kPointRecord the set of every point of the block;
+  // from it on, the kind of the block's point record (bits 29 and 30) and
+  // where it starts, in 16-byte units.
+  static constexpr uint32_t kPointRecord = uint32_t{1} << 31;
+  static constexpr int kKindShift = 29;
+  static constexpr uint32_t kUnitMask = (uint32_t{1} << kKindShift) - 1;
+  const uint64_t* RecordOf(uint32_t block) const {
+    return m_records.get() + 2 * static_cast<size_t>(block & kUnitMask);
+  }
+  struct FreeAligned {
+    void operator()(uint64_t* p) const { std::free(p); }
+  };
+  void BuildSets();
+
   int64_t m_originX = 0;
   int64_t m_originY = 0;
   int m_shift = 7;
@@ -147,6 +199,13 @@ class TerrainIndex {
   std::vector<uint32_t> m_start;  // per block, into m_entries; one more at the end
   std::vector<Entry> m_entries;
   std::vector<const CTerrain*> m_areas;  // the list's areas, by index
+  std::vector<uint32_t> m_blockSets;     // per block
+  // The records, the largest first on cache-line bounds: none crosses a line.
+  std::unique_ptr<uint64_t[], FreeAligned> m_records;
+  size_t m_recordBytes = 0;
+  size_t m_recordCount = 0;
+  std::vector<uint32_t> m_setStart{0, 0};  // per set, into m_setAreas; one more at the end; set 0 is empty
+  std::vector<const CTerrain*> m_setAreas;
 };
 
 // The index of an area list, built on first use and again after the list or

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +183,123 @@ TEST(TerrainIndex, LinesOfSightAnswerAsAPlainScanOfEveryArea) {
   EXPECT_GT(seen, 300);
   EXPECT_LT(seen, 2700);
   EXPECT_GT(covered, 100);
+}
+
+// Where a block's masks say which areas hold each of its points, the index
+// keeps every point's set of areas. On a dense region of a map of 1,500
+// areas, crossed by a strip too large for the row test (its blocks are asked
+// the plain way), every point's set is the list of areas holding it, and the
+// probe's cover and structure answer as the terrain's own look-ups do, with
+// a building excluded and again after the types changed.
+TEST(TerrainIndex, EveryPointOfADenseRegionKnowsItsAreas) {
+  const std::unique_ptr<CElevationMap> map = mapgen::BuildRealisticMap({3, 1500});
+  CTerrainArray& terrain = *map->GetTerrain();
+  ASSERT_GT(terrain.m_areas.GetSize(), 1200);
+  const CTerrain* building = nullptr;
+  for (const auto& area : terrain.m_areas) {
+    if (area->m_typeIndex == mapgen::kRealBuilding) building = area.get();
+  }
+  ASSERT_NE(building, nullptr);
+  constexpr int kSide = 256;
+  const int x0 = building->m_minX - kSide / 2, y0 = building->m_minY - kSide / 2;
+  // A zigzag strip over 1,000 rows with 1,100 corners.
+  std::vector<CPoint> strip;
+  for (int c = 0; c < 550; ++c) strip.push_back({x0 + 60 + 3 * (c % 2), y0 - 372 + 2 * c});
+  for (int c = 549; c >= 0; --c) strip.push_back({x0 + 70 + 3 * (c % 2), y0 - 372 + 2 * c});
+  auto area = std::make_unique<CTerrain>();
+  area->m_typeIndex = mapgen::kRealWood;
+  area->SetPoints(std::move(strip));
+  ASSERT_FALSE(area->HasRows());
+  terrain.m_areas.Add(std::move(area));
+
+  // Every area asked for every point of its box within the region.
+  std::vector<std::vector<const CTerrain*>> plain(size_t{kSide} * kSide);
+  for (const auto& a : terrain.m_areas) {
+    for (int y = std::max(y0, a->m_minY); y <= std::min(y0 + kSide - 1, a->m_maxY); ++y) {
+      for (int x = std::max(x0, a->m_minX); x <= std::min(x0 + kSide - 1, a->m_maxX); ++x) {
+        if (a->ContainsRounded(x, y)) plain[size_t(y - y0) * kSide + size_t(x - x0)].push_back(a.get());
+      }
+    }
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "as built" : "types changed");
+    const qor::TerrainIndex& index = terrain.GetIndex();
+    const qor::TerrainProbe probe(terrain);
+    int asked = 0, known = 0, several = 0, structures = 0;
+    for (int y = y0; y < y0 + kSide; ++y) {
+      for (int x = x0; x < x0 + kSide; ++x) {
+        const std::vector<const CTerrain*>& holding = plain[size_t(y - y0) * kSide + size_t(x - x0)];
+        const uint32_t set = index.SetAt(x, y);
+        if (set == qor::TerrainIndex::kAskEntries) {
+          ++asked;
+        } else {
+          const std::span<const CTerrain* const> areas = index.AreasOf(set);
+          ASSERT_EQ(std::vector<const CTerrain*>(areas.begin(), areas.end()), holding) << x << ", " << y;
+          ++known;
+          several += holding.size() > 1 ? 1 : 0;
+        }
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        for (const CTerrain* excluded : {static_cast<const CTerrain*>(nullptr), building}) {
+          int height = 0;
+          float factor = 0.0f;
+          probe.CoverAt(fx, fy, excluded, &height, &factor);
+          ASSERT_EQ(height, terrain.GetHeightAt(fx, fy)) << x << ", " << y;
+          ASSERT_EQ(factor, terrain.GetSightFactor(fx, fy, excluded)) << x << ", " << y;
+        }
+        float indirect = 0, direct = 0, size = 0, plainSize = 0;
+        int altitude = 0, plainAltitude = 0;
+        const CTerrain* expected =
+            mapgen::PlainStructureAt(terrain, fx, fy, qor::kMoverDismount, &plainSize, &plainAltitude);
+        ASSERT_EQ(probe.StructureAt(fx, fy, qor::kMoverDismount, &indirect, &direct, &size, &altitude),
+                  expected);
+        ASSERT_EQ(size, plainSize);
+        ASSERT_EQ(altitude, plainAltitude);
+        ASSERT_EQ(terrain.GetStructureAt(fx, fy, qor::kMoverDismount, &indirect, &direct, &size, &altitude),
+                  expected);
+        structures += expected != nullptr ? 1 : 0;
+      }
+    }
+    // Points of all three kinds of block, overlaps and buildings occur.
+    EXPECT_GT(asked, 1000);
+    EXPECT_GT(known, 30000);
+    EXPECT_GT(several, 1000);
+    EXPECT_GT(structures, 100);
+    EXPECT_GT(index.PointBlockCount(), 100u);
+    // A type's facts are read at each look-up, not kept in the index.
+    terrain.m_types[mapgen::kRealRoad]->m_height = 4;
+    terrain.m_types[mapgen::kRealRoad]->m_sightFactor = 0.75f;
+    terrain.m_types[mapgen::kRealForest]->m_height = 30;
+  }
+}
+
+// Lines of sight over a map of 1,500 areas answer as the plain scan does.
+TEST(TerrainIndex, LinesOfSightOverManyAreasAnswerAsAPlainScan) {
+  const std::unique_ptr<CElevationMap> map = mapgen::BuildRealisticMap({5, 1500});
+  qor::Random rng(31);
+  auto coordinate = [&](int span) { return static_cast<float>(rng.Rand() % (span * 10)) / 10.0f; };
+  int seen = 0, covered = 0;
+  for (int k = 0; k < 1500; ++k) {
+    const float x1 = coordinate(2000), y1 = coordinate(2000);
+    const float x2 = x1 + coordinate(600) - 300.0f, y2 = y1 + coordinate(600) - 300.0f;
+    const float height = static_cast<float>(k % 4) * 2.5f;
+    const int observerClass = k % 2 == 0 ? qor::kMoverDismount : qor::kMoverVehicle;
+    float bearing = 0, range = 0, visibility = 0;
+    const int answer = map->LineOfSight(x1, y1, x2, y2, 2.0f, height, &bearing, &range, &visibility, nullptr,
+                                        observerClass, qor::kMoverDismount);
+    const mapgen::PlainSight plain =
+        mapgen::PlainLineOfSight(*map, x1, y1, x2, y2, 2.0f, height, observerClass, qor::kMoverDismount);
+    SCOPED_TRACE(testing::Message() << k << ": " << x1 << ", " << y1 << " to " << x2 << ", " << y2);
+    ASSERT_EQ(answer, plain.seen);
+    if (answer == 1) {
+      EXPECT_EQ(bearing, plain.bearing);
+      EXPECT_EQ(range, plain.range);
+      EXPECT_EQ(visibility, plain.visibility);
+      ++seen;
+      covered += visibility != 1.0f ? 1 : 0;
+    }
+  }
+  EXPECT_GT(seen, 150);
+  EXPECT_GT(covered, 50);
 }
 
 // The index follows every change of the list and of an outline.
