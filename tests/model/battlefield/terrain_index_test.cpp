@@ -145,6 +145,27 @@ TEST(TerrainIndex, AreasHoldThePointsOfTheCrossingRule) {
   EXPECT_GT(checked, 100000);
 }
 
+// A line from an observer 2 m tall must answer as the plain scan of every
+// area does; counts the lines seen and those seen through cover.
+struct TestLine {
+  float x1, y1, x2, y2, height;
+  int observerClass, targetClass;
+};
+void ExpectPlainLine(const CElevationMap& map, const TestLine& l, int* seen, int* covered) {
+  float bearing = 0, range = 0, visibility = 0;
+  const int answer = map.LineOfSight(l.x1, l.y1, l.x2, l.y2, 2.0f, l.height, &bearing, &range, &visibility,
+                                     nullptr, l.observerClass, l.targetClass);
+  const mapgen::PlainSight plain =
+      mapgen::PlainLineOfSight(map, l.x1, l.y1, l.x2, l.y2, 2.0f, l.height, l.observerClass, l.targetClass);
+  ASSERT_EQ(answer, plain.seen);
+  if (answer != 1) return;
+  EXPECT_EQ(bearing, plain.bearing);
+  EXPECT_EQ(range, plain.range);
+  EXPECT_EQ(visibility, plain.visibility);
+  ++*seen;
+  *covered += visibility != 1.0f ? 1 : 0;
+}
+
 TEST(TerrainIndex, LinesOfSightAnswerAsAPlainScanOfEveryArea) {
   const CElevationMap& map = RealisticMap();
   const CTerrainArray& terrain = *map.GetTerrain();
@@ -164,20 +185,9 @@ TEST(TerrainIndex, LinesOfSightAnswerAsAPlainScanOfEveryArea) {
     const float height = static_cast<float>(k % 4) * 2.5f;
     const int observerClass = k % 2 == 0 ? qor::kMoverDismount : qor::kMoverVehicle;
     const int targetClass = k % 3 == 0 ? qor::kMoverDismount : qor::kMoverVehicle;
-    float bearing = 0, range = 0, visibility = 0;
-    const int answer = map.LineOfSight(x1, y1, x2, y2, 2.0f, height, &bearing, &range, &visibility, nullptr,
-                                       observerClass, targetClass);
-    const mapgen::PlainSight plain =
-        mapgen::PlainLineOfSight(map, x1, y1, x2, y2, 2.0f, height, observerClass, targetClass);
     SCOPED_TRACE(testing::Message() << k << ": " << x1 << ", " << y1 << " to " << x2 << ", " << y2);
-    ASSERT_EQ(answer, plain.seen);
-    if (answer == 1) {
-      EXPECT_EQ(bearing, plain.bearing);
-      EXPECT_EQ(range, plain.range);
-      EXPECT_EQ(visibility, plain.visibility);
-      ++seen;
-      covered += visibility != 1.0f ? 1 : 0;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectPlainLine(map, {x1, y1, x2, y2, height, observerClass, targetClass}, &seen, &covered));
   }
   // Blocked lines, clear ones and lines through cover all occur.
   EXPECT_GT(seen, 300);
@@ -283,20 +293,9 @@ TEST(TerrainIndex, LinesOfSightOverManyAreasAnswerAsAPlainScan) {
     const float x2 = x1 + coordinate(600) - 300.0f, y2 = y1 + coordinate(600) - 300.0f;
     const float height = static_cast<float>(k % 4) * 2.5f;
     const int observerClass = k % 2 == 0 ? qor::kMoverDismount : qor::kMoverVehicle;
-    float bearing = 0, range = 0, visibility = 0;
-    const int answer = map->LineOfSight(x1, y1, x2, y2, 2.0f, height, &bearing, &range, &visibility, nullptr,
-                                        observerClass, qor::kMoverDismount);
-    const mapgen::PlainSight plain =
-        mapgen::PlainLineOfSight(*map, x1, y1, x2, y2, 2.0f, height, observerClass, qor::kMoverDismount);
     SCOPED_TRACE(testing::Message() << k << ": " << x1 << ", " << y1 << " to " << x2 << ", " << y2);
-    ASSERT_EQ(answer, plain.seen);
-    if (answer == 1) {
-      EXPECT_EQ(bearing, plain.bearing);
-      EXPECT_EQ(range, plain.range);
-      EXPECT_EQ(visibility, plain.visibility);
-      ++seen;
-      covered += visibility != 1.0f ? 1 : 0;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectPlainLine(*map, {x1, y1, x2, y2, height, observerClass, qor::kMoverDismount}, &seen, &covered));
   }
   EXPECT_GT(seen, 150);
   EXPECT_GT(covered, 50);
