@@ -14,6 +14,7 @@
 #include "model/battlefield/game_map.h"
 #include "model/units/unit_array.h"
 #include "tests/model/units/combat_fixtures.h"
+#include "tests/model/units/realistic_ground.h"
 #include "tools/mapgen/map_generator.h"
 #include "tools/mapgen/realistic_map.h"
 
@@ -32,14 +33,7 @@ class RealisticDetection : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scene.fixture.loaded);
-    std::string error;
-    const qor::mapgen::Options options{3, "real"};
-    ASSERT_TRUE(qor::mapgen::WriteMapSet(options, nullptr, &error)) << error;
-    ASSERT_TRUE(qor::mapgen::BuildRealisticMap({1, 0})->SaveFile(qor::mapgen::FileNames(options).elevation));
-    ASSERT_TRUE(screen.Create(320, 240));
-    ASSERT_EQ(map.LoadFile("real.gmp"), 1);
-    ASSERT_EQ(map.LoadParts(&screen), 1);
-    ASSERT_NE(map.GetElevationMap(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(qor::testing::LoadRealisticGameMap("real", screen, map));
     width = static_cast<float>(map.GetElevationMap()->m_width);
     height = static_cast<float>(map.GetElevationMap()->m_height);
     // A tank seeing 1.5 km and a team seeing 1 km.

@@ -32,6 +32,7 @@
 #include "model/units/ucap_support.h"
 #include "model/units/unit_array.h"
 #include "tests/model/units/combat_fixtures.h"
+#include "tests/model/units/realistic_ground.h"
 #include "tools/mapgen/map_generator.h"
 #include "tools/mapgen/realistic_map.h"
 
@@ -53,15 +54,7 @@ class SightMemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scene.fixture.loaded);
-    std::string error;
-    const qor::mapgen::Options options{3, "memo"};
-    ASSERT_TRUE(qor::mapgen::WriteMapSet(options, nullptr, &error)) << error;
-    ASSERT_TRUE(qor::mapgen::BuildRealisticMap({1, 0})->SaveFile(qor::mapgen::FileNames(options).elevation));
-    ASSERT_TRUE(screen.Create(320, 240));
-    ASSERT_EQ(map.LoadFile("memo.gmp"), 1);
-    ASSERT_EQ(map.LoadParts(&screen), 1);
-    ASSERT_NE(map.GetElevationMap(), nullptr);
-    ASSERT_NE(map.GetElevationMap()->GetTerrain(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(qor::testing::LoadRealisticGameMap("memo", screen, map));
     width = static_cast<float>(map.GetElevationMap()->m_width);
     height = static_cast<float>(map.GetElevationMap()->m_height);
     scene.db->GetVehicle(0)->m_viewRange = 150;
