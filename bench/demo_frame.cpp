@@ -64,9 +64,6 @@ void BM_DemoFrame(benchmark::State& state) {
   auto& scene = Scenes()[units];
   if (!scene) {
     scene = std::make_unique<qor::bench::DemoScene>(units);
-    // The scene sets its zoom and centre after the scenario opened: the
-    // picture is prepared again for them, as opening prepares it.
-    scene->view->PrepareMapPicture();
     for (int64_t i = 0; i < state.range(1); ++i) scene->PassWithoutFrame(kStepMs);
     const auto t = Clock::now();
     scene->view->RenderNow();
@@ -138,9 +135,8 @@ void BM_DemoFrameAfter(benchmark::State& state) {
       case kNone: break;
       case kOpen: {
         const auto t = Clock::now();
-        scene->Open();
+        scene->OpenScenario();
         const auto p = Clock::now();
-        // The scene's own zoom and centre, set after opening.
         view.PrepareMapPicture();
         run.prepareNs += Ns(p);
         run.openNs += Ns(t);

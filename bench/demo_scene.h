@@ -66,7 +66,8 @@ inline void ScaleUnitList(CUnitArray* list, int target, float dx) {
 }
 
 // The demo written to a temporary base folder, the application and the map
-// view over it; Open() (re)opens the scenario ready to play.
+// view over it; Open() (re)opens the scenario ready to play, its map's
+// picture prepared as the game prepares it.
 struct DemoScene {
   qor::testing::TempDir base;
   std::unique_ptr<qor::HeadlessApp> app;
@@ -108,6 +109,14 @@ struct DemoScene {
   }
 
   void Open() {
+    OpenScenario();
+    // As the game's start of a scenario does: the first frame copies the
+    // map's picture prepared here for the view's zoom and centre.
+    view->PrepareMapPicture();
+  }
+
+  // Open() without preparing the map's picture.
+  void OpenScenario() {
     app->GetRandom().Seed(1);
     if (!app->Document().OnOpenDocument(scenario)) {
       std::fprintf(stderr, "the demo did not open\n");
