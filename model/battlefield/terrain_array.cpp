@@ -208,13 +208,16 @@ qor::TerrainProbe::TerrainProbe(const CTerrainArray& terrain)
   m_typeCount = static_cast<size_t>(terrain.m_types.GetSize());
   if (m_typeCount > kInlineTypes) {
     m_more.resize(m_typeCount);
+    m_moreKnown.assign((m_typeCount + 63) / 64, 0);
     m_facts = m_more.data();
+    m_known = m_moreKnown.data();
   }
 }
 
 void qor::TerrainProbe::Learn(size_t i) const {
   TypeFacts& f = m_facts[i];
-  f.known = true;
+  m_known[i / 64] |= uint64_t{1} << (i % 64);
+  f = {0, 1.0f, false, nullptr};
   const CTerrainType* type = m_terrain.m_types[static_cast<int>(i)];
   if (type == nullptr) return;
   f.height = type->m_height;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,32 +95,37 @@ class TerrainProbe {
                               int* altitude) const;
 
  private:
+  // Written whole by Learn before it is read.
   struct TypeFacts {
-    bool known = false;
-    int height = 0;
-    float sightFactor = 1.0f;
-    bool changesSight = false;
-    const CTTCapStructure* structure = nullptr;
+    int height;
+    float sightFactor;
+    bool changesSight;
+    const CTTCapStructure* structure;
   };
   // Null for an index outside the type list. A type's facts are taken the
-  // first time an area of it is met: most lines meet few types.
+  // first time an area of it is met: most lines meet few types, so a probe
+  // (one a line) starts with nothing written but its bits of what it knows.
   const TypeFacts* FactsOf(const CTerrain& area) const {
     const auto i = static_cast<size_t>(area.m_typeIndex);
     if (i >= m_typeCount) return nullptr;
-    if (!m_facts[i].known) Learn(i);
+    if (((m_known[i / 64] >> (i % 64)) & 1) == 0) Learn(i);
     return &m_facts[i];
   }
   void Learn(size_t i) const;
   // CoverAt at a point whose block's areas are asked one by one.
   void CoverByEntries(int xi, int yi, const CTerrain* excluded, int* height, float* sightFactor) const;
 
-  static constexpr size_t kInlineTypes = 16;
+  static constexpr size_t kInlineTypes = 64;
   const CTerrainArray& m_terrain;
   const TerrainIndex& m_index;
   size_t m_typeCount = 0;
+  // Bit i % 64 of word i / 64: type i's facts are learnt.
+  mutable uint64_t m_inlineKnown = 0;
   mutable TypeFacts m_inline[kInlineTypes];
   mutable std::vector<TypeFacts> m_more;
+  mutable std::vector<uint64_t> m_moreKnown;
   TypeFacts* m_facts = m_inline;
+  uint64_t* m_known = &m_inlineKnown;
 };
 
 [[gnu::always_inline]] inline void TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded,
