@@ -256,11 +256,10 @@ void qor::TerrainProbe::CoverByEntries(int xi, int yi, const CTerrain* excluded,
   *sightFactor = throughStructure ? 0.0f : factor;
 }
 
-const CTerrain* qor::TerrainProbe::StructureAt(float x, float y, int moverClass, float* indirect,
-                                               float* direct, float* size, int* altitude) const {
-  const int xi = qor::Round(x);
-  const int yi = qor::Round(y);
-  const CTerrain* last = LastAreaAt(m_index, xi, yi);
+const CTerrain* qor::TerrainProbe::StructureFrom(const CTerrain* last, int xi, int yi, int moverClass,
+                                                 float* indirect, float* direct, float* size,
+                                                 int* altitude) const {
+  if (last == nullptr) last = LastAreaAt(m_index, xi, yi);
   const TypeFacts* f = last != nullptr ? FactsOf(*last) : nullptr;
   return StructureOf(last, f != nullptr ? f->structure : nullptr, moverClass, indirect, direct, size,
                      altitude);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ class TerrainProbe {
   // GetHeightAt and GetSightFactor at once, each area's outline tested
   // once. Inline: a line of sight asks it at every sample.
   void CoverAt(float x, float y, const CTerrain* excluded, int* height, float* sightFactor) const;
+  // Inline for the common answer, a point under no structure: a line of
+  // sight asks it at both ends.
   const CTerrain* StructureAt(float x, float y, int moverClass, float* indirect, float* direct, float* size,
                               int* altitude) const;
 
@@ -112,6 +115,10 @@ class TerrainProbe {
     return &m_facts[i];
   }
   void Learn(size_t i) const;
+  // StructureAt once the point's block is known to need its entries asked,
+  // or the last area there has a structure.
+  const CTerrain* StructureFrom(const CTerrain* last, int xi, int yi, int moverClass, float* indirect,
+                                float* direct, float* size, int* altitude) const;
   // CoverAt at a point whose block's areas are asked one by one.
   void CoverByEntries(int xi, int yi, const CTerrain* excluded, int* height, float* sightFactor) const;
 
@@ -156,6 +163,27 @@ class TerrainProbe {
   }
   *height = tallest;
   *sightFactor = throughStructure ? 0.0f : factor;
+}
+
+[[gnu::always_inline]] inline const CTerrain* TerrainProbe::StructureAt(float x, float y, int moverClass,
+                                                                        float* indirect, float* direct,
+                                                                        float* size, int* altitude) const {
+  const int xi = Round(x);
+  const int yi = Round(y);
+  const uint32_t set = m_index.SetAt(xi, yi);
+  if (set != TerrainIndex::kAskEntries) {
+    // The last area holding the point decides.
+    const std::span<const CTerrain* const> holding = m_index.AreasOf(set);
+    const CTerrain* last = holding.empty() ? nullptr : holding.back();
+    const TypeFacts* f = last != nullptr ? FactsOf(*last) : nullptr;
+    if (f == nullptr || f->structure == nullptr) {
+      *indirect = *direct = *size = kNotSetF;
+      *altitude = kNotSet;
+      return nullptr;
+    }
+    return StructureFrom(last, xi, yi, moverClass, indirect, direct, size, altitude);
+  }
+  return StructureFrom(nullptr, xi, yi, moverClass, indirect, direct, size, altitude);
 }
 
 }  // namespace qor
