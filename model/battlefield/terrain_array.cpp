@@ -208,13 +208,16 @@ qor::TerrainProbe::TerrainProbe(const CTerrainArray& terrain)
   m_typeCount = static_cast<size_t>(terrain.m_types.GetSize());
   if (m_typeCount > kInlineTypes) {
     m_more.resize(m_typeCount);
+    m_moreKnown.assign((m_typeCount + 63) / 64, 0);
     m_facts = m_more.data();
+    m_known = m_moreKnown.data();
   }
 }
 
 void qor::TerrainProbe::Learn(size_t i) const {
   TypeFacts& f = m_facts[i];
-  f.known = true;
+  m_known[i / 64] |= uint64_t{1} << (i % 64);
+  f = {0, 1.0f, false, nullptr};
   const CTerrainType* type = m_terrain.m_types[static_cast<int>(i)];
   if (type == nullptr) return;
   f.height = type->m_height;
@@ -253,11 +256,10 @@ void qor::TerrainProbe::CoverByEntries(int xi, int yi, const CTerrain* excluded,
   *sightFactor = throughStructure ? 0.0f : factor;
 }
 
-const CTerrain* qor::TerrainProbe::StructureAt(float x, float y, int moverClass, float* indirect,
-                                               float* direct, float* size, int* altitude) const {
-  const int xi = qor::Round(x);
-  const int yi = qor::Round(y);
-  const CTerrain* last = LastAreaAt(m_index, xi, yi);
+const CTerrain* qor::TerrainProbe::StructureFrom(const CTerrain* last, int xi, int yi, int moverClass,
+                                                 float* indirect, float* direct, float* size,
+                                                 int* altitude) const {
+  if (last == nullptr) last = LastAreaAt(m_index, xi, yi);
   const TypeFacts* f = last != nullptr ? FactsOf(*last) : nullptr;
   return StructureOf(last, f != nullptr ? f->structure : nullptr, moverClass, indirect, direct, size,
                      altitude);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,36 +92,47 @@ class TerrainProbe {
   // GetHeightAt and GetSightFactor at once, each area's outline tested
   // once. Inline: a line of sight asks it at every sample.
   void CoverAt(float x, float y, const CTerrain* excluded, int* height, float* sightFactor) const;
+  // Inline for the common answer, a point under no structure: a line of
+  // sight asks it at both ends.
   const CTerrain* StructureAt(float x, float y, int moverClass, float* indirect, float* direct, float* size,
                               int* altitude) const;
 
  private:
+  // Written whole by Learn before it is read.
   struct TypeFacts {
-    bool known = false;
-    int height = 0;
-    float sightFactor = 1.0f;
-    bool changesSight = false;
-    const CTTCapStructure* structure = nullptr;
+    int height;
+    float sightFactor;
+    bool changesSight;
+    const CTTCapStructure* structure;
   };
   // Null for an index outside the type list. A type's facts are taken the
-  // first time an area of it is met: most lines meet few types.
+  // first time an area of it is met: most lines meet few types, so a probe
+  // (one a line) starts with nothing written but its bits of what it knows.
   const TypeFacts* FactsOf(const CTerrain& area) const {
     const auto i = static_cast<size_t>(area.m_typeIndex);
     if (i >= m_typeCount) return nullptr;
-    if (!m_facts[i].known) Learn(i);
+    if (((m_known[i / 64] >> (i % 64)) & 1) == 0) Learn(i);
     return &m_facts[i];
   }
   void Learn(size_t i) const;
+  // StructureAt once the point's block is known to need its entries asked,
+  // or the last area there has a structure.
+  const CTerrain* StructureFrom(const CTerrain* last, int xi, int yi, int moverClass, float* indirect,
+                                float* direct, float* size, int* altitude) const;
   // CoverAt at a point whose block's areas are asked one by one.
   void CoverByEntries(int xi, int yi, const CTerrain* excluded, int* height, float* sightFactor) const;
 
-  static constexpr size_t kInlineTypes = 16;
+  static constexpr size_t kInlineTypes = 64;
   const CTerrainArray& m_terrain;
   const TerrainIndex& m_index;
   size_t m_typeCount = 0;
+  // Bit i % 64 of word i / 64: type i's facts are learnt.
+  mutable uint64_t m_inlineKnown = 0;
   mutable TypeFacts m_inline[kInlineTypes];
   mutable std::vector<TypeFacts> m_more;
+  mutable std::vector<uint64_t> m_moreKnown;
   TypeFacts* m_facts = m_inline;
+  uint64_t* m_known = &m_inlineKnown;
 };
 
 [[gnu::always_inline]] inline void TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded,
@@ -150,6 +163,27 @@ class TerrainProbe {
   }
   *height = tallest;
   *sightFactor = throughStructure ? 0.0f : factor;
+}
+
+[[gnu::always_inline]] inline const CTerrain* TerrainProbe::StructureAt(float x, float y, int moverClass,
+                                                                        float* indirect, float* direct,
+                                                                        float* size, int* altitude) const {
+  const int xi = Round(x);
+  const int yi = Round(y);
+  const uint32_t set = m_index.SetAt(xi, yi);
+  if (set != TerrainIndex::kAskEntries) {
+    // The last area holding the point decides.
+    const std::span<const CTerrain* const> holding = m_index.AreasOf(set);
+    const CTerrain* last = holding.empty() ? nullptr : holding.back();
+    const TypeFacts* f = last != nullptr ? FactsOf(*last) : nullptr;
+    if (f == nullptr || f->structure == nullptr) {
+      *indirect = *direct = *size = kNotSetF;
+      *altitude = kNotSet;
+      return nullptr;
+    }
+    return StructureFrom(last, xi, yi, moverClass, indirect, direct, size, altitude);
+  }
+  return StructureFrom(nullptr, xi, yi, moverClass, indirect, direct, size, altitude);
 }
 
 }  // namespace qor

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/mover_class.h"
+#include "model/battlefield/terrain_array.h"
 #include "tests/model/battlefield/ground_fixtures.h"
 
 namespace {
@@ -318,3 +322,55 @@ TEST(BreachLanes, PointsInALane) {
 }
 
 }  // namespace
+
+// A probe learns each type's facts the first time an area of it is met;
+// whatever the number of types (the inline bits and past them), the first
+// type met and the order they are met in, it answers as the terrain does.
+TEST(TerrainProbe, AnswersAsTheTerrainForAnyNumberOfTypes) {
+  for (int types : {1, 63, 64, 65, 130}) {
+    CElevationMap map;
+    map.CreateGrid(100, 100);
+    for (int t = 0; t < types; ++t) {
+      // Every third a structure, every fifth without height, varied factors.
+      AddType(map, "T" + std::to_string(t), 0.25f + 0.05f * static_cast<float>(t % 13), 1.0f,
+              t % 5 == 4 ? 0 : 1 + t % 17, t % 3 == 2);
+    }
+    // Overlapping strips whose types reach both ends of the list, one past
+    // it and a negative index; each row of strips in another type order.
+    const int picks[] = {types - 1, 0, types / 2, types, 63, 64, -1, 1, types - 2};
+    int k = 0;
+    for (int pick : picks) {
+      AddArea(map, pick, 5 * k, 0, 5 * k + 12, 60);
+      AddArea(map, (pick + 7) % (types + 1), 0, 4 * k, 50, 4 * k + 9);
+      ++k;
+    }
+    const CTerrainArray& terrain = *map.GetTerrain();
+    const CTerrain* someArea = terrain.m_areas[3];
+    for (int start = 0; start < 3; ++start) {
+      SCOPED_TRACE(testing::Message() << types << " types, probe " << start);
+      const qor::TerrainProbe probe(terrain);
+      for (int y = 0; y < 70; ++y) {
+        for (int x = 0; x < 70; ++x) {
+          // Each probe meets the types first at another point.
+          const float fx = static_cast<float>((x + 23 * start) % 70);
+          const float fy = static_cast<float>((y + 31 * start) % 70);
+          for (const CTerrain* excluded : {static_cast<const CTerrain*>(nullptr), someArea}) {
+            int height = -1;
+            float factor = -1.0f;
+            probe.CoverAt(fx, fy, excluded, &height, &factor);
+            ASSERT_EQ(height, terrain.GetHeightAt(fx, fy)) << fx << ", " << fy;
+            ASSERT_EQ(factor, terrain.GetSightFactor(fx, fy, excluded)) << fx << ", " << fy;
+          }
+          float indirect = 0, direct = 0, size = 0, probeSize = 0;
+          int altitude = 0, probeAltitude = 0;
+          for (int moverClass : {int{qor::kMoverVehicle}, int{qor::kMoverDismount}, int{qor::kMoverAny}}) {
+            ASSERT_EQ(probe.StructureAt(fx, fy, moverClass, &indirect, &direct, &probeSize, &probeAltitude),
+                      terrain.GetStructureAt(fx, fy, moverClass, &indirect, &direct, &size, &altitude));
+            ASSERT_EQ(probeSize, size);
+            ASSERT_EQ(probeAltitude, altitude);
+          }
+        }
+      }
+    }
+  }
+}
