@@ -14,13 +14,28 @@ void ElevationBound::Build(const std::vector<int16_t>& posts, int columns, int r
   m_rows = whole ? rows - 1 : 0;
   m_cells.assign(static_cast<size_t>(m_columns) * m_rows, 0);
   auto post = [&](int i, int j) -> int { return posts[static_cast<size_t>(i) * rows + j]; };
+  // The bilinear value rounds (v + 5) / 10 toward zero, so below 0 m it can
+  // come out one metre above the highest post.
+  auto ground = [&](int i, int j) {
+    const int highest = std::max({post(i, j), post(i, j + 1), post(i + 1, j), post(i + 1, j + 1)});
+    return highest < 0 ? highest + 1 : highest;
+  };
+  int lowest = 0;
+  int highest = 0;
   for (int i = 0; i < m_columns; ++i) {
     for (int j = 0; j < m_rows; ++j) {
-      // The bilinear value rounds (v + 5) / 10 toward zero, so below 0 m it
-      // can come out one metre above the highest post.
-      const int ground = std::max({post(i, j), post(i, j + 1), post(i + 1, j), post(i + 1, j + 1)}) + 1;
+      const int g = ground(i, j);
+      lowest = (i == 0 && j == 0) ? g : std::min(lowest, g);
+      highest = (i == 0 && j == 0) ? g : std::max(highest, g);
+    }
+  }
+  m_base = lowest;
+  m_step = std::max(1, (highest - lowest + 126) / 127);
+  for (int i = 0; i < m_columns; ++i) {
+    for (int j = 0; j < m_rows; ++j) {
+      const int steps = (ground(i, j) - m_base + m_step - 1) / m_step;  // rounded up
       const bool cover = index.MayHoldAnyIn(10 * i, 10 * j, 10 * i + 10, 10 * j + 10);
-      m_cells[static_cast<size_t>(i) * m_rows + j] = ground * 2 + (cover ? 1 : 0);
+      m_cells[static_cast<size_t>(i) * m_rows + j] = static_cast<uint8_t>(steps * 2 + (cover ? 1 : 0));
     }
   }
 }

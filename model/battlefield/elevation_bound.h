@@ -17,18 +17,20 @@ class TerrainIndex;
 // to (10i..10i+10 x 10j..10j+10). A line of sight uses it to pass over
 // samples that lie clearly below its line without reading them. Only cells
 // with all four posts inside the grid are kept (columns - 1 by rows - 1).
+// One byte a cell, so that the whole map stays in the nearer caches: the
+// ground bound is rounded up to a step of the map's own range.
 class ElevationBound {
  public:
-  // A cell's packed value: the ground bound times two, plus one when an
-  // area may cover it.
-  static int Ground(int32_t cell) { return cell >> 1; }
-  static bool MayHaveCover(int32_t cell) { return (cell & 1) != 0; }
+  // A cell's packed value: the ground bound's steps above the lowest, times
+  // two, plus one when an area may cover it.
+  int Ground(uint8_t cell) const { return m_base + m_step * (cell >> 1); }
+  static bool MayHaveCover(uint8_t cell) { return (cell & 1) != 0; }
 
   // Cells across and up.
   int Columns() const { return m_columns; }
   int Rows() const { return m_rows; }
   // i < Columns(), j < Rows().
-  int32_t At(int i, int j) const { return m_cells[static_cast<size_t>(i) * m_rows + j]; }
+  uint8_t At(int i, int j) const { return m_cells[static_cast<size_t>(i) * m_rows + j]; }
 
   // From the posts (post (i, j) at i * rows + j) and the terrain's index.
   void Build(const std::vector<int16_t>& posts, int columns, int rows, const TerrainIndex& index);
@@ -36,7 +38,9 @@ class ElevationBound {
  private:
   int m_columns = 0;
   int m_rows = 0;
-  std::vector<int32_t> m_cells;  // cell (i, j) at i * m_rows + j
+  int m_base = 0;
+  int m_step = 1;
+  std::vector<uint8_t> m_cells;  // cell (i, j) at i * m_rows + j
 };
 
 // The bound of a map, built on first use and again after its posts, the

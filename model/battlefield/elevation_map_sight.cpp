@@ -151,13 +151,13 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
     const float sx = (x1 * 10.0f + r * sinB) * 0.1f;
     const float sy = (y1 * 10.0f + r * cosB) * 0.1f;
     if (bound != nullptr && sx >= 0.0f && sy >= 0.0f && sx < xLimit && sy < yLimit) {
-      const int32_t cell = bound->At(static_cast<int>(sx) / 10, static_cast<int>(sy) / 10);
+      const uint8_t cell = bound->At(static_cast<int>(sx) / 10, static_cast<int>(sy) / 10);
       int64_t rise = -1;
       if (qor::ElevationBound::MayHaveCover(cell)) {
         if (coverRise == INT64_MIN) coverRise = std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)});
         rise = coverRise;
       }
-      const int64_t highest = qor::ElevationBound::Ground(cell) + rise - eye;
+      const int64_t highest = bound->Ground(cell) + rise - eye;
       if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r)) continue;
     }
     readSample();

@@ -354,10 +354,10 @@ TEST(LineOfSightBound, BoundCoversTheRoundingAtCellEdges) {
   const qor::ElevationBound& bound = map.SightBound();
   ASSERT_EQ(bound.Columns(), 9);
   ASSERT_EQ(bound.Rows(), 9);
-  EXPECT_EQ(qor::ElevationBound::Ground(bound.At(0, 0)), -6);
-  EXPECT_EQ(qor::ElevationBound::Ground(bound.At(2, 2)), -2);
-  EXPECT_EQ(qor::ElevationBound::Ground(bound.At(3, 3)), -2);
-  EXPECT_EQ(qor::ElevationBound::Ground(bound.At(4, 4)), -6);
+  EXPECT_EQ(bound.Ground(bound.At(0, 0)), -6);
+  EXPECT_EQ(bound.Ground(bound.At(2, 2)), -2);
+  EXPECT_EQ(bound.Ground(bound.At(3, 3)), -2);
+  EXPECT_EQ(bound.Ground(bound.At(4, 4)), -6);
   // The bilinear value does rise above the highest post below 0 m.
   int highest = -100;
   for (float x = 0.0f; x < 10.0f; x += 0.05f) highest = std::max<int>(highest, map.ElevationAt(x, 0.0f));
@@ -372,7 +372,7 @@ TEST(LineOfSightBound, BoundCoversTheRoundingAtCellEdges) {
     for (float y = 0.0f; y < 90.0f; y += 0.25f) {
       if (map.GetTerrain()->GetHeightAt(x, y) == 0) continue;
       ++covered;
-      const int32_t cell = map.SightBound().At(static_cast<int>(x) / 10, static_cast<int>(y) / 10);
+      const uint8_t cell = map.SightBound().At(static_cast<int>(x) / 10, static_cast<int>(y) / 10);
       ASSERT_TRUE(qor::ElevationBound::MayHaveCover(cell)) << x << " " << y;
     }
   }
