@@ -1,6 +1,7 @@
 // Line of sight on the generator's realistic 20 x 20 km map: what each 100 m
 // sample a line actually looks at costs, against a bare loop of bilinear
-// elevation look-ups over exactly those samples. Then the same ratio as the
+// elevation look-ups over exactly those samples (every sample up to the
+// answer, also those the line passes over by its bound unread). Then the same ratio as the
 // number of terrain areas grows, and by the length of the lines; and what the
 // terrain index of each map holds and costs to build.
 #include <benchmark/benchmark.h>
@@ -48,6 +49,7 @@ struct Pair {
   float x1, y1, x2, y2;
   float sinB, cosB;
   int samples;  // the samples the line looks at before it answers
+  int read;     // of them, those whose ground and cover it reads
 };
 
 // The maps by number of areas (0: the usual mix), built once.
@@ -78,7 +80,9 @@ std::vector<Pair> MakePairs(const CElevationMap& map, float lo, float hi) {
     if (seen != plain.seen || (seen && visibility != plain.visibility)) ++differ;
     const float dx = (x2 - x1) * 10.0f, dy = (y2 - y1) * 10.0f;
     const float bearingMetres = std::atan2(dx, dy);
-    pairs.push_back({x1, y1, x2, y2, std::sin(bearingMetres), std::cos(bearingMetres), plain.samples});
+    const int read = map.LineOfSightSamplesRead(x1, y1, x2, y2, kEyeHeight, kEyeHeight, qor::kMoverVehicle,
+                                                qor::kMoverVehicle);
+    pairs.push_back({x1, y1, x2, y2, std::sin(bearingMetres), std::cos(bearingMetres), plain.samples, read});
   }
   if (differ != 0) std::printf("WARNING: %d lines answer unlike the plain scan\n", differ);
   return pairs;
@@ -99,6 +103,12 @@ const std::vector<Pair>& Pairs(Case c) {
 int64_t Samples(const std::vector<Pair>& pairs) {
   int64_t n = 0;
   for (const Pair& p : pairs) n += p.samples;
+  return n;
+}
+
+int64_t SamplesRead(const std::vector<Pair>& pairs) {
+  int64_t n = 0;
+  for (const Pair& p : pairs) n += p.read;
   return n;
 }
 
@@ -168,14 +178,16 @@ int main(int argc, char** argv) {
   }
   return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
     std::printf("\nline of sight per sample looked at / bare bilinear look-ups of the same samples\n");
-    std::printf("%-8s %-7s %7s %9s %9s %8s\n", "areas", "lines", "samples", "bare ns", "sight ns", "ratio");
+    std::printf("%-8s %-7s %7s %7s %9s %9s %8s\n", "areas", "lines", "samples", "read", "bare ns", "sight ns",
+                "ratio");
     for (Case c : Cases()) {
       const double bare = times.NsPerIteration(Name("bare", c));
       const double sight = times.NsPerIteration(Name("sight", c));
       if (bare <= 0 || sight <= 0) continue;
       const double samples = static_cast<double>(Samples(Pairs(c)));
-      std::printf("%-8d %-7s %7.0f %9.2f %9.2f %8.2f\n", Map(c.areas).GetTerrain()->m_areas.GetSize(),
-                  kBands[c.band].name, samples, bare / samples, sight / samples, sight / bare);
+      std::printf("%-8d %-7s %7.0f %7lld %9.2f %9.2f %8.2f\n", Map(c.areas).GetTerrain()->m_areas.GetSize(),
+                  kBands[c.band].name, samples, static_cast<long long>(SamplesRead(Pairs(c))), bare / samples,
+                  sight / samples, sight / bare);
     }
     std::printf(
         "\nterrain index by number of areas: block side, entries, area sets, blocks with point records,"

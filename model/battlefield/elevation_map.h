@@ -9,6 +9,7 @@
 #include "common/archive.h"
 #include "common/geometry.h"
 #include "common/object.h"
+#include "model/battlefield/elevation_bound.h"
 #include "model/battlefield/mover_class.h"
 #include "model/battlefield/terrain_array.h"
 
@@ -97,6 +98,15 @@ class CElevationMap : public CObject {
                              int targetElevation, float observerHeight, float targetHeight, float* bearing,
                              float* range, float* visibility, const qor::SightTarget* target,
                              int observerClass, int targetClass) const;
+  // For measurement: the 100 m samples LineOfSight reads (ground and cover)
+  // on its way to its answer, leaving out those the bound passes over.
+  int LineOfSightSamplesRead(float x1, float y1, float x2, float y2, float observerHeight, float targetHeight,
+                             int observerClass, int targetClass) const;
+  // The highest ground and the possible cover of each elevation cell, as the
+  // posts and the terrain areas stand now. The terrain must be present.
+  const qor::ElevationBound& SightBound() const {
+    return m_sightBound.Get(m_postStamp, m_grid, m_columns, m_rows, *m_terrain);
+  }
 
   // The rays and samples of a full fan (36 rays from north, clockwise).
   qor::SightFan ComputeSightFan(float x, float y, int range, int observerElevation) const;
@@ -150,6 +160,7 @@ class CElevationMap : public CObject {
   std::vector<int16_t> m_grid;  // post (i, j) at i * rows + j
   std::unique_ptr<CTerrainArray> m_terrain;
   uint64_t m_postStamp = 0;
+  qor::ElevationBoundCache m_sightBound;
 
   void TouchPosts();
 };

@@ -1,6 +1,8 @@
 // Line of sight and the sight fans over the elevation grid and the terrain.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "common/geometry.h"
@@ -34,18 +36,56 @@ class AboveTargetAngle {
     return std::atan2(a, r) > m_angle;
   }
 
+  // Whether the call above answers false for every whole a <= bound at r,
+  // so that a sample known to lie no higher than the bound cannot matter.
+  // With s(a) = a·d − dh·r and c(a) = r·d + a·dh, lowering a by t changes
+  // −s − 1e-4·c by t·(d + 1e-4·dh), which is positive when 1e-4·|dh| is
+  // below d. So once s(bound) + 1e-4·max(c(bound), 0) < 0, every lower a has
+  // s < 0 and |s| > 1e-4·c (or c <= 0): the call answers s > 0, false, and
+  // never reaches the angles. The margins stand far above the rounding of
+  // either computation; the caller keeps |dh| and |a| small (Usable).
+  bool ClearlyBelow(double bound, float r) const {
+    const double s = bound * m_distance - static_cast<double>(m_dh) * r;
+    const double c = static_cast<double>(r) * m_distance + bound * m_dh;
+    return s < -(2e-4 * std::fabs(c) + 1e-6 * (std::fabs(bound) * m_distance + std::fabs(m_dh) * r) + 1e-6);
+  }
+  // Whether ClearlyBelow may be used on this line: ends within 1,000 km of
+  // height keep every sample's a exact as a float, and 1e-4·|dh| at most
+  // half the distance keeps d + 1e-4·dh positive.
+  static bool Usable(int eye, int top, float distance) {
+    return std::abs(eye) < 1000000 && std::abs(top) < 1000000 &&
+           1e-4 * std::abs(static_cast<double>(top) - eye) <= 0.5 * distance;
+  }
+
  private:
   int m_dh;
   float m_distance;
   float m_angle;
 };
 
+// The largest height of any terrain type: no area's cover exceeds it (an
+// area of a type outside the list has none).
+int TallestType(const CTerrainArray& terrain) {
+  int tallest = 0;
+  for (const auto& type : terrain.m_types) {
+    if (type != nullptr) tallest = std::max(tallest, type->m_height);
+  }
+  return tallest;
+}
+
+// Counts nothing: the game's lines.
+struct NoCount {
+  void operator()() {}
+};
+
 // Both line-of-sight operations; the one with given elevations sets the
 // visibility before anything else, the other once the structures allow a look.
+// readSample() is called for each sample whose ground is read.
+template <typename ReadSample>
 int SightLine(const CElevationMap& map, float x1, float y1, int observerElevation, float x2, float y2,
               int targetElevation, float observerHeight, float targetHeight, float* bearing, float* range,
               float* visibility, const qor::SightTarget* target, int observerClass, int targetClass,
-              bool visibilityFirst) {
+              bool visibilityFirst, ReadSample&& readSample) {
   if (visibilityFirst) *visibility = 1.0f;
   const CTerrainArray* terrain = map.GetTerrain();
   if (terrain == nullptr) return 0;
@@ -90,10 +130,37 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
   const float cosB = std::cos(*bearing);
 
   const int n = TruncToInt(distance * 0.01);
+  // A sample whose cell's bound lies clearly below the line can neither
+  // block nor dim it, and is passed over unread. Only samples inside the
+  // grid qualify, where ElevationAt interpolates between the cell's own four
+  // posts: not beyond the last post (its indices are held there), and not
+  // at -1.5 < x < 0 (it extrapolates).
+  const qor::ElevationBound* bound = nullptr;
+  double xLimit = 0.0;
+  double yLimit = 0.0;
+  if (n > 1 && AboveTargetAngle::Usable(eye, top, distance)) {
+    bound = &map.SightBound();
+    xLimit = std::min(10.0 * bound->Columns(), map.m_width - 0.5);
+    yLimit = std::min(10.0 * bound->Rows(), map.m_height - 0.5);
+  }
+  // How far cover may rise above the ground: twice the tallest type, or
+  // nothing (then the -1 of the ground test bounds both).
+  int64_t coverRise = INT64_MIN;
   for (int k = 1; k < n; ++k) {
     const float r = 100.0f * k;
     const float sx = (x1 * 10.0f + r * sinB) * 0.1f;
     const float sy = (y1 * 10.0f + r * cosB) * 0.1f;
+    if (bound != nullptr && sx >= 0.0f && sy >= 0.0f && sx < xLimit && sy < yLimit) {
+      const uint8_t cell = bound->At(static_cast<int>(sx) / 10, static_cast<int>(sy) / 10);
+      int64_t rise = -1;
+      if (qor::ElevationBound::MayHaveCover(cell)) {
+        if (coverRise == INT64_MIN) coverRise = std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)});
+        rise = coverRise;
+      }
+      const int64_t highest = bound->Ground(cell) + rise - eye;
+      if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r)) continue;
+    }
+    readSample();
     const int ground = map.ElevationAt(sx, sy);
     // One metre of allowance over the ground.
     if (aboveTarget(static_cast<float>(ground - eye - 1), r)) return 0;
@@ -138,7 +205,18 @@ int CElevationMap::LineOfSight(float x1, float y1, float x2, float y2, float obs
                                float targetHeight, float* bearing, float* range, float* visibility,
                                const qor::SightTarget* target, int observerClass, int targetClass) const {
   return SightLine(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight, bearing,
-                   range, visibility, target, observerClass, targetClass, false);
+                   range, visibility, target, observerClass, targetClass, false, NoCount{});
+}
+
+int CElevationMap::LineOfSightSamplesRead(float x1, float y1, float x2, float y2, float observerHeight,
+                                          float targetHeight, int observerClass, int targetClass) const {
+  int read = 0;
+  float bearing = 0.0f;
+  float range = 0.0f;
+  float visibility = 0.0f;
+  SightLine(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight, &bearing, &range,
+            &visibility, nullptr, observerClass, targetClass, false, [&read]() { ++read; });
+  return read;
 }
 
 int CElevationMap::LineOfSightAtElevation(float x1, float y1, int observerElevation, float x2, float y2,
@@ -147,7 +225,7 @@ int CElevationMap::LineOfSightAtElevation(float x1, float y1, int observerElevat
                                           const qor::SightTarget* target, int observerClass,
                                           int targetClass) const {
   return SightLine(*this, x1, y1, observerElevation, x2, y2, targetElevation, observerHeight, targetHeight,
-                   bearing, range, visibility, target, observerClass, targetClass, true);
+                   bearing, range, visibility, target, observerClass, targetClass, true, NoCount{});
 }
 
 qor::SightFan CElevationMap::ComputeSightFan(float x, float y, int range, int observerElevation) const {

@@ -367,6 +367,35 @@ void TerrainIndex::BuildSets() {
   trie.Write(m_areas, &m_setStart, &m_setAreas);
 }
 
+bool TerrainIndex::MayHoldAnyIn(int x0, int y0, int x1, int y1) const {
+  const int64_t side = int64_t{1} << m_shift;
+  const int64_t dx0 = std::max<int64_t>(int64_t{x0} - m_originX, 0);
+  const int64_t dy0 = std::max<int64_t>(int64_t{y0} - m_originY, 0);
+  const int64_t dx1 = std::min<int64_t>(int64_t{x1} - m_originX, m_columns * side - 1);
+  const int64_t dy1 = std::min<int64_t>(int64_t{y1} - m_originY, m_rows * side - 1);
+  if (dx0 > dx1 || dy0 > dy1) return false;
+  for (int64_t cy = dy0 >> m_shift; cy <= dy1 >> m_shift; ++cy) {
+    for (int64_t cx = dx0 >> m_shift; cx <= dx1 >> m_shift; ++cx) {
+      const size_t cell = static_cast<size_t>(cy * m_columns + cx);
+      if (m_start[cell] == m_start[cell + 1]) continue;
+      // Larger blocks hold no point masks: their entries hold the whole
+      // block or ask the outline.
+      if (m_shift != kMaskShift) return true;
+      // The rectangle's points within this block, as a mask.
+      const int64_t bx = cx * side, by = cy * side;
+      const int64_t lx = std::max(dx0, bx) - bx, hx = std::min(dx1, bx + side - 1) - bx;
+      const int64_t ly = std::max(dy0, by) - by, hy = std::min(dy1, by + side - 1) - by;
+      const uint64_t row = ((uint64_t{1} << (hx - lx + 1)) - 1) << lx;
+      uint64_t mask = 0;
+      for (int64_t y = ly; y <= hy; ++y) mask |= row << (8 * y);
+      for (uint32_t k = m_start[cell]; k < m_start[cell + 1]; ++k) {
+        if (m_entries[k].byOutline != 0 || (m_entries[k].mask & mask) != 0) return true;
+      }
+    }
+  }
+  return false;
+}
+
 const TerrainIndex& TerrainIndexCache::Rebuild(const TerrainAreaList& areas) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   const uint64_t stamp = areas.Stamp();

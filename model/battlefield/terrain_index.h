@@ -160,6 +160,10 @@ class TerrainIndex {
   bool OutlineHolds(const Entry& e, int x, int y) const {
     return e.byOutline == 0 || AreaOf(e)->ContainsRounded(x, y);
   }
+  // Whether an area may hold any whole-unit point of the rectangle x0..x1 x
+  // y0..y1 (inclusive): some entry of At at one of those points answers
+  // MayHold there.
+  bool MayHoldAnyIn(int x0, int y0, int x1, int y1) const;
   int CellSize() const { return 1 << m_shift; }
   // Bytes held by the blocks, their lists and the sets.
   size_t MemoryBytes() const {

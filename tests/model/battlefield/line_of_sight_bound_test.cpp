@@ -1,0 +1,385 @@
+// The line of sight passes over samples its per-cell bound shows to lie
+// clearly below the line. Every answer must stay bit for bit that of the
+// plain walk, which reads every sample; here is that walk, as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/geometry.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/sight_target.h"
+#include "tests/model/battlefield/ground_fixtures.h"
+#include "tools/mapgen/realistic_map.h"
+
+namespace {
+
+using qor::TruncToInt;
+using qor::testing::AddArea;
+using qor::testing::AddType;
+using qor::testing::StructureOf;
+
+class PlainAboveTarget {
+ public:
+  PlainAboveTarget(int dh, float distance)
+      : m_dh(dh), m_distance(distance), m_angle(std::atan2(static_cast<float>(dh), distance)) {}
+  bool operator()(float a, float r) const {
+    const double s = static_cast<double>(a) * m_distance - static_cast<double>(m_dh) * r;
+    const double c = static_cast<double>(r) * m_distance + static_cast<double>(a) * m_dh;
+    if (c <= 0.0 || std::fabs(s) > 1e-4 * c) return s > 0.0;
+    return std::atan2(a, r) > m_angle;
+  }
+
+ private:
+  int m_dh;
+  float m_distance;
+  float m_angle;
+};
+
+float HalfCover(float f) { return f + (1.0f - f) * 0.5f; }
+
+// The walk that reads the ground and cover of every sample; `visited`
+// counts them.
+int PlainSightLine(const CElevationMap& map, float x1, float y1, int observerElevation, float x2, float y2,
+                   int targetElevation, float observerHeight, float targetHeight, float* bearing,
+                   float* range, float* visibility, const qor::SightTarget* target, int observerClass,
+                   int targetClass, bool visibilityFirst, int* visited) {
+  if (visibilityFirst) *visibility = 1.0f;
+  const CTerrainArray* terrain = map.GetTerrain();
+  if (terrain == nullptr) return 0;
+  const qor::TerrainProbe probe(*terrain);
+  float indirect = 0.0f, direct = 0.0f, observerSize = 0.0f, targetSize = 0.0f;
+  int observerAltitude = 0, targetAltitude = 0;
+  const CTerrain* observerStructure =
+      probe.StructureAt(x1, y1, observerClass, &indirect, &direct, &observerSize, &observerAltitude);
+  const CTerrain* targetStructure =
+      probe.StructureAt(x2, y2, targetClass, &indirect, &direct, &targetSize, &targetAltitude);
+  if (targetSize == 0.0f) return 0;
+  *visibility = 1.0f;
+  const bool observerLookedUp = observerElevation == qor::kNotSet;
+  const bool targetLookedUp = targetElevation == qor::kNotSet;
+  const int observerGround = observerLookedUp
+                                 ? map.ElevationAt(x1, y1) + (observerAltitude >= 0 ? observerAltitude : 0)
+                                 : observerElevation;
+  const int targetGround =
+      targetLookedUp ? map.ElevationAt(x2, y2) + (targetAltitude >= 0 ? targetAltitude : 0) : targetElevation;
+  const int eye = observerGround + TruncToInt(observerHeight + 0.5);
+  const int top = targetGround + TruncToInt(targetHeight + 0.5);
+  const float dx = (x2 - x1) * 10.0f;
+  const float dy = (y2 - y1) * 10.0f;
+  *bearing = std::atan2(dx, dy);
+  const float distance = std::sqrt(dx * dx + dy * dy);
+  if (!std::isfinite(distance)) return 0;
+  const int dh = top - eye;
+  const PlainAboveTarget aboveTarget(dh, distance);
+  const float sinB = std::sin(*bearing);
+  const float cosB = std::cos(*bearing);
+  const int n = TruncToInt(distance * 0.01);
+  for (int k = 1; k < n; ++k) {
+    const float r = 100.0f * k;
+    const float sx = (x1 * 10.0f + r * sinB) * 0.1f;
+    const float sy = (y1 * 10.0f + r * cosB) * 0.1f;
+    ++*visited;
+    const int ground = map.ElevationAt(sx, sy);
+    if (aboveTarget(static_cast<float>(ground - eye - 1), r)) return 0;
+    int cover = 0;
+    float coverFactor = 1.0f;
+    probe.CoverAt(sx, sy, observerStructure, &cover, &coverFactor);
+    if (cover != 0) {
+      if (aboveTarget(static_cast<float>(ground + 2 * cover - eye), r)) *visibility *= coverFactor;
+      if (*visibility <= 0.0f) return 0;
+    }
+  }
+  if (targetLookedUp) {
+    if (targetStructure != nullptr && targetSize > 0.0f) {
+      float z = targetSize;
+      if ((targetClass & qor::kMoverDismount) != 0) {
+        z *= z;
+        if (target != nullptr && target->IsHaltedAtNode()) z *= z;
+      }
+      *visibility *= 1.0f + (z - 1.0f) * 0.8333333f;
+    } else if (targetStructure == nullptr) {
+      int cover = 0;
+      float f = 1.0f;
+      probe.CoverAt(x2, y2, nullptr, &cover, &f);
+      if (cover >= targetHeight) *visibility *= HalfCover(f);
+    }
+  }
+  if (observerLookedUp && observerStructure == nullptr) {
+    int cover = 0;
+    float f = 1.0f;
+    probe.CoverAt(x1, y1, nullptr, &cover, &f);
+    if (cover >= observerHeight) *visibility *= HalfCover(f);
+  }
+  *range = std::sqrt(distance * distance + static_cast<float>(dh) * static_cast<float>(dh));
+  return 1;
+}
+
+struct Halted : qor::SightTarget {
+  bool IsHaltedAtNode() const override { return true; }
+};
+
+class Lcg {
+ public:
+  explicit Lcg(uint32_t seed) : m_state(seed) {}
+  float Next01() {
+    m_state = m_state * 1664525u + 1013904223u;
+    return static_cast<float>(m_state >> 8) / static_cast<float>(1u << 24);
+  }
+  float Range(float lo, float hi) { return lo + (hi - lo) * Next01(); }
+  int Below(int n) { return static_cast<int>(Next01() * static_cast<float>(n)) % n; }
+
+ private:
+  uint32_t m_state;
+};
+
+struct Line {
+  float x1, y1, x2, y2;
+  int observerElevation, targetElevation;  // -99: looked up
+  float observerHeight, targetHeight;
+  int observerClass, targetClass;
+};
+
+struct Tally {
+  int lines = 0;
+  int seen = 0;
+  int dimmed = 0;
+  int64_t samples = 0;  // of lines with looked-up ends, up to the answer
+  int64_t read = 0;
+};
+
+// Both walks over the lines; every output must match bit for bit.
+void ExpectSameAnswers(const CElevationMap& map, const std::vector<Line>& lines, Tally* tally) {
+  const Halted halted;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const Line& l = lines[k];
+    const bool given = l.observerElevation != qor::kNotSet || l.targetElevation != qor::kNotSet;
+    float got[3] = {-7.0f, -7.0f, -7.0f};
+    float want[3] = {-7.0f, -7.0f, -7.0f};
+    int seen = 0;
+    if (given) {
+      seen = map.LineOfSightAtElevation(l.x1, l.y1, l.observerElevation, l.x2, l.y2, l.targetElevation,
+                                        l.observerHeight, l.targetHeight, &got[0], &got[1], &got[2], &halted,
+                                        l.observerClass, l.targetClass);
+    } else {
+      seen = map.LineOfSight(l.x1, l.y1, l.x2, l.y2, l.observerHeight, l.targetHeight, &got[0], &got[1],
+                             &got[2], &halted, l.observerClass, l.targetClass);
+    }
+    int visited = 0;
+    const int plain = PlainSightLine(map, l.x1, l.y1, l.observerElevation, l.x2, l.y2, l.targetElevation,
+                                     l.observerHeight, l.targetHeight, &want[0], &want[1], &want[2], &halted,
+                                     l.observerClass, l.targetClass, given, &visited);
+    ASSERT_EQ(seen, plain) << k;
+    for (int o = 0; o < 3; ++o) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(got[o]), std::bit_cast<uint32_t>(want[o]))
+          << "line " << k << " output " << o << ": " << got[o] << " vs " << want[o];
+    }
+    ++tally->lines;
+    tally->seen += seen;
+    tally->dimmed += seen == 1 && got[2] != 1.0f ? 1 : 0;
+    if (!given) {
+      tally->read += map.LineOfSightSamplesRead(l.x1, l.y1, l.x2, l.y2, l.observerHeight, l.targetHeight,
+                                                l.observerClass, l.targetClass);
+      tally->samples += visited;
+    }
+  }
+}
+
+const int kClasses[] = {qor::kMoverVehicle, qor::kMoverDismount, qor::kMoverAny};
+
+// Pairs 0.2 to 10 km apart from anywhere on (and just off) a map of the
+// given side, with varied heights, classes and given elevations.
+std::vector<Line> RandomLines(uint32_t seed, float side, int count) {
+  Lcg rng(seed);
+  std::vector<Line> lines;
+  for (int k = 0; k < count; ++k) {
+    Line l{};
+    l.x1 = rng.Range(-3.0f, side + 3.0f);
+    l.y1 = rng.Range(-3.0f, side + 3.0f);
+    const float d = rng.Range(20.0f, std::min(1000.0f, side));
+    const float b = rng.Range(0.0f, 6.2831853f);
+    l.x2 = l.x1 + d * std::sin(b);
+    l.y2 = l.y1 + d * std::cos(b);
+    l.observerHeight = static_cast<float>(rng.Below(4) == 0 ? rng.Below(60) : rng.Below(4)) + rng.Range(0, 1);
+    l.targetHeight = static_cast<float>(rng.Below(30)) + rng.Range(0, 1);
+    l.observerClass = kClasses[rng.Below(3)];
+    l.targetClass = kClasses[rng.Below(3)];
+    l.observerElevation = l.targetElevation = qor::kNotSet;
+    switch (rng.Below(8)) {
+      case 0: l.observerElevation = rng.Below(800) - 200; break;
+      case 1: l.targetElevation = rng.Below(800) - 200; break;
+      case 2:  // ends far above or below anything, and past the bound's range
+        l.observerElevation = rng.Below(2) == 0 ? 999990 + rng.Below(20) : -rng.Below(3000000);
+        l.targetElevation = rng.Below(2) == 0 ? rng.Below(3000000) - 1500000 : qor::kNotSet;
+        break;
+      default: break;
+    }
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+TEST(LineOfSightBound, RealisticMapAnswersAsThePlainWalk) {
+  const std::unique_ptr<CElevationMap> map = qor::mapgen::BuildRealisticMap({1, 0});
+  Tally tally;
+  ExpectSameAnswers(*map, RandomLines(21, 2000.0f, 20000), &tally);
+  // Every kind of answer, and most samples passed over.
+  EXPECT_GT(tally.seen, 2000);
+  EXPECT_LT(tally.seen, 18000);
+  EXPECT_GT(tally.dimmed, 300);
+  EXPECT_LT(tally.read * 2, tally.samples);
+}
+
+// Helps the edge cases: lines along and across the edges, from (-1.5, 0),
+// to the last row and column, where ElevationAt holds or extrapolates.
+std::vector<Line> EdgeLines(float side) {
+  std::vector<Line> lines;
+  const float offsets[] = {-1.49f, -1.0f, -0.5f, -0.01f, 0.0f, 0.3f, 5.0f, 9.99f, 10.0f};
+  for (float o : offsets) {
+    for (int t = 0; t < 4; ++t) {
+      const float a = o, b = side - 10.0f - o, c = side - o, mid = side / 2 + 7.3f * t;
+      const int cls = kClasses[t % 3];
+      lines.push_back({a, mid, c, mid + 3.1f * t, qor::kNotSet, qor::kNotSet, 2.0f, 1.0f + t, cls, cls});
+      lines.push_back({mid, a, mid - 2.7f * t, c, qor::kNotSet, qor::kNotSet, 2.5f, 3.0f, cls, cls});
+      lines.push_back({a, a, c, c, qor::kNotSet, qor::kNotSet, 1.0f * t, 2.0f, cls, cls});
+      lines.push_back({b, a, b + 0.5f * t, c, qor::kNotSet, qor::kNotSet, 2.0f, 0.0f, cls, cls});
+      lines.push_back({a, b, c, b - 0.25f * t, qor::kNotSet, -60, 2.0f, 2.0f, cls, cls});
+      lines.push_back({c, c, a, mid, -30 * t, qor::kNotSet, 2.0f, 2.0f, cls, cls});
+    }
+  }
+  return lines;
+}
+
+// A 6 x 6 km map reaching below sea level, with tall cover, a tower, a
+// type the areas point past, and changes between rounds: posts, a type's
+// height and an area's type in place, areas added and removed.
+TEST(LineOfSightBound, EditedGroundAnswersAsThePlainWalk) {
+  CElevationMap map;
+  map.CreateGrid(600, 600);
+  Lcg rng(7);
+  for (int i = 0; i < 60; ++i) {
+    for (int j = 0; j < 60; ++j) {
+      // A basin well below 0 m in one corner, hills elsewhere.
+      const int base = (i < 30 && j < 30) ? -300 : 0;
+      map.SetPost(i, j, static_cast<int16_t>(base + rng.Below(40) + ((i / 7 + j / 5) % 3) * 15));
+    }
+  }
+  AddType(map, "Forest", 0.5f, 1.0f, 12);
+  AddType(map, "Brush", 0.8f, 1.0f, 3);
+  CTTCapStructure* tower = StructureOf(AddType(map, "Tower", 1.0f, 1.0f, 25, /*structure=*/true));
+  for (int c : {CTTCapStructure::kDismount, CTTCapStructure::kVehicle}) {
+    tower->m_accept[c] = true;
+    tower->m_size[c] = 0.7f;
+    tower->m_altitude[c] = 30;
+  }
+  CTerrainType* mast = AddType(map, "Mast", 0.9f, 1.0f, 400);
+  AddType(map, "Field", 1.0f, 1.0f, 0);
+  std::vector<CTerrain*> areas;
+  for (int k = 0; k < 150; ++k) {
+    const int x = rng.Below(640) - 20, y = rng.Below(640) - 20;
+    const int w = 1 + rng.Below(k % 10 == 0 ? 200 : 30), h = 1 + rng.Below(30);
+    // Towers and masts now and then; type 5 lies past the list.
+    const int type = k % 25 == 0 ? 2 : k % 25 == 12 ? 3 : rng.Below(6);
+    CTerrain* area = AddArea(map, type, x, y, x + w, y + h);
+    if (k % 3 == 0) area->SetPoints({{x, y}, {x + w, y + h / 2}, {x + w / 3, y + h}});
+    areas.push_back(area);
+  }
+  std::vector<Line> lines = RandomLines(5, 600.0f, 2500);
+  const std::vector<Line> edges = EdgeLines(600.0f);
+  lines.insert(lines.end(), edges.begin(), edges.end());
+  // Lines from inside the towers.
+  for (int k = 0; k < 200; ++k) {
+    const CTerrain* a = areas[static_cast<size_t>(25 * (k % 6))];
+    const float x = static_cast<float>(a->m_minX) + 0.5f, y = static_cast<float>(a->m_minY) + 0.5f;
+    lines.push_back({x, y, x + rng.Range(-300, 300), y + rng.Range(-300, 300), qor::kNotSet, qor::kNotSet,
+                     2.0f, 2.0f, kClasses[k % 3], kClasses[(k / 3) % 3]});
+  }
+
+  const std::vector<std::function<void()>> edits = {
+      [] {},
+      // Cover of a type grows tall in place, then flat and negative.
+      [&] { mast->m_height = 3000; },
+      [&] { mast->m_height = -5; },
+      // An area changes its type in place: into the list, and past it.
+      [&] { areas[10]->m_typeIndex = 3; },
+      [&] {
+        for (size_t k = 0; k < areas.size(); k += 4) areas[k]->m_typeIndex = 9;
+      },
+      // Posts rise and fall, into deep negative ground.
+      [&] {
+        for (int k = 0; k < 400; ++k) {
+          map.SetPost(rng.Below(60), rng.Below(60), static_cast<int16_t>(rng.Below(2000) - 1500));
+        }
+      },
+      // Areas added, then removed.
+      [&] {
+        for (int k = 0; k < 20; ++k) {
+          const int x = rng.Below(560), y = rng.Below(560);
+          areas.push_back(AddArea(map, k % 2 == 0 ? 0 : 3, x, y, x + 40, y + 5));
+        }
+      },
+      [&] {
+        CTerrainArray& terrain = *map.GetTerrain();
+        for (int k = 0; k < 40; ++k) terrain.m_areas.RemoveAt(terrain.m_areas.GetSize() - 1 - k);
+        areas.clear();
+        for (const auto& area : terrain.m_areas) areas.push_back(area.get());
+      },
+      [&] { mast->m_height = 20000; },
+  };
+  Tally tally;
+  for (size_t e = 0; e < edits.size(); ++e) {
+    SCOPED_TRACE(e);
+    edits[e]();
+    ExpectSameAnswers(map, lines, &tally);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(tally.seen, tally.lines / 10);
+  EXPECT_LT(tally.seen, tally.lines * 9 / 10);
+  EXPECT_GT(tally.dimmed, 300);
+  EXPECT_LT(tally.read * 10, tally.samples * 9);
+}
+
+// The bound itself: a post below 0 m lets the bilinear value rise one
+// metre over it, and a sample's cover, found at its rounded point, may come
+// from the next cell's edge.
+TEST(LineOfSightBound, BoundCoversTheRoundingAtCellEdges) {
+  CElevationMap map;
+  map.CreateGrid(100, 100, -7);
+  map.SetPost(3, 3, -3);
+  const qor::ElevationBound& bound = map.SightBound();
+  ASSERT_EQ(bound.Columns(), 9);
+  ASSERT_EQ(bound.Rows(), 9);
+  EXPECT_EQ(bound.Ground(bound.At(0, 0)), -6);
+  EXPECT_EQ(bound.Ground(bound.At(2, 2)), -2);
+  EXPECT_EQ(bound.Ground(bound.At(3, 3)), -2);
+  EXPECT_EQ(bound.Ground(bound.At(4, 4)), -6);
+  // The bilinear value does rise above the highest post below 0 m.
+  int highest = -100;
+  for (float x = 0.0f; x < 10.0f; x += 0.05f) highest = std::max<int>(highest, map.ElevationAt(x, 0.0f));
+  EXPECT_EQ(highest, -6);
+  // Small areas on and about the cells' edges: every point with cover lies
+  // in a cell that may have it, and cells far off have none.
+  AddType(map, "Mast", 1.0f, 1.0f, 5);
+  AddArea(map, 0, 40, 40, 41, 41);
+  AddArea(map, 0, 58, 61, 60, 62);
+  int covered = 0;
+  for (float x = 0.0f; x < 90.0f; x += 0.25f) {
+    for (float y = 0.0f; y < 90.0f; y += 0.25f) {
+      if (map.GetTerrain()->GetHeightAt(x, y) == 0) continue;
+      ++covered;
+      const uint8_t cell = map.SightBound().At(static_cast<int>(x) / 10, static_cast<int>(y) / 10);
+      ASSERT_TRUE(qor::ElevationBound::MayHaveCover(cell)) << x << " " << y;
+    }
+  }
+  EXPECT_GT(covered, 0);
+  EXPECT_FALSE(qor::ElevationBound::MayHaveCover(map.SightBound().At(0, 0)));
+  EXPECT_FALSE(qor::ElevationBound::MayHaveCover(map.SightBound().At(8, 8)));
+  EXPECT_FALSE(qor::ElevationBound::MayHaveCover(map.SightBound().At(2, 2)));
+}
+
+}  // namespace
