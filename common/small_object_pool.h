@@ -49,7 +49,8 @@ class SmallObjectPool {
   static void Free(void* p, std::size_t size) noexcept {
     if (p == nullptr) return;
     if (!kActive || size > kMaxBlock) {
-      ::operator delete(p, size);
+      // Unsized: not every compiler declares the sized form by default.
+      ::operator delete(p);
       return;
     }
     FreeBlock(p, size);
