@@ -42,12 +42,15 @@ class Sized : public Pooled {
   uint8_t m_bytes[N];
 };
 
+// Sizes in neighbouring size classes (16, 24, 56, 72 bytes), and larger.
 std::unique_ptr<Pooled> Make(uint32_t id) {
-  switch (id % 5) {
+  switch (id % 7) {
     case 0: return std::make_unique<Sized<1>>(id);
-    case 1: return std::make_unique<Sized<40>>(id);
-    case 2: return std::make_unique<Sized<100>>(id);
-    case 3: return std::make_unique<Sized<600>>(id);
+    case 1: return std::make_unique<Sized<12>>(id);
+    case 2: return std::make_unique<Sized<40>>(id);
+    case 3: return std::make_unique<Sized<56>>(id);
+    case 4: return std::make_unique<Sized<100>>(id);
+    case 5: return std::make_unique<Sized<600>>(id);
     default: return std::make_unique<Sized<2000>>(id);  // beyond the pool: the general allocator's
   }
 }
