@@ -1,11 +1,14 @@
 // Loading a unit file of 2,000 units through the unit-file loader, against
-// one fread of the same file. The ratio of the two is printed at the end.
+// one fread of the same file. The ratio of the two is printed at the end,
+// with the allocations one load makes.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,23 @@
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_turret.h"
 #include "model/units/unit_array.h"
+
+// Every allocation of the program is counted: loading is mostly making
+// objects, and their number is what the allocator is charged for. One
+// thread loads, so a plain counter serves.
+namespace {
+uint64_t g_allocations = 0;
+}  // namespace
+
+// Out of line, so that the compiler sees no delete freeing what it did not
+// see allocated.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -77,12 +97,15 @@ Setup& Files() {
 
 void BM_UnitFileLoad(benchmark::State& state) {
   Files();
+  uint64_t allocations = 0;
   for (auto _ : state) {
     auto force = std::make_unique<CUnitArray>();
+    const uint64_t before = g_allocations;
     if (LoadUnitFile(force.get(), kFileName) != 1 || force->GetSize() != kUnits) {
       state.SkipWithError("the unit file did not load");
       break;
     }
+    allocations += g_allocations - before;
     // The units are freed outside the timed part.
     state.PauseTiming();
     force.reset();
@@ -91,6 +114,9 @@ void BM_UnitFileLoad(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Files().bytes.size()));
   state.SetItemsProcessed(state.iterations() * kUnits);
+  if (state.iterations() > 0) {
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  }
 }
 BENCHMARK(BM_UnitFileLoad)->Unit(benchmark::kMillisecond);
 

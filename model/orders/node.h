@@ -6,6 +6,7 @@
 #include "common/archive.h"
 #include "common/date_time.h"
 #include "common/object.h"
+#include "common/small_object_pool.h"
 #include "game/display/sprite.h"
 #include "model/orders/node_order_array.h"
 
@@ -21,6 +22,9 @@ class CNode : public CObject {
   CNode(const CNode& src);
   CNode& operator=(const CNode&) = delete;
   ~CNode() override;
+  // Paths load thousands of these: their blocks come from the small-object pool.
+  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   // The orders, then x and y.
   void Serialize(CArchive& ar) override;

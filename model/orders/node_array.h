@@ -31,6 +31,9 @@ class CNodeArray : public CObject, public qor::ObArray<CNode> {
   CNodeArray(const CNodeArray& src);
   CNodeArray& operator=(const CNodeArray&) = delete;
   ~CNodeArray() override;
+  // Every unit and platoon holds one: their blocks come from the small-object pool.
+  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   // The plain object array of nodes.
   // A stored null node is dropped: a path's walks use every node.

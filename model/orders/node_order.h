@@ -7,6 +7,7 @@
 #include "common/archive.h"
 #include "common/date_time.h"
 #include "common/object.h"
+#include "common/small_object_pool.h"
 #include "game/display/sprite.h"
 
 class CQorGameMap;
@@ -45,6 +46,9 @@ class CNodeOrder : public CObject {
  public:
   CNodeOrder() = default;
   ~CNodeOrder() override;
+  // Paths load thousands of orders (every kind): their blocks come from the small-object pool.
+  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
   void Serialize(CArchive& ar) override {}
 
   // Draws the order's marker centred on the map point into the back buffer;

@@ -8,6 +8,7 @@
 #include "common/archive.h"
 #include "common/date_time.h"
 #include "common/object.h"
+#include "common/small_object_pool.h"
 #include "game/display/sprite.h"
 #include "model/equipment/damage_array.h"
 #include "model/forces/unit_ref_array.h"
@@ -58,6 +59,9 @@ class CUnit : public CObject {
   CUnit(const CUnit&) = delete;
   CUnit& operator=(const CUnit&) = delete;
   ~CUnit() override;
+  // Unit files load thousands: their blocks come from the small-object pool.
+  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   // The six owned lists in place, then the 45 stored fields.
   void Serialize(CArchive& ar) override;

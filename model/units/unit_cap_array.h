@@ -5,6 +5,7 @@
 
 #include "common/archive.h"
 #include "common/object.h"
+#include "common/small_object_pool.h"
 #include "model/units/unit_capability.h"
 
 class CVehicleCapArray;
@@ -20,6 +21,9 @@ class CUnitCapArray : public CObject, public qor::ObArray<CUnitCapability> {
   CUnitCapArray(const CUnitCapArray&) = delete;
   CUnitCapArray& operator=(const CUnitCapArray&) = delete;
   ~CUnitCapArray() override;
+  // Every unit and turret holds one: their blocks come from the small-object pool.
+  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   // The plain object array: each member with its class name.
   void Serialize(CArchive& ar) override { SerializeItems(ar); }

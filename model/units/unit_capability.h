@@ -7,6 +7,7 @@
 #include "common/archive.h"
 #include "common/date_time.h"
 #include "common/object.h"
+#include "common/small_object_pool.h"
 #include "model/equipment/vehicle_capability.h"
 #include "model/units/unit_weapon.h"
 
@@ -65,6 +66,9 @@ class CUnitCapability : public CObject {
  public:
   CUnitCapability() = default;
   ~CUnitCapability() override;
+  // Unit files load thousands of capabilities (every kind): their blocks come from the small-object pool.
+  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
   void Serialize(CArchive& ar) override {}
 
   // Outputs -99 when the capability does not fly.

@@ -6,6 +6,7 @@
 
 #include "common/archive.h"
 #include "common/object.h"
+#include "common/small_object_pool.h"
 
 class CQorDatabase;
 class CUnitCapability;
@@ -28,6 +29,9 @@ class CUnitWeapon : public CObject {
   QOR_DECLARE_SERIAL(CUnitWeapon)
  public:
   CUnitWeapon() = default;
+  // Unit files load thousands of these: their blocks come from the small-object pool.
+  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
   // The four counts, each as 16 bits.
   void Serialize(CArchive& ar) override;
 
@@ -55,6 +59,9 @@ class CUnitWeaponArray : public CObject, public qor::ObArray<CUnitWeapon> {
   CUnitWeaponArray(const CUnitWeaponArray&) = delete;
   CUnitWeaponArray& operator=(const CUnitWeaponArray&) = delete;
   ~CUnitWeaponArray() override;
+  // Every unit and turret holds one: their blocks come from the small-object pool.
+  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
