@@ -16,24 +16,13 @@
 
 #include "bench/bench_times.h"
 #include "model/battlefield/elevation_map.h"
+#include "tests/model/lcg.h"
 #include "tools/mapgen/plain_terrain.h"
 #include "tools/mapgen/realistic_map.h"
 
 namespace {
 
-// A small generator of our own so the pairs never change.
-class Lcg {
- public:
-  explicit Lcg(uint32_t seed) : m_state(seed) {}
-  float Next01() {
-    m_state = m_state * 1664525u + 1013904223u;
-    return static_cast<float>(m_state >> 8) / static_cast<float>(1u << 24);
-  }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Next01(); }
-
- private:
-  uint32_t m_state;
-};
+using qor::testing::Lcg;
 
 constexpr float kSide = 2000.0f;  // map units: 20 km
 constexpr int kPairs = 2000;

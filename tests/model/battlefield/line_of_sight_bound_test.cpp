@@ -15,6 +15,7 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/sight_target.h"
 #include "tests/model/battlefield/ground_fixtures.h"
+#include "tests/model/lcg.h"
 #include "tools/mapgen/realistic_map.h"
 
 namespace {
@@ -124,19 +125,7 @@ struct Halted : qor::SightTarget {
   bool IsHaltedAtNode() const override { return true; }
 };
 
-class Lcg {
- public:
-  explicit Lcg(uint32_t seed) : m_state(seed) {}
-  float Next01() {
-    m_state = m_state * 1664525u + 1013904223u;
-    return static_cast<float>(m_state >> 8) / static_cast<float>(1u << 24);
-  }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Next01(); }
-  int Below(int n) { return static_cast<int>(Next01() * static_cast<float>(n)) % n; }
-
- private:
-  uint32_t m_state;
-};
+using qor::testing::Lcg;
 
 struct Line {
   float x1, y1, x2, y2;

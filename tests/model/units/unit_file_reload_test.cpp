@@ -16,16 +16,9 @@
 #include "model/units/ucap_indirect_fire.h"
 #include "model/units/ucap_turret.h"
 #include "model/units/unit_array.h"
+#include "tests/model/archive_bytes.h"
 
 namespace {
-
-std::vector<uint8_t> Stored(CUnitArray& force) {
-  std::vector<uint8_t> bytes;
-  CArchive ar(&bytes, "test");
-  force.Serialize(ar);
-  ar.Flush();
-  return bytes;
-}
 
 // A force of varied units: paths of 1 to 5 nodes with every kind of order,
 // weapons, turrets with and without guns, carriers.
@@ -69,7 +62,7 @@ std::vector<uint8_t> ForceBytes(int units) {
     }
     force.Add(std::move(unit));
   }
-  return Stored(force);
+  return qor::testing::StoreRecord(force);
 }
 
 TEST(UnitFileReload, AForceLoadedAgainAfterAnotherWasFreedInPiecesReadsBackTheSame) {
@@ -82,7 +75,7 @@ TEST(UnitFileReload, AForceLoadedAgainAfterAnotherWasFreedInPiecesReadsBackTheSa
   CUnitArray first;
   ASSERT_EQ(LoadUnitFile(&first, "force.unt"), 1);
   ASSERT_EQ(first.GetSize(), 300);
-  EXPECT_EQ(Stored(first), bytes);
+  EXPECT_EQ(qor::testing::StoreRecord(first), bytes);
   // Parts of the first force go in no particular order: some paths, some
   // nodes' orders, some weapon lists, then every other unit.
   for (int i = 0; i < first.GetSize(); i += 3) first.GetAt(i)->m_path->RemoveAll();
@@ -97,12 +90,12 @@ TEST(UnitFileReload, AForceLoadedAgainAfterAnotherWasFreedInPiecesReadsBackTheSa
 
   CUnitArray second;
   ASSERT_EQ(LoadUnitFile(&second, "force.unt"), 1);
-  EXPECT_EQ(Stored(second), bytes);
+  EXPECT_EQ(qor::testing::StoreRecord(second), bytes);
   first.RemoveAll();
   CUnitArray third;
   ASSERT_EQ(LoadUnitFile(&third, "force.unt"), 1);
-  EXPECT_EQ(Stored(third), bytes);
-  EXPECT_EQ(Stored(second), bytes);
+  EXPECT_EQ(qor::testing::StoreRecord(third), bytes);
+  EXPECT_EQ(qor::testing::StoreRecord(second), bytes);
 }
 
 }  // namespace
