@@ -73,7 +73,17 @@ struct qor::IndexedRefInserts::State {
     uint64_t key = 0;
     CUnitRef* entry = nullptr;  // the only entry of the key
     bool used = false;
-    bool shared = false;  // several entries have the key: the walk decides
+    bool shared = false;  // several entries have the key
+    bool wild = false;    // one of them names a plan of any number
+  };
+  // The same units by plan as well: a unit index is used again in every
+  // plan of a side, so a side's list names it several times.
+  struct PlanSlot {
+    uint64_t key = 0;
+    int32_t plan = 0;
+    bool used = false;
+    bool shared = false;  // several entries have the key and plan
+    CUnitRef* entry = nullptr;
   };
 
   explicit State(CUnitRefArray* l) : list(l) {}
@@ -83,33 +93,58 @@ struct qor::IndexedRefInserts::State {
            static_cast<uint32_t>(ref.m_side);
   }
 
-  Slot& Find(uint64_t key) {
-    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+  static size_t Hash(uint64_t key, int32_t plan) {
+    uint64_t h = (key ^ (static_cast<uint64_t>(static_cast<uint32_t>(plan)) * 0xC2B2AE3D27D4EB4Full)) *
+                 0x9E3779B97F4A7C15ull;
     h ^= h >> 29;
+    return static_cast<size_t>(h);
+  }
+
+  Slot& Find(uint64_t key) {
     const size_t mask = slots.size() - 1;
-    for (size_t at = static_cast<size_t>(h) & mask;; at = (at + 1) & mask) {
+    for (size_t at = Hash(key, 0) & mask;; at = (at + 1) & mask) {
       Slot& slot = slots[at];
       if (!slot.used || slot.key == key) return slot;
     }
   }
 
+  PlanSlot& FindPlan(uint64_t key, int32_t plan) {
+    const size_t mask = plans.size() - 1;
+    for (size_t at = Hash(key, plan) & mask;; at = (at + 1) & mask) {
+      PlanSlot& slot = plans[at];
+      if (!slot.used || (slot.key == key && slot.plan == plan)) return slot;
+    }
+  }
+
   void Note(CUnitRef* entry) {
-    Slot& slot = Find(Key(*entry));
+    const uint64_t key = Key(*entry);
+    Slot& slot = Find(key);
     if (slot.used) {
       slot.shared = true;
-      return;
+    } else {
+      slot.used = true;
+      slot.key = key;
+      slot.entry = entry;
     }
-    slot.used = true;
-    slot.key = Key(*entry);
-    slot.entry = entry;
-    ++used;
+    ++noted;
+    if (entry->m_arrayIndex < 0) slot.wild = true;
+    PlanSlot& plan = FindPlan(key, entry->m_arrayIndex);
+    if (plan.used) {
+      plan.shared = true;
+    } else {
+      plan.used = true;
+      plan.key = key;
+      plan.plan = entry->m_arrayIndex;
+      plan.entry = entry;
+    }
   }
 
   void Build() {
     size_t capacity = 16;
     while (capacity < 2 * static_cast<size_t>(list->GetSize()) + 16) capacity *= 2;
     slots.assign(capacity, Slot());
-    used = 0;
+    plans.assign(capacity, PlanSlot());
+    noted = 0;
     ordered = true;
     const CUnitRef* previous = nullptr;
     for (const auto& entry : list->Elements()) {
@@ -126,6 +161,27 @@ struct qor::IndexedRefInserts::State {
     }
   }
 
+  // The first entry in the list naming the same unit; null when none.
+  CUnitRef* Match(const CUnitRef& ref) {
+    const uint64_t key = Key(ref);
+    const Slot& slot = Find(key);
+    if (!slot.used) return nullptr;
+    if (!slot.shared) return slot.entry->NamesSameUnit(ref) ? slot.entry : nullptr;
+    // Several entries name the unit's index on this side, mostly one per
+    // plan: without a plan wildcard on either hand, only the entry of the
+    // same plan can match.
+    if (!slot.wild && ref.m_arrayIndex >= 0 && ref.m_side != 0) {
+      const PlanSlot& plan = FindPlan(key, ref.m_arrayIndex);
+      if (!plan.used) return nullptr;
+      if (!plan.shared) return plan.entry;
+    }
+    // Otherwise the first in the list takes it.
+    for (const auto& entry : list->Elements()) {
+      if (entry && entry->NamesSameUnit(ref)) return entry.get();
+    }
+    return nullptr;
+  }
+
   // The walk's place, found by halving a list in its order: past the more
   // valuable entries, then past the equally valuable nearer ones.
   int PlaceByHalving(const CUnitRef& ref) const {
@@ -138,22 +194,30 @@ struct qor::IndexedRefInserts::State {
     return at == items.end() ? -1 : static_cast<int>(at - items.begin());
   }
 
-  int Insert(const CUnitRef& ref) {
-    const Slot& slot = Find(Key(ref));
-    CUnitRef* match = nullptr;
-    if (slot.shared) {
-      // Entries naming a plan of any number: the first in the list takes it.
-      for (const auto& entry : list->Elements()) {
-        if (entry && entry->NamesSameUnit(ref)) {
-          match = entry.get();
-          break;
-        }
-      }
-    } else if (slot.used && slot.entry->NamesSameUnit(ref)) {
-      match = slot.entry;
+  // After `entry`'s range was lowered from `was` in a list that was in
+  // order: whether it still is. Only the entry's predecessor can now be
+  // out of order with it.
+  bool StillOrdered(const CUnitRef* entry, int was) const {
+    const auto& items = list->Elements();
+    const int value = entry->m_targetValue;
+    const auto old = static_cast<float>(was);
+    auto at = std::partition_point(items.begin(), items.end(), [&](const std::unique_ptr<CUnitRef>& e) {
+      return e->m_targetValue > value || (e->m_targetValue == value && static_cast<float>(e->m_range) < old);
+    });
+    for (; at != items.end() && at->get() != entry; ++at) {
+      if ((*at)->m_targetValue != value || static_cast<float>((*at)->m_range) != old) return false;
     }
-    if (match) {
-      if (Sharpen(match, ref)) ordered = false;
+    if (at == items.end()) return false;
+    if (at == items.begin()) return true;
+    const CUnitRef& previous = **(at - 1);
+    return !(previous.m_targetValue == value &&
+             static_cast<float>(previous.m_range) > static_cast<float>(entry->m_range));
+  }
+
+  int Insert(const CUnitRef& ref) {
+    if (CUnitRef* match = Match(ref)) {
+      const int was = match->m_range;
+      if (Sharpen(match, ref) && ordered) ordered = StillOrdered(match, was);
       return 0;
     }
     const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(*list, ref);
@@ -164,7 +228,7 @@ struct qor::IndexedRefInserts::State {
     } else {
       list->InsertAt(place, std::move(copy));
     }
-    if (2 * (used + 1) > slots.size()) {
+    if (2 * (noted + 1) > slots.size()) {
       Build();
     } else {
       Note(added);
@@ -174,7 +238,8 @@ struct qor::IndexedRefInserts::State {
 
   CUnitRefArray* list;
   std::vector<Slot> slots;
-  size_t used = 0;
+  std::vector<PlanSlot> plans;
+  size_t noted = 0;     // entries in the tables; each table holds no more keys
   bool ordered = true;  // by value, then range, with no empty slot
 };
 

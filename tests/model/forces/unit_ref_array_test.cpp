@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -96,13 +97,17 @@ TEST(UnitRefArray, WhichEntriesNameTheSameUnit) {
 // Insertions through the index leave the same entries in the same order
 // with the same answers as the plain walk: sightings of a few units over
 // a few values and ranges, with plan wildcards, friendly targets, lists
-// starting out of order and with empty slots, and changes by other means
-// followed by a rebuild.
+// starting out of order and with empty slots, one unit index in many plans
+// (a side's list), sightings sharpened at once by a nearer one (a radar
+// after the eye), and changes by other means followed by a rebuild.
 TEST(UnitRefArray, IndexedInsertsMatchTheWalk) {
   struct Case {
     const char* what;
     int units, values, ranges;
     bool wildcards, outOfOrder, emptySlot;
+    int plans = 2;
+    bool sharpenAtOnce = false;
+    bool mixedStart = false;  // units listed with a wildcard and twice in one plan
   };
   const Case cases[] = {
       {"many sightings of few units", 12, 3, 40, false, false, false},
@@ -110,13 +115,18 @@ TEST(UnitRefArray, IndexedInsertsMatchTheWalk) {
       {"plan wildcards", 8, 2, 10, true, false, false},
       {"a list out of order", 20, 3, 30, false, true, false},
       {"an empty slot", 20, 3, 30, false, false, true},
+      {"one unit index in many plans", 60, 4, 200, false, false, false, 6},
+      {"many plans with wildcards", 30, 3, 50, true, false, false, 5},
+      {"many plans, sharpened at once", 80, 3, 300, false, false, false, 4, true},
+      {"sharpened at once, few ranges", 200, 2, 8, false, false, false, 2, true},
+      {"listed by other means with wildcards and twice", 16, 3, 40, false, false, false, 4, true, true},
   };
   for (const Case& c : cases) {
     qor::Random random(17);
     auto roll = [&](int n) { return random.Rand() % n; };
     auto next = [&] {
       const int side = roll(3);
-      const int array = c.wildcards && roll(4) == 0 ? -1 : roll(2);
+      const int array = c.wildcards && roll(4) == 0 ? -1 : roll(c.plans);
       return Ref(roll(c.units), array, side, roll(c.values) * 10, roll(c.ranges), roll(2));
     };
     CUnitRefArray plain, indexed;
@@ -126,14 +136,28 @@ TEST(UnitRefArray, IndexedInsertsMatchTheWalk) {
         list->Add(std::make_unique<CUnitRef>(Ref(91, 0, 1, 30, 9)));
       }
       if (c.emptySlot) list->Add(nullptr);
+      for (int u = 0; c.mixedStart && u < 12; ++u) {
+        for (int side = 1; side <= 2; ++side) {
+          list->Add(std::make_unique<CUnitRef>(Ref(u, u % 3 == 0 ? -1 : 3, side, 40, 50 + u)));
+          list->Add(std::make_unique<CUnitRef>(Ref(u, 1, side, 30, 60)));
+          if (u % 2 == 0) list->Add(std::make_unique<CUnitRef>(Ref(u, 1, side, 30, 70)));
+        }
+      }
     }
     std::vector<int> answers[2];
     {
       qor::IndexedRefInserts index(&indexed);
       for (int k = 0; k < 2000; ++k) {
-        const CUnitRef ref = next();
+        CUnitRef ref = next();
         answers[0].push_back(plain.InsertByRange(ref));
         answers[1].push_back(indexed.InsertByRange(ref));
+        if (c.sharpenAtOnce && roll(2) == 0) {
+          // The same unit again, nearer and perhaps identified.
+          ref.m_range = roll(std::max(ref.m_range, 1));
+          ref.m_unidentified = roll(2);
+          answers[0].push_back(plain.InsertByRange(ref));
+          answers[1].push_back(indexed.InsertByRange(ref));
+        }
         if (k == 1000) {
           // Changed by other means, then indexed again.
           plain.RemoveAt(0);
