@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/geometry.h"
@@ -140,6 +141,7 @@ struct qor::IndexedRefInserts::State {
   }
 
   void Build() {
+    built = true;
     size_t capacity = 16;
     while (capacity < 2 * static_cast<size_t>(list->GetSize()) + 16) capacity *= 2;
     slots.assign(capacity, Slot());
@@ -215,6 +217,8 @@ struct qor::IndexedRefInserts::State {
   }
 
   int Insert(const CUnitRef& ref) {
+    // Many lists indexed for a turn take nothing in it.
+    if (!built) Build();
     if (CUnitRef* match = Match(ref)) {
       const int was = match->m_range;
       if (Sharpen(match, ref) && ordered) ordered = StillOrdered(match, was);
@@ -223,11 +227,12 @@ struct qor::IndexedRefInserts::State {
     const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(*list, ref);
     auto copy = std::make_unique<CUnitRef>(ref);
     CUnitRef* added = copy.get();
-    if (place < 0) {
-      list->Add(std::move(copy));
-    } else {
-      list->InsertAt(place, std::move(copy));
+    if (place >= 0) {
+      // The entries from the place on move up one, each swapped with the
+      // one carried: no entry is deleted on the way, so no check for one.
+      for (auto& entry : std::span(list->Elements()).subspan(static_cast<size_t>(place))) entry.swap(copy);
     }
+    list->Add(std::move(copy));
     if (2 * (noted + 1) > slots.size()) {
       Build();
     } else {
@@ -241,12 +246,12 @@ struct qor::IndexedRefInserts::State {
   std::vector<PlanSlot> plans;
   size_t noted = 0;     // entries in the tables; each table holds no more keys
   bool ordered = true;  // by value, then range, with no empty slot
+  bool built = false;   // the tables are worked out at the first insertion
 };
 
 qor::IndexedRefInserts::IndexedRefInserts(CUnitRefArray* list) {
   if (!list) return;
   m_state = std::make_unique<State>(list);
-  m_state->Build();
   t_indexed.push_back(m_state.get());
 }
 
@@ -255,7 +260,7 @@ qor::IndexedRefInserts::~IndexedRefInserts() {
 }
 
 void qor::IndexedRefInserts::Rebuild() {
-  if (m_state) m_state->Build();
+  if (m_state) m_state->built = false;
 }
 
 int CUnitRefArray::InsertByRange(const CUnitRef& ref) {
