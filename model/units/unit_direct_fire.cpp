@@ -131,6 +131,27 @@ int CUnit::Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* 
   // serve: it is made only for a weapon that can hurt the target.
   std::optional<float> ft;
 
+  // Kept as it stands: a contact beyond the maximum range ends the whole
+  // step, though a nearer one may follow in the list.
+  const bool ends =
+      m_holdFire || m_sprint || m_suppression >= 100 || (m_maxEngageRangeSet && range > m_maxEngageRange);
+  const bool suppressArea = m_suppressY > 0.0f && m_suppressX > 0.0f;
+  // A contact passed over, whatever the ground under it; the look-up of
+  // the ground is spared for it unless the step ends here.
+  auto passedOver = [&] {
+    if (entry->m_unidentified && !suppressArea) return true;
+    if (suppressArea && target->m_suppression >= 110) return true;
+    const bool carrierSector = fromCarrier && sectorLeftOverride != -99 && sectorRightOverride != -99;
+    if (m_fieldOfFireSet || carrierSector) {
+      const int left = carrierSector ? sectorLeftOverride : m_sectorLeft;
+      const int right = carrierSector ? sectorRightOverride : m_sectorRight;
+      if (!qor::InSector(bearing, left, right)) return true;
+    }
+    return suppressArea &&
+           std::hypot(target->m_x - m_suppressX, target->m_y - m_suppressY) > m_suppressRadius;
+  };
+  if (!ends && passedOver()) return 0;
+
   float indirectMod = -99.0f;
   float directMod = -99.0f;
   float sizeMod = -99.0f;
@@ -138,25 +159,9 @@ int CUnit::Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* 
   map->GetElevationMap()->GetTerrain()->GetStructureAt(target->m_x, target->m_y,
                                                        targetVehicle->GetMoverClass(), &indirectMod,
                                                        &directMod, &sizeMod, &altitudeBonus);
+  // Ground that hides the target wholly comes before the end of the step.
   if (sizeMod == 0.0f || directMod == 0.0f) return 0;
-
-  if (m_holdFire || m_sprint || m_suppression >= 100) return 1;
-  // Kept as it stands: a contact beyond the maximum range ends the whole
-  // step, though a nearer one may follow in the list.
-  if (m_maxEngageRangeSet && range > m_maxEngageRange) return 1;
-  const bool suppressArea = m_suppressY > 0.0f && m_suppressX > 0.0f;
-  if (entry->m_unidentified && !suppressArea) return 0;
-  if (suppressArea && target->m_suppression >= 110) return 0;
-
-  const bool carrierSector = fromCarrier && sectorLeftOverride != -99 && sectorRightOverride != -99;
-  if (m_fieldOfFireSet || carrierSector) {
-    const int left = carrierSector ? sectorLeftOverride : m_sectorLeft;
-    const int right = carrierSector ? sectorRightOverride : m_sectorRight;
-    if (!qor::InSector(bearing, left, right)) return 0;
-  }
-  if (suppressArea && std::hypot(target->m_x - m_suppressX, target->m_y - m_suppressY) > m_suppressRadius) {
-    return 0;
-  }
+  if (ends) return 1;
 
   CVehicle* ownVehicle = GetVehicle(db);
   const int aspect = qor::AspectOf(bearing, target->m_heading);

@@ -243,6 +243,45 @@ TEST_F(DirectFire, LimitsEndTheStepOrSkipTheContact) {
             scene.db->GetVehicle(0)->m_weapons->GetAt(0)->m_ammunition);
 }
 
+// A contact the shooter would pass over (unidentified, outside its sector)
+// still ends the step when the step ends anyway: beyond the maximum range,
+// holding fire, sprinting or pinned down; otherwise it is passed over.
+TEST_F(DirectFire, TheEndOfTheStepComesBeforeAContactPassedOver) {
+  struct Case {
+    const char* what;
+    bool unidentified, outsideSector, beyondRange, holdFire, sprint, pinned;
+    int result;
+  };
+  const Case cases[] = {
+      {"unidentified, beyond range", true, false, true, false, false, false, 1},
+      {"outside the sector, beyond range", false, true, true, false, false, false, 1},
+      {"unidentified, holding fire", true, false, false, true, false, false, 1},
+      {"outside the sector, sprinting", false, true, false, false, true, false, 1},
+      {"unidentified, pinned down", true, false, false, false, false, true, 1},
+      {"unidentified", true, false, false, false, false, false, 0},
+      {"outside the sector", false, true, false, false, false, false, 0},
+      {"unidentified and outside the sector", true, true, false, false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    CUnit& shooter = scene.Place(0, 0, 20, 80);
+    CUnit& target = scene.Place(0, 1, 30, 80);
+    shooter.m_maxEngageRangeSet = c.beyondRange ? 1 : 0;
+    shooter.m_maxEngageRange = 5;
+    shooter.m_fieldOfFireSet = c.outsideSector ? 1 : 0;
+    shooter.m_sectorLeft = 4000;
+    shooter.m_sectorRight = 5000;
+    shooter.m_holdFire = c.holdFire ? 1 : 0;
+    shooter.m_sprint = c.sprint ? 1 : 0;
+    shooter.m_suppression = c.pinned ? 100 : 0;
+    CUnitRef contact = Contact(target, 0, 10);
+    contact.m_unidentified = c.unidentified ? 1 : 0;
+    EXPECT_EQ(Engage(shooter, target, contact, 0), c.result) << c.what;
+    EXPECT_EQ(shooter.m_weapons->GetAt(0)->m_rounds,
+              scene.db->GetVehicle(0)->m_weapons->GetAt(0)->m_ammunition)
+        << c.what << ": no round fired";
+  }
+}
+
 TEST_F(DirectFire, ReactionsToFire) {
   // A weapon that answers the shooter: it counts only when it cannot fire
   // on the move.
