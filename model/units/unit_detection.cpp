@@ -164,6 +164,8 @@ struct TargetLook {
     }
     return TargetLook{&target,
                       vehicle,
+                      target.m_x,
+                      target.m_y,
                       TargetTerms(target, vehicle, db, units),
                       vehicle->GetMoverClass(),
                       vehicle->GetTotalHeight(),
@@ -172,6 +174,10 @@ struct TargetLook {
   }
   CUnit* unit = nullptr;
   CVehicle* vehicle = nullptr;
+  // Its place, kept beside what the pairs read: an observer's turn reads
+  // the looks in order, where the units lie apart in memory.
+  float x = 0.0f;
+  float y = 0.0f;
   std::optional<TargetTerms> terms;
   int moverClass = 0;
   float height = 0.0f;
@@ -277,7 +283,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   float light = t.light;
   if (light < 1.0f && o.nightVision > light) light = o.nightVision;
   const TargetTerms& terms = *t.terms;
-  const float d = qor::SightDistance(target.m_x - observer.m_x, target.m_y - observer.m_y);
+  const float d = qor::SightDistance(t.x - observer.m_x, t.y - observer.m_y);
   const float apparent = ApparentDistance(o.terms, terms, d, light);
   PairLines lines(observer, o, target, t, ground, targetUnit, memo);
 
@@ -409,7 +415,6 @@ class TargetGrid {
     m_least.assign(static_cast<size_t>(count), 0.0f);
     m_near.assign(static_cast<size_t>(count), Near{});
     m_always.clear();
-    m_leastBound = INFINITY;
     bool any = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int j = 0; j < count; ++j) {
@@ -420,7 +425,6 @@ class TargetGrid {
       // The same margin as SkipBeyond's, worked out once per target.
       m_near[static_cast<size_t>(j)] = {target->m_x, target->m_y, least > 0.0f ? 1.001 / least : INFINITY};
       if (!(least > 0.0f) || !std::isfinite(target->m_x) || !std::isfinite(target->m_y)) continue;
-      m_leastBound = std::min(m_leastBound, least);
       if (!any) {
         minX = maxX = target->m_x;
         minY = maxY = target->m_y;
@@ -440,9 +444,28 @@ class TargetGrid {
     m_originY = minY;
     m_columns = any ? static_cast<int>(extentX / m_cell) + 1 : 0;
     m_rows = any ? static_cast<int>(extentY / m_cell) + 1 : 0;
-    // Counting sort of the targets by cell, each cell in index order.
+    // The targets fall into a few groups by how near they must stand to be
+    // seen (a large vehicle is seen from farther than a team): each group's
+    // cells are visited as far as its own least bound asks.
+    std::vector<float> values;
+    for (int j = 0; j < count; ++j) {
+      CUnit* target = targets.GetAt(j);
+      const float least = m_least[static_cast<size_t>(j)];
+      if (target && least > 0.0f && std::isfinite(target->m_x) && std::isfinite(target->m_y))
+        values.push_back(least);
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    // The least value of each group, rising; as many values a group as fit.
+    std::vector<float> firsts;
+    const size_t groups = std::min(values.size(), kGroups);
+    for (size_t g = 0; g < groups; ++g) firsts.push_back(values[g * values.size() / groups]);
+    m_groups.assign(std::max<size_t>(groups, 1), Group{});
+    for (size_t g = 0; g < groups; ++g) m_groups[g].leastBound = firsts[g];
+    // Counting sort of each group's targets by cell, each cell in index order.
     std::vector<int> cellOf(static_cast<size_t>(count), -1);
-    m_start.assign(static_cast<size_t>(m_columns) * m_rows + 1, 0);
+    std::vector<int> groupOf(static_cast<size_t>(count), 0);
+    for (Group& group : m_groups) group.start.assign(static_cast<size_t>(m_columns) * m_rows + 1, 0);
     for (int j = 0; j < count; ++j) {
       CUnit* target = targets.GetAt(j);
       // A unit out of play is seen by no one: no observer need visit it.
@@ -453,15 +476,23 @@ class TargetGrid {
         continue;
       }
       const int cell = Row(target->m_y) * m_columns + Column(target->m_x);
+      const auto group =
+          static_cast<int>(std::upper_bound(firsts.begin(), firsts.end(), least) - firsts.begin()) - 1;
       cellOf[static_cast<size_t>(j)] = cell;
-      ++m_start[static_cast<size_t>(cell) + 1];
+      groupOf[static_cast<size_t>(j)] = group;
+      ++m_groups[static_cast<size_t>(group)].start[static_cast<size_t>(cell) + 1];
     }
-    for (size_t c = 1; c < m_start.size(); ++c) m_start[c] += m_start[c - 1];
-    m_members.assign(static_cast<size_t>(m_start.back()), 0);
-    std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+    std::vector<std::vector<int>> fill;
+    for (Group& group : m_groups) {
+      for (size_t c = 1; c < group.start.size(); ++c) group.start[c] += group.start[c - 1];
+      group.members.assign(static_cast<size_t>(group.start.back()), 0);
+      fill.emplace_back(group.start.begin(), group.start.end() - 1);
+    }
     for (int j = 0; j < count; ++j) {
       const int cell = cellOf[static_cast<size_t>(j)];
-      if (cell >= 0) m_members[static_cast<size_t>(fill[static_cast<size_t>(cell)]++)] = j;
+      if (cell < 0) continue;
+      const auto group = static_cast<size_t>(groupOf[static_cast<size_t>(j)]);
+      m_groups[group].members[static_cast<size_t>(fill[group][static_cast<size_t>(cell)]++)] = j;
     }
   }
 
@@ -484,16 +515,17 @@ class TargetGrid {
     m_marks.assign((m_least.size() + 63) / 64, 0);
     auto mark = [&](int j) { m_marks[static_cast<size_t>(j) / 64] |= uint64_t{1} << (j % 64); };
     for (int j : m_always) mark(j);
-    if (m_columns > 0) {
-      // Beyond this no target of the grid can be a candidate; the grid's
+    for (const Group& group : m_groups) {
+      if (m_columns == 0 || group.members.empty()) continue;
+      // Beyond this no target of the group can be a candidate; the grid's
       // own margin covers the rounding of the distances.
-      const double radius = static_cast<double>(SkipBeyond(reach, m_leastBound)) * 1.01 + 2.0;
+      const double radius = static_cast<double>(SkipBeyond(reach, group.leastBound)) * 1.01 + 2.0;
       const int c0 = Column(x - radius), c1 = Column(x + radius);
       const int r0 = Row(y - radius), r1 = Row(y + radius);
       for (int r = r0; r <= r1; ++r) {
         const size_t first = static_cast<size_t>(r) * m_columns;
-        for (int k = m_start[first + c0]; k < m_start[first + c1 + 1]; ++k)
-          mark(m_members[static_cast<size_t>(k)]);
+        for (int k = group.start[first + c0]; k < group.start[first + c1 + 1]; ++k)
+          mark(group.members[static_cast<size_t>(k)]);
       }
     }
     for (size_t w = 0; w < m_marks.size(); ++w) {
@@ -522,10 +554,15 @@ class TargetGrid {
   std::vector<float> m_least;  // per target index
   std::vector<Near> m_near;
   std::vector<int> m_always;
-  std::vector<int> m_start;       // per cell, row by row, where its members start
-  std::vector<int> m_members;     // target indexes, cell by cell
+  // The targets of one group by cell.
+  struct Group {
+    float leastBound = INFINITY;  // the least of its members' least values
+    std::vector<int> start;       // per cell, row by row, where its members start
+    std::vector<int> members;     // target indexes, cell by cell
+  };
+  static constexpr size_t kGroups = 4;
+  std::vector<Group> m_groups;
   std::vector<uint64_t> m_marks;  // the targets an observer visits
-  float m_leastBound = INFINITY;
   double m_cell = 1.0;
   double m_originX = 0.0;
   double m_originY = 0.0;
