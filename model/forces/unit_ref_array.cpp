@@ -94,10 +94,15 @@ struct qor::IndexedRefInserts::State {
            static_cast<uint32_t>(ref.m_side);
   }
 
+  // Every bit of the unit index, side and plan reaches the low bits the
+  // table takes (a multiply alone leaves them to the side's bits).
   static size_t Hash(uint64_t key, int32_t plan) {
-    uint64_t h = (key ^ (static_cast<uint64_t>(static_cast<uint32_t>(plan)) * 0xC2B2AE3D27D4EB4Full)) *
-                 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
+    uint64_t h = key ^ (static_cast<uint64_t>(static_cast<uint32_t>(plan)) * 0xC2B2AE3D27D4EB4Full);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
     return static_cast<size_t>(h);
   }
 
