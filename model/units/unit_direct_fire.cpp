@@ -42,6 +42,17 @@ bool HasLoadedGround(CQorGameMap* map) {
   return ground && ground->GetTerrain();
 }
 
+// Kept as it stands: a contact beyond the maximum range ends the whole
+// step, though a nearer one may follow in the list.
+bool EndsTheStep(const CUnit& shooter, int range) {
+  return shooter.m_holdFire || shooter.m_sprint || shooter.m_suppression >= 100 ||
+         (shooter.m_maxEngageRangeSet && range > shooter.m_maxEngageRange);
+}
+
+bool HasSuppressArea(const CUnit& shooter) {
+  return shooter.m_suppressY > 0.0f && shooter.m_suppressX > 0.0f;
+}
+
 }  // namespace
 
 namespace qor {
@@ -105,6 +116,9 @@ void CUnit::FireStep(int unitIndex, int arrayIndex, qor::UnitsComponent* units, 
     if (!entry) continue;
     const bool hostile = entry->m_side == 1 || m_side == 1;
     if (!hostile && !entry->m_unidentified) continue;
+    // Engaging would pass over an unidentified contact with no area to
+    // suppress, in play or not, unless the step ends at it.
+    if (entry->m_unidentified && !HasSuppressArea(*this) && !EndsTheStep(*this, entry->m_range)) continue;
     CUnit* target = units->GetUnit(entry->m_unitIndex, entry->m_arrayIndex, entry->m_side);
     if (!target || target->IsUnavailable(0)) continue;
     const CUnitRef contact = *entry;
@@ -131,11 +145,8 @@ int CUnit::Engage(int unitIndex, int arrayIndex, CUnit* target, const CUnitRef* 
   // serve: it is made only for a weapon that can hurt the target.
   std::optional<float> ft;
 
-  // Kept as it stands: a contact beyond the maximum range ends the whole
-  // step, though a nearer one may follow in the list.
-  const bool ends =
-      m_holdFire || m_sprint || m_suppression >= 100 || (m_maxEngageRangeSet && range > m_maxEngageRange);
-  const bool suppressArea = m_suppressY > 0.0f && m_suppressX > 0.0f;
+  const bool ends = EndsTheStep(*this, range);
+  const bool suppressArea = HasSuppressArea(*this);
   // A contact passed over, whatever the ground under it; the look-up of
   // the ground is spared for it unless the step ends here.
   auto passedOver = [&] {

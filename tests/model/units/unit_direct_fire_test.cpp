@@ -282,6 +282,38 @@ TEST_F(DirectFire, TheEndOfTheStepComesBeforeAContactPassedOver) {
   }
 }
 
+// The fire step walks the list: an unidentified contact ahead of one it
+// can hit is passed over, out of play or not, unless the step ends at it.
+TEST_F(DirectFire, AnUnidentifiedContactAheadIsPassedOverUnlessTheStepEndsAtIt) {
+  struct Case {
+    const char* what;
+    bool beyondRange, aheadOutOfPlay;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"passed over", false, false, true},
+      {"out of play, passed over", false, true, true},
+      {"beyond the maximum range: the step ends", true, false, false},
+      {"out of play and beyond range: passed over", true, true, true},
+  };
+  for (const Case& c : cases) {
+    CUnit& shooter = scene.Place(0, 0, 20, 80);
+    CUnit& ahead = scene.Place(1, 1, 25, 80);
+    CUnit& target = scene.Place(0, 1, 30, 80);
+    ahead.m_destroyed = c.aheadOutOfPlay ? 1 : 0;
+    shooter.m_maxEngageRangeSet = 1;
+    shooter.m_maxEngageRange = c.beyondRange ? 12 : 50;
+    CUnitRef unidentified = Contact(ahead, 1, 20);
+    unidentified.m_unidentified = 1;
+    shooter.m_detections->RemoveAll();
+    shooter.m_detections->Add(std::make_unique<CUnitRef>(unidentified));
+    shooter.m_detections->Add(std::make_unique<CUnitRef>(Contact(target, 0, 10)));
+    const int rounds = shooter.m_weapons->GetAt(0)->m_rounds;
+    shooter.FireStep(0, 0, &scene.units, scene.db, &scene.flat.map, nullptr, nullptr, false, false, -99, -99);
+    EXPECT_EQ(shooter.m_weapons->GetAt(0)->m_rounds < rounds, c.fires) << c.what;
+  }
+}
+
 TEST_F(DirectFire, ReactionsToFire) {
   // A weapon that answers the shooter: it counts only when it cannot fire
   // on the move.
