@@ -582,6 +582,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
   // what each target shows every observer, and the targets by place.
   std::vector<TargetLook> looks;
   TargetGrid grid;
+  std::vector<int> pairs;  // the targets of one observer's turn
   bool stale = true;
   bool gridStale = true;
   // Every observer's sightings merge into the side's list, mostly naming
@@ -626,20 +627,27 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
         memo.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count, i);
       const double ox = observer->m_x;
       const double oy = observer->m_y;
-      auto look = [&](int j) {
+      // The targets the observer looks at, picked first in one sweep: the
+      // sweep reads the grid and the looks while they are at hand, not
+      // between lines of sight that read the whole ground.
+      pairs.clear();
+      auto pick = [&](int j) {
         if (skipFar && grid.Beyond(j, ox, oy, reach)) return;
-        const TargetLook& t = looks[static_cast<size_t>(j)];
-        if (!t.vehicle) return;
-        CUnit& target = *t.unit;
-        LookAt(*observer, own, target, t, *ground, map, smoke, j, targetArrayIndex, targetSide,
-               memo ? &*memo : nullptr, true);
+        if (looks[static_cast<size_t>(j)].vehicle) pairs.push_back(j);
       };
+      if (skipFar) {
+        grid.ForNear(observer->m_x, observer->m_y, reach, pick);
+      } else {
+        for (int j = 0; j < count; ++j) pick(j);
+      }
       // Only the observer's sightings change its list during its turn.
       qor::IndexedRefInserts mine(observer->m_detections.get());
-      if (skipFar) {
-        grid.ForNear(observer->m_x, observer->m_y, reach, look);
-      } else {
-        for (int j = 0; j < count; ++j) look(j);
+      for (size_t k = 0; k < pairs.size(); ++k) {
+        if (k + 1 < pairs.size()) __builtin_prefetch(&looks[static_cast<size_t>(pairs[k + 1])]);
+        const int j = pairs[k];
+        const TargetLook& t = looks[static_cast<size_t>(j)];
+        LookAt(*observer, own, *t.unit, t, *ground, map, smoke, j, targetArrayIndex, targetSide,
+               memo ? &*memo : nullptr, true);
       }
     }
     if (sideSightings && observer->m_detections) {
