@@ -164,7 +164,8 @@ uint64_t CArchive::Position() const {
 }
 
 void CArchive::Fail(Kind kind, const std::string& what) const {
-  std::string cls = m_className == nullptr ? std::string() : std::string(m_className);
+  const char* name = m_classOf != nullptr ? m_classOf->GetRuntimeClass()->m_lpszClassName : m_className;
+  std::string cls = name == nullptr ? std::string() : std::string(name);
   throw ArchiveError(kind, what, m_name, cls, Position());
 }
 
@@ -519,10 +520,4 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
   ClassScope scope(*this, cls->m_lpszClassName);
   obj->Serialize(*this);
   return obj;
-}
-
-void CArchive::SerializeInline(CObject& obj) {
-  DepthGuard depth(*this);
-  ClassScope scope(*this, obj.GetRuntimeClass()->m_lpszClassName);
-  obj.Serialize(*this);
 }

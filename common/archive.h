@@ -14,6 +14,7 @@
 #include "common/archive_error.h"
 #include "common/date_time.h"
 #include "common/object.h"
+#include "common/small_object_pool.h"
 
 struct CPoint {
   int32_t x = 0;
@@ -269,7 +270,11 @@ class CArchive {
 
   // An object a record owns singly: its own fields, no class record. Counts
   // towards the nesting limit and names the object's class in errors.
-  void SerializeInline(CObject& obj);
+  void SerializeInline(CObject& obj) {
+    DepthGuard depth(*this);
+    ObjectScope scope(*this, obj);
+    obj.Serialize(*this);
+  }
 
   // Throws an ArchiveError of this archive at the current offset.
   [[noreturn]] void Fail(qor::ArchiveError::Kind kind, const std::string& what) const;
@@ -277,17 +282,47 @@ class CArchive {
   // Names the class being read in errors for the lifetime of the guard.
   class ClassScope {
    public:
-    ClassScope(CArchive& ar, const char* name) : m_ar(ar), m_outer(ar.m_className) { ar.m_className = name; }
-    ~ClassScope() { m_ar.m_className = m_outer; }
+    ClassScope(CArchive& ar, const char* name)
+        : m_ar(ar), m_outerName(ar.m_className), m_outerObject(ar.m_classOf) {
+      ar.m_className = name;
+      ar.m_classOf = nullptr;
+    }
+    ~ClassScope() {
+      m_ar.m_className = m_outerName;
+      m_ar.m_classOf = m_outerObject;
+    }
     ClassScope(const ClassScope&) = delete;
     ClassScope& operator=(const ClassScope&) = delete;
 
    private:
     CArchive& m_ar;
-    const char* m_outer;
+    const char* m_outerName;
+    const CObject* m_outerObject;
   };
 
  private:
+  // Names the class of an object being read in errors, for the lifetime of
+  // the guard; the name is looked up only when an error needs it.
+  class ObjectScope {
+   public:
+    ObjectScope(CArchive& ar, const CObject& obj)
+        : m_ar(ar), m_outerName(ar.m_className), m_outerObject(ar.m_classOf) {
+      ar.m_className = nullptr;
+      ar.m_classOf = &obj;
+    }
+    ~ObjectScope() {
+      m_ar.m_className = m_outerName;
+      m_ar.m_classOf = m_outerObject;
+    }
+    ObjectScope(const ObjectScope&) = delete;
+    ObjectScope& operator=(const ObjectScope&) = delete;
+
+   private:
+    CArchive& m_ar;
+    const char* m_outerName;
+    const CObject* m_outerObject;
+  };
+
   // Counts one level of nesting for the lifetime of the guard.
   class DepthGuard {
    public:
@@ -331,9 +366,8 @@ class CArchive {
   const CRuntimeClass* ReadElementClass(const CRuntimeClass* expected) {
     if (m_end - m_cur >= 2) [[likely]] {
       const unsigned tag = m_cur[0] | (m_cur[1] << 8);
-      const ClassSlot& slot = m_classSlots[tag % kClassSlots];
-      if ((tag & 0x8000u) != 0 && slot.tag == tag &&
-          (expected == nullptr || slot.cls->IsDerivedFrom(expected))) {
+      ClassSlot& slot = m_classSlots[tag % kClassSlots];
+      if ((tag & 0x8000u) != 0 && slot.tag == tag && (expected == nullptr || Fits(slot, expected))) {
         m_cur += 2;
         m_lastClassIndex = tag & 0x7FFFu;
         m_lastClass = slot.cls;
@@ -390,12 +424,23 @@ class CArchive {
   struct ClassSlot {
     uint16_t tag = 0;
     const CRuntimeClass* cls = nullptr;
+    // A class the slot's class was found derived from: the elements of one
+    // list are checked against the same class again and again.
+    const CRuntimeClass* fits = nullptr;
   };
+  static bool Fits(ClassSlot& slot, const CRuntimeClass* expected) {
+    if (slot.fits == expected) return true;
+    if (!slot.cls->IsDerivedFrom(expected)) return false;
+    slot.fits = expected;
+    return true;
+  }
   static constexpr size_t kClassSlots = 16;
   ClassSlot m_classSlots[kClassSlots];
 
   int m_depth = 0;
-  const char* m_className = nullptr;  // being read, for errors
+  // The class being read, for errors: by name, or as the class of an object.
+  const char* m_className = nullptr;
+  const CObject* m_classOf = nullptr;
 };
 
 namespace qor {
@@ -405,13 +450,20 @@ namespace qor {
 // (lists whose operations use every element).
 enum class NullElements { Keep, Drop };
 
+// The vector an owning list keeps its elements in; lists made by the
+// thousand keep it in pool storage (PooledElements).
+template <class T, class Alloc = std::allocator<std::unique_ptr<T>>>
+using OwnedElements = std::vector<std::unique_ptr<T>, Alloc>;
+template <class T>
+using PooledElements = PoolAllocator<std::unique_ptr<T>>;
+
 // Reads a whole object array of elements of class T (or derived): count,
 // then each element.
-template <class T>
-std::vector<std::unique_ptr<T>> ReadObjects(CArchive& ar, NullElements nulls = NullElements::Keep) {
+template <class T, class Alloc = std::allocator<std::unique_ptr<T>>>
+OwnedElements<T, Alloc> ReadObjects(CArchive& ar, NullElements nulls = NullElements::Keep) {
   // Each element takes at least its 16-bit tag.
   uint32_t n = ar.ReadCount(2);
-  std::vector<std::unique_ptr<T>> items;
+  OwnedElements<T, Alloc> items;
   items.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     std::unique_ptr<T> item = ar.ReadObjectOf<T>();
@@ -420,18 +472,18 @@ std::vector<std::unique_ptr<T>> ReadObjects(CArchive& ar, NullElements nulls = N
   return items;
 }
 
-template <class T>
-void WriteObjects(CArchive& ar, const std::vector<std::unique_ptr<T>>& items) {
+template <class T, class Alloc>
+void WriteObjects(CArchive& ar, const std::vector<std::unique_ptr<T>, Alloc>& items) {
   ar.WriteCount(static_cast<uint32_t>(items.size()));
   for (const auto& p : items) ar.WriteObject(p.get());
 }
 
 // An owning list of persistent objects, stored as the framework's object
 // array. Loading replaces the contents only when the whole array was read.
-template <class T>
+template <class T, class Alloc = std::allocator<std::unique_ptr<T>>>
 class ObArray {
  public:
-  using Items = std::vector<std::unique_ptr<T>>;
+  using Items = OwnedElements<T, Alloc>;
 
   int GetSize() const { return static_cast<int>(m_items.size()); }
   bool IsEmpty() const { return m_items.empty(); }
@@ -468,7 +520,7 @@ class ObArray {
     if (ar.IsStoring()) {
       WriteObjects(ar, m_items);
     } else {
-      m_items = ReadObjects<T>(ar, nulls);
+      m_items = ReadObjects<T, Alloc>(ar, nulls);
     }
   }
 
@@ -480,7 +532,7 @@ class ObArray {
       WriteObjects(ar, m_items);
       ar.WriteString(name);
     } else {
-      Items items = ReadObjects<T>(ar, nulls);
+      Items items = ReadObjects<T, Alloc>(ar, nulls);
       std::string read = ar.ReadString();
       m_items = std::move(items);
       name = std::move(read);
