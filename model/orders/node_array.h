@@ -24,7 +24,9 @@ class UnitsComponent;
 // A path: owned nodes in travel order. Node 0 of a unit's path is the unit's
 // own position.
 // Every unit and platoon holds one: their blocks come from the small-object pool.
-class CNodeArray : public CObject, public qor::ObArray<CNode, qor::PooledElements<CNode>>, public qor::FromSmallObjectPool {
+class CNodeArray : public CObject,
+                   public qor::ObArray<CNode, qor::PooledElements<CNode>>,
+                   public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CNodeArray)
  public:
   CNodeArray() = default;

@@ -13,7 +13,9 @@ class CVehicleCapArray;
 // A unit's capabilities, parallel to its vehicle's capability list (same
 // kinds, same order), each operation forwarded to every member.
 // Every unit and turret holds one: their blocks come from the small-object pool.
-class CUnitCapArray : public CObject, public qor::ObArray<CUnitCapability, qor::PooledElements<CUnitCapability>>, public qor::FromSmallObjectPool {
+class CUnitCapArray : public CObject,
+                      public qor::ObArray<CUnitCapability, qor::PooledElements<CUnitCapability>>,
+                      public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CUnitCapArray)
  public:
   CUnitCapArray();

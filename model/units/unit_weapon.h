@@ -49,7 +49,9 @@ class CUnitWeapon : public CObject, public qor::FromSmallObjectPool {
 
 // The weapons of a hull or a turret, parallel to its vehicle weapon list.
 // Every unit and turret holds one: their blocks come from the small-object pool.
-class CUnitWeaponArray : public CObject, public qor::ObArray<CUnitWeapon, qor::PooledElements<CUnitWeapon>>, public qor::FromSmallObjectPool {
+class CUnitWeaponArray : public CObject,
+                         public qor::ObArray<CUnitWeapon, qor::PooledElements<CUnitWeapon>>,
+                         public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CUnitWeaponArray)
  public:
   CUnitWeaponArray() = default;
