@@ -16,15 +16,16 @@
 #include "bench/bench_times.h"
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
+#include "model/orders/node_order.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_indirect_fire.h"
-#include "model/orders/node_order.h"
 #include "model/units/ucap_turret.h"
 #include "model/units/unit_array.h"
 
-// Every allocation of the program is counted: loading is mostly making
-// objects, and their number is what the allocator is charged for. One
-// thread loads, so a plain counter serves.
+// Every allocation the general allocator makes is counted: loading is mostly
+// making objects, and their number is what the allocator is charged for.
+// Blocks the small-object pool hands out are not among them (only its
+// chunks). One thread loads, so a plain counter serves.
 namespace {
 uint64_t g_allocations = 0;
 }  // namespace

@@ -15,8 +15,6 @@ constexpr uint32_t kBigClassTag = 0x80000000u;
 constexpr uint16_t kBigObjectTag = 0x7FFF;
 // Indices beyond this cannot be real: an object takes at least two bytes.
 constexpr uint32_t kMaxIndex = 0x7FFFFFFFu;
-// Loading reads the file in large parts: a few system calls per megabyte.
-constexpr size_t kLoadBufferSize = 256 * 1024;
 // A file read whole is held in memory at once: larger ones are read part by part.
 constexpr uint64_t kMaxWholeFile = uint64_t{256} << 20;
 

@@ -45,6 +45,9 @@ class CArchive {
   enum class Reading { Buffered, Whole };
 
   static constexpr size_t kBufferSize = 4096;
+  // Loading reads a file in parts of this size: a few system calls per
+  // megabyte. A file read whole grows by parts of this size too.
+  static constexpr size_t kLoadBufferSize = 256 * 1024;
   static constexpr int kMaxDepth = 64;
 
   // On a file that the caller opened ("rb" for load, "wb" for store) and closes
@@ -197,6 +200,22 @@ class CArchive {
   void Rect(CRect& v);
   void StringArray(std::vector<std::string>& v);
   void WordArray(std::vector<uint16_t>& v);
+
+  // --- fixed-size fields read in place -------------------------------------
+  // Loading: the next `n` bytes, counted as read, when they all lie in the
+  // buffer; null otherwise, with nothing read.
+  const uint8_t* TakeInPlace(size_t n) {
+    if (m_mode != load || static_cast<size_t>(m_end - m_cur) < n) return nullptr;
+    const uint8_t* p = m_cur;
+    m_cur += n;
+    return p;
+  }
+  // A run of `n` bytes of fixed-size fields, read or written by `fields`
+  // (a generic callable taking the archive or qor::FieldsInPlace): when
+  // loading and the run lies in the buffer, it is read in place with one
+  // check of the bytes left instead of one per field.
+  template <class Fields>
+  void FixedFields(size_t n, Fields&& fields);
 
   // --- counts and objects ------------------------------------------------
   // An element count; `minBytesEach` is the least each element takes (taken
@@ -442,6 +461,64 @@ class CArchive {
   const char* m_className = nullptr;
   const CObject* m_classOf = nullptr;
 };
+
+namespace qor {
+
+// Fixed-size fields read from bytes known to lie in the buffer: the archive's
+// forms for each field, without a check of the bytes left. Loading only.
+class FieldsInPlace {
+ public:
+  explicit FieldsInPlace(const uint8_t* p) : m_p(p) {}
+  static constexpr bool IsLoading() { return true; }
+  static constexpr bool IsStoring() { return false; }
+  const uint8_t* Position() const { return m_p; }
+
+  uint16_t ReadUInt16() {
+    const auto v = static_cast<uint16_t>(m_p[0] | (m_p[1] << 8));
+    m_p += 2;
+    return v;
+  }
+  int16_t ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
+  uint32_t ReadUInt32() {
+    const uint32_t v = static_cast<uint32_t>(m_p[0]) | (static_cast<uint32_t>(m_p[1]) << 8) |
+                       (static_cast<uint32_t>(m_p[2]) << 16) | (static_cast<uint32_t>(m_p[3]) << 24);
+    m_p += 4;
+    return v;
+  }
+  int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
+  float ReadFloat() {
+    const uint32_t bits = ReadUInt32();
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
+
+  void Short(int& v) { v = ReadInt16(); }
+  void Short(int16_t& v) { v = ReadInt16(); }
+  void Word(uint16_t& v) { v = ReadUInt16(); }
+  void Flag(bool& v) { v = ReadInt16() != 0; }
+  void Flag(int& v) { v = ReadInt16() != 0 ? 1 : 0; }
+  void Long(int32_t& v) { v = ReadInt32(); }
+  void DWord(uint32_t& v) { v = ReadUInt32(); }
+  void Float(float& v) { v = ReadFloat(); }
+  void Span(CTimeSpan& v) { v = CTimeSpan(ReadInt32()); }
+
+ private:
+  const uint8_t* m_p;
+};
+
+}  // namespace qor
+
+template <class Fields>
+void CArchive::FixedFields(size_t n, Fields&& fields) {
+  if (const uint8_t* p = TakeInPlace(n)) {
+    qor::FieldsInPlace in(p);
+    fields(in);
+    assert(in.Position() == p + n && "a run's size is the sum of its fields' sizes");
+  } else {
+    fields(*this);
+  }
+}
 
 namespace qor {
 
