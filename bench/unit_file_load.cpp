@@ -201,6 +201,13 @@ int main(int argc, char** argv) {
       // The floor: the file read once and its objects made with nothing read.
       std::printf("unit file load / (fread + making its objects, %.3f ms + %.3f ms): %.2fx\n", plain / 1e6,
                   make / 1e6, load / (plain + make));
+      const double loadCpu = times.CpuNsPerIteration("BM_UnitFileLoad");
+      const double plainCpu = times.CpuNsPerIteration("BM_PlainRead");
+      const double makeCpu = times.CpuNsPerIteration("BM_MakeObjects");
+      if (loadCpu > 0 && plainCpu > 0 && makeCpu > 0) {
+        std::printf("the same in processor time: %.2fx (%.3f ms / (%.3f ms + %.3f ms))\n",
+                    loadCpu / (plainCpu + makeCpu), loadCpu / 1e6, plainCpu / 1e6, makeCpu / 1e6);
+      }
     }
   });
 }
