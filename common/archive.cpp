@@ -15,8 +15,6 @@ constexpr uint32_t kBigClassTag = 0x80000000u;
 constexpr uint16_t kBigObjectTag = 0x7FFF;
 // Indices beyond this cannot be real: an object takes at least two bytes.
 constexpr uint32_t kMaxIndex = 0x7FFFFFFFu;
-// Loading reads the file in large parts: a few system calls per megabyte.
-constexpr size_t kLoadBufferSize = 256 * 1024;
 // A file read whole is held in memory at once: larger ones are read part by part.
 constexpr uint64_t kMaxWholeFile = uint64_t{256} << 20;
 
@@ -164,7 +162,8 @@ uint64_t CArchive::Position() const {
 }
 
 void CArchive::Fail(Kind kind, const std::string& what) const {
-  std::string cls = m_className == nullptr ? std::string() : std::string(m_className);
+  const char* name = m_classOf != nullptr ? m_classOf->GetRuntimeClass()->m_lpszClassName : m_className;
+  std::string cls = name == nullptr ? std::string() : std::string(name);
   throw ArchiveError(kind, what, m_name, cls, Position());
 }
 
@@ -519,10 +518,4 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
   ClassScope scope(*this, cls->m_lpszClassName);
   obj->Serialize(*this);
   return obj;
-}
-
-void CArchive::SerializeInline(CObject& obj) {
-  DepthGuard depth(*this);
-  ClassScope scope(*this, obj.GetRuntimeClass()->m_lpszClassName);
-  obj.Serialize(*this);
 }

@@ -14,6 +14,7 @@
 #include "common/archive_error.h"
 #include "common/date_time.h"
 #include "common/object.h"
+#include "common/small_object_pool.h"
 
 struct CPoint {
   int32_t x = 0;
@@ -44,6 +45,9 @@ class CArchive {
   enum class Reading { Buffered, Whole };
 
   static constexpr size_t kBufferSize = 4096;
+  // Loading reads a file in parts of this size: a few system calls per
+  // megabyte. A file read whole grows by parts of this size too.
+  static constexpr size_t kLoadBufferSize = 256 * 1024;
   static constexpr int kMaxDepth = 64;
 
   // On a file that the caller opened ("rb" for load, "wb" for store) and closes
@@ -197,6 +201,22 @@ class CArchive {
   void StringArray(std::vector<std::string>& v);
   void WordArray(std::vector<uint16_t>& v);
 
+  // --- fixed-size fields read in place -------------------------------------
+  // Loading: the next `n` bytes, counted as read, when they all lie in the
+  // buffer; null otherwise, with nothing read.
+  const uint8_t* TakeInPlace(size_t n) {
+    if (m_mode != load || static_cast<size_t>(m_end - m_cur) < n) return nullptr;
+    const uint8_t* p = m_cur;
+    m_cur += n;
+    return p;
+  }
+  // A run of `n` bytes of fixed-size fields, read or written by `fields`
+  // (a generic callable taking the archive or qor::FieldsInPlace): when
+  // loading and the run lies in the buffer, it is read in place with one
+  // check of the bytes left instead of one per field.
+  template <class Fields>
+  void FixedFields(size_t n, Fields&& fields);
+
   // --- counts and objects ------------------------------------------------
   // An element count; `minBytesEach` is the least each element takes (taken
   // as 1 when given as 0), so that a count beyond the bytes left fails before
@@ -269,7 +289,11 @@ class CArchive {
 
   // An object a record owns singly: its own fields, no class record. Counts
   // towards the nesting limit and names the object's class in errors.
-  void SerializeInline(CObject& obj);
+  void SerializeInline(CObject& obj) {
+    DepthGuard depth(*this);
+    ObjectScope scope(*this, obj);
+    obj.Serialize(*this);
+  }
 
   // Throws an ArchiveError of this archive at the current offset.
   [[noreturn]] void Fail(qor::ArchiveError::Kind kind, const std::string& what) const;
@@ -277,17 +301,47 @@ class CArchive {
   // Names the class being read in errors for the lifetime of the guard.
   class ClassScope {
    public:
-    ClassScope(CArchive& ar, const char* name) : m_ar(ar), m_outer(ar.m_className) { ar.m_className = name; }
-    ~ClassScope() { m_ar.m_className = m_outer; }
+    ClassScope(CArchive& ar, const char* name)
+        : m_ar(ar), m_outerName(ar.m_className), m_outerObject(ar.m_classOf) {
+      ar.m_className = name;
+      ar.m_classOf = nullptr;
+    }
+    ~ClassScope() {
+      m_ar.m_className = m_outerName;
+      m_ar.m_classOf = m_outerObject;
+    }
     ClassScope(const ClassScope&) = delete;
     ClassScope& operator=(const ClassScope&) = delete;
 
    private:
     CArchive& m_ar;
-    const char* m_outer;
+    const char* m_outerName;
+    const CObject* m_outerObject;
   };
 
  private:
+  // Names the class of an object being read in errors, for the lifetime of
+  // the guard; the name is looked up only when an error needs it.
+  class ObjectScope {
+   public:
+    ObjectScope(CArchive& ar, const CObject& obj)
+        : m_ar(ar), m_outerName(ar.m_className), m_outerObject(ar.m_classOf) {
+      ar.m_className = nullptr;
+      ar.m_classOf = &obj;
+    }
+    ~ObjectScope() {
+      m_ar.m_className = m_outerName;
+      m_ar.m_classOf = m_outerObject;
+    }
+    ObjectScope(const ObjectScope&) = delete;
+    ObjectScope& operator=(const ObjectScope&) = delete;
+
+   private:
+    CArchive& m_ar;
+    const char* m_outerName;
+    const CObject* m_outerObject;
+  };
+
   // Counts one level of nesting for the lifetime of the guard.
   class DepthGuard {
    public:
@@ -331,9 +385,8 @@ class CArchive {
   const CRuntimeClass* ReadElementClass(const CRuntimeClass* expected) {
     if (m_end - m_cur >= 2) [[likely]] {
       const unsigned tag = m_cur[0] | (m_cur[1] << 8);
-      const ClassSlot& slot = m_classSlots[tag % kClassSlots];
-      if ((tag & 0x8000u) != 0 && slot.tag == tag &&
-          (expected == nullptr || slot.cls->IsDerivedFrom(expected))) {
+      ClassSlot& slot = m_classSlots[tag % kClassSlots];
+      if ((tag & 0x8000u) != 0 && slot.tag == tag && (expected == nullptr || Fits(slot, expected))) {
         m_cur += 2;
         m_lastClassIndex = tag & 0x7FFFu;
         m_lastClass = slot.cls;
@@ -390,13 +443,82 @@ class CArchive {
   struct ClassSlot {
     uint16_t tag = 0;
     const CRuntimeClass* cls = nullptr;
+    // A class the slot's class was found derived from: the elements of one
+    // list are checked against the same class again and again.
+    const CRuntimeClass* fits = nullptr;
   };
+  static bool Fits(ClassSlot& slot, const CRuntimeClass* expected) {
+    if (slot.fits == expected) return true;
+    if (!slot.cls->IsDerivedFrom(expected)) return false;
+    slot.fits = expected;
+    return true;
+  }
   static constexpr size_t kClassSlots = 16;
   ClassSlot m_classSlots[kClassSlots];
 
   int m_depth = 0;
-  const char* m_className = nullptr;  // being read, for errors
+  // The class being read, for errors: by name, or as the class of an object.
+  const char* m_className = nullptr;
+  const CObject* m_classOf = nullptr;
 };
+
+namespace qor {
+
+// Fixed-size fields read from bytes known to lie in the buffer: the archive's
+// forms for each field, without a check of the bytes left. Loading only.
+class FieldsInPlace {
+ public:
+  explicit FieldsInPlace(const uint8_t* p) : m_p(p) {}
+  static constexpr bool IsLoading() { return true; }
+  static constexpr bool IsStoring() { return false; }
+  const uint8_t* Position() const { return m_p; }
+
+  uint16_t ReadUInt16() {
+    const auto v = static_cast<uint16_t>(m_p[0] | (m_p[1] << 8));
+    m_p += 2;
+    return v;
+  }
+  int16_t ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
+  uint32_t ReadUInt32() {
+    const uint32_t v = static_cast<uint32_t>(m_p[0]) | (static_cast<uint32_t>(m_p[1]) << 8) |
+                       (static_cast<uint32_t>(m_p[2]) << 16) | (static_cast<uint32_t>(m_p[3]) << 24);
+    m_p += 4;
+    return v;
+  }
+  int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
+  float ReadFloat() {
+    const uint32_t bits = ReadUInt32();
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
+
+  void Short(int& v) { v = ReadInt16(); }
+  void Short(int16_t& v) { v = ReadInt16(); }
+  void Word(uint16_t& v) { v = ReadUInt16(); }
+  void Flag(bool& v) { v = ReadInt16() != 0; }
+  void Flag(int& v) { v = ReadInt16() != 0 ? 1 : 0; }
+  void Long(int32_t& v) { v = ReadInt32(); }
+  void DWord(uint32_t& v) { v = ReadUInt32(); }
+  void Float(float& v) { v = ReadFloat(); }
+  void Span(CTimeSpan& v) { v = CTimeSpan(ReadInt32()); }
+
+ private:
+  const uint8_t* m_p;
+};
+
+}  // namespace qor
+
+template <class Fields>
+void CArchive::FixedFields(size_t n, Fields&& fields) {
+  if (const uint8_t* p = TakeInPlace(n)) {
+    qor::FieldsInPlace in(p);
+    fields(in);
+    assert(in.Position() == p + n && "a run's size is the sum of its fields' sizes");
+  } else {
+    fields(*this);
+  }
+}
 
 namespace qor {
 
@@ -405,13 +527,20 @@ namespace qor {
 // (lists whose operations use every element).
 enum class NullElements { Keep, Drop };
 
+// The vector an owning list keeps its elements in; lists made by the
+// thousand keep it in pool storage (PooledElements).
+template <class T, class Alloc = std::allocator<std::unique_ptr<T>>>
+using OwnedElements = std::vector<std::unique_ptr<T>, Alloc>;
+template <class T>
+using PooledElements = PoolAllocator<std::unique_ptr<T>>;
+
 // Reads a whole object array of elements of class T (or derived): count,
 // then each element.
-template <class T>
-std::vector<std::unique_ptr<T>> ReadObjects(CArchive& ar, NullElements nulls = NullElements::Keep) {
+template <class T, class Alloc = std::allocator<std::unique_ptr<T>>>
+OwnedElements<T, Alloc> ReadObjects(CArchive& ar, NullElements nulls = NullElements::Keep) {
   // Each element takes at least its 16-bit tag.
   uint32_t n = ar.ReadCount(2);
-  std::vector<std::unique_ptr<T>> items;
+  OwnedElements<T, Alloc> items;
   items.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     std::unique_ptr<T> item = ar.ReadObjectOf<T>();
@@ -420,18 +549,18 @@ std::vector<std::unique_ptr<T>> ReadObjects(CArchive& ar, NullElements nulls = N
   return items;
 }
 
-template <class T>
-void WriteObjects(CArchive& ar, const std::vector<std::unique_ptr<T>>& items) {
+template <class T, class Alloc>
+void WriteObjects(CArchive& ar, const std::vector<std::unique_ptr<T>, Alloc>& items) {
   ar.WriteCount(static_cast<uint32_t>(items.size()));
   for (const auto& p : items) ar.WriteObject(p.get());
 }
 
 // An owning list of persistent objects, stored as the framework's object
 // array. Loading replaces the contents only when the whole array was read.
-template <class T>
+template <class T, class Alloc = std::allocator<std::unique_ptr<T>>>
 class ObArray {
  public:
-  using Items = std::vector<std::unique_ptr<T>>;
+  using Items = OwnedElements<T, Alloc>;
 
   int GetSize() const { return static_cast<int>(m_items.size()); }
   bool IsEmpty() const { return m_items.empty(); }
@@ -468,7 +597,7 @@ class ObArray {
     if (ar.IsStoring()) {
       WriteObjects(ar, m_items);
     } else {
-      m_items = ReadObjects<T>(ar, nulls);
+      m_items = ReadObjects<T, Alloc>(ar, nulls);
     }
   }
 
@@ -480,7 +609,7 @@ class ObArray {
       WriteObjects(ar, m_items);
       ar.WriteString(name);
     } else {
-      Items items = ReadObjects<T>(ar, nulls);
+      Items items = ReadObjects<T, Alloc>(ar, nulls);
       std::string read = ar.ReadString();
       m_items = std::move(items);
       name = std::move(read);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/small_object_pool.h"
 #include "game/display/gdi_types.h"
 
 class CSpriteSheet;
@@ -9,7 +10,9 @@ class CSurface;
 class CTileMap;
 
 // A map marker: one frame of a sheet drawn at a screen position and scale.
-class CSprite {
+// Units, path nodes and orders each hold one: their blocks come from the
+// small-object pool.
+class CSprite : public qor::FromSmallObjectPool {
  public:
   explicit CSprite(CSpriteSheet* sheet = nullptr);
   ~CSprite();

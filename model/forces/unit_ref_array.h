@@ -12,8 +12,9 @@ class UnitsComponent;
 }
 
 // A contact list: owned unit references, the most valuable targets first and,
-// among equal values, the nearest first. Never stored.
-class CUnitRefArray : public qor::ObArray<CUnitRef> {
+// among equal values, the nearest first. Never stored. Every unit holds
+// one: their blocks come from the small-object pool.
+class CUnitRefArray : public qor::ObArray<CUnitRef>, public qor::FromSmallObjectPool {
  public:
   CUnitRefArray() = default;
   CUnitRefArray(const CUnitRefArray& other);

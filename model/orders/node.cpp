@@ -19,8 +19,10 @@ CNode::~CNode() = default;
 
 void CNode::Serialize(CArchive& ar) {
   ar.SerializeInline(m_orders);
-  ar.Float(m_x);
-  ar.Float(m_y);
+  ar.FixedFields(8, [this](auto& fields) {
+    fields.Float(m_x);
+    fields.Float(m_y);
+  });
   qor::RequireMapPoint(ar, m_x, m_y, "A path node's");
 }
 

@@ -13,7 +13,8 @@
 class CQorGameMap;
 
 // One point of a path with the orders that act there.
-class CNode : public CObject {
+// Paths load thousands of these: their blocks come from the small-object pool.
+class CNode : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CNode)
  public:
   CNode();
@@ -22,9 +23,6 @@ class CNode : public CObject {
   CNode(const CNode& src);
   CNode& operator=(const CNode&) = delete;
   ~CNode() override;
-  // Paths load thousands of these: their blocks come from the small-object pool.
-  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   // The orders, then x and y.
   void Serialize(CArchive& ar) override;

@@ -23,7 +23,10 @@ class UnitsComponent;
 
 // A path: owned nodes in travel order. Node 0 of a unit's path is the unit's
 // own position.
-class CNodeArray : public CObject, public qor::ObArray<CNode> {
+// Every unit and platoon holds one: their blocks come from the small-object pool.
+class CNodeArray : public CObject,
+                   public qor::ObArray<CNode, qor::PooledElements<CNode>>,
+                   public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CNodeArray)
  public:
   CNodeArray() = default;
@@ -31,9 +34,6 @@ class CNodeArray : public CObject, public qor::ObArray<CNode> {
   CNodeArray(const CNodeArray& src);
   CNodeArray& operator=(const CNodeArray&) = delete;
   ~CNodeArray() override;
-  // Every unit and platoon holds one: their blocks come from the small-object pool.
-  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   // The plain object array of nodes.
   // A stored null node is dropped: a path's walks use every node.

@@ -41,14 +41,12 @@ int IsNodeToggleBit(int bit);
 
 // What happens at a path node. A stored object of the base class is an order
 // without a kind.
-class CNodeOrder : public CObject {
+// Paths load thousands of orders (every kind): their blocks come from the small-object pool.
+class CNodeOrder : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CNodeOrder)
  public:
   CNodeOrder() = default;
   ~CNodeOrder() override;
-  // Paths load thousands of orders (every kind): their blocks come from the small-object pool.
-  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
   void Serialize(CArchive& ar) override {}
 
   // Draws the order's marker centred on the map point into the back buffer;

@@ -9,7 +9,7 @@
 
 // The orders of one node, owned. At most one order of each kind, except that
 // toggles are unique per standing order.
-class CNodeOrderArray : public CObject, public qor::ObArray<CNodeOrder> {
+class CNodeOrderArray : public CObject, public qor::ObArray<CNodeOrder, qor::PooledElements<CNodeOrder>> {
   QOR_DECLARE_SERIAL(CNodeOrderArray)
  public:
   CNodeOrderArray();

@@ -23,12 +23,14 @@ void CUCapTurret::Serialize(CArchive& ar) {
   ar.SerializeInline(*m_weapons);
   ar.SerializeInline(*m_capabilities);
   ar.SerializeInline(m_damage);
-  ar.Float(m_heading);
-  ar.Short(m_aimUnitIndex);
-  ar.Short(m_aimUnitArrayIndex);
-  ar.Short(m_aimSide);
-  ar.Short(m_reserved);
-  ar.Float(m_offset);
+  ar.FixedFields(16, [this](auto& fields) {
+    fields.Float(m_heading);
+    fields.Short(m_aimUnitIndex);
+    fields.Short(m_aimUnitArrayIndex);
+    fields.Short(m_aimSide);
+    fields.Short(m_reserved);
+    fields.Float(m_offset);
+  });
 }
 
 void CUCapTurret::AddMenuCommands(qor::UnitMenu* menu) {

@@ -35,6 +35,77 @@ void StoredLock(CArchive& ar, int& v) {
   }
 }
 
+void StoredFlag(qor::FieldsInPlace& in, int& v) {
+  if (in.ReadInt16() != 0) v = 1;
+}
+
+void StoredLock(qor::FieldsInPlace& in, int& v) {
+  if (in.ReadInt16() > 0) v = 1;
+}
+
+// The stored fields fall in three runs of fixed size: before the name, from
+// the name to the position (checked before anything after it is read), and
+// the rest. Each is read in place when it lies in the buffer.
+constexpr size_t kLeadingBytes = 12;
+constexpr size_t kPlaceBytes = 54;
+constexpr size_t kTrailingBytes = 46;
+
+template <class Ar>
+void LeadingFields(Ar& ar, CUnit& u) {
+  ar.Float(u.m_speed);
+  StoredFlag(ar, u.m_sprint);
+  StoredFlag(ar, u.m_mountPending);
+  ar.Long(u.m_carrierUnit);
+}
+
+template <class Ar>
+void PlaceFields(Ar& ar, CUnit& u) {
+  ar.Short(u.m_timeToMove);
+  StoredFlag(ar, u.m_defilade);
+  ar.Short(u.m_carrierArray);
+  ar.Short(u.m_carrierSide);
+  ar.Short(u.m_defiladeCountdown);
+  StoredFlag(ar, u.m_reservedFlag);
+  ar.Short(u.m_suppression);
+  StoredFlag(ar, u.m_fieldOfFireSet);
+  ar.Short(u.m_sectorRight);
+  ar.Short(u.m_sectorLeft);
+  StoredFlag(ar, u.m_marchSpeedSet);
+  ar.Short(u.m_maxEngageRange);
+  StoredFlag(ar, u.m_maxEngageRangeSet);
+  StoredFlag(ar, u.m_hideOnContact);
+  ar.Float(u.m_marchSpeed);
+  StoredFlag(ar, u.m_bypassObstacles);
+  StoredFlag(ar, u.m_engageOnContact);
+  StoredFlag(ar, u.m_dugIn);
+  ar.Short(u.m_holeIndex);
+  StoredFlag(ar, u.m_destroyed);
+  ar.Short(u.m_side);
+  ar.Short(u.m_vehicleIndex);
+  ar.Float(u.m_x);
+  ar.Float(u.m_y);
+}
+
+template <class Ar>
+void TrailingFields(Ar& ar, CUnit& u) {
+  StoredFlag(ar, u.m_holdFire);
+  StoredFlag(ar, u.m_stopped);
+  ar.Float(u.m_heading);
+  ar.Float(u.m_reservedValue);
+  StoredLock(ar, u.m_lockedCantMoveAtSetup);
+  StoredLock(ar, u.m_lockedNoPlayerInput);
+  StoredLock(ar, u.m_lockedFireMissionsOnly);
+  StoredLock(ar, u.m_lockedInvisible);
+  ar.Float(u.m_suppressY);
+  ar.Float(u.m_suppressX);
+  ar.Float(u.m_suppressRadius);
+  StoredFlag(ar, u.m_suppressAreaSet);
+  ar.Short(u.m_reservedIndex);
+  StoredFlag(ar, u.m_mopp4);
+  ar.Span(u.m_reservedSpan);
+  ar.Float(u.m_moppDegradation);
+}
+
 }  // namespace
 
 CUnit::CUnit()
@@ -111,52 +182,11 @@ void CUnit::Serialize(CArchive& ar) {
   ar.SerializeInline(m_orders);
   ar.SerializeInline(m_standingOrders);
 
-  ar.Float(m_speed);
-  StoredFlag(ar, m_sprint);
-  StoredFlag(ar, m_mountPending);
-  ar.Long(m_carrierUnit);
+  ar.FixedFields(kLeadingBytes, [this](auto& fields) { LeadingFields(fields, *this); });
   ar.String(m_name);
-  ar.Short(m_timeToMove);
-  StoredFlag(ar, m_defilade);
-  ar.Short(m_carrierArray);
-  ar.Short(m_carrierSide);
-  ar.Short(m_defiladeCountdown);
-  StoredFlag(ar, m_reservedFlag);
-  ar.Short(m_suppression);
-  StoredFlag(ar, m_fieldOfFireSet);
-  ar.Short(m_sectorRight);
-  ar.Short(m_sectorLeft);
-  StoredFlag(ar, m_marchSpeedSet);
-  ar.Short(m_maxEngageRange);
-  StoredFlag(ar, m_maxEngageRangeSet);
-  StoredFlag(ar, m_hideOnContact);
-  ar.Float(m_marchSpeed);
-  StoredFlag(ar, m_bypassObstacles);
-  StoredFlag(ar, m_engageOnContact);
-  StoredFlag(ar, m_dugIn);
-  ar.Short(m_holeIndex);
-  StoredFlag(ar, m_destroyed);
-  ar.Short(m_side);
-  ar.Short(m_vehicleIndex);
-  ar.Float(m_x);
-  ar.Float(m_y);
+  ar.FixedFields(kPlaceBytes, [this](auto& fields) { PlaceFields(fields, *this); });
   qor::RequireMapPoint(ar, m_x, m_y, "A unit's");
-  StoredFlag(ar, m_holdFire);
-  StoredFlag(ar, m_stopped);
-  ar.Float(m_heading);
-  ar.Float(m_reservedValue);
-  StoredLock(ar, m_lockedCantMoveAtSetup);
-  StoredLock(ar, m_lockedNoPlayerInput);
-  StoredLock(ar, m_lockedFireMissionsOnly);
-  StoredLock(ar, m_lockedInvisible);
-  ar.Float(m_suppressY);
-  ar.Float(m_suppressX);
-  ar.Float(m_suppressRadius);
-  StoredFlag(ar, m_suppressAreaSet);
-  ar.Short(m_reservedIndex);
-  StoredFlag(ar, m_mopp4);
-  ar.Span(m_reservedSpan);
-  ar.Float(m_moppDegradation);
+  ar.FixedFields(kTrailingBytes, [this](auto& fields) { TrailingFields(fields, *this); });
 
   // Files made by older builders write "no carrier" as unit 0 of side 0.
   if (ar.IsLoading() && m_carrierArray == -99 && m_carrierUnit == 0 && m_carrierSide == 0) {

@@ -46,7 +46,8 @@ class UnitsComponent;
 // One vehicle or dismounted team in play, built from a vehicle record of the
 // equipment database and addressed everywhere by (unit index, unit-array
 // index, side).
-class CUnit : public CObject {
+// Unit files load thousands: their blocks come from the small-object pool.
+class CUnit : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CUnit)
  public:
   // Every field at its default, a blank marker of scale 1.0.
@@ -59,9 +60,6 @@ class CUnit : public CObject {
   CUnit(const CUnit&) = delete;
   CUnit& operator=(const CUnit&) = delete;
   ~CUnit() override;
-  // Unit files load thousands: their blocks come from the small-object pool.
-  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   // The six owned lists in place, then the 45 stored fields.
   void Serialize(CArchive& ar) override;

@@ -12,7 +12,10 @@ class CVehicleCapArray;
 
 // A unit's capabilities, parallel to its vehicle's capability list (same
 // kinds, same order), each operation forwarded to every member.
-class CUnitCapArray : public CObject, public qor::ObArray<CUnitCapability> {
+// Every unit and turret holds one: their blocks come from the small-object pool.
+class CUnitCapArray : public CObject,
+                      public qor::ObArray<CUnitCapability, qor::PooledElements<CUnitCapability>>,
+                      public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CUnitCapArray)
  public:
   CUnitCapArray();
@@ -21,9 +24,6 @@ class CUnitCapArray : public CObject, public qor::ObArray<CUnitCapability> {
   CUnitCapArray(const CUnitCapArray&) = delete;
   CUnitCapArray& operator=(const CUnitCapArray&) = delete;
   ~CUnitCapArray() override;
-  // Every unit and turret holds one: their blocks come from the small-object pool.
-  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   // The plain object array: each member with its class name.
   void Serialize(CArchive& ar) override { SerializeItems(ar); }

@@ -61,14 +61,12 @@ struct RadarQuery {
 // The run-time side of one vehicle capability in one unit: its state in play
 // and its behaviour. Every kind answers this interface; the plain class is the
 // placeholder for a vehicle capability of a kind no class serves (type bit 0).
-class CUnitCapability : public CObject {
+// Unit files load thousands of capabilities (every kind): their blocks come from the small-object pool.
+class CUnitCapability : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CUnitCapability)
  public:
   CUnitCapability() = default;
   ~CUnitCapability() override;
-  // Unit files load thousands of capabilities (every kind): their blocks come from the small-object pool.
-  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
   void Serialize(CArchive& ar) override {}
 
   // Outputs -99 when the capability does not fly.

@@ -14,10 +14,12 @@ QOR_IMPLEMENT_SERIAL(CUnitWeapon, CObject, 1)
 QOR_IMPLEMENT_SERIAL(CUnitWeaponArray, CObject, 1)
 
 void CUnitWeapon::Serialize(CArchive& ar) {
-  ar.Short(m_rounds);
-  ar.Short(m_fireCountdown);
-  ar.Short(m_reloadCountdown);
-  ar.Short(m_roundsInLoad);
+  ar.FixedFields(8, [this](auto& fields) {
+    fields.Short(m_rounds);
+    fields.Short(m_fireCountdown);
+    fields.Short(m_reloadCountdown);
+    fields.Short(m_roundsInLoad);
+  });
 }
 
 int CUnitWeapon::CountDown(int seconds) {

@@ -25,13 +25,11 @@ using UnitWeaponRefs = std::vector<CUnitWeapon*>;
 // What one unit has left of one weapon: rounds, the wait for the next round,
 // a running reload and the rounds left in the load. The weapon's fixed values
 // stay in the database's weapon record.
-class CUnitWeapon : public CObject {
+// Unit files load thousands of these: their blocks come from the small-object pool.
+class CUnitWeapon : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CUnitWeapon)
  public:
   CUnitWeapon() = default;
-  // Unit files load thousands of these: their blocks come from the small-object pool.
-  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
   // The four counts, each as 16 bits.
   void Serialize(CArchive& ar) override;
 
@@ -50,7 +48,10 @@ class CUnitWeapon : public CObject {
 };
 
 // The weapons of a hull or a turret, parallel to its vehicle weapon list.
-class CUnitWeaponArray : public CObject, public qor::ObArray<CUnitWeapon> {
+// Every unit and turret holds one: their blocks come from the small-object pool.
+class CUnitWeaponArray : public CObject,
+                         public qor::ObArray<CUnitWeapon, qor::PooledElements<CUnitWeapon>>,
+                         public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CUnitWeaponArray)
  public:
   CUnitWeaponArray() = default;
@@ -59,9 +60,6 @@ class CUnitWeaponArray : public CObject, public qor::ObArray<CUnitWeapon> {
   CUnitWeaponArray(const CUnitWeaponArray&) = delete;
   CUnitWeaponArray& operator=(const CUnitWeaponArray&) = delete;
   ~CUnitWeaponArray() override;
-  // Every unit and turret holds one: their blocks come from the small-object pool.
-  static void* operator new(std::size_t size) { return qor::SmallObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { qor::SmallObjectPool::Free(p, size); }
 
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -127,6 +128,62 @@ TEST(SmallObjectPool, ObjectsMadeOnOneThreadAndFreedOnAnother) {
     for (auto& o : list) all.push_back(std::move(o));
   }
   ExpectIntactAndApart(all);
+}
+
+// Threads that end with blocks of their own still free, and threads that
+// come after them: every block a thread held is handed out again, once.
+TEST(SmallObjectPool, BlocksOfThreadsThatEndedServeTheOthers) {
+  constexpr int kThreads = 4;
+  constexpr uint32_t kEach = 3000;
+  std::vector<std::unique_ptr<Pooled>> kept;
+  std::mutex keptLock;
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([round, t, &kept, &keptLock] {
+        std::mt19937 random(static_cast<uint32_t>(round * kThreads + t));
+        std::vector<std::unique_ptr<Pooled>> made;
+        for (uint32_t i = 0; i < kEach; ++i) made.push_back(Make((round * kThreads + t) * kEach + i));
+        // A shuffled half is freed here; the rest outlives the thread.
+        std::shuffle(made.begin(), made.end(), random);
+        made.resize(kEach / 2);
+        std::lock_guard<std::mutex> guard(keptLock);
+        for (auto& o : made) kept.push_back(std::move(o));
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    // This thread frees some of what the ended threads made.
+    for (size_t i = 0; i < kept.size(); i += 3) kept[i].reset();
+    ExpectIntactAndApart(kept);
+  }
+}
+
+// Arrays in pool storage, growing through the pool's sizes and beyond it
+// while objects come and go: each array keeps its contents, and no block
+// goes back to the wrong size.
+TEST(SmallObjectPool, ArraysGrowAndShrinkThroughThePool) {
+  using Array = std::vector<uint32_t, qor::PoolAllocator<uint32_t>>;
+  std::vector<Array> arrays(50);
+  std::vector<std::unique_ptr<Pooled>> objects;
+  uint32_t next = 0;
+  for (uint32_t step = 0; step < 400; ++step) {
+    for (size_t a = 0; a < arrays.size(); ++a) {
+      if ((step + a * 13) % 300 == 299) {
+        arrays[a].clear();
+        arrays[a].shrink_to_fit();
+      } else {
+        arrays[a].push_back(static_cast<uint32_t>(a * 100000 + arrays[a].size()));
+      }
+    }
+    objects.push_back(Make(next++));
+    if (step % 3 == 0) objects[step / 2].reset();
+  }
+  for (size_t a = 0; a < arrays.size(); ++a) {
+    for (size_t i = 0; i < arrays[a].size(); ++i) {
+      ASSERT_EQ(arrays[a][i], a * 100000 + i) << "array " << a;
+    }
+  }
+  ExpectIntactAndApart(objects);
 }
 
 }  // namespace
