@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "common/geometry.h"
@@ -72,6 +73,83 @@ int TallestType(const CTerrainArray& terrain) {
   }
   return tallest;
 }
+
+// A sample's map coordinate at r metres along a line from `start` (map
+// units) with the bearing's sine or cosine: the walk and the runs below
+// must work it out alike.
+inline float SampleAt(float start, float direction, float r) {
+  return (start * 10.0f + r * direction) * 0.1f;
+}
+
+// The runs of samples that surely fall in one block of the bound's coarse
+// level, and inside the part of the grid where the bound holds.
+//
+// Let P(r) = (10·x1 + r·sinB)·0.1f, worked out exactly: it is linear in r.
+// Each rounding of SampleAt (10·x1, r·sinB, the sum, the product) errs by at
+// most 2^-24 of its result, so a sample lies within 0.1·3.001·2^-24·S of
+// P(r), S = |10·x1| + r: below 2e-8·S. kMargin below is 50 times that.
+// When the first and last sample of a run both lie at least the margin
+// inside the block's box, P lies inside the box at both, so at every r
+// between them (r grows with the sample, and P is linear); and every sample
+// between lies within its rounding of P, so inside the box too: in the
+// block, its cells among the block's cells.
+class BlockRuns {
+ public:
+  BlockRuns(float x1, float y1, float sinB, float cosB, int n, double xLimit, double yLimit)
+      : m_x1(x1),
+        m_y1(y1),
+        m_sinB(sinB),
+        m_cosB(cosB),
+        m_n(n),
+        m_xLimit(xLimit),
+        m_yLimit(yLimit),
+        m_margin(
+            1e-6 * (10.0 * std::max(std::fabs(static_cast<double>(x1)), std::fabs(static_cast<double>(y1))) +
+                    100.0 * n) +
+            1e-6),
+        m_stepX(100.0 * sinB * static_cast<double>(0.1f)),
+        m_stepY(100.0 * cosB * static_cast<double>(0.1f)) {}
+
+  // The last sample from k on (at sx, sy, inside the usable limits, in cell
+  // (i, j)) that surely stays in k's block; k itself when no later one does
+  // or k lies too close to the block's edge.
+  int Last(int k, float sx, float sy, int i, int j) const {
+    const int bi = i >> qor::ElevationBound::kBlockShift;
+    const int bj = j >> qor::ElevationBound::kBlockShift;
+    const double side = 10.0 * qor::ElevationBound::kBlockCells;
+    const double xLo = side * bi + m_margin;
+    const double xHi = std::min(side * (bi + 1), m_xLimit) - m_margin;
+    const double yLo = side * bj + m_margin;
+    const double yHi = std::min(side * (bj + 1), m_yLimit) - m_margin;
+    if (!(sx >= xLo && sx < xHi && sy >= yLo && sy < yHi)) return k;
+    // The steps to the edge the line heads for, as P advances; only a guess,
+    // checked at the sample it gives.
+    double steps = static_cast<double>(m_n - 1 - k);
+    if (m_stepX > 0.0) steps = std::min(steps, (xHi - sx) / m_stepX);
+    if (m_stepX < 0.0) steps = std::min(steps, (xLo - sx) / m_stepX);
+    if (m_stepY > 0.0) steps = std::min(steps, (yHi - sy) / m_stepY);
+    if (m_stepY < 0.0) steps = std::min(steps, (yLo - sy) / m_stepY);
+    for (int last = k + static_cast<int>(steps), tries = 0; last > k && tries < 3; --last, ++tries) {
+      const float r = 100.0f * static_cast<float>(last);
+      const float lx = SampleAt(m_x1, m_sinB, r);
+      const float ly = SampleAt(m_y1, m_cosB, r);
+      if (lx >= xLo && lx < xHi && ly >= yLo && ly < yHi) return last;
+    }
+    return k;
+  }
+
+ private:
+  float m_x1;
+  float m_y1;
+  float m_sinB;
+  float m_cosB;
+  int m_n;
+  double m_xLimit;
+  double m_yLimit;
+  double m_margin;  // map units
+  double m_stepX;   // map units a sample
+  double m_stepY;
+};
 
 // Counts nothing: the game's lines.
 struct NoCount {
@@ -146,17 +224,49 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
   // How far cover may rise above the ground: twice the tallest type, or
   // nothing (then the -1 of the ground test bounds both).
   int64_t coverRise = INT64_MIN;
+  auto coverRiseNow = [&] {
+    if (coverRise == INT64_MIN) coverRise = std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)});
+    return coverRise;
+  };
+  std::optional<BlockRuns> runs;
+  if (bound != nullptr) runs.emplace(x1, y1, sinB, cosB, n, xLimit, yLimit);
+  // Samples up to here lie in a block whose bound did not clear the line:
+  // each is tested against its own cell.
+  int unclearUntil = 0;
   for (int k = 1; k < n; ++k) {
     const float r = 100.0f * k;
-    const float sx = (x1 * 10.0f + r * sinB) * 0.1f;
-    const float sy = (y1 * 10.0f + r * cosB) * 0.1f;
+    const float sx = SampleAt(x1, sinB, r);
+    const float sy = SampleAt(y1, cosB, r);
     if (bound != nullptr && sx >= 0.0f && sy >= 0.0f && sx < xLimit && sy < yLimit) {
-      const uint8_t cell = bound->At(static_cast<int>(sx) / 10, static_cast<int>(sy) / 10);
-      int64_t rise = -1;
-      if (qor::ElevationBound::MayHaveCover(cell)) {
-        if (coverRise == INT64_MIN) coverRise = std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)});
-        rise = coverRise;
+      const int i = static_cast<int>(sx) / 10;
+      const int j = static_cast<int>(sy) / 10;
+      if (k > unclearUntil) {
+        const int last = runs->Last(k, sx, sy, i, j);
+        if (last > k) {
+          // The block's bound, the highest any of its cells' bounds can be.
+          const qor::ElevationBound::Block block =
+              bound->BlockAt(i >> qor::ElevationBound::kBlockShift, j >> qor::ElevationBound::kBlockShift);
+          int64_t highest = int64_t{bound->BlockGround(block)} - 1;
+          if (qor::ElevationBound::BlockMayHaveCover(block)) {
+            highest = std::max(highest, bound->BlockCoverGround(block) + coverRiseNow());
+          }
+          highest -= eye;
+          // ClearlyBelow(h, r) is s(r) + 2e-4·|c(r)| + 1e-6·(|h|·d + |dh|·r)
+          // + 1e-6 < 0 with s and c linear in r: its left side is convex in
+          // r, so below 0 at the run's first and last r it is below 0 at
+          // every r between (within the rounding of the two ends, which its
+          // margins stand far above).
+          if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r) &&
+              aboveTarget.ClearlyBelow(static_cast<double>(highest), 100.0f * static_cast<float>(last))) {
+            k = last;
+            continue;
+          }
+          unclearUntil = last;
+        }
       }
+      const uint8_t cell = bound->At(i, j);
+      int64_t rise = -1;
+      if (qor::ElevationBound::MayHaveCover(cell)) rise = coverRiseNow();
       const int64_t highest = bound->Ground(cell) + rise - eye;
       if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r)) continue;
     }
