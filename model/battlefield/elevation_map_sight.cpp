@@ -108,32 +108,36 @@ class BlockRuns {
                     100.0 * n) +
             1e-6),
         m_stepX(100.0 * sinB * static_cast<double>(0.1f)),
-        m_stepY(100.0 * cosB * static_cast<double>(0.1f)) {}
+        m_stepY(100.0 * cosB * static_cast<double>(0.1f)),
+        m_perStepX(m_stepX != 0.0 ? 1.0 / m_stepX : 0.0),
+        m_perStepY(m_stepY != 0.0 ? 1.0 / m_stepY : 0.0) {}
 
-  // The last sample from k on (at sx, sy, inside the usable limits, in cell
-  // (i, j)) that surely stays in k's block; k itself when no later one does
-  // or k lies too close to the block's edge.
-  int Last(int k, float sx, float sy, int i, int j) const {
-    const int bi = i >> qor::ElevationBound::kBlockShift;
-    const int bj = j >> qor::ElevationBound::kBlockShift;
+  // The box of block (bi, bj) within the usable limits, drawn in by the
+  // margin.
+  struct Box {
+    double xLo, xHi, yLo, yHi;
+    bool Holds(float x, float y) const { return x >= xLo && x < xHi && y >= yLo && y < yHi; }
+  };
+  Box BoxOf(int bi, int bj) const {
     const double side = 10.0 * qor::ElevationBound::kBlockCells;
-    const double xLo = side * bi + m_margin;
-    const double xHi = std::min(side * (bi + 1), m_xLimit) - m_margin;
-    const double yLo = side * bj + m_margin;
-    const double yHi = std::min(side * (bj + 1), m_yLimit) - m_margin;
-    if (!(sx >= xLo && sx < xHi && sy >= yLo && sy < yHi)) return k;
-    // The steps to the edge the line heads for, as P advances; only a guess,
-    // checked at the sample it gives.
+    return {side * bi + m_margin, std::min(side * (bi + 1), m_xLimit) - m_margin, side * bj + m_margin,
+            std::min(side * (bj + 1), m_yLimit) - m_margin};
+  }
+  // A guess at the last sample from k on (at sx, sy) inside the box, as P
+  // advances; k when k itself lies outside. Only a guess: Last checks it.
+  int Guess(int k, float sx, float sy, const Box& box) const {
+    if (!box.Holds(sx, sy)) return k;
     double steps = static_cast<double>(m_n - 1 - k);
-    if (m_stepX > 0.0) steps = std::min(steps, (xHi - sx) / m_stepX);
-    if (m_stepX < 0.0) steps = std::min(steps, (xLo - sx) / m_stepX);
-    if (m_stepY > 0.0) steps = std::min(steps, (yHi - sy) / m_stepY);
-    if (m_stepY < 0.0) steps = std::min(steps, (yLo - sy) / m_stepY);
-    for (int last = k + static_cast<int>(steps), tries = 0; last > k && tries < 3; --last, ++tries) {
+    if (m_stepX != 0.0) steps = std::min(steps, ((m_stepX > 0.0 ? box.xHi : box.xLo) - sx) * m_perStepX);
+    if (m_stepY != 0.0) steps = std::min(steps, ((m_stepY > 0.0 ? box.yHi : box.yLo) - sy) * m_perStepY);
+    return k + static_cast<int>(steps);
+  }
+  // The last sample from k on (inside the box) up to the guess that surely
+  // stays in the box: the guess, or one of the few before it; k when none.
+  int Last(int k, int guess, const Box& box) const {
+    for (int last = guess, tries = 0; last > k && tries < 3; --last, ++tries) {
       const float r = 100.0f * static_cast<float>(last);
-      const float lx = SampleAt(m_x1, m_sinB, r);
-      const float ly = SampleAt(m_y1, m_cosB, r);
-      if (lx >= xLo && lx < xHi && ly >= yLo && ly < yHi) return last;
+      if (box.Holds(SampleAt(m_x1, m_sinB, r), SampleAt(m_y1, m_cosB, r))) return last;
     }
     return k;
   }
@@ -149,6 +153,8 @@ class BlockRuns {
   double m_margin;  // map units
   double m_stepX;   // map units a sample
   double m_stepY;
+  double m_perStepX;
+  double m_perStepY;
 };
 
 // Counts nothing: the game's lines.
@@ -228,8 +234,8 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
     if (coverRise == INT64_MIN) coverRise = std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)});
     return coverRise;
   };
+  // Set up when a block first lies clearly below.
   std::optional<BlockRuns> runs;
-  if (bound != nullptr) runs.emplace(x1, y1, sinB, cosB, n, xLimit, yLimit);
   // Samples up to here lie in a block whose bound did not clear the line:
   // each is tested against its own cell.
   int unclearUntil = 0;
@@ -240,35 +246,47 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
     if (bound != nullptr && sx >= 0.0f && sy >= 0.0f && sx < xLimit && sy < yLimit) {
       const int i = static_cast<int>(sx) / 10;
       const int j = static_cast<int>(sy) / 10;
-      if (k > unclearUntil) {
-        const int last = runs->Last(k, sx, sy, i, j);
-        if (last > k) {
-          // The block's bound, the highest any of its cells' bounds can be.
-          const qor::ElevationBound::Block block =
-              bound->BlockAt(i >> qor::ElevationBound::kBlockShift, j >> qor::ElevationBound::kBlockShift);
+      const uint8_t cell = bound->At(i, j);
+      int64_t rise = -1;
+      if (qor::ElevationBound::MayHaveCover(cell)) rise = coverRiseNow();
+      if (aboveTarget.ClearlyBelow(static_cast<double>(bound->Ground(cell) + rise - eye), r)) {
+        // Where the cell lies clearly below, its block may too: then the
+        // samples that follow in the block are passed over at once.
+        if (k > unclearUntil) {
+          const int bi = i >> qor::ElevationBound::kBlockShift;
+          const int bj = j >> qor::ElevationBound::kBlockShift;
+          const qor::ElevationBound::Block block = bound->BlockAt(bi, bj);
+          // The highest any of the block's cells' bounds can be.
           int64_t highest = int64_t{bound->BlockGround(block)} - 1;
           if (qor::ElevationBound::BlockMayHaveCover(block)) {
             highest = std::max(highest, bound->BlockCoverGround(block) + coverRiseNow());
           }
           highest -= eye;
-          // ClearlyBelow(h, r) is s(r) + 2e-4·|c(r)| + 1e-6·(|h|·d + |dh|·r)
-          // + 1e-6 < 0 with s and c linear in r: its left side is convex in
-          // r, so below 0 at the run's first and last r it is below 0 at
-          // every r between (within the rounding of the two ends, which its
-          // margins stand far above).
-          if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r) &&
-              aboveTarget.ClearlyBelow(static_cast<double>(highest), 100.0f * static_cast<float>(last))) {
-            k = last;
-            continue;
+          if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r)) {
+            if (!runs) runs.emplace(x1, y1, sinB, cosB, n, xLimit, yLimit);
+            const BlockRuns::Box box = runs->BoxOf(bi, bj);
+            const int guess = runs->Guess(k, sx, sy, box);
+            // ClearlyBelow(h, r) is s(r) + 2e-4·|c(r)| + 1e-6·(|h|·d +
+            // |dh|·r) + 1e-6 < 0 with s and c linear in r: its left side
+            // is convex in r, so below 0 at the run's first and last r it
+            // is below 0 at every r between (within the rounding of the two
+            // ends, which its margins stand far above).
+            const int last = guess > k + 1 ? runs->Last(k, guess, box) : k;
+            if (last > k &&
+                aboveTarget.ClearlyBelow(static_cast<double>(highest), 100.0f * static_cast<float>(last))) {
+              k = last;
+              continue;
+            }
+            // Not again in this block: its own cells decide.
+            unclearUntil = guess;
+          } else {
+            // The block stands near the line here: its own cells decide
+            // for the next few samples.
+            unclearUntil = k + std::min(n - 1 - k, qor::ElevationBound::kBlockCells / 2);
           }
-          unclearUntil = last;
         }
+        continue;
       }
-      const uint8_t cell = bound->At(i, j);
-      int64_t rise = -1;
-      if (qor::ElevationBound::MayHaveCover(cell)) rise = coverRiseNow();
-      const int64_t highest = bound->Ground(cell) + rise - eye;
-      if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r)) continue;
     }
     readSample();
     const int ground = map.ElevationAt(sx, sy);
