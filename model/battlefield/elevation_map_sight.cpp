@@ -27,14 +27,13 @@ float HalfCover(float f) { return f + (1.0f - f) * 0.5f; }
 // themselves worked out.
 class AboveTargetAngle {
  public:
-  AboveTargetAngle(int dh, float distance)
-      : m_dh(dh), m_distance(distance), m_angle(std::atan2(static_cast<float>(dh), distance)) {}
+  AboveTargetAngle(int dh, float distance) : m_dh(dh), m_distance(distance) {}
 
   bool operator()(float a, float r) const {
     const double s = static_cast<double>(a) * m_distance - static_cast<double>(m_dh) * r;
     const double c = static_cast<double>(r) * m_distance + static_cast<double>(a) * m_dh;
     if (c <= 0.0 || std::fabs(s) > 1e-4 * c) return s > 0.0;
-    return std::atan2(a, r) > m_angle;
+    return std::atan2(a, r) > TargetAngle();
   }
 
   // Whether the call above answers false for every whole a <= bound at r,
@@ -59,9 +58,20 @@ class AboveTargetAngle {
   }
 
  private:
+  // Worked out the first time a sample comes that near the target's
+  // angle: most lines never need it.
+  float TargetAngle() const {
+    if (!m_haveAngle) {
+      m_angle = std::atan2(static_cast<float>(m_dh), m_distance);
+      m_haveAngle = true;
+    }
+    return m_angle;
+  }
+
   int m_dh;
   float m_distance;
-  float m_angle;
+  mutable float m_angle = 0.0f;
+  mutable bool m_haveAngle = false;
 };
 
 // The largest height of any terrain type: no area's cover exceeds it (an
