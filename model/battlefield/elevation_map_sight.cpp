@@ -97,7 +97,8 @@ inline float SampleAt(float start, float direction, float r) {
 // Let P(r) = (10·x1 + r·sinB)·0.1f, worked out exactly: it is linear in r.
 // Each rounding of SampleAt (10·x1, r·sinB, the sum, the product) errs by at
 // most 2^-24 of its result, so a sample lies within 0.1·3.001·2^-24·S of
-// P(r), S = |10·x1| + r: below 2e-8·S. kMargin below is 50 times that.
+// P(r), S = |10·x1| + r: below 2e-8·S. The margin, 1e-6·S + 1e-6 for the
+// line's largest r, is 50 times that, and covers what rounds near zero.
 // When the first and last sample of a run both lie at least the margin
 // inside the block's box, P lies inside the box at both, so at every r
 // between them (r grows with the sample, and P is linear); and every sample
