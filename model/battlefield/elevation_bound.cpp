@@ -38,6 +38,18 @@ void ElevationBound::Build(const std::vector<int16_t>& posts, int columns, int r
       m_cells[static_cast<size_t>(i) * m_rows + j] = static_cast<uint8_t>(steps * 2 + (cover ? 1 : 0));
     }
   }
+  m_blockColumns = (m_columns + kBlockCells - 1) >> kBlockShift;
+  m_blockRows = (m_rows + kBlockCells - 1) >> kBlockShift;
+  m_blocks.assign(static_cast<size_t>(m_blockColumns) * m_blockRows, Block{0, 0});
+  for (int i = 0; i < m_columns; ++i) {
+    for (int j = 0; j < m_rows; ++j) {
+      const uint8_t cell = At(i, j);
+      const auto steps = static_cast<uint8_t>(cell >> 1);
+      Block& block = m_blocks[static_cast<size_t>(i >> kBlockShift) * m_blockRows + (j >> kBlockShift)];
+      block.ground = std::max(block.ground, steps);
+      if (MayHaveCover(cell)) block.cover = std::max(block.cover, static_cast<uint8_t>(steps + 1));
+    }
+  }
 }
 
 const ElevationBound& ElevationBoundCache::Get(uint64_t postStamp, const std::vector<int16_t>& posts,

@@ -32,6 +32,27 @@ class ElevationBound {
   // i < Columns(), j < Rows().
   uint8_t At(int i, int j) const { return m_cells[static_cast<size_t>(i) * m_rows + j]; }
 
+  // The coarse level: blocks of kBlockCells x kBlockCells cells (fewer at
+  // the last column and row of blocks), cell (i, j) in block
+  // (i >> kBlockShift, j >> kBlockShift). For each block, the highest ground
+  // bound of its cells, and that of its cells that may have cover, so that a
+  // line can pass over a whole run of samples with one comparison and still
+  // add its cover allowance only where cover may stand.
+  static constexpr int kBlockShift = 3;
+  static constexpr int kBlockCells = 1 << kBlockShift;
+  struct Block {
+    uint8_t ground;  // steps of the highest cell
+    uint8_t cover;   // steps of the highest cell that may have cover, plus one; 0 for none
+  };
+  int BlockColumns() const { return m_blockColumns; }
+  int BlockRows() const { return m_blockRows; }
+  // bi < BlockColumns(), bj < BlockRows().
+  Block BlockAt(int bi, int bj) const { return m_blocks[static_cast<size_t>(bi) * m_blockRows + bj]; }
+  int BlockGround(Block block) const { return m_base + m_step * block.ground; }
+  static bool BlockMayHaveCover(Block block) { return block.cover != 0; }
+  // Only for a block that may have cover.
+  int BlockCoverGround(Block block) const { return m_base + m_step * (block.cover - 1); }
+
   // From the posts (post (i, j) at i * rows + j) and the terrain's index.
   void Build(const std::vector<int16_t>& posts, int columns, int rows, const TerrainIndex& index);
 
@@ -41,6 +62,9 @@ class ElevationBound {
   int m_base = 0;
   int m_step = 1;
   std::vector<uint8_t> m_cells;  // cell (i, j) at i * m_rows + j
+  int m_blockColumns = 0;
+  int m_blockRows = 0;
+  std::vector<Block> m_blocks;  // block (bi, bj) at bi * m_blockRows + bj
 };
 
 // The bound of a map, built on first use and again after its posts, the

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "common/geometry.h"
@@ -26,14 +27,13 @@ float HalfCover(float f) { return f + (1.0f - f) * 0.5f; }
 // themselves worked out.
 class AboveTargetAngle {
  public:
-  AboveTargetAngle(int dh, float distance)
-      : m_dh(dh), m_distance(distance), m_angle(std::atan2(static_cast<float>(dh), distance)) {}
+  AboveTargetAngle(int dh, float distance) : m_dh(dh), m_distance(distance) {}
 
   bool operator()(float a, float r) const {
     const double s = static_cast<double>(a) * m_distance - static_cast<double>(m_dh) * r;
     const double c = static_cast<double>(r) * m_distance + static_cast<double>(a) * m_dh;
     if (c <= 0.0 || std::fabs(s) > 1e-4 * c) return s > 0.0;
-    return std::atan2(a, r) > m_angle;
+    return std::atan2(a, r) > TargetAngle();
   }
 
   // Whether the call above answers false for every whole a <= bound at r,
@@ -58,9 +58,20 @@ class AboveTargetAngle {
   }
 
  private:
+  // Worked out the first time a sample comes that near the target's
+  // angle: most lines never need it.
+  float TargetAngle() const {
+    if (!m_haveAngle) {
+      m_angle = std::atan2(static_cast<float>(m_dh), m_distance);
+      m_haveAngle = true;
+    }
+    return m_angle;
+  }
+
   int m_dh;
   float m_distance;
-  float m_angle;
+  mutable float m_angle = 0.0f;
+  mutable bool m_haveAngle = false;
 };
 
 // The largest height of any terrain type: no area's cover exceeds it (an
@@ -72,6 +83,90 @@ int TallestType(const CTerrainArray& terrain) {
   }
   return tallest;
 }
+
+// A sample's map coordinate at r metres along a line from `start` (map
+// units) with the bearing's sine or cosine: the walk and the runs below
+// must work it out alike.
+inline float SampleAt(float start, float direction, float r) {
+  return (start * 10.0f + r * direction) * 0.1f;
+}
+
+// The runs of samples that surely fall in one block of the bound's coarse
+// level, and inside the part of the grid where the bound holds.
+//
+// Let P(r) = (10·x1 + r·sinB)·0.1f, worked out exactly: it is linear in r.
+// Each rounding of SampleAt (10·x1, r·sinB, the sum, the product) errs by at
+// most 2^-24 of its result, so a sample lies within 0.1·3.001·2^-24·S of
+// P(r), S = |10·x1| + r: below 2e-8·S. The margin, 1e-6·S + 1e-6 for the
+// line's largest r, is 50 times that, and covers what rounds near zero.
+// When the first and last sample of a run both lie at least the margin
+// inside the block's box, P lies inside the box at both, so at every r
+// between them (r grows with the sample, and P is linear); and every sample
+// between lies within its rounding of P, so inside the box too: in the
+// block, its cells among the block's cells.
+class BlockRuns {
+ public:
+  BlockRuns(float x1, float y1, float sinB, float cosB, int n, double xLimit, double yLimit)
+      : m_x1(x1),
+        m_y1(y1),
+        m_sinB(sinB),
+        m_cosB(cosB),
+        m_n(n),
+        m_xLimit(xLimit),
+        m_yLimit(yLimit),
+        m_margin(
+            1e-6 * (10.0 * std::max(std::fabs(static_cast<double>(x1)), std::fabs(static_cast<double>(y1))) +
+                    100.0 * n) +
+            1e-6),
+        m_stepX(100.0 * sinB * static_cast<double>(0.1f)),
+        m_stepY(100.0 * cosB * static_cast<double>(0.1f)),
+        m_perStepX(m_stepX != 0.0 ? 1.0 / m_stepX : 0.0),
+        m_perStepY(m_stepY != 0.0 ? 1.0 / m_stepY : 0.0) {}
+
+  // The box of block (bi, bj) within the usable limits, drawn in by the
+  // margin.
+  struct Box {
+    double xLo, xHi, yLo, yHi;
+    bool Holds(float x, float y) const { return x >= xLo && x < xHi && y >= yLo && y < yHi; }
+  };
+  Box BoxOf(int bi, int bj) const {
+    const double side = 10.0 * qor::ElevationBound::kBlockCells;
+    return {side * bi + m_margin, std::min(side * (bi + 1), m_xLimit) - m_margin, side * bj + m_margin,
+            std::min(side * (bj + 1), m_yLimit) - m_margin};
+  }
+  // A guess at the last sample from k on (at sx, sy) inside the box, as P
+  // advances; k when k itself lies outside. Only a guess: Last checks it.
+  int Guess(int k, float sx, float sy, const Box& box) const {
+    if (!box.Holds(sx, sy)) return k;
+    double steps = static_cast<double>(m_n - 1 - k);
+    if (m_stepX != 0.0) steps = std::min(steps, ((m_stepX > 0.0 ? box.xHi : box.xLo) - sx) * m_perStepX);
+    if (m_stepY != 0.0) steps = std::min(steps, ((m_stepY > 0.0 ? box.yHi : box.yLo) - sy) * m_perStepY);
+    return k + static_cast<int>(steps);
+  }
+  // The last sample from k on (inside the box) up to the guess that surely
+  // stays in the box: the guess, or one of the few before it; k when none.
+  int Last(int k, int guess, const Box& box) const {
+    for (int last = guess, tries = 0; last > k && tries < 3; --last, ++tries) {
+      const float r = 100.0f * static_cast<float>(last);
+      if (box.Holds(SampleAt(m_x1, m_sinB, r), SampleAt(m_y1, m_cosB, r))) return last;
+    }
+    return k;
+  }
+
+ private:
+  float m_x1;
+  float m_y1;
+  float m_sinB;
+  float m_cosB;
+  int m_n;
+  double m_xLimit;
+  double m_yLimit;
+  double m_margin;  // map units
+  double m_stepX;   // map units a sample
+  double m_stepY;
+  double m_perStepX;
+  double m_perStepY;
+};
 
 // Counts nothing: the game's lines.
 struct NoCount {
@@ -146,19 +241,63 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
   // How far cover may rise above the ground: twice the tallest type, or
   // nothing (then the -1 of the ground test bounds both).
   int64_t coverRise = INT64_MIN;
+  auto coverRiseNow = [&] {
+    if (coverRise == INT64_MIN) coverRise = std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)});
+    return coverRise;
+  };
+  // Set up when a block first lies clearly below.
+  std::optional<BlockRuns> runs;
+  // Samples up to here lie in a block whose bound did not clear the line:
+  // each is tested against its own cell.
+  int unclearUntil = 0;
   for (int k = 1; k < n; ++k) {
     const float r = 100.0f * k;
-    const float sx = (x1 * 10.0f + r * sinB) * 0.1f;
-    const float sy = (y1 * 10.0f + r * cosB) * 0.1f;
+    const float sx = SampleAt(x1, sinB, r);
+    const float sy = SampleAt(y1, cosB, r);
     if (bound != nullptr && sx >= 0.0f && sy >= 0.0f && sx < xLimit && sy < yLimit) {
-      const uint8_t cell = bound->At(static_cast<int>(sx) / 10, static_cast<int>(sy) / 10);
+      const int i = static_cast<int>(sx) / 10;
+      const int j = static_cast<int>(sy) / 10;
+      const uint8_t cell = bound->At(i, j);
       int64_t rise = -1;
-      if (qor::ElevationBound::MayHaveCover(cell)) {
-        if (coverRise == INT64_MIN) coverRise = std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)});
-        rise = coverRise;
+      if (qor::ElevationBound::MayHaveCover(cell)) rise = coverRiseNow();
+      if (aboveTarget.ClearlyBelow(static_cast<double>(bound->Ground(cell) + rise - eye), r)) {
+        // Where the cell lies clearly below, its block may too: then the
+        // samples that follow in the block are passed over at once.
+        if (k > unclearUntil) {
+          const int bi = i >> qor::ElevationBound::kBlockShift;
+          const int bj = j >> qor::ElevationBound::kBlockShift;
+          const qor::ElevationBound::Block block = bound->BlockAt(bi, bj);
+          // The highest any of the block's cells' bounds can be.
+          int64_t highest = int64_t{bound->BlockGround(block)} - 1;
+          if (qor::ElevationBound::BlockMayHaveCover(block)) {
+            highest = std::max(highest, bound->BlockCoverGround(block) + coverRiseNow());
+          }
+          highest -= eye;
+          if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r)) {
+            if (!runs) runs.emplace(x1, y1, sinB, cosB, n, xLimit, yLimit);
+            const BlockRuns::Box box = runs->BoxOf(bi, bj);
+            const int guess = runs->Guess(k, sx, sy, box);
+            // ClearlyBelow(h, r) is s(r) + 2e-4·|c(r)| + 1e-6·(|h|·d +
+            // |dh|·r) + 1e-6 < 0 with s and c linear in r: its left side
+            // is convex in r, so below 0 at the run's first and last r it
+            // is below 0 at every r between (within the rounding of the two
+            // ends, which its margins stand far above).
+            const int last = guess > k + 1 ? runs->Last(k, guess, box) : k;
+            if (last > k &&
+                aboveTarget.ClearlyBelow(static_cast<double>(highest), 100.0f * static_cast<float>(last))) {
+              k = last;
+              continue;
+            }
+            // Not again in this block: its own cells decide.
+            unclearUntil = guess;
+          } else {
+            // The block stands near the line here: its own cells decide
+            // for the next few samples.
+            unclearUntil = k + std::min(n - 1 - k, qor::ElevationBound::kBlockCells / 2);
+          }
+        }
+        continue;
       }
-      const int64_t highest = bound->Ground(cell) + rise - eye;
-      if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r)) continue;
     }
     readSample();
     const int ground = map.ElevationAt(sx, sy);

@@ -372,3 +372,176 @@ TEST(LineOfSightBound, BoundCoversTheRoundingAtCellEdges) {
 }
 
 }  // namespace
+
+// The coarse level: each block holds the highest bound of its cells and of
+// its cells that may have cover, the last column and row of blocks holding
+// only the cells there are.
+TEST(LineOfSightBound, BlocksHoldTheHighestOfTheirCells) {
+  struct Size {
+    int width, height;
+  };
+  // Cells 9 x 9 (one whole block and one of a single cell), 64 x 64 (whole
+  // blocks only), 118 x 102 (last blocks of 6 cells).
+  const Size sizes[] = {{100, 100}, {650, 650}, {1190, 1030}};
+  for (const Size size : sizes) {
+    SCOPED_TRACE(size.width);
+    CElevationMap map;
+    map.CreateGrid(size.width, size.height);
+    Lcg rng(static_cast<uint32_t>(size.width));
+    const int columns = size.width / 10, rows = size.height / 10;
+    for (int i = 0; i < columns; ++i) {
+      for (int j = 0; j < rows; ++j) map.SetPost(i, j, static_cast<int16_t>(rng.Below(300) - 100));
+    }
+    // A peak at the grid's far corner, which only the last block holds.
+    map.SetPost(columns - 1, rows - 1, 2000);
+    AddType(map, "Forest", 0.5f, 1.0f, 12);
+    for (int k = 0; k < 12; ++k) {
+      const int x = rng.Below(size.width), y = rng.Below(size.height);
+      AddArea(map, 0, x, y, x + 3, y + 3);
+    }
+    const qor::ElevationBound& bound = map.SightBound();
+    constexpr int kCells = qor::ElevationBound::kBlockCells;
+    ASSERT_EQ(bound.BlockColumns(), (bound.Columns() + kCells - 1) / kCells);
+    ASSERT_EQ(bound.BlockRows(), (bound.Rows() + kCells - 1) / kCells);
+    for (int bi = 0; bi < bound.BlockColumns(); ++bi) {
+      for (int bj = 0; bj < bound.BlockRows(); ++bj) {
+        int ground = INT32_MIN, cover = INT32_MIN;
+        for (int i = bi * kCells; i < std::min(bound.Columns(), (bi + 1) * kCells); ++i) {
+          for (int j = bj * kCells; j < std::min(bound.Rows(), (bj + 1) * kCells); ++j) {
+            const uint8_t cell = bound.At(i, j);
+            ground = std::max(ground, bound.Ground(cell));
+            if (qor::ElevationBound::MayHaveCover(cell)) cover = std::max(cover, bound.Ground(cell));
+          }
+        }
+        const qor::ElevationBound::Block block = bound.BlockAt(bi, bj);
+        ASSERT_EQ(bound.BlockGround(block), ground) << bi << " " << bj;
+        ASSERT_EQ(qor::ElevationBound::BlockMayHaveCover(block), cover != INT32_MIN) << bi << " " << bj;
+        if (cover != INT32_MIN) {
+          ASSERT_EQ(bound.BlockCoverGround(block), cover) << bi << " " << bj;
+        }
+      }
+    }
+    EXPECT_GE(bound.BlockGround(bound.BlockAt(bound.BlockColumns() - 1, bound.BlockRows() - 1)), 2000);
+  }
+}
+
+// Long lines over low ground, most of whose samples are passed over a block
+// at a time, grazing lone peaks and tall cover; lines through the blocks'
+// corners and along their edges, at and just off them, and over the last
+// blocks, which hold fewer cells; edits of posts, areas and types between
+// rounds.
+TEST(LineOfSightBound, BlockRunsAnswerAsThePlainWalk) {
+  constexpr int kWidth = 1190, kHeight = 1030;  // cells 118 x 102: the last blocks hold 6 x 6
+  constexpr float kSide = 10.0f * qor::ElevationBound::kBlockCells;
+  CElevationMap map;
+  map.CreateGrid(kWidth, kHeight);
+  Lcg rng(17);
+  for (int i = 0; i < kWidth / 10; ++i) {
+    for (int j = 0; j < kHeight / 10; ++j) map.SetPost(i, j, static_cast<int16_t>(rng.Below(15) + i / 20));
+  }
+  // Lone peaks: on the blocks' edge posts, inside blocks, and on the last
+  // column and row.
+  for (int k = 0; k < 40; ++k) {
+    const int i = k % 3 == 0 ? 8 * (1 + rng.Below(14)) : rng.Below(kWidth / 10);
+    const int j = k % 3 == 1 ? 8 * (1 + rng.Below(12)) : rng.Below(kHeight / 10);
+    map.SetPost(k % 7 == 0 ? kWidth / 10 - 1 : i, k % 5 == 0 ? kHeight / 10 - 1 : j,
+                static_cast<int16_t>(40 + rng.Below(160)));
+  }
+  CTerrainType* forest = AddType(map, "Forest", 0.5f, 1.0f, 12);
+  AddType(map, "Mast", 0.9f, 1.0f, 60);
+  // Cover in a few blocks only, some of it a unit wide on a block's edge
+  // or at the grid's end.
+  for (int k = 0; k < 30; ++k) {
+    const int x = rng.Below(kWidth), y = rng.Below(kHeight);
+    AddArea(map, k % 4 == 0 ? 1 : 0, x, y, x + 1 + rng.Below(40), y + 1 + rng.Below(40));
+  }
+  for (int b = 1; b < 15; b += 3) AddArea(map, 1, 80 * b - 1, 100, 80 * b, 900);
+  AddArea(map, 0, 1175, 10, 1185, 1000);
+
+  std::vector<Line> lines;
+  // Long lines from eyes well above the ground to targets on it or above.
+  for (int k = 0; k < 1500; ++k) {
+    Line l{};
+    l.x1 = rng.Range(0.0f, kWidth);
+    l.y1 = rng.Range(0.0f, kHeight);
+    const float d = rng.Range(300.0f, 1500.0f), b = rng.Range(0.0f, 6.2831853f);
+    l.x2 = l.x1 + d * std::sin(b);
+    l.y2 = l.y1 + d * std::cos(b);
+    l.observerElevation = k % 3 == 0 ? qor::kNotSet : rng.Below(250);
+    l.targetElevation = k % 4 == 0 ? qor::kNotSet : rng.Below(120);
+    l.observerHeight = static_cast<float>(rng.Below(40)) + 0.5f;
+    l.targetHeight = static_cast<float>(rng.Below(5));
+    l.observerClass = l.targetClass = kClasses[k % 3];
+    lines.push_back(l);
+  }
+  // Through the corners of the blocks, at them and just off them: along
+  // the axes, the diagonals and a 3:4 slope, whose samples come back to a
+  // corner every 40.
+  const float offsets[] = {0.0f, 1e-5f, -1e-5f, 0.01f, -0.04f, 0.06f, 0.3f};
+  const float slopes[][2] = {{0, 1}, {1, 0}, {1, 1}, {-1, 1}, {3, 4}, {4, -3}, {-3, -4}};
+  for (int c = 0; c < 12; ++c) {
+    const float cx = kSide * static_cast<float>(1 + c), cy = kSide * static_cast<float>(1 + (5 * c) % 12);
+    for (float o : offsets) {
+      for (const auto& s : slopes) {
+        const float len = 1000.0f / std::hypot(s[0], s[1]);
+        lines.push_back({cx + o, cy - o, cx + o + s[0] * len, cy - o + s[1] * len, 200, qor::kNotSet, 2.0f,
+                         1.0f, kClasses[c % 3], qor::kMoverVehicle});
+        lines.push_back({cx + o + s[0] * len, cy + o + s[1] * len, cx + o, cy + o, qor::kNotSet, 30, 25.0f,
+                         2.0f, qor::kMoverVehicle, kClasses[c % 3]});
+      }
+    }
+  }
+  // Along the blocks' edges and the usable grid's end (the last post's
+  // line, 1180 and 1020), on them and either side.
+  for (float o : offsets) {
+    for (int b = 1; b <= 15; ++b) {
+      const float x = b == 15 ? 1180.0f : kSide * static_cast<float>(b);
+      lines.push_back({x + o, 2.0f, x + o, 1028.0f, 150, qor::kNotSet, 2.0f, 2.0f, qor::kMoverDismount,
+                       qor::kMoverVehicle});
+      lines.push_back(
+          {x - o, 1025.0f, x - o, 5.0f, qor::kNotSet, 90, 30.0f, 2.0f, qor::kMoverVehicle, qor::kMoverAny});
+    }
+    for (int b = 1; b <= 13; ++b) {
+      const float y = b == 13 ? 1020.0f : kSide * static_cast<float>(b);
+      lines.push_back({3.0f, y + o, 1188.0f, y + o, 180, qor::kNotSet, 2.0f, 2.0f, qor::kMoverVehicle,
+                       qor::kMoverVehicle});
+      lines.push_back({1187.0f, y - o, 1.0f, y - o, qor::kNotSet, qor::kNotSet, 45.0f, 3.0f, qor::kMoverAny,
+                       qor::kMoverDismount});
+    }
+  }
+
+  const int middle = 4 * 8 + 3;  // a post inside a block, away from its edges
+  const std::vector<std::function<void()>> edits = {
+      [] {},
+      // A peak rises in the middle of blocks that were clear, then sinks.
+      [&] {
+        for (int j = 3; j < kHeight / 10; j += 8) map.SetPost(middle, j, 400);
+      },
+      [&] {
+        for (int j = 3; j < kHeight / 10; j += 8) map.SetPost(middle, j, -40);
+      },
+      // Tall cover appears in blocks that had none, and grows in place.
+      [&] {
+        for (int k = 0; k < 8; ++k)
+          AddArea(map, 1, 300 + 80 * k + 37, 40 + 120 * k, 300 + 80 * k + 39, 60 + 120 * k);
+      },
+      [&] { forest->m_height = 150; },
+      // The last column and row of posts rise.
+      [&] {
+        for (int j = 0; j < kHeight / 10; ++j) map.SetPost(kWidth / 10 - 1, j, 250);
+        for (int i = 0; i < kWidth / 10; ++i) map.SetPost(i, kHeight / 10 - 1, 250);
+      },
+  };
+  Tally tally;
+  for (size_t e = 0; e < edits.size(); ++e) {
+    SCOPED_TRACE(e);
+    edits[e]();
+    ExpectSameAnswers(map, lines, &tally);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(tally.seen, tally.lines / 10);
+  EXPECT_LT(tally.seen, tally.lines * 9 / 10);
+  EXPECT_GT(tally.dimmed, 100);
+  // Most samples of these lines lie far below them.
+  EXPECT_LT(tally.read * 3, tally.samples);
+}
