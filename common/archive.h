@@ -291,21 +291,19 @@ class CArchive {
   // towards the nesting limit and names the object's class in errors.
   void SerializeInline(CObject& obj) {
     DepthGuard depth(*this);
-    ObjectScope scope(*this, obj);
+    ClassScope scope(*this, obj);
     obj.Serialize(*this);
   }
 
   // Throws an ArchiveError of this archive at the current offset.
   [[noreturn]] void Fail(qor::ArchiveError::Kind kind, const std::string& what) const;
 
-  // Names the class being read in errors for the lifetime of the guard.
+  // Names the class being read in errors for the lifetime of the guard: by
+  // name, or as the class of an object, looked up only when an error needs it.
   class ClassScope {
    public:
-    ClassScope(CArchive& ar, const char* name)
-        : m_ar(ar), m_outerName(ar.m_className), m_outerObject(ar.m_classOf) {
-      ar.m_className = name;
-      ar.m_classOf = nullptr;
-    }
+    ClassScope(CArchive& ar, const char* name) : ClassScope(ar, name, nullptr) {}
+    ClassScope(CArchive& ar, const CObject& obj) : ClassScope(ar, nullptr, &obj) {}
     ~ClassScope() {
       m_ar.m_className = m_outerName;
       m_ar.m_classOf = m_outerObject;
@@ -314,34 +312,18 @@ class CArchive {
     ClassScope& operator=(const ClassScope&) = delete;
 
    private:
+    ClassScope(CArchive& ar, const char* name, const CObject* obj)
+        : m_ar(ar), m_outerName(ar.m_className), m_outerObject(ar.m_classOf) {
+      ar.m_className = name;
+      ar.m_classOf = obj;
+    }
+
     CArchive& m_ar;
     const char* m_outerName;
     const CObject* m_outerObject;
   };
 
  private:
-  // Names the class of an object being read in errors, for the lifetime of
-  // the guard; the name is looked up only when an error needs it.
-  class ObjectScope {
-   public:
-    ObjectScope(CArchive& ar, const CObject& obj)
-        : m_ar(ar), m_outerName(ar.m_className), m_outerObject(ar.m_classOf) {
-      ar.m_className = nullptr;
-      ar.m_classOf = &obj;
-    }
-    ~ObjectScope() {
-      m_ar.m_className = m_outerName;
-      m_ar.m_classOf = m_outerObject;
-    }
-    ObjectScope(const ObjectScope&) = delete;
-    ObjectScope& operator=(const ObjectScope&) = delete;
-
-   private:
-    CArchive& m_ar;
-    const char* m_outerName;
-    const CObject* m_outerObject;
-  };
-
   // Counts one level of nesting for the lifetime of the guard.
   class DepthGuard {
    public:

@@ -224,6 +224,17 @@ TEST(LineOfSightBound, RealisticMapAnswersAsThePlainWalk) {
   EXPECT_LT(tally.read * 2, tally.samples);
 }
 
+// The lines after each edit in turn, answers compared as above.
+void ExpectSameAnswersAcrossEdits(const CElevationMap& map, const std::vector<Line>& lines,
+                                  const std::vector<std::function<void()>>& edits, Tally* tally) {
+  for (size_t e = 0; e < edits.size(); ++e) {
+    SCOPED_TRACE(e);
+    edits[e]();
+    ExpectSameAnswers(map, lines, tally);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
 // Helps the edge cases: lines along and across the edges, from (-1.5, 0),
 // to the last row and column, where ElevationAt holds or extrapolates.
 std::vector<Line> EdgeLines(float side) {
@@ -321,12 +332,8 @@ TEST(LineOfSightBound, EditedGroundAnswersAsThePlainWalk) {
       [&] { mast->m_height = 20000; },
   };
   Tally tally;
-  for (size_t e = 0; e < edits.size(); ++e) {
-    SCOPED_TRACE(e);
-    edits[e]();
-    ExpectSameAnswers(map, lines, &tally);
-    if (HasFatalFailure()) return;
-  }
+  ExpectSameAnswersAcrossEdits(map, lines, edits, &tally);
+  if (HasFatalFailure()) return;
   EXPECT_GT(tally.seen, tally.lines / 10);
   EXPECT_LT(tally.seen, tally.lines * 9 / 10);
   EXPECT_GT(tally.dimmed, 300);
@@ -533,12 +540,8 @@ TEST(LineOfSightBound, BlockRunsAnswerAsThePlainWalk) {
       },
   };
   Tally tally;
-  for (size_t e = 0; e < edits.size(); ++e) {
-    SCOPED_TRACE(e);
-    edits[e]();
-    ExpectSameAnswers(map, lines, &tally);
-    if (HasFatalFailure()) return;
-  }
+  ExpectSameAnswersAcrossEdits(map, lines, edits, &tally);
+  if (HasFatalFailure()) return;
   EXPECT_GT(tally.seen, tally.lines / 10);
   EXPECT_LT(tally.seen, tally.lines * 9 / 10);
   EXPECT_GT(tally.dimmed, 100);
