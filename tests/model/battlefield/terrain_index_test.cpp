@@ -301,6 +301,56 @@ TEST(TerrainIndex, LinesOfSightOverManyAreasAnswerAsAPlainScan) {
   EXPECT_GT(covered, 50);
 }
 
+// One probe walked along lines of samples, as a line of sight walks it: the
+// same set of areas comes back sample after sample while the area left out
+// changes between calls (none, a building, a forest the samples stand in);
+// every answer must follow both, whatever the probe keeps between calls.
+TEST(TerrainIndex, ProbeWalkedAlongLinesAnswersAsAPlainScan) {
+  const std::unique_ptr<CElevationMap> map = mapgen::BuildRealisticMap({9, 1500});
+  const CTerrainArray& terrain = *map->GetTerrain();
+  const CTerrain* building = nullptr;
+  const CTerrain* forest = nullptr;
+  for (const auto& area : terrain.m_areas) {
+    if (area->m_typeIndex == mapgen::kRealBuilding) building = area.get();
+    if (area->m_typeIndex == mapgen::kRealForest && forest == nullptr) forest = area.get();
+  }
+  ASSERT_NE(building, nullptr);
+  ASSERT_NE(forest, nullptr);
+  qor::Random rng(17);
+  auto coordinate = [&](int span) { return static_cast<float>(rng.Rand() % (span * 10)) / 10.0f; };
+  int repeated = 0, dimmed = 0;
+  for (int k = 0; k < 300; ++k) {
+    // Every tenth line starts inside the forest.
+    const float x1 =
+        k % 10 == 0 ? static_cast<float>(forest->m_minX + forest->m_maxX) / 2.0f : coordinate(2000);
+    const float y1 =
+        k % 10 == 0 ? static_cast<float>(forest->m_minY + forest->m_maxY) / 2.0f : coordinate(2000);
+    const float bearing = coordinate(628) / 100.0f;
+    const float step = k % 3 == 0 ? 0.5f : 10.0f;
+    const qor::TerrainProbe probe(terrain);
+    const qor::TerrainIndex& index = terrain.GetIndex();
+    uint32_t lastSet = qor::TerrainIndex::kAskEntries;
+    for (int s = 1; s <= 60; ++s) {
+      const float x = x1 + step * static_cast<float>(s) * std::sin(bearing);
+      const float y = y1 + step * static_cast<float>(s) * std::cos(bearing);
+      const uint32_t set = index.SetAt(qor::Round(x), qor::Round(y));
+      repeated += set == lastSet && !index.AreasOf(set).empty() ? 1 : 0;
+      lastSet = set;
+      // Twice at the same point with different areas left out, then the next.
+      for (const CTerrain* excluded : {s % 3 == 0 ? building : nullptr, s % 2 == 0 ? forest : nullptr}) {
+        int height = 0;
+        float factor = 0.0f;
+        probe.CoverAt(x, y, excluded, &height, &factor);
+        ASSERT_EQ(height, mapgen::PlainHeightAt(terrain, x, y)) << k << ": " << x << ", " << y;
+        ASSERT_EQ(factor, mapgen::PlainSightFactor(terrain, x, y, excluded)) << k << ": " << x << ", " << y;
+        dimmed += factor != 1.0f ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(repeated, 500);
+  EXPECT_GT(dimmed, 1000);
+}
+
 // The index follows every change of the list and of an outline.
 TEST(TerrainIndex, FollowsChangesOfTheAreas) {
   CElevationMap map;
