@@ -16,6 +16,22 @@
 #include "common/object.h"
 #include "common/small_object_pool.h"
 
+namespace qor {
+
+// The file's little-endian words and floats, from bytes at hand.
+inline uint16_t LittleEndian16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
+inline uint32_t LittleEndian32(const uint8_t* b) {
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+inline float FloatFromBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+}  // namespace qor
+
 struct CPoint {
   int32_t x = 0;
   int32_t y = 0;
@@ -94,13 +110,13 @@ class CArchive {
   }
   uint16_t ReadUInt16() {
     if (m_end - m_cur >= 2) [[likely]] {
-      const uint16_t v = static_cast<uint16_t>(m_cur[0] | (m_cur[1] << 8));
+      const uint16_t v = qor::LittleEndian16(m_cur);
       m_cur += 2;
       return v;
     }
     uint8_t b[2];
     ReadSlow(b, 2);
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return qor::LittleEndian16(b);
   }
   int16_t ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
   uint32_t ReadUInt32() {
@@ -112,16 +128,10 @@ class CArchive {
       ReadSlow(tmp, 4);
       b = tmp;
     }
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return qor::LittleEndian32(b);
   }
   int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
-  float ReadFloat() {
-    const uint32_t bits = ReadUInt32();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-  }
+  float ReadFloat() { return qor::FloatFromBits(ReadUInt32()); }
   std::string ReadString();
   void Read(void* dst, size_t n);
 
@@ -456,24 +466,18 @@ class FieldsInPlace {
   const uint8_t* Position() const { return m_p; }
 
   uint16_t ReadUInt16() {
-    const auto v = static_cast<uint16_t>(m_p[0] | (m_p[1] << 8));
+    const uint16_t v = LittleEndian16(m_p);
     m_p += 2;
     return v;
   }
   int16_t ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
   uint32_t ReadUInt32() {
-    const uint32_t v = static_cast<uint32_t>(m_p[0]) | (static_cast<uint32_t>(m_p[1]) << 8) |
-                       (static_cast<uint32_t>(m_p[2]) << 16) | (static_cast<uint32_t>(m_p[3]) << 24);
+    const uint32_t v = LittleEndian32(m_p);
     m_p += 4;
     return v;
   }
   int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
-  float ReadFloat() {
-    const uint32_t bits = ReadUInt32();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-  }
+  float ReadFloat() { return qor::FloatFromBits(ReadUInt32()); }
 
   void Short(int& v) { v = ReadInt16(); }
   void Short(int16_t& v) { v = ReadInt16(); }
