@@ -42,6 +42,40 @@ struct SightFan {
   std::vector<SightFanRay> rays;
 };
 
+// One end of a line of sight, taken at its place once for the many lines
+// from or to it: what each of them reads of the ground there for the end's
+// mover class. It holds while the posts and the terrain stay as they were
+// when it was taken.
+class LineEnd {
+ public:
+  float x = 0.0f;  // map units
+  float y = 0.0f;
+  float height = 0.0f;  // of the eye or the top, metres above the ground
+  int moverClass = 0;
+  // The structure it stands in for its class, with the structure's size and
+  // altitude for it (-99 when none).
+  const CTerrain* structure = nullptr;
+  float size = kNotSetF;
+  int altitude = kNotSet;
+  int ground = kNotSet;  // ElevationAt(x, y)
+
+  // The cover at the place, no area left out. Only a line that comes
+  // through to this end asks; the first to ask reads it.
+  void CoverAt(const TerrainProbe& probe, int* cover, float* factor) const {
+    if (!m_coverKnown) {
+      probe.CoverAt(x, y, nullptr, &m_cover, &m_coverFactor);
+      m_coverKnown = true;
+    }
+    *cover = m_cover;
+    *factor = m_coverFactor;
+  }
+
+ private:
+  mutable bool m_coverKnown = false;
+  mutable int m_cover = 0;
+  mutable float m_coverFactor = 1.0f;
+};
+
 }  // namespace qor
 
 // The ground model of a game map: elevation posts every 100 m, the grid
@@ -98,6 +132,23 @@ class CElevationMap : public CObject {
                              int targetElevation, float observerHeight, float targetHeight, float* bearing,
                              float* range, float* visibility, const qor::SightTarget* target,
                              int observerClass, int targetClass) const;
+  // One end of a line of sight at (x, y) with its height above the ground
+  // and mover class, for LineOfSightBetween: taken once, it serves every
+  // line from or to the place while the ground stays as it is. A probe of
+  // this map's terrain may be given to share what it has learnt.
+  qor::LineEnd LineEndAt(float x, float y, float height, int moverClass,
+                         const qor::TerrainProbe* probe = nullptr) const;
+  // LineOfSight between two ends taken by LineEndAt, and (with given
+  // elevations, -99 for one looked up) LineOfSightAtElevation: the same
+  // answers bit for bit. The probe, when given, must be one of this map's
+  // terrain as it stands.
+  int LineOfSightBetween(const qor::LineEnd& observer, const qor::LineEnd& target, float* bearing,
+                         float* range, float* visibility, const qor::SightTarget* sightTarget,
+                         const qor::TerrainProbe* probe = nullptr) const;
+  int LineOfSightAtElevationBetween(const qor::LineEnd& observer, int observerElevation,
+                                    const qor::LineEnd& target, int targetElevation, float* bearing,
+                                    float* range, float* visibility, const qor::SightTarget* sightTarget,
+                                    const qor::TerrainProbe* probe = nullptr) const;
   // For measurement: the 100 m samples LineOfSight reads (ground and cover)
   // on its way to its answer, leaving out those the bound passes over.
   int LineOfSightSamplesRead(float x1, float y1, float x2, float y2, float observerHeight, float targetHeight,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/geometry.h"
@@ -173,47 +174,44 @@ struct NoCount {
   void operator()() {}
 };
 
-// Both line-of-sight operations; the one with given elevations sets the
-// visibility before anything else, the other once the structures allow a look.
-// readSample() is called for each sample whose ground is read.
-template <typename ReadSample>
-int SightLine(const CElevationMap& map, float x1, float y1, int observerElevation, float x2, float y2,
-              int targetElevation, float observerHeight, float targetHeight, float* bearing, float* range,
-              float* visibility, const qor::SightTarget* target, int observerClass, int targetClass,
-              bool visibilityFirst, ReadSample&& readSample) {
+// Both line-of-sight operations between two ends; the one with given
+// elevations sets the visibility before anything else, the other once the
+// structures allow a look. ends(probe) gives the two ends, taken now with the
+// line's probe or kept from before. readSample() is called for each sample
+// whose ground is read.
+template <typename Ends, typename ReadSample>
+int SightLine(const CElevationMap& map, Ends&& ends, int observerElevation, int targetElevation,
+              float* bearing, float* range, float* visibility, const qor::SightTarget* target,
+              const qor::TerrainProbe* givenProbe, bool visibilityFirst, ReadSample&& readSample) {
   if (visibilityFirst) *visibility = 1.0f;
   const CTerrainArray* terrain = map.GetTerrain();
   if (terrain == nullptr) return 0;
   // Each sample asks only the areas of its own cell of the terrain's index.
-  const qor::TerrainProbe probe(*terrain);
+  std::optional<qor::TerrainProbe> ownProbe;
+  const qor::TerrainProbe& probe = givenProbe != nullptr ? *givenProbe : ownProbe.emplace(*terrain);
 
-  float indirect = 0.0f;
-  float direct = 0.0f;
-  float observerSize = 0.0f;
-  int observerAltitude = 0;
-  const CTerrain* observerStructure =
-      probe.StructureAt(x1, y1, observerClass, &indirect, &direct, &observerSize, &observerAltitude);
-  float targetSize = 0.0f;
-  int targetAltitude = 0;
-  const CTerrain* targetStructure =
-      probe.StructureAt(x2, y2, targetClass, &indirect, &direct, &targetSize, &targetAltitude);
+  const auto& [observerEnd, targetEnd] = ends(probe);
+  const float x1 = observerEnd.x;
+  const float y1 = observerEnd.y;
+  const CTerrain* observerStructure = observerEnd.structure;
   // The structure hides the target completely.
-  if (targetSize == 0.0f) return 0;
+  if (targetEnd.size == 0.0f) return 0;
   *visibility = 1.0f;
 
   const bool observerLookedUp = observerElevation == qor::kNotSet;
   const bool targetLookedUp = targetElevation == qor::kNotSet;
   const int observerGround = observerLookedUp
-                                 ? map.ElevationAt(x1, y1) + (observerAltitude >= 0 ? observerAltitude : 0)
+                                 ? observerEnd.ground + (observerEnd.altitude >= 0 ? observerEnd.altitude : 0)
                                  : observerElevation;
-  const int targetGround =
-      targetLookedUp ? map.ElevationAt(x2, y2) + (targetAltitude >= 0 ? targetAltitude : 0) : targetElevation;
-  const int eye = observerGround + TruncToInt(observerHeight + 0.5);
-  const int top = targetGround + TruncToInt(targetHeight + 0.5);
+  const int targetGround = targetLookedUp
+                               ? targetEnd.ground + (targetEnd.altitude >= 0 ? targetEnd.altitude : 0)
+                               : targetElevation;
+  const int eye = observerGround + TruncToInt(observerEnd.height + 0.5);
+  const int top = targetGround + TruncToInt(targetEnd.height + 0.5);
 
   // Metres from here on.
-  const float dx = (x2 - x1) * 10.0f;
-  const float dy = (y2 - y1) * 10.0f;
+  const float dx = (targetEnd.x - x1) * 10.0f;
+  const float dy = (targetEnd.y - y1) * 10.0f;
   *bearing = std::atan2(dx, dy);
   const float distance = std::sqrt(dx * dx + dy * dy);
   // An end at no real place (a position that is not a finite number) has no
@@ -314,37 +312,78 @@ int SightLine(const CElevationMap& map, float x1, float y1, int observerElevatio
   }
 
   if (targetLookedUp) {
-    if (targetStructure != nullptr && targetSize > 0.0f) {
-      float z = targetSize;
-      if ((targetClass & qor::kMoverDismount) != 0) {
+    if (targetEnd.structure != nullptr && targetEnd.size > 0.0f) {
+      float z = targetEnd.size;
+      if ((targetEnd.moverClass & qor::kMoverDismount) != 0) {
         z *= z;
         if (target != nullptr && target->IsHaltedAtNode()) z *= z;
       }
       *visibility *= 1.0f + (z - 1.0f) * kCoverWeight;
-    } else if (targetStructure == nullptr) {
+    } else if (targetEnd.structure == nullptr) {
       int cover = 0;
       float f = 1.0f;
-      probe.CoverAt(x2, y2, nullptr, &cover, &f);
-      if (cover >= targetHeight) *visibility *= HalfCover(f);
+      targetEnd.CoverAt(probe, &cover, &f);
+      if (cover >= targetEnd.height) *visibility *= HalfCover(f);
     }
   }
   if (observerLookedUp && observerStructure == nullptr) {
     int cover = 0;
     float f = 1.0f;
-    probe.CoverAt(x1, y1, nullptr, &cover, &f);
-    if (cover >= observerHeight) *visibility *= HalfCover(f);
+    observerEnd.CoverAt(probe, &cover, &f);
+    if (cover >= observerEnd.height) *visibility *= HalfCover(f);
   }
   *range = std::sqrt(distance * distance + static_cast<float>(dh) * static_cast<float>(dh));
   return 1;
 }
 
+// One end of a line as it reads the ground there.
+[[gnu::always_inline]] inline qor::LineEnd TakeEnd(const CElevationMap& map, const qor::TerrainProbe* probe,
+                                                   float x, float y, float height, int moverClass) {
+  qor::LineEnd end;
+  end.x = x;
+  end.y = y;
+  end.height = height;
+  end.moverClass = moverClass;
+  end.ground = map.ElevationAt(x, y);
+  if (probe != nullptr) {
+    float indirect = 0.0f;
+    float direct = 0.0f;
+    end.structure = probe->StructureAt(x, y, moverClass, &indirect, &direct, &end.size, &end.altitude);
+  }
+  return end;
+}
+
+// The two ends of a line taken where it is asked, with its probe.
+auto EndsAt(const CElevationMap& map, float x1, float y1, float x2, float y2, float observerHeight,
+            float targetHeight, int observerClass, int targetClass) {
+  return [=, &map](const qor::TerrainProbe& probe) {
+    return std::pair<qor::LineEnd, qor::LineEnd>(TakeEnd(map, &probe, x1, y1, observerHeight, observerClass),
+                                                 TakeEnd(map, &probe, x2, y2, targetHeight, targetClass));
+  };
+}
+
+// Two ends taken before.
+auto EndsKept(const qor::LineEnd& observer, const qor::LineEnd& target) {
+  return [&observer, &target](const qor::TerrainProbe&) {
+    return std::pair<const qor::LineEnd&, const qor::LineEnd&>(observer, target);
+  };
+}
+
 }  // namespace
+
+qor::LineEnd CElevationMap::LineEndAt(float x, float y, float height, int moverClass,
+                                      const qor::TerrainProbe* probe) const {
+  if (probe != nullptr || m_terrain == nullptr) return TakeEnd(*this, probe, x, y, height, moverClass);
+  const qor::TerrainProbe own(*m_terrain);
+  return TakeEnd(*this, &own, x, y, height, moverClass);
+}
 
 int CElevationMap::LineOfSight(float x1, float y1, float x2, float y2, float observerHeight,
                                float targetHeight, float* bearing, float* range, float* visibility,
                                const qor::SightTarget* target, int observerClass, int targetClass) const {
-  return SightLine(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight, bearing,
-                   range, visibility, target, observerClass, targetClass, false, NoCount{});
+  return SightLine(*this,
+                   EndsAt(*this, x1, y1, x2, y2, observerHeight, targetHeight, observerClass, targetClass),
+                   qor::kNotSet, qor::kNotSet, bearing, range, visibility, target, nullptr, false, NoCount{});
 }
 
 int CElevationMap::LineOfSightSamplesRead(float x1, float y1, float x2, float y2, float observerHeight,
@@ -353,8 +392,9 @@ int CElevationMap::LineOfSightSamplesRead(float x1, float y1, float x2, float y2
   float bearing = 0.0f;
   float range = 0.0f;
   float visibility = 0.0f;
-  SightLine(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight, &bearing, &range,
-            &visibility, nullptr, observerClass, targetClass, false, [&read]() { ++read; });
+  SightLine(*this, EndsAt(*this, x1, y1, x2, y2, observerHeight, targetHeight, observerClass, targetClass),
+            qor::kNotSet, qor::kNotSet, &bearing, &range, &visibility, nullptr, nullptr, false,
+            [&read]() { ++read; });
   return read;
 }
 
@@ -363,8 +403,26 @@ int CElevationMap::LineOfSightAtElevation(float x1, float y1, int observerElevat
                                           float* bearing, float* range, float* visibility,
                                           const qor::SightTarget* target, int observerClass,
                                           int targetClass) const {
-  return SightLine(*this, x1, y1, observerElevation, x2, y2, targetElevation, observerHeight, targetHeight,
-                   bearing, range, visibility, target, observerClass, targetClass, true, NoCount{});
+  return SightLine(
+      *this, EndsAt(*this, x1, y1, x2, y2, observerHeight, targetHeight, observerClass, targetClass),
+      observerElevation, targetElevation, bearing, range, visibility, target, nullptr, true, NoCount{});
+}
+
+int CElevationMap::LineOfSightBetween(const qor::LineEnd& observer, const qor::LineEnd& target,
+                                      float* bearing, float* range, float* visibility,
+                                      const qor::SightTarget* sightTarget,
+                                      const qor::TerrainProbe* probe) const {
+  return SightLine(*this, EndsKept(observer, target), qor::kNotSet, qor::kNotSet, bearing, range, visibility,
+                   sightTarget, probe, false, NoCount{});
+}
+
+int CElevationMap::LineOfSightAtElevationBetween(const qor::LineEnd& observer, int observerElevation,
+                                                 const qor::LineEnd& target, int targetElevation,
+                                                 float* bearing, float* range, float* visibility,
+                                                 const qor::SightTarget* sightTarget,
+                                                 const qor::TerrainProbe* probe) const {
+  return SightLine(*this, EndsKept(observer, target), observerElevation, targetElevation, bearing, range,
+                   visibility, sightTarget, probe, true, NoCount{});
 }
 
 qor::SightFan CElevationMap::ComputeSightFan(float x, float y, int range, int observerElevation) const {

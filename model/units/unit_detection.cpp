@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -124,7 +125,8 @@ int AircraftAltitude(const CUnit& unit) {
 // The observer as it looks during its turn: nothing of it changes while
 // it looks at the targets one after another.
 struct ObserverLook {
-  ObserverLook(const CUnit& observer, CVehicle* vehicle)
+  ObserverLook(const CUnit& observer, CVehicle* vehicle, const CElevationMap& ground,
+               const qor::TerrainProbe* probe)
       : vehicle(vehicle),
         terms(observer, vehicle),
         bits(observer.GetCapabilityBits()),
@@ -133,7 +135,8 @@ struct ObserverLook {
         nightVision(vehicle->GetNightSightPercent(false) * 0.01f),
         infrared(vehicle->GetNightSightPercent(true)),
         view(static_cast<float>(vehicle->m_viewRange)),
-        altitude(AircraftAltitude(observer)) {}
+        altitude(AircraftAltitude(observer)),
+        end(ground.LineEndAt(observer.m_x, observer.m_y, eyeHeight, moverClass, probe)) {}
   CVehicle* vehicle;
   ObserverTerms terms;
   int bits;
@@ -143,6 +146,8 @@ struct ObserverLook {
   int infrared;       // the best infra-red percentage
   float view;
   int altitude;  // -99 unless an aircraft above the ground
+  // What each of its lines reads of the ground at its end.
+  qor::LineEnd end;
 };
 
 // A target as every observer of a pass sees it; built again whenever
@@ -151,7 +156,7 @@ struct TargetLook {
   // Null vehicle when the target is out of play or has no vehicle record:
   // no observer looks at it then.
   static TargetLook Of(CUnit& target, CQorDatabase* db, qor::UnitsComponent* units, const CSmokeArray* smoke,
-                       float light) {
+                       float light, const CElevationMap& ground, const qor::TerrainProbe* probe) {
     if (target.IsUnavailable(0)) return {};
     CVehicle* vehicle = target.GetVehicle(db);
     if (!vehicle) return {};
@@ -162,15 +167,18 @@ struct TargetLook {
         light = value * 0.01f;
       }
     }
+    const int moverClass = vehicle->GetMoverClass();
+    const float height = vehicle->GetTotalHeight();
     return TargetLook{&target,
                       vehicle,
                       target.m_x,
                       target.m_y,
                       TargetTerms(target, vehicle, db, units),
-                      vehicle->GetMoverClass(),
-                      vehicle->GetTotalHeight(),
+                      moverClass,
+                      height,
                       light,
-                      AircraftAltitude(target)};
+                      AircraftAltitude(target),
+                      ground.LineEndAt(target.m_x, target.m_y, height, moverClass, probe)};
   }
   CUnit* unit = nullptr;
   CVehicle* vehicle = nullptr;
@@ -183,6 +191,8 @@ struct TargetLook {
   float height = 0.0f;
   float light = 0.0f;  // lifted by an illumination cloud over it
   int altitude = -99;
+  // What each of its lines reads of the ground at its end.
+  qor::LineEnd end;
 };
 
 // Line of sight asks whether the target halts at a stop node; the look
@@ -201,12 +211,14 @@ class KnownHalt : public qor::SightTarget {
 class PairLines : public qor::SightLines {
  public:
   PairLines(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
-            const CElevationMap& ground, int targetUnit, qor::SightMemo::Turn* memo)
+            const CElevationMap& ground, const qor::TerrainProbe* probe, int targetUnit,
+            qor::SightMemo::Turn* memo)
       : m_observer(observer),
         m_o(o),
         m_target(target),
         m_t(t),
         m_ground(ground),
+        m_probe(probe),
         m_targetUnit(targetUnit),
         m_memo(memo) {}
 
@@ -247,15 +259,13 @@ class PairLines : public qor::SightLines {
   qor::SightAnswer Walk(bool aircraft) const {
     const KnownHalt sight(m_t.terms->halted);
     qor::SightAnswer w;
+    // The ends were taken where the units stand in this turn.
     if (aircraft) {
-      w.clear =
-          m_ground.LineOfSightAtElevation(m_observer.m_x, m_observer.m_y, m_o.altitude, m_target.m_x,
-                                          m_target.m_y, m_t.altitude, m_o.eyeHeight, m_t.height, &w.bearing,
-                                          &w.range, &w.visibility, &sight, m_o.moverClass, m_t.moverClass);
+      w.clear = m_ground.LineOfSightAtElevationBetween(m_o.end, m_o.altitude, m_t.end, m_t.altitude,
+                                                       &w.bearing, &w.range, &w.visibility, &sight, m_probe);
     } else {
-      w.clear = m_ground.LineOfSight(m_observer.m_x, m_observer.m_y, m_target.m_x, m_target.m_y,
-                                     m_o.eyeHeight, m_t.height, &w.bearing, &w.range, &w.visibility, &sight,
-                                     m_o.moverClass, m_t.moverClass);
+      w.clear =
+          m_ground.LineOfSightBetween(m_o.end, m_t.end, &w.bearing, &w.range, &w.visibility, &sight, m_probe);
     }
     return w;
   }
@@ -265,6 +275,7 @@ class PairLines : public qor::SightLines {
   CUnit& m_target;
   const TargetLook& m_t;
   const CElevationMap& m_ground;
+  const qor::TerrainProbe* m_probe;
   int m_targetUnit;
   qor::SightMemo::Turn* m_memo;
   bool m_memoAsked = false;
@@ -276,8 +287,9 @@ class PairLines : public qor::SightLines {
 // `shareLines` its radars take the lines of sight the eye walked (or the
 // memo kept) instead of walking them again.
 void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
-            const CElevationMap& ground, CQorGameMap* map, const CSmokeArray* smoke, int targetUnit,
-            int targetArray, int targetSide, qor::SightMemo::Turn* memo, bool shareLines) {
+            const CElevationMap& ground, const qor::TerrainProbe* probe, CQorGameMap* map,
+            const CSmokeArray* smoke, int targetUnit, int targetArray, int targetSide,
+            qor::SightMemo::Turn* memo, bool shareLines) {
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
@@ -285,7 +297,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   const TargetTerms& terms = *t.terms;
   const float d = qor::SightDistance(t.x - observer.m_x, t.y - observer.m_y);
   const float apparent = ApparentDistance(o.terms, terms, d, light);
-  PairLines lines(observer, o, target, t, ground, targetUnit, memo);
+  PairLines lines(observer, o, target, t, ground, probe, targetUnit, memo);
 
   if (!(2.0f * o.view < apparent)) {
     ++tally.sightLines;
@@ -354,10 +366,10 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
   CVehicle* ownVehicle = GetVehicle(db);
   const CElevationMap* ground = map ? map->GetElevationMap() : nullptr;
   if (!ownVehicle || !target || !ground) return;
-  const TargetLook look = TargetLook::Of(*target, db, units, smoke, light);
+  const TargetLook look = TargetLook::Of(*target, db, units, smoke, light, *ground, nullptr);
   if (!look.vehicle) return;
-  LookAt(*this, ObserverLook(*this, ownVehicle), *target, look, *ground, map, smoke, targetUnit, targetArray,
-         targetSide, nullptr, false);
+  LookAt(*this, ObserverLook(*this, ownVehicle, *ground, nullptr), *target, look, *ground, nullptr, map,
+         smoke, targetUnit, targetArray, targetSide, nullptr, false);
 }
 
 void CUnitArray::ClearDetections() {
@@ -582,6 +594,9 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
   // what each target shows every observer, and the targets by place.
   std::vector<TargetLook> looks;
   TargetGrid grid;
+  // What the lines of the turns up to the next event learn of the terrain's
+  // types, built again with the looks.
+  std::unique_ptr<qor::TerrainProbe> probe;
   std::vector<int> pairs;  // the targets of one observer's turn
   bool stale = true;
   bool gridStale = true;
@@ -600,11 +615,15 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
     CVehicle* ownVehicle = observer->IsUnavailable(0) ? nullptr : observer->GetVehicle(db);
     if (ownVehicle && ground) {
       if (stale || looks.size() != static_cast<size_t>(count)) {
+        probe.reset();
+        if (const CTerrainArray* terrain = ground->GetTerrain())
+          probe = std::make_unique<qor::TerrainProbe>(*terrain);
         looks.clear();
         looks.reserve(static_cast<size_t>(count));
         for (int j = 0; j < count; ++j) {
           CUnit* target = targets->GetAt(j);
-          looks.push_back(target ? TargetLook::Of(*target, db, units, smoke, light) : TargetLook{});
+          looks.push_back(target ? TargetLook::Of(*target, db, units, smoke, light, *ground, probe.get())
+                                 : TargetLook{});
         }
         stale = false;
         gridStale = true;
@@ -614,7 +633,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
           m_sightMemo->Survey(*ground);
         }
       }
-      const ObserverLook own(*observer, ownVehicle);
+      const ObserverLook own(*observer, ownVehicle, *ground, probe.get());
       const float reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
       const bool skipFar = reach != INFINITY && std::isfinite(observer->m_x) && std::isfinite(observer->m_y);
       if (skipFar && gridStale) {
@@ -646,7 +665,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
         if (k + 1 < pairs.size()) __builtin_prefetch(&looks[static_cast<size_t>(pairs[k + 1])]);
         const int j = pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
-        LookAt(*observer, own, *t.unit, t, *ground, map, smoke, j, targetArrayIndex, targetSide,
+        LookAt(*observer, own, *t.unit, t, *ground, probe.get(), map, smoke, j, targetArrayIndex, targetSide,
                memo ? &*memo : nullptr, true);
       }
     }
