@@ -7,11 +7,13 @@
 // between passes (no line is as it was: every one is walked). Each is set against a
 // bare loop of exactly the line-of-sight calls the pass makes, and the
 // number of those calls is reported: what detection costs beyond its lines.
+// Beside it, the same lines between ends taken once per unit a pass.
 // Under both, bare bilinear look-ups of exactly the samples those lines
 // look at: what any walk of every sample costs at the least.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -173,6 +175,7 @@ void Pass(Scene& scene, Forces& f, bool cull) {
 struct SightCall {
   float x1, y1, x2, y2, eye, top;
   int observerClass, targetClass;
+  const CUnit* observer;
   const CUnit* target;
 };
 
@@ -187,7 +190,7 @@ std::vector<SightCall> SightCalls(Scene& scene, Forces& f) {
         const float apparent = o->GetApparentDistance(t.get(), &scene.db, nullptr, tv, ov, d, 1.0f);
         if (2.0f * static_cast<float>(ov->m_viewRange) < apparent) continue;
         calls.push_back({o->m_x, o->m_y, t->m_x, t->m_y, ov->GetTotalHeight(), tv->GetTotalHeight(),
-                         ov->GetMoverClass(), tv->GetMoverClass(), t.get()});
+                         ov->GetMoverClass(), tv->GetMoverClass(), o.get(), t.get()});
       }
     }
   }
@@ -225,6 +228,7 @@ void BM_DetectionPass(benchmark::State& state) {
   state.counters["memo_bytes"] = static_cast<double>(bytes);
   const double passesRun = static_cast<double>(std::max<int64_t>(n, 1));
   state.counters["pairs"] = static_cast<double>(after.pairs - before.pairs) / passesRun;
+  state.counters["lines"] = static_cast<double>(after.sightLines - before.sightLines) / passesRun;
   state.counters["sightings"] = static_cast<double>(after.sightings - before.sightings) / passesRun;
   state.counters["radar"] = static_cast<double>(after.radarHandOffs - before.radarHandOffs) / passesRun;
 }
@@ -256,6 +260,52 @@ void BM_BareSightCalls(benchmark::State& state) {
   state.counters["sight_calls"] = static_cast<double>(calls.size());
 }
 BENCHMARK(BM_BareSightCalls)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
+
+// The same lines between ends taken once per unit a pass, as the pass
+// takes them: every unit's end and one terrain probe, then the lines.
+void BM_KeptEndSightCalls(benchmark::State& state) {
+  Scene& scene = TheScene();
+  auto forces = MakeForces(scene, static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
+  const std::vector<SightCall> calls = SightCalls(scene, *forces);
+  const CElevationMap* ground = scene.map.GetElevationMap();
+  // Each unit's slot, and the calls by slot.
+  std::vector<const CUnit*> units;
+  std::vector<float> heights;
+  std::vector<int> classes;
+  for (const auto& side : forces->sides) {
+    for (const auto& u : side) {
+      CVehicle* v = u->GetVehicle(&scene.db);
+      units.push_back(u.get());
+      heights.push_back(v->GetTotalHeight());
+      classes.push_back(v->GetMoverClass());
+    }
+  }
+  auto slotOf = [&units](const CUnit* u) {
+    return static_cast<size_t>(std::find(units.begin(), units.end(), u) - units.begin());
+  };
+  std::vector<std::pair<size_t, size_t>> slots;
+  std::vector<qor::UnitSight> targets;
+  targets.reserve(calls.size());
+  for (const SightCall& c : calls) {
+    slots.emplace_back(slotOf(c.observer), slotOf(c.target));
+    targets.emplace_back(*c.target);
+  }
+  std::vector<qor::LineEnd> ends(units.size());
+  for (auto _ : state) {
+    const qor::TerrainProbe probe(*ground->GetTerrain());
+    for (size_t u = 0; u < units.size(); ++u)
+      ends[u] = ground->LineEndAt(units[u]->m_x, units[u]->m_y, heights[u], classes[u], &probe);
+    int clear = 0;
+    for (size_t k = 0; k < calls.size(); ++k) {
+      float bearing = 0, range = 0, visibility = 0;
+      clear += ground->LineOfSightBetween(ends[slots[k].first], ends[slots[k].second], &bearing, &range,
+                                          &visibility, &targets[k], &probe);
+    }
+    benchmark::DoNotOptimize(clear);
+  }
+  state.counters["sight_calls"] = static_cast<double>(calls.size());
+}
+BENCHMARK(BM_KeptEndSightCalls)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
 
 // The 100 m samples those lines look at before they answer, each as the
 // line's start, direction and count: the floor under any walk that looks
@@ -314,9 +364,9 @@ int main(int argc, char** argv) {
     std::printf(
         "(pass: answers of the last pass not kept; still / moving: kept, every unit standing still /\n"
         "moving between passes; mv forget: moving, not kept)\n");
-    std::printf("%-6s %-7s %10s %10s %10s %10s %10s %10s %10s %9s %9s %10s %11s\n", "units", "layout",
+    std::printf("%-6s %-7s %10s %10s %10s %10s %10s %10s %10s %9s %9s %10s %11s %9s %9s\n", "units", "layout",
                 "calls", "pass ms", "every ms", "still ms", "moving ms", "mv forget", "bare ms", "pass/bare",
-                "real p/b", "samples", "samples ms");
+                "real p/b", "samples", "samples ms", "ns/line", "kept ns");
     for (int layout : {kSpread, kBands}) {
       for (int n : {200, 2000}) {
         const std::string bareName = "BM_BareSightCalls/" + Args(n, layout);
@@ -330,11 +380,17 @@ int main(int argc, char** argv) {
         if (bare <= 0 || culled <= 0) continue;
         auto forces = MakeForces(TheScene(), n, static_cast<Layout>(layout));
         const double samples = times.CpuNsPerIteration("BM_BareSamples/" + Args(n, layout));
-        std::printf("%-6d %-7s %10zu %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %9.2f %9.2f %10lld %11.2f\n",
-                    n, kLayoutNames[layout], SightCalls(TheScene(), *forces).size(), culled * 1e-6,
-                    every * 1e-6, still * 1e-6, moving * 1e-6, movingForget * 1e-6, bare * 1e-6,
-                    culled / bare, times.NsPerIteration(passName) / times.NsPerIteration(bareName),
-                    static_cast<long long>(SampleCount(SampleRuns(TheScene(), *forces))), samples * 1e-6);
+        const double kept = times.CpuNsPerIteration("BM_KeptEndSightCalls/" + Args(n, layout));
+        const size_t calls = SightCalls(TheScene(), *forces).size();
+        const double perCall = calls > 0 ? 1.0 / static_cast<double>(calls) : 0.0;
+        std::printf(
+            "%-6d %-7s %10zu %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %9.2f %9.2f %10lld %11.2f %9.0f "
+            "%9.0f\n",
+            n, kLayoutNames[layout], calls, culled * 1e-6, every * 1e-6, still * 1e-6, moving * 1e-6,
+            movingForget * 1e-6, bare * 1e-6, culled / bare,
+            times.NsPerIteration(passName) / times.NsPerIteration(bareName),
+            static_cast<long long>(SampleCount(SampleRuns(TheScene(), *forces))), samples * 1e-6,
+            bare * perCall, kept * perCall);
       }
     }
   });
