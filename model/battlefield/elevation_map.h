@@ -62,15 +62,14 @@ class LineEnd {
   // The cover at the place, no area left out. Only a line that comes
   // through to this end asks; the first to ask reads it.
   void CoverAt(const TerrainProbe& probe, int* cover, float* factor) const {
-    if (!m_coverKnown) {
-      probe.CoverAt(x, y, nullptr, &m_cover, &m_coverFactor);
-      m_coverKnown = true;
-    }
+    if (!m_coverKnown) ReadCover(probe);
     *cover = m_cover;
     *factor = m_coverFactor;
   }
 
  private:
+  void ReadCover(const TerrainProbe& probe) const;
+
   mutable bool m_coverKnown = false;
   mutable int m_cover = 0;
   mutable float m_coverFactor = 1.0f;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "common/geometry.h"
@@ -174,23 +173,14 @@ struct NoCount {
   void operator()() {}
 };
 
-// Both line-of-sight operations between two ends; the one with given
-// elevations sets the visibility before anything else, the other once the
-// structures allow a look. ends(probe) gives the two ends, taken now with the
-// line's probe or kept from before. readSample() is called for each sample
-// whose ground is read.
-template <typename Ends, typename ReadSample>
-int SightLine(const CElevationMap& map, Ends&& ends, int observerElevation, int targetElevation,
-              float* bearing, float* range, float* visibility, const qor::SightTarget* target,
-              const qor::TerrainProbe* givenProbe, bool visibilityFirst, ReadSample&& readSample) {
-  if (visibilityFirst) *visibility = 1.0f;
+// Both line-of-sight operations between two ends taken with the probe (see
+// the routines below for what comes first), on a map with terrain.
+// readSample() is called for each sample whose ground is read.
+template <typename ReadSample>
+int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qor::LineEnd& observerEnd,
+              int observerElevation, const qor::LineEnd& targetEnd, int targetElevation, float* bearing,
+              float* range, float* visibility, const qor::SightTarget* target, ReadSample&& readSample) {
   const CTerrainArray* terrain = map.GetTerrain();
-  if (terrain == nullptr) return 0;
-  // Each sample asks only the areas of its own cell of the terrain's index.
-  std::optional<qor::TerrainProbe> ownProbe;
-  const qor::TerrainProbe& probe = givenProbe != nullptr ? *givenProbe : ownProbe.emplace(*terrain);
-
-  const auto& [observerEnd, targetEnd] = ends(probe);
   const float x1 = observerEnd.x;
   const float y1 = observerEnd.y;
   const CTerrain* observerStructure = observerEnd.structure;
@@ -353,20 +343,40 @@ int SightLine(const CElevationMap& map, Ends&& ends, int observerElevation, int 
   return end;
 }
 
-// The two ends of a line taken where it is asked, with its probe.
-auto EndsAt(const CElevationMap& map, float x1, float y1, float x2, float y2, float observerHeight,
-            float targetHeight, int observerClass, int targetClass) {
-  return [=, &map](const qor::TerrainProbe& probe) {
-    return std::pair<qor::LineEnd, qor::LineEnd>(TakeEnd(map, &probe, x1, y1, observerHeight, observerClass),
-                                                 TakeEnd(map, &probe, x2, y2, targetHeight, targetClass));
-  };
+// The routines: the one with given elevations sets the visibility before
+// anything else, the other only once the structures allow a look; on a map
+// without terrain neither looks. Here with both ends taken on the spot.
+template <typename ReadSample>
+int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevation, float x2, float y2,
+                int targetElevation, float observerHeight, float targetHeight, float* bearing, float* range,
+                float* visibility, const qor::SightTarget* target, int observerClass, int targetClass,
+                bool visibilityFirst, ReadSample&& readSample) {
+  if (visibilityFirst) *visibility = 1.0f;
+  const CTerrainArray* terrain = map.GetTerrain();
+  if (terrain == nullptr) return 0;
+  // Each sample asks only the areas of its own cell of the terrain's index.
+  const qor::TerrainProbe probe(*terrain);
+  const qor::LineEnd observerEnd = TakeEnd(map, &probe, x1, y1, observerHeight, observerClass);
+  const qor::LineEnd targetEnd = TakeEnd(map, &probe, x2, y2, targetHeight, targetClass);
+  return SightLine(map, probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
+                   visibility, target, readSample);
 }
 
-// Two ends taken before.
-auto EndsKept(const qor::LineEnd& observer, const qor::LineEnd& target) {
-  return [&observer, &target](const qor::TerrainProbe&) {
-    return std::pair<const qor::LineEnd&, const qor::LineEnd&>(observer, target);
-  };
+// The same with the ends kept, and perhaps a probe kept with them.
+int SightLineBetween(const CElevationMap& map, const qor::LineEnd& observerEnd, int observerElevation,
+                     const qor::LineEnd& targetEnd, int targetElevation, float* bearing, float* range,
+                     float* visibility, const qor::SightTarget* target, const qor::TerrainProbe* givenProbe,
+                     bool visibilityFirst) {
+  if (visibilityFirst) *visibility = 1.0f;
+  const CTerrainArray* terrain = map.GetTerrain();
+  if (terrain == nullptr) return 0;
+  if (givenProbe != nullptr) {
+    return SightLine(map, *givenProbe, observerEnd, observerElevation, targetEnd, targetElevation, bearing,
+                     range, visibility, target, NoCount{});
+  }
+  const qor::TerrainProbe probe(*terrain);
+  return SightLine(map, probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
+                   visibility, target, NoCount{});
 }
 
 }  // namespace
@@ -381,9 +391,8 @@ qor::LineEnd CElevationMap::LineEndAt(float x, float y, float height, int moverC
 int CElevationMap::LineOfSight(float x1, float y1, float x2, float y2, float observerHeight,
                                float targetHeight, float* bearing, float* range, float* visibility,
                                const qor::SightTarget* target, int observerClass, int targetClass) const {
-  return SightLine(*this,
-                   EndsAt(*this, x1, y1, x2, y2, observerHeight, targetHeight, observerClass, targetClass),
-                   qor::kNotSet, qor::kNotSet, bearing, range, visibility, target, nullptr, false, NoCount{});
+  return SightLineAt(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight, bearing,
+                     range, visibility, target, observerClass, targetClass, false, NoCount{});
 }
 
 int CElevationMap::LineOfSightSamplesRead(float x1, float y1, float x2, float y2, float observerHeight,
@@ -392,9 +401,8 @@ int CElevationMap::LineOfSightSamplesRead(float x1, float y1, float x2, float y2
   float bearing = 0.0f;
   float range = 0.0f;
   float visibility = 0.0f;
-  SightLine(*this, EndsAt(*this, x1, y1, x2, y2, observerHeight, targetHeight, observerClass, targetClass),
-            qor::kNotSet, qor::kNotSet, &bearing, &range, &visibility, nullptr, nullptr, false,
-            [&read]() { ++read; });
+  SightLineAt(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight, &bearing,
+              &range, &visibility, nullptr, observerClass, targetClass, false, [&read]() { ++read; });
   return read;
 }
 
@@ -403,17 +411,16 @@ int CElevationMap::LineOfSightAtElevation(float x1, float y1, int observerElevat
                                           float* bearing, float* range, float* visibility,
                                           const qor::SightTarget* target, int observerClass,
                                           int targetClass) const {
-  return SightLine(
-      *this, EndsAt(*this, x1, y1, x2, y2, observerHeight, targetHeight, observerClass, targetClass),
-      observerElevation, targetElevation, bearing, range, visibility, target, nullptr, true, NoCount{});
+  return SightLineAt(*this, x1, y1, observerElevation, x2, y2, targetElevation, observerHeight, targetHeight,
+                     bearing, range, visibility, target, observerClass, targetClass, true, NoCount{});
 }
 
 int CElevationMap::LineOfSightBetween(const qor::LineEnd& observer, const qor::LineEnd& target,
                                       float* bearing, float* range, float* visibility,
                                       const qor::SightTarget* sightTarget,
                                       const qor::TerrainProbe* probe) const {
-  return SightLine(*this, EndsKept(observer, target), qor::kNotSet, qor::kNotSet, bearing, range, visibility,
-                   sightTarget, probe, false, NoCount{});
+  return SightLineBetween(*this, observer, qor::kNotSet, target, qor::kNotSet, bearing, range, visibility,
+                          sightTarget, probe, false);
 }
 
 int CElevationMap::LineOfSightAtElevationBetween(const qor::LineEnd& observer, int observerElevation,
@@ -421,8 +428,13 @@ int CElevationMap::LineOfSightAtElevationBetween(const qor::LineEnd& observer, i
                                                  float* bearing, float* range, float* visibility,
                                                  const qor::SightTarget* sightTarget,
                                                  const qor::TerrainProbe* probe) const {
-  return SightLine(*this, EndsKept(observer, target), observerElevation, targetElevation, bearing, range,
-                   visibility, sightTarget, probe, true, NoCount{});
+  return SightLineBetween(*this, observer, observerElevation, target, targetElevation, bearing, range,
+                          visibility, sightTarget, probe, true);
+}
+
+void qor::LineEnd::ReadCover(const TerrainProbe& probe) const {
+  probe.CoverAt(x, y, nullptr, &m_cover, &m_coverFactor);
+  m_coverKnown = true;
 }
 
 qor::SightFan CElevationMap::ComputeSightFan(float x, float y, int range, int observerElevation) const {
