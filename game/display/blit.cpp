@@ -272,11 +272,7 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
     uint32_t* d = dst.Row(static_cast<int>(dy)) + dx;
     const ptrdiff_t ss = src.Width(), ds = dst.Width();
     const size_t bytes = static_cast<size_t>(w) * sizeof(uint32_t);
-    if (key == nullptr && ss == w && ds == w) {
-      // Whole rows of two pictures of one width: one run, which the copy
-      // streams past the caches.
-      std::memcpy(d, s, bytes * static_cast<size_t>(sb - st));
-    } else if (key == nullptr) {
+    if (key == nullptr) {
       for (int64_t row = st; row < sb; ++row, s += ss, d += ds) std::memcpy(d, s, bytes);
     } else {
       const uint32_t k = *key & kRgbMask;
