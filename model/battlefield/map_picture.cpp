@@ -181,11 +181,26 @@ const CSurface* MapPictureCache::Keep(CQorGameMap& map, CScreen* screen, int wid
     }
   }
   BitmapImage& picture = *e.picture->GetImage();
-  FillPixels(picture, CRect{0, 0, width, height}, kUndrawn);
-  const bool drawn = map.Draw(e.picture.get(), flags, [](CSurface& target) {
-    const BitmapImage* image = target.GetImage();
-    return image && AllDrawn(*image);
-  });
+  // The tiles note the pixels they surely wrote; when that is all of them
+  // the picture needs no marking first. Otherwise it is drawn again over
+  // the mark, which shows the pixels the tiles did leave untouched.
+  bool drawn = false;
+  if (CTileMap* tiles = map.GetTileMap()) {
+    m_written.Reset(width, height);
+    tiles->NoteWrittenIn(&m_written);
+    drawn = map.Draw(e.picture.get(), flags, [&](CSurface&) {
+      tiles->NoteWrittenIn(nullptr);
+      return m_written.All();
+    });
+    tiles->NoteWrittenIn(nullptr);
+  }
+  if (!drawn) {
+    FillPixels(picture, CRect{0, 0, width, height}, kUndrawn);
+    drawn = map.Draw(e.picture.get(), flags, [](CSurface& target) {
+      const BitmapImage* image = target.GetImage();
+      return image && AllDrawn(*image);
+    });
+  }
   if (!drawn) return nullptr;
   e.kept = Kept::kPicture;
   return e.picture.get();

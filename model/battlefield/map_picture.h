@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/display/tile_map.h"
+
 class CQorGameMap;
 class CScreen;
 class CSurface;
@@ -80,6 +82,7 @@ class MapPictureCache {
   const CSurface* Keep(CQorGameMap& map, CScreen* screen, int width, int height, int flags);
   std::vector<Entry> m_entries;  // the most recently used first
   MapPictureState m_now;         // this frame's, kept to reuse its storage
+  WrittenPixels m_written;       // what the tiles wrote of a picture drawn
 };
 
 }  // namespace qor
