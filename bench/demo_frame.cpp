@@ -10,6 +10,8 @@
 // scenario opened again (and the time opening took), after a scroll and
 // after a zoom change, each next to the frame of the same view unchanged
 // (the kept map picture copied), with the slowest of the few frames after.
+// The view kept for a few states, a scroll or zoom back to where the view
+// was is a copy; the onward scroll and zoom go somewhere new every time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -88,7 +90,7 @@ void BM_DemoFrame(benchmark::State& state) {
   scene->view->SetFrameHandOver(true);
 }
 
-enum Change { kNone = 0, kOpen = 1, kScroll = 2, kZoom = 3 };
+enum Change { kNone = 0, kOpen = 1, kScroll = 2, kZoom = 3, kScrollOnward = 4, kZoomOnward = 5 };
 constexpr int kFramesAfter = 4;
 
 struct ChangeRun {
@@ -121,7 +123,7 @@ void BM_DemoFrameAfter(benchmark::State& state) {
   CQorView& view = *scene->view;
   CQorGameMap* map = scene->app->Document().GetGameMap();
   // The whole map shows at zoom 1: scrolls are made a step closer in.
-  if (change == kScroll) view.StepZoom(+1, true);
+  if (change == kScroll || change == kScrollOnward || change == kZoomOnward) view.StepZoom(+1, true);
   // Settled on the view as it stands.
   for (int i = 0; i < 3; ++i) view.RenderNow();
   const float z = map->GetZoomFactor();
@@ -149,6 +151,16 @@ void BM_DemoFrameAfter(benchmark::State& state) {
         view.CenterOnMapPixel(px + (k % 2 ? 75 : 0), py + (k % 2 ? -45 : 0));
         break;
       case kZoom: view.StepZoom(k % 2 ? +1 : -1, true); break;
+      case kScrollOnward:
+        // Seven places a drag passes through in turn, none of the last few.
+        view.CenterOnMapPixel(px + 75 * (k % 7 - 3), py - 45 * (3 * k % 7 - 3));
+        break;
+      case kZoomOnward:
+        // In and out a step closer in than the whole map, around a centre
+        // that moves on each time.
+        view.StepZoom(k % 2 ? +1 : -1, true);
+        view.CenterOnMapPixel(px + 60 * (k % 7 - 3), py - 35 * (3 * k % 7 - 3));
+        break;
     }
     state.ResumeTiming();
     view.RenderNow();
@@ -160,7 +172,8 @@ void BM_DemoFrameAfter(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  if ((change == kZoom && k % 2) || change == kScroll) view.StepZoom(-1, true);
+  if ((change == kZoom || change == kZoomOnward) && k % 2) view.StepZoom(-1, true);
+  if (change == kScroll || change == kScrollOnward || change == kZoomOnward) view.StepZoom(-1, true);
 }
 
 BENCHMARK(BM_DemoFrame)->Args({0, 0, 1, 1})->Iterations(500)->Unit(benchmark::kMillisecond);
@@ -171,6 +184,8 @@ BENCHMARK(BM_DemoFrame)->Args({2000, 4, 1, 1})->Iterations(6)->Unit(benchmark::k
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kNone})->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kScroll})->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoom})->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrameAfter)->Args({2000, kScrollOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoomOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kOpen})->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -195,8 +210,12 @@ int main(int argc, char** argv) {
         "\nThe first frame after a change of the view, 2,000 units, median of the repetitions; the\n"
         "slowest of the %d frames after it; opening's own time:\n",
         kFramesAfter);
-    static const char* const kWhat[] = {"unchanged (kept picture copied)", "after opening", "after a scroll",
-                                        "after a zoom change"};
+    static const char* const kWhat[] = {"unchanged (kept picture copied)",
+                                        "after opening",
+                                        "after a scroll",
+                                        "after a zoom change",
+                                        "after an onward scroll",
+                                        "after an onward zoom change"};
     for (const auto& [change, run] : ChangeRuns()) {
       const std::string name = "BM_DemoFrameAfter/2000/" + std::to_string(change);
       const double ns = times.NsPerIteration(name);

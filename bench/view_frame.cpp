@@ -138,8 +138,11 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->ArgsProduct({{200, 2000}, {0, 1, 2, 3, 4, 5}})->Unit(benchmark::kMillisecond);
 
 // Frames of a view scrolled between two frames, as while the player scrolls
-// (at the zoom levels where the map is larger than the view).
+// (at the zoom levels where the map is larger than the view): range(2) 0 to
+// scroll back and forth between two places (views the display keeps), 1 to
+// scroll on through seven, each drawn afresh.
 void BM_ScrolledFrame(benchmark::State& state) {
+  const bool onward = state.range(2) != 0;
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   scene.ZoomTo(static_cast<int>(state.range(1)));
   CQorGameMap* map = scene.app->Document().GetGameMap();
@@ -152,12 +155,13 @@ void BM_ScrolledFrame(benchmark::State& state) {
   }
   int step = 0;
   for (auto _ : state) {
-    scene.Centre((++step & 1) * 16);
+    ++step;
+    scene.Centre(onward ? 16 * (step % 7) : (step & 1) * 16);
     scene.view->RenderNow();
   }
   scene.Centre(0);
 }
-BENCHMARK(BM_ScrolledFrame)->ArgsProduct({{2000}, {3, 4, 5}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrolledFrame)->ArgsProduct({{2000}, {3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -183,8 +187,12 @@ int main(int argc, char** argv) {
       for (int level = 0; level < qor::kZoomLevels; ++level)
         line("standing", "BM_Frame/" + std::to_string(units) + "/" + std::to_string(level), level);
     }
-    std::printf("2000 units, view scrolled every frame:\n");
-    for (int level : {3, 4, 5}) line("scrolled", "BM_ScrolledFrame/2000/" + std::to_string(level), level);
+    std::printf("2000 units, view scrolled every frame, back and forth, then onward:\n");
+    for (int onward : {0, 1}) {
+      for (int level : {3, 4, 5})
+        line(onward ? "onward" : "scrolled",
+             "BM_ScrolledFrame/2000/" + std::to_string(level) + "/" + std::to_string(onward), level);
+    }
     std::fflush(stdout);
   });
   Scenes().clear();

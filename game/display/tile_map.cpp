@@ -148,6 +148,55 @@ int Mod(int v, int m) {
 
 }  // namespace
 
+namespace qor {
+
+void WrittenPixels::Reset(int width, int height) {
+  m_width = std::max(0, width);
+  m_height = std::max(0, height);
+  m_rowWords = (static_cast<size_t>(m_width) + 63) / 64;
+  m_bits.assign(m_rowWords * static_cast<size_t>(m_height), 0);
+}
+
+void WrittenPixels::Note(const CRect& r) {
+  const int l = std::max(0, r.left), t = std::max(0, r.top);
+  const int rr = std::min(m_width, r.right), b = std::min(m_height, r.bottom);
+  if (rr <= l || b <= t) return;
+  const size_t first = static_cast<size_t>(l) / 64, last = static_cast<size_t>(rr - 1) / 64;
+  const uint64_t head = ~uint64_t{0} << (l % 64);
+  const uint64_t tail = ~uint64_t{0} >> (63 - (rr - 1) % 64);
+  for (int y = t; y < b; ++y) {
+    uint64_t* row = m_bits.data() + m_rowWords * static_cast<size_t>(y);
+    if (first == last) {
+      row[first] |= head & tail;
+      continue;
+    }
+    row[first] |= head;
+    for (size_t w = first + 1; w < last; ++w) row[w] = ~uint64_t{0};
+    row[last] |= tail;
+  }
+}
+
+bool WrittenPixels::All() const {
+  if (m_width == 0 || m_height == 0) return false;
+  const uint64_t tail = ~uint64_t{0} >> (63 - (m_width - 1) % 64);
+  for (int y = 0; y < m_height; ++y) {
+    const uint64_t* row = m_bits.data() + m_rowWords * static_cast<size_t>(y);
+    for (size_t w = 0; w + 1 < m_rowWords; ++w) {
+      if (row[w] != ~uint64_t{0}) return false;
+    }
+    if ((row[m_rowWords - 1] & tail) != tail) return false;
+  }
+  return true;
+}
+
+}  // namespace qor
+
+bool CTileMap::InsideSheet(const CRect& src) const {
+  const qor::BitmapImage* sheet = m_tileSheet ? m_tileSheet->GetImage() : nullptr;
+  return sheet && !sheet->IsNull() && src.left >= 0 && src.top >= 0 && src.left < src.right &&
+         src.top < src.bottom && src.right <= sheet->Width() && src.bottom <= sheet->Height();
+}
+
 bool CTileMap::TileSource(int32_t n, int sx, int sy, int w, int h, CRect* src) const {
   if (!m_tileSheet || !m_tileSheet->HasImage() || m_tileWidth <= 0 || m_tileHeight <= 0) return false;
   const int k = m_tileSheet->GetWidth() / m_tileWidth;
@@ -164,7 +213,9 @@ void CTileMap::FillBlack(CSurface* target, int left, int top, int right, int bot
   if (left >= m_screenWidth || top >= m_screenHeight) return;
   right = std::min(right, m_screenWidth);
   bottom = std::min(bottom, m_screenHeight);
-  if (target->GetImage()) qor::FillPixels(*target->GetImage(), CRect{left, top, right, bottom}, 0xFF000000u);
+  if (!target->GetImage()) return;
+  qor::FillPixels(*target->GetImage(), CRect{left, top, right, bottom}, 0xFF000000u);
+  if (m_written) m_written->Note(CRect{left, top, right, bottom});
 }
 
 void CTileMap::DrawTile(CSurface* target, int x, int y, int w, int h, int sx, int sy, bool keyed) {
@@ -188,6 +239,7 @@ void CTileMap::DrawTile(CSurface* target, int x, int y, int w, int h, int sx, in
     m_tileSheet->BltFastKeyedAt(x, y, target);
   } else {
     m_tileSheet->BltFastAt(x, y, target);
+    if (m_written && InsideSheet(src)) m_written->Note(CRect{x, y, x + w, y + h});
   }
 }
 
@@ -291,7 +343,9 @@ void CTileMap::DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, in
   }
   if (dy >= m_screenHeight || dx >= m_screenWidth) return;
   if (fill) {
-    if (target->GetImage()) qor::FillPixels(*target->GetImage(), dst, 0xFF000000u);
+    if (!target->GetImage()) return;
+    qor::FillPixels(*target->GetImage(), dst, 0xFF000000u);
+    if (m_written && !keyed) m_written->Note(dst);
     return;
   }
   if (src.right <= src.left || src.bottom <= src.top) return;
@@ -300,12 +354,17 @@ void CTileMap::DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, in
   // A whole tile comes from its kept scaled picture.
   if (!cut && sx == 0 && sy == 0 && w == m_tileWidth && h == m_tileHeight &&
       DrawKeptTile(target, n, src, dst, keyed)) {
+    // The kept picture is the whole stretch of src, copied to dst.
+    if (m_written && !keyed) m_written->Note(dst);
     return;
   }
   if (keyed) {
     m_tileSheet->StretchKeyedTo(target);
   } else if (target->GetImage() && m_tileSheet->GetImage()) {
-    qor::StretchPixels(*m_tileSheet->GetImage(), src, *target->GetImage(), dst, nullptr);
+    // From inside the sheet every target pixel of dst picks a source pixel.
+    if (qor::StretchPixels(*m_tileSheet->GetImage(), src, *target->GetImage(), dst, nullptr) && m_written &&
+        InsideSheet(src) && dst.left < dst.right && dst.top < dst.bottom)
+      m_written->Note(dst);
   }
 }
 

@@ -10,6 +10,32 @@ class CScreen;
 class CSpriteSheet;
 class CSurface;
 
+namespace qor {
+
+// The pixels of a picture some drawing surely wrote, noted as rectangles;
+// one bit a pixel.
+class WrittenPixels {
+ public:
+  // Nothing noted, for a picture of this size.
+  void Reset(int width, int height);
+  // The rectangle cut to the picture.
+  void Note(const CRect& r);
+  // True when every pixel of the picture is noted.
+  bool All() const;
+  bool Noted(int x, int y) const {
+    return x >= 0 && y >= 0 && x < m_width && y < m_height &&
+           (m_bits[m_rowWords * static_cast<size_t>(y) + static_cast<size_t>(x) / 64] >> (x % 64) & 1) != 0;
+  }
+
+ private:
+  int m_width = 0;
+  int m_height = 0;
+  size_t m_rowWords = 0;
+  std::vector<uint64_t> m_bits;
+};
+
+}  // namespace qor
+
 // The map picture: a grid of cells naming tiles of a tile sheet, read from a
 // ".map" file, drawn at the view's scroll position and scale.
 class CTileMap {
@@ -48,6 +74,12 @@ class CTileMap {
   void DrawTile(CSurface* target, int x, int y, int w, int h, int sx, int sy, bool keyed);
   void DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, int sx, int sy, int mx, int my,
                       bool keyed);
+
+  // While set, the plain (unkeyed) drawing notes there the pixels it
+  // surely wrote: every pixel of a tile copied or stretched whole from
+  // inside the sheet, and of a black fill. Pixels a drawing may have left
+  // untouched are not noted.
+  void NoteWrittenIn(qor::WrittenPixels* written) { m_written = written; }
 
   // The cell at (column, row); 0 outside the grid.
   int32_t GetCell(int column, int row) const;
@@ -98,7 +130,11 @@ class CTileMap {
   // when the tile cannot be kept.
   bool DrawKeptTile(CSurface* target, int32_t n, const CRect& src, const CRect& dst, bool keyed);
 
+  // A source rectangle of positive size wholly inside the sheet's picture.
+  bool InsideSheet(const CRect& src) const;
+
   CSpriteSheet* m_tileSheet = nullptr;
+  qor::WrittenPixels* m_written = nullptr;
   std::vector<ScaledSheet> m_scaledSheets;
   size_t m_scaledPixels = 0;  // kept pictures and their sources
   uint64_t m_scaledPass = 0;

@@ -1,5 +1,6 @@
 #include "model/battlefield/map_picture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -147,45 +148,69 @@ void MapPictureState::Capture(const CQorGameMap& map, int flags) {
 MapPictureCache::MapPictureCache() = default;
 MapPictureCache::~MapPictureCache() = default;
 
-void MapPictureCache::Clear() {
-  m_state.Clear();
-  m_kept = Kept::kNone;
-  m_picture.reset();
-}
+void MapPictureCache::Clear() { m_entries.clear(); }
 
-bool MapPictureCache::Keep(CQorGameMap& map, CScreen* screen, int width, int height, int flags) {
-  const BitmapImage* kept = m_picture ? m_picture->GetImage() : nullptr;
-  const bool fits = kept && kept->Width() == width && kept->Height() == height;
-  if (m_now == m_state) {
-    if (m_kept == Kept::kPicture && fits) return true;
-    if (m_kept == Kept::kRefused) return false;
+const CSurface* MapPictureCache::Keep(CQorGameMap& map, CScreen* screen, int width, int height, int flags) {
+  auto fits = [&](const Entry& e) {
+    const BitmapImage* kept = e.picture ? e.picture->GetImage() : nullptr;
+    return kept && kept->Width() == width && kept->Height() == height;
+  };
+  // This state's entry if there is one, else the least recently used once
+  // all are taken.
+  auto it =
+      std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.state == m_now; });
+  if (it != m_entries.end()) {
+    std::rotate(m_entries.begin(), it, it + 1);
+    Entry& e = m_entries.front();
+    if (e.kept == Kept::kPicture && fits(e)) return e.picture.get();
+    if (e.kept == Kept::kRefused) return nullptr;
+  } else {
+    if (m_entries.size() < kKeptStates) m_entries.emplace_back();
+    std::rotate(m_entries.begin(), m_entries.end() - 1, m_entries.end());
   }
-  std::swap(m_now, m_state);
-  m_kept = Kept::kRefused;
+  Entry& e = m_entries.front();
+  std::swap(m_now, e.state);
+  e.kept = Kept::kRefused;
   // A picture never drawn twice the same is not kept.
-  if (!m_state.IsFollowed()) return false;
-  if (!fits) {
-    m_picture = std::make_unique<CSurface>();
-    if (!m_picture->Create(screen, width, height) || !m_picture->GetImage()) {
-      m_picture.reset();
-      return false;
+  if (!e.state.IsFollowed()) return nullptr;
+  if (!fits(e)) {
+    e.picture = std::make_unique<CSurface>();
+    if (!e.picture->Create(screen, width, height) || !e.picture->GetImage()) {
+      e.picture.reset();
+      return nullptr;
     }
   }
-  BitmapImage& picture = *m_picture->GetImage();
-  FillPixels(picture, CRect{0, 0, width, height}, kUndrawn);
-  const bool drawn = map.Draw(m_picture.get(), flags, [](CSurface& target) {
-    const BitmapImage* image = target.GetImage();
-    return image && AllDrawn(*image);
-  });
-  if (drawn) m_kept = Kept::kPicture;
-  return drawn;
+  BitmapImage& picture = *e.picture->GetImage();
+  // The tiles note the pixels they surely wrote; when that is all of them
+  // the picture needs no marking first. Otherwise it is drawn again over
+  // the mark, which shows the pixels the tiles did leave untouched.
+  bool drawn = false;
+  if (CTileMap* tiles = map.GetTileMap()) {
+    m_written.Reset(width, height);
+    tiles->NoteWrittenIn(&m_written);
+    drawn = map.Draw(e.picture.get(), flags, [&](CSurface&) {
+      tiles->NoteWrittenIn(nullptr);
+      return m_written.All();
+    });
+    tiles->NoteWrittenIn(nullptr);
+  }
+  if (!drawn) {
+    FillPixels(picture, CRect{0, 0, width, height}, kUndrawn);
+    drawn = map.Draw(e.picture.get(), flags, [](CSurface& target) {
+      const BitmapImage* image = target.GetImage();
+      return image && AllDrawn(*image);
+    });
+  }
+  if (!drawn) return nullptr;
+  e.kept = Kept::kPicture;
+  return e.picture.get();
 }
 
 bool MapPictureCache::Prepare(CQorGameMap& map, CScreen& screen, int flags) {
   int width = 0, height = 0;
   if (!screen.GetBackBufferSize(&width, &height)) return false;
   m_now.Capture(map, flags);
-  return Keep(map, &screen, width, height, flags);
+  return Keep(map, &screen, width, height, flags) != nullptr;
 }
 
 void MapPictureCache::Draw(CQorGameMap& map, CSurface* target, int flags) {
@@ -195,12 +220,13 @@ void MapPictureCache::Draw(CQorGameMap& map, CSurface* target, int flags) {
     return;
   }
   m_now.Capture(map, flags);
-  if (!Keep(map, target->GetScreen(), out->Width(), out->Height(), flags)) {
+  const CSurface* kept = Keep(map, target->GetScreen(), out->Width(), out->Height(), flags);
+  if (kept == nullptr) {
     map.Draw(target, flags);
     return;
   }
-  const BitmapImage& kept = *m_picture->GetImage();
-  CopyPixels(kept, CRect{0, 0, kept.Width(), kept.Height()}, *out, 0, 0, nullptr, BlitOp::Copy);
+  const BitmapImage& picture = *kept->GetImage();
+  CopyPixels(picture, CRect{0, 0, picture.Width(), picture.Height()}, *out, 0, 0, nullptr, BlitOp::Copy);
 }
 
 void MapPictureCache::Draw(CQorGameMap& map, CScreen& screen, int flags) {
@@ -210,15 +236,16 @@ void MapPictureCache::Draw(CQorGameMap& map, CScreen& screen, int flags) {
     return;
   }
   m_now.Capture(map, flags);
-  if (!Keep(map, &screen, width, height, flags)) {
+  const CSurface* kept = Keep(map, &screen, width, height, flags);
+  if (kept == nullptr) {
     map.Draw(screen.GetBackBuffer(), flags);
     return;
   }
   // Every pixel of the back buffer is copied over: what it held is not
   // needed.
-  const BitmapImage& kept = *m_picture->GetImage();
+  const BitmapImage& picture = *kept->GetImage();
   CSurface* target = screen.TakeBackBufferToOverwrite();
-  CopyPixels(kept, CRect{0, 0, width, height}, *target->GetImage(), 0, 0, nullptr, BlitOp::Copy);
+  CopyPixels(picture, CRect{0, 0, width, height}, *target->GetImage(), 0, 0, nullptr, BlitOp::Copy);
 }
 
 }  // namespace qor

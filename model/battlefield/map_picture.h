@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/display/tile_map.h"
+
 class CQorGameMap;
 class CScreen;
 class CSurface;
@@ -36,14 +38,15 @@ class MapPictureState {
 // changes the captured state.
 void NoteMapPartsChanged();
 
-// The map's picture kept between frames. Draw gives the target exactly what
+// The map's pictures kept between frames. Draw gives the target exactly what
 // CQorGameMap::Draw(target, flags) gives it. The map is drawn once into a
 // picture of its own, whose pixels start out marked as not drawn; when the
 // tiles, drawn first and without regard to what lies under them, leave no
 // marked pixel, nothing after them can depend on what the target held: the
 // picture is copied to the target and kept for as long as the map's state
 // stays the same. Where tiles leave pixels untouched the map is drawn onto
-// the target itself, every frame.
+// the target itself, every frame. The last few states are kept, so that a
+// view zoomed in and back out, or dragged and back, is not drawn again.
 class MapPictureCache {
  public:
   MapPictureCache();
@@ -61,18 +64,25 @@ class MapPictureCache {
   // copies it. False when the picture cannot be kept (the tiles leave pixels
   // untouched, or no memory for it).
   bool Prepare(CQorGameMap& map, CScreen& screen, int flags);
-  // Forgets the kept picture.
+  // Forgets the kept pictures.
   void Clear();
+
+  // States kept at once: a picture of the view is 8 MB at 1920 x 1080.
+  static constexpr size_t kKeptStates = 3;
 
  private:
   enum class Kept { kNone, kPicture, kRefused };
-  // With m_now holding this frame's state: true when the kept picture of
-  // that state, width x height, is ready (drawn now if need be).
-  bool Keep(CQorGameMap& map, CScreen* screen, int width, int height, int flags);
-  MapPictureState m_state;  // the kept picture's, or the refused one's
-  MapPictureState m_now;    // this frame's, kept to reuse its storage
-  Kept m_kept = Kept::kNone;
-  std::unique_ptr<CSurface> m_picture;
+  struct Entry {
+    MapPictureState state;  // the kept picture's, or the refused one's
+    Kept kept = Kept::kNone;
+    std::unique_ptr<CSurface> picture;
+  };
+  // With m_now holding this frame's state: the kept picture of that state,
+  // width x height, drawn now if need be; null when it cannot be kept.
+  const CSurface* Keep(CQorGameMap& map, CScreen* screen, int width, int height, int flags);
+  std::vector<Entry> m_entries;  // the most recently used first
+  MapPictureState m_now;         // this frame's, kept to reuse its storage
+  WrittenPixels m_written;       // what the tiles wrote of a picture drawn
 };
 
 }  // namespace qor

@@ -131,6 +131,10 @@ void CTerrain::Draw(qor::MapCanvas* map, const qor::ObArray<CTerrainType>& types
 }
 
 void CTerrainArray::Draw(qor::MapCanvas* map) const {
+  if (map == nullptr || m_areas.IsEmpty()) return;
+  // One context for all the areas: each area's own taking of it nests, so
+  // the painter is begun once rather than once an area.
+  CanvasDC held(map);
   for (const auto& area : m_areas) {
     if (area != nullptr) area->Draw(map, m_types);
   }

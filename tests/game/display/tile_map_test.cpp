@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/testing/fake_app.h"
+#include "game/display/bitmap_image.h"
+#include "game/display/blit.h"
 #include "game/display/screen.h"
 #include "game/display/sprite_sheet.h"
 #include "game/display/surface.h"
@@ -175,6 +179,65 @@ TEST_F(TileMapTest, ScrollLeftOfTheMapAndFreedCellsDrawBlack) {
   map->m_scale = 0.7f;
   map->DrawScaled(screen.GetBackBuffer(), false);
   EXPECT_EQ(At(50, 10), kBlack);
+}
+
+TEST_F(TileMapTest, PixelsNotedAsWrittenAreWrittenAtEveryScaleAndScroll) {
+  // Cells of every kind: tiles, empty, black, past the sheet, negative.
+  std::vector<int32_t> whole(13 * 9), mixed(13 * 9);
+  for (size_t i = 0; i < whole.size(); ++i) {
+    whole[i] = static_cast<int32_t>(1 + i % 7);
+    const int32_t kinds[] = {whole[i], CTileMap::kEmptyCell, CTileMap::kBlackCell, 9, -5, whole[i]};
+    mixed[i] = i % 4 == 0 ? kinds[i / 4 % 6] : whole[i];
+  }
+  constexpr uint32_t kMark = 0x00000000u;  // no tile or fill gives it
+  const int w = 333, h = 217;
+  for (const auto* cells : {&whole, &mixed}) {
+    for (float scale : {0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 4.0f, 8.0f}) {
+      for (const auto& [sx, sy] :
+           std::vector<std::pair<int, int>>{{0, 0}, {5, 3}, {37, 61}, {1 << 20, 1 << 20}}) {
+        Prepare(w, h, 13, 9, *cells);
+        map->m_scale = scale;
+        map->SetScroll(sx, sy);
+        if (sx == 5) map->ScrollByX(-9);  // left of the map
+        qor::BitmapImage& image = *screen.GetBackBuffer()->GetImage();
+        qor::FillPixels(image, CRect{0, 0, w, h}, kMark);
+        qor::WrittenPixels written;
+        written.Reset(w, h);
+        map->NoteWrittenIn(&written);
+        if (scale == 1.0f) {
+          map->DrawUnscaled(screen.GetBackBuffer(), false);
+        } else {
+          map->DrawScaled(screen.GetBackBuffer(), false);
+        }
+        int wrong = 0, unmarked = 0;
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            wrong += written.Noted(x, y) && image.Row(y)[x] == kMark;
+            unmarked += image.Row(y)[x] != kMark;
+          }
+        }
+        const std::string what = std::string(cells == &whole ? "whole" : "mixed") + " at scale " +
+                                 std::to_string(scale) + ", scroll " + std::to_string(sx);
+        EXPECT_EQ(wrong, 0) << what;
+        // A map drawn whole, and inside the view, is noted whole.
+        if (cells == &whole && sx != 5 && scale >= 0.75f) {
+          EXPECT_TRUE(written.All()) << what;
+        }
+        if (written.All()) {
+          EXPECT_EQ(unmarked, w * h) << what;
+        }
+        // The keyed pass notes nothing.
+        written.Reset(w, h);
+        if (scale == 1.0f) {
+          map->DrawUnscaled(screen.GetBackBuffer(), true);
+        } else {
+          map->DrawScaled(screen.GetBackBuffer(), true);
+        }
+        EXPECT_FALSE(written.Noted(w / 2, h / 2)) << what;
+        map->NoteWrittenIn(nullptr);
+      }
+    }
+  }
 }
 
 TEST_F(TileMapTest, MapFileRoundTripsAndBadFilesFailKeepingTheCells) {

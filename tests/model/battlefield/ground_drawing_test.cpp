@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "common/geometry.h"
 #include "common/testing/fake_app.h"
@@ -108,6 +109,38 @@ TEST_F(GroundDrawing, TerrainAreasAndTheirLanes) {
   EXPECT_EQ(canvas.Pixel(260, 57), RGB(196, 196, 0));    // 6 px wide
   EXPECT_EQ(canvas.Pixel(260, 56), kWhite);
   EXPECT_EQ(canvas.Pixel(25, 200), kWhite);
+}
+
+TEST_F(GroundDrawing, AreasDrawnTogetherAsEachAlone) {
+  // Overlapping areas of every kind of fill and outline, some reaching out
+  // of the view, with lanes: drawn as one array, and area by area each with
+  // a context of its own.
+  const int styles[] = {qor::TerrainPattern::kSolid, HS_HORIZONTAL, HS_DIAGCROSS, HS_BDIAGONAL,
+                        qor::TerrainPattern::kInvisible};
+  for (int i = 0; i < 10; ++i) {
+    CTerrainType* type = AddType(map, "T" + std::to_string(i), 1.0f, 1.0f, i);
+    type->m_colour = {40 * (i % 6), 25 * i, 255 - 20 * i, styles[i % 5], i % 3 == 2};
+    type->SetPattern(true);
+  }
+  for (int i = 0; i < 24; ++i) {
+    const int x = (i * 53) % 460 - 40, y = (i * 37) % 340 - 30;
+    CTerrain* area = AddArea(map, i % 11, x, y, x + 30 + (i * 17) % 90, y + 20 + (i * 29) % 70);
+    if (i % 4 == 1) area->SetPoints({{x, y}, {x + 77, y + 11}, {x + 23, y + 61}, {x + 50, y + 30}});
+    if (i % 5 == 2)
+      area->m_breaches.Add(std::make_unique<CBreach>(float(x), float(y + 5), float(x + 60), float(y + 40),
+                                                     5.0f + float(i % 3), 1600.0f, 0));
+  }
+  ScreenCanvas alone{&map, 400, 300, 2.0f};
+  map.GetTerrain()->Draw(&canvas);
+  for (const auto& area : map.GetTerrain()->m_areas) area->Draw(&alone, map.GetTerrain()->m_types);
+  EXPECT_EQ(canvas.Taken(), 0);
+  int differ = 0;
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 400; ++x) differ += canvas.Pixel(x, y) != alone.Pixel(x, y);
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(canvas.Count(kWhite, 0, 0, 400, 300), 0);
+  EXPECT_LT(canvas.Count(kWhite, 0, 0, 400, 300), 400 * 300 - 5000);  // the areas drew
 }
 
 TEST_F(GroundDrawing, GridLines) {

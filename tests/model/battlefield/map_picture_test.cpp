@@ -1,7 +1,7 @@
 // The map's picture kept between frames gives exactly the pixels drawing the
 // map every frame gives, over whatever each frame starts from, while the map
-// stands still, moves, zooms, changes its display mode or its terrain, and
-// where its tiles leave pixels undrawn; a picture prepared before the first
+// stands still, moves, zooms, changes its display mode or its terrain, comes
+// back to a view shown before, and where its tiles leave pixels undrawn; a picture prepared before the first
 // frame (as opening a scenario does) is the one that frame shows.
 #include "model/battlefield/map_picture.h"
 
@@ -127,6 +127,54 @@ TEST_F(MapPictureTest, EveryFrameAsDrawnPlainly) {
     step.change();
     // Drawn and kept, then copied.
     for (int k = 0; k < 3; ++k) EXPECT_EQ(Frame(step.flags), 0) << step.what << ", frame " << k;
+  }
+}
+
+TEST_F(MapPictureTest, ViewsReturnedToAsDrawnPlainly) {
+  // A walk over views that come back to earlier ones, some still kept and
+  // some pushed out by newer ones, with the map changed under a kept view.
+  CTerrainArray* terrain = map.GetElevationMap()->GetTerrain();
+  ASSERT_GT(terrain->m_areas.GetSize(), 0);
+  CTerrain* area = terrain->m_areas.GetAt(0);
+  const int far = 1 << 20;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int flags;
+  } steps[] = {
+      {"start", [] {}, CQorGameMap::kDrawGrid},
+      {"scrolled by odd amounts", [&] { Centre(37, -21); }, CQorGameMap::kDrawGrid},
+      {"scrolled back", [&] { Centre(0, 0); }, CQorGameMap::kDrawGrid},
+      {"scrolled again", [&] { Centre(37, -21); }, CQorGameMap::kDrawGrid},
+      {"to the top left edge", [&] { Centre(-far, -far); }, CQorGameMap::kDrawGrid},
+      {"to the bottom right edge", [&] { Centre(far, far); }, CQorGameMap::kDrawGrid},
+      {"back to the start, pushed out", [&] { Centre(0, 0); }, CQorGameMap::kDrawGrid},
+      {"zoomed out", [&] { map.Zoom(0, nullptr); }, CQorGameMap::kDrawGrid},
+      {"zoomed back in", [&] { map.Zoom(1, nullptr); }, CQorGameMap::kDrawGrid},
+      {"zoomed out again", [&] { map.Zoom(0, nullptr); }, CQorGameMap::kDrawGrid},
+      {"grid off", [] {}, 0},
+      {"grid on", [] {}, CQorGameMap::kDrawGrid},
+      {"zoomed in twice", [&] { map.Zoom(1, nullptr), map.Zoom(1, nullptr); }, CQorGameMap::kDrawGrid},
+      {"zoomed out once", [&] { map.Zoom(0, nullptr); }, CQorGameMap::kDrawGrid},
+      {"an outline moved",
+       [&] {
+         std::vector<CPoint> points = area->GetPoints();
+         for (CPoint& p : points) p.x += 13;
+         area->SetPoints(points);
+       },
+       CQorGameMap::kDrawGrid},
+      {"zoomed in, kept before the move", [&] { map.Zoom(1, nullptr); }, CQorGameMap::kDrawGrid},
+      {"zoomed out, drawn after the move", [&] { map.Zoom(0, nullptr); }, CQorGameMap::kDrawGrid},
+      {"contour over colour",
+       [&] { ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContourOverColour, &screen), 1); },
+       CQorGameMap::kDrawGrid},
+      {"colour again", [&] { ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kColour, &screen), 1); },
+       CQorGameMap::kDrawGrid},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(Frame(step.flags), 0) << step.what;
+    EXPECT_EQ(ScreenFrame(step.flags), 0) << step.what << ", on the display";
   }
 }
 
