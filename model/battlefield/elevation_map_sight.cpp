@@ -27,7 +27,7 @@ float HalfCover(float f) { return f + (1.0f - f) * 0.5f; }
 // themselves worked out.
 class AboveTargetAngle {
  public:
-  AboveTargetAngle(int dh, float distance) : m_dh(dh), m_distance(distance) {}
+  AboveTargetAngle(int dh, float distance) : m_dh(dh), m_distance(distance) { PrepareBelow(); }
 
   bool operator()(float a, float r) const {
     const double s = static_cast<double>(a) * m_distance - static_cast<double>(m_dh) * r;
@@ -48,6 +48,50 @@ class AboveTargetAngle {
     const double s = bound * m_distance - static_cast<double>(m_dh) * r;
     const double c = static_cast<double>(r) * m_distance + bound * m_dh;
     return s < -(2e-4 * std::fabs(c) + 1e-6 * (std::fabs(bound) * m_distance + std::fabs(m_dh) * r) + 1e-6);
+  }
+  // ClearlyBelow at a line's samples, mostly without its arithmetic: a
+  // bound under the line Below's threshold L(r) surely is, one over r·dh/d
+  // surely is not; only between the two is ClearlyBelow asked. Only where
+  // ClearlyBelow may be used (Usable).
+  //
+  // ClearlyBelow's inequality in exact arithmetic, for a whole bound h,
+  //   E = h·d − dh·r + 2e-4·|r·d + h·dh| + 1e-6·(|h|·d + |dh|·r) + 1e-6 < 0,
+  // is all its guarantee rests on (its margins stand far above the rounding
+  // of its own and the angle test's arithmetic). With |r·d + h·dh| <=
+  // r·d + |h|·|dh|, E <= h·P − Q(r), where Q(r) = r·q − 1e-6,
+  // q = dh − 2e-4·d − 1e-6·|dh|, and P = P+ = d·(1 + 1e-6) + 2e-4·|dh| for
+  // h >= 0, P = P− = d·(1 − 1e-6) − 2e-4·|dh| for h < 0; P− >= d/2 > 0 is
+  // asked of the line. So h < Q(r)/P (for h's own P) suffices, and
+  //   L(r) = r·q/P+ − 1e-6/P−  when q > 0,   L(r) = Q(r)/P−  when q <= 0
+  // lies below both Q(r)/P+ and Q(r)/P− (P− <= P+: a positive part over P+
+  // is the smaller, a negative part over P− the more negative), so h < L(r)
+  // gives E < 0 whatever h's sign. L is worked out in doubles from float d
+  // and r with relative errors near 1e-15; it is lowered by 1e-9·(|β|·r + 1)
+  // (β its slope), far above them, so the computed value stays below L(r).
+  bool Below(double bound, float r) const {
+    const double rr = r;
+    if (bound < m_lowSlope * rr + m_lowBase) return true;
+    // E < 0 needs h·d < dh·r.
+    if (bound >= m_highSlope * rr + 1e-6) return false;
+    return ClearlyBelow(bound, r);
+  }
+  // Sets up Below for the line.
+  void PrepareBelow() {
+    const double d = m_distance;
+    const double dh = m_dh;
+    const double pPlus = d * (1.0 + 1e-6) + 2e-4 * std::fabs(dh);
+    const double pMinus = d * (1.0 - 1e-6) - 2e-4 * std::fabs(dh);
+    m_highSlope = dh / d + 1e-9 * std::fabs(dh / d);
+    if (!(pMinus >= 0.5 * d)) {
+      // A line this steep asks ClearlyBelow itself.
+      m_lowSlope = 0.0;
+      m_lowBase = -HUGE_VAL;
+      return;
+    }
+    const double q = dh - 2e-4 * d - 1e-6 * std::fabs(dh);
+    const double slope = q > 0.0 ? q / pPlus : q / pMinus;
+    m_lowSlope = slope - 1e-9 * std::fabs(slope);
+    m_lowBase = -1e-6 / pMinus - 1e-9;
   }
   // Whether ClearlyBelow may be used on this line: ends within 1,000 km of
   // height keep every sample's a exact as a float, and 1e-4·|dh| at most
@@ -70,6 +114,10 @@ class AboveTargetAngle {
 
   int m_dh;
   float m_distance;
+  // Below's thresholds (PrepareBelow): L(r) = m_lowSlope·r + m_lowBase.
+  double m_lowSlope = 0.0;
+  double m_lowBase = -HUGE_VAL;
+  double m_highSlope = 0.0;
   mutable float m_angle = 0.0f;
   mutable bool m_haveAngle = false;
 };
@@ -242,13 +290,15 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
     const float r = 100.0f * k;
     const float sx = SampleAt(x1, sinB, r);
     const float sy = SampleAt(y1, cosB, r);
+    // Whether the sample surely has no cover.
+    bool bare = false;
     if (bound != nullptr && sx >= 0.0f && sy >= 0.0f && sx < xLimit && sy < yLimit) {
       const int i = static_cast<int>(sx) / 10;
       const int j = static_cast<int>(sy) / 10;
       const uint8_t cell = bound->At(i, j);
-      int64_t rise = -1;
-      if (qor::ElevationBound::MayHaveCover(cell)) rise = coverRiseNow();
-      if (aboveTarget.ClearlyBelow(static_cast<double>(bound->Ground(cell) + rise - eye), r)) {
+      const bool mayHaveCover = qor::ElevationBound::MayHaveCover(cell);
+      const int64_t ground = int64_t{bound->Ground(cell)} - eye;
+      if (aboveTarget.Below(static_cast<double>(ground + (mayHaveCover ? coverRiseNow() : -1)), r)) {
         // Where the cell lies clearly below, its block may too: then the
         // samples that follow in the block are passed over at once.
         if (k > unclearUntil) {
@@ -261,18 +311,18 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
             highest = std::max(highest, bound->BlockCoverGround(block) + coverRiseNow());
           }
           highest -= eye;
-          if (aboveTarget.ClearlyBelow(static_cast<double>(highest), r)) {
+          if (aboveTarget.Below(static_cast<double>(highest), r)) {
             if (!runs) runs.emplace(x1, y1, sinB, cosB, n, xLimit, yLimit);
             const BlockRuns::Box box = runs->BoxOf(bi, bj);
             const int guess = runs->Guess(k, sx, sy, box);
-            // ClearlyBelow(h, r) is s(r) + 2e-4·|c(r)| + 1e-6·(|h|·d +
-            // |dh|·r) + 1e-6 < 0 with s and c linear in r: its left side
-            // is convex in r, so below 0 at the run's first and last r it
-            // is below 0 at every r between (within the rounding of the two
-            // ends, which its margins stand far above).
+            // Below(h, r) answers true only where E(h, r) < 0 (see Below),
+            // E = s(r) + 2e-4·|c(r)| + 1e-6·(|h|·d + |dh|·r) + 1e-6 with s
+            // and c linear in r: E is convex in r, so below 0 at the run's
+            // first and last r it is below 0 at every r between (within the
+            // rounding of the two ends, which its margins stand far above).
             const int last = guess > k + 1 ? runs->Last(k, guess, box) : k;
             if (last > k &&
-                aboveTarget.ClearlyBelow(static_cast<double>(highest), 100.0f * static_cast<float>(last))) {
+                aboveTarget.Below(static_cast<double>(highest), 100.0f * static_cast<float>(last))) {
               k = last;
               continue;
             }
@@ -286,11 +336,18 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
         }
         continue;
       }
+      // No area holds any point of the cell: it has no cover to ask for.
+      bare = !mayHaveCover;
     }
     readSample();
     const int ground = map.ElevationAt(sx, sy);
     // One metre of allowance over the ground.
     if (aboveTarget(static_cast<float>(ground - eye - 1), r)) return 0;
+    if (bare) continue;
+    // Cover stands at most the tallest type high: where that lies clearly
+    // below the line here, no cover can dim it, and the terrain is not asked.
+    if (bound != nullptr && aboveTarget.Below(static_cast<double>(ground + coverRiseNow() - eye), r))
+      continue;
     int cover = 0;
     float coverFactor = 1.0f;
     probe.CoverAt(sx, sy, observerStructure, &cover, &coverFactor);

@@ -548,3 +548,92 @@ TEST(LineOfSightBound, BlockRunsAnswerAsThePlainWalk) {
   // Most samples of these lines lie far below them.
   EXPECT_LT(tally.read * 3, tally.samples);
 }
+
+// Lines that graze the ground or the top of cover within a few metres at
+// one of their samples, so that the bound there lies at the test's
+// threshold or just either side of it: flat and bumpy ground, cover of
+// several heights, ends at given elevations, up and down slopes.
+TEST(LineOfSightBound, GrazingLinesAnswerAsThePlainWalk) {
+  CElevationMap map;
+  map.CreateGrid(1200, 1200);
+  Lcg rng(29);
+  for (int i = 0; i < 120; ++i) {
+    for (int j = 0; j < 120; ++j) {
+      // Flat in the west half; bumps of a few metres in the east half.
+      map.SetPost(i, j, static_cast<int16_t>(i < 60 ? 20 : 20 + rng.Below(6)));
+    }
+  }
+  AddType(map, "Forest", 0.5f, 1.0f, 12);
+  AddType(map, "Brush", 0.8f, 1.0f, 3);
+  for (int k = 0; k < 60; ++k) {
+    const int x = rng.Below(1200), y = rng.Below(1200);
+    AddArea(map, k % 3 == 0 ? 1 : 0, x, y, x + 1 + rng.Below(60), y + 1 + rng.Below(60));
+  }
+  std::vector<Line> lines;
+  for (int k = 0; k < 6000; ++k) {
+    Line l{};
+    l.x1 = rng.Range(50.0f, 1150.0f);
+    l.y1 = rng.Range(50.0f, 1150.0f);
+    const float d = rng.Range(30.0f, 1000.0f), b = rng.Range(0.0f, 6.2831853f);
+    l.x2 = std::clamp(l.x1 + d * std::sin(b), 0.0f, 1199.0f);
+    l.y2 = std::clamp(l.y1 + d * std::cos(b), 0.0f, 1199.0f);
+    const float metres = 10.0f * std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+    const int samples = static_cast<int>(metres * 0.01f);
+    if (samples < 2) continue;
+    // The line's height at sample s meets `at`, a few metres about the
+    // ground (20 to 25 m) or the top of cover (twice its height above),
+    // give or take a little.
+    const int s = 1 + rng.Below(samples - 1);
+    const int at = (k % 3 == 0 ? 20 : k % 3 == 1 ? 44 : 26) + rng.Below(7) - 3;
+    l.observerElevation = 21 + rng.Below(k % 2 == 0 ? 8 : 300);
+    l.observerHeight = static_cast<float>(rng.Below(3));
+    const int eye = l.observerElevation + static_cast<int>(l.observerHeight + 0.5f);
+    const double slope = (at - eye) / (100.0 * s) + rng.Range(-2e-4f, 2e-4f);
+    l.targetHeight = 0.0f;
+    l.targetElevation = eye + static_cast<int>(std::lround(slope * metres));
+    l.observerClass = l.targetClass = kClasses[k % 3];
+    lines.push_back(l);
+  }
+  Tally tally;
+  ExpectSameAnswers(map, lines, &tally);
+  if (HasFatalFailure()) return;
+  EXPECT_GT(tally.seen, tally.lines / 10);
+  EXPECT_LT(tally.seen, tally.lines * 9 / 10);
+  EXPECT_GT(tally.dimmed, 100);
+}
+
+// The realistic map with many areas, whose cells mostly may have cover:
+// answers as the plain walk while areas change their types in place, types
+// grow and shrink, and the type list gains a taller type.
+TEST(LineOfSightBound, ManyAreasAnswerAsThePlainWalkAcrossTypeChanges) {
+  const std::unique_ptr<CElevationMap> map = qor::mapgen::BuildRealisticMap({3, 1500});
+  CTerrainArray& terrain = *map->GetTerrain();
+  std::vector<Line> lines = RandomLines(43, 2000.0f, 3000);
+  const int types = terrain.m_types.GetSize();
+  const std::vector<std::function<void()>> edits = {
+      [] {},
+      // Areas of types without height take the tallest type, and others
+      // one without height or one past the list.
+      [&] {
+        for (int k = 0; k < terrain.m_areas.GetSize(); k += 3) terrain.m_areas[k]->m_typeIndex = k % types;
+        for (int k = 1; k < terrain.m_areas.GetSize(); k += 7) terrain.m_areas[k]->m_typeIndex = types + 2;
+      },
+      // Every type grows, then a new, taller type joins the list and
+      // areas take it.
+      [&] {
+        for (const auto& type : terrain.m_types) type->m_height += 20;
+      },
+      [&] {
+        AddType(*map, "Mast", 0.9f, 1.0f, 90);
+        for (int k = 0; k < terrain.m_areas.GetSize(); k += 5) terrain.m_areas[k]->m_typeIndex = types;
+      },
+      [&] {
+        for (const auto& type : terrain.m_types) type->m_height = 0;
+      },
+  };
+  Tally tally;
+  ExpectSameAnswersAcrossEdits(*map, lines, edits, &tally);
+  if (HasFatalFailure()) return;
+  EXPECT_GT(tally.seen, tally.lines / 10);
+  EXPECT_GT(tally.dimmed, 300);
+}
