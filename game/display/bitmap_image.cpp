@@ -51,7 +51,7 @@ bool BitmapImage::SwapStore(std::vector<uint32_t>& store) {
 }
 
 void BitmapImage::Fill(uint32_t pixel) {
-  m_stamp.Clear();
+  Touch();
   std::fill(m_pixels.begin(), m_pixels.end(), pixel);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/display/gdi_types.h"
+#include "game/display/written_cells.h"
 
 struct HDC__;
 using HDC = HDC__*;
@@ -24,16 +25,29 @@ class BitmapImage {
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   // Writable pixels: the picture counts as changed from here on (see
-  // ContentStamp).
+  // ContentStamp), everywhere for the writes followed (TrackWritesIn).
   uint32_t* Row(int y) {
-    m_stamp.Clear();
+    Touch();
     return m_pixels.data() + static_cast<size_t>(y) * m_width;
   }
   const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_width; }
   uint32_t* Data() {
-    m_stamp.Clear();
+    Touch();
     return m_pixels.data();
   }
+  // Writable pixels (from the first row) for a write that stays inside r
+  // (right and bottom exclusive): only r counts as written.
+  uint32_t* DataWithin(const CRect& r) {
+    m_stamp.Clear();
+    if (m_tracker.cells) m_tracker.cells->Note(r);
+    return m_pixels.data();
+  }
+  // Notes every later write to the pixels in cells (null: none), until the
+  // picture is told otherwise. Copies of the picture are not followed; a
+  // picture assigned over counts as written everywhere. Exchanging the
+  // store (SwapStore) notes nothing: its follower keeps the account.
+  void TrackWritesIn(WrittenCells* cells) { m_tracker.cells = cells; }
+  const WrittenCells* WritesTrackedIn() const { return m_tracker.cells; }
   const uint32_t* Data() const { return m_pixels.data(); }
   // A number no other state of any picture has: the same stamp read twice
   // means no pixel could have been written in between, so what was made
@@ -75,10 +89,27 @@ class BitmapImage {
     mutable uint64_t m_value = 0;
   };
 
+  // Not copied with the picture; a picture assigned over is written whole.
+  struct Tracker {
+    Tracker() = default;
+    Tracker(const Tracker&) {}
+    Tracker& operator=(const Tracker&) {
+      if (cells) cells->MarkAll();
+      return *this;
+    }
+    WrittenCells* cells = nullptr;
+  };
+
+  void Touch() {
+    m_stamp.Clear();
+    if (m_tracker.cells) m_tracker.cells->MarkAll();
+  }
+
   int m_width = 0;
   int m_height = 0;
   std::vector<uint32_t> m_pixels;
   Stamp m_stamp;
+  Tracker m_tracker;
 };
 
 // Pixel words and colours: a pixel is 0xFFRRGGBB, a colour 0x00BBGGRR.

@@ -14,6 +14,12 @@ namespace {
 
 constexpr uint32_t kRgbMask = 0x00FFFFFFu;
 
+// A rectangle already inside a picture, for noting what a blit writes.
+inline CRect Cut(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  return CRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+               static_cast<int>(bottom)};
+}
+
 inline uint32_t Combine(uint32_t s, uint32_t d, BlitOp op) {
   switch (op) {
     case BlitOp::Copy: return s;
@@ -218,9 +224,10 @@ bool DrawKeptPiece(const BitmapImage& src, int64_t sx0, int64_t sy0, int64_t sw,
   }
   piece.stamp = stamp;
   bool any = false;
+  uint32_t* out = dst.DataWithin(Cut(x0, y0, x1, y1));
   for (int64_t y = y0; y < y1; ++y) {
     const uint32_t* s = piece.picture.Row(static_cast<int>(y - dy0)) + (x0 - dx0);
-    uint32_t* d = dst.Row(static_cast<int>(y)) + x0;
+    uint32_t* d = out + y * dst.Width() + x0;
     if (key) {
       any = CopyKeyedRow(s, d, x1 - x0, *key & kRgbMask) || any;
     } else {
@@ -265,12 +272,14 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
   if (sr <= sl || sb <= st) return false;
   const int w = static_cast<int>(sr - sl);
   const bool sameImage = &src == &dst;
+  uint32_t* out = dst.DataWithin(Cut(dx, dy, dx + w, dy + (sb - st)));
+  const ptrdiff_t ds = dst.Width();
   if (!sameImage && op == BlitOp::Copy) {
     // Plain and keyed copies between two pictures: row pointers stepped by
     // the strides.
     const uint32_t* s = src.Row(static_cast<int>(st)) + sl;
-    uint32_t* d = dst.Row(static_cast<int>(dy)) + dx;
-    const ptrdiff_t ss = src.Width(), ds = dst.Width();
+    uint32_t* d = out + dy * ds + dx;
+    const ptrdiff_t ss = src.Width();
     const size_t bytes = static_cast<size_t>(w) * sizeof(uint32_t);
     if (key == nullptr) {
       for (int64_t row = st; row < sb; ++row, s += ss, d += ds) std::memcpy(d, s, bytes);
@@ -284,7 +293,7 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
     // Rows of one picture onto itself go in the order that reads before writing.
     int64_t r = (sameImage && dy > st) ? (sb - st - 1 - row) : row;
     const uint32_t* s = src.Row(static_cast<int>(st + r)) + sl;
-    uint32_t* d = dst.Row(static_cast<int>(dy + r)) + dx;
+    uint32_t* d = out + (dy + r) * ds + dx;
     if (!key && op == BlitOp::Copy) {
       std::memmove(d, s, static_cast<size_t>(w) * 4);
     } else if (op == BlitOp::Copy && !sameImage) {
@@ -347,6 +356,8 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
   }
   if (c0 >= c1) return false;
   const int* cols = columns.data();
+  uint32_t* out = dst.DataWithin(Cut(x0, y0, x1, y1));
+  const ptrdiff_t ds = dst.Width();
   if (op == BlitOp::Copy && &src != &dst) {
     // Plain and keyed copies: the rows without a choice per pixel.
     bool drew = false;
@@ -356,7 +367,7 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
       const int64_t sy = sy0 + (2 * i + 1) * sh / (2 * dh);
       if (sy < 0 || sy >= src.Height()) continue;
       const uint32_t* s = src.Row(static_cast<int>(sy));
-      uint32_t* d = dst.Row(static_cast<int>(y)) + x0;
+      uint32_t* d = out + y * ds + x0;
       if (key) {
         drew = StretchKeyedRow(s, cols, d, c0, c1, k) || drew;
       } else {
@@ -374,7 +385,7 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
       const int64_t sy = sy0 + (2 * i + 1) * sh / (2 * dh);
       if (sy < 0 || sy >= src.Height()) continue;
       const uint32_t* s = src.Row(static_cast<int>(sy));
-      uint32_t* d = dst.Row(static_cast<int>(y)) + x0;
+      uint32_t* d = out + y * ds + x0;
       bool row = false;
       for (size_t c = c0; c < c1; ++c) row |= Put<keyed(), kind()>(s[cols[c]], d[c], k);
       drew = drew || row;
@@ -388,7 +399,11 @@ void FillPixels(BitmapImage& dst, const CRect& r, uint32_t pixel) {
   int l = std::max(0, r.left), t = std::max(0, r.top);
   int rr = std::min(dst.Width(), r.right), b = std::min(dst.Height(), r.bottom);
   if (rr <= l || b <= t) return;
-  for (int y = t; y < b; ++y) std::fill(dst.Row(y) + l, dst.Row(y) + rr, pixel);
+  uint32_t* out = dst.DataWithin(CRect{l, t, rr, b});
+  for (int y = t; y < b; ++y) {
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * dst.Width();
+    std::fill(row + l, row + rr, pixel);
+  }
 }
 
 }  // namespace qor

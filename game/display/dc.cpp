@@ -46,14 +46,16 @@ struct HDC__ {
   std::unique_ptr<QImage> wrapper;
   std::unique_ptr<QPainter> painter;
 
-  // The painter on the target, begun when first needed; null without a target.
-  QPainter* Painter() {
+  // The painter on the target, begun when first needed; null without a
+  // target. The painting that follows stays inside *written, or may reach
+  // anywhere without it.
+  QPainter* Painter(const CRect* written) {
     if (!target || target->IsNull()) return nullptr;
     // The painter writes the picture: it counts as changed.
-    target->Data();
+    uint32_t* pixels = written ? target->DataWithin(*written) : target->Data();
     if (!painter) {
-      wrapper = std::make_unique<QImage>(reinterpret_cast<uchar*>(target->Data()), target->Width(),
-                                         target->Height(), target->Width() * 4, QImage::Format_RGB32);
+      wrapper = std::make_unique<QImage>(reinterpret_cast<uchar*>(pixels), target->Width(), target->Height(),
+                                         target->Width() * 4, QImage::Format_RGB32);
       painter = std::make_unique<QPainter>(wrapper.get());
       painter->setRenderHint(QPainter::Antialiasing, false);
     }
@@ -175,9 +177,40 @@ QFont ToQFont(const CFont& font) {
   return q;
 }
 
-// Sets up the painter for a shape with the context's pen, brush and mixing.
-QPainter* Prepare(HDC dc, bool withBrush = true) {
-  QPainter* p = dc ? dc->Painter() : nullptr;
+// What a painting may reach, generously: the shape's box widened by a margin
+// (the pen's reach, the rounding of its edges), in coordinates kept well
+// inside the integer range.
+constexpr double kFar = 1 << 30;
+CRect Reach(double left, double top, double right, double bottom, double margin) {
+  auto at = [](double v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
+  if (!(left <= right) || !(top <= bottom)) return CRect{at(-kFar), at(-kFar), at(kFar), at(kFar)};
+  return CRect{at(std::floor(left - margin)), at(std::floor(top - margin)), at(std::ceil(right + margin) + 1),
+               at(std::ceil(bottom + margin) + 1)};
+}
+CRect Reach(const QRectF& r, double margin) {
+  return Reach(r.left(), r.top(), r.right(), r.bottom(), margin);
+}
+CRect Reach(const QRect& r, double margin) {
+  return Reach(double(r.left()), double(r.top()), double(r.right()) + 1, double(r.bottom()) + 1, margin);
+}
+CRect Reach(const CPoint* points, int count, double margin) {
+  double l = points[0].x, t = points[0].y, r = l, b = t;
+  for (int i = 1; i < count; ++i) {
+    l = std::min<double>(l, points[i].x), r = std::max<double>(r, points[i].x);
+    t = std::min<double>(t, points[i].y), b = std::max<double>(b, points[i].y);
+  }
+  return Reach(l, t, r, b, margin);
+}
+// How far a line's pixels reach beyond its path: half the width on the
+// sides, as much again for caps and joins (thin lines mitre, no further than
+// twice their width), and a pixel or two of rounding.
+double PenReach(int width) { return 2.0 * std::max(1, width) + 3.0; }
+double PenReach(const CPen& pen) { return PenReach(pen.GetWidth()); }
+
+// Sets up the painter for a shape with the context's pen, brush and mixing;
+// the shape stays inside written.
+QPainter* Prepare(HDC dc, bool withBrush, const CRect& written) {
+  QPainter* p = dc ? dc->Painter(&written) : nullptr;
   if (!p) return nullptr;
   QPen pen = ToQPen(dc->pen);
   QBrush brush = withBrush ? ToQBrush(dc->brush) : QBrush(Qt::NoBrush);
@@ -359,7 +392,8 @@ bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, int x1, int y1, int
     kept.runs += shape.runs.size();
   }
   const uint32_t pixel = qor::PixelOf(pen.GetColor());
-  uint32_t* origin = target.Row(y1) + x1;
+  uint32_t* origin = target.DataWithin(CRect{int(left), int(top), int(right) + 1, int(bottom) + 1}) +
+                     static_cast<ptrdiff_t>(y1) * target.Width() + x1;
   const ptrdiff_t stride = target.Width();
   for (const LineRun& r : shape.runs) {
     uint32_t* d = origin + r.dy * stride + r.x0;
@@ -545,7 +579,8 @@ bool CDC::LineTo(int x, int y) {
       DrawKeptLine(*m_hDC->target, m_hDC->pen, from.x, from.y, x, y)) {
     return true;
   }
-  QPainter* p = Prepare(m_hDC, false);
+  const CPoint ends[2] = {from, {x, y}};
+  QPainter* p = Prepare(m_hDC, false, Reach(ends, 2, PenReach(m_hDC->pen)));
   if (!p) return false;
   p->drawLine(from.x, from.y, x, y);
   return true;
@@ -560,7 +595,7 @@ bool CDC::Polyline(const CPoint* points, int count) {
     for (int i = 1; i < count; ++i) m_hDC->path.lineTo(points[i].x, points[i].y);
     return true;
   }
-  QPainter* p = Prepare(m_hDC, false);
+  QPainter* p = Prepare(m_hDC, false, Reach(points, count, PenReach(m_hDC->pen)));
   if (!p) return false;
   QPolygon poly;
   for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
@@ -577,7 +612,7 @@ bool CDC::Polygon(const CPoint* points, int count) {
     m_hDC->path.closeSubpath();
     return true;
   }
-  QPainter* p = Prepare(m_hDC);
+  QPainter* p = Prepare(m_hDC, true, Reach(points, count, PenReach(m_hDC->pen)));
   if (!p) return false;
   p->drawPolygon(poly, m_hDC->polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   return true;
@@ -596,7 +631,8 @@ bool CDC::PolyBezier(const CPoint* points, int count) {
     m_hDC->path.addPath(path);
     return true;
   }
-  QPainter* p = Prepare(m_hDC, false);
+  // A curve stays inside the box of its control points.
+  QPainter* p = Prepare(m_hDC, false, Reach(points, count, PenReach(m_hDC->pen)));
   if (!p) return false;
   p->drawPath(path);
   return true;
@@ -609,7 +645,7 @@ bool CDC::Rectangle(int left, int top, int right, int bottom) {
     m_hDC->path.addRect(r);
     return true;
   }
-  QPainter* p = Prepare(m_hDC);
+  QPainter* p = Prepare(m_hDC, true, Reach(r, PenReach(m_hDC->pen)));
   if (!p) return false;
   // Filled inside, outlined on the edge pixels; right and bottom exclusive.
   if (p->brush().style() != Qt::NoBrush) p->fillRect(r, p->brush());
@@ -633,7 +669,7 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
     m_hDC->path.addEllipse(r);
     return true;
   }
-  QPainter* p = Prepare(m_hDC);
+  QPainter* p = Prepare(m_hDC, true, Reach(r, PenReach(m_hDC->pen)));
   if (!p) return false;
   p->drawEllipse(r.adjusted(0, 0, -1, -1));
   return true;
@@ -650,7 +686,7 @@ bool DrawArc(HDC dc, ArcKind kind, int left, int top, int right, int bottom, int
   double start = ArcAngle(r, x3, y3);
   double span = ArcAngle(r, x4, y4) - start;
   while (span <= 0) span += 360.0;  // equal radials draw the whole ellipse
-  QPainter* p = Prepare(dc, kind != ArcKind::Arc);
+  QPainter* p = Prepare(dc, kind != ArcKind::Arc, Reach(ri, PenReach(dc->pen)));
   if (!p) return false;
   switch (kind) {
     case ArcKind::Arc: p->drawArc(r, qRound(start * 16), qRound(span * 16)); break;
@@ -677,10 +713,11 @@ bool CDC::Chord(int left, int top, int right, int bottom, int x3, int y3, int x4
 // --- fills ---------------------------------------------------------------------
 
 void CDC::FillRect(const CRect& r, CBrush* brush) {
-  QPainter* p = brush ? Prepare(m_hDC) : nullptr;
+  const QRect box = Normalised(r.left, r.top, r.right, r.bottom);
+  QPainter* p = brush && m_hDC ? Prepare(m_hDC, true, Reach(box, 2)) : nullptr;
   if (!p) return;
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p->fillRect(Normalised(r.left, r.top, r.right, r.bottom), ToQBrush(*brush));
+  p->fillRect(box, ToQBrush(*brush));
 }
 
 void CDC::FillSolidRect(const CRect& r, COLORREF color) {
@@ -703,7 +740,8 @@ void CDC::FrameRect(const CRect& r, CBrush* brush) {
 }
 
 void CDC::DrawFocusRect(const CRect& r) {
-  QPainter* p = Prepare(m_hDC, false);
+  const QRect box = Normalised(r.left, r.top, r.right, r.bottom);
+  QPainter* p = m_hDC ? Prepare(m_hDC, false, Reach(box, 3)) : nullptr;
   if (!p) return;
   QPen pen(Qt::white);
   pen.setWidth(1);
@@ -712,41 +750,46 @@ void CDC::DrawFocusRect(const CRect& r) {
   p->setPen(pen);
   p->setBackgroundMode(Qt::TransparentMode);
   p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  p->drawRect(Normalised(r.left, r.top, r.right, r.bottom).adjusted(0, 0, -1, -1));
+  p->drawRect(box.adjusted(0, 0, -1, -1));
 }
 
 bool CDC::FillRgn(const CRgn* region, CBrush* brush) {
-  if (!region || !brush || !region->IsCreated()) return false;
-  QPainter* p = Prepare(m_hDC);
+  if (!region || !brush || !region->IsCreated() || !m_hDC) return false;
+  const QPainterPath path = RegionPath(*region);
+  QPainter* p = Prepare(m_hDC, true, Reach(path.controlPointRect(), 3));
   if (!p) return false;
-  p->fillPath(RegionPath(*region), ToQBrush(*brush));
+  p->fillPath(path, ToQBrush(*brush));
   return true;
 }
 
 bool CDC::PaintRgn(const CRgn* region) {
-  if (!region || !region->IsCreated()) return false;
-  QPainter* p = Prepare(m_hDC);
+  if (!region || !region->IsCreated() || !m_hDC) return false;
+  const QPainterPath path = RegionPath(*region);
+  QPainter* p = Prepare(m_hDC, true, Reach(path.controlPointRect(), 3));
   if (!p) return false;
-  p->fillPath(RegionPath(*region), p->brush());
+  p->fillPath(path, p->brush());
   return true;
 }
 
 bool CDC::FrameRgn(const CRgn* region, CBrush* brush, int width, int height) {
-  if (!region || !brush || !region->IsCreated()) return false;
-  QPainter* p = Prepare(m_hDC, false);
+  if (!region || !brush || !region->IsCreated() || !m_hDC) return false;
+  const QPainterPath path = RegionPath(*region);
+  const int penWidth = std::max(1, std::max(width, height));
+  QPainter* p = Prepare(m_hDC, false, Reach(path.controlPointRect(), PenReach(penWidth)));
   if (!p) return false;
   QPen pen(ToQColor(brush->GetColor()));
-  pen.setWidth(std::max(1, std::max(width, height)));
-  p->strokePath(RegionPath(*region), pen);
+  pen.setWidth(penWidth);
+  p->strokePath(path, pen);
   return true;
 }
 
 bool CDC::InvertRgn(const CRgn* region) {
-  if (!region || !region->IsCreated()) return false;
-  QPainter* p = Prepare(m_hDC);
+  if (!region || !region->IsCreated() || !m_hDC) return false;
+  const QPainterPath path = RegionPath(*region);
+  QPainter* p = Prepare(m_hDC, true, Reach(path.controlPointRect(), 3));
   if (!p) return false;
   p->setCompositionMode(QPainter::RasterOp_NotDestination);
-  p->fillPath(RegionPath(*region), QBrush(Qt::black));
+  p->fillPath(path, QBrush(Qt::black));
   return true;
 }
 
@@ -779,7 +822,7 @@ bool CDC::AbortPath() {
 namespace {
 bool UsePath(HDC dc, bool stroke, bool fill) {
   if (!dc || !dc->pathClosed) return false;
-  QPainter* p = Prepare(dc, fill);
+  QPainter* p = Prepare(dc, fill, Reach(dc->path.controlPointRect(), PenReach(dc->pen)));
   dc->pathClosed = false;
   QPainterPath path = std::move(dc->path);
   dc->path = QPainterPath();
@@ -809,8 +852,6 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
 
 bool CDC::TextOut(int x, int y, const char* text, int count) {
   if (!m_hDC || !text || count < 0 || !HasFonts()) return false;
-  QPainter* p = Prepare(m_hDC, false);
-  if (!p) return false;
   QFont font = ToQFont(m_hDC->font);
   QFontMetrics fm(font);
   QString s = FromAnsi(text, count);
@@ -828,6 +869,11 @@ bool CDC::TextOut(int x, int y, const char* text, int count) {
   } else if (align & TA_BOTTOM) {
     top = y - fm.height();
   }
+  // Glyphs may reach out of their advance and line (italics, accents,
+  // underlines): a line's height more on every side.
+  const int more = fm.height() + fm.maxWidth() + 2;
+  QPainter* p = Prepare(m_hDC, false, Reach(QRect(left, top, w, fm.height()), more));
+  if (!p) return false;
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (m_hDC->bkMode == OPAQUE) p->fillRect(QRect(left, top, w, fm.height()), ToQColor(m_hDC->bkColor));
   p->setFont(font);
@@ -867,14 +913,24 @@ int CDC::DrawText(const std::string& text, CRect* r, unsigned format) {
     r->bottom = r->top + needed.height();
     return needed.height();
   }
-  QPainter* p = Prepare(m_hDC, false);
+  // The background fills the measured box; the text stays inside the box
+  // given, or without clipping, a line's height around the measured one.
+  const bool clip = !(format & DT_NOCLIP);
+  const int more = fm.height() + fm.maxWidth() + 2;
+  CRect reach = Reach(needed, more);
+  if (clip) {
+    const CRect inBox = Reach(box, 2), back = Reach(needed, 2);
+    reach = CRect{std::min(inBox.left, back.left), std::min(inBox.top, back.top),
+                  std::max(inBox.right, back.right), std::max(inBox.bottom, back.bottom)};
+  }
+  QPainter* p = Prepare(m_hDC, false, reach);
   if (!p) return 0;
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (m_hDC->bkMode == OPAQUE) p->fillRect(needed, ToQColor(m_hDC->bkColor));
   p->setFont(font);
   p->setPen(ToQColor(m_hDC->textColor));
   p->setBackgroundMode(Qt::TransparentMode);
-  if (!(format & DT_NOCLIP)) p->setClipRect(box);
+  if (clip) p->setClipRect(box);
   p->drawText(box, flags, s);
   p->setClipping(false);
   return needed.height();
@@ -885,7 +941,8 @@ int CDC::DrawText(const std::string& text, CRect* r, unsigned format) {
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
   qor::BitmapImage* image = GetTargetImage();
   if (!image || !image->Contains(x, y)) return CLR_INVALID;
-  image->Row(y)[x] = qor::PixelOf(color);
+  image->DataWithin(CRect{x, y, x + 1, y + 1})[static_cast<size_t>(y) * image->Width() + x] =
+      qor::PixelOf(color);
   return color & 0xFFFFFF;
 }
 

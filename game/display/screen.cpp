@@ -35,11 +35,13 @@ bool CScreen::Create(int width, int height) {
   }
   m_backBuffer = std::move(back);
   m_scratch = std::move(scratch);
+  m_content = StoreContent{};
+  m_backBuffer->GetImage()->TrackWritesIn(&m_content.written);
   // The two stores frames are handed over in, made (and their pages
   // touched) now rather than in the first frames.
   try {
     const size_t words = static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (int i = 0; i < 2; ++i) m_stores.push_back(std::make_shared<std::vector<uint32_t>>(words));
+    for (int i = 0; i < 2; ++i) m_stores.push_back({std::make_shared<std::vector<uint32_t>>(words), {}});
   } catch (const std::bad_alloc&) {
     m_stores.clear();
   }
@@ -60,28 +62,31 @@ HRESULT CScreen::Present() {
   const size_t words = static_cast<size_t>(image->Width()) * static_cast<size_t>(image->Height());
   // Stores held by nobody are spare; those of another size, and any beyond
   // two, go.
-  std::shared_ptr<std::vector<uint32_t>> spare;
+  size_t spare = 0;
   int spares = 0;
-  for (auto it = m_stores.begin(); it != m_stores.end();) {
-    const bool held = it->use_count() > 1;
-    if (!held && ((*it)->size() != words || spares >= 2)) {
-      it = m_stores.erase(it);
+  for (size_t i = 0; i < m_stores.size();) {
+    const bool held = m_stores[i].pixels.use_count() > 1;
+    if (!held && (m_stores[i].pixels->size() != words || spares >= 2)) {
+      m_stores.erase(m_stores.begin() + static_cast<ptrdiff_t>(i));
       continue;
     }
-    if (!held && spares++ == 0) spare = *it;
-    ++it;
+    if (!held && spares++ == 0) spare = i;
+    ++i;
   }
-  if (!spare) {
+  if (spares == 0) {
     try {
-      spare = std::make_shared<std::vector<uint32_t>>(words);
+      m_stores.push_back({std::make_shared<std::vector<uint32_t>>(words), {}});
     } catch (const std::bad_alloc&) {
       return PresentFrame(m_backBuffer->GetPixels());
     }
-    m_stores.push_back(spare);
+    spare = m_stores.size() - 1;
   }
-  if (!image->SwapStore(*spare)) return PresentFrame(m_backBuffer->GetPixels());
+  Store& store = m_stores[spare];
+  if (!image->SwapStore(*store.pixels)) return PresentFrame(m_backBuffer->GetPixels());
+  // What each store holds goes with it.
+  std::swap(m_content, store.content);
   // The spare holds the frame now; the back buffer reads as it until drawn.
-  m_handedOver = spare;
+  m_handedOver = store.pixels;
   m_frameHook(m_handedOver, image->Width(), image->Height());
   return DD_OK;
 }
@@ -109,6 +114,43 @@ bool CScreen::GetBackBufferSize(int* width, int* height) const {
   return true;
 }
 
+bool CScreen::CopyPictureToBackBuffer(const qor::BitmapImage& picture) {
+  qor::BitmapImage* image = m_backBuffer ? m_backBuffer->GetImage() : nullptr;
+  if (!image || image->IsNull() || picture.IsNull() || picture.Width() != image->Width() ||
+      picture.Height() != image->Height()) {
+    return false;
+  }
+  // What the back buffer held is not needed: a frame handed over is not
+  // put back.
+  m_handedOver.reset();
+  const int width = image->Width(), height = image->Height();
+  const uint64_t stamp = picture.ContentStamp();
+  // A picture replaced on the back buffer's surface is not followed.
+  const bool followed = image->WritesTrackedIn() == &m_content.written;
+  const bool known = followed && stamp == m_content.picture && !m_content.written.All() &&
+                     m_content.written.Width() == width && m_content.written.Height() == height;
+  uint32_t* out = image->DataWithin(CRect{0, 0, width, height});
+  const uint32_t* in = picture.Data();
+  if (known) {
+    m_content.written.ForEachRect([&](int left, int top, int right, int bottom) {
+      const size_t bytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
+      for (int y = top; y < bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(left);
+        std::memcpy(out + at, in + at, bytes);
+      }
+      m_picturePixelsCopied += static_cast<uint64_t>(right - left) * static_cast<uint64_t>(bottom - top);
+    });
+  } else {
+    std::memcpy(out, in, static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t));
+    m_picturePixelsCopied += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+  }
+  ++m_pictureCopies;
+  image->TrackWritesIn(&m_content.written);
+  m_content.picture = stamp;
+  m_content.written.Reset(width, height);
+  return true;
+}
+
 CSurface* CScreen::TakeBackBufferToOverwrite() {
   m_handedOver.reset();
   return m_backBuffer.get();
@@ -129,6 +171,7 @@ bool CScreen::IsRectOnScreen(int left, int top, int right, int bottom) const {
 void CScreen::Release() {
   m_handedOver.reset();
   m_stores.clear();
+  m_content = StoreContent{};
   m_scratch.reset();
   m_backBuffer.reset();
 }

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "game/display/gdi_types.h"
+#include "game/display/written_cells.h"
 
 class CSurface;
 class CSafeDC;
+
+namespace qor {
+class BitmapImage;
+}
 
 // The display: the back buffer every frame is composed in (the view's client
 // size), a scratch surface for stretched keyed blits, and the hook that shows
@@ -60,6 +65,17 @@ class CScreen {
   // The back buffer for a caller that writes every one of its pixels before
   // reading any: a handed-over frame is not put back.
   CSurface* TakeBackBufferToOverwrite();
+  // Makes the back buffer hold exactly the picture, which must have its
+  // size, as TakeBackBufferToOverwrite and a copy of every pixel would.
+  // Each store frames are drawn in remembers the picture last copied into
+  // it whole (by its content stamp) and where it was written since; when
+  // it took this same picture, only those places are copied back. False,
+  // nothing done, without a back buffer or for a picture of another size.
+  bool CopyPictureToBackBuffer(const qor::BitmapImage& picture);
+  // The pixels those copies wrote, and how many copies there were, since
+  // the display was made.
+  uint64_t PicturePixelsCopied() const { return m_picturePixelsCopied; }
+  uint64_t PictureCopies() const { return m_pictureCopies; }
   // The back buffer's picture size without taking it; false without one.
   bool GetBackBufferSize(int* width, int* height) const;
   CSurface* GetScratch() const { return m_scratch.get(); }
@@ -77,8 +93,22 @@ class CScreen {
   int m_colorDepth = 32;
   PresentHook m_presentHook;
   FrameHook m_frameHook;
+  // What a store of pixels holds: the picture copied into it whole (its
+  // content stamp, 0 for none known) and the places written since.
+  struct StoreContent {
+    uint64_t picture = 0;
+    qor::WrittenCells written;
+  };
+  struct Store {
+    std::shared_ptr<std::vector<uint32_t>> pixels;
+    StoreContent content;
+  };
+  // The back buffer's store's; the back buffer's writes are noted in it.
+  StoreContent m_content;
   // The stores frames are handed over in; one held by nobody else is spare.
-  std::vector<std::shared_ptr<std::vector<uint32_t>>> m_stores;
+  std::vector<Store> m_stores;
+  uint64_t m_picturePixelsCopied = 0;
+  uint64_t m_pictureCopies = 0;
   // The frame handed over last, while the back buffer does not hold it.
   mutable FramePixels m_handedOver;
 

@@ -241,9 +241,10 @@ void MapPictureCache::Draw(CQorGameMap& map, CScreen& screen, int flags) {
     map.Draw(screen.GetBackBuffer(), flags);
     return;
   }
-  // Every pixel of the back buffer is copied over: what it held is not
-  // needed.
+  // Every pixel of the back buffer is made the picture's: what it held is
+  // not needed, and where it holds the picture still it is not copied.
   const BitmapImage& picture = *kept->GetImage();
+  if (screen.CopyPictureToBackBuffer(picture)) return;
   CSurface* target = screen.TakeBackBufferToOverwrite();
   CopyPixels(picture, CRect{0, 0, width, height}, *target->GetImage(), 0, 0, nullptr, BlitOp::Copy);
 }
