@@ -5,7 +5,9 @@
 // the battle to contact, then either frame after frame of that battle or a
 // pass before each frame. Frames handed over to the view (as the game shows
 // them) are measured against frames copied out of the back buffer. Prints the median and slowest frame of
-// each and the first frame after the scenario opened. Then the frames that
+// each, the first frame after the scenario opened, and how much of the kept
+// map picture each frame copied back (only what the last overlays on the
+// frame's store covered, while the picture stays the same). Then the frames that
 // follow a change of the view in the 2,000-unit battle: the first after the
 // scenario opened again (and the time opening took), after a scroll and
 // after a zoom change, each next to the frame of the same view unchanged
@@ -24,6 +26,7 @@
 
 #include "bench/bench_times.h"
 #include "bench/demo_scene.h"
+#include "game/display/screen.h"
 
 namespace {
 
@@ -44,6 +47,7 @@ struct Run {
   double first = 0;
   int units = 0;
   int reopened = 0;
+  double copiedShare = 0;  // of the kept picture, copied back per frame
 };
 std::map<std::string, Run>& Runs() {
   static std::map<std::string, Run> runs;
@@ -74,6 +78,8 @@ void BM_DemoFrame(benchmark::State& state) {
   run.units = scene->Units();
   const bool passes = state.range(2) != 0;
   scene->view->SetFrameHandOver(state.range(3) != 0);
+  CScreen& screen = *scene->app->Display();
+  const uint64_t pixels = screen.PicturePixelsCopied(), copies = screen.PictureCopies();
   for (auto _ : state) {
     if (passes) {
       state.PauseTiming();
@@ -86,6 +92,11 @@ void BM_DemoFrame(benchmark::State& state) {
     const auto t = Clock::now();
     scene->view->RenderNow();
     run.slowest = std::max(run.slowest, Ns(t));
+  }
+  if (screen.PictureCopies() > copies) {
+    run.copiedShare = double(screen.PicturePixelsCopied() - pixels) /
+                      double(screen.PictureCopies() - copies) /
+                      (double(screen.GetWidth()) * double(screen.GetHeight()));
   }
   scene->view->SetFrameHandOver(true);
 }
@@ -204,7 +215,8 @@ int main(int argc, char** argv) {
       std::printf("  %s (%d units): frame %.3f ms (processor %.3f ms), slowest %.3f ms", name.c_str(),
                   run.units, ns / 1e6, times.CpuNsPerIteration(name) / 1e6, run.slowest / 1e6);
       if (run.first > 0) std::printf(", first %.3f ms", run.first / 1e6);
-      std::printf(" (%d missions ended)\n", run.reopened);
+      std::printf(" (%d missions ended); kept picture copied back: %.1f%% of the frame\n", run.reopened,
+                  100.0 * run.copiedShare);
     }
     std::printf(
         "\nThe first frame after a change of the view, 2,000 units, median of the repetitions; the\n"

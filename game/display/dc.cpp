@@ -871,7 +871,7 @@ bool CDC::TextOut(int x, int y, const char* text, int count) {
   }
   // Glyphs may reach out of their advance and line (italics, accents,
   // underlines): a line's height more on every side.
-  const int more = fm.height() + fm.maxWidth() + 2;
+  const int more = fm.height() + 2;
   QPainter* p = Prepare(m_hDC, false, Reach(QRect(left, top, w, fm.height()), more));
   if (!p) return false;
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -916,7 +916,7 @@ int CDC::DrawText(const std::string& text, CRect* r, unsigned format) {
   // The background fills the measured box; the text stays inside the box
   // given, or without clipping, a line's height around the measured one.
   const bool clip = !(format & DT_NOCLIP);
-  const int more = fm.height() + fm.maxWidth() + 2;
+  const int more = fm.height() + 2;
   CRect reach = Reach(needed, more);
   if (clip) {
     const CRect inBox = Reach(box, 2), back = Reach(needed, 2);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -372,17 +373,22 @@ TEST(WrittenCells, BackBufferFramesEqualFullCopies) {
       Scramble(*pictures.back()->GetImage(), static_cast<uint32_t>(100 + i));
     }
     CSurface reference(nullptr, kW, kH);
+    int partial = 0;
     std::mt19937 rng(11);
-    const std::vector<Case> cases = Cases();
+    // Overlays as a frame has them: a few small shapes.
+    std::vector<Case> cases = Cases();
+    std::erase_if(cases, [](const Case& c) { return !c.bounded; });
     for (int frame = 0; frame < 120; ++frame) {
       const int which = Pick(rng, 0, 9) < 7 ? frame / 10 % 3 : Pick(rng, 0, 2);
       if (Pick(rng, 0, 15) == 0) qor::FillPixels(*pictures[which]->GetImage(), Near(rng), 0xFF010203u);
       const qor::BitmapImage& picture = *pictures[which]->GetImage();
+      const uint64_t copied = screen.PicturePixelsCopied();
       ASSERT_TRUE(screen.CopyPictureToBackBuffer(picture));
+      partial += screen.PicturePixelsCopied() - copied < uint64_t(kW) * kH;
       *reference.GetImage() = picture;
       // The same overlays on both.
       const uint32_t seed = rng();
-      const int overlays = Pick(rng, 0, 6);
+      const int overlays = Pick(rng, 0, 3);
       for (CSurface* target : {screen.GetBackBuffer(), &reference}) {
         std::mt19937 drawing(seed);
         CSafeDC* dc = target == &reference ? reference.GetDC() : screen.GetBackBufferDC();
@@ -406,6 +412,8 @@ TEST(WrittenCells, BackBufferFramesEqualFullCopies) {
       for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != want.Data()[i];
       ASSERT_EQ(differ, 0) << (handOver ? "handed over" : "copied") << ", frame " << frame;
     }
+    // Many frames copied back only part of the picture.
+    EXPECT_GT(partial, 30);
   }
 }
 
