@@ -57,7 +57,8 @@ class MapPictureCache {
   void Draw(CQorGameMap& map, CSurface* target, int flags);
   // The same into the display's back buffer, taken to be overwritten when
   // the kept picture is copied (a frame handed over at the last present is
-  // not put back first).
+  // not put back first; where the back buffer's store held this picture,
+  // only what was drawn on it since is copied back).
   void Draw(CQorGameMap& map, CScreen& screen, int flags);
   // Draws and keeps the picture for the display's back buffer as the map
   // stands, without drawing on the display; the next Draw of the same state
