@@ -312,8 +312,10 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
     const float d2 = visibility == 0.0f ? 999999.0f : apparent / visibility;
     const bool candidate = 2.0f * o.view >= d2;
     const bool unidentified = o.view < d2;
+    // Smoke matters only on a clear line (the look-up changes nothing).
     const int obscuration =
-        smoke ? smoke->SmokeOnBearing(observer.m_x, observer.m_y, bearing, static_cast<int>(range)) : 0;
+        smoke && clear ? smoke->SmokeOnBearing(observer.m_x, observer.m_y, bearing, static_cast<int>(range))
+                       : 0;
     if (clear && o.infrared >= obscuration && candidate) {
       ++tally.sightings;
       CUnitRef ref(targetUnit, targetArray, targetSide);
