@@ -299,15 +299,19 @@ struct LineRun {
   int dy, x0, count;  // from the start point
 };
 
+// The painter draws a thin line of no length as a pixel over a transparent
+// background and not at all over an opaque one: the mode is part of a shape.
 struct LineShapeKey {
   int dx, dy, width;
+  bool opaque;
   bool operator==(const LineShapeKey&) const = default;
 };
 
 struct LineShapeKeyHash {
   size_t operator()(const LineShapeKey& k) const {
     uint64_t h = 0xCBF29CE484222325ull;
-    for (int v : {k.dx, k.dy, k.width}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    for (int v : {k.dx, k.dy, k.width, k.opaque ? 1 : 0})
+      h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
     return static_cast<size_t>(h ^ (h >> 29));
   }
 };
@@ -328,8 +332,9 @@ constexpr size_t kMostLineShapes = 16384;
 constexpr size_t kMostLineRuns = size_t{1} << 20;
 
 // The runs of the pixels the painter draws for a line from the origin to
-// (dx, dy) with pen q, drawn on a scratch picture.
-bool MakeLineShape(const QPen& q, int dx, int dy, int margin, std::vector<LineRun>* runs) {
+// (dx, dy) with pen q over a background of the given mode, drawn on a
+// scratch picture.
+bool MakeLineShape(const QPen& q, bool opaque, int dx, int dy, int margin, std::vector<LineRun>* runs) {
   const int w = std::abs(dx) + 2 * margin + 1, h = std::abs(dy) + 2 * margin + 1;
   const int ox = margin + std::max(0, -dx), oy = margin + std::max(0, -dy);
   QImage scratch(w, h, QImage::Format_RGB32);
@@ -343,6 +348,8 @@ bool MakeLineShape(const QPen& q, int dx, int dy, int margin, std::vector<LineRu
     white.setColor(Qt::white);
     p.setPen(white);
     p.setBrush(Qt::NoBrush);
+    p.setBackground(QBrush(QColor::fromRgb(kClear)));
+    p.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     p.drawLine(ox, oy, ox + dx, oy + dy);
   }
   runs->clear();
@@ -364,7 +371,7 @@ bool MakeLineShape(const QPen& q, int dx, int dy, int margin, std::vector<LineRu
 
 // Draws the line from its kept shape; false when it is not kept (the
 // painter draws it then).
-bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, int x1, int y1, int x2, int y2) {
+bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, bool opaque, int x1, int y1, int x2, int y2) {
   // The painter's pen for a solid pen is solid, at least one pixel wide.
   if (pen.GetStyle() != PS_SOLID || pen.GetWidth() > kMostLinePen) return false;
   const int width = std::max(1, pen.GetWidth());
@@ -380,11 +387,11 @@ bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, int x1, int y1, int
     kept.shapes.clear();
     kept.runs = 0;
   }
-  auto [it, fresh] = kept.shapes.try_emplace(LineShapeKey{int(dx), int(dy), width});
+  auto [it, fresh] = kept.shapes.try_emplace(LineShapeKey{int(dx), int(dy), width, opaque});
   if (fresh) return false;  // seen once: the painter draws it
   LineShape& shape = it->second;
   if (!shape.built) {
-    if (!MakeLineShape(ToQPen(pen), int(dx), int(dy), margin, &shape.runs)) {
+    if (!MakeLineShape(ToQPen(pen), opaque, int(dx), int(dy), margin, &shape.runs)) {
       kept.shapes.erase(it);
       return false;
     }
@@ -576,7 +583,7 @@ bool CDC::LineTo(int x, int y) {
     return true;
   }
   if (m_hDC->rop2 == R2_COPYPEN && m_hDC->target && !m_hDC->target->IsNull() &&
-      DrawKeptLine(*m_hDC->target, m_hDC->pen, from.x, from.y, x, y)) {
+      DrawKeptLine(*m_hDC->target, m_hDC->pen, m_hDC->bkMode == OPAQUE, from.x, from.y, x, y)) {
     return true;
   }
   const CPoint ends[2] = {from, {x, y}};

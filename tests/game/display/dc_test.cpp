@@ -7,6 +7,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "common/random.h"
@@ -242,6 +243,8 @@ TEST(DcLines, RepeatedLinesMatchThePainterPixelForPixel) {
   {
     QPainter painter(&expected);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // The context's background mode, opaque unless told otherwise.
+    painter.setBackgroundMode(Qt::OpaqueMode);
     for (const Line& l : lines) {
       CPen pen(PS_SOLID, l.width, l.colour);
       dc.SelectObject(&pen);
@@ -265,6 +268,52 @@ TEST(DcLines, RepeatedLinesMatchThePainterPixelForPixel) {
     }
   }
   EXPECT_EQ(differ, 0);
+}
+
+// A line's first drawing (the painter's) and its later ones (from the kept
+// shape) give the same pixels, over an opaque background and a transparent
+// one, lines of no length among them. Each mode starts on a thread of its
+// own, where no shape is kept yet.
+TEST(DcLines, FirstAndLaterDrawingsOfALineAreTheSame) {
+  constexpr int kW = 320, kH = 200;
+  const int steps[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-1, 0}, {7, 0}, {0, -9}, {5, 5}, {3, 4}, {-4, 3}};
+  for (const int mode : {OPAQUE, TRANSPARENT}) {
+    SCOPED_TRACE(mode == OPAQUE ? "opaque" : "transparent");
+    std::thread([&] {
+      CDC dc;
+      ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+      dc.SetBkMode(mode);
+      dc.SetBkColor(RGB(255, 0, 255));
+      CBitmap rounds[3];
+      std::vector<COLORREF> drawn[3];
+      for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(rounds[round].CreateCompatibleBitmap(&dc, kW, kH));
+        dc.SelectObject(&rounds[round]);
+        for (int y = 0; y < kH; ++y) {
+          for (int x = 0; x < kW; ++x) dc.SetPixel(x, y, RGB(x & 0xFF, y & 0xFF, (x * y) & 0xFF));
+        }
+        int at = 0;
+        for (int width : {0, 1, 2, 3, 5}) {
+          CPen pen(PS_SOLID, width, RGB(255, 255, 255));
+          dc.SelectObject(&pen);
+          for (const auto& d : steps) {
+            const int x = 20 + (at % 14) * 20, y = 20 + (at / 14) * 40;
+            ++at;
+            dc.MoveTo(x, y);
+            dc.LineTo(x + d[0], y + d[1]);
+          }
+        }
+        for (int y = 0; y < kH; ++y) {
+          for (int x = 0; x < kW; ++x) drawn[round].push_back(dc.GetPixel(x, y));
+        }
+      }
+      int differ = 0;
+      for (int round = 1; round < 3; ++round) {
+        for (size_t i = 0; i < drawn[0].size(); ++i) differ += drawn[round][i] != drawn[0][i];
+      }
+      EXPECT_EQ(differ, 0);
+    }).join();
+  }
 }
 
 // A picture a context paints on between two stretched blits of it is

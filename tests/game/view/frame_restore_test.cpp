@@ -44,12 +44,6 @@ class FrameRestore : public ::testing::TestWithParam<bool> {
   // it once more.
   void Step(const std::string& what, const std::function<void()>& after = {}) {
     ++frames;
-    if (!comparing) {
-      Whole();
-      view->RenderNow();
-      if (after) after();
-      return;
-    }
     const uint64_t copied = screen->PicturePixelsCopied();
     view->RenderNow();
     partialFrames +=
@@ -91,18 +85,15 @@ class FrameRestore : public ::testing::TestWithParam<bool> {
   std::unique_ptr<bench::DemoScene> scene;
   CQorView* view = nullptr;
   CScreen* screen = nullptr;
-  bool comparing = false;
   int frames = 0;
   int partialFrames = 0;
 };
 
-// The first drawing of a line or sprite shape may differ by a pixel from
-// its later drawings (their kept forms): the script is played through once
-// with whole copies, so that no frame compared draws a shape first.
+// Played twice: lines and sprites are drawn first by the painter, then from
+// their kept shapes.
 TEST_P(FrameRestore, ShowsWhatCopyingTheWholePictureShows) {
-  for (const bool compare : {false, true}) {
+  for (int play = 0; play < 2; ++play) {
     Open();
-    comparing = compare;
     Script();
   }
   // Most frames copied back only part of the picture.
