@@ -71,14 +71,7 @@ class FrameRestore : public ::testing::TestWithParam<bool> {
     }
   }
 
-  void Select(std::initializer_list<int> units) {
-    view->ClearSelection();
-    auto list = std::make_unique<CTaskOrgArray>();
-    list->m_side = 0;
-    for (int i : units) list->Add(std::make_unique<CTaskOrg>(i, 0));
-    view->m_tool.selection = std::move(list);
-    view->m_tool.unitsSelected = true;
-  }
+  void Select(std::initializer_list<int> units) { SelectFriendly(*view, units); }
 
   void Script();
 

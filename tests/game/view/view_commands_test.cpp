@@ -50,14 +50,7 @@ class ViewCommands : public ::testing::Test {
   CUnit* Friendly(int i) { return Doc().GetUnits()->GetFriendlyUnits()->GetUnit(i); }
   Points PathOf(int i) { return NodesOf(Friendly(i)->m_path.get()); }
   bool Enabled(int id) { return table->StateOf(id).enabled; }
-  void Select(std::initializer_list<int> units) {
-    view->ClearSelection();
-    auto list = std::make_unique<CTaskOrgArray>();
-    list->m_side = 0;
-    for (int i : units) list->Add(std::make_unique<CTaskOrg>(i, 0));
-    view->m_tool.selection = std::move(list);
-    view->m_tool.unitsSelected = true;
-  }
+  void Select(std::initializer_list<int> units) { SelectFriendly(*view, units); }
 
   std::unique_ptr<ViewScene> scene;
   CQorView* view = nullptr;

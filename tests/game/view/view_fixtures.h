@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QStyle>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@
 #include "game/display/gdi_types.h"
 #include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
+#include "model/forces/task_org.h"
+#include "model/forces/task_org_array.h"
 #include "model/scenario/headless_app.h"
 #include "tests/game/app/game_fixture.h"
 #include "tools/mapgen/small_scenario.h"
@@ -125,5 +128,15 @@ class ViewScene {
   std::unique_ptr<HeadlessApp> app;
   std::unique_ptr<CQorView> view;
 };
+
+// Makes the given friendly units the view's selection.
+inline void SelectFriendly(CQorView& view, std::initializer_list<int> units) {
+  view.ClearSelection();
+  auto list = std::make_unique<CTaskOrgArray>();
+  list->m_side = 0;
+  for (int i : units) list->Add(std::make_unique<CTaskOrg>(i, 0));
+  view.m_tool.selection = std::move(list);
+  view.m_tool.unitsSelected = true;
+}
 
 }  // namespace qor::testing
