@@ -129,6 +129,8 @@ bool CScreen::CopyPictureToBackBuffer(const qor::BitmapImage& picture) {
   const bool followed = image->WritesTrackedIn() == &m_content.written;
   const bool known = followed && stamp == m_content.picture && !m_content.written.All() &&
                      m_content.written.Width() == width && m_content.written.Height() == height;
+  // The copy is not an overlay's write: it is not noted.
+  image->TrackWritesIn(nullptr);
   uint32_t* out = image->DataWithin(CRect{0, 0, width, height});
   const uint32_t* in = picture.Data();
   if (known) {
