@@ -9,7 +9,9 @@
 // number of those calls is reported: what detection costs beyond its lines.
 // Beside it, the same lines between ends taken once per unit a pass.
 // Under both, bare bilinear look-ups of exactly the samples those lines
-// look at: what any walk of every sample costs at the least.
+// look at: what any walk of every sample costs at the least. The passes run
+// again with every line walked plainly, without first testing the sample
+// likely to block it.
 
 #include <benchmark/benchmark.h>
 
@@ -153,6 +155,10 @@ void Remember(Forces& f, bool on) {
   for (auto& side : f.sides) side.RememberSightLines(on);
 }
 
+void Hint(Forces& f, bool on) {
+  for (auto& side : f.sides) side.HintSightLines(on);
+}
+
 // Every unit half a map unit east, then back west the next time.
 void MoveAll(Forces& f, int64_t pass) {
   const float dx = pass % 2 == 0 ? 0.5f : -0.5f;
@@ -197,13 +203,16 @@ std::vector<SightCall> SightCalls(Scene& scene, Forces& f) {
   return calls;
 }
 
-// range(3): how passes follow each other (Passes).
-void BM_DetectionPass(benchmark::State& state) {
+// range(3): how passes follow each other (Passes). With `hints` off every
+// line is walked from its first sample, as before lines tested a likely
+// blocker first.
+void DetectionPass(benchmark::State& state, bool hints) {
   Scene& scene = TheScene();
   auto forces = MakeForces(scene, static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
   const bool cull = state.range(2) != 0;
   const auto passes = static_cast<Passes>(state.range(3));
   Remember(*forces, passes == kStill || passes == kMoving);
+  Hint(*forces, hints);
   // The first pass keeps what the next ones recall.
   Pass(scene, *forces, cull);
   const qor::DetectionCounts before = qor::DetectionTally();
@@ -225,6 +234,8 @@ void BM_DetectionPass(benchmark::State& state) {
   const double asked = static_cast<double>(after.sightLines - before.sightLines);
   state.counters["recalled"] =
       asked > 0 ? static_cast<double>(after.sightLinesRecalled - before.sightLinesRecalled) / asked : 0.0;
+  state.counters["hinted"] =
+      asked > 0 ? static_cast<double>(after.sightLinesHinted - before.sightLinesHinted) / asked : 0.0;
   state.counters["memo_bytes"] = static_cast<double>(bytes);
   const double passesRun = static_cast<double>(std::max<int64_t>(n, 1));
   state.counters["pairs"] = static_cast<double>(after.pairs - before.pairs) / passesRun;
@@ -232,10 +243,17 @@ void BM_DetectionPass(benchmark::State& state) {
   state.counters["sightings"] = static_cast<double>(after.sightings - before.sightings) / passesRun;
   state.counters["radar"] = static_cast<double>(after.radarHandOffs - before.radarHandOffs) / passesRun;
 }
+void BM_DetectionPass(benchmark::State& state) { DetectionPass(state, true); }
 BENCHMARK(BM_DetectionPass)
     ->ArgsProduct({{200, 2000}, {kSpread, kBands}, {1}, {kForget, kStill, kMoving, kMovingForget}})
     ->Args({200, kSpread, 0, kForget})
     ->Args({2000, kSpread, 0, kForget})
+    ->Unit(benchmark::kMillisecond);
+
+// The same passes walking every line plainly.
+void BM_DetectionPassUnhinted(benchmark::State& state) { DetectionPass(state, false); }
+BENCHMARK(BM_DetectionPassUnhinted)
+    ->ArgsProduct({{200, 2000}, {kSpread, kBands}, {1}, {kForget, kStill, kMoving, kMovingForget}})
     ->Unit(benchmark::kMillisecond);
 
 // The same line-of-sight calls and nothing else.
@@ -391,6 +409,21 @@ int main(int argc, char** argv) {
             times.NsPerIteration(passName) / times.NsPerIteration(bareName),
             static_cast<long long>(SampleCount(SampleRuns(TheScene(), *forces))), samples * 1e-6,
             bare * perCall, kept * perCall);
+      }
+    }
+    std::printf(
+        "\nthe same passes with lines testing a likely blocker first / walking every line plainly (ms)\n");
+    std::printf("%-6s %-7s %19s %19s %19s %19s\n", "units", "layout", "pass", "still", "moving", "mv forget");
+    for (int layout : {kSpread, kBands}) {
+      for (int n : {200, 2000}) {
+        std::printf("%-6d %-7s", n, kLayoutNames[layout]);
+        for (int passes : {kForget, kStill, kMoving, kMovingForget}) {
+          const std::string args = Args(n, layout) + "/1/" + std::to_string(passes);
+          const double hinted = times.CpuNsPerIteration("BM_DetectionPass/" + args);
+          const double plain = times.CpuNsPerIteration("BM_DetectionPassUnhinted/" + args);
+          std::printf(" %9.2f/%9.2f", hinted * 1e-6, plain * 1e-6);
+        }
+        std::printf("\n");
       }
     }
   });

@@ -75,6 +75,24 @@ class LineEnd {
   mutable float m_coverFactor = 1.0f;
 };
 
+// Samples of a line of sight to test before it is walked, and what the line
+// learnt of its blocker. A line on which the ground of any one sample rises
+// above the target's angle answers "not clear", whichever sample the walk
+// would meet first: so a likely blocker (the sample that blocked the same
+// pair last time, or a nearby line of the same observer) is tested first,
+// and the line walked only when none blocks. A try that is not one of the
+// line's samples (1 up to its last) is passed over; a wrong one costs one
+// look-up and never changes an answer.
+struct SightHint {
+  static constexpr int kTries = 3;
+  int tries[kTries] = {0, 0, 0};
+  // Out: the sample whose ground blocked the line; 0 when the line is clear
+  // or was hidden otherwise (a structure, cover).
+  int blocker = 0;
+  // Out: whether one of the tries blocked, the line not walked.
+  bool answered = false;
+};
+
 }  // namespace qor
 
 // The ground model of a game map: elevation posts every 100 m, the grid
@@ -140,14 +158,18 @@ class CElevationMap : public CObject {
   // LineOfSight between two ends taken by LineEndAt, and (with given
   // elevations, -99 for one looked up) LineOfSightAtElevation: the same
   // answers bit for bit. The probe, when given, must be one of this map's
-  // terrain as it stands.
+  // terrain as it stands. With a hint, a line its tries find blocked
+  // answers 0 having set the bearing and nothing else (range and
+  // visibility, which no one reads of a line that is not clear, stay as
+  // they were or as the walk left them); a clear line answers the same.
   int LineOfSightBetween(const qor::LineEnd& observer, const qor::LineEnd& target, float* bearing,
                          float* range, float* visibility, const qor::SightTarget* sightTarget,
-                         const qor::TerrainProbe* probe = nullptr) const;
+                         const qor::TerrainProbe* probe = nullptr, qor::SightHint* hint = nullptr) const;
   int LineOfSightAtElevationBetween(const qor::LineEnd& observer, int observerElevation,
                                     const qor::LineEnd& target, int targetElevation, float* bearing,
                                     float* range, float* visibility, const qor::SightTarget* sightTarget,
-                                    const qor::TerrainProbe* probe = nullptr) const;
+                                    const qor::TerrainProbe* probe = nullptr,
+                                    qor::SightHint* hint = nullptr) const;
   // For measurement: the 100 m samples LineOfSight reads (ground and cover)
   // on its way to its answer, leaving out those the bound passes over.
   int LineOfSightSamplesRead(float x1, float y1, float x2, float y2, float observerHeight, float targetHeight,

@@ -227,7 +227,8 @@ struct NoCount {
 template <typename ReadSample>
 int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qor::LineEnd& observerEnd,
               int observerElevation, const qor::LineEnd& targetEnd, int targetElevation, float* bearing,
-              float* range, float* visibility, const qor::SightTarget* target, ReadSample&& readSample) {
+              float* range, float* visibility, const qor::SightTarget* target, ReadSample&& readSample,
+              qor::SightHint* hint = nullptr) {
   const CTerrainArray* terrain = map.GetTerrain();
   const float x1 = observerEnd.x;
   const float y1 = observerEnd.y;
@@ -261,6 +262,21 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   const float cosB = std::cos(*bearing);
 
   const int n = TruncToInt(distance * 0.01);
+  // The hint's samples first, each exactly as the walk works it out: one
+  // that blocks settles the line (see SightHint).
+  if (hint != nullptr) {
+    for (int t = 0; t < qor::SightHint::kTries; ++t) {
+      const int k = hint->tries[t];
+      if (k < 1 || k >= n || (t > 0 && k == hint->tries[t - 1])) continue;
+      const float r = 100.0f * k;
+      const int ground = map.ElevationAt(SampleAt(x1, sinB, r), SampleAt(y1, cosB, r));
+      if (aboveTarget(static_cast<float>(ground - eye - 1), r)) {
+        hint->blocker = k;
+        hint->answered = true;
+        return 0;
+      }
+    }
+  }
   // A sample whose cell's bound lies clearly below the line can neither
   // block nor dim it, and is passed over unread. Only samples inside the
   // grid qualify, where ElevationAt interpolates between the cell's own four
@@ -342,7 +358,10 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
     readSample();
     const int ground = map.ElevationAt(sx, sy);
     // One metre of allowance over the ground.
-    if (aboveTarget(static_cast<float>(ground - eye - 1), r)) return 0;
+    if (aboveTarget(static_cast<float>(ground - eye - 1), r)) {
+      if (hint != nullptr) hint->blocker = k;
+      return 0;
+    }
     if (bare) continue;
     // Cover stands at most the tallest type high: where that lies clearly
     // below the line here, no cover can dim it, and the terrain is not asked.
@@ -423,17 +442,17 @@ int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevat
 int SightLineBetween(const CElevationMap& map, const qor::LineEnd& observerEnd, int observerElevation,
                      const qor::LineEnd& targetEnd, int targetElevation, float* bearing, float* range,
                      float* visibility, const qor::SightTarget* target, const qor::TerrainProbe* givenProbe,
-                     bool visibilityFirst) {
+                     bool visibilityFirst, qor::SightHint* hint) {
   if (visibilityFirst) *visibility = 1.0f;
   const CTerrainArray* terrain = map.GetTerrain();
   if (terrain == nullptr) return 0;
   if (givenProbe != nullptr) {
     return SightLine(map, *givenProbe, observerEnd, observerElevation, targetEnd, targetElevation, bearing,
-                     range, visibility, target, NoCount{});
+                     range, visibility, target, NoCount{}, hint);
   }
   const qor::TerrainProbe probe(*terrain);
   return SightLine(map, probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
-                   visibility, target, NoCount{});
+                   visibility, target, NoCount{}, hint);
 }
 
 }  // namespace
@@ -474,19 +493,19 @@ int CElevationMap::LineOfSightAtElevation(float x1, float y1, int observerElevat
 
 int CElevationMap::LineOfSightBetween(const qor::LineEnd& observer, const qor::LineEnd& target,
                                       float* bearing, float* range, float* visibility,
-                                      const qor::SightTarget* sightTarget,
-                                      const qor::TerrainProbe* probe) const {
+                                      const qor::SightTarget* sightTarget, const qor::TerrainProbe* probe,
+                                      qor::SightHint* hint) const {
   return SightLineBetween(*this, observer, qor::kNotSet, target, qor::kNotSet, bearing, range, visibility,
-                          sightTarget, probe, false);
+                          sightTarget, probe, false, hint);
 }
 
 int CElevationMap::LineOfSightAtElevationBetween(const qor::LineEnd& observer, int observerElevation,
                                                  const qor::LineEnd& target, int targetElevation,
                                                  float* bearing, float* range, float* visibility,
                                                  const qor::SightTarget* sightTarget,
-                                                 const qor::TerrainProbe* probe) const {
+                                                 const qor::TerrainProbe* probe, qor::SightHint* hint) const {
   return SightLineBetween(*this, observer, observerElevation, target, targetElevation, bearing, range,
-                          visibility, sightTarget, probe, true);
+                          visibility, sightTarget, probe, true, hint);
 }
 
 void qor::LineEnd::ReadCover(const TerrainProbe& probe) const {

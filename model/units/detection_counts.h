@@ -13,6 +13,8 @@ struct DetectionCounts {
   // Of those, the ones answered by the last pass's walk of the same line
   // (nothing the walk reads having changed): not walked again.
   int64_t sightLinesRecalled = 0;
+  // Of those, the ones found blocked by a sample tested first: not walked.
+  int64_t sightLinesHinted = 0;
   int64_t sightings = 0;
   int64_t radarHandOffs = 0;
 };

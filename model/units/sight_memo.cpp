@@ -97,8 +97,9 @@ uint32_t SightMemo::VersionOf(Table* table, std::vector<SightEnd>& ends, std::ve
 }
 
 bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const SightEnd& targetEnd,
-                             SightAnswer* answer) {
+                             SightAnswer* answer, int* blocker) {
   Table& t = *m_table;
+  if (blocker != nullptr) *blocker = 0;
   m_observerVersion =
       VersionOf(&t, t.observerEnds, t.observerVersions, static_cast<size_t>(m_observer), observer);
   m_targetVersion = VersionOf(&t, t.targetEnds, t.targetVersions, static_cast<size_t>(target), targetEnd);
@@ -107,14 +108,16 @@ bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const SightEn
   while (m_cursor < row.size() && (row[m_cursor].target & ~kClearBit) < index) ++m_cursor;
   if (m_cursor >= row.size()) return false;
   const Entry& e = row[m_cursor];
-  if ((e.target & ~kClearBit) != index || e.observerVersion != m_observerVersion ||
-      e.targetVersion != m_targetVersion) {
+  if ((e.target & ~kClearBit) != index) return false;
+  if (e.observerVersion != m_observerVersion || e.targetVersion != m_targetVersion) {
+    if (blocker != nullptr) *blocker = e.blocker;
     return false;
   }
   answer->bearing = e.bearing;
   answer->range = e.range;
   answer->visibility = e.visibility;
   answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
+  answer->blocker = e.blocker;
   if (target > m_lastKept) {
     t.next.push_back(e);
     m_lastKept = target;
@@ -127,7 +130,7 @@ void SightMemo::Turn::Keep(int target, const SightAnswer& answer) {
   if (target <= m_lastKept || m_observerVersion == 0 || m_targetVersion == 0) return;
   const uint32_t flag = answer.clear != 0 ? kClearBit : 0u;
   m_table->next.push_back({static_cast<uint32_t>(target) | flag, m_observerVersion, m_targetVersion,
-                           answer.bearing, answer.range, answer.visibility});
+                           answer.bearing, answer.range, answer.visibility, answer.blocker});
   m_lastKept = target;
 }
 

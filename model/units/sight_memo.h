@@ -55,6 +55,9 @@ struct SightAnswer {
   float range = 0.0f;
   float visibility = 0.0f;
   int clear = 0;
+  // The sample whose ground blocked the line, 0 when none did: a hint for
+  // the same pair's next line, which the units' moves seldom clear.
+  int blocker = 0;
 };
 
 // The ground a line of sight walks, as far as it can change: the elevation
@@ -91,7 +94,7 @@ class TerrainReadings {
 // The kept answers of one observer list looking at the lists of the other
 // sides; owned by the observer list. Each observer keeps, per target list,
 // the answers of the pairs it walked in its last turn, in target order: at
-// most one answer per pair walked in the last pass (24 bytes each).
+// most one answer per pair walked in the last pass (28 bytes each).
 class SightMemo {
  public:
   // One kept answer.
@@ -102,6 +105,7 @@ class SightMemo {
     float bearing;
     float range;
     float visibility;
+    int32_t blocker;  // SightAnswer::blocker
   };
 
   // The answers kept for one target list.
@@ -136,8 +140,11 @@ class SightMemo {
     Turn& operator=(const Turn&) = delete;
 
     // The kept answer of the pair, true when its ends and the ground last
-    // surveyed are exactly as they were when it was walked.
-    bool Recall(const SightEnd& observer, int target, const SightEnd& targetEnd, SightAnswer* answer);
+    // surveyed are exactly as they were when it was walked. Failing that,
+    // `blocker` (when given) takes the blocker kept for the pair whatever
+    // its ends were, 0 when none: only a hint, see SightHint.
+    bool Recall(const SightEnd& observer, int target, const SightEnd& targetEnd, SightAnswer* answer,
+                int* blocker = nullptr);
     // Keeps a walked answer with the ends the last Recall was given.
     void Keep(int target, const SightAnswer& answer);
 

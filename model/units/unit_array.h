@@ -68,6 +68,9 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   // (on by default; the answers are the same either way). Off drops what
   // was kept; so does reading the list.
   void RememberSightLines(bool on);
+  // Whether detection tests a likely blocking sample of a line before
+  // walking it (on by default; the answers are the same either way).
+  void HintSightLines(bool on) { m_hintSight = on; }
   // What is kept, null when nothing is.
   const qor::SightMemo* GetSightMemo() const { return m_sightMemo.get(); }
   // A splashing round (a direct-fire burst at x, y) applied to every unit.
@@ -143,6 +146,7 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
  private:
   std::unique_ptr<qor::SightMemo> m_sightMemo;
   bool m_rememberSight = true;
+  bool m_hintSight = true;
 };
 
 // Reads a unit file into `array` (a fresh one), asking for another file while

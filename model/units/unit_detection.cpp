@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -206,13 +207,52 @@ class KnownHalt : public qor::SightTarget {
   bool m_halted;
 };
 
+// The samples that blocked an observer's lines in its turn, by the lines'
+// bearing: a ridge that hides one target mostly hides the others near it in
+// bearing, at the same distance from the observer. Only hints.
+class BlockersByBearing {
+ public:
+  void Clear() {
+    std::fill(std::begin(m_blockers), std::end(m_blockers), 0);
+    m_last = 0;
+  }
+  // The sector of the bearing from (x1, y1) to (x2, y2), without the
+  // trigonometry: the point's angle measured on a diamond.
+  static int SectorOf(float x1, float y1, float x2, float y2) {
+    const float dx = x2 - x1;
+    const float dy = y2 - y1;
+    const float sum = std::fabs(dx) + std::fabs(dy);
+    if (!(sum > 0.0f) || !std::isfinite(sum)) return 0;
+    float turn = 0.0f;  // 0 .. 4 around the diamond
+    if (dy >= 0.0f) {
+      turn = dx >= 0.0f ? dy / sum : 1.0f - dx / sum;
+    } else {
+      turn = dx < 0.0f ? 2.0f - dy / sum : 3.0f + dx / sum;
+    }
+    return std::clamp(static_cast<int>(turn * (kSectors / 4)), 0, kSectors - 1);
+  }
+  int At(int sector) const { return m_blockers[sector]; }
+  int Last() const { return m_last; }
+  void Note(int sector, int blocker) {
+    if (blocker <= 0) return;
+    m_blockers[sector] = blocker;
+    m_last = blocker;
+  }
+
+ private:
+  static constexpr int kSectors = 64;
+  int m_blockers[kSectors] = {};
+  int m_last = 0;  // the blocker of the turn's last blocked line
+};
+
 // The lines of sight of one pair, as the eye and the radars ask for them:
-// each walked at most once, and kept from one pass to the next.
+// each walked at most once, and kept from one pass to the next. With
+// `blockers`, a line first tests the samples likely to block it.
 class PairLines : public qor::SightLines {
  public:
   PairLines(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
             const CElevationMap& ground, const qor::TerrainProbe* probe, int targetUnit,
-            qor::SightMemo::Turn* memo)
+            qor::SightMemo::Turn* memo, BlockersByBearing* blockers)
       : m_observer(observer),
         m_o(o),
         m_target(target),
@@ -220,7 +260,8 @@ class PairLines : public qor::SightLines {
         m_ground(ground),
         m_probe(probe),
         m_targetUnit(targetUnit),
-        m_memo(memo) {}
+        m_memo(memo),
+        m_blockers(blockers) {}
 
   // The answer of the line, and whether it was had without a walk.
   bool Answer(bool observerAircraft, bool targetAircraft, qor::SightAnswer* answer) {
@@ -240,7 +281,7 @@ class PairLines : public qor::SightLines {
                                 m_targetUnit,
                                 qor::SightEnd::Of(m_target.m_x, m_target.m_y, m_t.height, m_t.moverClass,
                                                   m_t.altitude, targetAircraft, m_t.terms->halted),
-                                answer);
+                                answer, &m_keptBlocker);
     }
     if (!recalled) {
       *answer = Walk(routine != 0);
@@ -256,16 +297,35 @@ class PairLines : public qor::SightLines {
   }
 
  private:
-  qor::SightAnswer Walk(bool aircraft) const {
+  qor::SightAnswer Walk(bool aircraft) {
     const KnownHalt sight(m_t.terms->halted);
     qor::SightAnswer w;
+    // The samples likely to block: the one that blocked this pair's line
+    // last time, then those of the observer's blocked lines near in bearing
+    // and of its last blocked line.
+    qor::SightHint hint;
+    qor::SightHint* given = nullptr;
+    int sector = 0;
+    if (m_blockers) {
+      sector = BlockersByBearing::SectorOf(m_o.end.x, m_o.end.y, m_t.end.x, m_t.end.y);
+      hint.tries[0] = m_keptBlocker;
+      hint.tries[1] = m_blockers->At(sector);
+      hint.tries[2] = m_blockers->Last();
+      given = &hint;
+    }
     // The ends were taken where the units stand in this turn.
     if (aircraft) {
-      w.clear = m_ground.LineOfSightAtElevationBetween(m_o.end, m_o.altitude, m_t.end, m_t.altitude,
-                                                       &w.bearing, &w.range, &w.visibility, &sight, m_probe);
-    } else {
       w.clear =
-          m_ground.LineOfSightBetween(m_o.end, m_t.end, &w.bearing, &w.range, &w.visibility, &sight, m_probe);
+          m_ground.LineOfSightAtElevationBetween(m_o.end, m_o.altitude, m_t.end, m_t.altitude, &w.bearing,
+                                                 &w.range, &w.visibility, &sight, m_probe, given);
+    } else {
+      w.clear = m_ground.LineOfSightBetween(m_o.end, m_t.end, &w.bearing, &w.range, &w.visibility, &sight,
+                                            m_probe, given);
+    }
+    if (given) {
+      w.blocker = hint.blocker;
+      if (hint.answered) ++qor::DetectionTally().sightLinesHinted;
+      m_blockers->Note(sector, hint.blocker);
     }
     return w;
   }
@@ -278,6 +338,8 @@ class PairLines : public qor::SightLines {
   const qor::TerrainProbe* m_probe;
   int m_targetUnit;
   qor::SightMemo::Turn* m_memo;
+  BlockersByBearing* m_blockers;
+  int m_keptBlocker = 0;  // what the memo kept of the pair's blocker
   bool m_memoAsked = false;
   bool m_known[2] = {false, false};
   qor::SightAnswer m_answers[2];
@@ -289,7 +351,7 @@ class PairLines : public qor::SightLines {
 void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
             const CElevationMap& ground, const qor::TerrainProbe* probe, CQorGameMap* map,
             const CSmokeArray* smoke, int targetUnit, int targetArray, int targetSide,
-            qor::SightMemo::Turn* memo, bool shareLines) {
+            qor::SightMemo::Turn* memo, bool shareLines, BlockersByBearing* blockers = nullptr) {
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
@@ -297,7 +359,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   const TargetTerms& terms = *t.terms;
   const float d = qor::SightDistance(t.x - observer.m_x, t.y - observer.m_y);
   const float apparent = ApparentDistance(o.terms, terms, d, light);
-  PairLines lines(observer, o, target, t, ground, probe, targetUnit, memo);
+  PairLines lines(observer, o, target, t, ground, probe, targetUnit, memo, blockers);
 
   if (!(2.0f * o.view < apparent)) {
     ++tally.sightLines;
@@ -600,6 +662,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
   // types, built again with the looks.
   std::unique_ptr<qor::TerrainProbe> probe;
   std::vector<int> pairs;  // the targets of one observer's turn
+  BlockersByBearing blockers;
   bool stale = true;
   bool gridStale = true;
   // Every observer's sightings merge into the side's list, mostly naming
@@ -663,12 +726,13 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       }
       // Only the observer's sightings change its list during its turn.
       qor::IndexedRefInserts mine(observer->m_detections.get());
+      blockers.Clear();
       for (size_t k = 0; k < pairs.size(); ++k) {
         if (k + 1 < pairs.size()) __builtin_prefetch(&looks[static_cast<size_t>(pairs[k + 1])]);
         const int j = pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
         LookAt(*observer, own, *t.unit, t, *ground, probe.get(), map, smoke, j, targetArrayIndex, targetSide,
-               memo ? &*memo : nullptr, true);
+               memo ? &*memo : nullptr, true, m_hintSight ? &blockers : nullptr);
       }
     }
     if (sideSightings && observer->m_detections) {

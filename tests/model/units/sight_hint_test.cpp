@@ -1,0 +1,274 @@
+// A line of sight that first tests the samples likely to block it answers
+// exactly what the plain walk answers, on the realistic map: lines with
+// right, stale, foreign and impossible hints, and detection passes with
+// units moving between them, hinted (with and without the kept answers)
+// against passes that walk every line plainly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/random.h"
+#include "game/display/screen.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/sight_target.h"
+#include "model/battlefield/terrain_index.h"
+#include "model/units/detection_counts.h"
+#include "model/units/unit_array.h"
+#include "tests/model/units/combat_fixtures.h"
+#include "tests/model/units/realistic_ground.h"
+
+namespace {
+
+using qor::testing::CombatScene;
+
+class SightHintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scene.fixture.loaded);
+    ASSERT_NO_FATAL_FAILURE(qor::testing::LoadRealisticGameMap("hint", screen, map));
+    width = static_cast<float>(map.GetElevationMap()->m_width);
+    height = static_cast<float>(map.GetElevationMap()->m_height);
+    scene.db->GetVehicle(0)->m_viewRange = 150;
+    scene.db->GetVehicle(1)->m_viewRange = 100;
+    scene.fixture.app.SetClockRunning(true);
+  }
+
+  static float Uniform(qor::Random& random, float lo, float hi) {
+    return lo + float(random.Rand()) / 32767.0f * (hi - lo);
+  }
+
+  CombatScene scene;
+  CScreen screen;
+  CQorGameMap map;
+  float width = 0, height = 0;
+};
+
+// One line's outputs, bits and all; range and visibility only count on a
+// clear line (no one reads them otherwise).
+struct Line {
+  int clear = 0;
+  uint32_t bearing = 0;
+  uint32_t range = 0;
+  uint32_t visibility = 0;
+  bool operator==(const Line&) const = default;
+};
+
+struct Ends {
+  qor::LineEnd observer;
+  qor::LineEnd target;
+  int observerElevation = qor::kNotSet;  // given elevations: the aircraft routine
+  int targetElevation = qor::kNotSet;
+};
+
+Line Walk(const CElevationMap& ground, const Ends& e, const qor::TerrainProbe& probe, qor::SightHint* hint) {
+  float bearing = -1.0f, range = -1.0f, visibility = -1.0f;
+  Line line;
+  if (e.observerElevation != qor::kNotSet || e.targetElevation != qor::kNotSet) {
+    line.clear =
+        ground.LineOfSightAtElevationBetween(e.observer, e.observerElevation, e.target, e.targetElevation,
+                                             &bearing, &range, &visibility, nullptr, &probe, hint);
+  } else {
+    line.clear =
+        ground.LineOfSightBetween(e.observer, e.target, &bearing, &range, &visibility, nullptr, &probe, hint);
+  }
+  line.bearing = std::bit_cast<uint32_t>(bearing);
+  if (line.clear) {
+    line.range = std::bit_cast<uint32_t>(range);
+    line.visibility = std::bit_cast<uint32_t>(visibility);
+  }
+  return line;
+}
+
+TEST_F(SightHintTest, HintedLinesAnswerAsThePlainWalk) {
+  const CElevationMap& ground = *map.GetElevationMap();
+  const qor::TerrainProbe probe(*ground.GetTerrain());
+  qor::Random random(11);
+  // Lines of up to 4 km from observers spread over the map, a third of them
+  // from a ridge-line height or to an aircraft's altitude.
+  std::vector<Ends> lines;
+  for (int i = 0; i < 6000; ++i) {
+    const float x = Uniform(random, 1.0f, width - 1.0f);
+    const float y = Uniform(random, 1.0f, height - 1.0f);
+    const float angle = Uniform(random, 0.0f, 6.2831853f);
+    const float reach = Uniform(random, 5.0f, 400.0f);
+    const float height1 = i % 2 == 0 ? 2.5f : 1.8f;
+    const float height2 = i % 3 == 0 ? 1.8f : 2.5f;
+    Ends e;
+    e.observer = ground.LineEndAt(x, y, height1, i % 5, &probe);
+    e.target =
+        ground.LineEndAt(x + reach * std::sin(angle), y + reach * std::cos(angle), height2, i % 4, &probe);
+    if (i % 3 == 1) {
+      e.observerElevation = e.observer.ground + static_cast<int>(random.Rand() % 60);
+      e.targetElevation = random.Rand() % 2 == 0 ? qor::kNotSet : e.target.ground + 150;
+    }
+    lines.push_back(e);
+  }
+  // The plain answers, and the blocker each walk met.
+  std::vector<Line> plain;
+  std::vector<int> blockers;
+  int blocked = 0;
+  for (const Ends& e : lines) {
+    plain.push_back(Walk(ground, e, probe, nullptr));
+    qor::SightHint none;
+    EXPECT_EQ(Walk(ground, e, probe, &none), plain.back());
+    EXPECT_FALSE(none.answered);
+    blockers.push_back(none.blocker);
+    if (none.blocker > 0) ++blocked;
+    EXPECT_TRUE(none.blocker == 0 || plain.back().clear == 0);
+  }
+  ASSERT_GT(blocked, static_cast<int>(lines.size()) / 4) << "the ground blocks many lines";
+  int answered = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "line " << i);
+    const int own = blockers[i];
+    const int other = blockers[(i * 7 + 3) % lines.size()];
+    const int any = static_cast<int>(random.Rand() % 50);
+    // Tries: its own blocker, another line's, a random sample, samples the
+    // line does not have, and mixtures in every place.
+    const int tries[][qor::SightHint::kTries] = {
+        {own, 0, 0},   {other, 0, 0},     {0, 0, other},         {any, other, own}, {any, any + 1, any - 1},
+        {-1, 0, -100}, {1000000, 40, 41}, {own + 1, own - 1, 1}, {own, own, own},   {other, own, other},
+    };
+    for (const auto& t : tries) {
+      qor::SightHint hint;
+      std::copy(std::begin(t), std::end(t), hint.tries);
+      EXPECT_EQ(Walk(ground, lines[i], probe, &hint), plain[i]);
+      EXPECT_TRUE(!hint.answered || hint.blocker > 0);
+      if (hint.answered) ++answered;
+    }
+    // A line's own blocker, tried first, answers it.
+    if (own > 0) {
+      qor::SightHint hint;
+      hint.tries[0] = own;
+      Walk(ground, lines[i], probe, &hint);
+      EXPECT_TRUE(hint.answered);
+      EXPECT_EQ(hint.blocker, own);
+    }
+  }
+  EXPECT_GT(answered, blocked);
+}
+
+// What one pass of both sides showed, bearings as bits.
+struct PassResult {
+  std::vector<std::string> lists;
+  std::vector<std::string> reports;
+  int64_t sightings = 0;
+  int64_t radarHandOffs = 0;
+  int64_t sightLines = 0;
+  bool operator==(const PassResult&) const = default;
+};
+
+TEST_F(SightHintTest, HintedPassesSeeWhatPlainPassesSee) {
+  // Three copies of the same forces: hinted with the kept answers, hinted
+  // without them, and plain.
+  enum { kHintedKept, kHintedAlone, kPlain, kCopies };
+  auto pass = [&](CUnitArray* sides, float light) {
+    scene.document.reports.clear();
+    const qor::DetectionCounts before = qor::DetectionTally();
+    CUnitRefArray sightings[2];
+    for (int side = 0; side < 2; ++side) {
+      sides[side].ClearDetections();
+      sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &map, scene.db, &scene.units,
+                              nullptr, 1 - side);
+    }
+    const qor::DetectionCounts& after = qor::DetectionTally();
+    PassResult r;
+    for (int side = 0; side < 2; ++side) {
+      for (const auto& unit : sides[side]) {
+        std::string line;
+        for (const auto& ref : *unit->m_detections) {
+          line += std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range) + ":" +
+                  std::to_string(ref->m_unidentified) + ":" + std::to_string(ref->m_targetValue) + ":" +
+                  std::to_string(std::bit_cast<uint32_t>(ref->m_bearing)) + " ";
+        }
+        r.lists.push_back(line);
+      }
+      for (const auto& ref : sightings[side])
+        r.lists.push_back("side " + std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range));
+    }
+    for (const auto& report : scene.document.reports) r.reports.push_back(report->m_text);
+    r.sightings = after.sightings - before.sightings;
+    r.radarHandOffs = after.radarHandOffs - before.radarHandOffs;
+    r.sightLines = after.sightLines - before.sightLines;
+    return r;
+  };
+  for (bool bands : {false, true}) {
+    for (uint32_t seed : {5u, 6u, 7u}) {
+      SCOPED_TRACE(testing::Message() << (bands ? "bands" : "spread") << " seed " << seed);
+      qor::Random random(seed);
+      CUnitArray copies[kCopies][2];
+      const float middle = height * 0.5f;
+      for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 120; ++i) {
+          const int vehicle = random.Rand() % 2;
+          const float x = Uniform(random, 1.0f, width - 1.0f);
+          const float y = !bands      ? Uniform(random, 1.0f, height - 1.0f)
+                          : side == 0 ? Uniform(random, middle - 150.0f, middle - 25.0f)
+                                      : Uniform(random, middle + 25.0f, middle + 150.0f);
+          const int stopped = random.Rand() % 3 != 0;
+          for (auto& copy : copies) {
+            auto u = std::make_unique<CUnit>(scene.db, vehicle);
+            u->SetSide(side);
+            u->m_x = x;
+            u->m_y = y;
+            u->m_path->ResetToPoint(x, y, false);
+            u->m_stopped = stopped;
+            copy[side].Add(std::move(u));
+          }
+        }
+      }
+      for (auto& side : copies[kHintedAlone]) side.RememberSightLines(false);
+      for (auto& side : copies[kPlain]) {
+        side.RememberSightLines(false);
+        side.HintSightLines(false);
+      }
+      int64_t hinted = 0;
+      for (int p = 0; p < 8; ++p) {
+        SCOPED_TRACE(testing::Message() << "pass " << p);
+        // Most units move a few metres, some far; a few halt or go on; in
+        // one pass none moves (the kept answers serve).
+        for (int side = 0; side < 2 && p != 4; ++side) {
+          for (int i = 0; i < copies[0][side].GetSize(); ++i) {
+            const int roll = random.Rand() % 10;
+            const float span = roll == 0 ? 60.0f : 1.0f;
+            const float dx = Uniform(random, -span, span);
+            const float dy = Uniform(random, -span, span);
+            for (auto& copy : copies) {
+              CUnit& u = *copy[side].GetAt(i);
+              if (roll < 8) {
+                u.m_x = std::clamp(u.m_x + dx, 1.0f, width - 1.0f);
+                u.m_y = std::clamp(u.m_y + dy, 1.0f, height - 1.0f);
+              }
+              if (roll == 9) u.m_stopped = !u.m_stopped;
+            }
+          }
+        }
+        const float light = p % 4 == 3 ? 0.4f : 1.0f;
+        const int64_t before = qor::DetectionTally().sightLinesHinted;
+        const PassResult plain = pass(copies[kPlain], light);
+        EXPECT_EQ(qor::DetectionTally().sightLinesHinted, before) << "the plain passes take no hint";
+        for (int c : {kHintedKept, kHintedAlone}) {
+          const int64_t from = qor::DetectionTally().sightLinesHinted;
+          const PassResult withHints = pass(copies[c], light);
+          hinted += qor::DetectionTally().sightLinesHinted - from;
+          EXPECT_EQ(withHints.lists, plain.lists) << "copy " << c;
+          EXPECT_EQ(withHints.reports, plain.reports) << "copy " << c;
+          EXPECT_EQ(withHints.sightings, plain.sightings) << "copy " << c;
+          EXPECT_EQ(withHints.radarHandOffs, plain.radarHandOffs) << "copy " << c;
+          EXPECT_EQ(withHints.sightLines, plain.sightLines) << "copy " << c;
+        }
+        EXPECT_GT(plain.sightings, 0);
+      }
+      EXPECT_GT(hinted, 0) << "hints answered lines";
+    }
+  }
+}
+
+}  // namespace
