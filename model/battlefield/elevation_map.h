@@ -84,11 +84,16 @@ class LineEnd {
 // line's samples (1 up to its last) is passed over; a wrong one costs one
 // look-up and never changes an answer.
 struct SightHint {
-  static constexpr int kTries = 3;
-  int tries[kTries] = {0, 0, 0};
+  static constexpr int kTries = 5;
+  int tries[kTries] = {0, 0, 0, 0, 0};
+  // One more try counted back from the target's end: sample n - fromTarget
+  // of a line of n - 1 samples (0: none).
+  int fromTarget = 0;
   // Out: the sample whose ground blocked the line; 0 when the line is clear
   // or was hidden otherwise (a structure, cover).
   int blocker = 0;
+  // Out: n, once the line got as far as counting its samples (0 before).
+  int samples = 0;
   // Out: whether one of the tries blocked, the line not walked.
   bool answered = false;
 };

@@ -265,8 +265,14 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   // The hint's samples first, each exactly as the walk works it out: one
   // that blocks settles the line (see SightHint).
   if (hint != nullptr) {
-    for (int t = 0; t < qor::SightHint::kTries; ++t) {
-      const int k = hint->tries[t];
+    hint->samples = n;
+    for (int t = 0; t <= qor::SightHint::kTries; ++t) {
+      int k = 0;
+      if (t < qor::SightHint::kTries) {
+        k = hint->tries[t];
+      } else if (hint->fromTarget > 0) {
+        k = n - hint->fromTarget;
+      }
       if (k < 1 || k >= n || (t > 0 && k == hint->tries[t - 1])) continue;
       const float r = 100.0f * k;
       const int ground = map.ElevationAt(SampleAt(x1, sinB, r), SampleAt(y1, cosB, r));

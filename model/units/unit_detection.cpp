@@ -207,12 +207,21 @@ class KnownHalt : public qor::SightTarget {
   bool m_halted;
 };
 
-// The samples that blocked an observer's lines in its turn, by the lines'
-// bearing: a ridge that hides one target mostly hides the others near it in
-// bearing, at the same distance from the observer. Only hints.
-class BlockersByBearing {
+// The samples that blocked the lines of a pass, as hints for the lines to
+// come: by the lines' bearing in the observer's turn (a ridge that hides
+// one target mostly hides the others near it in bearing, at the same
+// distance from the observer), and per target, counted back from it (a
+// target in a hollow is hidden from most observers by the ground around
+// it).
+class BlockerHints {
  public:
-  void Clear() {
+  // A pass over `targets` targets.
+  void Targets(int targets) {
+    if (m_fromTarget.size() != static_cast<size_t>(targets))
+      m_fromTarget.assign(static_cast<size_t>(targets), 0);
+  }
+  // An observer's turn.
+  void Turn() {
     std::fill(std::begin(m_blockers), std::end(m_blockers), 0);
     m_last = 0;
   }
@@ -231,18 +240,26 @@ class BlockersByBearing {
     }
     return std::clamp(static_cast<int>(turn * (kSectors / 4)), 0, kSectors - 1);
   }
+  static constexpr int kSectors = 64;
   int At(int sector) const { return m_blockers[sector]; }
   int Last() const { return m_last; }
-  void Note(int sector, int blocker) {
+  int FromTarget(int target) const {
+    return static_cast<size_t>(target) < m_fromTarget.size() ? m_fromTarget[static_cast<size_t>(target)] : 0;
+  }
+  // The line to `target` in `sector`, of `samples` samples, was blocked at
+  // sample `blocker` (0: it was not).
+  void Note(int sector, int target, int blocker, int samples) {
     if (blocker <= 0) return;
     m_blockers[sector] = blocker;
     m_last = blocker;
+    if (static_cast<size_t>(target) < m_fromTarget.size())
+      m_fromTarget[static_cast<size_t>(target)] = samples - blocker;
   }
 
  private:
-  static constexpr int kSectors = 64;
   int m_blockers[kSectors] = {};
   int m_last = 0;  // the blocker of the turn's last blocked line
+  std::vector<int> m_fromTarget;
 };
 
 // The lines of sight of one pair, as the eye and the radars ask for them:
@@ -252,7 +269,7 @@ class PairLines : public qor::SightLines {
  public:
   PairLines(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
             const CElevationMap& ground, const qor::TerrainProbe* probe, int targetUnit,
-            qor::SightMemo::Turn* memo, BlockersByBearing* blockers)
+            qor::SightMemo::Turn* memo, BlockerHints* blockers)
       : m_observer(observer),
         m_o(o),
         m_target(target),
@@ -301,16 +318,19 @@ class PairLines : public qor::SightLines {
     const KnownHalt sight(m_t.terms->halted);
     qor::SightAnswer w;
     // The samples likely to block: the one that blocked this pair's line
-    // last time, then those of the observer's blocked lines near in bearing
-    // and of its last blocked line.
+    // last time, those of the observer's blocked lines near in bearing and
+    // of its last blocked line, and the target's last blocker.
     qor::SightHint hint;
     qor::SightHint* given = nullptr;
     int sector = 0;
     if (m_blockers) {
-      sector = BlockersByBearing::SectorOf(m_o.end.x, m_o.end.y, m_t.end.x, m_t.end.y);
+      sector = BlockerHints::SectorOf(m_o.end.x, m_o.end.y, m_t.end.x, m_t.end.y);
       hint.tries[0] = m_keptBlocker;
       hint.tries[1] = m_blockers->At(sector);
-      hint.tries[2] = m_blockers->Last();
+      hint.tries[2] = m_blockers->At((sector + 1) % BlockerHints::kSectors);
+      hint.tries[3] = m_blockers->At((sector + BlockerHints::kSectors - 1) % BlockerHints::kSectors);
+      hint.tries[4] = m_blockers->Last();
+      hint.fromTarget = m_blockers->FromTarget(m_targetUnit);
       given = &hint;
     }
     // The ends were taken where the units stand in this turn.
@@ -325,7 +345,7 @@ class PairLines : public qor::SightLines {
     if (given) {
       w.blocker = hint.blocker;
       if (hint.answered) ++qor::DetectionTally().sightLinesHinted;
-      m_blockers->Note(sector, hint.blocker);
+      m_blockers->Note(sector, m_targetUnit, hint.blocker, hint.samples);
     }
     return w;
   }
@@ -338,7 +358,7 @@ class PairLines : public qor::SightLines {
   const qor::TerrainProbe* m_probe;
   int m_targetUnit;
   qor::SightMemo::Turn* m_memo;
-  BlockersByBearing* m_blockers;
+  BlockerHints* m_blockers;
   int m_keptBlocker = 0;  // what the memo kept of the pair's blocker
   bool m_memoAsked = false;
   bool m_known[2] = {false, false};
@@ -351,7 +371,7 @@ class PairLines : public qor::SightLines {
 void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
             const CElevationMap& ground, const qor::TerrainProbe* probe, CQorGameMap* map,
             const CSmokeArray* smoke, int targetUnit, int targetArray, int targetSide,
-            qor::SightMemo::Turn* memo, bool shareLines, BlockersByBearing* blockers = nullptr) {
+            qor::SightMemo::Turn* memo, bool shareLines, BlockerHints* blockers = nullptr) {
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
@@ -662,7 +682,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
   // types, built again with the looks.
   std::unique_ptr<qor::TerrainProbe> probe;
   std::vector<int> pairs;  // the targets of one observer's turn
-  BlockersByBearing blockers;
+  BlockerHints blockers;
   bool stale = true;
   bool gridStale = true;
   // Every observer's sightings merge into the side's list, mostly naming
@@ -726,7 +746,8 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       }
       // Only the observer's sightings change its list during its turn.
       qor::IndexedRefInserts mine(observer->m_detections.get());
-      blockers.Clear();
+      blockers.Targets(count);
+      blockers.Turn();
       for (size_t k = 0; k < pairs.size(); ++k) {
         if (k + 1 < pairs.size()) __builtin_prefetch(&looks[static_cast<size_t>(pairs[k + 1])]);
         const int j = pairs[k];

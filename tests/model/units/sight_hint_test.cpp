@@ -113,6 +113,7 @@ TEST_F(SightHintTest, HintedLinesAnswerAsThePlainWalk) {
   // The plain answers, and the blocker each walk met.
   std::vector<Line> plain;
   std::vector<int> blockers;
+  std::vector<int> samples;
   int blocked = 0;
   for (const Ends& e : lines) {
     plain.push_back(Walk(ground, e, probe, nullptr));
@@ -120,6 +121,7 @@ TEST_F(SightHintTest, HintedLinesAnswerAsThePlainWalk) {
     EXPECT_EQ(Walk(ground, e, probe, &none), plain.back());
     EXPECT_FALSE(none.answered);
     blockers.push_back(none.blocker);
+    samples.push_back(none.samples);
     if (none.blocker > 0) ++blocked;
     EXPECT_TRUE(none.blocker == 0 || plain.back().clear == 0);
   }
@@ -130,26 +132,51 @@ TEST_F(SightHintTest, HintedLinesAnswerAsThePlainWalk) {
     const int own = blockers[i];
     const int other = blockers[(i * 7 + 3) % lines.size()];
     const int any = static_cast<int>(random.Rand() % 50);
+    const int back = samples[i] - own;  // its own blocker counted from the target
     // Tries: its own blocker, another line's, a random sample, samples the
-    // line does not have, and mixtures in every place.
-    const int tries[][qor::SightHint::kTries] = {
-        {own, 0, 0},   {other, 0, 0},     {0, 0, other},         {any, other, own}, {any, any + 1, any - 1},
-        {-1, 0, -100}, {1000000, 40, 41}, {own + 1, own - 1, 1}, {own, own, own},   {other, own, other},
+    // line does not have, and mixtures in every place; with or without one
+    // counted back from the target.
+    struct Tries {
+      int tries[qor::SightHint::kTries];
+      int fromTarget;
     };
-    for (const auto& t : tries) {
+    const Tries cases[] = {
+        {{own}, 0},
+        {{other}, 0},
+        {{0, 0, 0, 0, other}, 0},
+        {{any, other, own}, 0},
+        {{any, any + 1, any - 1, other, any + 2}, any},
+        {{-1, 0, -100, -7, 1 << 30}, -3},
+        {{1000000, 40, 41, 42, 1}, 1 << 30},
+        {{own + 1, own - 1, 1, 2, 3}, back + 1},
+        {{own, own, own, own, own}, 0},
+        {{other, own, other, own, other}, other},
+        {{}, back},
+        {{other, 1}, back},
+        {{samples[i], samples[i] + 1, samples[i] - 1}, 0},
+        {{}, samples[i]},
+        {{}, 1},
+    };
+    for (const Tries& t : cases) {
       qor::SightHint hint;
-      std::copy(std::begin(t), std::end(t), hint.tries);
+      std::copy(std::begin(t.tries), std::end(t.tries), hint.tries);
+      hint.fromTarget = t.fromTarget;
       EXPECT_EQ(Walk(ground, lines[i], probe, &hint), plain[i]);
       EXPECT_TRUE(!hint.answered || hint.blocker > 0);
       if (hint.answered) ++answered;
     }
-    // A line's own blocker, tried first, answers it.
+    // A line's own blocker, tried first or counted back from the target,
+    // answers it.
     if (own > 0) {
-      qor::SightHint hint;
-      hint.tries[0] = own;
-      Walk(ground, lines[i], probe, &hint);
-      EXPECT_TRUE(hint.answered);
-      EXPECT_EQ(hint.blocker, own);
+      qor::SightHint first;
+      first.tries[0] = own;
+      qor::SightHint last;
+      last.fromTarget = back;
+      for (qor::SightHint* hint : {&first, &last}) {
+        Walk(ground, lines[i], probe, hint);
+        EXPECT_TRUE(hint->answered);
+        EXPECT_EQ(hint->blocker, own);
+      }
     }
   }
   EXPECT_GT(answered, blocked);
