@@ -13,6 +13,9 @@ struct DetectionCounts {
   // Of those, the ones answered by the last pass's walk of the same line
   // (nothing the walk reads having changed): not walked again.
   int64_t sightLinesRecalled = 0;
+  // Of those, the ones whose walk stopped once cover had dimmed them too
+  // far for a sighting (or that were recalled so).
+  int64_t sightLinesBelowBar = 0;
   int64_t sightings = 0;
   int64_t radarHandOffs = 0;
 };

@@ -49,12 +49,15 @@ struct SightEnd {
   bool operator==(const SightEnd&) const = default;
 };
 
-// The outputs of one line of sight.
+// The outputs of one line of sight. A line that stopped below its
+// caller's bar is not clear, and its visibility is only a bound: the whole
+// line would leave no more.
 struct SightAnswer {
   float bearing = 0.0f;
   float range = 0.0f;
   float visibility = 0.0f;
   int clear = 0;
+  bool belowBar = false;
 };
 
 // The ground a line of sight walks, as far as it can change: the elevation
@@ -138,7 +141,8 @@ class SightMemo {
     // The kept answer of the pair, true when its ends and the ground last
     // surveyed are exactly as they were when it was walked.
     bool Recall(const SightEnd& observer, int target, const SightEnd& targetEnd, SightAnswer* answer);
-    // Keeps a walked answer with the ends the last Recall was given.
+    // Keeps a walked answer with the ends the last Recall was given; for a
+    // pair just recalled, the answer replaces the one recalled.
     void Keep(int target, const SightAnswer& answer);
 
    private:
