@@ -112,6 +112,7 @@ struct Scene : qor::bench::DemoScene {
     work->pairs += after.pairs - before.pairs;
     work->sightLines += after.sightLines - before.sightLines;
     work->sightLinesRecalled += after.sightLinesRecalled - before.sightLinesRecalled;
+    work->sightLinesBelowBar += after.sightLinesBelowBar - before.sightLinesBelowBar;
     work->sightings += after.sightings - before.sightings;
     work->radarHandOffs += after.radarHandOffs - before.radarHandOffs;
     doc.StepEngagement();
@@ -208,11 +209,13 @@ void BM_DemoPass(benchmark::State& state) {
   state.counters["pairs"] = benchmark::Counter(double(work.pairs) / n);
   state.counters["sight lines"] = benchmark::Counter(double(work.sightLines) / n);
   state.counters["recalled"] = benchmark::Counter(double(work.sightLinesRecalled) / n);
+  state.counters["below bar"] = benchmark::Counter(double(work.sightLinesBelowBar) / n);
   state.counters["sightings"] = benchmark::Counter(double(work.sightings) / n);
   state.counters["radar"] = benchmark::Counter(double(work.radarHandOffs) / n);
   worst.work.pairs += work.pairs;
   worst.work.sightLines += work.sightLines;
   worst.work.sightLinesRecalled += work.sightLinesRecalled;
+  worst.work.sightLinesBelowBar += work.sightLinesBelowBar;
   worst.memoBytes = std::max(worst.memoBytes, scene.SightMemoBytes());
   worst.work.sightings += work.sightings;
   worst.work.radarHandOffs += work.radarHandOffs;
@@ -253,9 +256,10 @@ int main(int argc, char** argv) {
           double(worst.work.pairs) / n, lines, double(worst.work.sightings) / n,
           double(worst.work.radarHandOffs) / n, lines > 0 ? worst.stage[kDetection] / n / lines : 0.0);
       std::printf(
-          "    lines of sight answered by the last pass's walk of the same line: %.1f%%; kept answers at most"
-          " %.1f MB\n",
+          "    lines of sight answered by the last pass's walk of the same line: %.1f%%; stopped once too dim"
+          " for a sighting: %.1f%%; kept answers at most %.1f MB\n",
           lines > 0 ? 100.0 * double(worst.work.sightLinesRecalled) / n / lines : 0.0,
+          lines > 0 ? 100.0 * double(worst.work.sightLinesBelowBar) / n / lines : 0.0,
           double(worst.memoBytes) / 1e6);
     }
     std::fflush(stdout);

@@ -240,6 +240,8 @@ void DetectionPass(benchmark::State& state, bool hints) {
   const double passesRun = static_cast<double>(std::max<int64_t>(n, 1));
   state.counters["pairs"] = static_cast<double>(after.pairs - before.pairs) / passesRun;
   state.counters["lines"] = static_cast<double>(after.sightLines - before.sightLines) / passesRun;
+  state.counters["below_bar"] =
+      static_cast<double>(after.sightLinesBelowBar - before.sightLinesBelowBar) / passesRun;
   state.counters["sightings"] = static_cast<double>(after.sightings - before.sightings) / passesRun;
   state.counters["radar"] = static_cast<double>(after.radarHandOffs - before.radarHandOffs) / passesRun;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,6 +99,27 @@ struct SightHint {
   bool answered = false;
 };
 
+// The visibility a line must keep to be of use to a caller that asks only
+// whether an apparent distance, stretched by the line's visibility, stays
+// within reach: apparent / visibility <= reach, a visibility of 0 counting
+// as 999999. Cover only ever dims a line, so once it has dimmed the line
+// below the bar a walk may stop: no later sample can bring it back.
+class SightBar {
+ public:
+  SightBar(float apparent, float reach) : m_apparent(apparent), m_reach(reach) {}
+  // The stretched distance at a visibility.
+  float Distance(float visibility) const { return visibility == 0.0f ? 999999.0f : m_apparent / visibility; }
+  bool Meets(float visibility) const { return m_reach >= Distance(visibility); }
+  // Whether failing at a visibility fails at every lower one too: the
+  // stretched distance grows as the visibility falls when the apparent
+  // distance is positive, and no visibility at all must fail as well.
+  bool Holds() const { return m_apparent > 0.0f && m_apparent < INFINITY && !Meets(0.0f); }
+
+ private:
+  float m_apparent;
+  float m_reach;
+};
+
 }  // namespace qor
 
 // The ground model of a game map: elevation posts every 100 m, the grid
@@ -167,14 +189,19 @@ class CElevationMap : public CObject {
   // answers 0 having set the bearing and nothing else (range and
   // visibility, which no one reads of a line that is not clear, stay as
   // they were or as the walk left them); a clear line answers the same.
+  //
+  // With a bar, a line that cover dims below the bar may
+  // stop there: it answers 0 with *belowBar set and *visibility at most
+  // what the whole line would have left (bearing and range not given).
   int LineOfSightBetween(const qor::LineEnd& observer, const qor::LineEnd& target, float* bearing,
                          float* range, float* visibility, const qor::SightTarget* sightTarget,
-                         const qor::TerrainProbe* probe = nullptr, qor::SightHint* hint = nullptr) const;
+                         const qor::TerrainProbe* probe = nullptr, qor::SightHint* hint = nullptr,
+                         const qor::SightBar* bar = nullptr, bool* belowBar = nullptr) const;
   int LineOfSightAtElevationBetween(const qor::LineEnd& observer, int observerElevation,
                                     const qor::LineEnd& target, int targetElevation, float* bearing,
                                     float* range, float* visibility, const qor::SightTarget* sightTarget,
-                                    const qor::TerrainProbe* probe = nullptr,
-                                    qor::SightHint* hint = nullptr) const;
+                                    const qor::TerrainProbe* probe = nullptr, qor::SightHint* hint = nullptr,
+                                    const qor::SightBar* bar = nullptr, bool* belowBar = nullptr) const;
   // For measurement: the 100 m samples LineOfSight reads (ground and cover)
   // on its way to its answer, leaving out those the bound passes over.
   int LineOfSightSamplesRead(float x1, float y1, float x2, float y2, float observerHeight, float targetHeight,

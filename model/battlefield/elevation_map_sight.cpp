@@ -216,6 +216,81 @@ class BlockRuns {
   double m_perStepY;
 };
 
+// What the two ends of a line take of the visibility its samples leave: a
+// factor each, applied in turn; read the first time they are asked for.
+class EndCover {
+ public:
+  EndCover(const qor::TerrainProbe& probe, const qor::LineEnd& observer, bool observerLookedUp,
+           const qor::LineEnd& target, bool targetLookedUp, const qor::SightTarget* sightTarget)
+      : m_probe(probe),
+        m_observer(observer),
+        m_target(target),
+        m_sightTarget(sightTarget),
+        m_observerLookedUp(observerLookedUp),
+        m_targetLookedUp(targetLookedUp) {}
+
+  float Apply(float visibility) const {
+    Read();
+    if (m_hasTargetFactor) visibility *= m_targetFactor;
+    if (m_hasObserverFactor) visibility *= m_observerFactor;
+    return visibility;
+  }
+  // Whether the factors are finite and not negative: then a dimmer line
+  // stays dimmer (or as dim) once the ends have had their share.
+  bool OnlyScale() const {
+    Read();
+    auto scales = [](float f) { return std::isfinite(f) && f >= 0.0f; };
+    return (!m_hasTargetFactor || scales(m_targetFactor)) &&
+           (!m_hasObserverFactor || scales(m_observerFactor));
+  }
+
+ private:
+  void Read() const {
+    if (m_read) return;
+    m_read = true;
+    if (m_targetLookedUp) {
+      if (m_target.structure != nullptr && m_target.size > 0.0f) {
+        float z = m_target.size;
+        if ((m_target.moverClass & qor::kMoverDismount) != 0) {
+          z *= z;
+          if (m_sightTarget != nullptr && m_sightTarget->IsHaltedAtNode()) z *= z;
+        }
+        m_hasTargetFactor = true;
+        m_targetFactor = 1.0f + (z - 1.0f) * kCoverWeight;
+      } else if (m_target.structure == nullptr) {
+        int cover = 0;
+        float f = 1.0f;
+        m_target.CoverAt(m_probe, &cover, &f);
+        if (cover >= m_target.height) {
+          m_hasTargetFactor = true;
+          m_targetFactor = HalfCover(f);
+        }
+      }
+    }
+    if (m_observerLookedUp && m_observer.structure == nullptr) {
+      int cover = 0;
+      float f = 1.0f;
+      m_observer.CoverAt(m_probe, &cover, &f);
+      if (cover >= m_observer.height) {
+        m_hasObserverFactor = true;
+        m_observerFactor = HalfCover(f);
+      }
+    }
+  }
+
+  const qor::TerrainProbe& m_probe;
+  const qor::LineEnd& m_observer;
+  const qor::LineEnd& m_target;
+  const qor::SightTarget* m_sightTarget;
+  bool m_observerLookedUp;
+  bool m_targetLookedUp;
+  mutable bool m_read = false;
+  mutable bool m_hasTargetFactor = false;
+  mutable bool m_hasObserverFactor = false;
+  mutable float m_targetFactor = 1.0f;
+  mutable float m_observerFactor = 1.0f;
+};
+
 // Counts nothing: the game's lines.
 struct NoCount {
   void operator()() {}
@@ -228,7 +303,7 @@ template <typename ReadSample>
 int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qor::LineEnd& observerEnd,
               int observerElevation, const qor::LineEnd& targetEnd, int targetElevation, float* bearing,
               float* range, float* visibility, const qor::SightTarget* target, ReadSample&& readSample,
-              qor::SightHint* hint = nullptr) {
+              qor::SightHint* hint = nullptr, const qor::SightBar* bar = nullptr, bool* belowBar = nullptr) {
   const CTerrainArray* terrain = map.GetTerrain();
   const float x1 = observerEnd.x;
   const float y1 = observerEnd.y;
@@ -239,6 +314,21 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
 
   const bool observerLookedUp = observerElevation == qor::kNotSet;
   const bool targetLookedUp = targetElevation == qor::kNotSet;
+  // What the ends take of the visibility the samples leave.
+  const EndCover ends(probe, observerEnd, observerLookedUp, targetEnd, targetLookedUp, target);
+  // With a bar that a dimmer line surely fails, the line may stop once
+  // what is left of it fails; the ends are then read first. Not even the
+  // whole of the visibility may be enough.
+  const bool barStops =
+      bar != nullptr && belowBar != nullptr && bar->Holds() && probe.SightOnlyDims() && ends.OnlyScale();
+  auto fallsBelowBar = [&]() {
+    const float left = ends.Apply(*visibility);
+    if (bar->Meets(left)) return false;
+    *visibility = left;
+    *belowBar = true;
+    return true;
+  };
+  if (barStops && fallsBelowBar()) return 0;
   const int observerGround = observerLookedUp
                                  ? observerEnd.ground + (observerEnd.altitude >= 0 ? observerEnd.altitude : 0)
                                  : observerElevation;
@@ -378,32 +468,15 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
     probe.CoverAt(sx, sy, observerStructure, &cover, &coverFactor);
     if (cover != 0) {
       // Cover counts as twice its height above the ground it stands on.
-      if (aboveTarget(static_cast<float>(ground + 2 * cover - eye), r)) *visibility *= coverFactor;
-      if (*visibility <= 0.0f) return 0;
+      if (aboveTarget(static_cast<float>(ground + 2 * cover - eye), r)) {
+        *visibility *= coverFactor;
+        if (*visibility <= 0.0f) return 0;
+        if (barStops && fallsBelowBar()) return 0;
+      }
     }
   }
 
-  if (targetLookedUp) {
-    if (targetEnd.structure != nullptr && targetEnd.size > 0.0f) {
-      float z = targetEnd.size;
-      if ((targetEnd.moverClass & qor::kMoverDismount) != 0) {
-        z *= z;
-        if (target != nullptr && target->IsHaltedAtNode()) z *= z;
-      }
-      *visibility *= 1.0f + (z - 1.0f) * kCoverWeight;
-    } else if (targetEnd.structure == nullptr) {
-      int cover = 0;
-      float f = 1.0f;
-      targetEnd.CoverAt(probe, &cover, &f);
-      if (cover >= targetEnd.height) *visibility *= HalfCover(f);
-    }
-  }
-  if (observerLookedUp && observerStructure == nullptr) {
-    int cover = 0;
-    float f = 1.0f;
-    observerEnd.CoverAt(probe, &cover, &f);
-    if (cover >= observerEnd.height) *visibility *= HalfCover(f);
-  }
+  *visibility = ends.Apply(*visibility);
   *range = std::sqrt(distance * distance + static_cast<float>(dh) * static_cast<float>(dh));
   return 1;
 }
@@ -448,17 +521,18 @@ int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevat
 int SightLineBetween(const CElevationMap& map, const qor::LineEnd& observerEnd, int observerElevation,
                      const qor::LineEnd& targetEnd, int targetElevation, float* bearing, float* range,
                      float* visibility, const qor::SightTarget* target, const qor::TerrainProbe* givenProbe,
-                     bool visibilityFirst, qor::SightHint* hint) {
+                     bool visibilityFirst, qor::SightHint* hint, const qor::SightBar* bar, bool* belowBar) {
+  if (belowBar != nullptr) *belowBar = false;
   if (visibilityFirst) *visibility = 1.0f;
   const CTerrainArray* terrain = map.GetTerrain();
   if (terrain == nullptr) return 0;
   if (givenProbe != nullptr) {
     return SightLine(map, *givenProbe, observerEnd, observerElevation, targetEnd, targetElevation, bearing,
-                     range, visibility, target, NoCount{}, hint);
+                     range, visibility, target, NoCount{}, hint, bar, belowBar);
   }
   const qor::TerrainProbe probe(*terrain);
   return SightLine(map, probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
-                   visibility, target, NoCount{}, hint);
+                   visibility, target, NoCount{}, hint, bar, belowBar);
 }
 
 }  // namespace
@@ -500,18 +574,19 @@ int CElevationMap::LineOfSightAtElevation(float x1, float y1, int observerElevat
 int CElevationMap::LineOfSightBetween(const qor::LineEnd& observer, const qor::LineEnd& target,
                                       float* bearing, float* range, float* visibility,
                                       const qor::SightTarget* sightTarget, const qor::TerrainProbe* probe,
-                                      qor::SightHint* hint) const {
+                                      qor::SightHint* hint, const qor::SightBar* bar, bool* belowBar) const {
   return SightLineBetween(*this, observer, qor::kNotSet, target, qor::kNotSet, bearing, range, visibility,
-                          sightTarget, probe, false, hint);
+                          sightTarget, probe, false, hint, bar, belowBar);
 }
 
 int CElevationMap::LineOfSightAtElevationBetween(const qor::LineEnd& observer, int observerElevation,
                                                  const qor::LineEnd& target, int targetElevation,
                                                  float* bearing, float* range, float* visibility,
                                                  const qor::SightTarget* sightTarget,
-                                                 const qor::TerrainProbe* probe, qor::SightHint* hint) const {
+                                                 const qor::TerrainProbe* probe, qor::SightHint* hint,
+                                                 const qor::SightBar* bar, bool* belowBar) const {
   return SightLineBetween(*this, observer, observerElevation, target, targetElevation, bearing, range,
-                          visibility, sightTarget, probe, true, hint);
+                          visibility, sightTarget, probe, true, hint, bar, belowBar);
 }
 
 void qor::LineEnd::ReadCover(const TerrainProbe& probe) const {

@@ -214,6 +214,16 @@ qor::TerrainProbe::TerrainProbe(const CTerrainArray& terrain)
   }
 }
 
+bool qor::TerrainProbe::SightOnlyDims() const {
+  if (m_onlyDims < 0) {
+    m_onlyDims = 1;
+    for (const auto& type : m_terrain.m_types) {
+      if (type != nullptr && !(type->m_sightFactor >= 0.0f && type->m_sightFactor <= 1.0f)) m_onlyDims = 0;
+    }
+  }
+  return m_onlyDims != 0;
+}
+
 void qor::TerrainProbe::Learn(size_t i) const {
   TypeFacts& f = m_facts[i];
   m_known[i / 64] |= uint64_t{1} << (i % 64);

@@ -96,6 +96,9 @@ class TerrainProbe {
   // sight asks it at both ends.
   const CTerrain* StructureAt(float x, float y, int moverClass, float* indirect, float* direct, float* size,
                               int* altitude) const;
+  // Whether every type's sight factor lies between 0 and 1, so that the
+  // cover a line meets can only dim it.
+  bool SightOnlyDims() const;
 
  private:
   // Written whole by Learn before it is read.
@@ -131,6 +134,7 @@ class TerrainProbe {
   mutable TypeFacts m_inline[kInlineTypes];
   mutable std::vector<TypeFacts> m_more;
   mutable std::vector<uint64_t> m_moreKnown;
+  mutable int m_onlyDims = -1;  // SightOnlyDims once asked
   TypeFacts* m_facts = m_inline;
   uint64_t* m_known = &m_inlineKnown;
 };

@@ -15,6 +15,9 @@ struct DetectionCounts {
   int64_t sightLinesRecalled = 0;
   // Of those, the ones found blocked by a sample tested first: not walked.
   int64_t sightLinesHinted = 0;
+  // Of those, the ones whose walk stopped once cover had dimmed them too
+  // far for a sighting (or that were recalled so).
+  int64_t sightLinesBelowBar = 0;
   int64_t sightings = 0;
   int64_t radarHandOffs = 0;
 };

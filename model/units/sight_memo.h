@@ -49,7 +49,9 @@ struct SightEnd {
   bool operator==(const SightEnd&) const = default;
 };
 
-// The outputs of one line of sight.
+// The outputs of one line of sight. A line that stopped below its
+// caller's bar is not clear, and its visibility is only a bound: the whole
+// line would leave no more.
 struct SightAnswer {
   float bearing = 0.0f;
   float range = 0.0f;
@@ -58,6 +60,7 @@ struct SightAnswer {
   // The sample whose ground blocked the line, 0 when none did: a hint for
   // the same pair's next line, which the units' moves seldom clear.
   int blocker = 0;
+  bool belowBar = false;
 };
 
 // The ground a line of sight walks, as far as it can change: the elevation
@@ -99,7 +102,8 @@ class SightMemo {
  public:
   // One kept answer.
   struct Entry {
-    uint32_t target;  // index in the target list; the top bit holds `clear`
+    uint32_t target;  // index in the target list; the top bit holds `clear`, the next whether the
+                      // walk stopped below its bar (the visibility then a bound)
     uint32_t observerVersion;
     uint32_t targetVersion;
     float bearing;
@@ -145,7 +149,8 @@ class SightMemo {
     // its ends were, 0 when none: only a hint, see SightHint.
     bool Recall(const SightEnd& observer, int target, const SightEnd& targetEnd, SightAnswer* answer,
                 int* blocker = nullptr);
-    // Keeps a walked answer with the ends the last Recall was given.
+    // Keeps a walked answer with the ends the last Recall was given; for a
+    // pair just recalled, the answer replaces the one recalled.
     void Keep(int target, const SightAnswer& answer);
 
    private:

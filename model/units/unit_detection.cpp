@@ -280,11 +280,14 @@ class PairLines : public qor::SightLines {
         m_memo(memo),
         m_blockers(blockers) {}
 
-  // The answer of the line, and whether it was had without a walk.
-  bool Answer(bool observerAircraft, bool targetAircraft, qor::SightAnswer* answer) {
+  // The answer of the line, and whether it was had without a walk. With a
+  // bar, an answer that stopped below it will do when it fails the bar;
+  // without one only the whole line will.
+  bool Answer(bool observerAircraft, bool targetAircraft, const qor::SightBar* bar,
+              qor::SightAnswer* answer) {
     // Only the routine depends on the ends being aircraft: either one.
     const int routine = observerAircraft || targetAircraft ? 1 : 0;
-    if (m_known[routine]) {
+    if (m_known[routine] && Serves(m_answers[routine], bar)) {
       *answer = m_answers[routine];
       return true;
     }
@@ -298,10 +301,11 @@ class PairLines : public qor::SightLines {
                                 m_targetUnit,
                                 qor::SightEnd::Of(m_target.m_x, m_target.m_y, m_t.height, m_t.moverClass,
                                                   m_t.altitude, targetAircraft, m_t.terms->halted),
-                                answer, &m_keptBlocker);
+                                answer, &m_keptBlocker) &&
+                 Serves(*answer, bar);
     }
     if (!recalled) {
-      *answer = Walk(routine != 0);
+      *answer = Walk(routine != 0, bar);
       if (remember) m_memo->Keep(m_targetUnit, *answer);
     }
     m_known[routine] = true;
@@ -310,11 +314,17 @@ class PairLines : public qor::SightLines {
   }
 
   void Line(bool observerAircraft, bool targetAircraft, qor::SightAnswer* answer) override {
-    Answer(observerAircraft, targetAircraft, answer);
+    Answer(observerAircraft, targetAircraft, nullptr, answer);
   }
 
  private:
-  qor::SightAnswer Walk(bool aircraft) {
+  // Whether an answer tells what the caller with this bar needs: a line
+  // stopped below a bar bounds its visibility, which must fail this one.
+  static bool Serves(const qor::SightAnswer& answer, const qor::SightBar* bar) {
+    return !answer.belowBar || (bar != nullptr && !bar->Meets(answer.visibility));
+  }
+
+  qor::SightAnswer Walk(bool aircraft, const qor::SightBar* bar) {
     const KnownHalt sight(m_t.terms->halted);
     qor::SightAnswer w;
     // The samples likely to block: the one that blocked this pair's line
@@ -335,12 +345,12 @@ class PairLines : public qor::SightLines {
     }
     // The ends were taken where the units stand in this turn.
     if (aircraft) {
-      w.clear =
-          m_ground.LineOfSightAtElevationBetween(m_o.end, m_o.altitude, m_t.end, m_t.altitude, &w.bearing,
-                                                 &w.range, &w.visibility, &sight, m_probe, given);
+      w.clear = m_ground.LineOfSightAtElevationBetween(m_o.end, m_o.altitude, m_t.end, m_t.altitude,
+                                                       &w.bearing, &w.range, &w.visibility, &sight, m_probe,
+                                                       given, bar, &w.belowBar);
     } else {
       w.clear = m_ground.LineOfSightBetween(m_o.end, m_t.end, &w.bearing, &w.range, &w.visibility, &sight,
-                                            m_probe, given);
+                                            m_probe, given, bar, &w.belowBar);
     }
     if (given) {
       w.blocker = hint.blocker;
@@ -383,16 +393,21 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
 
   if (!(2.0f * o.view < apparent)) {
     ++tally.sightLines;
+    // A target is a candidate while the line leaves enough visibility.
+    const qor::SightBar bar(apparent, 2.0f * o.view);
     qor::SightAnswer walked;
-    if (lines.Answer((o.bits & qor::vcap::kAircraft) != 0, (terms.bits & qor::vcap::kAircraft) != 0, &walked))
+    if (lines.Answer((o.bits & qor::vcap::kAircraft) != 0, (terms.bits & qor::vcap::kAircraft) != 0, &bar,
+                     &walked))
       ++tally.sightLinesRecalled;
+    if (walked.belowBar) ++tally.sightLinesBelowBar;
+    // A line stopped below the bar is not clear: no sighting.
     const int clear = walked.clear;
     const float bearing = walked.bearing;
     float range = walked.range;
     const float visibility = walked.visibility;
     range *= 0.1f;
-    const float d2 = visibility == 0.0f ? 999999.0f : apparent / visibility;
-    const bool candidate = 2.0f * o.view >= d2;
+    const float d2 = bar.Distance(visibility);
+    const bool candidate = bar.Meets(visibility);
     const bool unidentified = o.view < d2;
     // Smoke matters only on a clear line (the look-up changes nothing).
     const int obscuration =
