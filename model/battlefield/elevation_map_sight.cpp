@@ -395,7 +395,9 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   if (probe != nullptr) {
     float indirect = 0.0f;
     float direct = 0.0f;
-    end.structure = probe->StructureAt(x, y, moverClass, &indirect, &direct, &end.size, &end.altitude);
+    const uint32_t set = probe->SetAt(x, y);
+    end.structure = probe->StructureIn(set, x, y, moverClass, &indirect, &direct, &end.size, &end.altitude);
+    end.NoteAreaSet(set);
   }
   return end;
 }
@@ -490,7 +492,11 @@ int CElevationMap::LineOfSightAtElevationBetween(const qor::LineEnd& observer, i
 }
 
 void qor::LineEnd::ReadCover(const TerrainProbe& probe) const {
-  probe.CoverAt(x, y, nullptr, &m_cover, &m_coverFactor);
+  if (m_areaSet != TerrainIndex::kAskEntries && probe.HasSet(m_areaSet)) {
+    probe.CoverIn(m_areaSet, x, y, nullptr, &m_cover, &m_coverFactor);
+  } else {
+    probe.CoverAt(x, y, nullptr, &m_cover, &m_coverFactor);
+  }
   m_coverKnown = true;
 }
 
