@@ -52,16 +52,6 @@ void ElevationBound::Build(const std::vector<int16_t>& posts, int columns, int r
   }
 }
 
-const ElevationBound& ElevationBoundCache::Get(uint64_t postStamp, const std::vector<int16_t>& posts,
-                                               int columns, int rows, const CTerrainArray& terrain) const {
-  if (m_postStamp.load(std::memory_order_acquire) == postStamp &&
-      m_listStamp.load(std::memory_order_acquire) == terrain.m_areas.Stamp() &&
-      m_epoch.load(std::memory_order_acquire) == TerrainGeometryEpoch()) {
-    return m_bound;
-  }
-  return Rebuild(postStamp, posts, columns, rows, terrain);
-}
-
 const ElevationBound& ElevationBoundCache::Rebuild(uint64_t postStamp, const std::vector<int16_t>& posts,
                                                    int columns, int rows,
                                                    const CTerrainArray& terrain) const {

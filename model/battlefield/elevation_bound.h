@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-class CTerrainArray;
+#include "model/battlefield/terrain_array.h"
 
 namespace qor {
 class TerrainIndex;
@@ -79,8 +79,16 @@ class ElevationBoundCache {
   ElevationBoundCache& operator=(const ElevationBoundCache&) { return *this; }
 
   // postStamp changes whenever the posts or the grid's size change.
+  // Inline: every line of sight asks it.
   const ElevationBound& Get(uint64_t postStamp, const std::vector<int16_t>& posts, int columns, int rows,
-                            const CTerrainArray& terrain) const;
+                            const CTerrainArray& terrain) const {
+    if (m_postStamp.load(std::memory_order_acquire) == postStamp &&
+        m_listStamp.load(std::memory_order_acquire) == terrain.m_areas.Stamp() &&
+        m_epoch.load(std::memory_order_acquire) == TerrainGeometryEpoch()) {
+      return m_bound;
+    }
+    return Rebuild(postStamp, posts, columns, rows, terrain);
+  }
 
  private:
   const ElevationBound& Rebuild(uint64_t postStamp, const std::vector<int16_t>& posts, int columns, int rows,

@@ -67,10 +67,22 @@ class LineEnd {
     *cover = m_cover;
     *factor = m_coverFactor;
   }
+  // The set of areas the probe that took the end found at the place
+  // (TerrainProbe::SetAt): where none holds it the cover is known at once,
+  // else a later read need not find the set again.
+  void NoteAreaSet(uint32_t set) {
+    m_areaSet = set;
+    if (set == 0) {
+      m_coverKnown = true;
+      m_cover = 0;
+      m_coverFactor = 1.0f;
+    }
+  }
 
  private:
   void ReadCover(const TerrainProbe& probe) const;
 
+  uint32_t m_areaSet = TerrainIndex::kAskEntries;
   mutable bool m_coverKnown = false;
   mutable int m_cover = 0;
   mutable float m_coverFactor = 1.0f;

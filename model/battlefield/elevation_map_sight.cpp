@@ -481,9 +481,11 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   return 1;
 }
 
-// One end of a line as it reads the ground there.
-[[gnu::always_inline]] inline qor::LineEnd TakeEnd(const CElevationMap& map, const qor::TerrainProbe* probe,
-                                                   float x, float y, float height, int moverClass) {
+// One end of a line as it reads the ground there, the set of areas at the
+// place found already when a probe is given.
+[[gnu::always_inline]] inline qor::LineEnd TakeEndIn(const CElevationMap& map, const qor::TerrainProbe* probe,
+                                                     uint32_t set, float x, float y, float height,
+                                                     int moverClass) {
   qor::LineEnd end;
   end.x = x;
   end.y = y;
@@ -493,9 +495,16 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   if (probe != nullptr) {
     float indirect = 0.0f;
     float direct = 0.0f;
-    end.structure = probe->StructureAt(x, y, moverClass, &indirect, &direct, &end.size, &end.altitude);
+    end.structure = probe->StructureIn(set, x, y, moverClass, &indirect, &direct, &end.size, &end.altitude);
+    end.NoteAreaSet(set);
   }
   return end;
+}
+
+[[gnu::always_inline]] inline qor::LineEnd TakeEnd(const CElevationMap& map, const qor::TerrainProbe* probe,
+                                                   float x, float y, float height, int moverClass) {
+  const uint32_t set = probe != nullptr ? probe->SetAt(x, y) : 0;
+  return TakeEndIn(map, probe, set, x, y, height, moverClass);
 }
 
 // The routines: the one with given elevations sets the visibility before
@@ -511,8 +520,12 @@ int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevat
   if (terrain == nullptr) return 0;
   // Each sample asks only the areas of its own cell of the terrain's index.
   const qor::TerrainProbe probe(*terrain);
-  const qor::LineEnd observerEnd = TakeEnd(map, &probe, x1, y1, observerHeight, observerClass);
-  const qor::LineEnd targetEnd = TakeEnd(map, &probe, x2, y2, targetHeight, targetClass);
+  // Both ends' sets first: the look-ups of the two places then overlap
+  // instead of one waiting for the other.
+  const uint32_t observerSet = probe.SetAt(x1, y1);
+  const uint32_t targetSet = probe.SetAt(x2, y2);
+  const qor::LineEnd observerEnd = TakeEndIn(map, &probe, observerSet, x1, y1, observerHeight, observerClass);
+  const qor::LineEnd targetEnd = TakeEndIn(map, &probe, targetSet, x2, y2, targetHeight, targetClass);
   return SightLine(map, probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
                    visibility, target, readSample);
 }
@@ -590,7 +603,11 @@ int CElevationMap::LineOfSightAtElevationBetween(const qor::LineEnd& observer, i
 }
 
 void qor::LineEnd::ReadCover(const TerrainProbe& probe) const {
-  probe.CoverAt(x, y, nullptr, &m_cover, &m_coverFactor);
+  if (m_areaSet != TerrainIndex::kAskEntries && probe.HasSet(m_areaSet)) {
+    probe.CoverIn(m_areaSet, x, y, nullptr, &m_cover, &m_coverFactor);
+  } else {
+    probe.CoverAt(x, y, nullptr, &m_cover, &m_coverFactor);
+  }
   m_coverKnown = true;
 }
 

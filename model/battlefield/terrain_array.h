@@ -91,11 +91,26 @@ class TerrainProbe {
 
   // GetHeightAt and GetSightFactor at once, each area's outline tested
   // once. Inline: a line of sight asks it at every sample.
-  void CoverAt(float x, float y, const CTerrain* excluded, int* height, float* sightFactor) const;
+  [[gnu::always_inline]] void CoverAt(float x, float y, const CTerrain* excluded, int* height,
+                                      float* sightFactor) const {
+    CoverIn(SetAt(x, y), x, y, excluded, height, sightFactor);
+  }
   // Inline for the common answer, a point under no structure: a line of
   // sight asks it at both ends.
-  const CTerrain* StructureAt(float x, float y, int moverClass, float* indirect, float* direct, float* size,
-                              int* altitude) const;
+  [[gnu::always_inline]] const CTerrain* StructureAt(float x, float y, int moverClass, float* indirect,
+                                                     float* direct, float* size, int* altitude) const {
+    return StructureIn(SetAt(x, y), x, y, moverClass, indirect, direct, size, altitude);
+  }
+  // The same two with the point's set (SetAt) already known: an end of a
+  // line asks both at one place, and finds the set once.
+  uint32_t SetAt(float x, float y) const { return m_index.SetAt(Round(x), Round(y)); }
+  void CoverIn(uint32_t set, float x, float y, const CTerrain* excluded, int* height,
+               float* sightFactor) const;
+  const CTerrain* StructureIn(uint32_t set, float x, float y, int moverClass, float* indirect, float* direct,
+                              float* size, int* altitude) const;
+  // Whether a set id may be one of this probe's index (a kept one from a
+  // terrain since rebuilt may not be).
+  bool HasSet(uint32_t set) const { return set < m_index.SetCount(); }
   // Whether every type's sight factor lies between 0 and 1, so that the
   // cover a line meets can only dim it.
   bool SightOnlyDims() const;
@@ -139,13 +154,11 @@ class TerrainProbe {
   uint64_t* m_known = &m_inlineKnown;
 };
 
-[[gnu::always_inline]] inline void TerrainProbe::CoverAt(float x, float y, const CTerrain* excluded,
-                                                         int* height, float* sightFactor) const {
-  const int xi = Round(x);
-  const int yi = Round(y);
-  const uint32_t set = m_index.SetAt(xi, yi);
+[[gnu::always_inline]] inline void TerrainProbe::CoverIn(uint32_t set, float x, float y,
+                                                         const CTerrain* excluded, int* height,
+                                                         float* sightFactor) const {
   if (set == TerrainIndex::kAskEntries) {
-    CoverByEntries(xi, yi, excluded, height, sightFactor);
+    CoverByEntries(Round(x), Round(y), excluded, height, sightFactor);
     return;
   }
   int tallest = 0;
@@ -169,12 +182,12 @@ class TerrainProbe {
   *sightFactor = throughStructure ? 0.0f : factor;
 }
 
-[[gnu::always_inline]] inline const CTerrain* TerrainProbe::StructureAt(float x, float y, int moverClass,
-                                                                        float* indirect, float* direct,
-                                                                        float* size, int* altitude) const {
+[[gnu::always_inline]] inline const CTerrain* TerrainProbe::StructureIn(uint32_t set, float x, float y,
+                                                                        int moverClass, float* indirect,
+                                                                        float* direct, float* size,
+                                                                        int* altitude) const {
   const int xi = Round(x);
   const int yi = Round(y);
-  const uint32_t set = m_index.SetAt(xi, yi);
   if (set != TerrainIndex::kAskEntries) {
     // The last area holding the point decides.
     const std::span<const CTerrain* const> holding = m_index.AreasOf(set);

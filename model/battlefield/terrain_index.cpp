@@ -12,7 +12,6 @@ namespace qor {
 namespace {
 
 std::atomic<uint64_t> g_listStamps{1};
-std::atomic<uint64_t> g_geometryEpoch{1};
 
 // Blocks per side at most, and entries per area on average before the blocks
 // grow: an area with a vast bounding box must not fill millions of blocks.
@@ -195,9 +194,9 @@ class SetTrie {
 
 uint64_t NextTerrainListStamp() { return g_listStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-uint64_t TerrainGeometryEpoch() { return g_geometryEpoch.load(std::memory_order_acquire); }
+std::atomic<uint64_t> g_terrainGeometryEpoch{1};
 
-void NoteTerrainGeometryChanged() { g_geometryEpoch.fetch_add(1, std::memory_order_acq_rel); }
+void NoteTerrainGeometryChanged() { g_terrainGeometryEpoch.fetch_add(1, std::memory_order_acq_rel); }
 
 void TerrainIndex::Build(const TerrainAreaList::Items& areas) {
   m_start.clear();

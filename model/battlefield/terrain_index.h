@@ -18,7 +18,9 @@ namespace qor {
 uint64_t NextTerrainListStamp();
 // Counts the changes of any area's outline; an index built before a change
 // is built again.
-uint64_t TerrainGeometryEpoch();
+// Inline: every line of sight asks it (through its index and bound).
+extern std::atomic<uint64_t> g_terrainGeometryEpoch;
+inline uint64_t TerrainGeometryEpoch() { return g_terrainGeometryEpoch.load(std::memory_order_acquire); }
 void NoteTerrainGeometryChanged();
 
 // A map's terrain areas, in list order. Every change to the list gives it a
