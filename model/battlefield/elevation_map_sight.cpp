@@ -258,23 +258,21 @@ class EndCover {
         m_hasTargetFactor = true;
         m_targetFactor = 1.0f + (z - 1.0f) * kCoverWeight;
       } else if (m_target.structure == nullptr) {
-        int cover = 0;
-        float f = 1.0f;
-        m_target.CoverAt(m_probe, &cover, &f);
-        if (cover >= m_target.height) {
-          m_hasTargetFactor = true;
-          m_targetFactor = HalfCover(f);
-        }
+        ReadHalfCover(m_target, &m_hasTargetFactor, &m_targetFactor);
       }
     }
     if (m_observerLookedUp && m_observer.structure == nullptr) {
-      int cover = 0;
-      float f = 1.0f;
-      m_observer.CoverAt(m_probe, &cover, &f);
-      if (cover >= m_observer.height) {
-        m_hasObserverFactor = true;
-        m_observerFactor = HalfCover(f);
-      }
+      ReadHalfCover(m_observer, &m_hasObserverFactor, &m_observerFactor);
+    }
+  }
+  // An end in cover as tall as its eye or top shows half of the cover.
+  void ReadHalfCover(const qor::LineEnd& end, bool* has, float* factor) const {
+    int cover = 0;
+    float f = 1.0f;
+    end.CoverAt(m_probe, &cover, &f);
+    if (cover >= end.height) {
+      *has = true;
+      *factor = HalfCover(f);
     }
   }
 

@@ -22,6 +22,7 @@
 #include "model/units/detection_counts.h"
 #include "model/units/unit_array.h"
 #include "tests/model/units/combat_fixtures.h"
+#include "tests/model/units/detection_results.h"
 #include "tests/model/units/realistic_ground.h"
 
 namespace {
@@ -183,14 +184,7 @@ TEST_F(SightHintTest, HintedLinesAnswerAsThePlainWalk) {
 }
 
 // What one pass of both sides showed, bearings as bits.
-struct PassResult {
-  std::vector<std::string> lists;
-  std::vector<std::string> reports;
-  int64_t sightings = 0;
-  int64_t radarHandOffs = 0;
-  int64_t sightLines = 0;
-  bool operator==(const PassResult&) const = default;
-};
+using PassResult = qor::testing::DetectionPassResult;
 
 TEST_F(SightHintTest, HintedPassesSeeWhatPlainPassesSee) {
   // Three copies of the same forces: hinted with the kept answers, hinted
@@ -205,26 +199,7 @@ TEST_F(SightHintTest, HintedPassesSeeWhatPlainPassesSee) {
       sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &map, scene.db, &scene.units,
                               nullptr, 1 - side);
     }
-    const qor::DetectionCounts& after = qor::DetectionTally();
-    PassResult r;
-    for (int side = 0; side < 2; ++side) {
-      for (const auto& unit : sides[side]) {
-        std::string line;
-        for (const auto& ref : *unit->m_detections) {
-          line += std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range) + ":" +
-                  std::to_string(ref->m_unidentified) + ":" + std::to_string(ref->m_targetValue) + ":" +
-                  std::to_string(std::bit_cast<uint32_t>(ref->m_bearing)) + " ";
-        }
-        r.lists.push_back(line);
-      }
-      for (const auto& ref : sightings[side])
-        r.lists.push_back("side " + std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range));
-    }
-    for (const auto& report : scene.document.reports) r.reports.push_back(report->m_text);
-    r.sightings = after.sightings - before.sightings;
-    r.radarHandOffs = after.radarHandOffs - before.radarHandOffs;
-    r.sightLines = after.sightLines - before.sightLines;
-    return r;
+    return qor::testing::CollectDetectionPass(sides, sightings, scene.document.reports, before);
   };
   for (bool bands : {false, true}) {
     for (uint32_t seed : {5u, 6u, 7u}) {

@@ -32,6 +32,7 @@
 #include "model/units/ucap_support.h"
 #include "model/units/unit_array.h"
 #include "tests/model/units/combat_fixtures.h"
+#include "tests/model/units/detection_results.h"
 #include "tests/model/units/realistic_ground.h"
 #include "tools/mapgen/map_generator.h"
 #include "tools/mapgen/realistic_map.h"
@@ -41,14 +42,7 @@ namespace {
 using qor::testing::CombatScene;
 
 // What one pass of both sides showed.
-struct PassResult {
-  std::vector<std::string> lists;
-  std::vector<std::string> reports;
-  int64_t sightings = 0;
-  int64_t radarHandOffs = 0;
-  int64_t sightLines = 0;
-  bool operator==(const PassResult&) const = default;
-};
+using PassResult = qor::testing::DetectionPassResult;
 
 class SightMemoTest : public ::testing::Test {
  protected:
@@ -126,27 +120,7 @@ class SightMemoTest : public ::testing::Test {
         }
       }
     }
-    const qor::DetectionCounts& after = qor::DetectionTally();
-    PassResult r;
-    for (int side = 0; side < 2; ++side) {
-      for (const auto& unit : sides[side]) {
-        std::string line;
-        for (const auto& ref : *unit->m_detections) {
-          line += std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range) + ":" +
-                  std::to_string(ref->m_unidentified) + ":" + std::to_string(ref->m_targetValue) + ":" +
-                  std::to_string(std::bit_cast<uint32_t>(ref->m_bearing)) + " ";
-        }
-        r.lists.push_back(line);
-      }
-      for (const auto& ref : sightings[side]) {
-        r.lists.push_back("side " + std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range));
-      }
-    }
-    for (const auto& report : scene.document.reports) r.reports.push_back(report->m_text);
-    r.sightings = after.sightings - before.sightings;
-    r.radarHandOffs = after.radarHandOffs - before.radarHandOffs;
-    r.sightLines = after.sightLines - before.sightLines;
-    return r;
+    return qor::testing::CollectDetectionPass(sides, sightings, scene.document.reports, before);
   }
 
   // The same change to both copies of unit i of a side.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/units/detection_counts.h"
+#include "model/units/unit_array.h"
+
+namespace qor::testing {
+
+// What a detection pass left, to compare passes run different ways: each
+// unit's list (target, range, flags, value and the bearing's bits), the
+// sides' sightings, the reports, and the work counted since `before`.
+struct DetectionPassResult {
+  std::vector<std::string> lists;
+  std::vector<std::string> reports;
+  int64_t sightings = 0;
+  int64_t radarHandOffs = 0;
+  int64_t sightLines = 0;
+  bool operator==(const DetectionPassResult&) const = default;
+};
+
+template <class Reports>
+DetectionPassResult CollectDetectionPass(const CUnitArray* sides, const CUnitRefArray* sightings,
+                                         const Reports& reports, const DetectionCounts& before) {
+  const DetectionCounts& after = DetectionTally();
+  DetectionPassResult r;
+  for (int side = 0; side < 2; ++side) {
+    for (const auto& unit : sides[side]) {
+      std::string line;
+      for (const auto& ref : *unit->m_detections) {
+        line += std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range) + ":" +
+                std::to_string(ref->m_unidentified) + ":" + std::to_string(ref->m_targetValue) + ":" +
+                std::to_string(std::bit_cast<uint32_t>(ref->m_bearing)) + " ";
+      }
+      r.lists.push_back(line);
+    }
+    for (const auto& ref : sightings[side])
+      r.lists.push_back("side " + std::to_string(ref->m_unitIndex) + ":" + std::to_string(ref->m_range));
+  }
+  for (const auto& report : reports) r.reports.push_back(report->m_text);
+  r.sightings = after.sightings - before.sightings;
+  r.radarHandOffs = after.radarHandOffs - before.radarHandOffs;
+  r.sightLines = after.sightLines - before.sightLines;
+  return r;
+}
+
+}  // namespace qor::testing
