@@ -196,6 +196,21 @@ int Elevation(const uint8_t* data, size_t size) {
   (void)map.ElevationAt(cx, cy);
   float bearing = 0, range = 0, visibility = 0;
   map.LineOfSight(0, 0, cx, cy, 2.0f, 2.0f, &bearing, &range, &visibility, nullptr, 1, 1);
+  // Detection's lines: kept ends, samples tried first (some past the line's
+  // end) and a bar the loaded cover may stop the walk at.
+  if (map.GetTerrain()) {
+    const TerrainProbe probe(*map.GetTerrain());
+    const LineEnd from = map.LineEndAt(0, 0, 2.0f, 1, &probe);
+    const LineEnd to = map.LineEndAt(cx, cy, 2.0f, 2, &probe);
+    SightHint hint;
+    for (int t = 0; t < SightHint::kTries; ++t) hint.tries[t] = 1 << (3 * t);
+    hint.fromTarget = 2;
+    const SightBar bar(0.5f * (cx + cy), 0.6f * (cx + cy));
+    bool belowBar = false;
+    map.LineOfSightBetween(from, to, &bearing, &range, &visibility, nullptr, &probe, &hint, &bar, &belowBar);
+    map.LineOfSightAtElevationBetween(to, -99, from, 100, &bearing, &range, &visibility, nullptr, &probe,
+                                      &hint, &bar, &belowBar);
+  }
   int blocked = 0;
   CTerrain* area = nullptr;
   if (map.GetTerrain()) map.MoveFactorBetween(cx, cy, cx + 10, cy, 1, &blocked, &area);
