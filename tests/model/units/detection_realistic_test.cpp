@@ -14,6 +14,7 @@
 #include "model/battlefield/game_map.h"
 #include "model/units/unit_array.h"
 #include "tests/model/units/combat_fixtures.h"
+#include "tests/model/units/detection_results.h"
 #include "tests/model/units/realistic_ground.h"
 #include "tools/mapgen/map_generator.h"
 #include "tools/mapgen/realistic_map.h"
@@ -29,17 +30,9 @@ struct Result {
   int listed = 0;
 };
 
-class RealisticDetection : public ::testing::Test {
+class RealisticDetection : public qor::testing::RealisticDetectionTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scene.fixture.loaded);
-    ASSERT_NO_FATAL_FAILURE(qor::testing::LoadRealisticGameMap("real", screen, map));
-    width = static_cast<float>(map.GetElevationMap()->m_width);
-    height = static_cast<float>(map.GetElevationMap()->m_height);
-    // A tank seeing 1.5 km and a team seeing 1 km.
-    scene.db->GetVehicle(0)->m_viewRange = 150;
-    scene.db->GetVehicle(1)->m_viewRange = 100;
-  }
+  RealisticDetection() : RealisticDetectionTest("real") {}
 
   // Two sides of 150 units, spread or in bands 50 map units apart, every
   // posture; one pass of each side culled or not.
@@ -90,11 +83,6 @@ class RealisticDetection : public ::testing::Test {
     for (const auto& r : scene.document.reports) result.reports.push_back(r->m_text);
     return result;
   }
-
-  CombatScene scene;
-  CScreen screen;
-  CQorGameMap map;
-  float width = 0, height = 0;
 };
 
 TEST_F(RealisticDetection, CulledPassSeesWhatEveryPairSees) {

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/random.h"
+#include "game/display/screen.h"
+#include "model/battlefield/game_map.h"
 #include "model/units/detection_counts.h"
 #include "model/units/unit_array.h"
+#include "tests/model/units/combat_fixtures.h"
+#include "tests/model/units/realistic_ground.h"
 
 namespace qor::testing {
 
@@ -46,5 +54,34 @@ DetectionPassResult CollectDetectionPass(const CUnitArray* sides, const CUnitRef
   r.sightLines = after.sightLines - before.sightLines;
   return r;
 }
+
+// Detection on the generator's realistic ground, written under `name`: a
+// tank that sees 1.5 km and a team that sees 1 km, the clock running.
+class RealisticDetectionTest : public ::testing::Test {
+ protected:
+  explicit RealisticDetectionTest(std::string name) : m_name(std::move(name)) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(scene.fixture.loaded);
+    ASSERT_NO_FATAL_FAILURE(LoadRealisticGameMap(m_name, screen, map));
+    width = static_cast<float>(map.GetElevationMap()->m_width);
+    height = static_cast<float>(map.GetElevationMap()->m_height);
+    scene.db->GetVehicle(0)->m_viewRange = 150;
+    scene.db->GetVehicle(1)->m_viewRange = 100;
+    scene.fixture.app.SetClockRunning(true);
+  }
+
+  static float Uniform(qor::Random& random, float lo, float hi) {
+    return lo + float(random.Rand()) / 32767.0f * (hi - lo);
+  }
+
+  CombatScene scene;
+  CScreen screen;
+  CQorGameMap map;
+  float width = 0, height = 0;
+
+ private:
+  std::string m_name;
+};
 
 }  // namespace qor::testing

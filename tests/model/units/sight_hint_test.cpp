@@ -29,26 +29,9 @@ namespace {
 
 using qor::testing::CombatScene;
 
-class SightHintTest : public ::testing::Test {
+class SightHintTest : public qor::testing::RealisticDetectionTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scene.fixture.loaded);
-    ASSERT_NO_FATAL_FAILURE(qor::testing::LoadRealisticGameMap("hint", screen, map));
-    width = static_cast<float>(map.GetElevationMap()->m_width);
-    height = static_cast<float>(map.GetElevationMap()->m_height);
-    scene.db->GetVehicle(0)->m_viewRange = 150;
-    scene.db->GetVehicle(1)->m_viewRange = 100;
-    scene.fixture.app.SetClockRunning(true);
-  }
-
-  static float Uniform(qor::Random& random, float lo, float hi) {
-    return lo + float(random.Rand()) / 32767.0f * (hi - lo);
-  }
-
-  CombatScene scene;
-  CScreen screen;
-  CQorGameMap map;
-  float width = 0, height = 0;
+  SightHintTest() : RealisticDetectionTest("hint") {}
 };
 
 // One line's outputs, bits and all; range and visibility only count on a

@@ -44,17 +44,9 @@ using qor::testing::CombatScene;
 // What one pass of both sides showed.
 using PassResult = qor::testing::DetectionPassResult;
 
-class SightMemoTest : public ::testing::Test {
+class SightMemoTest : public qor::testing::RealisticDetectionTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scene.fixture.loaded);
-    ASSERT_NO_FATAL_FAILURE(qor::testing::LoadRealisticGameMap("memo", screen, map));
-    width = static_cast<float>(map.GetElevationMap()->m_width);
-    height = static_cast<float>(map.GetElevationMap()->m_height);
-    scene.db->GetVehicle(0)->m_viewRange = 150;
-    scene.db->GetVehicle(1)->m_viewRange = 100;
-    scene.fixture.app.SetClockRunning(true);
-  }
+  SightMemoTest() : RealisticDetectionTest("memo") {}
 
   // Two sides in facing bands across the middle of the map, every
   // posture; the same units in `kept` and in `walked`.
@@ -90,10 +82,6 @@ class SightMemoTest : public ::testing::Test {
     u->m_sprint = sprint;
     u->m_defilade = defilade;
     return u;
-  }
-
-  static float Uniform(qor::Random& random, float lo, float hi) {
-    return lo + float(random.Rand()) / 32767.0f * (hi - lo);
   }
 
   // One detection pass of both sides of one copy of the forces; or each
@@ -132,11 +120,7 @@ class SightMemoTest : public ::testing::Test {
     if (CUnit* u = alone[side].GetAt(i)) change(*u);
   }
 
-  CombatScene scene;
-  CScreen screen;
-  CQorGameMap map;
   CSmokeArray smoke;
-  float width = 0, height = 0;
   CUnitArray kept[2];
   CUnitArray walked[2];
   CUnitArray alone[2];
