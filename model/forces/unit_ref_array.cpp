@@ -1,6 +1,7 @@
 #include "model/forces/unit_ref_array.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -52,15 +53,6 @@ bool GoesBefore(const CUnitRef& ref, const CUnitRef& entry) {
   return (entry.m_targetValue == ref.m_targetValue &&
           static_cast<float>(entry.m_range) >= static_cast<float>(ref.m_range)) ||
          entry.m_targetValue < ref.m_targetValue;
-}
-
-// The index a newcomer is inserted at; -1 to append.
-int PlaceByWalk(const CUnitRefArray& list, const CUnitRef& ref) {
-  for (int i = 0; i < list.GetSize(); ++i) {
-    const CUnitRef* entry = list.GetAt(i);
-    if (entry && GoesBefore(ref, *entry)) return i;
-  }
-  return -1;
 }
 
 thread_local std::vector<qor::IndexedRefInserts::State*> t_indexed;
@@ -145,27 +137,39 @@ struct qor::IndexedRefInserts::State {
     }
   }
 
-  void Build() {
-    built = true;
+  // The tables, for the entries of `order`.
+  void Index() {
     size_t capacity = 16;
-    while (capacity < 2 * static_cast<size_t>(list->GetSize()) + 16) capacity *= 2;
+    while (capacity < 2 * order.size() + 16) capacity *= 2;
     slots.assign(capacity, Slot());
     plans.assign(capacity, PlanSlot());
     noted = 0;
+    for (const Entry& e : order) {
+      if (e.entry) Note(e.entry);
+    }
+  }
+
+  // Takes the list as it stands.
+  void Build() {
+    built = true;
+    dirty = false;
+    order.clear();
     ordered = true;
-    const CUnitRef* previous = nullptr;
+    Entry previous;
     for (const auto& entry : list->Elements()) {
       if (!entry) {
         ordered = false;
+        order.push_back({0, 0.0f, nullptr});
         continue;
       }
-      Note(entry.get());
-      if (previous && (previous->m_targetValue < entry->m_targetValue ||
-                       (previous->m_targetValue == entry->m_targetValue &&
-                        static_cast<float>(previous->m_range) > static_cast<float>(entry->m_range))))
+      const Entry e{entry->m_targetValue, static_cast<float>(entry->m_range), entry.get()};
+      if (previous.entry &&
+          (previous.value < e.value || (previous.value == e.value && previous.range > e.range)))
         ordered = false;
-      previous = entry.get();
+      order.push_back(e);
+      previous = e;
     }
+    Index();
   }
 
   // The first entry in the list naming the same unit; null when none.
@@ -183,42 +187,52 @@ struct qor::IndexedRefInserts::State {
       if (!plan.shared) return plan.entry;
     }
     // Otherwise the first in the list takes it.
-    for (const auto& entry : list->Elements()) {
-      if (entry && entry->NamesSameUnit(ref)) return entry.get();
+    for (const Entry& e : order) {
+      if (e.entry && e.entry->NamesSameUnit(ref)) return e.entry;
     }
     return nullptr;
+  }
+
+  // The walk's place: before the first entry the newcomer goes before.
+  int PlaceByWalk(const CUnitRef& ref) const {
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (order[i].entry && GoesBefore(ref, *order[i].entry)) return static_cast<int>(i);
+    }
+    return -1;
   }
 
   // The walk's place, found by halving a list in its order: past the more
   // valuable entries, then past the equally valuable nearer ones.
   int PlaceByHalving(const CUnitRef& ref) const {
-    const auto& items = list->Elements();
-    auto first = std::partition_point(items.begin(), items.end(), [&](const std::unique_ptr<CUnitRef>& e) {
-      return e->m_targetValue > ref.m_targetValue;
+    const auto range = static_cast<float>(ref.m_range);
+    auto first = std::partition_point(order.begin(), order.end(),
+                                      [&](const Entry& e) { return e.value > ref.m_targetValue; });
+    auto at = std::partition_point(first, order.end(), [&](const Entry& e) {
+      return !((e.value == ref.m_targetValue && e.range >= range) || e.value < ref.m_targetValue);
     });
-    auto at = std::partition_point(first, items.end(),
-                                   [&](const std::unique_ptr<CUnitRef>& e) { return !GoesBefore(ref, *e); });
-    return at == items.end() ? -1 : static_cast<int>(at - items.begin());
+    return at == order.end() ? -1 : static_cast<int>(at - order.begin());
   }
 
   // After `entry`'s range was lowered from `was` in a list that was in
-  // order: whether it still is. Only the entry's predecessor can now be
-  // out of order with it.
-  bool StillOrdered(const CUnitRef* entry, int was) const {
-    const auto& items = list->Elements();
+  // order: whether it still is, its kept range brought up to date if so.
+  // Only the entry's predecessor can now be out of order with it.
+  bool StillOrdered(const CUnitRef* entry, int was) {
     const int value = entry->m_targetValue;
     const auto old = static_cast<float>(was);
-    auto at = std::partition_point(items.begin(), items.end(), [&](const std::unique_ptr<CUnitRef>& e) {
-      return e->m_targetValue > value || (e->m_targetValue == value && static_cast<float>(e->m_range) < old);
+    auto at = std::partition_point(order.begin(), order.end(), [&](const Entry& e) {
+      return e.value > value || (e.value == value && e.range < old);
     });
-    for (; at != items.end() && at->get() != entry; ++at) {
-      if ((*at)->m_targetValue != value || static_cast<float>((*at)->m_range) != old) return false;
+    for (; at != order.end() && at->entry != entry; ++at) {
+      if (at->value != value || at->range != old) return false;
     }
-    if (at == items.end()) return false;
-    if (at == items.begin()) return true;
-    const CUnitRef& previous = **(at - 1);
-    return !(previous.m_targetValue == value &&
-             static_cast<float>(previous.m_range) > static_cast<float>(entry->m_range));
+    if (at == order.end()) return false;
+    const auto range = static_cast<float>(entry->m_range);
+    if (at != order.begin()) {
+      const Entry& previous = *(at - 1);
+      if (previous.value == value && previous.range > range) return false;
+    }
+    at->range = range;
+    return true;
   }
 
   int Insert(const CUnitRef& ref) {
@@ -229,39 +243,82 @@ struct qor::IndexedRefInserts::State {
       if (Sharpen(match, ref) && ordered) ordered = StillOrdered(match, was);
       return 0;
     }
-    const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(*list, ref);
+    const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(ref);
     auto copy = std::make_unique<CUnitRef>(ref);
     CUnitRef* added = copy.get();
+    const Entry kept{ref.m_targetValue, static_cast<float>(ref.m_range), added};
     if (place >= 0) {
-      // The entries from the place on move up one, each swapped with the
-      // one carried: no entry is deleted on the way, so no check for one.
-      for (auto& entry : std::span(list->Elements()).subspan(static_cast<size_t>(place))) entry.swap(copy);
+      order.insert(order.begin() + place, kept);
+      if (later) {
+        dirty = true;
+      } else {
+        // The entries from the place on move up one, each swapped with the
+        // one carried: no entry is deleted on the way, so no check for one.
+        for (auto& entry : std::span(list->Elements()).subspan(static_cast<size_t>(place))) entry.swap(copy);
+      }
+    } else {
+      order.push_back(kept);
     }
     list->Add(std::move(copy));
     if (2 * (noted + 1) > slots.size()) {
-      Build();
+      Index();
     } else {
       Note(added);
     }
     return 1;
   }
 
+  // Puts the list's entries in their order.
+  void Flush() {
+    if (!dirty) return;
+    dirty = false;
+    auto& items = list->Elements();
+    assert(items.size() == order.size());
+    // Every entry is held once in each: the list takes them back in order.
+    for (auto& item : items) static_cast<void>(item.release());
+    for (size_t i = 0; i < items.size(); ++i) items[i].reset(order[i].entry);
+  }
+
+  // A listed entry as the tables place it: its value never changes while
+  // listed, its range only by a sharpening.
+  struct Entry {
+    int value = 0;
+    float range = 0.0f;         // as the order compares it; kept up to date while `ordered`
+    CUnitRef* entry = nullptr;  // null for an empty slot
+  };
+
   CUnitRefArray* list;
   std::vector<Slot> slots;
   std::vector<PlanSlot> plans;
-  size_t noted = 0;     // entries in the tables; each table holds no more keys
-  bool ordered = true;  // by value, then range, with no empty slot
-  bool built = false;   // the tables are worked out at the first insertion
+  std::vector<Entry> order;  // the list's entries in its order
+  size_t noted = 0;          // entries in the tables; each table holds no more keys
+  bool ordered = true;       // by value, then range, with no empty slot
+  bool built = false;        // the tables are worked out at the first insertion
+  bool later = false;        // newcomers are appended and put in order at Flush
+  bool dirty = false;        // the list's entries are not yet in their order
 };
 
-qor::IndexedRefInserts::IndexedRefInserts(CUnitRefArray* list) {
-  if (!list) return;
-  m_state = std::make_unique<State>(list);
-  t_indexed.push_back(m_state.get());
+qor::IndexedRefInserts::IndexedRefInserts(CUnitRefArray* list) { Index(list); }
+
+qor::IndexedRefInserts::~IndexedRefInserts() { Index(nullptr); }
+
+void qor::IndexedRefInserts::Index(CUnitRefArray* list, bool orderLater) {
+  const bool listed = m_state && m_state->list;
+  if (listed) m_state->Flush();
+  if (listed && !list) std::erase(t_indexed, m_state.get());
+  if (!list) {
+    if (m_state) m_state->list = nullptr;
+    return;
+  }
+  if (!m_state) m_state = std::make_unique<State>(nullptr);
+  m_state->list = list;
+  m_state->built = false;
+  m_state->later = orderLater;
+  if (!listed) t_indexed.push_back(m_state.get());
 }
 
-qor::IndexedRefInserts::~IndexedRefInserts() {
-  if (m_state) std::erase(t_indexed, m_state.get());
+void qor::IndexedRefInserts::Flush() {
+  if (m_state && m_state->list) m_state->Flush();
 }
 
 void qor::IndexedRefInserts::Rebuild() {

@@ -96,7 +96,9 @@ struct TargetTerms {
 
 // Every addition is a fraction of the true distance `d`; the sums run in
 // one fixed order, so the rounding is the same for every caller.
-float ApparentDistance(const ObserverTerms& o, const TargetTerms& t, float d, float light) {
+// Inlined: a pass works it out for every pair it looks at.
+[[gnu::always_inline]] inline float ApparentDistance(const ObserverTerms& o, const TargetTerms& t, float d,
+                                                     float light) {
   float r = d;
   if (light < 1.0f) r = d + d * 0.15f / light;
   if (t.defilade) r += 0.25f * d;
@@ -473,7 +475,14 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
 
 void CUnitArray::ClearDetections() {
   for (int i = 0; i < GetSize(); ++i) {
-    if (CUnit* unit = GetAt(i)) unit->m_detections = std::make_unique<CUnitRefArray>();
+    // Emptied in place: the next pass fills it again to about its size.
+    CUnit* unit = GetAt(i);
+    if (!unit) continue;
+    if (unit->m_detections) {
+      unit->m_detections->RemoveAll();
+    } else {
+      unit->m_detections = std::make_unique<CUnitRefArray>();
+    }
   }
 }
 
@@ -704,6 +713,9 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
   // units listed already.
   std::optional<qor::IndexedRefInserts> sightings;
   if (sideSightings) sightings.emplace(sideSightings);
+  // Each observer's own list, indexed during its turn; put in its order
+  // when the turn ends (nothing reads it before).
+  qor::IndexedRefInserts mine(nullptr);
   for (int i = 0; i < observers; ++i) {
     // Commands handled between observers may have removed units.
     CUnit* observer = GetAt(i);
@@ -760,7 +772,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
         for (int j = 0; j < count; ++j) pick(j);
       }
       // Only the observer's sightings change its list during its turn.
-      qor::IndexedRefInserts mine(observer->m_detections.get());
+      mine.Index(observer->m_detections.get(), true);
       blockers.Targets(count);
       blockers.Turn();
       for (size_t k = 0; k < pairs.size(); ++k) {
@@ -770,6 +782,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
         LookAt(*observer, own, *t.unit, t, *ground, probe.get(), map, smoke, j, targetArrayIndex, targetSide,
                memo ? &*memo : nullptr, true, m_hintSight ? &blockers : nullptr);
       }
+      mine.Index(nullptr);
     }
     if (sideSightings && observer->m_detections) {
       for (const auto& ref : *observer->m_detections) {

@@ -185,6 +185,64 @@ TEST(UnitRefArray, IndexedInsertsMatchTheWalk) {
   }
 }
 
+// One object indexing several lists in turn, as a detection pass does with
+// its observers' lists, each putting its newcomers in order only when let
+// go or flushed: every list ends exactly as the walk leaves it, whether it
+// started empty, in order, out of order or with an empty slot, and whether
+// a list is indexed again after others.
+TEST(UnitRefArray, ListsIndexedInTurnAndOrderedLaterMatchTheWalk) {
+  qor::Random random(23);
+  auto roll = [&](int n) { return random.Rand() % n; };
+  constexpr int kLists = 6;
+  CUnitRefArray plain[kLists], indexed[kLists];
+  for (int l = 0; l < kLists; ++l) {
+    for (CUnitRefArray* list : {&plain[l], &indexed[l]}) {
+      if (l == 1) list->Add(std::make_unique<CUnitRef>(Ref(90, 0, 1, 0, 5)));
+      if (l == 1) list->Add(std::make_unique<CUnitRef>(Ref(91, 0, 1, 30, 9)));
+      if (l == 2) list->Add(nullptr);
+      if (l == 3) list->Add(std::make_unique<CUnitRef>(Ref(92, -1, 2, 20, 9)));
+    }
+  }
+  std::vector<int> answers[2];
+  qor::IndexedRefInserts index(nullptr);
+  for (int turn = 0; turn < 40; ++turn) {
+    const int l = roll(kLists);
+    index.Index(&indexed[l], true);
+    // Few or many newcomers, few or many ranges, a radar after the eye.
+    const int units = turn % 3 == 0 ? 10 : 300;
+    const int ranges = turn % 4 == 0 ? 6 : 400;
+    for (int k = roll(250); k > 0; --k) {
+      CUnitRef ref =
+          Ref(roll(units), roll(6) == 0 ? -1 : roll(3), 1 + roll(2), roll(4) * 10, roll(ranges), roll(2));
+      answers[0].push_back(plain[l].InsertByRange(ref));
+      answers[1].push_back(indexed[l].InsertByRange(ref));
+      if (roll(3) == 0) {
+        ref.m_range = roll(std::max(ref.m_range, 1));
+        ref.m_unidentified = 0;
+        answers[0].push_back(plain[l].InsertByRange(ref));
+        answers[1].push_back(indexed[l].InsertByRange(ref));
+      }
+    }
+    if (turn % 5 == 0) index.Flush();
+  }
+  index.Index(nullptr);
+  EXPECT_EQ(answers[0], answers[1]);
+  for (int l = 0; l < kLists; ++l) {
+    ASSERT_EQ(plain[l].GetSize(), indexed[l].GetSize()) << l;
+    for (int i = 0; i < plain[l].GetSize(); ++i) {
+      const CUnitRef* a = plain[l].GetAt(i);
+      const CUnitRef* b = indexed[l].GetAt(i);
+      ASSERT_EQ(a == nullptr, b == nullptr) << l << " at " << i;
+      if (!a) continue;
+      EXPECT_EQ(std::tie(a->m_unitIndex, a->m_arrayIndex, a->m_side, a->m_targetValue, a->m_range,
+                         a->m_unidentified),
+                std::tie(b->m_unitIndex, b->m_arrayIndex, b->m_side, b->m_targetValue, b->m_range,
+                         b->m_unidentified))
+          << l << " at " << i;
+    }
+  }
+}
+
 TEST(UnitRefArray, CopiesMergesAndFinds) {
   CUnitRefArray a;
   a.InsertByRange(Ref(1, 1, 1, 5, 10, 1));
