@@ -83,9 +83,8 @@ SightMemo::Turn::~Turn() {
   m_table->next.clear();
 }
 
-uint32_t SightMemo::VersionOf(Table* table, std::vector<SightEnd>& ends, std::vector<uint32_t>& versions,
-                              size_t slot, const SightEnd& end) {
-  if (versions[slot] != 0 && ends[slot] == end) return versions[slot];
+uint32_t SightMemo::NewVersion(Table* table, std::vector<SightEnd>& ends, std::vector<uint32_t>& versions,
+                               size_t slot, const SightEnd& end) {
   if (table->nextVersion >= kLastVersion) {
     // Every version given: nothing kept may be taken for a later one.
     for (auto& row : table->rows) row.clear();

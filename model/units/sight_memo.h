@@ -181,8 +181,14 @@ class SightMemo {
   // Gives every end a new version the next time it is asked: no answer
   // kept before is given again.
   void ForgetVersions();
+  // Asked for both ends of every pair looked at: mostly an end as it was.
   static uint32_t VersionOf(Table* table, std::vector<SightEnd>& ends, std::vector<uint32_t>& versions,
-                            size_t slot, const SightEnd& end);
+                            size_t slot, const SightEnd& end) {
+    if (versions[slot] != 0 && ends[slot] == end) return versions[slot];
+    return NewVersion(table, ends, versions, slot, end);
+  }
+  static uint32_t NewVersion(Table* table, std::vector<SightEnd>& ends, std::vector<uint32_t>& versions,
+                             size_t slot, const SightEnd& end);
 
   std::vector<std::unique_ptr<Table>> m_tables;
   SightGround m_ground;
