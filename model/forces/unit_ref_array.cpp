@@ -202,15 +202,21 @@ struct qor::IndexedRefInserts::State {
   }
 
   // The walk's place, found by halving a list in its order: past the more
-  // valuable entries, then past the equally valuable nearer ones.
+  // valuable entries and the equally valuable nearer ones. The halving
+  // picks its half without a branch: which half is a coin toss to the
+  // processor.
   int PlaceByHalving(const CUnitRef& ref) const {
+    if (order.empty()) return -1;
+    const int value = ref.m_targetValue;
     const auto range = static_cast<float>(ref.m_range);
-    auto first = std::partition_point(order.begin(), order.end(),
-                                      [&](const Entry& e) { return e.value > ref.m_targetValue; });
-    auto at = std::partition_point(first, order.end(), [&](const Entry& e) {
-      return !((e.value == ref.m_targetValue && e.range >= range) || e.value < ref.m_targetValue);
-    });
-    return at == order.end() ? -1 : static_cast<int>(at - order.begin());
+    auto past = [&](const Entry& e) {
+      return static_cast<int>(e.value > value) |
+             (static_cast<int>(e.value == value) & static_cast<int>(e.range < range));
+    };
+    const Entry* base = order.data();
+    for (size_t n = order.size(); n > 1; n -= n / 2) base = past(base[n / 2]) != 0 ? base + n / 2 : base;
+    const auto at = static_cast<size_t>(base - order.data()) + static_cast<size_t>(past(*base));
+    return at == order.size() ? -1 : static_cast<int>(at);
   }
 
   // After `entry`'s range was lowered from `was` in a list that was in
