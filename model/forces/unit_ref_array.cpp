@@ -137,9 +137,10 @@ struct qor::IndexedRefInserts::State {
     }
   }
 
-  // The tables, for the entries of `order`.
-  void Index() {
-    size_t capacity = 16;
+  // The tables, for the entries of `order`, of at least `least` slots (a
+  // power of two).
+  void Index(size_t least = 16) {
+    size_t capacity = least;
     while (capacity < 2 * order.size() + 16) capacity *= 2;
     slots.assign(capacity, Slot());
     plans.assign(capacity, PlanSlot());
@@ -169,7 +170,9 @@ struct qor::IndexedRefInserts::State {
       order.push_back(e);
       previous = e;
     }
-    Index();
+    // The lists a pass indexes in turn grow to about the same size: the
+    // tables start at half the last one's, sparing most regrowths.
+    Index(std::max<size_t>(16, slots.size() / 2));
   }
 
   // The first entry in the list naming the same unit; null when none.
