@@ -6,6 +6,7 @@
 // terrain index of each map holds and costs to build.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -101,16 +102,29 @@ int64_t SamplesRead(const std::vector<Pair>& pairs) {
   return n;
 }
 
-// The physical limit: the elevation of each sample looked at, nothing else.
+// The physical limit: the elevation of each sample looked at, nothing else,
+// by the quickest look-up that answers alike: inside the grid's cells the
+// one that leaves out the edge tests, as the line does.
 void Bare(benchmark::State& state, Case c) {
   const CElevationMap& map = Map(c.areas);
   const std::vector<Pair>& pairs = Pairs(c);
+  const qor::ElevationBound& bound = map.SightBound();
+  // Whole or half units: exact as floats.
+  const auto xLimit = static_cast<float>(std::min(10.0 * bound.Columns(), map.m_width - 0.5));
+  const auto yLimit = static_cast<float>(std::min(10.0 * bound.Rows(), map.m_height - 0.5));
   for (auto _ : state) {
     int sum = 0;
     for (const Pair& p : pairs) {
       for (int k = 1; k <= p.samples; ++k) {
         const float r = 100.0f * k;
-        sum += map.ElevationAt((p.x1 * 10.0f + r * p.sinB) * 0.1f, (p.y1 * 10.0f + r * p.cosB) * 0.1f);
+        const float x = (p.x1 * 10.0f + r * p.sinB) * 0.1f;
+        const float y = (p.y1 * 10.0f + r * p.cosB) * 0.1f;
+        if (x >= 0.0f && y >= 0.0f && x < xLimit && y < yLimit) {
+          sum += map.ElevationInCell(x, y, static_cast<int>(static_cast<unsigned>(static_cast<int>(x)) / 10u),
+                                     static_cast<int>(static_cast<unsigned>(static_cast<int>(y)) / 10u));
+        } else {
+          sum += map.ElevationAt(x, y);
+        }
       }
     }
     benchmark::DoNotOptimize(sum);

@@ -155,6 +155,11 @@ class CElevationMap : public CObject {
   // Ground elevation in metres; -99 off the map. Inline: every line-of-sight
   // sample and movement step asks it.
   int16_t ElevationAt(float x, float y) const;
+  // ElevationAt of a point known to lie inside the grid's cells, in cell
+  // (i, j) = (trunc(x) / 10, trunc(y) / 10): 0 <= x < 10 * (columns - 1),
+  // x < W - 0.5, and the same for y. Then no post is held at an edge and the
+  // range test cannot fail, so they are left out; the answer is the same.
+  int16_t ElevationInCell(float x, float y, int i, int j) const;
   // The stored value of post (i, j); i and j must lie in the grid.
   int16_t PostAt(int i, int j) const { return m_grid[static_cast<size_t>(i) * m_rows + j]; }
   void SetPost(int i, int j, int16_t elevation) {
@@ -279,6 +284,9 @@ class CElevationMap : public CObject {
   qor::ElevationBoundCache m_sightBound;
 
   void TouchPosts();
+  // The interpolation between the four posts around (x, y), post (i, j) at
+  // or south-west of it.
+  static int16_t Bilinear(int p00, int p01, int p10, int p11, float x, float y, int i, int j);
 };
 
 // Always inline: the line of sight and the movement steps call it in their
@@ -294,13 +302,23 @@ class CElevationMap : public CObject {
   const int j = std::clamp(static_cast<int>(y) / 10, 0, m_rows - 1);
   const int i1 = std::min(i + 1, m_columns - 1);
   const int j1 = std::min(j + 1, m_rows - 1);
+  return Bilinear(PostAt(i, j), PostAt(i, j1), PostAt(i1, j), PostAt(i1, j1), x, y, i, j);
+}
+
+[[gnu::always_inline]] inline int16_t CElevationMap::ElevationInCell(float x, float y, int i, int j) const {
+  const int16_t* post = m_grid.data() + (static_cast<size_t>(i) * m_rows + j);
+  return Bilinear(post[0], post[1], post[m_rows], post[m_rows + 1], x, y, i, j);
+}
+
+[[gnu::always_inline]] inline int16_t CElevationMap::Bilinear(int p00, int p01, int p10, int p11, float x,
+                                                              float y, int i, int j) {
   const int fx = static_cast<int>(10.0 * x + 0.5) - 100 * i;
   const int fy = static_cast<int>(10.0 * y + 0.5) - 100 * j;
   // Tenths of a metre, every division truncating.
-  const int e00 = 10 * PostAt(i, j);
-  const int e01 = 10 * PostAt(i, j1);
-  const int e10 = 10 * PostAt(i1, j);
-  const int e11 = 10 * PostAt(i1, j1);
+  const int e00 = 10 * p00;
+  const int e01 = 10 * p01;
+  const int e10 = 10 * p10;
+  const int e11 = 10 * p11;
   const int a = e00 + (e01 - e00) * fy / 100;
   const int b = e10 + (e11 - e10) * fy / 100;
   return static_cast<int16_t>((a + fx * (b - a) / 100 + 5) / 10);

@@ -27,11 +27,14 @@ float HalfCover(float f) { return f + (1.0f - f) * 0.5f; }
 // themselves worked out.
 class AboveTargetAngle {
  public:
-  AboveTargetAngle(int dh, float distance) : m_dh(dh), m_distance(distance) { PrepareBelow(); }
+  AboveTargetAngle(int dh, float distance)
+      : m_dh(dh), m_distance(distance), m_dhWide(dh), m_distanceWide(distance) {
+    PrepareBelow();
+  }
 
   bool operator()(float a, float r) const {
-    const double s = static_cast<double>(a) * m_distance - static_cast<double>(m_dh) * r;
-    const double c = static_cast<double>(r) * m_distance + static_cast<double>(a) * m_dh;
+    const double s = static_cast<double>(a) * m_distanceWide - m_dhWide * r;
+    const double c = static_cast<double>(r) * m_distanceWide + static_cast<double>(a) * m_dhWide;
     if (c <= 0.0 || std::fabs(s) > 1e-4 * c) return s > 0.0;
     return std::atan2(a, r) > TargetAngle();
   }
@@ -45,9 +48,10 @@ class AboveTargetAngle {
   // never reaches the angles. The margins stand far above the rounding of
   // either computation; the caller keeps |dh| and |a| small (Usable).
   bool ClearlyBelow(double bound, float r) const {
-    const double s = bound * m_distance - static_cast<double>(m_dh) * r;
-    const double c = static_cast<double>(r) * m_distance + bound * m_dh;
-    return s < -(2e-4 * std::fabs(c) + 1e-6 * (std::fabs(bound) * m_distance + std::fabs(m_dh) * r) + 1e-6);
+    const double s = bound * m_distanceWide - m_dhWide * r;
+    const double c = static_cast<double>(r) * m_distanceWide + bound * m_dhWide;
+    return s < -(2e-4 * std::fabs(c) + 1e-6 * (std::fabs(bound) * m_distanceWide + std::fabs(m_dhWide) * r) +
+                 1e-6);
   }
   // ClearlyBelow at a line's samples, mostly without its arithmetic: a
   // bound under the line Below's threshold L(r) surely is, one over r·dh/d
@@ -77,8 +81,8 @@ class AboveTargetAngle {
   }
   // Sets up Below for the line.
   void PrepareBelow() {
-    const double d = m_distance;
-    const double dh = m_dh;
+    const double d = m_distanceWide;
+    const double dh = m_dhWide;
     const double pPlus = d * (1.0 + 1e-6) + 2e-4 * std::fabs(dh);
     const double pMinus = d * (1.0 - 1e-6) - 2e-4 * std::fabs(dh);
     m_highSlope = dh / d + 1e-9 * std::fabs(dh / d);
@@ -114,6 +118,10 @@ class AboveTargetAngle {
 
   int m_dh;
   float m_distance;
+  // The same as doubles, as every test works them out: converted once
+  // (exactly) instead of at each sample.
+  double m_dhWide;
+  double m_distanceWide;
   // Below's thresholds (PrepareBelow): L(r) = m_lowSlope·r + m_lowBase.
   double m_lowSlope = 0.0;
   double m_lowBase = -HUGE_VAL;
@@ -130,6 +138,14 @@ int TallestType(const CTerrainArray& terrain) {
     if (type != nullptr) tallest = std::max(tallest, type->m_height);
   }
   return tallest;
+}
+
+// The least float not below v: a float s lies below v exactly when it lies
+// below this.
+float LeastFloatFrom(double v) {
+  float f = static_cast<float>(v);
+  if (static_cast<double>(f) < v) f = std::nextafter(f, INFINITY);
+  return f;
 }
 
 // A sample's map coordinate at r metres along a line from `start` (map
@@ -384,6 +400,10 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
     xLimit = std::min(10.0 * bound->Columns(), map.m_width - 0.5);
     yLimit = std::min(10.0 * bound->Rows(), map.m_height - 0.5);
   }
+  // The same limits for the float samples, met exactly as the doubles are
+  // (none when there is no bound: no sample lies below 0 and at 0 or above).
+  const float xLimitF = LeastFloatFrom(xLimit);
+  const float yLimitF = LeastFloatFrom(yLimit);
   // How far cover may rise above the ground: twice the tallest type, or
   // nothing (then the -1 of the ground test bounds both).
   int64_t coverRise = INT64_MIN;
@@ -402,9 +422,16 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
     const float sy = SampleAt(y1, cosB, r);
     // Whether the sample surely has no cover.
     bool bare = false;
-    if (bound != nullptr && sx >= 0.0f && sy >= 0.0f && sx < xLimit && sy < yLimit) {
-      const int i = static_cast<int>(sx) / 10;
-      const int j = static_cast<int>(sy) / 10;
+    // Whether it lies in the bound's cell (i, j), where the grid's cells
+    // hold it too (see ElevationInCell).
+    bool inCell = false;
+    int i = 0;
+    int j = 0;
+    if (sx >= 0.0f && sy >= 0.0f && sx < xLimitF && sy < yLimitF) {
+      // Neither is negative here: the division need not round toward zero.
+      i = static_cast<int>(static_cast<unsigned>(static_cast<int>(sx)) / 10u);
+      j = static_cast<int>(static_cast<unsigned>(static_cast<int>(sy)) / 10u);
+      inCell = true;
       const uint8_t cell = bound->At(i, j);
       const bool mayHaveCover = qor::ElevationBound::MayHaveCover(cell);
       const int64_t ground = int64_t{bound->Ground(cell)} - eye;
@@ -450,7 +477,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
       bare = !mayHaveCover;
     }
     readSample();
-    const int ground = map.ElevationAt(sx, sy);
+    const int ground = inCell ? map.ElevationInCell(sx, sy, i, j) : map.ElevationAt(sx, sy);
     // One metre of allowance over the ground.
     if (aboveTarget(static_cast<float>(ground - eye - 1), r)) {
       if (hint != nullptr) hint->blocker = k;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "tests/model/battlefield/ground_fixtures.h"
 
 namespace {
@@ -70,6 +75,53 @@ TEST(ElevationMapEdges, LookUpsStayInsideTheGrid) {
   odd.SetPost(0, 1, 50);
   EXPECT_EQ(odd.ElevationAt(14, 24), 50);
   EXPECT_EQ(odd.ElevationAt(14, 5), 40);
+}
+
+// The look-up for points known to lie inside the grid's cells leaves out
+// the edge tests; wherever it may be used it must answer as the full one:
+// at and just either side of every cell edge and half unit (where the
+// truncations and roundings turn), on maps whose size is no multiple of 10,
+// with posts below sea level.
+TEST(ElevationMapEdges, LookUpInsideACellAnswersAsTheFullOne) {
+  const struct { int width, height; } sizes[] = {{40, 30}, {35, 45}, {25, 25}, {60, 10}};
+  for (const auto& size : sizes) {
+    CElevationMap map;
+    map.CreateGrid(size.width, size.height);
+    const int columns = size.width / 10;
+    const int rows = size.height / 10;
+    uint32_t seed = 12345;
+    for (int i = 0; i < columns; ++i) {
+      for (int j = 0; j < rows; ++j) {
+        seed = seed * 1664525u + 1013904223u;
+        map.SetPost(i, j, static_cast<int16_t>(static_cast<int>(seed >> 20) - 800));
+      }
+    }
+    // The part of the map where the look-up may be used.
+    const double xLimit = std::min(10.0 * (columns - 1), size.width - 0.5);
+    const double yLimit = std::min(10.0 * (rows - 1), size.height - 0.5);
+    auto places = [](int extent) {
+      std::vector<float> v;
+      for (int u = 0; u <= extent; ++u) {
+        for (float base : {static_cast<float>(u), u + 0.05f, u + 0.5f}) {
+          v.push_back(base);
+          v.push_back(std::nextafter(base, -INFINITY));
+          v.push_back(std::nextafter(base, INFINITY));
+        }
+      }
+      return v;
+    };
+    int inside = 0;
+    for (float x : places(size.width)) {
+      for (float y : places(size.height)) {
+        if (!(x >= 0.0f && y >= 0.0f && x < xLimit && y < yLimit)) continue;
+        ++inside;
+        ASSERT_EQ(map.ElevationInCell(x, y, static_cast<int>(x) / 10, static_cast<int>(y) / 10),
+                  map.ElevationAt(x, y))
+            << size.width << " x " << size.height << " at " << x << ", " << y;
+      }
+    }
+    EXPECT_EQ(inside > 0, columns > 1 && rows > 1) << size.width << " x " << size.height;
+  }
 }
 
 // Two points 100 m apart: the first post at 100 m, the second at the rise
