@@ -331,7 +331,11 @@ void qor::IndexedRefInserts::Flush() {
 }
 
 void qor::IndexedRefInserts::Rebuild() {
-  if (m_state) m_state->built = false;
+  if (!m_state) return;
+  // Newcomers waiting for their place take it first: the tables are then
+  // worked out again from the list as it stands.
+  if (m_state->list) m_state->Flush();
+  m_state->built = false;
 }
 
 int CUnitRefArray::InsertByRange(const CUnitRef& ref) {

@@ -212,6 +212,9 @@ TEST(UnitRefArray, ListsIndexedInTurnAndOrderedLaterMatchTheWalk) {
     const int units = turn % 3 == 0 ? 10 : 300;
     const int ranges = turn % 4 == 0 ? 6 : 400;
     for (int k = roll(250); k > 0; --k) {
+      // Asked mid-turn to work its tables out again, the index keeps the
+      // newcomers' order.
+      if (k == 7 && turn % 3 == 1) index.Rebuild();
       CUnitRef ref =
           Ref(roll(units), roll(6) == 0 ? -1 : roll(3), 1 + roll(2), roll(4) * 10, roll(ranges), roll(2));
       answers[0].push_back(plain[l].InsertByRange(ref));
