@@ -13,7 +13,9 @@
 // detection stage's work is shown with it: the pairs whose apparent
 // distance is worked out, the lines of sight walked for those within twice
 // the view range (each a walk over the elevation grid and the terrain, as
-// bench/line_of_sight.cpp times it), the sightings and the radar hand-offs.
+// bench/line_of_sight.cpp times it), the sightings and the radar hand-offs,
+// and under it the floor no pass of that size goes below: the bearings its
+// lines take, and their sines and cosines, computed alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -224,6 +226,65 @@ void BM_DemoPass(benchmark::State& state) {
 BENCHMARK(BM_DemoPass)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoPass)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Lines a pass took a bearing for, on average: every line of sight but those
+// answered by the last pass's walk, and those stopped before or during the
+// walk once too dim (some of the latter take one too; none is counted).
+double BearingLines(const Worst& worst) {
+  if (worst.passes == 0) return 0.0;
+  const qor::DetectionCounts& w = worst.work;
+  return double(w.sightLines - w.sightLinesRecalled - w.sightLinesBelowBar) / double(worst.passes);
+}
+
+// The floor under the detection stage of the scaled run: every line that
+// walks takes its bearing and that bearing's sine and cosine from the
+// library, exactly as the walk does (they place each sample, and the
+// bearing is what a sighting reports). Here only that, for as many lines as
+// a pass took bearings for, between the scene's own units across the sides.
+void BM_BearingFloor(benchmark::State& state) {
+  const auto found = Worsts().find(static_cast<int>(state.range(0)));
+  const int64_t lines = found == Worsts().end() ? 0 : int64_t(BearingLines(found->second));
+  if (lines <= 0) {
+    state.SkipWithError("run BM_DemoPass with the same units first");
+    return;
+  }
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  CQorUnits* u = scene.app->Document().GetUnits();
+  std::vector<std::pair<float, float>> friendly, enemy;
+  auto collect = [](CUnitArray* list, std::vector<std::pair<float, float>>* to) {
+    for (int i = 0; list && i < list->GetSize(); ++i) {
+      if (const CUnit* unit = list->GetAt(i)) to->emplace_back(unit->m_x, unit->m_y);
+    }
+  };
+  collect(u->GetFriendlyUnits(), &friendly);
+  for (int plan = 0; plan < u->GetPlanCount(1); ++plan) collect(u->GetPlan(1, plan), &enemy);
+  if (friendly.empty() || enemy.empty()) {
+    state.SkipWithError("no units on a side");
+    return;
+  }
+  // The pairs' offsets in metres, as the walk takes them, worked out
+  // outside the timed loop; each pair both ways.
+  std::vector<std::pair<float, float>> offsets;
+  offsets.reserve(size_t(lines));
+  for (size_t k = 0; int64_t(offsets.size()) < lines; ++k) {
+    const auto& a = friendly[k % friendly.size()];
+    const auto& b = enemy[(k / friendly.size() + k) % enemy.size()];
+    const bool back = (k & 1) != 0;
+    const auto& from = back ? b : a;
+    const auto& to = back ? a : b;
+    offsets.emplace_back((to.first - from.first) * 10.0f, (to.second - from.second) * 10.0f);
+  }
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const auto& [dx, dy] : offsets) {
+      const float bearing = std::atan2(dx, dy);
+      sum += std::sin(bearing) + std::cos(bearing);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["bearings"] = double(lines);
+}
+BENCHMARK(BM_BearingFloor)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,6 +322,12 @@ int main(int argc, char** argv) {
           lines > 0 ? 100.0 * double(worst.work.sightLinesRecalled) / n / lines : 0.0,
           lines > 0 ? 100.0 * double(worst.work.sightLinesBelowBar) / n / lines : 0.0,
           double(worst.memoBytes) / 1e6);
+      const double floor = times.NsPerIteration("BM_BearingFloor/" + std::to_string(arg));
+      if (floor > 0)
+        std::printf(
+            "    floor: the bearing, its sine and its cosine of the %.0f lines a pass took bearings for,"
+            " alone: %.3f ms\n",
+            BearingLines(worst), floor / 1e6);
     }
     std::fflush(stdout);
   });
