@@ -14,9 +14,11 @@
 // read by the walk; detection takes them afresh each pass.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class CElevationMap;
@@ -46,8 +48,15 @@ struct SightEnd {
             altitude,
             (aircraft ? kAircraftEnd : 0u) | (halted ? kHaltedEnd : 0u)};
   }
-  bool operator==(const SightEnd&) const = default;
+  // Bit for bit, with no branch: a pass compares both ends of every pair.
+  bool operator==(const SightEnd& other) const {
+    using Words = std::array<uint64_t, 3>;
+    const auto a = std::bit_cast<Words>(*this);
+    const auto b = std::bit_cast<Words>(other);
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
+  }
 };
+static_assert(sizeof(SightEnd) == 24 && std::has_unique_object_representations_v<SightEnd>);
 
 // The outputs of one line of sight. A line that stopped below its
 // caller's bar is not clear, and its visibility is only a bound: the whole

@@ -139,7 +139,10 @@ struct ObserverLook {
         infrared(vehicle->GetNightSightPercent(true)),
         view(static_cast<float>(vehicle->m_viewRange)),
         altitude(AircraftAltitude(observer)),
-        end(ground.LineEndAt(observer.m_x, observer.m_y, eyeHeight, moverClass, probe)) {}
+        end(ground.LineEndAt(observer.m_x, observer.m_y, eyeHeight, moverClass, probe)),
+        sightEnds{
+            qor::SightEnd::Of(observer.m_x, observer.m_y, eyeHeight, moverClass, altitude, false, false),
+            qor::SightEnd::Of(observer.m_x, observer.m_y, eyeHeight, moverClass, altitude, true, false)} {}
   CVehicle* vehicle;
   ObserverTerms terms;
   int bits;
@@ -151,6 +154,8 @@ struct ObserverLook {
   int altitude;  // -99 unless an aircraft above the ground
   // What each of its lines reads of the ground at its end.
   qor::LineEnd end;
+  // Its end as the memo keeps it, by whether it counts as an aircraft.
+  qor::SightEnd sightEnds[2];
 };
 
 // A target as every observer of a pass sees it; built again whenever
@@ -172,16 +177,22 @@ struct TargetLook {
     }
     const int moverClass = vehicle->GetMoverClass();
     const float height = vehicle->GetTotalHeight();
-    return TargetLook{&target,
-                      vehicle,
-                      target.m_x,
-                      target.m_y,
-                      TargetTerms(target, vehicle, db, units),
-                      moverClass,
-                      height,
-                      light,
-                      AircraftAltitude(target),
-                      ground.LineEndAt(target.m_x, target.m_y, height, moverClass, probe)};
+    TargetLook look{&target,
+                    vehicle,
+                    target.m_x,
+                    target.m_y,
+                    TargetTerms(target, vehicle, db, units),
+                    moverClass,
+                    height,
+                    light,
+                    AircraftAltitude(target),
+                    ground.LineEndAt(target.m_x, target.m_y, height, moverClass, probe),
+                    {}};
+    for (const bool aircraft : {false, true}) {
+      look.sightEnds[aircraft ? 1 : 0] = qor::SightEnd::Of(target.m_x, target.m_y, height, moverClass,
+                                                           look.altitude, aircraft, look.terms->halted);
+    }
+    return look;
   }
   CUnit* unit = nullptr;
   CVehicle* vehicle = nullptr;
@@ -196,6 +207,8 @@ struct TargetLook {
   int altitude = -99;
   // What each of its lines reads of the ground at its end.
   qor::LineEnd end;
+  // Its end as the memo keeps it, by whether it counts as an aircraft.
+  qor::SightEnd sightEnds[2];
 };
 
 // Line of sight asks whether the target halts at a stop node; the look
@@ -298,12 +311,9 @@ class PairLines : public qor::SightLines {
     const bool remember = m_memo && !m_memoAsked;
     if (remember) {
       m_memoAsked = true;
-      recalled = m_memo->Recall(qor::SightEnd::Of(m_observer.m_x, m_observer.m_y, m_o.eyeHeight,
-                                                  m_o.moverClass, m_o.altitude, observerAircraft, false),
-                                m_targetUnit,
-                                qor::SightEnd::Of(m_target.m_x, m_target.m_y, m_t.height, m_t.moverClass,
-                                                  m_t.altitude, targetAircraft, m_t.terms->halted),
-                                answer, &m_keptBlocker) &&
+      // The ends were taken where the units stand in this turn.
+      recalled = m_memo->Recall(m_o.sightEnds[observerAircraft ? 1 : 0], m_targetUnit,
+                                m_t.sightEnds[targetAircraft ? 1 : 0], answer, &m_keptBlocker) &&
                  Serves(*answer, bar);
     }
     if (!recalled) {
