@@ -389,11 +389,14 @@ class PairLines : public qor::SightLines {
 
 // One observer looks at one target, both in play with their records. With
 // `shareLines` its radars take the lines of sight the eye walked (or the
-// memo kept) instead of walking them again.
+// memo kept) instead of walking them again. With `radarPassedOver`, kept
+// through the observer's turn, a turn whose capabilities passed over one
+// radar query hands them no more: they pass over every one.
 void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
             const CElevationMap& ground, const qor::TerrainProbe* probe, CQorGameMap* map,
             const CSmokeArray* smoke, int targetUnit, int targetArray, int targetSide,
-            qor::SightMemo::Turn* memo, bool shareLines, BlockerHints* blockers = nullptr) {
+            qor::SightMemo::Turn* memo, bool shareLines, BlockerHints* blockers = nullptr,
+            bool* radarPassedOver = nullptr) {
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
@@ -441,6 +444,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   }
 
   ++tally.radarHandOffs;
+  if (radarPassedOver && *radarPassedOver) return;
   qor::RadarQuery query;
   query.observer = &observer;
   query.target = &target;
@@ -454,6 +458,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   query.targetSide = targetSide;
   if (shareLines) query.lines = &lines;
   observer.m_capabilities->DetectByRadar(query);
+  if (radarPassedOver) *radarPassedOver = query.passedOver;
 }
 
 }  // namespace
@@ -785,12 +790,14 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       mine.Index(observer->m_detections.get(), true);
       blockers.Targets(count);
       blockers.Turn();
+      // Nothing of the observer's capabilities changes during its turn.
+      bool radarPassedOver = false;
       for (size_t k = 0; k < pairs.size(); ++k) {
         if (k + 1 < pairs.size()) __builtin_prefetch(&looks[static_cast<size_t>(pairs[k + 1])]);
         const int j = pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
         LookAt(*observer, own, *t.unit, t, *ground, probe.get(), map, smoke, j, targetArrayIndex, targetSide,
-               memo ? &*memo : nullptr, true, m_hintSight ? &blockers : nullptr);
+               memo ? &*memo : nullptr, true, m_hintSight ? &blockers : nullptr, &radarPassedOver);
       }
       mine.Index(nullptr);
     }
