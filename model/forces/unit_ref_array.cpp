@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -79,6 +80,14 @@ struct qor::IndexedRefInserts::State {
     CUnitRef* entry = nullptr;
   };
 
+  // A listed entry as the tables place it: its value never changes while
+  // listed, its range only by a sharpening.
+  struct Entry {
+    int value = 0;
+    float range = 0.0f;         // as the order compares it; kept up to date while `ordered`
+    CUnitRef* entry = nullptr;  // null for an empty slot
+  };
+
   explicit State(CUnitRefArray* l) : list(l) {}
 
   static uint64_t Key(const CUnitRef& ref) {
@@ -137,17 +146,18 @@ struct qor::IndexedRefInserts::State {
     }
   }
 
-  // The tables, for the entries of `order`, of at least `least` slots (a
-  // power of two).
-  void Index(size_t least = 16) {
+  // The tables, for the listed entries and room for `more`, of at least
+  // `least` slots (a power of two).
+  void Index(size_t least = 16, size_t more = 0) {
     size_t capacity = least;
-    while (capacity < 2 * order.size() + 16) capacity *= 2;
+    while (capacity < 2 * (order.size() + pending.size() + more) + 16) capacity *= 2;
     slots.assign(capacity, Slot());
     plans.assign(capacity, PlanSlot());
     noted = 0;
     for (const Entry& e : order) {
       if (e.entry) Note(e.entry);
     }
+    for (const Entry& e : pending) Note(e.entry);
   }
 
   // Takes the list as it stands.
@@ -155,6 +165,7 @@ struct qor::IndexedRefInserts::State {
     built = true;
     dirty = false;
     order.clear();
+    pending.clear();
     ordered = true;
     Entry previous;
     for (const auto& entry : list->Elements()) {
@@ -170,9 +181,12 @@ struct qor::IndexedRefInserts::State {
       order.push_back(e);
       previous = e;
     }
-    // The lists a pass indexes in turn grow to about the same size: the
-    // tables start at half the last one's, sparing most regrowths.
-    Index(std::max<size_t>(16, slots.size() / 2));
+    // The lists a pass indexes in turn grow to about the same size and take
+    // about as many newcomers: the tables start at half the last one's, and
+    // with room for as many newcomers as the last list took, sparing most
+    // regrowths.
+    Index(std::max<size_t>(16, slots.size() / 2), added);
+    added = 0;
   }
 
   // The first entry in the list naming the same unit; null when none.
@@ -190,6 +204,7 @@ struct qor::IndexedRefInserts::State {
       if (!plan.shared) return plan.entry;
     }
     // Otherwise the first in the list takes it.
+    Place();
     for (const Entry& e : order) {
       if (e.entry && e.entry->NamesSameUnit(ref)) return e.entry;
     }
@@ -249,13 +264,27 @@ struct qor::IndexedRefInserts::State {
     if (!built) Build();
     if (CUnitRef* match = Match(ref)) {
       const int was = match->m_range;
-      if (Sharpen(match, ref) && ordered) ordered = StillOrdered(match, was);
+      if (Sharpen(match, ref) && ordered) {
+        // The waiting newcomers take their places as the list stood.
+        Place();
+        ordered = StillOrdered(match, was);
+      }
       return 0;
     }
-    const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(ref);
+    ++added;
     auto copy = std::make_unique<CUnitRef>(ref);
-    CUnitRef* added = copy.get();
-    const Entry kept{ref.m_targetValue, static_cast<float>(ref.m_range), added};
+    CUnitRef* newcomer = copy.get();
+    const Entry kept{ref.m_targetValue, static_cast<float>(ref.m_range), newcomer};
+    if (later && ordered) {
+      // Its place is worked out with the others' when the list is put in
+      // order: the order the insertions one by one would give.
+      pending.push_back(kept);
+      dirty = true;
+      list->Add(std::move(copy));
+      NoteNewcomer(newcomer);
+      return 1;
+    }
+    const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(ref);
     if (place >= 0) {
       order.insert(order.begin() + place, kept);
       if (later) {
@@ -269,17 +298,47 @@ struct qor::IndexedRefInserts::State {
       order.push_back(kept);
     }
     list->Add(std::move(copy));
+    NoteNewcomer(newcomer);
+    return 1;
+  }
+
+  void NoteNewcomer(CUnitRef* newcomer) {
     if (2 * (noted + 1) > slots.size()) {
       Index();
     } else {
-      Note(added);
+      Note(newcomer);
     }
-    return 1;
+  }
+
+  // Whether entry `a` stays before `b` in a list in its order.
+  static bool Before(const Entry& a, const Entry& b) {
+    return a.value > b.value || (a.value == b.value && a.range < b.range);
+  }
+
+  // Puts the waiting newcomers of a list in its order into `order`. Each
+  // would have gone before the first entry it does not stay behind: in the
+  // list's order, a newcomer goes before the entries it ties with, the
+  // newest before the older.
+  void Place() {
+    if (pending.empty()) return;
+    std::reverse(pending.begin(), pending.end());
+    std::stable_sort(pending.begin(), pending.end(), Before);
+    merged.clear();
+    merged.reserve(order.size() + pending.size());
+    size_t i = 0;
+    for (const Entry& n : pending) {
+      while (i < order.size() && Before(order[i], n)) merged.push_back(order[i++]);
+      merged.push_back(n);
+    }
+    merged.insert(merged.end(), order.begin() + static_cast<std::ptrdiff_t>(i), order.end());
+    order.swap(merged);
+    pending.clear();
   }
 
   // Puts the list's entries in their order.
   void Flush() {
     if (!dirty) return;
+    Place();
     dirty = false;
     auto& items = list->Elements();
     assert(items.size() == order.size());
@@ -288,23 +347,20 @@ struct qor::IndexedRefInserts::State {
     for (size_t i = 0; i < items.size(); ++i) items[i].reset(order[i].entry);
   }
 
-  // A listed entry as the tables place it: its value never changes while
-  // listed, its range only by a sharpening.
-  struct Entry {
-    int value = 0;
-    float range = 0.0f;         // as the order compares it; kept up to date while `ordered`
-    CUnitRef* entry = nullptr;  // null for an empty slot
-  };
-
   CUnitRefArray* list;
   std::vector<Slot> slots;
   std::vector<PlanSlot> plans;
-  std::vector<Entry> order;  // the list's entries in its order
-  size_t noted = 0;          // entries in the tables; each table holds no more keys
-  bool ordered = true;       // by value, then range, with no empty slot
-  bool built = false;        // the tables are worked out at the first insertion
-  bool later = false;        // newcomers are appended and put in order at Flush
-  bool dirty = false;        // the list's entries are not yet in their order
+  std::vector<Entry> order;  // the list's entries in its order, but for those waiting
+  // Newcomers to a list in its order that puts them in order later, as they
+  // came, waiting for their places in `order`.
+  std::vector<Entry> pending;
+  std::vector<Entry> merged;  // scratch for the placing
+  size_t noted = 0;           // entries in the tables; each table holds no more keys
+  size_t added = 0;           // newcomers to the list since it was indexed
+  bool ordered = true;        // by value, then range, with no empty slot
+  bool built = false;         // the tables are worked out at the first insertion
+  bool later = false;         // newcomers are appended and put in order at Flush
+  bool dirty = false;         // the list's entries are not yet in their order
 };
 
 qor::IndexedRefInserts::IndexedRefInserts(CUnitRefArray* list) { Index(list); }
@@ -324,6 +380,11 @@ void qor::IndexedRefInserts::Index(CUnitRefArray* list, bool orderLater) {
   m_state->built = false;
   m_state->later = orderLater;
   if (!listed) t_indexed.push_back(m_state.get());
+}
+
+int qor::IndexedRefInserts::Insert(const CUnitRef& ref) {
+  assert(m_state && m_state->list);
+  return m_state->Insert(ref);
 }
 
 void qor::IndexedRefInserts::Flush() {

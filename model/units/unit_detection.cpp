@@ -391,12 +391,13 @@ class PairLines : public qor::SightLines {
 // `shareLines` its radars take the lines of sight the eye walked (or the
 // memo kept) instead of walking them again. With `radarPassedOver`, kept
 // through the observer's turn, a turn whose capabilities passed over one
-// radar query hands them no more: they pass over every one.
+// radar query hands them no more: they pass over every one. With `listed`,
+// the observer's list is indexed by it.
 void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
             const CElevationMap& ground, const qor::TerrainProbe* probe, CQorGameMap* map,
             const CSmokeArray* smoke, int targetUnit, int targetArray, int targetSide,
             qor::SightMemo::Turn* memo, bool shareLines, BlockerHints* blockers = nullptr,
-            bool* radarPassedOver = nullptr) {
+            bool* radarPassedOver = nullptr, qor::IndexedRefInserts* listed = nullptr) {
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
@@ -437,7 +438,11 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
       ref.m_bearing = bearing;
       ref.m_range = static_cast<int>(range + 0.5f);
       ref.m_unidentified = unidentified ? 1 : 0;
-      observer.m_detections->InsertByRange(ref);
+      if (listed) {
+        listed->Insert(ref);
+      } else {
+        observer.m_detections->InsertByRange(ref);
+      }
       if (observer.m_side == 0) qor::PostSightingReport(unidentified, &observer, &target, t.vehicle);
       if (!unidentified) return;
     }
@@ -797,13 +802,13 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
         const int j = pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
         LookAt(*observer, own, *t.unit, t, *ground, probe.get(), map, smoke, j, targetArrayIndex, targetSide,
-               memo ? &*memo : nullptr, true, m_hintSight ? &blockers : nullptr, &radarPassedOver);
+               memo ? &*memo : nullptr, true, m_hintSight ? &blockers : nullptr, &radarPassedOver, &mine);
       }
       mine.Index(nullptr);
     }
     if (sideSightings && observer->m_detections) {
       for (const auto& ref : *observer->m_detections) {
-        if (ref && ref->m_side == targetSide) sideSightings->InsertByRange(*ref);
+        if (ref && ref->m_side == targetSide) sightings->Insert(*ref);
       }
     }
     if (qor::App().IsClockRunning() && qor::App().PumpOneEvent()) {
