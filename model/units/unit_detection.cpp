@@ -387,17 +387,34 @@ class PairLines : public qor::SightLines {
   qor::SightAnswer m_answers[2];
 };
 
-// One observer looks at one target, both in play with their records. With
-// `shareLines` its radars take the lines of sight the eye walked (or the
-// memo kept) instead of walking them again. With `radarPassedOver`, kept
-// through the observer's turn, a turn whose capabilities passed over one
-// radar query hands them no more: they pass over every one. With `listed`,
-// the observer's list is indexed by it.
-void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
-            const CElevationMap& ground, const qor::TerrainProbe* probe, CQorGameMap* map,
-            const CSmokeArray* smoke, int targetUnit, int targetArray, int targetSide,
-            qor::SightMemo::Turn* memo, bool shareLines, BlockerHints* blockers = nullptr,
-            bool* radarPassedOver = nullptr, qor::IndexedRefInserts* listed = nullptr) {
+// What stays the same while an observer looks at one target after another,
+// handed over whole: a pass looks at a million pairs.
+struct Looker {
+  CUnit& observer;
+  const ObserverLook& o;
+  const CElevationMap& ground;
+  const qor::TerrainProbe* probe;
+  CQorGameMap* map;
+  const CSmokeArray* smoke;
+  int targetArray;
+  int targetSide;
+  qor::SightMemo::Turn* memo;
+  // Its radars take the lines of sight the eye walked (or the memo kept)
+  // instead of walking them again.
+  bool shareLines;
+  BlockerHints* blockers = nullptr;
+  // Kept through the observer's turn: a turn whose capabilities passed over
+  // one radar query hands them no more, they pass over every one.
+  bool* radarPassedOver = nullptr;
+  // The index of the observer's list, if any.
+  qor::IndexedRefInserts* listed = nullptr;
+};
+
+// One observer looks at one target, both in play with their records.
+void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit) {
+  CUnit& observer = looker.observer;
+  const ObserverLook& o = looker.o;
+  const CSmokeArray* smoke = looker.smoke;
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
@@ -405,7 +422,8 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   const TargetTerms& terms = *t.terms;
   const float d = qor::SightDistance(t.x - observer.m_x, t.y - observer.m_y);
   const float apparent = ApparentDistance(o.terms, terms, d, light);
-  PairLines lines(observer, o, target, t, ground, probe, targetUnit, memo, blockers);
+  PairLines lines(observer, o, target, t, looker.ground, looker.probe, targetUnit, looker.memo,
+                  looker.blockers);
 
   if (!(2.0f * o.view < apparent)) {
     ++tally.sightLines;
@@ -431,15 +449,15 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
                        : 0;
     if (clear && o.infrared >= obscuration && candidate) {
       ++tally.sightings;
-      CUnitRef ref(targetUnit, targetArray, targetSide);
+      CUnitRef ref(targetUnit, looker.targetArray, looker.targetSide);
       ref.m_vehicleIndex = target.m_vehicleIndex;
       ref.m_targetValue = unidentified ? 0 : t.vehicle->m_targetValue;
       ref.m_threatValue = unidentified ? 0 : t.vehicle->m_threatValue;
       ref.m_bearing = bearing;
       ref.m_range = static_cast<int>(range + 0.5f);
       ref.m_unidentified = unidentified ? 1 : 0;
-      if (listed) {
-        listed->Insert(ref);
+      if (looker.listed) {
+        looker.listed->Insert(ref);
       } else {
         observer.m_detections->InsertByRange(ref);
       }
@@ -449,7 +467,7 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   }
 
   ++tally.radarHandOffs;
-  if (radarPassedOver && *radarPassedOver) return;
+  if (looker.radarPassedOver && *looker.radarPassedOver) return;
   qor::RadarQuery query;
   query.observer = &observer;
   query.target = &target;
@@ -457,13 +475,13 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   query.targetVehicle = t.vehicle;
   query.observerClass = o.moverClass;
   query.targetClass = t.moverClass;
-  query.map = map;
+  query.map = looker.map;
   query.targetUnit = targetUnit;
-  query.targetArray = targetArray;
-  query.targetSide = targetSide;
-  if (shareLines) query.lines = &lines;
+  query.targetArray = looker.targetArray;
+  query.targetSide = looker.targetSide;
+  if (looker.shareLines) query.lines = &lines;
   observer.m_capabilities->DetectByRadar(query);
-  if (radarPassedOver) *radarPassedOver = query.passedOver;
+  if (looker.radarPassedOver) *looker.radarPassedOver = query.passedOver;
 }
 
 }  // namespace
@@ -489,8 +507,9 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
   if (!ownVehicle || !target || !ground) return;
   const TargetLook look = TargetLook::Of(*target, db, units, smoke, light, *ground, nullptr);
   if (!look.vehicle) return;
-  LookAt(*this, ObserverLook(*this, ownVehicle, *ground, nullptr), *target, look, *ground, nullptr, map,
-         smoke, targetUnit, targetArray, targetSide, nullptr, false);
+  const ObserverLook own(*this, ownVehicle, *ground, nullptr);
+  LookAt(Looker{*this, own, *ground, nullptr, map, smoke, targetArray, targetSide, nullptr, false}, *target,
+         look, targetUnit);
 }
 
 void CUnitArray::ClearDetections() {
@@ -797,12 +816,24 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       blockers.Turn();
       // Nothing of the observer's capabilities changes during its turn.
       bool radarPassedOver = false;
+      const Looker looker{*observer,
+                          own,
+                          *ground,
+                          probe.get(),
+                          map,
+                          smoke,
+                          targetArrayIndex,
+                          targetSide,
+                          memo ? &*memo : nullptr,
+                          true,
+                          m_hintSight ? &blockers : nullptr,
+                          &radarPassedOver,
+                          &mine};
       for (size_t k = 0; k < pairs.size(); ++k) {
         if (k + 1 < pairs.size()) __builtin_prefetch(&looks[static_cast<size_t>(pairs[k + 1])]);
         const int j = pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
-        LookAt(*observer, own, *t.unit, t, *ground, probe.get(), map, smoke, j, targetArrayIndex, targetSide,
-               memo ? &*memo : nullptr, true, m_hintSight ? &blockers : nullptr, &radarPassedOver, &mine);
+        LookAt(looker, *t.unit, t, j);
       }
       mine.Index(nullptr);
     }
