@@ -124,9 +124,11 @@ struct qor::IndexedRefInserts::State {
     }
   }
 
-  void Note(CUnitRef* entry) {
+  // With `found`, the entry's slot as Find gave it since the tables last
+  // changed.
+  void Note(CUnitRef* entry, Slot* found = nullptr) {
     const uint64_t key = Key(*entry);
-    Slot& slot = Find(key);
+    Slot& slot = found ? *found : Find(key);
     if (slot.used) {
       slot.shared = true;
     } else {
@@ -190,11 +192,16 @@ struct qor::IndexedRefInserts::State {
     added = 0;
   }
 
-  // The first entry in the list naming the same unit; null when none.
-  CUnitRef* Match(const CUnitRef& ref) {
+  // The first entry in the list naming the same unit; null when none, with
+  // `free` set to the empty slot the unit's key would take.
+  CUnitRef* Match(const CUnitRef& ref, Slot** free) {
     const uint64_t key = Key(ref);
-    const Slot& slot = Find(key);
-    if (!slot.used) return nullptr;
+    Slot& slot = Find(key);
+    *free = nullptr;
+    if (!slot.used) {
+      *free = &slot;
+      return nullptr;
+    }
     if (!slot.shared) return slot.entry->NamesSameUnit(ref) ? slot.entry : nullptr;
     // Several entries name the unit's index on this side, mostly one per
     // plan: without a plan wildcard on either hand, only the entry of the
@@ -263,7 +270,8 @@ struct qor::IndexedRefInserts::State {
   int Insert(const CUnitRef& ref) {
     // Many lists indexed for a turn take nothing in it.
     if (!built) Build();
-    if (CUnitRef* match = Match(ref)) {
+    Slot* free = nullptr;
+    if (CUnitRef* match = Match(ref, &free)) {
       const int was = match->m_range;
       if (Sharpen(match, ref) && ordered) {
         // The waiting newcomers take their places as the list stood.
@@ -282,7 +290,7 @@ struct qor::IndexedRefInserts::State {
       pending.push_back(kept);
       dirty = true;
       list->Add(std::move(copy));
-      NoteNewcomer(newcomer);
+      NoteNewcomer(newcomer, free);
       return 1;
     }
     const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(ref);
@@ -299,15 +307,16 @@ struct qor::IndexedRefInserts::State {
       order.push_back(kept);
     }
     list->Add(std::move(copy));
-    NoteNewcomer(newcomer);
+    NoteNewcomer(newcomer, free);
     return 1;
   }
 
-  void NoteNewcomer(CUnitRef* newcomer) {
+  // `free` is the slot Match found for it, null when the key is used.
+  void NoteNewcomer(CUnitRef* newcomer, Slot* free) {
     if (2 * (noted + 1) > slots.size()) {
       Index();
     } else {
-      Note(newcomer);
+      Note(newcomer, free);
     }
   }
 
