@@ -331,24 +331,25 @@ struct qor::IndexedRefInserts::State {
   // newest before the older.
   void Place() {
     if (pending.empty()) return;
-    // Sorted by one number that orders as Before does, the newest first
-    // among ties: the value (highest first), the range, then the newcomer
-    // counted back from the last.
+    // Sorted by one key that orders as Before does, the newest first
+    // among ties.
     waiting.clear();
     for (size_t k = 0; k < pending.size(); ++k) {
       const Entry& e = pending[k];
-      const uint32_t value = ~(static_cast<uint32_t>(e.value) ^ 0x80000000u);
-      const uint32_t bits = std::bit_cast<uint32_t>(e.range + 0.0f);  // no -0: it ties with 0
+      const uint32_t value = ~(static_cast<uint32_t>(e.value) ^ 0x80000000u);  // the highest first
+      const uint32_t bits = std::bit_cast<uint32_t>(e.range + 0.0f);           // no -0: it ties with 0
       const uint32_t range = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-      waiting.push_back((static_cast<Waiting>(value) << 64) | (static_cast<Waiting>(range) << 32) |
-                        ~static_cast<uint32_t>(k));
+      waiting.push_back({(static_cast<uint64_t>(value) << 32) | range, ~static_cast<uint32_t>(k),
+                         static_cast<uint32_t>(k)});
     }
-    std::sort(waiting.begin(), waiting.end());
+    std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
+      return a.key != b.key ? a.key < b.key : a.newer < b.newer;
+    });
     merged.clear();
     merged.reserve(order.size() + pending.size());
     size_t i = 0;
-    for (const Waiting w : waiting) {
-      const Entry& n = pending[~static_cast<uint32_t>(w)];
+    for (const Waiting& w : waiting) {
+      const Entry& n = pending[w.at];
       while (i < order.size() && Before(order[i], n)) merged.push_back(order[i++]);
       merged.push_back(n);
     }
@@ -376,9 +377,12 @@ struct qor::IndexedRefInserts::State {
   // Newcomers to a list in its order that puts them in order later, as they
   // came, waiting for their places in `order`.
   std::vector<Entry> pending;
-  // Scratch for the placing: each waiting newcomer as the number it sorts
-  // by, its place in `pending` in the low bits.
-  using Waiting = unsigned __int128;
+  // Scratch for the placing: each waiting newcomer's place in the sort.
+  struct Waiting {
+    uint64_t key;    // its value, then its range
+    uint32_t newer;  // lower for a later newcomer
+    uint32_t at;     // in `pending`
+  };
   std::vector<Waiting> waiting;
   std::vector<Entry> merged;
   size_t noted = 0;     // entries in the tables; each table holds no more keys
