@@ -1,7 +1,9 @@
 #include "model/forces/unit_ref_array.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -79,6 +81,14 @@ struct qor::IndexedRefInserts::State {
     CUnitRef* entry = nullptr;
   };
 
+  // A listed entry as the tables place it: its value never changes while
+  // listed, its range only by a sharpening.
+  struct Entry {
+    int value = 0;
+    float range = 0.0f;         // as the order compares it; kept up to date while `ordered`
+    CUnitRef* entry = nullptr;  // null for an empty slot
+  };
+
   explicit State(CUnitRefArray* l) : list(l) {}
 
   static uint64_t Key(const CUnitRef& ref) {
@@ -114,9 +124,11 @@ struct qor::IndexedRefInserts::State {
     }
   }
 
-  void Note(CUnitRef* entry) {
+  // With `found`, the entry's slot as Find gave it since the tables last
+  // changed.
+  void Note(CUnitRef* entry, Slot* found = nullptr) {
     const uint64_t key = Key(*entry);
-    Slot& slot = Find(key);
+    Slot& slot = found ? *found : Find(key);
     if (slot.used) {
       slot.shared = true;
     } else {
@@ -137,17 +149,18 @@ struct qor::IndexedRefInserts::State {
     }
   }
 
-  // The tables, for the entries of `order`, of at least `least` slots (a
-  // power of two).
-  void Index(size_t least = 16) {
+  // The tables, for the listed entries and room for `more`, of at least
+  // `least` slots (a power of two).
+  void Index(size_t least = 16, size_t more = 0) {
     size_t capacity = least;
-    while (capacity < 2 * order.size() + 16) capacity *= 2;
+    while (capacity < 2 * (order.size() + pending.size() + more) + 16) capacity *= 2;
     slots.assign(capacity, Slot());
     plans.assign(capacity, PlanSlot());
     noted = 0;
     for (const Entry& e : order) {
       if (e.entry) Note(e.entry);
     }
+    for (const Entry& e : pending) Note(e.entry);
   }
 
   // Takes the list as it stands.
@@ -155,6 +168,7 @@ struct qor::IndexedRefInserts::State {
     built = true;
     dirty = false;
     order.clear();
+    pending.clear();
     ordered = true;
     Entry previous;
     for (const auto& entry : list->Elements()) {
@@ -170,16 +184,24 @@ struct qor::IndexedRefInserts::State {
       order.push_back(e);
       previous = e;
     }
-    // The lists a pass indexes in turn grow to about the same size: the
-    // tables start at half the last one's, sparing most regrowths.
-    Index(std::max<size_t>(16, slots.size() / 2));
+    // The lists a pass indexes in turn grow to about the same size and take
+    // about as many newcomers: the tables start at half the last one's, and
+    // with room for as many newcomers as the last list took, sparing most
+    // regrowths.
+    Index(std::max<size_t>(16, slots.size() / 2), added);
+    added = 0;
   }
 
-  // The first entry in the list naming the same unit; null when none.
-  CUnitRef* Match(const CUnitRef& ref) {
+  // The first entry in the list naming the same unit; null when none, with
+  // `free` set to the empty slot the unit's key would take.
+  CUnitRef* Match(const CUnitRef& ref, Slot** free) {
     const uint64_t key = Key(ref);
-    const Slot& slot = Find(key);
-    if (!slot.used) return nullptr;
+    Slot& slot = Find(key);
+    *free = nullptr;
+    if (!slot.used) {
+      *free = &slot;
+      return nullptr;
+    }
     if (!slot.shared) return slot.entry->NamesSameUnit(ref) ? slot.entry : nullptr;
     // Several entries name the unit's index on this side, mostly one per
     // plan: without a plan wildcard on either hand, only the entry of the
@@ -190,6 +212,7 @@ struct qor::IndexedRefInserts::State {
       if (!plan.shared) return plan.entry;
     }
     // Otherwise the first in the list takes it.
+    Place();
     for (const Entry& e : order) {
       if (e.entry && e.entry->NamesSameUnit(ref)) return e.entry;
     }
@@ -247,15 +270,30 @@ struct qor::IndexedRefInserts::State {
   int Insert(const CUnitRef& ref) {
     // Many lists indexed for a turn take nothing in it.
     if (!built) Build();
-    if (CUnitRef* match = Match(ref)) {
+    Slot* free = nullptr;
+    if (CUnitRef* match = Match(ref, &free)) {
       const int was = match->m_range;
-      if (Sharpen(match, ref) && ordered) ordered = StillOrdered(match, was);
+      if (Sharpen(match, ref) && ordered) {
+        // The waiting newcomers take their places as the list stood.
+        Place();
+        ordered = StillOrdered(match, was);
+      }
       return 0;
     }
-    const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(ref);
+    ++added;
     auto copy = std::make_unique<CUnitRef>(ref);
-    CUnitRef* added = copy.get();
-    const Entry kept{ref.m_targetValue, static_cast<float>(ref.m_range), added};
+    CUnitRef* newcomer = copy.get();
+    const Entry kept{ref.m_targetValue, static_cast<float>(ref.m_range), newcomer};
+    if (later && ordered) {
+      // Its place is worked out with the others' when the list is put in
+      // order: the order the insertions one by one would give.
+      pending.push_back(kept);
+      dirty = true;
+      list->Add(std::move(copy));
+      NoteNewcomer(newcomer, free);
+      return 1;
+    }
+    const int place = ordered ? PlaceByHalving(ref) : PlaceByWalk(ref);
     if (place >= 0) {
       order.insert(order.begin() + place, kept);
       if (later) {
@@ -269,17 +307,61 @@ struct qor::IndexedRefInserts::State {
       order.push_back(kept);
     }
     list->Add(std::move(copy));
+    NoteNewcomer(newcomer, free);
+    return 1;
+  }
+
+  // `free` is the slot Match found for it, null when the key is used.
+  void NoteNewcomer(CUnitRef* newcomer, Slot* free) {
     if (2 * (noted + 1) > slots.size()) {
       Index();
     } else {
-      Note(added);
+      Note(newcomer, free);
     }
-    return 1;
+  }
+
+  // Whether entry `a` stays before `b` in a list in its order.
+  static bool Before(const Entry& a, const Entry& b) {
+    return a.value > b.value || (a.value == b.value && a.range < b.range);
+  }
+
+  // Puts the waiting newcomers of a list in its order into `order`. Each
+  // would have gone before the first entry it does not stay behind: in the
+  // list's order, a newcomer goes before the entries it ties with, the
+  // newest before the older.
+  void Place() {
+    if (pending.empty()) return;
+    // Sorted by one key that orders as Before does, the newest first
+    // among ties.
+    waiting.clear();
+    for (size_t k = 0; k < pending.size(); ++k) {
+      const Entry& e = pending[k];
+      const uint32_t value = ~(static_cast<uint32_t>(e.value) ^ 0x80000000u);  // the highest first
+      const uint32_t bits = std::bit_cast<uint32_t>(e.range + 0.0f);           // no -0: it ties with 0
+      const uint32_t range = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+      waiting.push_back({(static_cast<uint64_t>(value) << 32) | range, ~static_cast<uint32_t>(k),
+                         static_cast<uint32_t>(k)});
+    }
+    std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
+      return a.key != b.key ? a.key < b.key : a.newer < b.newer;
+    });
+    merged.clear();
+    merged.reserve(order.size() + pending.size());
+    size_t i = 0;
+    for (const Waiting& w : waiting) {
+      const Entry& n = pending[w.at];
+      while (i < order.size() && Before(order[i], n)) merged.push_back(order[i++]);
+      merged.push_back(n);
+    }
+    merged.insert(merged.end(), order.begin() + static_cast<std::ptrdiff_t>(i), order.end());
+    order.swap(merged);
+    pending.clear();
   }
 
   // Puts the list's entries in their order.
   void Flush() {
     if (!dirty) return;
+    Place();
     dirty = false;
     auto& items = list->Elements();
     assert(items.size() == order.size());
@@ -288,23 +370,27 @@ struct qor::IndexedRefInserts::State {
     for (size_t i = 0; i < items.size(); ++i) items[i].reset(order[i].entry);
   }
 
-  // A listed entry as the tables place it: its value never changes while
-  // listed, its range only by a sharpening.
-  struct Entry {
-    int value = 0;
-    float range = 0.0f;         // as the order compares it; kept up to date while `ordered`
-    CUnitRef* entry = nullptr;  // null for an empty slot
-  };
-
   CUnitRefArray* list;
   std::vector<Slot> slots;
   std::vector<PlanSlot> plans;
-  std::vector<Entry> order;  // the list's entries in its order
-  size_t noted = 0;          // entries in the tables; each table holds no more keys
-  bool ordered = true;       // by value, then range, with no empty slot
-  bool built = false;        // the tables are worked out at the first insertion
-  bool later = false;        // newcomers are appended and put in order at Flush
-  bool dirty = false;        // the list's entries are not yet in their order
+  std::vector<Entry> order;  // the list's entries in its order, but for those waiting
+  // Newcomers to a list in its order that puts them in order later, as they
+  // came, waiting for their places in `order`.
+  std::vector<Entry> pending;
+  // Scratch for the placing: each waiting newcomer's place in the sort.
+  struct Waiting {
+    uint64_t key;    // its value, then its range
+    uint32_t newer;  // lower for a later newcomer
+    uint32_t at;     // in `pending`
+  };
+  std::vector<Waiting> waiting;
+  std::vector<Entry> merged;
+  size_t noted = 0;     // entries in the tables; each table holds no more keys
+  size_t added = 0;     // newcomers to the list since it was indexed
+  bool ordered = true;  // by value, then range, with no empty slot
+  bool built = false;   // the tables are worked out at the first insertion
+  bool later = false;   // newcomers are appended and put in order at Flush
+  bool dirty = false;   // the list's entries are not yet in their order
 };
 
 qor::IndexedRefInserts::IndexedRefInserts(CUnitRefArray* list) { Index(list); }
@@ -324,6 +410,11 @@ void qor::IndexedRefInserts::Index(CUnitRefArray* list, bool orderLater) {
   m_state->built = false;
   m_state->later = orderLater;
   if (!listed) t_indexed.push_back(m_state.get());
+}
+
+int qor::IndexedRefInserts::Insert(const CUnitRef& ref) {
+  assert(m_state && m_state->list);
+  return m_state->Insert(ref);
 }
 
 void qor::IndexedRefInserts::Flush() {

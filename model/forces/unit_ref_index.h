@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class CUnitRef;
 class CUnitRefArray;
 
 namespace qor {
@@ -33,6 +34,9 @@ class IndexedRefInserts {
   void Index(CUnitRefArray* list, bool orderLater = false);
   // Puts the list's entries in their order now.
   void Flush();
+  // `InsertByRange` on the list indexed now, with no search for its index
+  // among those alive: no other object may index the list.
+  int Insert(const CUnitRef& ref);
 
   struct State;
 

@@ -12,10 +12,6 @@ namespace qor {
 
 namespace {
 
-constexpr uint32_t kClearBit = 0x80000000u;
-// The walk stopped below its caller's bar: the visibility kept is a bound.
-constexpr uint32_t kBelowBarBit = 0x40000000u;
-constexpr uint32_t kTargetBits = ~(kClearBit | kBelowBarBit);
 // Versions stay below the top bit; a table that runs out starts afresh.
 constexpr uint32_t kLastVersion = 0x7fffffffu;
 
@@ -96,56 +92,6 @@ uint32_t SightMemo::NewVersion(Table* table, std::vector<SightEnd>& ends, std::v
   ends[slot] = end;
   versions[slot] = table->nextVersion++;
   return versions[slot];
-}
-
-bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const SightEnd& targetEnd,
-                             SightAnswer* answer, int* blocker) {
-  Table& t = *m_table;
-  if (blocker != nullptr) *blocker = 0;
-  m_observerVersion =
-      VersionOf(&t, t.observerEnds, t.observerVersions, static_cast<size_t>(m_observer), observer);
-  m_targetVersion = VersionOf(&t, t.targetEnds, t.targetVersions, static_cast<size_t>(target), targetEnd);
-  const std::vector<Entry>& row = t.rows[static_cast<size_t>(m_observer)];
-  const auto index = static_cast<uint32_t>(target);
-  while (m_cursor < row.size() && (row[m_cursor].target & kTargetBits) < index) ++m_cursor;
-  if (m_cursor >= row.size()) return false;
-  const Entry& e = row[m_cursor];
-  if ((e.target & kTargetBits) != index) return false;
-  if (e.observerVersion != m_observerVersion || e.targetVersion != m_targetVersion) {
-    if (blocker != nullptr) *blocker = e.blocker;
-    return false;
-  }
-  answer->bearing = e.bearing;
-  answer->range = e.range;
-  answer->visibility = e.visibility;
-  answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
-  answer->blocker = e.blocker;
-  answer->belowBar = (e.target & kBelowBarBit) != 0;
-  if (target > m_lastKept) {
-    t.next.push_back(e);
-    m_lastKept = target;
-  }
-  return true;
-}
-
-void SightMemo::Turn::Keep(int target, const SightAnswer& answer) {
-  // Rows stay in rising target order; versions 0 were never given.
-  if (target < m_lastKept || m_observerVersion == 0 || m_targetVersion == 0) return;
-  const uint32_t flags = (answer.clear != 0 ? kClearBit : 0u) | (answer.belowBar ? kBelowBarBit : 0u);
-  const Entry entry{static_cast<uint32_t>(target) | flags,
-                    m_observerVersion,
-                    m_targetVersion,
-                    answer.bearing,
-                    answer.range,
-                    answer.visibility,
-                    answer.blocker};
-  if (target == m_lastKept) {
-    // The pair was recalled and walked again: the walk's answer replaces it.
-    m_table->next.back() = entry;
-    return;
-  }
-  m_table->next.push_back(entry);
-  m_lastKept = target;
 }
 
 SightMemo::Turn::Turn(SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers,

@@ -16,7 +16,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class CElevationMap;
@@ -46,8 +48,11 @@ struct SightEnd {
             altitude,
             (aircraft ? kAircraftEnd : 0u) | (halted ? kHaltedEnd : 0u)};
   }
-  bool operator==(const SightEnd&) const = default;
+  // Bit for bit, a few words at a time: a pass compares both ends of every
+  // pair.
+  bool operator==(const SightEnd& other) const { return std::memcmp(this, &other, sizeof(SightEnd)) == 0; }
 };
+static_assert(sizeof(SightEnd) == 24 && std::has_unique_object_representations_v<SightEnd>);
 
 // The outputs of one line of sight. A line that stopped below its
 // caller's bar is not clear, and its visibility is only a bound: the whole
@@ -190,9 +195,67 @@ class SightMemo {
   static uint32_t NewVersion(Table* table, std::vector<SightEnd>& ends, std::vector<uint32_t>& versions,
                              size_t slot, const SightEnd& end);
 
+  // An entry's target word: the target index, with whether the line was
+  // clear and whether the walk stopped below its caller's bar (the
+  // visibility kept then a bound).
+  static constexpr uint32_t kClearBit = 0x80000000u;
+  static constexpr uint32_t kBelowBarBit = 0x40000000u;
+  static constexpr uint32_t kTargetBits = ~(kClearBit | kBelowBarBit);
+
   std::vector<std::unique_ptr<Table>> m_tables;
   SightGround m_ground;
   TerrainReadings m_readings;
 };
+
+// Asked for every pair a pass looks at: inline.
+inline bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const SightEnd& targetEnd,
+                                    SightAnswer* answer, int* blocker) {
+  Table& t = *m_table;
+  if (blocker != nullptr) *blocker = 0;
+  m_observerVersion =
+      VersionOf(&t, t.observerEnds, t.observerVersions, static_cast<size_t>(m_observer), observer);
+  m_targetVersion = VersionOf(&t, t.targetEnds, t.targetVersions, static_cast<size_t>(target), targetEnd);
+  const std::vector<Entry>& row = t.rows[static_cast<size_t>(m_observer)];
+  const auto index = static_cast<uint32_t>(target);
+  while (m_cursor < row.size() && (row[m_cursor].target & kTargetBits) < index) ++m_cursor;
+  if (m_cursor >= row.size()) return false;
+  const Entry& e = row[m_cursor];
+  if ((e.target & kTargetBits) != index) return false;
+  if (e.observerVersion != m_observerVersion || e.targetVersion != m_targetVersion) {
+    if (blocker != nullptr) *blocker = e.blocker;
+    return false;
+  }
+  answer->bearing = e.bearing;
+  answer->range = e.range;
+  answer->visibility = e.visibility;
+  answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
+  answer->blocker = e.blocker;
+  answer->belowBar = (e.target & kBelowBarBit) != 0;
+  if (target > m_lastKept) {
+    t.next.push_back(e);
+    m_lastKept = target;
+  }
+  return true;
+}
+
+inline void SightMemo::Turn::Keep(int target, const SightAnswer& answer) {
+  // Rows stay in rising target order; versions 0 were never given.
+  if (target < m_lastKept || m_observerVersion == 0 || m_targetVersion == 0) return;
+  const uint32_t flags = (answer.clear != 0 ? kClearBit : 0u) | (answer.belowBar ? kBelowBarBit : 0u);
+  const Entry entry{static_cast<uint32_t>(target) | flags,
+                    m_observerVersion,
+                    m_targetVersion,
+                    answer.bearing,
+                    answer.range,
+                    answer.visibility,
+                    answer.blocker};
+  if (target == m_lastKept) {
+    // The pair was recalled and walked again: the walk's answer replaces it.
+    m_table->next.back() = entry;
+    return;
+  }
+  m_table->next.push_back(entry);
+  m_lastKept = target;
+}
 
 }  // namespace qor

@@ -68,7 +68,8 @@ class CUCapTurret : public CUnitCapability {
   bool ResupplyFrom(CUnitCapability* supplier, CVehicle* ownVehicle, CQorDatabase* db) override;
   // The turret's own volume and what the nested list adds.
   float GetVolumeAddition(CVehicle* vehicle, CQorDatabase* db, qor::UnitsComponent* units) override;
-  // The nested radars look along the turret's heading.
+  // The nested radars look along the turret's heading; passed over when
+  // the nested list passes over it.
   void DetectByRadar(qor::RadarQuery& query) override;
   bool OnIndirectFireHit(const qor::AreaHit& hit) override;
   int OnUnitDestroyed(qor::UnitsComponent* units, CQorDatabase* db, CVehicle* vehicle, int a, int b) override;

@@ -384,11 +384,18 @@ void CUnitCapArray::FireStep(qor::CarriedFireStep& step) const {
 }
 
 void CUnitCapArray::DetectByRadar(qor::RadarQuery& query) const {
+  bool passedOver = true;
   for (const auto& c : m_items) {
     if (!c) continue;
+    query.passedOver = false;
     c->DetectByRadar(query);
-    if (query.found != 0 && query.keepSearching == 0) return;
+    passedOver = passedOver && query.passedOver;
+    if (query.found != 0 && query.keepSearching == 0) {
+      query.passedOver = false;
+      return;
+    }
   }
+  query.passedOver = passedOver;
 }
 
 void CUnitCapArray::RenumberObstacleRefs(int obstacleSide, int removedIndex) const {

@@ -85,6 +85,7 @@ class CUnitCapArray : public CObject,
   bool OnHit(const qor::DirectHit& hit) const;
   void FireStep(qor::CarriedFireStep& step) const;
   // Stops at the first member that found the target and ended the search.
+  // Marks the query passed over when every member passed over it.
   void DetectByRadar(qor::RadarQuery& query) const;
   void RenumberObstacleRefs(int obstacleSide, int removedIndex) const;
   void ValidateObstacleRefs(qor::MapObstacles* obstacles) const;

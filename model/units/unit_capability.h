@@ -55,6 +55,10 @@ struct RadarQuery {
   SightLines* lines = nullptr;   // null: the radar walks its lines itself
   int found = 0;
   int keepSearching = 0;
+  // Set when the capability (a list: every member) never acts on any
+  // query: the plain capability's no-op sets it, and nothing else does, so
+  // a pass may stop handing that unit's turn the rest of its targets.
+  bool passedOver = false;
 };
 }  // namespace qor
 
@@ -141,7 +145,9 @@ class CUnitCapability : public CObject, public qor::FromSmallObjectPool {
   virtual bool OnHit(const qor::DirectHit& hit) { return false; }
   virtual void FireStep(qor::CarriedFireStep& step) {}
   // Leaves the query's outputs as they are unless the capability senses.
-  virtual void DetectByRadar(qor::RadarQuery& query) {}
+  // The plain one only marks the query passed over; an override that
+  // senses must not call it.
+  virtual void DetectByRadar(qor::RadarQuery& query) { query.passedOver = true; }
   virtual void RenumberObstacleRefs(int obstacleSide, int removedIndex) {}
   virtual void ValidateObstacleRefs(qor::MapObstacles* obstacles) {}
   virtual void SyncWeapons(CVehicle* vehicle, CQorDatabase* db) {}

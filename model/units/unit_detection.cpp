@@ -139,7 +139,10 @@ struct ObserverLook {
         infrared(vehicle->GetNightSightPercent(true)),
         view(static_cast<float>(vehicle->m_viewRange)),
         altitude(AircraftAltitude(observer)),
-        end(ground.LineEndAt(observer.m_x, observer.m_y, eyeHeight, moverClass, probe)) {}
+        end(ground.LineEndAt(observer.m_x, observer.m_y, eyeHeight, moverClass, probe)),
+        sightEnds{
+            qor::SightEnd::Of(observer.m_x, observer.m_y, eyeHeight, moverClass, altitude, false, false),
+            qor::SightEnd::Of(observer.m_x, observer.m_y, eyeHeight, moverClass, altitude, true, false)} {}
   CVehicle* vehicle;
   ObserverTerms terms;
   int bits;
@@ -151,6 +154,8 @@ struct ObserverLook {
   int altitude;  // -99 unless an aircraft above the ground
   // What each of its lines reads of the ground at its end.
   qor::LineEnd end;
+  // Its end as the memo keeps it, by whether it counts as an aircraft.
+  qor::SightEnd sightEnds[2];
 };
 
 // A target as every observer of a pass sees it; built again whenever
@@ -172,16 +177,22 @@ struct TargetLook {
     }
     const int moverClass = vehicle->GetMoverClass();
     const float height = vehicle->GetTotalHeight();
-    return TargetLook{&target,
-                      vehicle,
-                      target.m_x,
-                      target.m_y,
-                      TargetTerms(target, vehicle, db, units),
-                      moverClass,
-                      height,
-                      light,
-                      AircraftAltitude(target),
-                      ground.LineEndAt(target.m_x, target.m_y, height, moverClass, probe)};
+    TargetLook look{&target,
+                    vehicle,
+                    target.m_x,
+                    target.m_y,
+                    TargetTerms(target, vehicle, db, units),
+                    moverClass,
+                    height,
+                    light,
+                    AircraftAltitude(target),
+                    ground.LineEndAt(target.m_x, target.m_y, height, moverClass, probe),
+                    {}};
+    for (const bool aircraft : {false, true}) {
+      look.sightEnds[aircraft ? 1 : 0] = qor::SightEnd::Of(target.m_x, target.m_y, height, moverClass,
+                                                           look.altitude, aircraft, look.terms->halted);
+    }
+    return look;
   }
   CUnit* unit = nullptr;
   CVehicle* vehicle = nullptr;
@@ -196,6 +207,8 @@ struct TargetLook {
   int altitude = -99;
   // What each of its lines reads of the ground at its end.
   qor::LineEnd end;
+  // Its end as the memo keeps it, by whether it counts as an aircraft.
+  qor::SightEnd sightEnds[2];
 };
 
 // Line of sight asks whether the target halts at a stop node; the look
@@ -298,12 +311,9 @@ class PairLines : public qor::SightLines {
     const bool remember = m_memo && !m_memoAsked;
     if (remember) {
       m_memoAsked = true;
-      recalled = m_memo->Recall(qor::SightEnd::Of(m_observer.m_x, m_observer.m_y, m_o.eyeHeight,
-                                                  m_o.moverClass, m_o.altitude, observerAircraft, false),
-                                m_targetUnit,
-                                qor::SightEnd::Of(m_target.m_x, m_target.m_y, m_t.height, m_t.moverClass,
-                                                  m_t.altitude, targetAircraft, m_t.terms->halted),
-                                answer, &m_keptBlocker) &&
+      // The ends were taken where the units stand in this turn.
+      recalled = m_memo->Recall(m_o.sightEnds[observerAircraft ? 1 : 0], m_targetUnit,
+                                m_t.sightEnds[targetAircraft ? 1 : 0], answer, &m_keptBlocker) &&
                  Serves(*answer, bar);
     }
     if (!recalled) {
@@ -377,13 +387,34 @@ class PairLines : public qor::SightLines {
   qor::SightAnswer m_answers[2];
 };
 
-// One observer looks at one target, both in play with their records. With
-// `shareLines` its radars take the lines of sight the eye walked (or the
-// memo kept) instead of walking them again.
-void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
-            const CElevationMap& ground, const qor::TerrainProbe* probe, CQorGameMap* map,
-            const CSmokeArray* smoke, int targetUnit, int targetArray, int targetSide,
-            qor::SightMemo::Turn* memo, bool shareLines, BlockerHints* blockers = nullptr) {
+// What stays the same while an observer looks at one target after another,
+// handed over whole: a pass looks at a million pairs.
+struct Looker {
+  CUnit& observer;
+  const ObserverLook& o;
+  const CElevationMap& ground;
+  const qor::TerrainProbe* probe;
+  CQorGameMap* map;
+  const CSmokeArray* smoke;
+  int targetArray;
+  int targetSide;
+  qor::SightMemo::Turn* memo;
+  // Its radars take the lines of sight the eye walked (or the memo kept)
+  // instead of walking them again.
+  bool shareLines;
+  BlockerHints* blockers = nullptr;
+  // Kept through the observer's turn: a turn whose capabilities passed over
+  // one radar query hands them no more, they pass over every one.
+  bool* radarPassedOver = nullptr;
+  // The index of the observer's list, if any.
+  qor::IndexedRefInserts* listed = nullptr;
+};
+
+// One observer looks at one target, both in play with their records.
+void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit) {
+  CUnit& observer = looker.observer;
+  const ObserverLook& o = looker.o;
+  const CSmokeArray* smoke = looker.smoke;
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   float light = t.light;
@@ -391,7 +422,8 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   const TargetTerms& terms = *t.terms;
   const float d = qor::SightDistance(t.x - observer.m_x, t.y - observer.m_y);
   const float apparent = ApparentDistance(o.terms, terms, d, light);
-  PairLines lines(observer, o, target, t, ground, probe, targetUnit, memo, blockers);
+  PairLines lines(observer, o, target, t, looker.ground, looker.probe, targetUnit, looker.memo,
+                  looker.blockers);
 
   if (!(2.0f * o.view < apparent)) {
     ++tally.sightLines;
@@ -417,20 +449,25 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
                        : 0;
     if (clear && o.infrared >= obscuration && candidate) {
       ++tally.sightings;
-      CUnitRef ref(targetUnit, targetArray, targetSide);
+      CUnitRef ref(targetUnit, looker.targetArray, looker.targetSide);
       ref.m_vehicleIndex = target.m_vehicleIndex;
       ref.m_targetValue = unidentified ? 0 : t.vehicle->m_targetValue;
       ref.m_threatValue = unidentified ? 0 : t.vehicle->m_threatValue;
       ref.m_bearing = bearing;
       ref.m_range = static_cast<int>(range + 0.5f);
       ref.m_unidentified = unidentified ? 1 : 0;
-      observer.m_detections->InsertByRange(ref);
+      if (looker.listed) {
+        looker.listed->Insert(ref);
+      } else {
+        observer.m_detections->InsertByRange(ref);
+      }
       if (observer.m_side == 0) qor::PostSightingReport(unidentified, &observer, &target, t.vehicle);
       if (!unidentified) return;
     }
   }
 
   ++tally.radarHandOffs;
+  if (looker.radarPassedOver && *looker.radarPassedOver) return;
   qor::RadarQuery query;
   query.observer = &observer;
   query.target = &target;
@@ -438,12 +475,13 @@ void LookAt(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetL
   query.targetVehicle = t.vehicle;
   query.observerClass = o.moverClass;
   query.targetClass = t.moverClass;
-  query.map = map;
+  query.map = looker.map;
   query.targetUnit = targetUnit;
-  query.targetArray = targetArray;
-  query.targetSide = targetSide;
-  if (shareLines) query.lines = &lines;
+  query.targetArray = looker.targetArray;
+  query.targetSide = looker.targetSide;
+  if (looker.shareLines) query.lines = &lines;
   observer.m_capabilities->DetectByRadar(query);
+  if (looker.radarPassedOver) *looker.radarPassedOver = query.passedOver;
 }
 
 }  // namespace
@@ -469,8 +507,9 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
   if (!ownVehicle || !target || !ground) return;
   const TargetLook look = TargetLook::Of(*target, db, units, smoke, light, *ground, nullptr);
   if (!look.vehicle) return;
-  LookAt(*this, ObserverLook(*this, ownVehicle, *ground, nullptr), *target, look, *ground, nullptr, map,
-         smoke, targetUnit, targetArray, targetSide, nullptr, false);
+  const ObserverLook own(*this, ownVehicle, *ground, nullptr);
+  LookAt(Looker{*this, own, *ground, nullptr, map, smoke, targetArray, targetSide, nullptr, false}, *target,
+         look, targetUnit);
 }
 
 void CUnitArray::ClearDetections() {
@@ -775,18 +814,32 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       mine.Index(observer->m_detections.get(), true);
       blockers.Targets(count);
       blockers.Turn();
+      // Nothing of the observer's capabilities changes during its turn.
+      bool radarPassedOver = false;
+      const Looker looker{*observer,
+                          own,
+                          *ground,
+                          probe.get(),
+                          map,
+                          smoke,
+                          targetArrayIndex,
+                          targetSide,
+                          memo ? &*memo : nullptr,
+                          true,
+                          m_hintSight ? &blockers : nullptr,
+                          &radarPassedOver,
+                          &mine};
       for (size_t k = 0; k < pairs.size(); ++k) {
         if (k + 1 < pairs.size()) __builtin_prefetch(&looks[static_cast<size_t>(pairs[k + 1])]);
         const int j = pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
-        LookAt(*observer, own, *t.unit, t, *ground, probe.get(), map, smoke, j, targetArrayIndex, targetSide,
-               memo ? &*memo : nullptr, true, m_hintSight ? &blockers : nullptr);
+        LookAt(looker, *t.unit, t, j);
       }
       mine.Index(nullptr);
     }
     if (sideSightings && observer->m_detections) {
       for (const auto& ref : *observer->m_detections) {
-        if (ref && ref->m_side == targetSide) sideSightings->InsertByRange(*ref);
+        if (ref && ref->m_side == targetSide) sightings->Insert(*ref);
       }
     }
     if (qor::App().IsClockRunning() && qor::App().PumpOneEvent()) {

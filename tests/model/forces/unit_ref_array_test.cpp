@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 #include <vector>
 
@@ -243,6 +244,36 @@ TEST(UnitRefArray, ListsIndexedInTurnAndOrderedLaterMatchTheWalk) {
                          b->m_unidentified))
           << l << " at " << i;
     }
+  }
+}
+
+// A list put in order later places its newcomers by value and range
+// whatever their sign or size: negative and extreme values, negative and
+// zero ranges, and ranges so large that distinct ones compare equal as the
+// list compares them, each tying with others; the list ends as the walk
+// leaves it.
+TEST(UnitRefArray, ListsOrderedLaterPlaceExtremeValuesAndRangesAsTheWalk) {
+  const int values[] = {INT32_MIN, -20, -1, 0, 1, 30, INT32_MAX};
+  const int ranges[] = {INT32_MIN, -16777217, -5, -1, 0, 1, 16777216, 16777217, 16777218, INT32_MAX};
+  qor::Random random(5);
+  auto roll = [&](int n) { return random.Rand() % n; };
+  CUnitRefArray plain, indexed;
+  for (CUnitRefArray* list : {&plain, &indexed}) list->Add(std::make_unique<CUnitRef>(Ref(900, 0, 1, 0, 0)));
+  {
+    qor::IndexedRefInserts index(nullptr);
+    index.Index(&indexed, true);
+    for (int k = 0; k < 400; ++k) {
+      const CUnitRef ref = Ref(k, roll(2), 1 + roll(2), values[roll(7)], ranges[roll(10)], roll(2));
+      EXPECT_EQ(indexed.InsertByRange(ref), plain.InsertByRange(ref)) << k;
+    }
+  }
+  ASSERT_EQ(plain.GetSize(), indexed.GetSize());
+  for (int i = 0; i < plain.GetSize(); ++i) {
+    const CUnitRef* a = plain.GetAt(i);
+    const CUnitRef* b = indexed.GetAt(i);
+    EXPECT_EQ(std::tie(a->m_unitIndex, a->m_side, a->m_targetValue, a->m_range),
+              std::tie(b->m_unitIndex, b->m_side, b->m_targetValue, b->m_range))
+        << "at " << i;
   }
 }
 

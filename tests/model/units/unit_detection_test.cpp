@@ -5,9 +5,12 @@
 
 #include "model/battlefield/smoke.h"
 #include "model/equipment/vehicle_weapon.h"
+#include "model/units/detection_counts.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_support.h"
+#include "model/units/ucap_turret.h"
 #include "model/units/unit_array.h"
+#include "model/units/unit_cap_array.h"
 #include "model/units/unit_capability.h"
 #include "tests/model/units/combat_fixtures.h"
 
@@ -478,6 +481,127 @@ TEST_F(Detection, VisibilityZeroHandsOverToRadar) {
     // Half the sight through the trees doubles the distance: unidentified.
     EXPECT_EQ(eye.m_detections->GetSize(), sight > 0 ? 1 : 0);
     EXPECT_EQ(radar, 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A unit's capabilities as they may stand towards radar queries: members
+// that never act on one (the plain capability, a turret with nothing that
+// senses), and counting radars in the hull or in a turret, before or after
+// those.
+struct RadarLayout {
+  const char* name;
+  // Adds the members to `caps`, each counting radar counting into `count`.
+  std::function<void(CUnitCapArray& caps, int* count)> build;
+  bool passedOver;  // whether every member passes over a query
+  bool counts;      // whether a counting radar is among them
+};
+
+std::vector<RadarLayout> RadarLayouts() {
+  auto plain = [](CUnitCapArray& caps) { caps.Add(std::make_unique<CUnitCapability>()); };
+  auto radar = [](CUnitCapArray& caps, int* count) { caps.Add(std::make_unique<CountingRadar>(count)); };
+  auto turret = [](CUnitCapArray& caps, const std::function<void(CUnitCapArray&)>& nested) {
+    auto t = std::make_unique<CUCapTurret>();
+    nested(*t->m_capabilities);
+    caps.Add(std::move(t));
+  };
+  return {
+      {"none", [](CUnitCapArray&, int*) {}, true, false},
+      {"plain",
+       [&](CUnitCapArray& c, int*) {
+         plain(c);
+         plain(c);
+       },
+       true, false},
+      {"plain then radar",
+       [&](CUnitCapArray& c, int* n) {
+         plain(c);
+         radar(c, n);
+       },
+       false, true},
+      {"radar then plain",
+       [&](CUnitCapArray& c, int* n) {
+         radar(c, n);
+         plain(c);
+       },
+       false, true},
+      {"empty turret then radar",
+       [&](CUnitCapArray& c, int* n) {
+         turret(c, [](CUnitCapArray&) {});
+         radar(c, n);
+       },
+       false, true},
+      {"radar in the turret",
+       [&](CUnitCapArray& c, int* n) {
+         turret(c, [&](CUnitCapArray& in) {
+           plain(in);
+           radar(in, n);
+         });
+       },
+       false, true},
+      {"plain in the turret, plain after",
+       [&](CUnitCapArray& c, int*) {
+         turret(c, [&](CUnitCapArray& in) { plain(in); });
+         plain(c);
+       },
+       true, false},
+  };
+}
+
+TEST(RadarHandOff, AUnitIsPassedOverOnlyWhenNoMemberSenses) {
+  for (const RadarLayout& layout : RadarLayouts()) {
+    SCOPED_TRACE(layout.name);
+    CUnitCapArray caps;
+    int count = 0;
+    layout.build(caps, &count);
+    qor::RadarQuery query;
+    caps.DetectByRadar(query);
+    EXPECT_EQ(query.passedOver, layout.passedOver);
+    EXPECT_EQ(count, layout.counts ? 1 : 0);
+  }
+}
+
+// A list pass stops handing a turn's targets to capabilities that passed
+// over one query: every radar still gets each target it gets pair by pair,
+// and every hand-off is still counted.
+TEST(RadarHandOff, EveryRadarOfAPassGetsEveryTargetBeyondSight) {
+  CombatScene scene;
+  const std::vector<RadarLayout> layouts = RadarLayouts();
+  std::vector<int> counts(layouts.size(), 0);
+  CUnitArray observers;
+  CUnitArray targets;
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    auto u = std::make_unique<CUnit>(scene.db, 0);
+    u->SetSide(0);
+    u->m_x = 20.0f;
+    u->m_y = 60.0f + static_cast<float>(i);
+    u->m_path->ResetToPoint(u->m_x, u->m_y, false);
+    u->m_capabilities->RemoveAll();
+    layouts[i].build(*u->m_capabilities, &counts[i]);
+    observers.Add(std::move(u));
+  }
+  // Beyond twice the view range of 10: none seen, each handed to the radars.
+  constexpr int kTargets = 5;
+  for (int j = 0; j < kTargets; ++j) {
+    auto u = std::make_unique<CUnit>(scene.db, 0);
+    u->SetSide(1);
+    u->m_x = 60.0f + 5.0f * static_cast<float>(j);
+    u->m_y = 70.0f;
+    u->m_path->ResetToPoint(u->m_x, u->m_y, false);
+    targets.Add(std::move(u));
+  }
+  observers.ClearDetections();
+  const int64_t before = qor::DetectionTally().radarHandOffs;
+  // Every pair looked at: the counting radars show no radar bit to the cull.
+  observers.DetectUnits(0, &targets, nullptr, 1.0f, &scene.flat.map, scene.db, &scene.units, nullptr, 1,
+                        false);
+  EXPECT_EQ(qor::DetectionTally().radarHandOffs - before, static_cast<int64_t>(layouts.size()) * kTargets);
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    EXPECT_EQ(counts[i], layouts[i].counts ? kTargets : 0) << layouts[i].name;
+    EXPECT_EQ(observers.GetAt(static_cast<int>(i))->m_detections->GetSize(), 0) << layouts[i].name;
   }
 }
 
