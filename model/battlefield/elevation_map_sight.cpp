@@ -490,7 +490,11 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
       continue;
     int cover = 0;
     float coverFactor = 1.0f;
-    probe.CoverAt(sx, sy, observerStructure, &cover, &coverFactor);
+    if (inCell) {
+      probe.CoverAtInside(sx, sy, observerStructure, &cover, &coverFactor);
+    } else {
+      probe.CoverAt(sx, sy, observerStructure, &cover, &coverFactor);
+    }
     if (cover != 0) {
       // Cover counts as twice its height above the ground it stands on.
       if (aboveTarget(static_cast<float>(ground + 2 * cover - eye), r)) {
@@ -516,7 +520,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   end.y = y;
   end.height = height;
   end.moverClass = moverClass;
-  end.ground = map.ElevationAt(x, y);
+  end.ground = map.ElevationAtViaCell(x, y);
   if (probe != nullptr) {
     float indirect = 0.0f;
     float direct = 0.0f;

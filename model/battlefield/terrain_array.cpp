@@ -232,7 +232,9 @@ void qor::TerrainProbe::Learn(size_t i) const {
   if (type == nullptr) return;
   f.height = type->m_height;
   f.sightFactor = type->m_sightFactor;
-  f.structure = type->GetStructure();
+  // Most types have no attributes at all: then none is a structure, and
+  // the search through them is not made.
+  f.structure = type->m_attributes.IsEmpty() ? nullptr : type->GetStructure();
   f.changesSight = (type->m_sightFactor != 1.0f && type->m_height != 0) || f.structure != nullptr;
 }
 

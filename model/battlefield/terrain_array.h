@@ -95,6 +95,21 @@ class TerrainProbe {
                                       float* sightFactor) const {
     CoverIn(SetAt(x, y), x, y, excluded, height, sightFactor);
   }
+  // CoverAt at a point known to lie at 0 <= x, y < INT_MAX - 0.5, as a
+  // sample of a line inside the elevation grid does (below W - 0.5 for an
+  // int W): there the rounding needs none of the guards Round keeps for NaN
+  // and values beyond an int.
+  [[gnu::always_inline]] void CoverAtInside(float x, float y, const CTerrain* excluded, int* height,
+                                            float* sightFactor) const {
+    const int xi = static_cast<int>(static_cast<double>(x) + 0.5);
+    const int yi = static_cast<int>(static_cast<double>(y) + 0.5);
+    const uint32_t set = m_index.SetAt(xi, yi);
+    if (set == TerrainIndex::kAskEntries) {
+      CoverByEntries(xi, yi, excluded, height, sightFactor);
+      return;
+    }
+    CoverOfSet(set, excluded, height, sightFactor);
+  }
   // Inline for the common answer, a point under no structure: a line of
   // sight asks it at both ends.
   [[gnu::always_inline]] const CTerrain* StructureAt(float x, float y, int moverClass, float* indirect,
@@ -137,6 +152,8 @@ class TerrainProbe {
   // or the last area there has a structure.
   const CTerrain* StructureFrom(const CTerrain* last, int xi, int yi, int moverClass, float* indirect,
                                 float* direct, float* size, int* altitude) const;
+  // CoverIn for a set of the index (not kAskEntries).
+  void CoverOfSet(uint32_t set, const CTerrain* excluded, int* height, float* sightFactor) const;
   // CoverAt at a point whose block's areas are asked one by one.
   void CoverByEntries(int xi, int yi, const CTerrain* excluded, int* height, float* sightFactor) const;
 
@@ -161,6 +178,11 @@ class TerrainProbe {
     CoverByEntries(Round(x), Round(y), excluded, height, sightFactor);
     return;
   }
+  CoverOfSet(set, excluded, height, sightFactor);
+}
+
+[[gnu::always_inline]] inline void TerrainProbe::CoverOfSet(uint32_t set, const CTerrain* excluded, int* height,
+                                                            float* sightFactor) const {
   int tallest = 0;
   float factor = 1.0f;
   bool throughStructure = false;
@@ -186,8 +208,8 @@ class TerrainProbe {
                                                                         int moverClass, float* indirect,
                                                                         float* direct, float* size,
                                                                         int* altitude) const {
-  const int xi = Round(x);
-  const int yi = Round(y);
+  // The point is rounded only where it is asked for: the common answer
+  // needs no more than the set.
   if (set != TerrainIndex::kAskEntries) {
     // The last area holding the point decides.
     const std::span<const CTerrain* const> holding = m_index.AreasOf(set);
@@ -198,9 +220,9 @@ class TerrainProbe {
       *altitude = kNotSet;
       return nullptr;
     }
-    return StructureFrom(last, xi, yi, moverClass, indirect, direct, size, altitude);
+    return StructureFrom(last, Round(x), Round(y), moverClass, indirect, direct, size, altitude);
   }
-  return StructureFrom(nullptr, xi, yi, moverClass, indirect, direct, size, altitude);
+  return StructureFrom(nullptr, Round(x), Round(y), moverClass, indirect, direct, size, altitude);
 }
 
 }  // namespace qor
