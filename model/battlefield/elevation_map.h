@@ -313,8 +313,8 @@ class CElevationMap : public CObject {
   const double xd = x;
   const double yd = y;
   // The bounds ElevationInCell asks for; NaN fails them.
-  if (xd >= 0.0 && yd >= 0.0 && xd < 10.0 * (m_columns - 1) && yd < 10.0 * (m_rows - 1) && xd < m_width - 0.5 &&
-      yd < m_height - 0.5) {
+  if (xd >= 0.0 && yd >= 0.0 && xd < 10.0 * (m_columns - 1) && yd < 10.0 * (m_rows - 1) &&
+      xd < m_width - 0.5 && yd < m_height - 0.5) {
     // Neither is negative here: the division need not round toward zero.
     return ElevationInCell(x, y, static_cast<int>(static_cast<unsigned>(static_cast<int>(x)) / 10u),
                            static_cast<int>(static_cast<unsigned>(static_cast<int>(y)) / 10u));

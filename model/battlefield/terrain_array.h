@@ -85,7 +85,13 @@ namespace qor {
 // answers are those of CTerrainArray.
 class TerrainProbe {
  public:
-  explicit TerrainProbe(const CTerrainArray& terrain);
+  // Inline: a line of sight makes one for itself.
+  explicit TerrainProbe(const CTerrainArray& terrain)
+      : m_terrain(terrain),
+        m_index(terrain.GetIndex()),
+        m_typeCount(static_cast<size_t>(terrain.m_types.GetSize())) {
+    if (m_typeCount > kInlineTypes) KeepManyTypes();
+  }
   TerrainProbe(const TerrainProbe&) = delete;
   TerrainProbe& operator=(const TerrainProbe&) = delete;
 
@@ -148,6 +154,8 @@ class TerrainProbe {
     return &m_facts[i];
   }
   void Learn(size_t i) const;
+  // Room for the facts of more types than fit inline.
+  void KeepManyTypes();
   // StructureAt once the point's block is known to need its entries asked,
   // or the last area there has a structure.
   const CTerrain* StructureFrom(const CTerrain* last, int xi, int yi, int moverClass, float* indirect,
@@ -160,7 +168,7 @@ class TerrainProbe {
   static constexpr size_t kInlineTypes = 64;
   const CTerrainArray& m_terrain;
   const TerrainIndex& m_index;
-  size_t m_typeCount = 0;
+  size_t m_typeCount;
   // Bit i % 64 of word i / 64: type i's facts are learnt.
   mutable uint64_t m_inlineKnown = 0;
   mutable TypeFacts m_inline[kInlineTypes];
@@ -181,8 +189,8 @@ class TerrainProbe {
   CoverOfSet(set, excluded, height, sightFactor);
 }
 
-[[gnu::always_inline]] inline void TerrainProbe::CoverOfSet(uint32_t set, const CTerrain* excluded, int* height,
-                                                            float* sightFactor) const {
+[[gnu::always_inline]] inline void TerrainProbe::CoverOfSet(uint32_t set, const CTerrain* excluded,
+                                                            int* height, float* sightFactor) const {
   int tallest = 0;
   float factor = 1.0f;
   bool throughStructure = false;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -127,6 +129,47 @@ TEST(TerrainIndex, PointLookUpsAnswerAsAPlainScanOfEveryArea) {
   }
   // The points reach into areas and out of them.
   EXPECT_GT(inside, 1000);
+}
+
+// The cover read for points known to lie inside the grid rounds them
+// without the guards of Round: wherever it may be used it must answer as
+// the guarded read, bit for bit, for every area left out, at the test
+// points and at the half units either side of which the rounding turns,
+// on the usual map and on one dense with areas.
+TEST(TerrainIndex, CoverInsideTheGridAnswersAsTheGuardedRead) {
+  const std::unique_ptr<CElevationMap> dense = mapgen::BuildRealisticMap({3, 1500});
+  for (const CElevationMap* map : {&RealisticMap(), static_cast<const CElevationMap*>(dense.get())}) {
+    const CTerrainArray& terrain = *map->GetTerrain();
+    const qor::TerrainProbe probe(terrain);
+    const CTerrain* building = nullptr;
+    for (const auto& area : terrain.m_areas) {
+      if (area->m_typeIndex == mapgen::kRealBuilding) building = area.get();
+    }
+    const CTerrain* middle = terrain.m_areas[terrain.m_areas.GetSize() / 2];
+    std::vector<std::pair<float, float>> points;
+    for (const auto& [x, y] : TestPoints(terrain)) {
+      const float half = std::floor(x) + 0.5f;
+      for (float px : {x, half, std::nextafter(half, -INFINITY), std::nextafter(half, INFINITY)}) {
+        points.emplace_back(px, y);
+        points.emplace_back(y, px);
+      }
+    }
+    int covered = 0;
+    for (const auto& [x, y] : points) {
+      if (!(x >= 0.0f && y >= 0.0f)) continue;
+      for (const CTerrain* excluded : {static_cast<const CTerrain*>(nullptr), building, middle}) {
+        int height = -1, insideHeight = -2;
+        float factor = -1.0f, insideFactor = -2.0f;
+        probe.CoverAt(x, y, excluded, &height, &factor);
+        probe.CoverAtInside(x, y, excluded, &insideHeight, &insideFactor);
+        ASSERT_EQ(insideHeight, height) << x << ", " << y;
+        ASSERT_EQ(std::bit_cast<uint32_t>(insideFactor), std::bit_cast<uint32_t>(factor)) << x << ", " << y;
+        covered += height != 0 ? 1 : 0;
+      }
+    }
+    // The points reach into areas.
+    EXPECT_GT(covered, 1000);
+  }
 }
 
 TEST(TerrainIndex, AreasHoldThePointsOfTheCrossingRule) {
