@@ -408,6 +408,8 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   // nothing (then the -1 of the ground test bounds both). Only the bound's
   // tests ask it, and nearly every line that has the bound comes to one.
   const int64_t coverRise = bound != nullptr ? std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)}) : -1;
+  // The cover of the set of areas the last sample read stood in.
+  qor::TerrainProbe::CoverMemo coverMemo;
   // Set up when a block first lies clearly below.
   std::optional<BlockRuns> runs;
   // Samples up to here lie in a block whose bound did not clear the line:
@@ -487,7 +489,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
     int cover = 0;
     float coverFactor = 1.0f;
     if (inCell) {
-      probe.CoverAtInside(sx, sy, observerStructure, &cover, &coverFactor);
+      probe.CoverAtInside(sx, sy, observerStructure, &cover, &coverFactor, &coverMemo);
     } else {
       probe.CoverAt(sx, sy, observerStructure, &cover, &coverFactor);
     }

@@ -105,8 +105,18 @@ class TerrainProbe {
   // sample of a line inside the elevation grid does (below W - 0.5 for an
   // int W): there the rounding needs none of the guards Round keeps for NaN
   // and values beyond an int.
+  //
+  // With a memo, the answer of the last set it read is kept there: a line's
+  // samples often stand in one set of areas after another, and the answer
+  // depends on the set alone while the area left out stays the same (a memo
+  // serves one area left out and this probe only).
+  struct CoverMemo {
+    uint32_t set = TerrainIndex::kAskEntries;
+    int height = 0;
+    float sightFactor = 1.0f;
+  };
   [[gnu::always_inline]] void CoverAtInside(float x, float y, const CTerrain* excluded, int* height,
-                                            float* sightFactor) const {
+                                            float* sightFactor, CoverMemo* memo = nullptr) const {
     const int xi = static_cast<int>(static_cast<double>(x) + 0.5);
     const int yi = static_cast<int>(static_cast<double>(y) + 0.5);
     const uint32_t set = m_index.SetAt(xi, yi);
@@ -114,7 +124,13 @@ class TerrainProbe {
       CoverByEntries(xi, yi, excluded, height, sightFactor);
       return;
     }
+    if (memo != nullptr && memo->set == set) {
+      *height = memo->height;
+      *sightFactor = memo->sightFactor;
+      return;
+    }
     CoverOfSet(set, excluded, height, sightFactor);
+    if (memo != nullptr) *memo = {set, *height, *sightFactor};
   }
   // Inline for the common answer, a point under no structure: a line of
   // sight asks it at both ends.
