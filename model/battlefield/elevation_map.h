@@ -160,6 +160,10 @@ class CElevationMap : public CObject {
   // x < W - 0.5, and the same for y. Then no post is held at an edge and the
   // range test cannot fail, so they are left out; the answer is the same.
   int16_t ElevationInCell(float x, float y, int i, int j) const;
+  // ElevationAt of a point that most likely lies inside the grid's cells,
+  // as an end of a line of sight does: there by ElevationInCell, elsewhere
+  // by ElevationAt. The same answer.
+  int16_t ElevationAtViaCell(float x, float y) const;
   // The stored value of post (i, j); i and j must lie in the grid.
   int16_t PostAt(int i, int j) const { return m_grid[static_cast<size_t>(i) * m_rows + j]; }
   void SetPost(int i, int j, int16_t elevation) {
@@ -303,6 +307,19 @@ class CElevationMap : public CObject {
   const int i1 = std::min(i + 1, m_columns - 1);
   const int j1 = std::min(j + 1, m_rows - 1);
   return Bilinear(PostAt(i, j), PostAt(i, j1), PostAt(i1, j), PostAt(i1, j1), x, y, i, j);
+}
+
+[[gnu::always_inline]] inline int16_t CElevationMap::ElevationAtViaCell(float x, float y) const {
+  const double xd = x;
+  const double yd = y;
+  // The bounds ElevationInCell asks for; NaN fails them.
+  if (xd >= 0.0 && yd >= 0.0 && xd < 10.0 * (m_columns - 1) && yd < 10.0 * (m_rows - 1) &&
+      xd < m_width - 0.5 && yd < m_height - 0.5) {
+    // Neither is negative here: the division need not round toward zero.
+    return ElevationInCell(x, y, static_cast<int>(static_cast<unsigned>(static_cast<int>(x)) / 10u),
+                           static_cast<int>(static_cast<unsigned>(static_cast<int>(y)) / 10u));
+  }
+  return ElevationAt(x, y);
 }
 
 [[gnu::always_inline]] inline int16_t CElevationMap::ElevationInCell(float x, float y, int i, int j) const {

@@ -405,12 +405,11 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   const float xLimitF = LeastFloatFrom(xLimit);
   const float yLimitF = LeastFloatFrom(yLimit);
   // How far cover may rise above the ground: twice the tallest type, or
-  // nothing (then the -1 of the ground test bounds both).
-  int64_t coverRise = INT64_MIN;
-  auto coverRiseNow = [&] {
-    if (coverRise == INT64_MIN) coverRise = std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)});
-    return coverRise;
-  };
+  // nothing (then the -1 of the ground test bounds both). Only the bound's
+  // tests ask it, and nearly every line that has the bound comes to one.
+  const int64_t coverRise = bound != nullptr ? std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)}) : -1;
+  // The cover of the set of areas the last sample read stood in.
+  qor::TerrainProbe::CoverMemo coverMemo;
   // Set up when a block first lies clearly below.
   std::optional<BlockRuns> runs;
   // Samples up to here lie in a block whose bound did not clear the line:
@@ -435,7 +434,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
       const uint8_t cell = bound->At(i, j);
       const bool mayHaveCover = qor::ElevationBound::MayHaveCover(cell);
       const int64_t ground = int64_t{bound->Ground(cell)} - eye;
-      if (aboveTarget.Below(static_cast<double>(ground + (mayHaveCover ? coverRiseNow() : -1)), r)) {
+      if (aboveTarget.Below(static_cast<double>(ground + (mayHaveCover ? coverRise : -1)), r)) {
         // Where the cell lies clearly below, its block may too: then the
         // samples that follow in the block are passed over at once.
         if (k > unclearUntil) {
@@ -445,7 +444,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
           // The highest any of the block's cells' bounds can be.
           int64_t highest = int64_t{bound->BlockGround(block)} - 1;
           if (qor::ElevationBound::BlockMayHaveCover(block)) {
-            highest = std::max(highest, bound->BlockCoverGround(block) + coverRiseNow());
+            highest = std::max(highest, bound->BlockCoverGround(block) + coverRise);
           }
           highest -= eye;
           if (aboveTarget.Below(static_cast<double>(highest), r)) {
@@ -486,11 +485,14 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
     if (bare) continue;
     // Cover stands at most the tallest type high: where that lies clearly
     // below the line here, no cover can dim it, and the terrain is not asked.
-    if (bound != nullptr && aboveTarget.Below(static_cast<double>(ground + coverRiseNow() - eye), r))
-      continue;
+    if (bound != nullptr && aboveTarget.Below(static_cast<double>(ground + coverRise - eye), r)) continue;
     int cover = 0;
     float coverFactor = 1.0f;
-    probe.CoverAt(sx, sy, observerStructure, &cover, &coverFactor);
+    if (inCell) {
+      probe.CoverAtInside(sx, sy, observerStructure, &cover, &coverFactor, &coverMemo);
+    } else {
+      probe.CoverAt(sx, sy, observerStructure, &cover, &coverFactor);
+    }
     if (cover != 0) {
       // Cover counts as twice its height above the ground it stands on.
       if (aboveTarget(static_cast<float>(ground + 2 * cover - eye), r)) {
@@ -506,17 +508,16 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   return 1;
 }
 
-// One end of a line as it reads the ground there, the set of areas at the
-// place found already when a probe is given.
-[[gnu::always_inline]] inline qor::LineEnd TakeEndIn(const CElevationMap& map, const qor::TerrainProbe* probe,
-                                                     uint32_t set, float x, float y, float height,
-                                                     int moverClass) {
+// One end of a line as it reads the ground there, its ground and (when a
+// probe is given) the set of areas at the place found already.
+[[gnu::always_inline]] inline qor::LineEnd TakeEndIn(const qor::TerrainProbe* probe, uint32_t set, int ground,
+                                                     float x, float y, float height, int moverClass) {
   qor::LineEnd end;
   end.x = x;
   end.y = y;
   end.height = height;
   end.moverClass = moverClass;
-  end.ground = map.ElevationAt(x, y);
+  end.ground = ground;
   if (probe != nullptr) {
     float indirect = 0.0f;
     float direct = 0.0f;
@@ -529,7 +530,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
 [[gnu::always_inline]] inline qor::LineEnd TakeEnd(const CElevationMap& map, const qor::TerrainProbe* probe,
                                                    float x, float y, float height, int moverClass) {
   const uint32_t set = probe != nullptr ? probe->SetAt(x, y) : 0;
-  return TakeEndIn(map, probe, set, x, y, height, moverClass);
+  return TakeEndIn(probe, set, map.ElevationAtViaCell(x, y), x, y, height, moverClass);
 }
 
 // The routines: the one with given elevations sets the visibility before
@@ -545,12 +546,17 @@ int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevat
   if (terrain == nullptr) return 0;
   // Each sample asks only the areas of its own cell of the terrain's index.
   const qor::TerrainProbe probe(*terrain);
-  // Both ends' sets first: the look-ups of the two places then overlap
-  // instead of one waiting for the other.
+  // Both ends' sets and grounds first: the look-ups of the two places then
+  // overlap instead of one waiting for the other, and the grid's bounds
+  // are read once for both.
   const uint32_t observerSet = probe.SetAt(x1, y1);
   const uint32_t targetSet = probe.SetAt(x2, y2);
-  const qor::LineEnd observerEnd = TakeEndIn(map, &probe, observerSet, x1, y1, observerHeight, observerClass);
-  const qor::LineEnd targetEnd = TakeEndIn(map, &probe, targetSet, x2, y2, targetHeight, targetClass);
+  const int observerGround = map.ElevationAtViaCell(x1, y1);
+  const int targetGround = map.ElevationAtViaCell(x2, y2);
+  const qor::LineEnd observerEnd =
+      TakeEndIn(&probe, observerSet, observerGround, x1, y1, observerHeight, observerClass);
+  const qor::LineEnd targetEnd =
+      TakeEndIn(&probe, targetSet, targetGround, x2, y2, targetHeight, targetClass);
   return SightLine(map, probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
                    visibility, target, readSample);
 }

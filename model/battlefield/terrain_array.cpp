@@ -203,15 +203,11 @@ std::string CTerrainArray::GetTerrainNameAt(float x, float y) const {
   return tallest != nullptr ? tallest->m_name : std::string();
 }
 
-qor::TerrainProbe::TerrainProbe(const CTerrainArray& terrain)
-    : m_terrain(terrain), m_index(terrain.GetIndex()) {
-  m_typeCount = static_cast<size_t>(terrain.m_types.GetSize());
-  if (m_typeCount > kInlineTypes) {
-    m_more.resize(m_typeCount);
-    m_moreKnown.assign((m_typeCount + 63) / 64, 0);
-    m_facts = m_more.data();
-    m_known = m_moreKnown.data();
-  }
+void qor::TerrainProbe::KeepManyTypes() {
+  m_more.resize(m_typeCount);
+  m_moreKnown.assign((m_typeCount + 63) / 64, 0);
+  m_facts = m_more.data();
+  m_known = m_moreKnown.data();
 }
 
 bool qor::TerrainProbe::SightOnlyDims() const {
@@ -232,7 +228,9 @@ void qor::TerrainProbe::Learn(size_t i) const {
   if (type == nullptr) return;
   f.height = type->m_height;
   f.sightFactor = type->m_sightFactor;
-  f.structure = type->GetStructure();
+  // Most types have no attributes at all: then none is a structure, and
+  // the search through them is not made.
+  f.structure = type->m_attributes.IsEmpty() ? nullptr : type->GetStructure();
   f.changesSight = (type->m_sightFactor != 1.0f && type->m_height != 0) || f.structure != nullptr;
 }
 

@@ -85,7 +85,13 @@ namespace qor {
 // answers are those of CTerrainArray.
 class TerrainProbe {
  public:
-  explicit TerrainProbe(const CTerrainArray& terrain);
+  // Inline: a line of sight makes one for itself.
+  explicit TerrainProbe(const CTerrainArray& terrain)
+      : m_terrain(terrain),
+        m_index(terrain.GetIndex()),
+        m_typeCount(static_cast<size_t>(terrain.m_types.GetSize())) {
+    if (m_typeCount > kInlineTypes) KeepManyTypes();
+  }
   TerrainProbe(const TerrainProbe&) = delete;
   TerrainProbe& operator=(const TerrainProbe&) = delete;
 
@@ -94,6 +100,37 @@ class TerrainProbe {
   [[gnu::always_inline]] void CoverAt(float x, float y, const CTerrain* excluded, int* height,
                                       float* sightFactor) const {
     CoverIn(SetAt(x, y), x, y, excluded, height, sightFactor);
+  }
+  // CoverAt at a point known to lie at 0 <= x, y < INT_MAX - 0.5, as a
+  // sample of a line inside the elevation grid does (below W - 0.5 for an
+  // int W): there the rounding needs none of the guards Round keeps for NaN
+  // and values beyond an int.
+  //
+  // With a memo, the answer of the last set it read is kept there: a line's
+  // samples often stand in one set of areas after another, and the answer
+  // depends on the set alone while the area left out stays the same (a memo
+  // serves one area left out and this probe only).
+  struct CoverMemo {
+    uint32_t set = TerrainIndex::kAskEntries;
+    int height = 0;
+    float sightFactor = 1.0f;
+  };
+  [[gnu::always_inline]] void CoverAtInside(float x, float y, const CTerrain* excluded, int* height,
+                                            float* sightFactor, CoverMemo* memo = nullptr) const {
+    const int xi = static_cast<int>(static_cast<double>(x) + 0.5);
+    const int yi = static_cast<int>(static_cast<double>(y) + 0.5);
+    const uint32_t set = m_index.SetAt(xi, yi);
+    if (set == TerrainIndex::kAskEntries) {
+      CoverByEntries(xi, yi, excluded, height, sightFactor);
+      return;
+    }
+    if (memo != nullptr && memo->set == set) {
+      *height = memo->height;
+      *sightFactor = memo->sightFactor;
+      return;
+    }
+    CoverOfSet(set, excluded, height, sightFactor);
+    if (memo != nullptr) *memo = {set, *height, *sightFactor};
   }
   // Inline for the common answer, a point under no structure: a line of
   // sight asks it at both ends.
@@ -133,17 +170,21 @@ class TerrainProbe {
     return &m_facts[i];
   }
   void Learn(size_t i) const;
+  // Room for the facts of more types than fit inline.
+  void KeepManyTypes();
   // StructureAt once the point's block is known to need its entries asked,
   // or the last area there has a structure.
   const CTerrain* StructureFrom(const CTerrain* last, int xi, int yi, int moverClass, float* indirect,
                                 float* direct, float* size, int* altitude) const;
+  // CoverIn for a set of the index (not kAskEntries).
+  void CoverOfSet(uint32_t set, const CTerrain* excluded, int* height, float* sightFactor) const;
   // CoverAt at a point whose block's areas are asked one by one.
   void CoverByEntries(int xi, int yi, const CTerrain* excluded, int* height, float* sightFactor) const;
 
   static constexpr size_t kInlineTypes = 64;
   const CTerrainArray& m_terrain;
   const TerrainIndex& m_index;
-  size_t m_typeCount = 0;
+  size_t m_typeCount;
   // Bit i % 64 of word i / 64: type i's facts are learnt.
   mutable uint64_t m_inlineKnown = 0;
   mutable TypeFacts m_inline[kInlineTypes];
@@ -161,6 +202,11 @@ class TerrainProbe {
     CoverByEntries(Round(x), Round(y), excluded, height, sightFactor);
     return;
   }
+  CoverOfSet(set, excluded, height, sightFactor);
+}
+
+[[gnu::always_inline]] inline void TerrainProbe::CoverOfSet(uint32_t set, const CTerrain* excluded,
+                                                            int* height, float* sightFactor) const {
   int tallest = 0;
   float factor = 1.0f;
   bool throughStructure = false;
@@ -186,8 +232,8 @@ class TerrainProbe {
                                                                         int moverClass, float* indirect,
                                                                         float* direct, float* size,
                                                                         int* altitude) const {
-  const int xi = Round(x);
-  const int yi = Round(y);
+  // The point is rounded only where it is asked for: the common answer
+  // needs no more than the set.
   if (set != TerrainIndex::kAskEntries) {
     // The last area holding the point decides.
     const std::span<const CTerrain* const> holding = m_index.AreasOf(set);
@@ -198,9 +244,9 @@ class TerrainProbe {
       *altitude = kNotSet;
       return nullptr;
     }
-    return StructureFrom(last, xi, yi, moverClass, indirect, direct, size, altitude);
+    return StructureFrom(last, Round(x), Round(y), moverClass, indirect, direct, size, altitude);
   }
-  return StructureFrom(nullptr, xi, yi, moverClass, indirect, direct, size, altitude);
+  return StructureFrom(nullptr, Round(x), Round(y), moverClass, indirect, direct, size, altitude);
 }
 
 }  // namespace qor

@@ -124,6 +124,44 @@ TEST(ElevationMapEdges, LookUpInsideACellAnswersAsTheFullOne) {
   }
 }
 
+// The look-up an end of a line of sight uses picks the in-cell look-up where
+// the point lies inside the grid's cells and the full one elsewhere: it must
+// answer as the full one everywhere, at the edges of that part (either side
+// of the last cell, of W - 0.5 on a size no multiple of 10, of 0), off the
+// map, on grids too small to have cells, and at values no place has.
+TEST(ElevationMapEdges, LookUpViaTheCellAnswersAsTheFullOne) {
+  const struct { int width, height; } sizes[] = {{40, 30}, {35, 45}, {25, 25}, {60, 10}, {10, 50}, {0, 0}};
+  const float odd[] = {NAN, INFINITY, -INFINITY, 3e9f, -3e9f, 2147483520.0f, -0.25f, -0.5f, -1.0f, -1.5f};
+  for (const auto& size : sizes) {
+    CElevationMap map;
+    if (size.width > 0) map.CreateGrid(size.width, size.height);
+    uint32_t seed = 777;
+    for (int i = 0; i < size.width / 10; ++i) {
+      for (int j = 0; j < size.height / 10; ++j) {
+        seed = seed * 1664525u + 1013904223u;
+        map.SetPost(i, j, static_cast<int16_t>(static_cast<int>(seed >> 20) - 800));
+      }
+    }
+    auto places = [&](int extent) {
+      std::vector<float> v(std::begin(odd), std::end(odd));
+      for (int u = -2; u <= extent + 2; ++u) {
+        for (float base : {static_cast<float>(u), u + 0.05f, u + 0.5f}) {
+          v.push_back(base);
+          v.push_back(std::nextafter(base, -INFINITY));
+          v.push_back(std::nextafter(base, INFINITY));
+        }
+      }
+      return v;
+    };
+    for (float x : places(size.width)) {
+      for (float y : places(size.height)) {
+        ASSERT_EQ(map.ElevationAtViaCell(x, y), map.ElevationAt(x, y))
+            << size.width << " x " << size.height << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 // Two points 100 m apart: the first post at 100 m, the second at the rise
 // above it (above ground level, where the look-up is exact).
 class Slope : public ::testing::Test {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -127,6 +129,62 @@ TEST(TerrainIndex, PointLookUpsAnswerAsAPlainScanOfEveryArea) {
   }
   // The points reach into areas and out of them.
   EXPECT_GT(inside, 1000);
+}
+
+// The cover read for points known to lie inside the grid rounds them
+// without the guards of Round, and may keep the answer of the last set it
+// read: wherever it may be used it must answer as the guarded read, bit for
+// bit, for every area left out (a memo for each), with and without a memo,
+// at the test points (neighbours one after another, so sets repeat) and at
+// the half units either side of which the rounding turns, on the usual map
+// and on one dense with areas.
+TEST(TerrainIndex, CoverInsideTheGridAnswersAsTheGuardedRead) {
+  const std::unique_ptr<CElevationMap> dense = mapgen::BuildRealisticMap({3, 1500});
+  for (const CElevationMap* map : {&RealisticMap(), static_cast<const CElevationMap*>(dense.get())}) {
+    const CTerrainArray& terrain = *map->GetTerrain();
+    const qor::TerrainProbe probe(terrain);
+    const CTerrain* building = nullptr;
+    for (const auto& area : terrain.m_areas) {
+      if (area->m_typeIndex == mapgen::kRealBuilding) building = area.get();
+    }
+    const CTerrain* middle = terrain.m_areas[terrain.m_areas.GetSize() / 2];
+    std::vector<std::pair<float, float>> points;
+    for (const auto& [x, y] : TestPoints(terrain)) {
+      const float half = std::floor(x) + 0.5f;
+      for (float px : {x, half, std::nextafter(half, -INFINITY), std::nextafter(half, INFINITY)}) {
+        points.emplace_back(px, y);
+        points.emplace_back(y, px);
+      }
+    }
+    const CTerrain* const excludedAreas[] = {nullptr, building, middle};
+    qor::TerrainProbe::CoverMemo memos[3];
+    const qor::TerrainIndex& index = terrain.GetIndex();
+    uint32_t lastSet = qor::TerrainIndex::kAskEntries;
+    int covered = 0, repeated = 0;
+    for (const auto& [x, y] : points) {
+      if (!(x >= 0.0f && y >= 0.0f)) continue;
+      const uint32_t set = index.SetAt(qor::Round(x), qor::Round(y));
+      repeated += set == lastSet && !index.AreasOf(set).empty() ? 1 : 0;
+      lastSet = set;
+      for (int e = 0; e < 3; ++e) {
+        int height = -1;
+        float factor = -1.0f;
+        probe.CoverAt(x, y, excludedAreas[e], &height, &factor);
+        for (qor::TerrainProbe::CoverMemo* memo :
+             {static_cast<qor::TerrainProbe::CoverMemo*>(nullptr), &memos[e]}) {
+          int insideHeight = -2;
+          float insideFactor = -2.0f;
+          probe.CoverAtInside(x, y, excludedAreas[e], &insideHeight, &insideFactor, memo);
+          ASSERT_EQ(insideHeight, height) << x << ", " << y;
+          ASSERT_EQ(std::bit_cast<uint32_t>(insideFactor), std::bit_cast<uint32_t>(factor)) << x << ", " << y;
+        }
+        covered += height != 0 ? 1 : 0;
+      }
+    }
+    // The points reach into areas, and the same set comes back.
+    EXPECT_GT(covered, 1000);
+    EXPECT_GT(repeated, 1000);
+  }
 }
 
 TEST(TerrainIndex, AreasHoldThePointsOfTheCrossingRule) {
