@@ -282,12 +282,10 @@ class BlockerHints {
 // `blockers`, a line first tests the samples likely to block it.
 class PairLines : public qor::SightLines {
  public:
-  PairLines(CUnit& observer, const ObserverLook& o, CUnit& target, const TargetLook& t,
-            const CElevationMap& ground, const qor::TerrainProbe* probe, int targetUnit,
-            qor::SightMemo::Turn* memo, BlockerHints* blockers)
-      : m_observer(observer),
-        m_o(o),
-        m_target(target),
+  PairLines(const ObserverLook& o, const TargetLook& t, const CElevationMap& ground,
+            const qor::TerrainProbe* probe, int targetUnit, qor::SightMemo::Turn* memo,
+            BlockerHints* blockers)
+      : m_o(o),
         m_t(t),
         m_ground(ground),
         m_probe(probe),
@@ -372,9 +370,7 @@ class PairLines : public qor::SightLines {
     return w;
   }
 
-  CUnit& m_observer;
   const ObserverLook& m_o;
-  CUnit& m_target;
   const TargetLook& m_t;
   const CElevationMap& m_ground;
   const qor::TerrainProbe* m_probe;
@@ -422,8 +418,7 @@ void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int target
   const TargetTerms& terms = *t.terms;
   const float d = qor::SightDistance(t.x - observer.m_x, t.y - observer.m_y);
   const float apparent = ApparentDistance(o.terms, terms, d, light);
-  PairLines lines(observer, o, target, t, looker.ground, looker.probe, targetUnit, looker.memo,
-                  looker.blockers);
+  PairLines lines(o, t, looker.ground, looker.probe, targetUnit, looker.memo, looker.blockers);
 
   if (!(2.0f * o.view < apparent)) {
     ++tally.sightLines;
