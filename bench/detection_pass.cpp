@@ -413,6 +413,39 @@ int main(int argc, char** argv) {
             bare * perCall, kept * perCall);
       }
     }
+    // Every pair within reach needs its own line, so the pass grows with the
+    // pairs: the growth of its time set beside the growth of its lines and
+    // of its sightings, whose lines are walked whole, and what a line costs
+    // at each size.
+    std::printf(
+        "\ngrowth from 200 to 2,000 units, pass with nothing kept: its time against its lines and "
+        "sightings\n");
+    std::printf("%-7s %8s %8s %10s %12s %12s\n", "layout", "time", "lines", "sightings", "ns/line 200",
+                "ns/line 2000");
+    for (int layout : {kSpread, kBands}) {
+      double ms[2] = {0, 0};
+      double lines[2] = {0, 0};
+      double sightings[2] = {0, 0};
+      for (int k = 0; k < 2; ++k) {
+        const int n = k == 0 ? 200 : 2000;
+        ms[k] = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/1/0") * 1e-6;
+        auto forces = MakeForces(TheScene(), n, static_cast<Layout>(layout));
+        const qor::DetectionCounts before = qor::DetectionTally();
+        Pass(TheScene(), *forces, true);
+        const qor::DetectionCounts& after = qor::DetectionTally();
+        lines[k] = static_cast<double>(after.sightLines - before.sightLines);
+        sightings[k] = static_cast<double>(after.sightings - before.sightings);
+      }
+      if (ms[0] <= 0 || ms[1] <= 0 || lines[0] <= 0) continue;
+      // Two hundred units in bands may see nothing at all.
+      const std::string sightingGrowth =
+          sightings[0] > 0 ? std::to_string(static_cast<int>(sightings[1] / sightings[0] + 0.5)) + "x"
+                           : std::to_string(static_cast<int>(sightings[0])) + " to " +
+                                 std::to_string(static_cast<int>(sightings[1]));
+      std::printf("%-7s %7.1fx %7.1fx %10s %12.0f %12.0f\n", kLayoutNames[layout], ms[1] / ms[0],
+                  lines[1] / lines[0], sightingGrowth.c_str(), ms[0] * 1e6 / lines[0],
+                  ms[1] * 1e6 / lines[1]);
+    }
     std::printf(
         "\nthe same passes with lines testing a likely blocker first / walking every line plainly (ms)\n");
     std::printf("%-6s %-7s %19s %19s %19s %19s\n", "units", "layout", "pass", "still", "moving", "mv forget");
