@@ -22,7 +22,8 @@ namespace qor {
 
 // Blocks for the small objects a file makes by the thousand (units, the
 // nodes of their paths and the nodes' orders, their weapons and capabilities,
-// and the lists that hold them). The general allocator makes each one a search
+// the vehicle types of an equipment list with their mounts, capabilities and
+// kill tables, and the lists that hold them). The general allocator makes each one a search
 // of its bins after a large file was freed; the pool hands out a block of a
 // fixed size from a free list or from a large chunk.
 //

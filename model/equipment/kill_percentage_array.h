@@ -71,7 +71,7 @@ class CWeaponPercentages : public CObject {
 // entries as the bytes they were stored in, side by side (where the file was
 // read whole, in place in its block), and makes objects of them only when one
 // is asked for by address (to be shown or changed).
-class CKillPercentageArray : public CObject {
+class CKillPercentageArray : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CKillPercentageArray)
  public:
   CKillPercentageArray() = default;

@@ -44,8 +44,9 @@ constexpr int kDeepWater = 0x20;
 constexpr int kWaterborne = 0x40;
 }  // namespace qor::mover
 
-// One vehicle or team type of the equipment database.
-class CVehicle : public CObject {
+// One vehicle or team type of the equipment database (pooled: a list holds
+// thousands).
+class CVehicle : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CVehicle)
  public:
   CVehicle();

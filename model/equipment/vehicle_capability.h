@@ -56,7 +56,7 @@ constexpr int kAircraft = kFixedWing | kRotaryWing;
 // What a vehicle type can do besides moving and shooting its chassis weapons.
 // A stored object of this class itself is a capability without a type that
 // answers every query with the base behaviour.
-class CVehicleCapability : public CObject {
+class CVehicleCapability : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CVehicleCapability)
  public:
   CVehicleCapability() = default;
@@ -95,7 +95,9 @@ class CVehicleCapability : public CObject {
 // A vehicle's (or a turret's) capabilities, in the order the builder added
 // them; that order is the order of every forwarding operation and of the unit
 // capabilities built from the list. Null elements are skipped everywhere.
-class CVehicleCapArray : public CObject, public qor::ObArray<CVehicleCapability> {
+class CVehicleCapArray : public CObject,
+                         public qor::ObArray<CVehicleCapability, qor::PooledElements<CVehicleCapability>>,
+                         public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CVehicleCapArray)
  public:
   CVehicleCapArray();

@@ -10,7 +10,7 @@ class CWeapon;
 
 // One weapon on a chassis or in a turret: a position in the weapon list with
 // the mount's own sight, ammunition and traverse.
-class CVehicleWeapon : public CObject {
+class CVehicleWeapon : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CVehicleWeapon)
  public:
   void Serialize(CArchive& ar) override;
@@ -35,8 +35,11 @@ class CVehicleWeapon : public CObject {
   int m_flashOffsetX = 0;
 };
 
-// The weapons of a chassis or a turret, owned.
-class CVehicleWeaponArray : public CObject, public qor::ObArray<CVehicleWeapon> {
+// The weapons of a chassis or a turret, owned. A list file makes them by the
+// thousand: they and their lists come from the small-object pool.
+class CVehicleWeaponArray : public CObject,
+                            public qor::ObArray<CVehicleWeapon, qor::PooledElements<CVehicleWeapon>>,
+                            public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CVehicleWeaponArray)
  public:
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
