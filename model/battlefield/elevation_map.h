@@ -109,6 +109,11 @@ struct SightHint {
   int samples = 0;
   // Out: whether one of the tries blocked, the line not walked.
   bool answered = false;
+  // In: whether the caller reads nothing of a line its tries settle as
+  // blocked but that it is not clear, its bearing neither: the tries may
+  // then be settled from the line's direction as its ends give it, before
+  // (and mostly without) working out the bearing and its sine and cosine.
+  bool bearingUnread = false;
 };
 
 // The visibility a line must keep to be of use to a caller that asks only
@@ -209,7 +214,8 @@ class CElevationMap : public CObject {
   // terrain as it stands. With a hint, a line its tries find blocked
   // answers 0 having set the bearing and nothing else (range and
   // visibility, which no one reads of a line that is not clear, stay as
-  // they were or as the walk left them); a clear line answers the same.
+  // they were or as the walk left them; the bearing too when the hint says
+  // it is not read); a clear line answers the same.
   //
   // With a bar, a line that cover dims below the bar may
   // stop there: it answers 0 with *belowBar set and *visibility at most

@@ -53,6 +53,20 @@ class AboveTargetAngle {
     return s < -(2e-4 * std::fabs(c) + 1e-6 * (std::fabs(bound) * m_distanceWide + std::fabs(m_dhWide) * r) +
                  1e-6);
   }
+  // Whether the call above answers true for every whole a >= bound at r,
+  // so that a sample known to lie no lower than the bound blocks the line.
+  // When s(bound) > 1e-4·|c(bound)| + a margin, raising a by t changes
+  // s − 1e-4·c by t·(d − 1e-4·dh), which is positive when 1e-4·|dh| is
+  // below d, and s by t·d: so every higher a has s > 0 and, where c > 0,
+  // s > 1e-4·c. The call then answers s > 0, true, without the angles. The
+  // margin stands far above the rounding of either computation; the caller
+  // keeps |dh| and |a| small (Usable).
+  bool ClearlyAbove(double bound, float r) const {
+    const double s = bound * m_distanceWide - m_dhWide * r;
+    const double c = static_cast<double>(r) * m_distanceWide + bound * m_dhWide;
+    return s >
+           2e-4 * std::fabs(c) + 1e-6 * (std::fabs(bound) * m_distanceWide + std::fabs(m_dhWide) * r) + 1e-6;
+  }
   // ClearlyBelow at a line's samples, mostly without its arithmetic: a
   // bound under the line Below's threshold L(r) surely is, one over r·dh/d
   // surely is not; only between the two is ClearlyBelow asked. Only where
@@ -234,6 +248,7 @@ class BlockRuns {
 
 // What the two ends of a line take of the visibility its samples leave: a
 // factor each, applied in turn; read the first time they are asked for.
+// Inlined: a pass asks it for every line.
 class EndCover {
  public:
   EndCover(const qor::TerrainProbe& probe, const qor::LineEnd& observer, bool observerLookedUp,
@@ -245,7 +260,7 @@ class EndCover {
         m_observerLookedUp(observerLookedUp),
         m_targetLookedUp(targetLookedUp) {}
 
-  float Apply(float visibility) const {
+  [[gnu::always_inline]] float Apply(float visibility) const {
     Read();
     if (m_hasTargetFactor) visibility *= m_targetFactor;
     if (m_hasObserverFactor) visibility *= m_observerFactor;
@@ -253,7 +268,7 @@ class EndCover {
   }
   // Whether the factors are finite and not negative: then a dimmer line
   // stays dimmer (or as dim) once the ends have had their share.
-  bool OnlyScale() const {
+  [[gnu::always_inline]] bool OnlyScale() const {
     Read();
     auto scales = [](float f) { return std::isfinite(f) && f >= 0.0f; };
     return (!m_hasTargetFactor || scales(m_targetFactor)) &&
@@ -261,20 +276,14 @@ class EndCover {
   }
 
  private:
-  void Read() const {
+  [[gnu::always_inline]] void Read() const {
     if (m_read) return;
     m_read = true;
     if (m_targetLookedUp) {
-      if (m_target.structure != nullptr && m_target.size > 0.0f) {
-        float z = m_target.size;
-        if ((m_target.moverClass & qor::kMoverDismount) != 0) {
-          z *= z;
-          if (m_sightTarget != nullptr && m_sightTarget->IsHaltedAtNode()) z *= z;
-        }
-        m_hasTargetFactor = true;
-        m_targetFactor = 1.0f + (z - 1.0f) * kCoverWeight;
-      } else if (m_target.structure == nullptr) {
+      if (m_target.structure == nullptr) {
         ReadHalfCover(m_target, &m_hasTargetFactor, &m_targetFactor);
+      } else if (m_target.size > 0.0f) {
+        ReadStructure();
       }
     }
     if (m_observerLookedUp && m_observer.structure == nullptr) {
@@ -282,7 +291,7 @@ class EndCover {
     }
   }
   // An end in cover as tall as its eye or top shows half of the cover.
-  void ReadHalfCover(const qor::LineEnd& end, bool* has, float* factor) const {
+  [[gnu::always_inline]] void ReadHalfCover(const qor::LineEnd& end, bool* has, float* factor) const {
     int cover = 0;
     float f = 1.0f;
     end.CoverAt(m_probe, &cover, &f);
@@ -290,6 +299,16 @@ class EndCover {
       *has = true;
       *factor = HalfCover(f);
     }
+  }
+  // A target inside a structure shows as its size there.
+  [[gnu::noinline]] void ReadStructure() const {
+    float z = m_target.size;
+    if ((m_target.moverClass & qor::kMoverDismount) != 0) {
+      z *= z;
+      if (m_sightTarget != nullptr && m_sightTarget->IsHaltedAtNode()) z *= z;
+    }
+    m_hasTargetFactor = true;
+    m_targetFactor = 1.0f + (z - 1.0f) * kCoverWeight;
   }
 
   const qor::TerrainProbe& m_probe;
@@ -304,6 +323,118 @@ class EndCover {
   mutable float m_targetFactor = 1.0f;
   mutable float m_observerFactor = 1.0f;
 };
+
+// The least ElevationAt reads at any point of the box [xLo, xHi] x
+// [yLo, yHi] (not negative) inside cell (i, j), all four of its posts in the
+// grid. ElevationAt blends the posts in whole tenths of a metre, every
+// division truncating toward zero: along y into a (west) and b (east), then
+// along x, then rounds to metres. Each step is monotone in what it takes
+// (a + (b - a)·fx / 100 never falls when a rises by one, as the truncated
+// term falls by at most one), so the least comes of the least a and b at
+// the least or most fx; fx and fy are the walk's own tenths at the box's
+// corners.
+int LowestInBox(const CElevationMap& map, int i, int j, double xLo, double xHi, double yLo, double yHi) {
+  const int e00 = 10 * map.PostAt(i, j);
+  const int e01 = 10 * map.PostAt(i, j + 1);
+  const int e10 = 10 * map.PostAt(i + 1, j);
+  const int e11 = 10 * map.PostAt(i + 1, j + 1);
+  // Not negative: the conversions truncate as the floor does.
+  const int fx0 = static_cast<int>(10.0 * xLo + 0.5) - 100 * i;
+  const int fx1 = static_cast<int>(10.0 * xHi + 0.5) - 100 * i;
+  const int fy0 = static_cast<int>(10.0 * yLo + 0.5) - 100 * j;
+  const int fy1 = static_cast<int>(10.0 * yHi + 0.5) - 100 * j;
+  const int a = std::min(e00 + (e01 - e00) * fy0 / 100, e00 + (e01 - e00) * fy1 / 100);
+  const int b = std::min(e10 + (e11 - e10) * fy0 / 100, e10 + (e11 - e10) * fy1 / 100);
+  return (std::min(a + fx0 * (b - a) / 100, a + fx1 * (b - a) / 100) + 5) / 10;
+}
+
+// What the tries of a hint come to when settled from a line's direction.
+enum class Tries { kBlock, kNoneBlocks, kUnsure };
+
+// The hint's tries, in the walk's order, settled from the line's direction
+// as its ends give it, (dx, dy) over the float distance, without the
+// bearing: the walk places sample k at SampleAt(x1, sin B, 100 k) with
+// B = atan2(dx, dy) in float. sin B and cos B (float, from the float B) lie
+// within 2e-6 of dx / distance and dy / distance: atan2 errs by a few units
+// in the last place of B (below 1e-6 radians), the sine and cosine by one
+// of theirs, the float distance by a few parts in 2^24. The margin below
+// allows 1e-4 there (1.1e-5 of r in map units), and 1e-5 of |x1| (and more
+// of r) against SampleAt's own roundings, below 2.2e-8 of |10 x1| + r (see
+// BlockRuns) with the float 0.1's: so the sample lies in the box of that
+// margin around the point placed from the direction. Inside the grid's
+// cells, where ElevationAt reads the four posts of the sample's own cell,
+// the ground it reads is at most the bound of the cells the box touches,
+// and at least the least blend of the box's corners in its cell
+// (LowestInBox), or the lowest post of the cells it touches (a blend of
+// whole tenths, truncated, never falls below it). A try whose lowest ground
+// clearly blocks the line settles it as the walk would: every try before
+// it was shown clearly below the line, so the walk would come to it too. A
+// try that neither surely blocks nor surely clears leaves the rest to the
+// walk.
+Tries SettleTriesByDirection(const CElevationMap& map, qor::SightHint* hint, float x1, float y1, float dx,
+                             float dy, float distance, int n, int eye, int top,
+                             const AboveTargetAngle& aboveTarget) {
+  if (n <= 1 || !AboveTargetAngle::Usable(eye, top, distance)) return Tries::kUnsure;
+  const double east = dx / static_cast<double>(distance);
+  const double north = dy / static_cast<double>(distance);
+  const qor::ElevationBound& bound = map.SightBound();
+  // Inside the cells whose four posts lie in the grid, as the walk's own
+  // bound asks.
+  const double xLimit = std::min(10.0 * bound.Columns(), map.m_width - 0.5);
+  const double yLimit = std::min(10.0 * bound.Rows(), map.m_height - 0.5);
+  // The margin's part that does not grow along the line.
+  const double base =
+      1e-5 * std::max(std::fabs(static_cast<double>(x1)), std::fabs(static_cast<double>(y1))) + 0.01;
+  for (int t = 0; t <= qor::SightHint::kTries; ++t) {
+    // The walk's tries, in its order.
+    int k = 0;
+    if (t < qor::SightHint::kTries) {
+      k = hint->tries[t];
+    } else if (hint->fromTarget > 0) {
+      k = n - hint->fromTarget;
+    }
+    if (k < 1 || k >= n || (t > 0 && k == hint->tries[t - 1])) continue;
+    const float r = 100.0f * k;
+    const double rr = r;
+    const double qx = (10.0 * x1 + rr * east) * 0.1;
+    const double qy = (10.0 * y1 + rr * north) * 0.1;
+    const double margin = 1.1e-5 * rr + base;
+    const double xLo = qx - margin;
+    const double xHi = qx + margin;
+    const double yLo = qy - margin;
+    const double yHi = qy + margin;
+    if (!(xLo >= 0.0 && xHi < xLimit && yLo >= 0.0 && yHi < yLimit)) return Tries::kUnsure;
+    // The cells the box touches: the sample's own cell is one of them. Not
+    // negative: the conversions truncate as the floor does.
+    const int i0 = static_cast<int>(xLo) / 10;
+    const int i1 = static_cast<int>(xHi) / 10;
+    const int j0 = static_cast<int>(yLo) / 10;
+    const int j1 = static_cast<int>(yHi) / 10;
+    const bool oneCell = i0 == i1 && j0 == j1;
+    // The highest its ground can be, by the bound's cells; with one metre
+    // of allowance over the ground, as the walk's test.
+    int highest = bound.Ground(bound.At(i0, j0));
+    if (!oneCell) {
+      for (int i = i0; i <= i1; ++i) {
+        for (int j = j0; j <= j1; ++j) highest = std::max(highest, bound.Ground(bound.At(i, j)));
+      }
+    }
+    if (aboveTarget.Below(static_cast<double>(int64_t{highest} - eye - 1), r)) continue;
+    int lowest = INT32_MAX;
+    if (oneCell) {
+      lowest = LowestInBox(map, i0, j0, xLo, xHi, yLo, yHi);
+    } else {
+      for (int i = i0; i <= i1 + 1; ++i) {
+        for (int j = j0; j <= j1 + 1; ++j) lowest = std::min(lowest, static_cast<int>(map.PostAt(i, j)));
+      }
+    }
+    if (!aboveTarget.ClearlyAbove(static_cast<double>(int64_t{lowest} - eye - 1), r)) return Tries::kUnsure;
+    hint->blocker = k;
+    hint->answered = true;
+    return Tries::kBlock;
+  }
+  return Tries::kNoneBlocks;
+}
 
 // Counts nothing: the game's lines.
 struct NoCount {
@@ -335,7 +466,8 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   // whole of the visibility may be enough.
   const bool barStops =
       bar != nullptr && belowBar != nullptr && bar->Holds() && probe.SightOnlyDims() && ends.OnlyScale();
-  auto fallsBelowBar = [&]() {
+  // Inlined: every line with a bar asks it once before its samples.
+  auto fallsBelowBar = [&]() __attribute__((always_inline)) {
     const float left = ends.Apply(*visibility);
     if (bar->Meets(left)) return false;
     *visibility = left;
@@ -355,21 +487,33 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   // Metres from here on.
   const float dx = (targetEnd.x - x1) * 10.0f;
   const float dy = (targetEnd.y - y1) * 10.0f;
-  *bearing = std::atan2(dx, dy);
   const float distance = std::sqrt(dx * dx + dy * dy);
   // An end at no real place (a position that is not a finite number) has no
   // line to walk: its samples would never end.
-  if (!std::isfinite(distance)) return 0;
+  if (!std::isfinite(distance)) {
+    *bearing = std::atan2(dx, dy);
+    return 0;
+  }
   const int dh = top - eye;
   const AboveTargetAngle aboveTarget(dh, distance);
+  const int n = TruncToInt(distance * 0.01);
+  bool tryHint = hint != nullptr;
+  if (tryHint) hint->samples = n;
+  // A caller that reads no bearing of a blocked line may have the hint's
+  // tries settled without it; only those left unsure are tried below.
+  if (tryHint && hint->bearingUnread) {
+    const Tries settled =
+        SettleTriesByDirection(map, hint, x1, y1, dx, dy, distance, n, eye, top, aboveTarget);
+    if (settled == Tries::kBlock) return 0;
+    tryHint = settled == Tries::kUnsure;
+  }
+  *bearing = std::atan2(dx, dy);
   const float sinB = std::sin(*bearing);
   const float cosB = std::cos(*bearing);
 
-  const int n = TruncToInt(distance * 0.01);
   // The hint's samples first, each exactly as the walk works it out: one
   // that blocks settles the line (see SightHint).
-  if (hint != nullptr) {
-    hint->samples = n;
+  if (tryHint) {
     for (int t = 0; t <= qor::SightHint::kTries; ++t) {
       int k = 0;
       if (t < qor::SightHint::kTries) {
@@ -561,11 +705,15 @@ int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevat
                    visibility, target, readSample);
 }
 
-// The same with the ends kept, and perhaps a probe kept with them.
-int SightLineBetween(const CElevationMap& map, const qor::LineEnd& observerEnd, int observerElevation,
-                     const qor::LineEnd& targetEnd, int targetElevation, float* bearing, float* range,
-                     float* visibility, const qor::SightTarget* target, const qor::TerrainProbe* givenProbe,
-                     bool visibilityFirst, qor::SightHint* hint, const qor::SightBar* bar, bool* belowBar) {
+// The same with the ends kept, and perhaps a probe kept with them. Inlined
+// into the two entries: a pass calls them for every line.
+[[gnu::always_inline]] inline int SightLineBetween(const CElevationMap& map, const qor::LineEnd& observerEnd,
+                                                   int observerElevation, const qor::LineEnd& targetEnd,
+                                                   int targetElevation, float* bearing, float* range,
+                                                   float* visibility, const qor::SightTarget* target,
+                                                   const qor::TerrainProbe* givenProbe, bool visibilityFirst,
+                                                   qor::SightHint* hint, const qor::SightBar* bar,
+                                                   bool* belowBar) {
   if (belowBar != nullptr) *belowBar = false;
   if (visibilityFirst) *visibility = 1.0f;
   const CTerrainArray* terrain = map.GetTerrain();

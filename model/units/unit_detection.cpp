@@ -351,6 +351,9 @@ class PairLines : public qor::SightLines {
       hint.tries[3] = m_blockers->At((sector + BlockerHints::kSectors - 1) % BlockerHints::kSectors);
       hint.tries[4] = m_blockers->Last();
       hint.fromTarget = m_blockers->FromTarget(m_targetUnit);
+      // Of a line that is not clear the eye, the radars and the memo read
+      // nothing but that.
+      hint.bearingUnread = true;
       given = &hint;
     }
     // The ends were taken where the units stand in this turn.

@@ -19,6 +19,7 @@
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/sight_target.h"
 #include "model/battlefield/terrain_index.h"
+#include "model/battlefield/terrain_type.h"
 #include "model/units/detection_counts.h"
 #include "model/units/unit_array.h"
 #include "tests/model/units/combat_fixtures.h"
@@ -164,6 +165,104 @@ TEST_F(SightHintTest, HintedLinesAnswerAsThePlainWalk) {
     }
   }
   EXPECT_GT(answered, blocked);
+}
+
+// A caller that reads no bearing of a blocked line has the tries settled
+// from the line's direction before the bearing is worked out: every line
+// answers as the plain walk, the same try blocks it at the same sample, and
+// only a line its tries settled so is left without a bearing. Lines run over
+// the realistic map and over rough ground of posts at random heights (where
+// the ground changes most within a cell), off the maps' edges, steeply up to
+// aircraft and down from them, long and short, with right, wrong and
+// impossible tries.
+TEST_F(SightHintTest, TriesSettledWithoutTheBearingAnswerAsThePlainWalk) {
+  CElevationMap rough;
+  rough.CreateGrid(2000, 1500);
+  rough.GetTerrain()->m_types.Add(std::make_unique<CTerrainType>());
+  qor::Random posts(31);
+  for (int i = 0; i < 200; ++i) {
+    for (int j = 0; j < 150; ++j) rough.SetPost(i, j, static_cast<int16_t>(posts.Rand() % 120 - 20));
+  }
+  const CElevationMap* grounds[] = {map.GetElevationMap(), &rough};
+  for (const CElevationMap* ground : grounds) {
+    SCOPED_TRACE(ground == &rough ? "rough ground" : "realistic map");
+    const qor::TerrainProbe probe(*ground->GetTerrain());
+    const auto w = static_cast<float>(ground->m_width);
+    const auto h = static_cast<float>(ground->m_height);
+    qor::Random random(23);
+    const uint32_t unset = std::bit_cast<uint32_t>(-1.0f);
+    int blocked = 0;
+    int settled = 0;
+    int unsure = 0;
+    for (int i = 0; i < 4000; ++i) {
+      SCOPED_TRACE(testing::Message() << "line " << i);
+      // Every seventh line has an end up to 20 map units beyond an edge.
+      const float over = i % 7 == 0 ? 20.0f : -1.0f;
+      const float x = Uniform(random, -over, w + over);
+      const float y = Uniform(random, -over, h + over);
+      const float angle = Uniform(random, 0.0f, 6.2831853f);
+      const float reach = Uniform(random, 1.0f, i % 5 == 0 ? 1500.0f : 300.0f);
+      Ends e;
+      e.observer = ground->LineEndAt(x, y, i % 2 == 0 ? 2.5f : 1.8f, i % 5, &probe);
+      e.target =
+          ground->LineEndAt(x + reach * std::sin(angle), y + reach * std::cos(angle), 2.0f, i % 4, &probe);
+      switch (i % 6) {
+        case 1:  // from a tower
+          e.observerElevation = e.observer.ground + static_cast<int>(random.Rand() % 60);
+          break;
+        case 3:  // up to an aircraft
+          e.targetElevation = e.target.ground + 150 + static_cast<int>(random.Rand() % 3000);
+          break;
+        case 5:  // down from one
+          e.observerElevation = e.observer.ground + 2000;
+          break;
+        default: break;
+      }
+      qor::SightHint none;
+      const Line plain = Walk(*ground, e, probe, &none);
+      const int own = none.blocker;
+      const int n = none.samples;
+      if (own > 0) ++blocked;
+      const int any = static_cast<int>(random.Rand() % 60);
+      struct Tries {
+        int tries[qor::SightHint::kTries];
+        int fromTarget;
+      };
+      const Tries cases[] = {
+          {{own}, 0},
+          {{any, own}, 0},
+          {{own + 1, own - 1, any, any + 1, own}, 0},
+          {{any, any + 1, any - 1, any + 2, any + 3}, any},
+          {{}, n - own},
+          {{-1, 0, 1 << 30, n, n + 1}, -2},
+          {{n - 1, 1, own, own, own}, 1},
+      };
+      for (const Tries& t : cases) {
+        qor::SightHint exact;
+        std::copy(std::begin(t.tries), std::end(t.tries), exact.tries);
+        exact.fromTarget = t.fromTarget;
+        qor::SightHint unread = exact;
+        unread.bearingUnread = true;
+        const Line walked = Walk(*ground, e, probe, &exact);
+        const Line line = Walk(*ground, e, probe, &unread);
+        EXPECT_EQ(line.clear, plain.clear);
+        EXPECT_EQ(unread.answered, exact.answered);
+        EXPECT_EQ(unread.blocker, exact.blocker);
+        EXPECT_EQ(unread.samples, exact.samples);
+        if (line.bearing == unset && walked.bearing != unset) {
+          EXPECT_TRUE(unread.answered) << "only a settled line lacks its bearing";
+          EXPECT_EQ(line.clear, 0);
+          ++settled;
+        } else {
+          EXPECT_EQ(line, walked);
+          if (exact.answered) ++unsure;
+        }
+      }
+    }
+    ASSERT_GT(blocked, 800) << "the ground blocks many lines";
+    // Most blocked lines a try answers are settled without their bearing.
+    EXPECT_GT(settled, 2 * unsure);
+  }
 }
 
 // What one pass of both sides showed, bearings as bits.
