@@ -255,9 +255,10 @@ class CArchive {
   // read before is refused: owning lists never share their elements.
   std::unique_ptr<CObject> ReadObject(const CRuntimeClass* expected);
   // The same for an element of a list of T, made and read in place: the
-  // elements of a file's lists are most of its objects.
+  // elements of a file's lists are most of its objects, so the list's loop
+  // takes this in without a call for each.
   template <class T>
-  std::unique_ptr<T> ReadObjectOf() {
+  [[gnu::always_inline]] std::unique_ptr<T> ReadObjectOf() {
     const CRuntimeClass* cls = ReadElementClass(&T::kClass);
     if (cls == nullptr) return nullptr;
     DepthGuard depth(*this);
@@ -531,9 +532,11 @@ template <class T>
 using PooledElements = PoolAllocator<std::unique_ptr<T>>;
 
 // Reads a whole object array of elements of class T (or derived), count
-// and then each element, onto the end of `items`.
+// and then each element, onto the end of `items`. Taken into the list that
+// reads: a file holds many short lists.
 template <class T, class Alloc>
-void ReadObjectsInto(CArchive& ar, OwnedElements<T, Alloc>& items, NullElements nulls = NullElements::Keep) {
+[[gnu::always_inline]] inline void ReadObjectsInto(CArchive& ar, OwnedElements<T, Alloc>& items,
+                                                   NullElements nulls = NullElements::Keep) {
   // Each element takes at least its 16-bit tag.
   const uint32_t n = ar.ReadCount(2);
   if (n == 0) return;
