@@ -254,9 +254,20 @@ class CArchive {
   // object must be of `expected` or derived from it. A reference to an object
   // read before is refused: owning lists never share their elements.
   std::unique_ptr<CObject> ReadObject(const CRuntimeClass* expected);
+  // The same for an element of a list of T, made and read in place: the
+  // elements of a file's lists are most of its objects, so the list's loop
+  // takes this in without a call for each.
   template <class T>
-  std::unique_ptr<T> ReadObjectOf() {
-    return std::unique_ptr<T>(static_cast<T*>(ReadObject(&T::kClass).release()));
+  [[gnu::always_inline]] std::unique_ptr<T> ReadObjectOf() {
+    const CRuntimeClass* cls = ReadElementClass(&T::kClass);
+    if (cls == nullptr) return nullptr;
+    DepthGuard depth(*this);
+    // A class read from a class record can be made (checked as it was read).
+    std::unique_ptr<T> obj(static_cast<T*>(cls->m_pfnCreateObject()));
+    ++m_mapCount;
+    ClassScope scope(*this, cls->m_lpszClassName);
+    obj->Serialize(*this);
+    return obj;
   }
   // For records of one class held in bulk: how many of the next elements,
   // up to `most`, are objects of `cls` named by its class index, as the
@@ -520,18 +531,27 @@ using OwnedElements = std::vector<std::unique_ptr<T>, Alloc>;
 template <class T>
 using PooledElements = PoolAllocator<std::unique_ptr<T>>;
 
-// Reads a whole object array of elements of class T (or derived): count,
-// then each element.
-template <class T, class Alloc = std::allocator<std::unique_ptr<T>>>
-OwnedElements<T, Alloc> ReadObjects(CArchive& ar, NullElements nulls = NullElements::Keep) {
+// Reads a whole object array of elements of class T (or derived), count
+// and then each element, onto the end of `items`. Taken into the list that
+// reads: a file holds many short lists.
+template <class T, class Alloc>
+[[gnu::always_inline]] inline void ReadObjectsInto(CArchive& ar, OwnedElements<T, Alloc>& items,
+                                                   NullElements nulls = NullElements::Keep) {
   // Each element takes at least its 16-bit tag.
-  uint32_t n = ar.ReadCount(2);
-  OwnedElements<T, Alloc> items;
-  items.reserve(n);
+  const uint32_t n = ar.ReadCount(2);
+  if (n == 0) return;
+  items.reserve(items.size() + n);
   for (uint32_t i = 0; i < n; ++i) {
     std::unique_ptr<T> item = ar.ReadObjectOf<T>();
     if (item || nulls == NullElements::Keep) items.push_back(std::move(item));
   }
+}
+
+// The same into a list of its own.
+template <class T, class Alloc = std::allocator<std::unique_ptr<T>>>
+OwnedElements<T, Alloc> ReadObjects(CArchive& ar, NullElements nulls = NullElements::Keep) {
+  OwnedElements<T, Alloc> items;
+  ReadObjectsInto<T, Alloc>(ar, items, nulls);
   return items;
 }
 
@@ -582,6 +602,15 @@ class ObArray {
   void SerializeItems(CArchive& ar, NullElements nulls = NullElements::Keep) {
     if (ar.IsStoring()) {
       WriteObjects(ar, m_items);
+    } else if (m_items.empty()) {
+      // A list being loaded is most often a fresh one: read straight into
+      // it, and emptied again when the read fails, as it was.
+      try {
+        ReadObjectsInto<T, Alloc>(ar, m_items, nulls);
+      } catch (...) {
+        m_items.clear();
+        throw;
+      }
     } else {
       m_items = ReadObjects<T, Alloc>(ar, nulls);
     }

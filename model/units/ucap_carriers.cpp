@@ -11,9 +11,11 @@ QOR_IMPLEMENT_SERIAL(CUCapPersonnelCarrier, CUnitCapability, 1)
 QOR_IMPLEMENT_SERIAL(CUCapVehicleCarrier, CUCapPersonnelCarrier, 1)
 
 void CCarriedUnit::Serialize(CArchive& ar) {
-  ar.Short(m_unitIndex);
-  ar.Short(m_unitArrayIndex);
-  ar.Short(m_side);
+  ar.FixedFields(6, [this](auto& fields) {
+    fields.Short(m_unitIndex);
+    fields.Short(m_unitArrayIndex);
+    fields.Short(m_side);
+  });
 }
 
 CUCapDismount::CUCapDismount() { m_markerLoaded = qor::LoadMarkerSprite(m_marker, "Dismount Mounting Grey"); }
@@ -55,18 +57,20 @@ CUCapPersonnelCarrier::~CUCapPersonnelCarrier() = default;
 
 void CUCapPersonnelCarrier::Serialize(CArchive& ar) {
   m_carried.SerializeItems(ar);
-  ar.Flag(m_disembarking);
-  ar.Flag(m_mounting);
-  ar.Flag(m_open);
-  ar.Short(m_dismountTimer);
-  ar.Short(m_mountTimer);
-  ar.Short(m_doorTimer);
-  ar.Short(m_mountingUnit);
-  ar.Short(m_mountingUnitArray);
-  ar.Short(m_mountingSide);
-  ar.Float(m_placementAngle);
-  ar.Float(m_placementStep);
-  ar.Flag(m_dismountOnContact);
+  ar.FixedFields(28, [this](auto& fields) {
+    fields.Flag(m_disembarking);
+    fields.Flag(m_mounting);
+    fields.Flag(m_open);
+    fields.Short(m_dismountTimer);
+    fields.Short(m_mountTimer);
+    fields.Short(m_doorTimer);
+    fields.Short(m_mountingUnit);
+    fields.Short(m_mountingUnitArray);
+    fields.Short(m_mountingSide);
+    fields.Float(m_placementAngle);
+    fields.Float(m_placementStep);
+    fields.Flag(m_dismountOnContact);
+  });
 }
 
 void CUCapPersonnelCarrier::AddMenuCommands(qor::UnitMenu* menu) {

@@ -54,23 +54,26 @@ CUCapIndirectFire::~CUCapIndirectFire() = default;
 
 void CUCapIndirectFire::Serialize(CArchive& ar) {
   ar.SerializeInline(*m_missions);
-  ar.Flag(m_cycle.traversing);
-  ar.Short(m_cycle.traverseSeconds);
-  ar.Flag(m_cycle.computing);
-  ar.Short(m_cycle.computeSeconds);
-  ar.Flag(m_cycle.firing);
-  ar.Short(m_cycle.fireSeconds);
-  ar.Flag(m_cycle.ready);
-  ar.Short(m_cycle.readyPasses);
-  ar.Flag(m_reservedFlag1);
-  ar.Short(m_reserved1);
-  ar.Short(m_reserved2);
-  ar.Short(m_reserved3);
-  ar.Flag(m_unloading);
-  ar.Short(m_reserved4);
-  ar.Short(m_reserved5);
-  ar.Flag(m_reservedFlag3);
-  ar.Flag(m_reservedFlag2);
+  // Seventeen 16-bit fields, read in place when they lie in the buffer.
+  ar.FixedFields(34, [this](auto& fields) {
+    fields.Flag(m_cycle.traversing);
+    fields.Short(m_cycle.traverseSeconds);
+    fields.Flag(m_cycle.computing);
+    fields.Short(m_cycle.computeSeconds);
+    fields.Flag(m_cycle.firing);
+    fields.Short(m_cycle.fireSeconds);
+    fields.Flag(m_cycle.ready);
+    fields.Short(m_cycle.readyPasses);
+    fields.Flag(m_reservedFlag1);
+    fields.Short(m_reserved1);
+    fields.Short(m_reserved2);
+    fields.Short(m_reserved3);
+    fields.Flag(m_unloading);
+    fields.Short(m_reserved4);
+    fields.Short(m_reserved5);
+    fields.Flag(m_reservedFlag3);
+    fields.Flag(m_reservedFlag2);
+  });
   qor::SerializeAmmoEntries(ar, m_ammunition);
 }
 

@@ -313,4 +313,105 @@ TEST(ArchiveDamage, FailedLoadKeepsTheArray) {
   EXPECT_EQ(items[0]->m_value, 42);
 }
 
+// A list read straight into an empty list, into a list that holds elements
+// (read aside, then put in its place) and through the plain object read end alike:
+// the same error at the same byte, or the same elements up to the same byte.
+// A failed read leaves either list as it was.
+template <class T>
+std::string ReadIntoLists(const Bytes& bytes) {
+  auto describe = [](CArchive& in, auto&& read) {
+    try {
+      read();
+      return "read to byte " + std::to_string(in.Position());
+    } catch (const qor::ArchiveError& e) {
+      return e.Describe();
+    }
+  };
+  CArchive plainIn(bytes.data(), bytes.size(), "list.dat");
+  std::vector<std::unique_ptr<CObject>> plain;
+  const std::string plainResult = describe(plainIn, [&] {
+    const uint32_t n = plainIn.ReadCount(2);
+    for (uint32_t i = 0; i < n; ++i) plain.push_back(plainIn.ReadObject(&T::kClass));
+  });
+
+  CArchive emptyIn(bytes.data(), bytes.size(), "list.dat");
+  qor::ObArray<T> empty;
+  EXPECT_EQ(describe(emptyIn, [&] { empty.SerializeItems(emptyIn); }), plainResult);
+
+  CArchive heldIn(bytes.data(), bytes.size(), "list.dat");
+  qor::ObArray<T> held;
+  held.Add(std::make_unique<T>());
+  T* kept = held.GetAt(0);
+  EXPECT_EQ(describe(heldIn, [&] { held.SerializeItems(heldIn); }), plainResult);
+
+  if (plainResult.rfind("read to byte", 0) != 0) {
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(held.GetSize(), 1);
+    EXPECT_EQ(held.GetAt(0), kept);
+    return plainResult;
+  }
+  // Both lists hold what the plain read made, class for class.
+  EXPECT_EQ(empty.GetSize(), static_cast<int>(plain.size()));
+  EXPECT_EQ(held.GetSize(), static_cast<int>(plain.size()));
+  for (size_t i = 0; i < plain.size(); ++i) {
+    const CObject* a = plain[i].get();
+    for (const qor::ObArray<T>* list : {&empty, &held}) {
+      const T* b = list->GetAt(static_cast<int>(i));
+      EXPECT_EQ(a == nullptr, b == nullptr);
+      if (a != nullptr && b != nullptr) {
+        EXPECT_EQ(a->GetRuntimeClass(), b->GetRuntimeClass());
+      }
+    }
+  }
+  return plainResult;
+}
+
+TEST(ArchiveDamage, ListReadInPlaceFailsAsThePlainRead) {
+  for (const DamageCase& c : DamageCases()) {
+    SCOPED_TRACE(c.name);
+    std::string result;
+    if (c.expected == &CArSmall::kClass) result = ReadIntoLists<CArSmall>(c.bytes);
+    if (c.expected == &CArRecord::kClass) result = ReadIntoLists<CArRecord>(c.bytes);
+    if (c.expected == &CArNode::kClass) result = ReadIntoLists<CArNode>(c.bytes);
+    if (c.expected == &CArDerived::kClass) result = ReadIntoLists<CArDerived>(c.bytes);
+    EXPECT_NE(result.rfind("read to byte", 0), 0u) << "the damage was read";
+  }
+  // A list of three records and a null one, cut at every byte and with each
+  // byte changed; a count too large for the bytes left among them.
+  Bytes list;
+  {
+    qor::ObArray<CArRecord> records;
+    for (int i = 0; i < 3; ++i) {
+      auto r = std::make_unique<CArRecord>();
+      r->m_short = i;
+      r->m_text = "rec" + std::to_string(i);
+      r->m_words = {1, 2, 3};
+      records.Add(std::move(r));
+    }
+    records.Add(nullptr);
+    CArchive out(&list);
+    records.SerializeItems(out);
+  }
+  EXPECT_EQ(ReadIntoLists<CArRecord>(list), "read to byte " + std::to_string(list.size()));
+  for (size_t len = 0; len < list.size(); ++len) {
+    SCOPED_TRACE(len);
+    EXPECT_NE(ReadIntoLists<CArRecord>(Bytes(list.begin(), list.begin() + static_cast<long>(len)))
+                  .rfind("read to byte", 0),
+              0u);
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    for (uint8_t v : {0x00, 0x01, 0x80, 0xFF}) {
+      SCOPED_TRACE(std::to_string(i) + "=" + std::to_string(v));
+      Bytes bytes = list;
+      bytes[i] = v;
+      ReadIntoLists<CArRecord>(bytes);
+    }
+  }
+  Bytes tooMany = list;
+  tooMany[0] = 0xFE;
+  tooMany[1] = 0x7F;
+  EXPECT_NE(ReadIntoLists<CArRecord>(tooMany).find("Count of 32766 beyond the end of the file"),
+            std::string::npos);
+}
+
 }  // namespace
