@@ -510,13 +510,5 @@ void CArchive::FailNotHeldByValue(const CRuntimeClass* cls) const {
 }
 
 std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected) {
-  const CRuntimeClass* cls = ReadElementClass(expected);
-  if (cls == nullptr) return nullptr;
-  DepthGuard depth(*this);
-  // A class read from a class record can be made (checked as it was read).
-  std::unique_ptr<CObject> obj(cls->m_pfnCreateObject());
-  ++m_mapCount;
-  ClassScope scope(*this, cls->m_lpszClassName);
-  obj->Serialize(*this);
-  return obj;
+  return ReadObjectHere(expected);
 }

@@ -259,11 +259,15 @@ class CArchive {
   // takes this in without a call for each.
   template <class T>
   [[gnu::always_inline]] std::unique_ptr<T> ReadObjectOf() {
-    const CRuntimeClass* cls = ReadElementClass(&T::kClass);
+    return std::unique_ptr<T>(static_cast<T*>(ReadObjectHere(&T::kClass).release()));
+  }
+  // ReadObject's work, taken into its caller.
+  [[gnu::always_inline]] std::unique_ptr<CObject> ReadObjectHere(const CRuntimeClass* expected) {
+    const CRuntimeClass* cls = ReadElementClass(expected);
     if (cls == nullptr) return nullptr;
     DepthGuard depth(*this);
     // A class read from a class record can be made (checked as it was read).
-    std::unique_ptr<T> obj(static_cast<T*>(cls->m_pfnCreateObject()));
+    std::unique_ptr<CObject> obj(cls->m_pfnCreateObject());
     ++m_mapCount;
     ClassScope scope(*this, cls->m_lpszClassName);
     obj->Serialize(*this);
