@@ -348,6 +348,20 @@ int LowestInBox(const CElevationMap& map, int i, int j, double xLo, double xHi, 
   return (std::min(a + fx0 * (b - a) / 100, a + fx1 * (b - a) / 100) + 5) / 10;
 }
 
+// The sample a line of n samples tries t-th for its hint, 0 for none: the
+// hint's tries in order, then the one counted back from the target; each
+// only among the line's samples, and not twice in a row.
+int HintTry(const qor::SightHint& hint, int t, int n) {
+  int k = 0;
+  if (t < qor::SightHint::kTries) {
+    k = hint.tries[t];
+  } else if (hint.fromTarget > 0) {
+    k = n - hint.fromTarget;
+  }
+  if (k < 1 || k >= n || (t > 0 && k == hint.tries[t - 1])) return 0;
+  return k;
+}
+
 // What the tries of a hint come to when settled from a line's direction.
 enum class Tries { kBlock, kNoneBlocks, kUnsure };
 
@@ -387,13 +401,8 @@ Tries SettleTriesByDirection(const CElevationMap& map, qor::SightHint* hint, flo
       1e-5 * std::max(std::fabs(static_cast<double>(x1)), std::fabs(static_cast<double>(y1))) + 0.01;
   for (int t = 0; t <= qor::SightHint::kTries; ++t) {
     // The walk's tries, in its order.
-    int k = 0;
-    if (t < qor::SightHint::kTries) {
-      k = hint->tries[t];
-    } else if (hint->fromTarget > 0) {
-      k = n - hint->fromTarget;
-    }
-    if (k < 1 || k >= n || (t > 0 && k == hint->tries[t - 1])) continue;
+    const int k = HintTry(*hint, t, n);
+    if (k == 0) continue;
     const float r = 100.0f * k;
     const double rr = r;
     const double qx = (10.0 * x1 + rr * east) * 0.1;
@@ -515,13 +524,8 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   // that blocks settles the line (see SightHint).
   if (tryHint) {
     for (int t = 0; t <= qor::SightHint::kTries; ++t) {
-      int k = 0;
-      if (t < qor::SightHint::kTries) {
-        k = hint->tries[t];
-      } else if (hint->fromTarget > 0) {
-        k = n - hint->fromTarget;
-      }
-      if (k < 1 || k >= n || (t > 0 && k == hint->tries[t - 1])) continue;
+      const int k = HintTry(*hint, t, n);
+      if (k == 0) continue;
       const float r = 100.0f * k;
       const int ground = map.ElevationAt(SampleAt(x1, sinB, r), SampleAt(y1, cosB, r));
       if (aboveTarget(static_cast<float>(ground - eye - 1), r)) {
