@@ -71,38 +71,78 @@ std::vector<uint8_t> EncodeFrame(const uint8_t* payload, size_t length, int sequ
   return frame;
 }
 
-void FrameStream::Commit(size_t n) { m_fill = std::min(kReceiveBufferSize, m_fill + n); }
-
 size_t FrameStream::Append(const uint8_t* bytes, size_t n) {
   const size_t take = std::min(n, Room());
-  if (take > 0) std::memcpy(WritePointer(), bytes, take);
-  Commit(take);
+  if (take == 0) return 0;
+  // Moved to the front only when the tail has no room: each byte is moved
+  // a bounded number of times.
+  if (kReceiveBufferSize - m_end < take) {
+    std::memmove(m_buffer.data(), m_buffer.data() + m_head, m_end - m_head);
+    m_end -= m_head;
+    m_head = 0;
+  }
+  const size_t before = m_end;
+  std::memcpy(m_buffer.data() + m_end, bytes, take);
+  m_end += take;
+  // The text may straddle what was there and what came.
+  static const char kText[] = "NO CARRIER";
+  const size_t from = std::max(m_head, before >= sizeof kText - 2 ? before - (sizeof kText - 2) : 0);
+  const uint8_t* b = m_buffer.data();
+  m_noCarrier = m_noCarrier || std::search(b + from, b + m_end, kText, kText + sizeof kText - 1) != b + m_end;
   return take;
 }
 
+size_t FrameStream::FirstStart() const {
+  const size_t fill = Fill();
+  if (m_start == kNone) {
+    const size_t s = FindMarker(Data(), m_startFrom, fill, kStart);
+    if (s == fill) {
+      m_startFrom = fill >= 2 ? fill - 2 : 0;
+      return fill;
+    }
+    m_start = s;
+    m_endFrom = s + 3;
+  }
+  return m_start;
+}
+
 bool FrameStream::HasCompleteFrame() const {
-  const size_t start = FindMarker(m_buffer.data(), 0, m_fill, kStart);
-  if (start == m_fill) return false;
-  return FindMarker(m_buffer.data(), start + 3, m_fill, kEnd) != m_fill;
+  const size_t fill = Fill();
+  const size_t start = FirstStart();
+  if (start == fill) return false;
+  const size_t end = FindMarker(Data(), std::max(m_endFrom, start + 3), fill, kEnd);
+  if (end == fill) {
+    m_endFrom = std::max(start + 3, fill >= 2 ? fill - 2 : 0);
+    return false;
+  }
+  return true;
 }
 
 void FrameStream::RemoveFront(size_t n) {
-  n = std::min(n, m_fill);
-  std::memmove(m_buffer.data(), m_buffer.data() + n, m_fill - n);
-  m_fill -= n;
+  n = std::min(n, Fill());
+  m_head += n;
+  if (m_head == m_end) m_head = m_end = 0;
+  // What the searches found moves with the front.
+  if (m_start != kNone && m_start >= n) {
+    m_start -= n;
+    m_endFrom -= std::min(m_endFrom, n);
+  } else {
+    m_start = kNone;
+    m_startFrom = 0;
+  }
 }
 
 bool FrameStream::Cut(Frame& frame) {
-  const uint8_t* p = m_buffer.data();
-  const size_t start = FindMarker(p, 0, m_fill, kStart);
-  if (start == m_fill) return false;
-  const size_t end = FindMarker(p, start + 3, m_fill, kEnd);
-  if (end == m_fill) return false;
+  if (!HasCompleteFrame()) return false;
+  const uint8_t* p = Data();
+  const size_t fill = Fill();
+  const size_t start = FirstStart();
+  const size_t end = FindMarker(p, std::max(m_endFrom, start + 3), fill, kEnd);
   size_t text = start;
   while (text < end && p[text] == kStart) ++text;
   // Everything up to the first byte after the end marker's run goes.
   size_t next = end;
-  while (next < m_fill && p[next] == kEnd) ++next;
+  while (next < fill && p[next] == kEnd) ++next;
 
   bool good = end - text >= kHeaderText;
   int length = -1, checksum = -1, sequence = -1, type = -1;
@@ -126,35 +166,63 @@ bool FrameStream::Cut(Frame& frame) {
   // A start marker inside what failed begins a frame of its own: only the
   // bytes before it go, so a frame behind a broken one is not lost with it.
   const size_t inner = FindMarker(p, text, end, kStart);
-  RemoveFront(inner < end ? inner : next);
+  if (inner < end) {
+    RemoveFront(inner);
+    // No end marker lies before `end`: the search for the inner frame's
+    // goes on from there, not from its start again.
+    m_start = 0;
+    m_endFrom = end - inner;
+  } else {
+    RemoveFront(next);
+  }
   return false;
 }
 
-void FrameStream::DropStalledPartial() {
-  if (m_fill < kReceiveBufferSize || HasCompleteFrame()) return;
-  // The partial frame at the front can never complete: drop it alone, up
-  // to the next start marker behind its own.
-  const uint8_t* p = m_buffer.data();
-  size_t start = FindMarker(p, 0, m_fill, kStart);
-  if (start == m_fill) {
-    // No start marker at all: only the last two bytes can still begin one.
-    RemoveFront(m_fill - 2);
-    ++m_dropped;
-    return;
+namespace {
+
+// Whether a frame whose start-marker run begins at `at` and ends at `text`
+// may still complete in a full buffer of `fill` bytes that holds no end
+// marker after it: the fields there so far are digits, the length fits a
+// frame, the end marker the length puts has not arrived yet, and the frame
+// fits the buffer once everything before it is gone.
+bool MayStillComplete(const uint8_t* p, size_t at, size_t text, size_t fill) {
+  const size_t limit = at + kReceiveBufferSize;
+  if (text + kHeaderText + 3 > limit) return false;
+  for (size_t field = 0; field < 4; ++field) {
+    for (size_t i = 0; i < 5; ++i) {
+      const size_t where = text + field * 6 + i;
+      if (where >= fill) return true;
+      if (p[where] < '0' || p[where] > '9') return false;
+    }
   }
-  size_t after = start;
-  while (after < m_fill && p[after] == kStart) ++after;
-  const size_t next = FindMarker(p, after, m_fill, kStart);
-  RemoveFront(next == m_fill ? std::max(after, m_fill - 2) : next);
-  ++m_dropped;
+  const size_t length = size_t(Field(p + text));
+  const size_t end = text + kHeaderText + length + 3;
+  return length <= kMaxPayload && end > fill && end <= limit;
 }
 
-bool FrameStream::SawNoCarrier() const {
-  static const char kText[] = "NO CARRIER";
-  const size_t n = sizeof kText - 1;
-  if (m_fill < n) return false;
-  return std::search(m_buffer.begin(), m_buffer.begin() + std::ptrdiff_t(m_fill), kText, kText + n) !=
-         m_buffer.begin() + std::ptrdiff_t(m_fill);
+}  // namespace
+
+void FrameStream::DropStalledPartial() {
+  if (Fill() < kReceiveBufferSize || HasCompleteFrame()) return;
+  // No frame completes in what is held. Everything before the last start
+  // marker that may still begin one can never be part of a frame: it all
+  // goes in one step, so a sender of endless partial frames costs no more
+  // than a few scans of the bytes he sends.
+  const uint8_t* p = Data();
+  const size_t fill = Fill();
+  size_t keep = 0;
+  for (size_t at = FirstStart(); at < fill;) {
+    size_t text = at;
+    while (text < fill && p[text] == kStart) ++text;
+    if (text == fill || MayStillComplete(p, at, text, fill)) keep = at;
+    if (text == fill) break;
+    at = FindMarker(p, text, fill, kStart);
+  }
+  // Nothing may still begin a frame: only the last two bytes can still
+  // begin a marker.
+  if (keep == 0) keep = fill - 2;
+  RemoveFront(keep);
+  ++m_dropped;
 }
 
 }  // namespace qor::net
@@ -275,11 +343,15 @@ void CMessage::Poll() {
   }
   // Reads while there is room; what cannot be kept yet stays in the carry,
   // so no whole frame is ever dropped for want of room.
+  // Bounded by bytes and by reads: a flood of tiny messages is read as fast
+  // as a few large ones, and no poll takes long.
   uint8_t chunk[4096];
-  for (int rounds = 0; rounds < 64 && m_transport->HasData(); ++rounds) {
+  size_t taken = 0;
+  for (int rounds = 0; rounds < 4096 && taken < 64 * sizeof chunk && m_transport->HasData(); ++rounds) {
     uint32_t sender = 0;
     const int n = m_transport->Read(chunk, int(sizeof chunk), &sender);
     if (n <= 0) break;
+    taken += size_t(n);
     if (!Feed(sender, chunk, size_t(n))) break;
   }
 }

@@ -39,15 +39,14 @@ struct Frame {
 // start marker are dropped with the frame that follows them; a frame whose
 // fields are not digits, whose length runs past its end marker or whose
 // checksum differs is dropped alone. The buffer never grows past its
-// capacity: when it is full and holds no complete frame, the partial frame at
-// its front is dropped and whatever follows it stays.
+// capacity: when it is full and holds no complete frame, everything before
+// the last place a frame may still begin goes at once. Each byte is searched
+// for markers a bounded number of times, however the bytes arrive, so that
+// no stream of bytes makes cutting cost more than a plain scan of them.
 class FrameStream {
  public:
   // Room left for new bytes.
-  size_t Room() const { return kReceiveBufferSize - m_fill; }
-  uint8_t* WritePointer() { return m_buffer.data() + m_fill; }
-  // Counts `n` bytes written at WritePointer() (at most Room()).
-  void Commit(size_t n);
+  size_t Room() const { return kReceiveBufferSize - Fill(); }
   // Copies bytes in, as many as there is room for; the number taken.
   size_t Append(const uint8_t* bytes, size_t n);
   // True when a complete frame (both markers) lies in the buffer.
@@ -57,15 +56,29 @@ class FrameStream {
   bool Cut(Frame& frame);
   // Frees room when the buffer is full and holds no complete frame.
   void DropStalledPartial();
-  size_t Fill() const { return m_fill; }
+  size_t Fill() const { return m_end - m_head; }
   int Dropped() const { return m_dropped; }
-  bool SawNoCarrier() const;
+  bool SawNoCarrier() const { return m_noCarrier; }
 
  private:
+  static constexpr size_t kNone = size_t(-1);
+  const uint8_t* Data() const { return m_buffer.data() + m_head; }
   void RemoveFront(size_t n);
+  // The first start marker (Fill() when none), searching only bytes not
+  // searched before.
+  size_t FirstStart() const;
   std::array<uint8_t, kReceiveBufferSize> m_buffer{};
-  size_t m_fill = 0;
+  // The bytes held are [m_head, m_end) of the buffer.
+  size_t m_head = 0;
+  size_t m_end = 0;
   int m_dropped = 0;
+  bool m_noCarrier = false;
+  // What earlier searches found, relative to m_head: no start marker begins
+  // before m_startFrom while m_start is kNone; else the first is at m_start
+  // and no end marker begins in [m_start + 3, m_endFrom).
+  mutable size_t m_startFrom = 0;
+  mutable size_t m_start = kNone;
+  mutable size_t m_endFrom = 0;
 };
 
 }  // namespace qor::net

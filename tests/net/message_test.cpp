@@ -226,6 +226,41 @@ TEST_F(MessageTest, FullBufferDropsOnlyThePartialFrame) {
   EXPECT_EQ(ReadAll(), std::vector<std::string>{"after"});
 }
 
+TEST(FrameStreamGarbage, StalledStartMarkersGoInOneStepWhateverTheirPieces) {
+  // Start markers that never begin a frame, in pieces of many sizes: each
+  // time the buffer fills, what can never be a frame goes at once (not a
+  // marker at a time), and a frame behind the garbage is still cut.
+  const std::string unit("\x02\x02\x02X", 4);
+  std::string garbage;
+  while (garbage.size() < 1'000'000) garbage += unit;
+  // A header that claims a frame too long to end before the buffer fills,
+  // over and over.
+  std::string headers;
+  while (headers.size() < 200'000) headers += std::string("\x02\x02\x02") + "14963 00000 00002 00010 00000 ";
+  for (const std::string* bytes : {&garbage, &headers}) {
+    for (const size_t piece : {size_t(1), size_t(4), size_t(7), size_t(4096)}) {
+      SCOPED_TRACE(piece);
+      qor::net::FrameStream stream;
+      qor::net::Frame frame;
+      std::vector<std::string> cut;
+      auto feed = [&](const std::vector<uint8_t>& all) {
+        for (size_t at = 0; at < all.size();) {
+          at += stream.Append(all.data() + at, std::min(piece, all.size() - at));
+          while (stream.HasCompleteFrame()) {
+            if (stream.Cut(frame)) cut.emplace_back(frame.payload.begin(), frame.payload.end());
+          }
+          stream.DropStalledPartial();
+        }
+      };
+      feed(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+      // Each drop freed about a buffer's worth.
+      EXPECT_LE(size_t(stream.Dropped()), 4 * bytes->size() / qor::net::kReceiveBufferSize + 4);
+      feed(FrameOf("after", 2));
+      EXPECT_EQ(cut, std::vector<std::string>{"after"});
+    }
+  }
+}
+
 TEST_F(MessageTest, SeesNoCarrier) {
   transport->Arrive(Bytes("NO CARRIER"));
   message->Poll();
