@@ -258,14 +258,47 @@ void CMultiplayerSession::DropLink() {
 // --- dispatch ------------------------------------------------------------------------------------
 
 bool CMultiplayerSession::DispatchNetworkMessages() {
+  // A question box runs an event loop whose idle steps call back in here:
+  // reading on there would open a box inside the box for every request
+  // that arrives. The messages wait until the question is answered.
+  if (m_dispatching) return true;
+  m_dispatching = true;
+  const bool result = DispatchOnce();
+  m_dispatching = false;
+  return result;
+}
+
+namespace {
+
+// The requests that put a question to the player, one bit each: of each,
+// one is asked per dispatch, and the same request again behind it waits for
+// no second box (its sender asks again while he still needs an answer).
+int QuestionBit(int type) {
+  switch (type) {
+    case msg::kStartRequest: return 1;
+    case msg::kSurrenderRequest: return 2;
+    case msg::kJoinRequest: return 4;
+    case msg::kSaveRequest: return 8;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool CMultiplayerSession::DispatchOnce() {
   // What arrived before a peer left is still read (the link is asked
   // whether it still stands only afterwards): a surrender or a result is
   // often the last thing a leaving player sends.
+  int asked = 0;
   while (m_link && m_link->PendingCount(0) > 0) {
     int length = 0;
     uint32_t sender = 0;
     const int type = m_link->ReadMessage(m_receive.data(), m_receive.size(), &length, &sender);
     if (type == 0 || length < 0) break;
+    if (const int bit = QuestionBit(type)) {
+      if (asked & bit) continue;
+      asked |= bit;
+    }
     if (!React(type, m_receive.data(), size_t(length), sender)) return true;
     // A reaction may have ended the mission and the session with it.
     if (m_role == 0) return true;

@@ -185,6 +185,7 @@ class CMultiplayerSession {
 
   // --- play ------------------------------------------------------------------------
   // Reads every waiting message and acts on it; false when the link broke.
+  // A call made while one runs (from a question's event loop) does nothing.
   bool DispatchNetworkMessages();
   bool RequestStart();
   void RequestTeamSurrender();
@@ -263,6 +264,7 @@ class CMultiplayerSession {
   int SideOfSender(uint32_t sender) const;
 
  private:
+  bool DispatchOnce();
   // One message's reaction; false when the dispatch must end at once.
   bool React(int type, const uint8_t* payload, size_t length, uint32_t sender);
   void TailRule();
@@ -285,4 +287,5 @@ class CMultiplayerSession {
   qor::net::SessionService* m_players = nullptr;
   std::vector<uint8_t> m_receive;
   std::string m_versionText;
+  bool m_dispatching = false;
 };

@@ -3,6 +3,8 @@
 // a player who may not send it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,6 +105,23 @@ class Host : public SessionHost {
   std::vector<std::string> lobby;
 };
 
+// Message boxes as the window shows them: each runs an event loop whose
+// idle steps run `inBox`.
+class BoxApp : public qor::testing::FakeApp {
+ public:
+  MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                       MsgIcon icon) override {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (inBox) inBox();
+    --depth;
+    return FakeApp::MessageBox(text, caption, buttons, icon);
+  }
+  std::function<void()> inBox;
+  int depth = 0;
+  int deepest = 0;
+};
+
 struct Sent {
   int type;
   std::string payload;
@@ -156,13 +175,31 @@ class DispatchTest : public ::testing::Test {
     return types;
   }
 
-  qor::testing::FakeApp app;
+  BoxApp app;
   Roster roster;
   Host host{app};
   CMultiplayerSession session{host};
   ScriptedLink* link = nullptr;
   std::map<uint32_t, int> m_sequences;
 };
+
+TEST_F(DispatchTest, QuestionBoxesNeverNestAndAskOnceForEachKind) {
+  // A flood of requests, each of which asks the player; every box runs the
+  // idle step, which dispatches again.
+  app.inBox = [this] { session.DispatchNetworkMessages(); };
+  for (int i = 0; i < 40; ++i) {
+    Arrive(3, msg::kStartRequest, Name("Cora"));
+    Arrive(2, msg::kSurrenderRequest, Name("Bert"));
+  }
+  app.AnswerMessages({MsgResult::No, MsgResult::No});
+  EXPECT_TRUE(session.DispatchNetworkMessages());
+  EXPECT_EQ(app.deepest, 1) << "no box opens inside another";
+  ASSERT_EQ(app.messages.size(), 2u) << "one question of each kind";
+  EXPECT_EQ(app.messages[0].text, "Cora requested to start the game.\nDo you concur?");
+  EXPECT_EQ(app.messages[1].text, "Bert wishes to surrender.  Do you concur?");
+  EXPECT_EQ(host.clockStarts, 0);
+  EXPECT_EQ(session.Link()->PendingCount(0), 0) << "the rest were read, not left waiting";
+}
 
 TEST_F(DispatchTest, StartHandshakeBothWays) {
   // A peer asks: the unit list after his name is applied, the player agrees
