@@ -58,8 +58,9 @@ constexpr SetupKey kSetupKeys[] = {
     {"[disable contour over color]", SetupKind::UpperBoolSetOnly, "FALSE"},
     {"[no contour grid lines]", SetupKind::CaseBool, "FALSE"},
     {"[html font]", SetupKind::Text, "Arial,Helvetica,Monaco"},
-    // Multiplayer: the UDP port sessions are listed on (a text: ports run
-    // past the 16-bit numbers of the other keys).
+    // Multiplayer: the UDP port sessions are listed on and the TCP port a
+    // host takes players on when it is free (a text: ports run past the
+    // 16-bit numbers of the other keys).
     {"[session port]", SetupKind::Text, "23460"},
     // The folder address the link file is refreshed from when the link file
     // names none. None is built in: without one the game asks nobody.

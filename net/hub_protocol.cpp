@@ -1,5 +1,6 @@
 #include "net/hub_protocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qor::net::wire {
@@ -159,6 +160,8 @@ std::vector<uint8_t> EncodeDeliver(uint32_t sender, const uint8_t* bytes, size_t
   return w.Finish();
 }
 
+std::vector<uint8_t> EncodeBeat() { return Writer(Kind::Beat).Finish(); }
+
 std::optional<size_t> PacketLength(const uint8_t* four) {
   const uint32_t n =
       uint32_t(four[0]) | uint32_t(four[1]) << 8 | uint32_t(four[2]) << 16 | uint32_t(four[3]) << 24;
@@ -270,12 +273,15 @@ std::vector<uint8_t> EncodeQuery() {
   Writer w;
   w.Bytes(kQueryTag, 4);
   w.Bytes(ApplicationId().data(), ApplicationId().size());
+  w.Raw().resize(kQuerySize, 0);
   return w.Finish();
 }
 
 bool IsQuery(const uint8_t* p, size_t n) {
-  return n == 4 + 16 && std::memcmp(p, kQueryTag, 4) == 0 &&
-         std::memcmp(p + 4, ApplicationId().data(), 16) == 0;
+  if (n != kQuerySize || std::memcmp(p, kQueryTag, 4) != 0 ||
+      std::memcmp(p + 4, ApplicationId().data(), 16) != 0)
+    return false;
+  return std::all_of(p + 20, p + n, [](uint8_t b) { return b == 0; });
 }
 
 std::vector<uint8_t> EncodeAnswer(const SessionInfo& s) {
@@ -287,9 +293,10 @@ std::vector<uint8_t> EncodeAnswer(const SessionInfo& s) {
   w.U8(uint8_t(s.players));
   w.U8(uint8_t(s.maxPlayers));
   w.U8(s.passwordProtected ? 1 : 0);
-  w.Str(s.name);
-  w.U8(uint8_t(s.playerNames.size()));
-  for (const std::string& name : s.playerNames) w.Str(name);
+  w.Str(s.name.substr(0, kMaxSessionName));
+  const size_t count = std::min(s.playerNames.size(), size_t(kMaxPlayers));
+  w.U8(uint8_t(count));
+  for (size_t i = 0; i < count; ++i) w.Str(s.playerNames[i].substr(0, kMaxPlayerName));
   return w.Finish();
 }
 

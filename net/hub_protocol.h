@@ -15,7 +15,7 @@
 // and against the session's limits before anything is used.
 namespace qor::net::wire {
 
-constexpr uint16_t kProtocolVersion = 1;
+constexpr uint16_t kProtocolVersion = 2;
 constexpr size_t kLengthBytes = 4;
 // The largest kind-and-body a packet may announce.
 constexpr size_t kMaxPacket = kMaxMessage + 64;
@@ -28,6 +28,7 @@ enum class Kind : uint8_t {
   JoinGroup = 5,  // player -> host: group
   Send = 6,       // player -> host: team flag, destination name, message
   Deliver = 7,    // host -> player: sender id, message
+  Beat = 8,       // either way, no body: the sender is still there
 };
 
 // Bounds-checked reading: a read past the end or over a limit fails the
@@ -95,6 +96,7 @@ std::vector<uint8_t> EncodeRoster(const std::vector<PlayerInfo>& players);
 std::vector<uint8_t> EncodeJoinGroup(int group);
 std::vector<uint8_t> EncodeSend(bool toTeam, const std::string& destination, const uint8_t* bytes, size_t n);
 std::vector<uint8_t> EncodeDeliver(uint32_t sender, const uint8_t* bytes, size_t n);
+std::vector<uint8_t> EncodeBeat();
 
 // The length a packet's first four bytes announce; nullopt when it is zero
 // or over kMaxPacket (the peer is then dropped).
@@ -126,10 +128,15 @@ class PacketSplitter {
   bool m_bad = false;
 };
 
-// Session discovery on the local network.
+// Session discovery on the local network. A query is padded to the size of
+// the largest answer, so that nobody can use a host to send a third party
+// more bytes than he sent himself.
+constexpr size_t kMaxAnswer = 4 + 16 + 16 + 2 + 3 + 1 + kMaxSessionName + 1 + kMaxPlayers * (1 + kMaxPlayerName);
+constexpr size_t kQuerySize = kMaxAnswer;
 std::vector<uint8_t> EncodeQuery();
-// Whether the datagram asks for this application's sessions.
+// Whether the datagram is a query of this application's own form.
 bool IsQuery(const uint8_t* p, size_t n);
+// At most kMaxAnswer bytes: names are cut to the session's limits.
 std::vector<uint8_t> EncodeAnswer(const SessionInfo& s);
 // The session an answer describes (its address left to the caller).
 std::optional<SessionInfo> DecodeAnswer(const uint8_t* p, size_t n);

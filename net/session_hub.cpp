@@ -15,6 +15,28 @@ bool SamePassword(const std::string& a, const std::string& b) {
   return diff == 0 && a.size() <= kMaxPassword + 1;
 }
 
+bool PasswordGuard::Allowed(const std::string& address, Clock::time_point now) const {
+  const auto it = m_entries.find(address);
+  return it == m_entries.end() || now >= it->second.lockedUntil;
+}
+
+void PasswordGuard::Failed(const std::string& address, Clock::time_point now) {
+  if (m_entries.size() >= kMaxAddresses && m_entries.find(address) == m_entries.end()) {
+    auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
+                                   [](const auto& a, const auto& b) { return a.second.last < b.second.last; });
+    m_entries.erase(oldest);
+  }
+  Entry& e = m_entries[address];
+  e.last = now;
+  e.failures = std::min(e.failures + 1, kFreeFailures + 16);
+  if (e.failures < kFreeFailures) return;
+  auto lockout = kFirstLockout;
+  for (int i = kFreeFailures; i < e.failures && lockout < kLongestLockout; ++i) lockout *= 2;
+  e.lockedUntil = now + std::min(lockout, kLongestLockout);
+}
+
+void PasswordGuard::Succeeded(const std::string& address) { m_entries.erase(address); }
+
 SessionHub::SessionHub(std::string name, int maxPlayers, std::string password, Guid instance)
     : m_name(name.substr(0, kMaxSessionName)),
       m_maxPlayers(std::clamp(maxPlayers, 1, kMaxPlayers)),
@@ -85,7 +107,9 @@ SessionHub::RouteResult SessionHub::Route(uint32_t sender, const uint8_t* bytes,
     for (const Entry& e : m_entries) {
       if (e.info.id == sender) from = &e;
     }
-    if (from == nullptr || length > kMaxMessage) return RouteResult::Unknown;
+    // An empty message carries no frame; it would only cost the receivers
+    // memory and time.
+    if (from == nullptr || length == 0 || length > kMaxMessage) return RouteResult::Unknown;
     std::vector<const Entry*> to;
     if (!destination.empty()) {
       for (const Entry& e : m_entries) {

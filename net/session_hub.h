@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,7 +48,8 @@ class SessionHub {
   enum class RouteResult { Sent, Busy, Unknown };
   // Routes a message from a member: to the first player of the destination
   // name, else the sender's team when `toTeam`, else every other player.
-  // Busy (nothing sent) when a recipient cannot take it yet.
+  // Busy (nothing sent) when a recipient cannot take it yet; Unknown for a
+  // sender not in the session and for an empty or overlong message.
   RouteResult Route(uint32_t sender, const uint8_t* bytes, size_t length, bool toTeam,
                     const std::string& destination);
 
@@ -91,5 +94,33 @@ class LocalMember : public HubMember {
 
 // Compares two texts in time that does not depend on where they differ.
 bool SamePassword(const std::string& a, const std::string& b);
+
+// Wrong passwords per address: after a few, the address is locked out for
+// a while, twice as long after each further failure, so that guessing goes
+// at a few tries a minute however fast the guesser connects. Not
+// thread-safe: one thread (the host's I/O thread) keeps it.
+class PasswordGuard {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Failures an address may make before it is locked out.
+  static constexpr int kFreeFailures = 5;
+  static constexpr std::chrono::milliseconds kFirstLockout{2000};
+  static constexpr std::chrono::milliseconds kLongestLockout{60000};
+  // Addresses remembered at once; the one idle longest makes room.
+  static constexpr size_t kMaxAddresses = 1024;
+
+  bool Allowed(const std::string& address, Clock::time_point now) const;
+  void Failed(const std::string& address, Clock::time_point now);
+  void Succeeded(const std::string& address);
+  size_t Remembered() const { return m_entries.size(); }
+
+ private:
+  struct Entry {
+    int failures = 0;
+    Clock::time_point lockedUntil{};
+    Clock::time_point last{};
+  };
+  std::map<std::string, Entry> m_entries;
+};
 
 }  // namespace qor::net

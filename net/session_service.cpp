@@ -45,7 +45,7 @@ ReceiveResult SessionService::ReceiveNextMessage(Received& message, Millis wait)
     if (!m_queue.empty()) {
       message = std::move(m_queue.front());
       m_queue.pop_front();
-      m_queued -= message.bytes.size();
+      m_queued -= message.bytes.size() + kMessageOverhead;
       if (m_full && m_queued < kQueueLimit / 2) {
         m_full = false;
         drained = true;
@@ -164,19 +164,19 @@ void SessionService::SetRoster(std::vector<PlayerInfo> players) {
 bool SessionService::Deliver(uint32_t sender, const uint8_t* bytes, size_t length) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!m_open || m_lost) return true;  // nobody reads it any more
-  if (m_queued + length > kQueueLimit) {
+  if (m_queued + length + kMessageOverhead > kQueueLimit) {
     m_full = true;
     return false;
   }
   m_queue.push_back(Received{sender, std::vector<uint8_t>(bytes, bytes + length)});
-  m_queued += length;
+  m_queued += length + kMessageOverhead;
   m_changed.notify_all();
   return true;
 }
 
 bool SessionService::QueueHasRoom() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_queued + kMaxMessage <= kQueueLimit;
+  return m_queued + kMaxMessage + kMessageOverhead <= kQueueLimit;
 }
 
 void SessionService::MarkLost() {

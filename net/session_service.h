@@ -128,8 +128,11 @@ class SessionService {
   void ResetMembership();
 
  protected:
-  // Messages waiting to be read may take at most this many bytes.
+  // Messages waiting to be read may take at most this many bytes, each
+  // counted with what keeping it costs besides its bytes, so that a flood
+  // of tiny messages is held to the same memory as a few large ones.
   static constexpr size_t kQueueLimit = 1 << 20;
+  static constexpr size_t kMessageOverhead = 64;
   // Called when the queue had been full and has room again.
   virtual void QueueDrained() {}
 

@@ -9,6 +9,7 @@
 
 #include "common/settings.h"
 #include "net/hub_protocol.h"
+#include "net/hub_reader.h"
 #include "net/session_hub.h"
 
 namespace qor::net {
@@ -19,10 +20,17 @@ using asio::ip::tcp;
 using asio::ip::udp;
 
 // Bytes a connection may have waiting to be written before the peer counts
-// as gone.
+// as gone; each packet counts with what keeping it costs besides its bytes.
 constexpr size_t kOutLimit = 1 << 20;
-// A connection must introduce itself this soon.
-constexpr Millis kHelloTimeout{5000};
+constexpr size_t kPacketOverhead = 64;
+// Connections that have not introduced themselves yet, held at once: in
+// all, and from one address.
+constexpr size_t kMaxPending = 16;
+constexpr size_t kMaxPendingPerAddress = 4;
+// The pause after a failed accept (out of descriptors, say) before the
+// next, doubling up to the longest.
+constexpr Millis kFirstAcceptPause{50};
+constexpr Millis kLongestAcceptPause{1000};
 
 // Writes the packets of one socket in order, from the I/O thread.
 class Outbox {
@@ -57,14 +65,14 @@ uint16_t DiscoveryPort(const Settings& settings) {
 // one per remote player; a joining player one to the host.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  explicit Connection(asio::io_context& io) : m_socket(io), m_timer(io) {}
+  explicit Connection(asio::io_context& io) : m_socket(io), m_timer(io), m_beat(io) {}
   virtual ~Connection() = default;
 
   tcp::socket& Socket() { return m_socket; }
 
   // Any thread: queues a packet unless too much is waiting already.
   bool Post(std::vector<uint8_t> packet) {
-    if (!m_outbox.Accept(packet.size())) return false;
+    if (!m_outbox.Accept(packet.size() + kPacketOverhead)) return false;
     asio::post(m_socket.get_executor(),
                [self = shared_from_this(), p = std::move(packet)]() mutable { self->Enqueue(std::move(p)); });
     return true;
@@ -74,6 +82,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void StartReading() { Read(); }
+  // Sends a beat every `interval` and closes the connection once nothing
+  // has been heard from the peer for `silence`: a peer that goes quiet
+  // must not hold its place in the session for ever.
+  void StartBeats(Millis interval, Millis silence) {
+    m_lastHeard = std::chrono::steady_clock::now();
+    m_beatInterval = interval;
+    m_silence = silence;
+    Beat();
+  }
   // Resumes reading after a message was held back.
   void Resume() {
     if (m_held.empty() || m_closed) return;
@@ -87,6 +104,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     m_closed = true;
     std::error_code ec;
     m_timer.cancel();
+    m_beat.cancel();
     m_socket.shutdown(tcp::socket::shutdown_both, ec);
     m_socket.close(ec);
     OnClosed();
@@ -129,6 +147,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                  self->Shut();
                                  return;
                                }
+                               self->m_lastHeard = std::chrono::steady_clock::now();
                                if (!self->m_splitter.Feed(self->m_buffer.data(), n)) {
                                  self->Shut();
                                  return;
@@ -151,7 +170,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
   void Enqueue(std::vector<uint8_t> packet) {
     if (m_closed) {
-      m_outbox.Done(packet.size());
+      m_outbox.Done(packet.size() + kPacketOverhead);
       return;
     }
     m_out.push_back(std::move(packet));
@@ -161,7 +180,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     m_writing = true;
     asio::async_write(m_socket, asio::buffer(m_out.front()),
                       [self = shared_from_this()](std::error_code ec, size_t) {
-                        self->m_outbox.Done(self->m_out.front().size());
+                        self->m_outbox.Done(self->m_out.front().size() + kPacketOverhead);
                         self->m_out.pop_front();
                         if (ec) {
                           self->m_writing = false;
@@ -177,8 +196,28 @@ class Connection : public std::enable_shared_from_this<Connection> {
                       });
   }
 
+  void Beat() {
+    if (m_closed) return;
+    const auto now = std::chrono::steady_clock::now();
+    // While reading waits for room in our own queue the peer is not silent.
+    if (!m_held.empty()) m_lastHeard = now;
+    if (now - m_lastHeard > m_silence) {
+      Shut();
+      return;
+    }
+    Post(wire::EncodeBeat());
+    m_beat.expires_after(m_beatInterval);
+    m_beat.async_wait([self = shared_from_this()](std::error_code ec) {
+      if (!ec) self->Beat();
+    });
+  }
+
   tcp::socket m_socket;
   asio::steady_timer m_timer;
+  asio::steady_timer m_beat;
+  std::chrono::steady_clock::time_point m_lastHeard{};
+  Millis m_beatInterval{0};
+  Millis m_silence{0};
   std::array<uint8_t, 8192> m_buffer{};
   wire::PacketSplitter m_splitter;
   std::deque<std::vector<uint8_t>> m_out;
@@ -212,6 +251,9 @@ struct TcpSession::Impl {
   udp::endpoint asker;
   std::array<uint8_t, 512> query{};
   std::vector<std::weak_ptr<Connection>> connections;  // I/O thread only
+  std::optional<asio::steady_timer> acceptPause;
+  Millis nextAcceptPause = kFirstAcceptPause;
+  PasswordGuard guesses;  // I/O thread only
   // Joining.
   std::shared_ptr<Connection> client;
   std::atomic<bool> shutting{false};
@@ -222,10 +264,14 @@ namespace {
 // A remote player as the host sees it.
 class HostSide : public Connection, public HubMember {
  public:
-  HostSide(asio::io_context& io, TcpSession::Impl& impl) : Connection(io), m_impl(impl) {}
+  HostSide(asio::io_context& io, TcpSession::Impl& impl, std::string address)
+      : Connection(io), m_impl(impl), m_address(std::move(address)) {}
+
+  const std::string& Address() const { return m_address; }
+  bool Introduced() const { return m_id != 0; }
 
   void Begin() {
-    Timer().expires_after(kHelloTimeout);
+    Timer().expires_after(m_impl.owner.Options().helloTimeout);
     Timer().async_wait([self = Self()](std::error_code ec) {
       if (!ec && self->m_id == 0) self->Shut();
     });
@@ -244,7 +290,7 @@ class HostSide : public Connection, public HubMember {
     PostClose();
   }
   void Admitted(uint32_t id, const std::string& sessionName) override {
-    // Called from Introduce on the I/O thread: the welcome goes before the
+    // Called from the admission on the I/O thread: the welcome goes before the
     // roster and any message.
     m_id = id;
     Post(wire::EncodeWelcome(id, sessionName));
@@ -252,22 +298,22 @@ class HostSide : public Connection, public HubMember {
 
  protected:
   bool OnPacket(const std::vector<uint8_t>& p) override {
-    if (m_id == 0) return Introduce(p);
-    switch (wire::Kind(p[0])) {
-      case wire::Kind::JoinGroup: {
-        const std::optional<int> group = wire::DecodeJoinGroup(p.data(), p.size());
-        return group && m_impl.hub->SetGroup(m_id, *group);
-      }
-      case wire::Kind::Send: {
-        const std::optional<wire::SendRequest> s = wire::DecodeSend(p.data(), p.size());
-        if (!s) return false;
-        const SessionHub::RouteResult r =
-            m_impl.hub->Route(m_id, s->message.data(), s->message.size(), s->toTeam, s->destination);
-        if (r == SessionHub::RouteResult::Busy) m_held = p;
-        return r != SessionHub::RouteResult::Unknown;
-      }
-      default: return false;
+    const HubReading r =
+        ReadPlayerPacket(*m_impl.hub, m_impl.guesses, Self(), m_address, m_id, p, std::chrono::steady_clock::now());
+    switch (r.verdict) {
+      case HubReading::Verdict::Handled: return true;
+      case HubReading::Verdict::Admitted:
+        Timer().cancel();
+        StartBeats(m_impl.owner.Options().beatInterval, m_impl.owner.Options().silenceLimit);
+        return true;
+      case HubReading::Verdict::Refused:
+        Post(wire::EncodeRefused(r.refusal));
+        CloseAfterWrites();
+        return true;
+      case HubReading::Verdict::Held: m_held = p; return true;
+      case HubReading::Verdict::Drop: return false;
     }
+    return false;
   }
   void OnClosed() override {
     if (m_id != 0 && !m_left) m_impl.hub->Remove(m_id);
@@ -275,22 +321,9 @@ class HostSide : public Connection, public HubMember {
 
  private:
   std::shared_ptr<HostSide> Self() { return std::static_pointer_cast<HostSide>(shared_from_this()); }
-  bool Introduce(const std::vector<uint8_t>& p) {
-    const std::optional<wire::Hello> hello = wire::DecodeHello(p.data(), p.size());
-    if (!hello || hello->application != ApplicationId() || hello->version != wire::kProtocolVersion)
-      return false;
-    uint32_t id = 0;
-    const JoinResult r = m_impl.hub->Admit(Self(), hello->instance, hello->name, hello->password, id);
-    if (r != JoinResult::Joined) {
-      Post(wire::EncodeRefused(r));
-      CloseAfterWrites();
-      return true;
-    }
-    Timer().cancel();
-    return true;
-  }
 
   TcpSession::Impl& m_impl;
+  const std::string m_address;
   uint32_t m_id = 0;
   std::atomic<bool> m_left{false};
 };
@@ -329,6 +362,7 @@ class JoinSide : public Connection {
         if (!m_owner.Deliver(d->sender, d->message.data(), d->message.size())) m_held = p;
         return true;
       }
+      case wire::Kind::Beat: return p.size() == 1;
       default: return false;
     }
   }
@@ -366,16 +400,47 @@ void ServeQueries(TcpSession::Impl& impl) {
       });
 }
 
+// Whether one more connection from `address` may wait for its
+// introduction: connections that never introduce themselves must not use up
+// the descriptors and the room of those that will.
+bool RoomForPending(TcpSession::Impl& impl, const std::string& address) {
+  size_t all = 0;
+  size_t fromAddress = 0;
+  for (const std::weak_ptr<Connection>& c : impl.connections) {
+    auto live = std::static_pointer_cast<HostSide>(c.lock());
+    if (!live || live->Introduced()) continue;
+    ++all;
+    if (live->Address() == address) ++fromAddress;
+  }
+  return all < kMaxPending && fromAddress < kMaxPendingPerAddress;
+}
+
 void Accept(TcpSession::Impl& impl) {
   impl.acceptor->async_accept([&impl](std::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !impl.acceptor->is_open()) return;
-    if (!ec) {
-      auto side = std::make_shared<HostSide>(impl.io, impl);
+    if (ec) {
+      // Out of descriptors or memory: accepting again at once would only
+      // spin. Pause, longer each time, and try again.
+      impl.acceptPause.emplace(impl.io);
+      impl.acceptPause->expires_after(impl.nextAcceptPause);
+      impl.nextAcceptPause = std::min(impl.nextAcceptPause * 2, kLongestAcceptPause);
+      impl.acceptPause->async_wait([&impl](std::error_code e) {
+        if (!e && impl.acceptor && impl.acceptor->is_open()) Accept(impl);
+      });
+      return;
+    }
+    impl.nextAcceptPause = kFirstAcceptPause;
+    std::error_code option;
+    const tcp::endpoint remote = socket.remote_endpoint(option);
+    const std::string address = option ? std::string() : remote.address().to_string();
+    std::erase_if(impl.connections, [](const std::weak_ptr<Connection>& c) { return c.expired(); });
+    if (option || !RoomForPending(impl, address)) {
+      socket.close(option);
+    } else {
+      auto side = std::make_shared<HostSide>(impl.io, impl, address);
       // Messages are small and must go at once.
-      std::error_code option;
       socket.set_option(tcp::no_delay(true), option);
       side->Socket() = std::move(socket);
-      std::erase_if(impl.connections, [](const std::weak_ptr<Connection>& c) { return c.expired(); });
       impl.connections.push_back(side);
       side->Begin();
     }
@@ -387,6 +452,7 @@ void Accept(TcpSession::Impl& impl) {
 
 void TcpSession::Impl::ShutAll() {
   std::error_code ec;
+  if (acceptPause) acceptPause->cancel();
   if (acceptor) acceptor->close(ec);
   if (discovery) discovery->close(ec);
   for (const std::weak_ptr<Connection>& c : connections) {
@@ -413,6 +479,9 @@ bool TcpSession::Create(const std::string& sessionName, int maxPlayers, const st
   impl->acceptor->open(listen.is_v6() ? tcp::v6() : tcp::v4(), ec);
   if (!ec) impl->acceptor->set_option(tcp::acceptor::reuse_address(true), ec);
   if (!ec) impl->acceptor->bind(tcp::endpoint(listen, m_options.sessionPort), ec);
+  // Another program on this machine holds the port: any free one serves,
+  // found by listing.
+  if (ec && m_options.sessionPort != 0) impl->acceptor->bind(tcp::endpoint(listen, 0), ec);
   if (!ec) impl->acceptor->listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return false;
   // Without the discovery port (another program holds it) the session can
@@ -511,7 +580,12 @@ JoinResult TcpSession::JoinAddress(const std::string& address, const std::string
   TcpSession asker(m_options);
   asker.m_options.listAddresses = {dotted};
   const std::vector<SessionInfo> found = asker.Enumerate(std::min(wait, kListTimeout), true);
-  if (found.empty()) return JoinResult::NotFound;
+  // Where listings do not get through, a host accepts players on the
+  // session port's number too.
+  if (found.empty()) {
+    const JoinResult r = Connect(dotted, m_options.discoveryPort, Guid{}, password, playerName, wait);
+    return r == JoinResult::Failed ? JoinResult::NotFound : r;
+  }
   return Connect(dotted, found.front().port, found.front().instance, password, playerName, wait);
 }
 
@@ -533,8 +607,10 @@ JoinResult TcpSession::Connect(const std::string& host, uint16_t port, const Gui
   hello.instance = instance;
   hello.name = playerName;
   hello.password = password;
-  asio::post(impl->io, [side, hello, endpoint = tcp::endpoint(address, port)] {
-    side->Socket().async_connect(endpoint, [side, hello](std::error_code e) {
+  const Millis beat = m_options.beatInterval;
+  const Millis silence = m_options.silenceLimit;
+  asio::post(impl->io, [side, hello, endpoint = tcp::endpoint(address, port), beat, silence] {
+    side->Socket().async_connect(endpoint, [side, hello, beat, silence](std::error_code e) {
       if (e) {
         side->Shut();
         return;
@@ -543,6 +619,7 @@ JoinResult TcpSession::Connect(const std::string& host, uint16_t port, const Gui
       side->Socket().set_option(tcp::no_delay(true), option);
       side->Post(wire::EncodeHello(hello));
       side->StartReading();
+      side->StartBeats(beat, silence);
     });
   });
   // The connection lives in the session's I/O context: nothing here may
@@ -596,7 +673,7 @@ bool TcpSession::JoinTeamGroup(const std::string& team) {
 
 bool TcpSession::SendToPlayers(const uint8_t* bytes, size_t length, bool toTeam,
                                const std::string& destination) {
-  if (!m_impl || !IsOpen() || length > kMaxMessage) return false;
+  if (!m_impl || !IsOpen() || length == 0 || length > kMaxMessage) return false;
   if (m_impl->hub)
     return m_impl->hub->Route(OwnId(), bytes, length, toTeam, destination) == SessionHub::RouteResult::Sent;
   return m_impl->client->Post(wire::EncodeSend(toTeam, destination, bytes, length));

@@ -21,12 +21,19 @@ uint16_t DiscoveryPort(const Settings& settings);
 struct TcpOptions {
   // The UDP port a host answers listings on and a listing asks.
   uint16_t discoveryPort = kDefaultDiscoveryPort;
-  // The TCP port a host accepts players on; 0 takes any free port.
+  // The TCP port a host accepts players on; 0 takes any free port, as does
+  // a port another program holds.
   uint16_t sessionPort = 0;
   // The address a host listens on.
   std::string listenAddress = "0.0.0.0";
   // Where a listing asks: the local network's broadcast and this machine.
   std::vector<std::string> listAddresses = {"255.255.255.255", "127.0.0.1"};
+  // A connection must introduce itself this soon.
+  Millis helloTimeout{5000};
+  // Both ends of a connection send a beat this often, and drop the peer
+  // they have heard nothing from for the silence limit.
+  Millis beatInterval{2000};
+  Millis silenceLimit{15000};
 };
 
 // Sessions over TCP: a host accepts up to the session's limit of players on
@@ -53,6 +60,7 @@ class TcpSession : public SessionService {
   bool SendToPlayers(const uint8_t* bytes, size_t length, bool toTeam,
                      const std::string& destination) override;
 
+  const TcpOptions& Options() const { return m_options; }
   // The TCP port a hosted session accepts players on (0 when not hosting).
   uint16_t SessionPort() const;
 
