@@ -29,6 +29,7 @@
 #include "model/scenario/qor_opord.h"
 #include "net/comm_link.h"
 #include "net/ui/chat_window.h"
+#include "net/ui/event_wait.h"
 #include "net/ui/multiplayer_menu.h"
 #include "net/ui/persona_dialog.h"
 #include "net/ui/pre_game_dialog.h"
@@ -157,8 +158,9 @@ bool GameSession::WaitWithDialog(const std::string& text, const std::function<bo
   CPleaseWaitDialog wait(m_app.MainFrame());
   wait.m_message = Text(text);
   wait.UpdateData();
+  qor::net::EventWait step;
   while (!done()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    step.Next();
     if (wait.IsCancelRequested()) return false;
     idle();
   }
@@ -300,8 +302,9 @@ void GameSession::OnOpponentsExited() {
 bool GameSession::WaitForAnswers(const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
+  qor::net::EventWait step;
   while (!done()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    step.Next();
     if (!m_session->HasLivePeers() || !m_app.RunIdleStep()) return false;
     if (timer.elapsed() > m_answerTimeout) return false;
   }

@@ -18,6 +18,7 @@
 #include "common/archive.h"
 #include "common/ui/qt_text.h"
 #include "net/message.h"
+#include "net/ui/event_wait.h"
 
 using namespace qor::net;
 using qor::AppServices;
@@ -192,8 +193,9 @@ bool CPreGameDlg::Begin() {
 
 bool CPreGameDlg::Run() {
   if (!Begin()) return false;
+  qor::net::EventWait step;
   while (!m_done) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    step.Next();
     Step();
   }
   return !m_failed;
