@@ -166,6 +166,10 @@ CNetworkSessionsDialog::CNetworkSessionsDialog(std::vector<qor::net::SessionConn
   for (const auto& c : m_connectionList) m_connections->addItem(Text(c.name));
   m_connections->setCurrentIndex(m_connectionList.empty() ? -1 : 0);
   m_sessions = new QListWidget(this);
+  // A host the listing does not reach (beyond the local network): "host"
+  // or "host:port".
+  m_address = new QLineEdit(this);
+  m_address->setMaxLength(255);
   m_join = new QPushButton("Join", this);
   m_join->setDefault(true);
   m_players = new QPushButton("Players", this);
@@ -180,6 +184,8 @@ CNetworkSessionsDialog::CNetworkSessionsDialog(std::vector<qor::net::SessionConn
   grid->addWidget(m_available, 1, 2);
   grid->addWidget(new QLabel("Sessions", this), 2, 0);
   grid->addWidget(m_sessions, 3, 0, 1, 3);
+  grid->addWidget(new QLabel("Address", this), 4, 0);
+  grid->addWidget(m_address, 4, 1, 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_join);
   buttons->addWidget(m_players);
@@ -214,20 +220,25 @@ CNetworkSessionsDialog::CNetworkSessionsDialog(std::vector<qor::net::SessionConn
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CNetworkSessionsDialog::OnRefresh() {
-  m_sessions->clear();
-  m_listed.clear();
+bool CNetworkSessionsDialog::MakeSession() {
   const int index = m_connections->currentIndex();
-  if (index < 0 || size_t(index) >= m_connectionList.size()) return;
+  if (index < 0 || size_t(index) >= m_connectionList.size()) return false;
   if (index != m_initialised || !m_session) {
     m_session = m_connectionList[size_t(index)].make();
     m_initialised = m_session ? index : -1;
     if (!m_session) {
       Tell("Error initializing DirectPlay object.");
       m_players->setEnabled(false);
-      return;
+      return false;
     }
   }
+  return true;
+}
+
+void CNetworkSessionsDialog::OnRefresh() {
+  m_sessions->clear();
+  m_listed.clear();
+  if (!MakeSession()) return;
   m_listed = m_session->Enumerate(qor::net::kListTimeout, m_all->isChecked());
   for (const qor::net::SessionInfo& s : m_listed) m_sessions->addItem(Text(s.name));
   m_players->setEnabled(!m_listed.empty());
@@ -241,19 +252,31 @@ void CNetworkSessionsDialog::OnPlayers() {
 }
 
 void CNetworkSessionsDialog::OnJoin() {
-  const int row = m_sessions->currentRow();
-  if (row < 0 || size_t(row) >= m_listed.size() || !m_session) return;
-  const qor::net::SessionInfo session = m_listed[size_t(row)];
+  // An address typed in goes before the list.
+  const std::string address = Bytes(m_address->text().trimmed());
+  std::function<qor::net::JoinResult(const std::string&)> join;
+  if (!address.empty()) {
+    if (!MakeSession()) return;
+    join = [this, address](const std::string& password) {
+      return m_session->JoinAddress(address, password, m_playerName, qor::net::kJoinTimeout);
+    };
+  } else {
+    const int row = m_sessions->currentRow();
+    if (row < 0 || size_t(row) >= m_listed.size() || !m_session) return;
+    join = [this, session = m_listed[size_t(row)]](const std::string& password) {
+      return m_session->Join(session, password, m_playerName);
+    };
+  }
   // The first try goes without a password, as the player may not need one.
   std::string password;
-  qor::net::JoinResult r = m_session->Join(session, password, m_playerName);
+  qor::net::JoinResult r = join(password);
   for (int tries = 0; r == qor::net::JoinResult::WrongPassword; ++tries) {
     if (tries == qor::net::kPasswordTries) {
       Tell("The password you entered was incorrect.");
       break;
     }
     if (!askPassword(password)) return;  // back to the dialog
-    r = m_session->Join(session, password, m_playerName);
+    r = join(password);
   }
   if (r == qor::net::JoinResult::NameTaken) {
     Tell("Could not create player.");
@@ -276,6 +299,9 @@ std::vector<SessionConnection> GameConnections() {
   return {SessionConnection{"TCP/IP session on the local network", [port] {
                               TcpOptions options;
                               options.discoveryPort = port;
+                              // Players beyond the listing's reach join at
+                              // the host's address and this port.
+                              options.sessionPort = port;
                               return std::unique_ptr<SessionService>(std::make_unique<TcpSession>(options));
                             }}};
 }

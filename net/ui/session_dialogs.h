@@ -122,9 +122,13 @@ class CNetworkSessionsDialog : public QDialog {
   QPushButton* JoinButton() const { return m_join; }
   QPushButton* PlayersButton() const { return m_players; }
   QPushButton* RefreshButton() const { return m_refresh; }
+  QLineEdit* Address() const { return m_address; }
   const std::vector<qor::net::SessionInfo>& Listed() const { return m_listed; }
 
  private:
+  // The session layer of the chosen connection, made once; false (told)
+  // when it cannot be made.
+  bool MakeSession();
   std::vector<qor::net::SessionConnection> m_connectionList;
   std::string m_playerName;
   std::unique_ptr<qor::net::SessionService> m_session;
@@ -135,6 +139,7 @@ class CNetworkSessionsDialog : public QDialog {
   QRadioButton* m_available;
   QComboBox* m_connections;
   QListWidget* m_sessions;
+  QLineEdit* m_address;
   QPushButton* m_join;
   QPushButton* m_players;
   QPushButton* m_refresh;

@@ -13,6 +13,7 @@
 
 #include "common/testing/fake_app.h"
 #include "net/loopback_session.h"
+#include "net/tcp_session.h"
 
 namespace {
 
@@ -149,6 +150,33 @@ TEST_F(SessionDialogsTest, JoinAsksForThePasswordAFewTimes) {
       EXPECT_EQ(app.messages[0].text, c.told);
     }
   }
+}
+
+TEST_F(SessionDialogsTest, JoinsAHostTheListingDoesNotReachByItsAddress) {
+  // A real host on this machine whose listing nobody asks: only its
+  // address and port find it.
+  TcpOptions options;
+  options.listenAddress = "127.0.0.1";
+  options.listAddresses = {};
+  options.discoveryPort = 0;  // any free one: nobody lists it
+  auto host = std::make_unique<TcpSession>(options);
+  ASSERT_TRUE(host->Create("Far", 4, "secret", "Anna"));
+  const std::vector<SessionConnection> tcp = {SessionConnection{
+      "TCP", [options] { return std::unique_ptr<SessionService>(std::make_unique<TcpSession>(options)); }}};
+  CNetworkSessionsDialog dialog(tcp, "Bob", nullptr);
+  dialog.askPassword = [](std::string& password) {
+    password = "secret";
+    return true;
+  };
+  dialog.OnRefresh();
+  EXPECT_EQ(dialog.Sessions()->count(), 0);
+  QTest::keyClicks(dialog.Address(), QString("127.0.0.1:%1").arg(host->SessionPort()));
+  QTest::mouseClick(dialog.JoinButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  std::unique_ptr<SessionService> joined = dialog.TakeSession();
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->OwnName(), "Bob");
+  EXPECT_TRUE(host->WaitForPlayers(2, Millis(5000)));
 }
 
 TEST_F(SessionDialogsTest, PasswordEntryHoldsWhatASessionKeeps) {
