@@ -1299,6 +1299,9 @@ int SessionDispatch(const uint8_t* data, size_t size) {
 
 // Objects a team-mate passes (fuzz/pass_target.cpp).
 int PassedObjects(const uint8_t* data, size_t size);
+// The transport's readers (fuzz/transport_targets.cpp).
+int HubPackets(const uint8_t* data, size_t size);
+int FrameCutter(const uint8_t* data, size_t size);
 
 #ifdef QOR_FUZZ_VIEW
 // The map view's settings file (fuzz/view_properties_target.cpp).
@@ -1346,6 +1349,8 @@ const std::vector<Target>& Targets() {
       {"net", NetworkMessages},
       {"dsp", SessionDispatch},
       {"pas", PassedObjects},
+      {"hub", HubPackets},
+      {"cut", FrameCutter},
   };
   return targets;
 }

@@ -497,6 +497,28 @@ int main(int argc, char** argv) {
     WriteBytes(out / "net" / "answer.bin", bytes);
   }
   {
+    // A player's packets as the host reads them: his hello, a team group,
+    // a beat and a message; and one sender's frames in pieces of 7 bytes.
+    qor::net::wire::Hello hello;
+    hello.application = qor::net::ApplicationId();
+    hello.name = "Bob";
+    std::vector<uint8_t> bytes = {5};
+    for (const std::vector<uint8_t>& p :
+         {qor::net::wire::EncodeHello(hello), qor::net::wire::EncodeJoinGroup(qor::net::kEnemyGroup),
+          qor::net::wire::EncodeBeat(),
+          qor::net::wire::EncodeSend(false, "Anna", reinterpret_cast<const uint8_t*>("hello"), 5)})
+      bytes.insert(bytes.end(), p.begin(), p.end());
+    WriteBytes(out / "hub" / "player.bin", bytes);
+    bytes = {6};
+    for (int i = 0; i < 3; ++i) {
+      const std::string payload = "frame " + std::to_string(i);
+      const std::vector<uint8_t> frame = qor::net::EncodeFrame(
+          reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), 2 + i, 256);
+      bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    WriteBytes(out / "cut" / "frames.bin", bytes);
+  }
+  {
     // The dispatcher: a server awaiting start answers; a chat line, a start
     // acceptance and a join request.
     std::vector<uint8_t> bytes = {0x09};
