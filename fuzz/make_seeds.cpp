@@ -512,8 +512,8 @@ int main(int argc, char** argv) {
     bytes = {6};
     for (int i = 0; i < 3; ++i) {
       const std::string payload = "frame " + std::to_string(i);
-      const std::vector<uint8_t> frame = qor::net::EncodeFrame(
-          reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), 2 + i, 256);
+      const std::vector<uint8_t> frame =
+          qor::net::EncodeFrame(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), 2 + i, 256);
       bytes.insert(bytes.end(), frame.begin(), frame.end());
     }
     WriteBytes(out / "cut" / "frames.bin", bytes);

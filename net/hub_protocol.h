@@ -131,7 +131,8 @@ class PacketSplitter {
 // Session discovery on the local network. A query is padded to the size of
 // the largest answer, so that nobody can use a host to send a third party
 // more bytes than he sent himself.
-constexpr size_t kMaxAnswer = 4 + 16 + 16 + 2 + 3 + 1 + kMaxSessionName + 1 + kMaxPlayers * (1 + kMaxPlayerName);
+constexpr size_t kMaxAnswer =
+    4 + 16 + 16 + 2 + 3 + 1 + kMaxSessionName + 1 + kMaxPlayers * (1 + kMaxPlayerName);
 constexpr size_t kQuerySize = kMaxAnswer;
 std::vector<uint8_t> EncodeQuery();
 // Whether the datagram is a query of this application's own form.

@@ -22,8 +22,9 @@ bool PasswordGuard::Allowed(const std::string& address, Clock::time_point now) c
 
 void PasswordGuard::Failed(const std::string& address, Clock::time_point now) {
   if (m_entries.size() >= kMaxAddresses && m_entries.find(address) == m_entries.end()) {
-    auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
-                                   [](const auto& a, const auto& b) { return a.second.last < b.second.last; });
+    auto oldest = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
+      return a.second.last < b.second.last;
+    });
     m_entries.erase(oldest);
   }
   Entry& e = m_entries[address];

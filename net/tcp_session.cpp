@@ -298,8 +298,8 @@ class HostSide : public Connection, public HubMember {
 
  protected:
   bool OnPacket(const std::vector<uint8_t>& p) override {
-    const HubReading r =
-        ReadPlayerPacket(*m_impl.hub, m_impl.guesses, Self(), m_address, m_id, p, std::chrono::steady_clock::now());
+    const HubReading r = ReadPlayerPacket(*m_impl.hub, m_impl.guesses, Self(), m_address, m_id, p,
+                                          std::chrono::steady_clock::now());
     switch (r.verdict) {
       case HubReading::Verdict::Handled: return true;
       case HubReading::Verdict::Admitted:

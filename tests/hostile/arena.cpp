@@ -170,7 +170,8 @@ Arena::Arena(Options options) : m_password(options.password) {
   const TcpOptions hostOptions = tcp;
   const int maxPlayers = options.maxPlayers;
   auto transport = std::make_unique<CSessionLink>(
-      CMessage::kDirectKind, [hostOptions, maxPlayers](const OpenRequest& r) -> std::unique_ptr<SessionService> {
+      CMessage::kDirectKind,
+      [hostOptions, maxPlayers](const OpenRequest& r) -> std::unique_ptr<SessionService> {
         auto s = std::make_unique<TcpSession>(hostOptions);
         if (!s->Create("Arena", maxPlayers, r.password, r.playerName)) return nullptr;
         return s;
@@ -203,7 +204,9 @@ std::unique_ptr<TcpSession> Arena::Join(const std::string& name) {
   return s;
 }
 
-SessionService& Arena::Hosted() { return *dynamic_cast<CSessionLink*>(game.Link()->GetTransport())->Session(); }
+SessionService& Arena::Hosted() {
+  return *dynamic_cast<CSessionLink*>(game.Link()->GetTransport())->Session();
+}
 
 bool Arena::SendRaw(TcpSession& from, const std::vector<uint8_t>& bytes, const std::string& to) {
   return from.SendToPlayers(bytes.data(), bytes.size(), false, to);
@@ -230,7 +233,8 @@ bool Arena::Pump(Millis time, const std::function<bool()>& until) {
     if (until && until()) break;
     const auto start = std::chrono::steady_clock::now();
     result = game.DispatchNetworkMessages();
-    m_longest = std::max(m_longest, std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start));
+    m_longest =
+        std::max(m_longest, std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start));
     ++m_dispatches;
     if (round % 8 == 0) Sample();
     if (!result) break;

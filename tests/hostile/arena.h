@@ -67,14 +67,19 @@ class ArenaHost : public net::SessionHost {
   bool SetUpHostedGame(net::GameSetup&, bool&, std::string&) override { return false; }
   int AskSide(const std::string&) override { return -1; }
   std::unique_ptr<CMessage> MakeDirectLink() override { return nullptr; }
-  bool WaitWithDialog(const std::string&, const std::function<bool()>&, const std::function<void()>&) override {
+  bool WaitWithDialog(const std::string&, const std::function<bool()>&,
+                      const std::function<void()>&) override {
     return false;
   }
-  bool RunPreGameDialog(CMessage&, bool, const std::string&, int, int, net::GameSetup&) override { return false; }
+  bool RunPreGameDialog(CMessage&, bool, const std::string&, int, int, net::GameSetup&) override {
+    return false;
+  }
   bool HaveMissionFile(const std::string&) override { return true; }
   bool PostGameToLobby(const net::GameSetup&, bool, const std::string&) override { return false; }
   bool JoinGameFromLobby(std::string&, std::string&, std::string&) override { return false; }
-  std::string PostTalkEntry(const std::string&, const std::string&, const std::string&) override { return ""; }
+  std::string PostTalkEntry(const std::string&, const std::string&, const std::string&) override {
+    return "";
+  }
   void DeletePostedGame(const std::string&) override {}
   void DeleteTalkEntry(const std::string&) override {}
   void PostLobbyChat(const std::string&, const std::string&) override {}

@@ -5,8 +5,8 @@
 // window's idle step), the peak memory growth and the threads the game
 // starts must stay within the row's bounds, and a well-behaved player must
 // still be heard afterwards (unless the row is about losing him).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <cctype>
@@ -271,12 +271,12 @@ Bounds Memory(size_t bytes) {
 // talk) go on the end, each with its own attack and refusal.
 const std::vector<Attack>& Attacks() {
   static const std::vector<Attack> attacks = {
-      {"start requests into question boxes", "one question box at a time, one per dispatch", Full(), Default(),
-       StartRequestsIntoQuestionBoxes, true},
+      {"start requests into question boxes", "one question box at a time, one per dispatch", Full(),
+       Default(), StartRequestsIntoQuestionBoxes, true},
       {"start-marker garbage", "dropped in one step; frames behind it still cut", Full(), Default(),
        StartMarkerGarbage, true},
-      {"empty messages", "refused at the hub; the sender is dropped", WithoutMallory(), Default(), EmptyMessages,
-       true},
+      {"empty messages", "refused at the hub; the sender is dropped", WithoutMallory(), Default(),
+       EmptyMessages, true},
       {"one-byte messages while the window is busy", "the queue limit counts each message's keep",
        WithoutMallory(), Memory(48u << 20), TinyMessagesWhileBusy, true},
       {"connections that never introduce themselves", "at most four held from one address", WithoutMallory(),
@@ -311,8 +311,9 @@ TEST_P(HostilePeer, IsRefusedWithinItsBounds) {
   if (attack.bobHeardAfter && attack.setup.withBob) {
     EXPECT_TRUE(arena.BobStillHeard()) << "the game goes on";
   }
-  std::printf("%-48s %6lld ms %8zu KB %3d threads  %s\n", attack.name, (long long)arena.LongestDispatch().count(),
-              arena.PeakGrowth() / 1024, arena.ExtraThreads(), attack.refusal);
+  std::printf("%-48s %6lld ms %8zu KB %3d threads  %s\n", attack.name,
+              (long long)arena.LongestDispatch().count(), arena.PeakGrowth() / 1024, arena.ExtraThreads(),
+              attack.refusal);
   EXPECT_LE(arena.LongestDispatch(), attack.bounds.dispatch) << "the longest dispatch";
   EXPECT_LE(arena.PeakGrowth(), attack.bounds.memoryBytes) << "peak memory growth";
   EXPECT_LE(arena.ExtraThreads(), attack.bounds.threads) << "threads started";
