@@ -268,22 +268,16 @@ bool CMultiplayerSession::DispatchNetworkMessages() {
   return result;
 }
 
-namespace {
-
-// The requests that put a question to the player, one bit each: of each,
-// one is asked per dispatch, and the same request again behind it waits for
-// no second box (its sender asks again while he still needs an answer).
-int QuestionBit(int type) {
+int CMultiplayerSession::QuestionBit(int type, uint32_t sender) const {
+  // The requests that put a question to the player, one bit each: of each,
+  // one is asked per dispatch, and the same request again behind it opens
+  // no second box (its sender asks again while he still needs an answer).
   switch (type) {
     case msg::kStartRequest: return 1;
-    case msg::kSurrenderRequest: return 2;
-    case msg::kJoinRequest: return 4;
-    case msg::kSaveRequest: return 8;
+    case msg::kSurrenderRequest: return IsTeamMate(sender) && !m_surrenderAnswered ? 2 : 0;
     default: return 0;
   }
 }
-
-}  // namespace
 
 bool CMultiplayerSession::DispatchOnce() {
   // What arrived before a peer left is still read (the link is asked
@@ -295,7 +289,7 @@ bool CMultiplayerSession::DispatchOnce() {
     uint32_t sender = 0;
     const int type = m_link->ReadMessage(m_receive.data(), m_receive.size(), &length, &sender);
     if (type == 0 || length < 0) break;
-    if (const int bit = QuestionBit(type)) {
+    if (const int bit = QuestionBit(type, sender)) {
       if (asked & bit) continue;
       asked |= bit;
     }

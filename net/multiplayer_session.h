@@ -265,6 +265,7 @@ class CMultiplayerSession {
 
  private:
   bool DispatchOnce();
+  int QuestionBit(int type, uint32_t sender) const;
   // One message's reaction; false when the dispatch must end at once.
   bool React(int type, const uint8_t* payload, size_t length, uint32_t sender);
   void TailRule();

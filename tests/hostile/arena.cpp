@@ -185,7 +185,7 @@ Arena::Arena(Options options) : m_password(options.password) {
   if (auto* session = dynamic_cast<TcpSession*>(raw->Session())) m_port = session->SessionPort();
   if (options.withBob) m_bob = Join("Bob");
   if (options.withMallory) m_mallory = Join("Mallory");
-  if (m_bob || m_mallory) Pump(Millis(3000), [this] { return game.Link()->IsConnected() != 0; });
+  if (m_bob || m_mallory) WaitConnected(Millis(3000));
   m_baseMemory = m_peak = ResidentBytes();
   m_baseThreads = m_maxThreads = ThreadCount();
   m_longest = Millis(0);
@@ -222,6 +222,12 @@ bool Arena::SendFrame(TcpSession& from, int type, const std::string& payload, co
 }
 
 void Arena::Sample() {
+  // The well-behaved players read what reaches them, as their games would.
+  for (TcpSession* peer : {m_bob.get(), m_mallory.get()}) {
+    Received r;
+    for (int i = 0; peer && i < 100000 && peer->ReceiveNextMessage(r, Millis(0)) == ReceiveResult::Message; ++i) {
+    }
+  }
   m_peak = std::max(m_peak, ResidentBytes());
   m_maxThreads = std::max(m_maxThreads, ThreadCount() - attackerThreads);
 }
@@ -236,7 +242,7 @@ bool Arena::Pump(Millis time, const std::function<bool()>& until) {
     m_longest =
         std::max(m_longest, std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start));
     ++m_dispatches;
-    if (round % 8 == 0) Sample();
+    Sample();
     if (!result) break;
     std::this_thread::sleep_for(Millis(2));
   }
@@ -244,11 +250,27 @@ bool Arena::Pump(Millis time, const std::function<bool()>& until) {
   return result;
 }
 
+bool Arena::WaitConnected(Millis time) {
+  // Only once connected does the game dispatch: before, a dispatch would
+  // find the link broken.
+  const auto end = std::chrono::steady_clock::now() + time;
+  while (!game.Link()->IsConnected()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(Millis(5));
+  }
+  return true;
+}
+
 bool Arena::BobStillHeard() {
   if (!m_bob) return false;
   host.chat.clear();
   if (!SendFrame(*m_bob, msg::kChat, "Bob->still here\r\n")) return false;
   Pump(Millis(5000), [this] { return host.chat.find("still here") != std::string::npos; });
+  if (host.chat.find("still here") == std::string::npos) {
+    std::printf("Bob not heard: roster %zu, bob open %d, link %d, boxes %d\n", Hosted().Players().size(),
+                int(m_bob->IsOpen()), game.Link() ? game.Link()->IsConnected() : -1, app.boxes);
+    for (const std::string& t : app.texts) std::printf("  told: %s\n", t.c_str());
+  }
   return host.chat.find("still here") != std::string::npos;
 }
 

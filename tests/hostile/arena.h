@@ -172,6 +172,8 @@ class Arena {
 
   // Runs the idle step for `time` or until `until` holds; the last result.
   bool Pump(Millis time, const std::function<bool()>& until = {});
+  // Waits without dispatching until the game's link counts as connected.
+  bool WaitConnected(Millis time);
   // A chat line from Bob reaches the game within the wait.
   bool BobStillHeard();
 

@@ -40,9 +40,10 @@ std::string Repeat(const std::string& unit, size_t bytes) {
   return out;
 }
 
+// A message to the game's own player.
 std::vector<uint8_t> SendPacket(size_t messageBytes) {
   const std::vector<uint8_t> message(messageBytes, 'x');
-  return wire::EncodeSend(false, "", message.data(), message.size());
+  return wire::EncodeSend(false, "Anna", message.data(), message.size());
 }
 
 // Many packets back to back, written at once.
@@ -195,8 +196,7 @@ void SilentPeer(Arena& a) {
   // A player is admitted, then says nothing more and reads nothing.
   RawPeer raw(a.Port());
   ASSERT_EQ(raw.Hello("Eve", ""), wire::Kind::Welcome);
-  a.Pump(Millis(3000), [&a] { return a.game.Link()->IsConnected() != 0; });
-  ASSERT_TRUE(a.game.Link()->IsConnected()) << "the game plays with the silent player first";
+  ASSERT_TRUE(a.WaitConnected(Millis(3000))) << "the game plays with the silent player first";
   const bool stillUp = a.Pump(Millis(6000));
   EXPECT_FALSE(stillUp) << "the silent player is dropped and the link counts as broken";
   EXPECT_TRUE(a.app.Told("Your connection has been broken!"));
