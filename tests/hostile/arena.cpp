@@ -164,7 +164,7 @@ Arena::Arena(Options options) : m_password(options.password) {
     asio::ip::udp::socket s(io, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     tcp.discoveryPort = s.local_endpoint().port();
   }
-  tcp.helloTimeout = Millis(1000);
+  tcp.helloTimeout = options.helloTimeout;
   tcp.beatInterval = Millis(100);
   tcp.silenceLimit = Millis(1500);
   const TcpOptions hostOptions = tcp;
@@ -225,7 +225,8 @@ void Arena::Sample() {
   // The well-behaved players read what reaches them, as their games would.
   for (TcpSession* peer : {m_bob.get(), m_mallory.get()}) {
     Received r;
-    for (int i = 0; peer && i < 100000 && peer->ReceiveNextMessage(r, Millis(0)) == ReceiveResult::Message; ++i) {
+    for (int i = 0; peer && i < 100000 && peer->ReceiveNextMessage(r, Millis(0)) == ReceiveResult::Message;
+         ++i) {
     }
   }
   m_peak = std::max(m_peak, ResidentBytes());

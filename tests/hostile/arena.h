@@ -151,6 +151,8 @@ class Arena {
     bool withBob = true;
     // An attacker joins through the game's own session classes ("Mallory").
     bool withMallory = true;
+    // How long a connection may take to introduce itself.
+    Millis helloTimeout{1000};
   };
   explicit Arena(Options options);
   ~Arena();

@@ -161,12 +161,13 @@ void OutOfDescriptors(Arena& a) {
     peers.erase(peers.begin());
     connect();
   }
-  std::this_thread::sleep_for(Millis(200));
   const Millis before = ProcessCpuTime();
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(Millis(1000));
   const Millis used = ProcessCpuTime() - before;
   const auto wall = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
+  std::printf("held %zu connections, %lld ms of CPU in %lld ms\n", peers.size(), (long long)used.count(),
+              (long long)wall.count());
   peers.clear();
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
   EXPECT_LT(used.count(), wall.count() / 4) << "CPU time while accepting fails";
@@ -260,6 +261,12 @@ Arena::Options TwoPlayersOnly() {
   o.withMallory = false;
   return o;
 }
+// Connections wait long to introduce themselves, longer than the attack.
+Arena::Options SlowIntroductions() {
+  Arena::Options o = WithoutMallory();
+  o.helloTimeout = Millis(5000);
+  return o;
+}
 Bounds Default() { return {}; }
 Bounds Memory(size_t bytes) {
   Bounds b;
@@ -281,8 +288,8 @@ const std::vector<Attack>& Attacks() {
        WithoutMallory(), Memory(48u << 20), TinyMessagesWhileBusy, true},
       {"connections that never introduce themselves", "at most four held from one address", WithoutMallory(),
        Default(), PendingConnections, true},
-      {"out of descriptors while connections wait", "accepting pauses instead of spinning", WithoutMallory(),
-       Default(), OutOfDescriptors, true},
+      {"out of descriptors while connections wait", "accepting pauses instead of spinning",
+       SlowIntroductions(), Default(), OutOfDescriptors, true},
       {"password guesses", "locked out after a few failures", Locked(), Default(), PasswordGuesses, true},
       {"an admitted player goes silent", "dropped after the silence limit; the link counts as broken",
        TwoPlayersOnly(), Default(), SilentPeer, false},
