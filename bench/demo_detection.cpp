@@ -1,0 +1,146 @@
+// The detection stage of the demo scaled to 2,000 units (a thousand a side,
+// every unit within sight of the other side), on 1, 2 and 4 threads and on
+// every core, the battle held where a few passes of play left it. Each
+// repetition times whole stages (`CQorDoc::StepDetection`, real time): with
+// every unit half a map unit further east or west than in the stage before
+// (every line walked again, as in a moving battle), and with every unit
+// standing (the lines answered by the last stage's walk). Beside them, the
+// floor of a stage on one core: bare bilinear look-ups of exactly the 100 m
+// samples its lines look at before they answer, and nothing else.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_times.h"
+#include "bench/demo_scene.h"
+#include "bench/sight_samples.h"
+#include "common/worker_pool.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_units.h"
+#include "model/units/detection_counts.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+
+namespace {
+
+// Passes of play before the stages are timed: the battle under way.
+constexpr int kPlayedPasses = 8;
+
+// Made on first use, freed before the application.
+std::unique_ptr<qor::bench::DemoScene> theScene;
+
+qor::bench::DemoScene& TheScene() {
+  if (!theScene) {
+    theScene = std::make_unique<qor::bench::DemoScene>(2000);
+    for (int pass = 0; pass < kPlayedPasses; ++pass) theScene->PassWithoutFrame(250);
+  }
+  return *theScene;
+}
+
+void ForEachUnit(qor::bench::DemoScene& scene, const std::function<void(CUnit&)>& visit) {
+  CQorUnits* units = scene.app->Document().GetUnits();
+  for (CUnitArray* list : {units->GetFriendlyUnits(), units->GetPlan(1, 0)}) {
+    for (int i = 0; list && i < list->GetSize(); ++i) {
+      if (CUnit* u = list->GetAt(i)) visit(*u);
+    }
+  }
+}
+
+int ThreadsOf(int64_t arg) { return arg == 0 ? qor::WorkerPool::MachineCores() : static_cast<int>(arg); }
+
+// range(0): threads (0: every core); range(1): 1 with every unit moving
+// between stages, 0 with every unit standing.
+void BM_DemoDetection(benchmark::State& state) {
+  qor::bench::DemoScene& scene = TheScene();
+  CQorDoc& doc = scene.app->Document();
+  const int threads = ThreadsOf(state.range(0));
+  const bool moving = state.range(1) != 0;
+  scene.app->GetSettings().Set("[detection threads]", std::to_string(threads));
+  doc.StepDetection();
+  const qor::DetectionCounts before = qor::DetectionTally();
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (moving) {
+      const float dx = n % 2 == 0 ? 0.5f : -0.5f;
+      ForEachUnit(scene, [dx](CUnit& u) { u.m_x += dx; });
+    }
+    doc.StepDetection();
+    ++n;
+  }
+  // Back where play left them.
+  if (moving && n % 2 == 1) ForEachUnit(scene, [](CUnit& u) { u.m_x -= 0.5f; });
+  const qor::DetectionCounts& after = qor::DetectionTally();
+  const double stages = static_cast<double>(std::max<int64_t>(n, 1));
+  state.counters["threads"] = threads;
+  state.counters["pairs"] = static_cast<double>(after.pairs - before.pairs) / stages;
+  state.counters["lines"] = static_cast<double>(after.sightLines - before.sightLines) / stages;
+  state.counters["recalled"] = static_cast<double>(after.sightLinesRecalled - before.sightLinesRecalled) / stages;
+  state.counters["sightings"] = static_cast<double>(after.sightings - before.sightings) / stages;
+}
+BENCHMARK(BM_DemoDetection)
+    ->ArgsProduct({{1, 2, 4, 0}, {1, 0}})
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The samples of the lines a stage asks for, looked up bare.
+void BM_DemoSampleFloor(benchmark::State& state) {
+  qor::bench::DemoScene& scene = TheScene();
+  CQorDoc& doc = scene.app->Document();
+  CQorUnits* units = doc.GetUnits();
+  const CElevationMap& ground = *doc.GetGameMap()->GetElevationMap();
+  static const std::vector<qor::bench::SampleRun> runs = qor::bench::SampleRuns(
+      ground, qor::bench::SightCalls(doc.GetDatabase(), *units->GetFriendlyUnits(), *units->GetPlan(1, 0)));
+  for (auto _ : state) benchmark::DoNotOptimize(qor::bench::LookUpSamples(ground, runs));
+  state.counters["lines"] = static_cast<double>(runs.size());
+  state.counters["samples"] = static_cast<double>(qor::bench::SampleCount(runs));
+}
+BENCHMARK(BM_DemoSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication gui(qtArgc, argv);
+  const int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+    std::printf("\ndetection stage of the demo scaled to 2,000 units, medians of the repetitions (real time);\n"
+                "load average at the end: %s, %d cores\n",
+                LoadAverage().c_str(), qor::WorkerPool::MachineCores());
+    const double floor = times.NsPerIteration("BM_DemoSampleFloor");
+    for (int moving : {1, 0}) {
+      std::printf("%s\n", moving ? "every unit moving between stages (every line walked):"
+                                 : "every unit standing (lines answered by the last stage's walk):");
+      std::printf("  %8s %10s %10s %12s %12s\n", "threads", "stage ms", "speed-up", "goal 0.7 N", "stage/floor");
+      const double one = times.NsPerIteration("BM_DemoDetection/1/" + std::to_string(moving));
+      for (int arg : {1, 2, 4, 0}) {
+        const double ns = times.NsPerIteration("BM_DemoDetection/" + std::to_string(arg) + "/" +
+                                               std::to_string(moving));
+        if (ns <= 0 || one <= 0) continue;
+        const int n = ThreadsOf(arg);
+        std::printf("  %8d %10.2f %9.2fx %11.2fx %12.2f\n", n, ns / 1e6, one / ns, 0.7 * n,
+                    floor > 0 ? ns / floor : 0.0);
+      }
+    }
+    if (floor > 0) std::printf("floor: the samples' bare look-ups, one core: %.2f ms\n", floor / 1e6);
+    std::fflush(stdout);
+  });
+  theScene.reset();
+  return result;
+}
