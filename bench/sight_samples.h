@@ -79,7 +79,8 @@ inline int LookUpSamples(const CElevationMap& ground, const std::vector<SampleRu
   for (const SampleRun& run : runs) {
     for (int k = 1; k <= run.samples; ++k) {
       const float r = 100.0f * k;
-      sum += ground.ElevationAt((run.x1 * 10.0f + r * run.sinB) * 0.1f, (run.y1 * 10.0f + r * run.cosB) * 0.1f);
+      sum +=
+          ground.ElevationAt((run.x1 * 10.0f + r * run.sinB) * 0.1f, (run.y1 * 10.0f + r * run.cosB) * 0.1f);
     }
   }
   return sum;

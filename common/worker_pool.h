@@ -43,8 +43,8 @@ class WorkerPool {
   // The job under way, read by each thread once it is woken.
   const std::function<void(int, int)>* m_job = nullptr;
   int m_parts = 0;
-  int m_next = 0;      // the next part to hand out
-  int m_finished = 0;   // parts run to their end
+  int m_next = 0;        // the next part to hand out
+  int m_finished = 0;    // parts run to their end
   uint64_t m_round = 0;  // counts jobs, so a thread takes each once
   bool m_stopping = false;
 };

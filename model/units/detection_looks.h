@@ -33,9 +33,9 @@
 
 namespace qor::detect {
 
-
 inline constexpr int kRadarBits = qor::vcap::kRadar | qor::vcap::kDismountRadar | qor::vcap::kWaterRadar |
-                           qor::vcap::kCounterfireRadar | qor::vcap::kAirRadar | qor::vcap::kRadarDetector;
+                                  qor::vcap::kCounterfireRadar | qor::vcap::kAirRadar |
+                                  qor::vcap::kRadarDetector;
 
 // What the apparent distance takes of the observer.
 struct ObserverTerms {
@@ -268,8 +268,9 @@ class BlockerHints {
 // The tries change how much is walked, never what the eye or the radars
 // read of the answer. `hinted` counts the lines a try settled.
 inline qor::SightAnswer WalkLine(const ObserverLook& o, const TargetLook& t, const CElevationMap& ground,
-                          const qor::TerrainProbe* probe, int targetUnit, int keptBlocker, BlockerHints* blockers,
-                          bool aircraft, const qor::SightBar* bar, int64_t* hinted) {
+                                 const qor::TerrainProbe* probe, int targetUnit, int keptBlocker,
+                                 BlockerHints* blockers, bool aircraft, const qor::SightBar* bar,
+                                 int64_t* hinted) {
   const KnownHalt sight(t.terms->halted);
   qor::SightAnswer w;
   qor::SightHint hint;
@@ -293,8 +294,8 @@ inline qor::SightAnswer WalkLine(const ObserverLook& o, const TargetLook& t, con
     w.clear = ground.LineOfSightAtElevationBetween(o.end, o.altitude, t.end, t.altitude, &w.bearing, &w.range,
                                                    &w.visibility, &sight, probe, given, bar, &w.belowBar);
   } else {
-    w.clear = ground.LineOfSightBetween(o.end, t.end, &w.bearing, &w.range, &w.visibility, &sight, probe, given,
-                                        bar, &w.belowBar);
+    w.clear = ground.LineOfSightBetween(o.end, t.end, &w.bearing, &w.range, &w.visibility, &sight, probe,
+                                        given, bar, &w.belowBar);
   }
   if (given) {
     w.blocker = hint.blocker;
@@ -369,8 +370,8 @@ class PairLines : public qor::SightLines {
 
   qor::SightAnswer Walk(bool aircraft, const qor::SightBar* bar) {
     int64_t hinted = 0;
-    const qor::SightAnswer w =
-        WalkLine(m_o, m_t, m_ground, m_probe, m_targetUnit, m_keptBlocker, m_blockers, aircraft, bar, &hinted);
+    const qor::SightAnswer w = WalkLine(m_o, m_t, m_ground, m_probe, m_targetUnit, m_keptBlocker, m_blockers,
+                                        aircraft, bar, &hinted);
     qor::DetectionTally().sightLinesHinted += hinted;
     return w;
   }
@@ -423,7 +424,7 @@ struct Looker {
 
 // One observer looks at one target, both in play with their records.
 inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
-            const qor::SightAnswer* ahead = nullptr) {
+                   const qor::SightAnswer* ahead = nullptr) {
   CUnit& observer = looker.observer;
   const ObserverLook& o = looker.o;
   const CSmokeArray* smoke = looker.smoke;
@@ -492,7 +493,6 @@ inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int
   observer.m_capabilities->DetectByRadar(query);
   if (looker.radarPassedOver) *looker.radarPassedOver = query.passedOver;
 }
-
 
 // The least apparent distance per unit of true distance a target can show
 // any observer: the apparent distance is at least D / (the size term)
@@ -696,13 +696,13 @@ class TargetGrid {
   int m_rows = 0;
 };
 
-
 // The same pick in both passes: the targets near enough, with their records.
 // The targets are picked first in one sweep: the sweep reads the grid and
 // the looks while they are at hand, not between lines of sight that read
 // the whole ground.
 inline void PickTargets(const TargetGrid& grid, float reach, bool skipFar, const CUnit& observer, int count,
-                 const std::vector<TargetLook>& looks, std::vector<uint64_t>& marks, std::vector<int>& pairs) {
+                        const std::vector<TargetLook>& looks, std::vector<uint64_t>& marks,
+                        std::vector<int>& pairs) {
   pairs.clear();
   const double ox = observer.m_x;
   const double oy = observer.m_y;
@@ -716,6 +716,5 @@ inline void PickTargets(const TargetGrid& grid, float reach, bool skipFar, const
     for (int j = 0; j < count; ++j) pick(j);
   }
 }
-
 
 }  // namespace qor::detect

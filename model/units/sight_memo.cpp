@@ -141,18 +141,20 @@ SightMemo::Ahead::Ahead(const SightMemo& memo, const CUnitArray* targets, int ta
   }
 }
 
-bool SightMemo::Ahead::Recall(int observer, const SightEnd& observerEnd, int target, const SightEnd& targetEnd,
-                              SightAnswer* answer, int* blocker) const {
+bool SightMemo::Ahead::Recall(int observer, const SightEnd& observerEnd, int target,
+                              const SightEnd& targetEnd, SightAnswer* answer, int* blocker) const {
   *blocker = 0;
   if (!m_table) return false;
   const Table& t = *m_table;
   const uint32_t observerVersion =
       VersionOf(t.observerEnds, t.observerVersions, static_cast<size_t>(observer), observerEnd);
-  const uint32_t targetVersion = VersionOf(t.targetEnds, t.targetVersions, static_cast<size_t>(target), targetEnd);
+  const uint32_t targetVersion =
+      VersionOf(t.targetEnds, t.targetVersions, static_cast<size_t>(target), targetEnd);
   const std::vector<Entry>& row = t.rows[static_cast<size_t>(observer)];
   const auto index = static_cast<uint32_t>(target);
-  const auto e = std::lower_bound(row.begin(), row.end(), index,
-                                  [](const Entry& entry, uint32_t i) { return (entry.target & kTargetBits) < i; });
+  const auto e = std::lower_bound(row.begin(), row.end(), index, [](const Entry& entry, uint32_t i) {
+    return (entry.target & kTargetBits) < i;
+  });
   if (e == row.end() || (e->target & kTargetBits) != index) return false;
   if (observerVersion == 0 || targetVersion == 0 || e->observerVersion != observerVersion ||
       e->targetVersion != targetVersion) {

@@ -43,7 +43,6 @@ float CUnit::GetSightFactor(const CVehicle* vehicle) const {
   return best;
 }
 
-
 qor::DetectionCounts& qor::DetectionTally() {
   static DetectionCounts counts;
   return counts;
@@ -83,15 +82,14 @@ void CUnitArray::ClearDetections() {
   }
 }
 
-
 void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRefArray* sideSightings,
                              float light, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
                              const CSmokeArray* smoke, int targetSide, bool cull) {
   if (!targets) return;
   const int threads = std::min(m_detectThreads, qor::WorkerPool::MachineCores());
   if (threads > 1) {
-    DetectUnitsStaged(threads, targetArrayIndex, targets, sideSightings, light, map, db, units, smoke, targetSide,
-                      cull);
+    DetectUnitsStaged(threads, targetArrayIndex, targets, sideSightings, light, map, db, units, smoke,
+                      targetSide, cull);
     return;
   }
   const int observers = GetSize();
@@ -194,4 +192,3 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
     }
   }
 }
-

@@ -56,9 +56,9 @@ constexpr int kTurnsAtOnce = 256;
 }  // namespace
 
 void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray* targets,
-                                   CUnitRefArray* sideSightings, float light, CQorGameMap* map, CQorDatabase* db,
-                                   qor::UnitsComponent* units, const CSmokeArray* smoke, int targetSide,
-                                   bool cull) {
+                                   CUnitRefArray* sideSightings, float light, CQorGameMap* map,
+                                   CQorDatabase* db, qor::UnitsComponent* units, const CSmokeArray* smoke,
+                                   int targetSide, bool cull) {
   const int observers = GetSize();
   const int count = targets->GetSize();
   const CElevationMap* ground = map ? map->GetElevationMap() : nullptr;

@@ -41,7 +41,7 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
       for (int i = 0; i < perSide; ++i) {
         const int vehicle = random.Rand() % 2;
         float x = Uniform(random, 1.0f, width - 1.0f);
-        float y = !bands     ? Uniform(random, 1.0f, height - 1.0f)
+        float y = !bands      ? Uniform(random, 1.0f, height - 1.0f)
                   : side == 0 ? Uniform(random, middle - 150.0f, middle - 25.0f)
                               : Uniform(random, middle + 25.0f, middle + 150.0f);
         if (wild && i % 17 == 0) x = -40.0f;
@@ -136,8 +136,8 @@ TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesPassAfterPass) {
   for (bool bands : {false, true}) {
     for (uint32_t seed : {1u, 2u}) {
       for (float light : {1.0f, 0.3f}) {
-        SCOPED_TRACE(testing::Message() << (bands ? "bands" : "spread") << " seed " << seed << " light "
-                                        << light);
+        SCOPED_TRACE(testing::Message()
+                     << (bands ? "bands" : "spread") << " seed " << seed << " light " << light);
         MakeForces(seed, 300, bands, false);
         EXPECT_GT(Compare(seed, light), 0) << "the scene holds sightings";
       }

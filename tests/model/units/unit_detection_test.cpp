@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/worker_pool.h"
 #include "model/battlefield/smoke.h"
 #include "model/equipment/vehicle_weapon.h"
 #include "model/units/detection_counts.h"
@@ -197,6 +198,7 @@ TEST_F(Detection, ListPassFillsSideSightingsAndPumpsOnePerObserver) {
 // play) runs when the caller next lets events through, and acts on the
 // next call.
 TEST_F(Detection, ThreadedPassLetsACommandThroughOnlyAfterItsEnd) {
+  if (qor::WorkerPool::MachineCores() < 2) GTEST_SKIP() << "one core: detection runs on one thread";
   CUnitArray friendly;
   CUnitArray enemy;
   for (int side = 0; side < 2; ++side) {
@@ -492,6 +494,7 @@ TEST(DetectionCulling, LayoutsGiveWhatEachPairLookedAtAloneGives) {
 // the call's end, so the call gives what it gives with no command at all,
 // and the command then acts on the next call.
 TEST(DetectionThreads, LayoutsGiveWhatOneThreadGivesAndCommandsWaitForTheEnd) {
+  if (qor::WorkerPool::MachineCores() < 2) GTEST_SKIP() << "one core: detection runs on one thread";
   int seen = 0;
   for (const Layout& layout : Layouts()) {
     for (uint32_t seed : {1u, 2u, 3u}) {

@@ -1,18 +1,21 @@
 // The detection stage of the demo scaled to 2,000 units (a thousand a side,
 // every unit within sight of the other side), on 1, 2 and 4 threads and on
-// every core, the battle held where a few passes of play left it. Each
-// repetition times whole stages (`CQorDoc::StepDetection`, real time): with
-// every unit half a map unit further east or west than in the stage before
-// (every line walked again, as in a moving battle), and with every unit
-// standing (the lines answered by the last stage's walk). Beside them, the
-// floor of a stage on one core: bare bilinear look-ups of exactly the 100 m
-// samples its lines look at before they answer, and nothing else.
+// every core, the battle held where a few passes of play left it. The demo
+// is opened without windows, as the runner plays it. Each repetition times
+// whole stages (`CQorDoc::StepDetection`, real time): with every unit half a
+// map unit further east or west than in the stage before (every line walked
+// again, as in a moving battle), and with every unit standing (the lines
+// answered by the last stage's walk). Beside them, the floor of a stage on
+// one core: bare bilinear look-ups of exactly the 100 m samples its lines
+// look at before they answer, and nothing else.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -20,33 +23,78 @@
 #include <vector>
 
 #include "bench/bench_times.h"
-#include "bench/demo_scene.h"
+#include "bench/scaled_units.h"
 #include "bench/sight_samples.h"
+#include "common/testing/fake_app.h"
 #include "common/worker_pool.h"
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/scenario/headless_app.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/detection_counts.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
+#include "tools/mapgen/demo_scenario.h"
+#include "tools/runner/runner.h"
 
 namespace {
 
 // Passes of play before the stages are timed: the battle under way.
 constexpr int kPlayedPasses = 8;
 
-// Made on first use, freed before the application.
-std::unique_ptr<qor::bench::DemoScene> theScene;
+// The demo written to a temporary base folder and opened without windows,
+// its forces scaled to 2,000 units, played a few passes of 250 ms at 8x.
+struct Scene {
+  qor::testing::TempDir base;
+  std::unique_ptr<qor::HeadlessApp> app;
 
-qor::bench::DemoScene& TheScene() {
-  if (!theScene) {
-    theScene = std::make_unique<qor::bench::DemoScene>(2000);
-    for (int pass = 0; pass < kPlayedPasses; ++pass) theScene->PassWithoutFrame(250);
+  Scene() {
+    std::filesystem::create_directories(base.path() / "Data");
+    std::string scenario;
+    {
+      qor::testing::FakeApp writer;
+      writer.GetFolders().SetBase(base.path());
+      const qor::mapgen::DemoOptions options;
+      qor::mapgen::DemoFiles files;
+      std::string error;
+      if (!qor::mapgen::WriteDemoScenario(options, &files, &error)) {
+        std::fprintf(stderr, "the demo was not written: %s\n", error.c_str());
+        std::exit(1);
+      }
+      scenario = (base.path() / "Data" / qor::mapgen::DemoScenarioFileName(options)).string();
+    }
+    app = std::make_unique<qor::HeadlessApp>(base.path());
+    qor::runner::Options options;
+    options.stepMs = 250;
+    const auto advance = qor::runner::MakeScriptedClock(*app);
+    app->GetRandom().Seed(options.seed);
+    if (!app->Document().OnOpenDocument(scenario)) {
+      std::fprintf(stderr, "the demo did not open\n");
+      std::exit(1);
+    }
+    CQorUnits* u = app->Document().GetUnits();
+    // Half each side; the friendly copies stand east, the enemy's west.
+    qor::bench::ScaleUnitList(u->GetFriendlyUnits(), 1000, 12.0f);
+    qor::bench::ScaleUnitList(u->GetPlan(1, 0), 1000, -12.0f);
+    app->GetScenarioClock().SetRate(options.rate);
+    qor::runner::StartClock(*app);
+    for (int pass = 0; pass < kPlayedPasses; ++pass) {
+      advance(options.stepMs);
+      qor::runner::RunPass(*app, options);
+    }
   }
+};
+
+// Made on first use, freed before the application.
+std::unique_ptr<Scene> theScene;
+
+Scene& TheScene() {
+  if (!theScene) theScene = std::make_unique<Scene>();
   return *theScene;
 }
 
-void ForEachUnit(qor::bench::DemoScene& scene, const std::function<void(CUnit&)>& visit) {
+void ForEachUnit(Scene& scene, const std::function<void(CUnit&)>& visit) {
   CQorUnits* units = scene.app->Document().GetUnits();
   for (CUnitArray* list : {units->GetFriendlyUnits(), units->GetPlan(1, 0)}) {
     for (int i = 0; list && i < list->GetSize(); ++i) {
@@ -60,7 +108,7 @@ int ThreadsOf(int64_t arg) { return arg == 0 ? qor::WorkerPool::MachineCores() :
 // range(0): threads (0: every core); range(1): 1 with every unit moving
 // between stages, 0 with every unit standing.
 void BM_DemoDetection(benchmark::State& state) {
-  qor::bench::DemoScene& scene = TheScene();
+  Scene& scene = TheScene();
   CQorDoc& doc = scene.app->Document();
   const int threads = ThreadsOf(state.range(0));
   const bool moving = state.range(1) != 0;
@@ -83,7 +131,8 @@ void BM_DemoDetection(benchmark::State& state) {
   state.counters["threads"] = threads;
   state.counters["pairs"] = static_cast<double>(after.pairs - before.pairs) / stages;
   state.counters["lines"] = static_cast<double>(after.sightLines - before.sightLines) / stages;
-  state.counters["recalled"] = static_cast<double>(after.sightLinesRecalled - before.sightLinesRecalled) / stages;
+  state.counters["recalled"] =
+      static_cast<double>(after.sightLinesRecalled - before.sightLinesRecalled) / stages;
   state.counters["sightings"] = static_cast<double>(after.sightings - before.sightings) / stages;
 }
 BENCHMARK(BM_DemoDetection)
@@ -94,7 +143,7 @@ BENCHMARK(BM_DemoDetection)
 
 // The samples of the lines a stage asks for, looked up bare.
 void BM_DemoSampleFloor(benchmark::State& state) {
-  qor::bench::DemoScene& scene = TheScene();
+  Scene& scene = TheScene();
   CQorDoc& doc = scene.app->Document();
   CQorUnits* units = doc.GetUnits();
   const CElevationMap& ground = *doc.GetGameMap()->GetElevationMap();
@@ -118,20 +167,22 @@ std::string LoadAverage() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
-  QApplication gui(qtArgc, argv);
+  QGuiApplication gui(qtArgc, argv);
   const int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
-    std::printf("\ndetection stage of the demo scaled to 2,000 units, medians of the repetitions (real time);\n"
-                "load average at the end: %s, %d cores\n",
-                LoadAverage().c_str(), qor::WorkerPool::MachineCores());
+    std::printf(
+        "\ndetection stage of the demo scaled to 2,000 units, medians of the repetitions (real time);\n"
+        "load average at the end: %s, %d cores\n",
+        LoadAverage().c_str(), qor::WorkerPool::MachineCores());
     const double floor = times.NsPerIteration("BM_DemoSampleFloor");
     for (int moving : {1, 0}) {
       std::printf("%s\n", moving ? "every unit moving between stages (every line walked):"
                                  : "every unit standing (lines answered by the last stage's walk):");
-      std::printf("  %8s %10s %10s %12s %12s\n", "threads", "stage ms", "speed-up", "goal 0.7 N", "stage/floor");
+      std::printf("  %8s %10s %10s %12s %12s\n", "threads", "stage ms", "speed-up", "goal 0.7 N",
+                  "stage/floor");
       const double one = times.NsPerIteration("BM_DemoDetection/1/" + std::to_string(moving));
       for (int arg : {1, 2, 4, 0}) {
-        const double ns = times.NsPerIteration("BM_DemoDetection/" + std::to_string(arg) + "/" +
-                                               std::to_string(moving));
+        const double ns =
+            times.NsPerIteration("BM_DemoDetection/" + std::to_string(arg) + "/" + std::to_string(moving));
         if (ns <= 0 || one <= 0) continue;
         const int n = ThreadsOf(arg);
         std::printf("  %8d %10.2f %9.2fx %11.2fx %12.2f\n", n, ns / 1e6, one / ns, 0.7 * n,
