@@ -493,7 +493,7 @@ TEST(DetectionCulling, LayoutsGiveWhatEachPairLookedAtAloneGives) {
 // that arrives meanwhile is not let through between observers: it waits for
 // the call's end, so the call gives what it gives with no command at all,
 // and the command then acts on the next call.
-TEST(DetectionThreads, LayoutsGiveWhatOneThreadGivesAndCommandsWaitForTheEnd) {
+TEST(DetectionOnThreads, LayoutsGiveWhatOneThreadGivesAndCommandsWaitForTheEnd) {
   if (qor::WorkerPool::MachineCores() < 2) GTEST_SKIP() << "one core: detection runs on one thread";
   int seen = 0;
   for (const Layout& layout : Layouts()) {
