@@ -35,6 +35,28 @@ void WorkerPool::Run(int parts, const std::function<void(int part, int worker)>&
   }
   m_wake.notify_all();
   Share(0);
+  Wait();
+}
+
+void WorkerPool::Start(int parts, std::function<void(int part, int worker)> part) {
+  if (parts <= 0) return;
+  if (m_threads.empty()) {
+    for (int k = 0; k < parts; ++k) part(k, 0);
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_started = std::move(part);
+    m_job = &m_started;
+    m_parts = parts;
+    m_next = 0;
+    m_finished = 0;
+    ++m_round;
+  }
+  m_wake.notify_all();
+}
+
+void WorkerPool::Wait() {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_done.wait(lock, [this] { return m_finished == m_parts; });
   m_job = nullptr;

@@ -27,6 +27,12 @@ class WorkerPool {
   // (0 .. Threads() - 1; 0 is the caller's), so a part may use what that
   // thread alone owns. A part must not throw. One job at a time.
   void Run(int parts, const std::function<void(int part, int worker)>& part);
+  // The same on the pool's own threads alone (workers 1 and up), returning
+  // at once, so that the caller may do other work meanwhile; Wait() returns
+  // when every part has run. With no thread of its own the pool runs the
+  // parts here, before returning.
+  void Start(int parts, std::function<void(int part, int worker)> part);
+  void Wait();
 
   // The processor cores this machine offers, at least 1.
   static int MachineCores();
@@ -42,6 +48,7 @@ class WorkerPool {
   std::condition_variable m_done;
   // The job under way, read by each thread once it is woken.
   const std::function<void(int, int)>* m_job = nullptr;
+  std::function<void(int, int)> m_started;  // a job Start() was given
   int m_parts = 0;
   int m_next = 0;        // the next part to hand out
   int m_finished = 0;    // parts run to their end

@@ -139,6 +139,15 @@ SightMemo::Ahead::Ahead(const SightMemo& memo, const CUnitArray* targets, int ta
         t->targetCount == targetCount)
       m_table = t.get();
   }
+  // The turns of one call give at most two versions a pair; a table that
+  // might run out of versions meanwhile starts afresh under the readers.
+  const uint64_t room = 2 * (static_cast<uint64_t>(std::max(observers, 0)) + 1) *
+                        (static_cast<uint64_t>(std::max(targetCount, 0)) + 1);
+  if (m_table && m_table->nextVersion + room >= kLastVersion) m_table = nullptr;
+  if (m_table) {
+    m_targetEnds = m_table->targetEnds;
+    m_targetVersions = m_table->targetVersions;
+  }
 }
 
 bool SightMemo::Ahead::Recall(int observer, const SightEnd& observerEnd, int target,
@@ -149,7 +158,7 @@ bool SightMemo::Ahead::Recall(int observer, const SightEnd& observerEnd, int tar
   const uint32_t observerVersion =
       VersionOf(t.observerEnds, t.observerVersions, static_cast<size_t>(observer), observerEnd);
   const uint32_t targetVersion =
-      VersionOf(t.targetEnds, t.targetVersions, static_cast<size_t>(target), targetEnd);
+      VersionOf(m_targetEnds, m_targetVersions, static_cast<size_t>(target), targetEnd);
   const std::vector<Entry>& row = t.rows[static_cast<size_t>(observer)];
   const auto index = static_cast<uint32_t>(target);
   const auto e = std::lower_bound(row.begin(), row.end(), index, [](const Entry& entry, uint32_t i) {

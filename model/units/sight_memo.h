@@ -169,9 +169,11 @@ class SightMemo {
 
   // What the turns of a call will recall, read before they run and without
   // changing anything, so that threads may walk the other lines ahead of
-  // the turns. A pair's answer here is the one its turn recalls unless an
-  // earlier turn of the call gave an end a new version; a turn that then
-  // recalls nothing walks the line itself.
+  // the turns, while earlier turns run. A pair's answer here is the one its
+  // turn recalls unless an earlier turn of the call gave an end a new
+  // version; a turn that then recalls nothing walks the line itself. The
+  // targets' ends are copied here, since the turns give them new versions;
+  // an observer's end and row are read only before its own turn.
   class Ahead {
    public:
     // Null when the turns will find nothing kept (the lists' sizes changed).
@@ -188,6 +190,8 @@ class SightMemo {
       return versions[slot] != 0 && ends[slot] == end ? versions[slot] : 0;
     }
     const Table* m_table = nullptr;
+    std::vector<SightEnd> m_targetEnds;
+    std::vector<uint32_t> m_targetVersions;
   };
 
   SightMemo() = default;

@@ -77,7 +77,6 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   std::optional<qor::IndexedRefInserts> sightings;
   if (sideSightings) sightings.emplace(sideSightings);
   qor::IndexedRefInserts mine(nullptr);
-  std::vector<TurnAhead> turns(kTurnsAtOnce);
   // An end reads its cover the first time a line comes through to it; read
   // here, before the threads share the ends.
   auto readCover = [&](const qor::LineEnd& end) {
@@ -85,10 +84,9 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
     float factor = 1.0f;
     if (probe) end.CoverAt(*probe, &cover, &factor);
   };
-  for (int first = 0; first < observers; first += kTurnsAtOnce) {
-    const int last = std::min(observers, first + kTurnsAtOnce);
-    // On this thread: all that reads the application (the weather of the
-    // sight factor) or builds what the threads share.
+  // On this thread: all that reads the application (the weather of the
+  // sight factor) or builds what the threads share.
+  auto prepare = [&](int first, int last, std::vector<TurnAhead>& turns) {
     for (int i = first; i < last; ++i) {
       TurnAhead& turn = turns[static_cast<size_t>(i - first)];
       turn.own.reset();
@@ -127,11 +125,14 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         gridBuilt = true;
       }
     }
-    // On every thread: the targets each observer looks at and the lines its
-    // eye asks for, read from what was built above and written only into
-    // the turn's own record and the thread's own probe and hints.
-    pool.Run(last - first, [&](int part, int worker) {
-      TurnAhead& turn = turns[static_cast<size_t>(part)];
+  };
+  // On the other threads: the targets each observer looks at and the lines
+  // its eye asks for, read from what was prepared and written only into the
+  // turn's own record and the thread's own probe and hints.
+  auto walk = [&](int first, std::vector<TurnAhead>& turns) {
+    std::vector<TurnAhead>* slots = &turns;
+    return [&, first, slots](int part, int worker) {
+      TurnAhead& turn = (*slots)[static_cast<size_t>(part)];
       if (!turn.own) return;
       const int i = first + part;
       const CUnit& observer = *GetAt(i);
@@ -159,9 +160,11 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
                           observerAircraft || targetAircraft, &bar, &w.hinted);
         turn.walked.emplace_back(k, answer);
       }
-    });
-    // On this thread, in observer order: the rest of each turn, as one
-    // thread alone does it.
+    };
+  };
+  // On this thread, in observer order: the rest of each turn, as one thread
+  // alone does it.
+  auto apply = [&](int first, int last, std::vector<TurnAhead>& turns) {
     for (int i = first; i < last; ++i) {
       CUnit* observer = GetAt(i);
       if (!observer) continue;
@@ -203,6 +206,28 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         }
       }
     }
+  };
+  // The first turns' lines are walked on every thread; after that the next
+  // turns' lines are walked while this thread applies the turns before.
+  std::vector<TurnAhead> turns[2] = {std::vector<TurnAhead>(kTurnsAtOnce),
+                                     std::vector<TurnAhead>(kTurnsAtOnce)};
+  if (observers > 0) {
+    const int last = std::min(observers, kTurnsAtOnce);
+    prepare(0, last, turns[0]);
+    pool.Run(last, walk(0, turns[0]));
+  }
+  for (int first = 0, k = 0; first < observers; first += kTurnsAtOnce, ++k) {
+    const int last = std::min(observers, first + kTurnsAtOnce);
+    std::vector<TurnAhead>& now = turns[k % 2];
+    std::vector<TurnAhead>& next = turns[(k + 1) % 2];
+    const bool more = last < observers;
+    if (more) {
+      const int nextLast = std::min(observers, last + kTurnsAtOnce);
+      prepare(last, nextLast, next);
+      pool.Start(nextLast - last, walk(last, next));
+    }
+    apply(first, last, now);
+    if (more) pool.Wait();
   }
   for (const AheadWorker& w : workers) qor::DetectionTally().sightLinesHinted += w.hinted;
 }
