@@ -5,9 +5,12 @@
 // whole stages (`CQorDoc::StepDetection`, real time): with every unit half a
 // map unit further east or west than in the stage before (every line walked
 // again, as in a moving battle), and with every unit standing (the lines
-// answered by the last stage's walk). Beside them, the floor of a stage on
-// one core: bare bilinear look-ups of exactly the 100 m samples its lines
-// look at before they answer, and nothing else.
+// answered by the last stage's walk). The summary sets beside the real time
+// the processor time of the timing thread, which applies every turn: on a
+// machine shared with other work it is the part of the stage that no
+// thread can take over. Beside them, the floor of a stage on one core: bare
+// bilinear look-ups of exactly the 100 m samples its lines look at before
+// they answer, and nothing else.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -173,23 +176,32 @@ int main(int argc, char** argv) {
         "\ndetection stage of the demo scaled to 2,000 units, medians of the repetitions (real time);\n"
         "load average at the end: %s, %d cores\n",
         LoadAverage().c_str(), qor::WorkerPool::MachineCores());
+    // Real time counts other programs' turns on the cores too; the caller's
+    // own processor time (the thread that times, which applies every turn)
+    // bounds the stage on a quiet machine from below.
     const double floor = times.NsPerIteration("BM_DemoSampleFloor");
+    const double floorCpu = times.CpuNsPerIteration("BM_DemoSampleFloor");
     for (int moving : {1, 0}) {
       std::printf("%s\n", moving ? "every unit moving between stages (every line walked):"
                                  : "every unit standing (lines answered by the last stage's walk):");
-      std::printf("  %8s %10s %10s %12s %12s\n", "threads", "stage ms", "speed-up", "goal 0.7 N",
-                  "stage/floor");
-      const double one = times.NsPerIteration("BM_DemoDetection/1/" + std::to_string(moving));
+      std::printf("  %8s %10s %10s %11s %14s %12s %16s\n", "threads", "stage ms", "speed-up", "goal 0.7 N",
+                  "caller cpu ms", "cpu speed-up", "cpu stage/floor");
+      const std::string tail = "/" + std::to_string(moving);
+      const double one = times.NsPerIteration("BM_DemoDetection/1" + tail);
+      const double oneCpu = times.CpuNsPerIteration("BM_DemoDetection/1" + tail);
       for (int arg : {1, 2, 4, 0}) {
-        const double ns =
-            times.NsPerIteration("BM_DemoDetection/" + std::to_string(arg) + "/" + std::to_string(moving));
-        if (ns <= 0 || one <= 0) continue;
+        const std::string name = "BM_DemoDetection/" + std::to_string(arg) + tail;
+        const double ns = times.NsPerIteration(name);
+        const double cpu = times.CpuNsPerIteration(name);
+        if (ns <= 0 || one <= 0 || cpu <= 0) continue;
         const int n = ThreadsOf(arg);
-        std::printf("  %8d %10.2f %9.2fx %11.2fx %12.2f\n", n, ns / 1e6, one / ns, 0.7 * n,
-                    floor > 0 ? ns / floor : 0.0);
+        std::printf("  %8d %10.2f %9.2fx %10.2fx %14.2f %11.2fx %16.2f\n", n, ns / 1e6, one / ns, 0.7 * n,
+                    cpu / 1e6, oneCpu / cpu, floorCpu > 0 ? cpu / floorCpu : 0.0);
       }
     }
-    if (floor > 0) std::printf("floor: the samples' bare look-ups, one core: %.2f ms\n", floor / 1e6);
+    if (floor > 0)
+      std::printf("floor: the samples' bare look-ups, one core: %.2f ms (processor time %.2f ms)\n",
+                  floor / 1e6, floorCpu / 1e6);
     std::fflush(stdout);
   });
   theScene.reset();
