@@ -1,7 +1,6 @@
 // The demo scenario opened in the map view as the game opens it (1920 x 1080,
 // zoom 1, centred on the objective, the clock at 8x and started), optionally
-// with the demo's forces scaled up: copies of each side's units (carrier
-// links cut) set out in a grid behind their originals. Shared by the
+// with the demo's forces scaled up (bench/scaled_units.h). Shared by the
 // benchmarks that play the demo.
 #pragma once
 
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scaled_units.h"
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
 #include "game/view/marker_bitmaps.h"
@@ -37,33 +37,6 @@ namespace qor::bench {
 
 constexpr int kDemoViewWidth = 1920;
 constexpr int kDemoViewHeight = 1080;
-
-// Copies of every unit of the list until it holds `target` units: the
-// n-th copy of the force stands `dx` map units further from the battle per
-// column of 25 copies, rows 6 map units apart.
-inline void ScaleUnitList(CUnitArray* list, int target, float dx) {
-  if (!list || list->GetSize() == 0) return;
-  std::vector<uint8_t> bytes;
-  {
-    CArchive out(&bytes);
-    list->Serialize(out);
-    out.Flush();
-  }
-  for (int copy = 1; list->GetSize() < target; ++copy) {
-    CUnitArray again;
-    CArchive in(bytes.data(), bytes.size());
-    again.Serialize(in);
-    while (again.GetSize() > 0 && list->GetSize() < target) {
-      std::unique_ptr<CUnit> unit = again.Detach(0);
-      unit->InitCarriedUnits();
-      unit->ClearCarrierRef();
-      // Rows of copies behind the originals, a column every 25 copies.
-      unit->m_x += dx * float(copy % 25);
-      unit->m_y += 6.0f * float(copy / 25) - 60.0f;
-      list->Add(std::move(unit));
-    }
-  }
-}
 
 // The demo written to a temporary base folder, the application and the map
 // view over it; Open() (re)opens the scenario ready to play, its map's

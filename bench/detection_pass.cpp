@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/sight_samples.h"
 #include "common/archive.h"
 #include "common/random.h"
 #include "common/testing/fake_app.h"
@@ -175,32 +176,14 @@ void Pass(Scene& scene, Forces& f, bool cull) {
   }
 }
 
-// The line-of-sight calls the pass makes: those of the pairs whose apparent
-// distance is within twice the observer's view range (no aircraft, no
-// smoke, full daylight here).
-struct SightCall {
-  float x1, y1, x2, y2, eye, top;
-  int observerClass, targetClass;
-  const CUnit* observer;
-  const CUnit* target;
-};
+using qor::bench::SampleCount;
+using qor::bench::SampleRun;
+using qor::bench::SightCall;
 
+// The line-of-sight calls the pass makes (no aircraft, no smoke, full
+// daylight here).
 std::vector<SightCall> SightCalls(Scene& scene, Forces& f) {
-  std::vector<SightCall> calls;
-  for (int side = 0; side < 2; ++side) {
-    for (const auto& o : f.sides[side]) {
-      CVehicle* ov = o->GetVehicle(&scene.db);
-      for (const auto& t : f.sides[1 - side]) {
-        CVehicle* tv = t->GetVehicle(&scene.db);
-        const float d = std::hypot(t->m_x - o->m_x, t->m_y - o->m_y);
-        const float apparent = o->GetApparentDistance(t.get(), &scene.db, nullptr, tv, ov, d, 1.0f);
-        if (2.0f * static_cast<float>(ov->m_viewRange) < apparent) continue;
-        calls.push_back({o->m_x, o->m_y, t->m_x, t->m_y, ov->GetTotalHeight(), tv->GetTotalHeight(),
-                         ov->GetMoverClass(), tv->GetMoverClass(), o.get(), t.get()});
-      }
-    }
-  }
-  return calls;
+  return qor::bench::SightCalls(&scene.db, f.sides[0], f.sides[1]);
 }
 
 // range(3): how passes follow each other (Passes). With `hints` off every
@@ -327,30 +310,10 @@ void BM_KeptEndSightCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_KeptEndSightCalls)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
 
-// The 100 m samples those lines look at before they answer, each as the
-// line's start, direction and count: the floor under any walk that looks
-// at every one of them.
-struct SampleRun {
-  float x1, y1, sinB, cosB;
-  int samples;
-};
-
+// The 100 m samples those lines look at before they answer: the floor
+// under any walk that looks at every one of them.
 std::vector<SampleRun> SampleRuns(Scene& scene, Forces& f) {
-  std::vector<SampleRun> runs;
-  const CElevationMap& ground = *scene.map.GetElevationMap();
-  for (const SightCall& c : SightCalls(scene, f)) {
-    const qor::mapgen::PlainSight plain = qor::mapgen::PlainLineOfSight(
-        ground, c.x1, c.y1, c.x2, c.y2, c.eye, c.top, c.observerClass, c.targetClass);
-    const float bearing = std::atan2((c.x2 - c.x1) * 10.0f, (c.y2 - c.y1) * 10.0f);
-    runs.push_back({c.x1, c.y1, std::sin(bearing), std::cos(bearing), plain.samples});
-  }
-  return runs;
-}
-
-int64_t SampleCount(const std::vector<SampleRun>& runs) {
-  int64_t n = 0;
-  for (const SampleRun& r : runs) n += r.samples;
-  return n;
+  return qor::bench::SampleRuns(*scene.map.GetElevationMap(), SightCalls(scene, f));
 }
 
 // Bare bilinear look-ups of exactly those samples and nothing else.
@@ -359,17 +322,7 @@ void BM_BareSamples(benchmark::State& state) {
   auto forces = MakeForces(scene, static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
   const std::vector<SampleRun> runs = SampleRuns(scene, *forces);
   const CElevationMap& ground = *scene.map.GetElevationMap();
-  for (auto _ : state) {
-    int sum = 0;
-    for (const SampleRun& run : runs) {
-      for (int k = 1; k <= run.samples; ++k) {
-        const float r = 100.0f * k;
-        sum += ground.ElevationAt((run.x1 * 10.0f + r * run.sinB) * 0.1f,
-                                  (run.y1 * 10.0f + r * run.cosB) * 0.1f);
-      }
-    }
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(qor::bench::LookUpSamples(ground, runs));
   state.counters["samples"] = static_cast<double>(SampleCount(runs));
 }
 BENCHMARK(BM_BareSamples)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);

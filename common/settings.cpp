@@ -65,6 +65,9 @@ constexpr SetupKey kSetupKeys[] = {
     // The folder address the link file is refreshed from when the link file
     // names none. None is built in: without one the game asks nobody.
     {"[default text download link]", SetupKind::Text, ""},
+    // How many threads detection may walk its lines of sight on, at most
+    // the machine's cores; 1 walks them on the game's own thread alone.
+    {"[detection threads]", SetupKind::Number, "8"},
 };
 
 }  // namespace

@@ -252,9 +252,11 @@ CUnitRefArray* CQorUnits::RebuildContactLists(CUnitRefArray** enemySeen, CUnitRe
 void CQorUnits::StepDetection(CQorGameMap* map, CQorDatabase* db, const CSmokeArray* smoke, float light) {
   // Observers of one list look at every plan of a target side; lists are
   // read again after each, as detection lets events through.
+  const int threads = qor::HasApp() ? qor::App().GetSettings().GetInt("[detection threads]", 1) : 1;
   auto observe = [&](CUnitArray* observers, int targetSide, int contactList) {
     for (int plan = 0; plan < GetPlanCount(targetSide); ++plan) {
       CUnitArray* targets = GetPlan(targetSide, plan);
+      if (observers) observers->DetectWithThreads(threads);
       if (observers && targets)
         observers->DetectUnits(plan, targets, m_contacts[contactList].get(), light, map, db, this, smoke,
                                targetSide);
@@ -279,6 +281,7 @@ void CQorUnits::StepDetection(CQorGameMap* map, CQorDatabase* db, const CSmokeAr
     observe(enemy, 2, kNeutralSeenByEnemy);
     enemy = GetPlan(1, plan);
     CUnitArray* friendly = GetFriendlyUnits();
+    if (enemy) enemy->DetectWithThreads(threads);
     if (enemy && friendly)
       enemy->DetectUnits(0, friendly, m_contacts[kFriendlySeenByEnemy].get(), light, map, db, this, smoke, 0);
   }

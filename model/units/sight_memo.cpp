@@ -132,6 +132,53 @@ SightMemo::Table* SightMemo::TableFor(const CUnitArray* targets, int targetArray
   return table;
 }
 
+SightMemo::Ahead::Ahead(const SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers,
+                        int targetCount) {
+  for (const auto& t : memo.m_tables) {
+    if (t->targets == targets && t->targetArrayIndex == targetArrayIndex && t->observers == observers &&
+        t->targetCount == targetCount)
+      m_table = t.get();
+  }
+  // The turns of one call give at most two versions a pair; a table that
+  // might run out of versions meanwhile starts afresh under the readers.
+  const uint64_t room = 2 * (static_cast<uint64_t>(std::max(observers, 0)) + 1) *
+                        (static_cast<uint64_t>(std::max(targetCount, 0)) + 1);
+  if (m_table && m_table->nextVersion + room >= kLastVersion) m_table = nullptr;
+  if (m_table) {
+    m_targetEnds = m_table->targetEnds;
+    m_targetVersions = m_table->targetVersions;
+  }
+}
+
+bool SightMemo::Ahead::Recall(int observer, const SightEnd& observerEnd, int target,
+                              const SightEnd& targetEnd, SightAnswer* answer, int* blocker) const {
+  *blocker = 0;
+  if (!m_table) return false;
+  const Table& t = *m_table;
+  const uint32_t observerVersion =
+      VersionOf(t.observerEnds, t.observerVersions, static_cast<size_t>(observer), observerEnd);
+  const uint32_t targetVersion =
+      VersionOf(m_targetEnds, m_targetVersions, static_cast<size_t>(target), targetEnd);
+  const std::vector<Entry>& row = t.rows[static_cast<size_t>(observer)];
+  const auto index = static_cast<uint32_t>(target);
+  const auto e = std::lower_bound(row.begin(), row.end(), index, [](const Entry& entry, uint32_t i) {
+    return (entry.target & kTargetBits) < i;
+  });
+  if (e == row.end() || (e->target & kTargetBits) != index) return false;
+  if (observerVersion == 0 || targetVersion == 0 || e->observerVersion != observerVersion ||
+      e->targetVersion != targetVersion) {
+    *blocker = e->blocker;
+    return false;
+  }
+  answer->bearing = e->bearing;
+  answer->range = e->range;
+  answer->visibility = e->visibility;
+  answer->clear = (e->target & kClearBit) != 0 ? 1 : 0;
+  answer->blocker = e->blocker;
+  answer->belowBar = (e->target & kBelowBarBit) != 0;
+  return true;
+}
+
 void SightMemo::ForgetVersions() {
   for (const auto& t : m_tables) {
     std::fill(t->observerVersions.begin(), t->observerVersions.end(), 0u);

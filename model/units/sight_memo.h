@@ -167,6 +167,33 @@ class SightMemo {
     int m_lastKept = -1;
   };
 
+  // What the turns of a call will recall, read before they run and without
+  // changing anything, so that threads may walk the other lines ahead of
+  // the turns, while earlier turns run. A pair's answer here is the one its
+  // turn recalls unless an earlier turn of the call gave an end a new
+  // version; a turn that then recalls nothing walks the line itself. The
+  // targets' ends are copied here, since the turns give them new versions;
+  // an observer's end and row are read only before its own turn.
+  class Ahead {
+   public:
+    // Null when the turns will find nothing kept (the lists' sizes changed).
+    Ahead(const SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers,
+          int targetCount);
+    // As Turn::Recall, for observer `observer`.
+    bool Recall(int observer, const SightEnd& observerEnd, int target, const SightEnd& targetEnd,
+                SightAnswer* answer, int* blocker) const;
+
+   private:
+    static uint32_t VersionOf(const std::vector<SightEnd>& ends, const std::vector<uint32_t>& versions,
+                              size_t slot, const SightEnd& end) {
+      // 0 stands for a version not given yet, which nothing kept holds.
+      return versions[slot] != 0 && ends[slot] == end ? versions[slot] : 0;
+    }
+    const Table* m_table = nullptr;
+    std::vector<SightEnd> m_targetEnds;
+    std::vector<uint32_t> m_targetVersions;
+  };
+
   SightMemo() = default;
   SightMemo(const SightMemo&) = delete;
   SightMemo& operator=(const SightMemo&) = delete;

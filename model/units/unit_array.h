@@ -73,6 +73,13 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   void HintSightLines(bool on) { m_hintSight = on; }
   // What is kept, null when nothing is.
   const qor::SightMemo* GetSightMemo() const { return m_sightMemo.get(); }
+  // How many threads may walk detection's lines of sight (at most the
+  // machine's cores). With more than one, the lines of a call are walked
+  // over the positions as they stand when it begins, the sightings applied
+  // in observer order as one thread would, and no event is let through
+  // between observers: commands run after the call. 1 (the default) walks
+  // them one after another, letting events through.
+  void DetectWithThreads(int threads) { m_detectThreads = threads; }
   // A splashing round (a direct-fire burst at x, y) applied to every unit.
   void ApplyImpactAll(int arrayIndex, const CFireMission* impact, CQorDatabase* db, CQorGameMap* map,
                       qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units,
@@ -147,6 +154,12 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   std::unique_ptr<qor::SightMemo> m_sightMemo;
   bool m_rememberSight = true;
   bool m_hintSight = true;
+  int m_detectThreads = 1;
+
+  // DetectUnits over several threads.
+  void DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray* targets, CUnitRefArray* sideSightings,
+                         float light, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
+                         const CSmokeArray* smoke, int targetSide, bool cull);
 };
 
 // Reads a unit file into `array` (a fresh one), asking for another file while

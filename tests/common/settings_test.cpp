@@ -232,9 +232,9 @@ TEST(SetupDefaults, EveryKeyWithoutAFile) {
     EXPECT_TRUE(s.Has(flag)) << flag;
     EXPECT_FALSE(s.GetBool(flag, true)) << flag;
   }
-  EXPECT_EQ(qor::Settings::SetupKeys().size(), 39u);
+  EXPECT_EQ(qor::Settings::SetupKeys().size(), 40u);
   EXPECT_EQ(qor::Settings::SetupKeys().front(), "[html start page]");
-  EXPECT_EQ(qor::Settings::SetupKeys().back(), "[default text download link]");
+  EXPECT_EQ(qor::Settings::SetupKeys().back(), "[detection threads]");
 
   // Read from the base folder, whatever the letter case of its name.
   const std::string text = "[game title]From Base\n";

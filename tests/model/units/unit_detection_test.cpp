@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
+#include "common/worker_pool.h"
 #include "model/battlefield/smoke.h"
 #include "model/equipment/vehicle_weapon.h"
 #include "model/units/detection_counts.h"
@@ -191,6 +193,53 @@ TEST_F(Detection, ListPassFillsSideSightingsAndPumpsOnePerObserver) {
   EXPECT_EQ(friendly.GetAt(0)->m_detections->GetSize(), 0);
 }
 
+// On several threads no event is let through between observers: a command
+// that arrives during the call (here one that takes the nearer enemy out of
+// play) runs when the caller next lets events through, and acts on the
+// next call.
+TEST_F(Detection, ThreadedPassLetsACommandThroughOnlyAfterItsEnd) {
+  if (qor::WorkerPool::MachineCores() < 2) GTEST_SKIP() << "one core: detection runs on one thread";
+  CUnitArray friendly;
+  CUnitArray enemy;
+  for (int side = 0; side < 2; ++side) {
+    for (float x : side == 0 ? std::vector<float>{20.0f, 22.0f, 75.0f} : std::vector<float>{26.0f, 60.0f}) {
+      CUnitArray& list = side == 0 ? friendly : enemy;
+      list.Add(std::make_unique<CUnit>(scene.db, 0));
+      CUnit& u = *list.GetAt(list.GetSize() - 1);
+      u.SetSide(side);
+      u.m_x = x;
+      u.m_y = 80;
+      u.m_stopped = 1;
+      u.m_path->ResetToPoint(x, 80, false);
+    }
+  }
+  scene.fixture.app.SetClockRunning(true);
+  int commands = 0;
+  scene.fixture.app.onPump = [&] {
+    if (commands++ == 0) enemy.GetAt(0)->m_destroyed = 1;
+    return true;
+  };
+  friendly.DetectWithThreads(4);
+  auto pass = [&] {
+    CUnitRefArray sightings;
+    friendly.ClearDetections();
+    friendly.DetectUnits(0, &enemy, &sightings, 1.0f, &scene.flat.map, scene.db, &scene.units, nullptr, 1);
+    return sightings.GetSize();
+  };
+  EXPECT_EQ(pass(), 2);
+  EXPECT_EQ(commands, 0) << "the command waits";
+  EXPECT_EQ(friendly.GetAt(0)->m_detections->GetSize(), 1) << "the enemy at 26 as it stood";
+  EXPECT_EQ(friendly.GetAt(1)->m_detections->GetSize(), 1);
+  // The loop lets events through once the pass is over.
+  ASSERT_TRUE(qor::App().PumpOneEvent());
+  EXPECT_EQ(commands, 1);
+  EXPECT_EQ(pass(), 1) << "the next call sees what the command did";
+  EXPECT_EQ(friendly.GetAt(0)->m_detections->GetSize(), 0);
+  EXPECT_EQ(friendly.GetAt(1)->m_detections->GetSize(), 0);
+  EXPECT_EQ(commands, 1);
+  scene.fixture.app.onPump = nullptr;
+}
+
 }  // namespace
 
 namespace {
@@ -225,8 +274,9 @@ enum class Pump { Quiet, MovesUnits, DeletesUnits };
 
 // How a scene's pass is run: each pair looked at alone with `CUnit::Observe`
 // in list order (what the list pass must answer), or the list pass with
-// every pair or with the pairs too far apart skipped.
-enum class Pass { PairByPair, Plain, Culled };
+// every pair or with the pairs too far apart skipped, or that on four
+// threads.
+enum class Pass { PairByPair, Plain, Culled, Threads };
 
 // Two sides of 30 units, every kind of posture and size (big vehicles,
 // teams halted or moving, helicopters in the air, masked crews, units dug
@@ -288,8 +338,9 @@ SceneResult RunScene(const Placement& place, uint32_t seed, float light, Pass pa
     CUnitArray& targets = sides[1 - side];
     observers.ClearDetections();
     if (pass != Pass::PairByPair) {
+      observers.DetectWithThreads(pass == Pass::Threads ? 4 : 1);
       observers.DetectUnits(0, &targets, &sightings[side], light, &scene.flat.map, scene.db, &scene.units,
-                            &flare, 1 - side, pass == Pass::Culled);
+                            &flare, 1 - side, pass != Pass::Plain);
       continue;
     }
     for (int i = 0; i < observers.GetSize(); ++i) {
@@ -434,6 +485,34 @@ TEST(DetectionCulling, LayoutsGiveWhatEachPairLookedAtAloneGives) {
   }
   EXPECT_GT(seen, 0) << "the scenes hold sightings";
   EXPECT_GT(unidentified, 0) << "and unidentified ones";
+}
+
+// On several threads the lines of a call are walked over the units as they
+// stand when it begins, and the rest is done in observer order as on one:
+// every list, report and radar hand-off as one thread gives them. A command
+// that arrives meanwhile is not let through between observers: it waits for
+// the call's end, so the call gives what it gives with no command at all,
+// and the command then acts on the next call.
+TEST(DetectionOnThreads, LayoutsGiveWhatOneThreadGivesAndCommandsWaitForTheEnd) {
+  if (qor::WorkerPool::MachineCores() < 2) GTEST_SKIP() << "one core: detection runs on one thread";
+  int seen = 0;
+  for (const Layout& layout : Layouts()) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      for (float light : {1.0f, 0.5f, 0.1f}) {
+        SCOPED_TRACE(testing::Message() << layout.name << " seed " << seed << " light " << light);
+        const SceneResult one = RunScene(layout.place, seed, light, Pass::Culled, Pump::Quiet);
+        for (Pump pump : {Pump::Quiet, Pump::MovesUnits, Pump::DeletesUnits}) {
+          const SceneResult threads = RunScene(layout.place, seed, light, Pass::Threads, pump);
+          EXPECT_EQ(one.lists, threads.lists);
+          EXPECT_EQ(one.reports, threads.reports);
+          EXPECT_EQ(one.radar, threads.radar);
+          EXPECT_EQ(threads.pumped, 0) << "no command runs inside the call";
+        }
+        seen += static_cast<int>(one.reports.size());
+      }
+    }
+  }
+  EXPECT_GT(seen, 0) << "the scenes hold sightings";
 }
 
 // Units deleted between observers: the targets left move up a place, and

@@ -1,0 +1,209 @@
+// The detection stage of the demo scaled to 2,000 units (a thousand a side,
+// every unit within sight of the other side), on 1, 2 and 4 threads and on
+// every core, the battle held where a few passes of play left it. The demo
+// is opened without windows, as the runner plays it. Each repetition times
+// whole stages (`CQorDoc::StepDetection`, real time): with every unit half a
+// map unit further east or west than in the stage before (every line walked
+// again, as in a moving battle), and with every unit standing (the lines
+// answered by the last stage's walk). The summary sets beside the real time
+// the processor time of the timing thread, which applies every turn: on a
+// machine shared with other work it is the part of the stage that no
+// thread can take over. Beside them, the floor of a stage on one core: bare
+// bilinear look-ups of exactly the 100 m samples its lines look at before
+// they answer, and nothing else.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_times.h"
+#include "bench/scaled_units.h"
+#include "bench/sight_samples.h"
+#include "common/testing/fake_app.h"
+#include "common/worker_pool.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/scenario/headless_app.h"
+#include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_units.h"
+#include "model/units/detection_counts.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+#include "tools/mapgen/demo_scenario.h"
+#include "tools/runner/runner.h"
+
+namespace {
+
+// Passes of play before the stages are timed: the battle under way.
+constexpr int kPlayedPasses = 8;
+
+// The demo written to a temporary base folder and opened without windows,
+// its forces scaled to 2,000 units, played a few passes of 250 ms at 8x.
+struct Scene {
+  qor::testing::TempDir base;
+  std::unique_ptr<qor::HeadlessApp> app;
+
+  Scene() {
+    std::filesystem::create_directories(base.path() / "Data");
+    std::string scenario;
+    {
+      qor::testing::FakeApp writer;
+      writer.GetFolders().SetBase(base.path());
+      const qor::mapgen::DemoOptions options;
+      qor::mapgen::DemoFiles files;
+      std::string error;
+      if (!qor::mapgen::WriteDemoScenario(options, &files, &error)) {
+        std::fprintf(stderr, "the demo was not written: %s\n", error.c_str());
+        std::exit(1);
+      }
+      scenario = (base.path() / "Data" / qor::mapgen::DemoScenarioFileName(options)).string();
+    }
+    app = std::make_unique<qor::HeadlessApp>(base.path());
+    qor::runner::Options options;
+    options.stepMs = 250;
+    const auto advance = qor::runner::MakeScriptedClock(*app);
+    app->GetRandom().Seed(options.seed);
+    if (!app->Document().OnOpenDocument(scenario)) {
+      std::fprintf(stderr, "the demo did not open\n");
+      std::exit(1);
+    }
+    CQorUnits* u = app->Document().GetUnits();
+    // Half each side; the friendly copies stand east, the enemy's west.
+    qor::bench::ScaleUnitList(u->GetFriendlyUnits(), 1000, 12.0f);
+    qor::bench::ScaleUnitList(u->GetPlan(1, 0), 1000, -12.0f);
+    app->GetScenarioClock().SetRate(options.rate);
+    qor::runner::StartClock(*app);
+    for (int pass = 0; pass < kPlayedPasses; ++pass) {
+      advance(options.stepMs);
+      qor::runner::RunPass(*app, options);
+    }
+  }
+};
+
+// Made on first use, freed before the application.
+std::unique_ptr<Scene> theScene;
+
+Scene& TheScene() {
+  if (!theScene) theScene = std::make_unique<Scene>();
+  return *theScene;
+}
+
+void ForEachUnit(Scene& scene, const std::function<void(CUnit&)>& visit) {
+  CQorUnits* units = scene.app->Document().GetUnits();
+  for (CUnitArray* list : {units->GetFriendlyUnits(), units->GetPlan(1, 0)}) {
+    for (int i = 0; list && i < list->GetSize(); ++i) {
+      if (CUnit* u = list->GetAt(i)) visit(*u);
+    }
+  }
+}
+
+int ThreadsOf(int64_t arg) { return arg == 0 ? qor::WorkerPool::MachineCores() : static_cast<int>(arg); }
+
+// range(0): threads (0: every core); range(1): 1 with every unit moving
+// between stages, 0 with every unit standing.
+void BM_DemoDetection(benchmark::State& state) {
+  Scene& scene = TheScene();
+  CQorDoc& doc = scene.app->Document();
+  const int threads = ThreadsOf(state.range(0));
+  const bool moving = state.range(1) != 0;
+  scene.app->GetSettings().Set("[detection threads]", std::to_string(threads));
+  doc.StepDetection();
+  const qor::DetectionCounts before = qor::DetectionTally();
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (moving) {
+      const float dx = n % 2 == 0 ? 0.5f : -0.5f;
+      ForEachUnit(scene, [dx](CUnit& u) { u.m_x += dx; });
+    }
+    doc.StepDetection();
+    ++n;
+  }
+  // Back where play left them.
+  if (moving && n % 2 == 1) ForEachUnit(scene, [](CUnit& u) { u.m_x -= 0.5f; });
+  const qor::DetectionCounts& after = qor::DetectionTally();
+  const double stages = static_cast<double>(std::max<int64_t>(n, 1));
+  state.counters["threads"] = threads;
+  state.counters["pairs"] = static_cast<double>(after.pairs - before.pairs) / stages;
+  state.counters["lines"] = static_cast<double>(after.sightLines - before.sightLines) / stages;
+  state.counters["recalled"] =
+      static_cast<double>(after.sightLinesRecalled - before.sightLinesRecalled) / stages;
+  state.counters["sightings"] = static_cast<double>(after.sightings - before.sightings) / stages;
+}
+BENCHMARK(BM_DemoDetection)
+    ->ArgsProduct({{1, 2, 4, 0}, {1, 0}})
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The samples of the lines a stage asks for, looked up bare.
+void BM_DemoSampleFloor(benchmark::State& state) {
+  Scene& scene = TheScene();
+  CQorDoc& doc = scene.app->Document();
+  CQorUnits* units = doc.GetUnits();
+  const CElevationMap& ground = *doc.GetGameMap()->GetElevationMap();
+  static const std::vector<qor::bench::SampleRun> runs = qor::bench::SampleRuns(
+      ground, qor::bench::SightCalls(doc.GetDatabase(), *units->GetFriendlyUnits(), *units->GetPlan(1, 0)));
+  for (auto _ : state) benchmark::DoNotOptimize(qor::bench::LookUpSamples(ground, runs));
+  state.counters["lines"] = static_cast<double>(runs.size());
+  state.counters["samples"] = static_cast<double>(qor::bench::SampleCount(runs));
+}
+BENCHMARK(BM_DemoSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication gui(qtArgc, argv);
+  const int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+    std::printf(
+        "\ndetection stage of the demo scaled to 2,000 units, medians of the repetitions (real time);\n"
+        "load average at the end: %s, %d cores\n",
+        LoadAverage().c_str(), qor::WorkerPool::MachineCores());
+    // Real time counts other programs' turns on the cores too; the caller's
+    // own processor time (the thread that times, which applies every turn)
+    // bounds the stage on a quiet machine from below.
+    const double floor = times.NsPerIteration("BM_DemoSampleFloor");
+    const double floorCpu = times.CpuNsPerIteration("BM_DemoSampleFloor");
+    for (int moving : {1, 0}) {
+      std::printf("%s\n", moving ? "every unit moving between stages (every line walked):"
+                                 : "every unit standing (lines answered by the last stage's walk):");
+      std::printf("  %8s %10s %10s %11s %14s %12s %16s\n", "threads", "stage ms", "speed-up", "goal 0.7 N",
+                  "caller cpu ms", "cpu speed-up", "cpu stage/floor");
+      const std::string tail = "/" + std::to_string(moving);
+      const double one = times.NsPerIteration("BM_DemoDetection/1" + tail);
+      const double oneCpu = times.CpuNsPerIteration("BM_DemoDetection/1" + tail);
+      for (int arg : {1, 2, 4, 0}) {
+        const std::string name = "BM_DemoDetection/" + std::to_string(arg) + tail;
+        const double ns = times.NsPerIteration(name);
+        const double cpu = times.CpuNsPerIteration(name);
+        if (ns <= 0 || one <= 0 || cpu <= 0) continue;
+        const int n = ThreadsOf(arg);
+        std::printf("  %8d %10.2f %9.2fx %10.2fx %14.2f %11.2fx %16.2f\n", n, ns / 1e6, one / ns, 0.7 * n,
+                    cpu / 1e6, oneCpu / cpu, floorCpu > 0 ? cpu / floorCpu : 0.0);
+      }
+    }
+    if (floor > 0)
+      std::printf("floor: the samples' bare look-ups, one core: %.2f ms (processor time %.2f ms)\n",
+                  floor / 1e6, floorCpu / 1e6);
+    std::fflush(stdout);
+  });
+  theScene.reset();
+  return result;
+}

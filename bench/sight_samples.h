@@ -1,0 +1,89 @@
+// The line-of-sight calls a detection pass makes between two lists, and the
+// 100 m samples those lines look at before they answer: what a bare loop of
+// look-ups over exactly that work walks. Shared by the detection benchmarks.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "model/battlefield/elevation_map.h"
+#include "model/equipment/qor_database.h"
+#include "model/equipment/vehicle.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+#include "tools/mapgen/plain_terrain.h"
+
+namespace qor::bench {
+
+// The line-of-sight calls of the pairs whose apparent distance is within
+// twice the observer's view range (ground ends, no smoke, full daylight),
+// the units of `a` looking at those of `b`, then `b` at `a`; units out of
+// play or without a record neither look nor are seen.
+struct SightCall {
+  float x1, y1, x2, y2, eye, top;
+  int observerClass, targetClass;
+  const CUnit* observer;
+  const CUnit* target;
+};
+
+inline std::vector<SightCall> SightCalls(CQorDatabase* db, const CUnitArray& a, const CUnitArray& b) {
+  std::vector<SightCall> calls;
+  for (int side = 0; side < 2; ++side) {
+    const CUnitArray& observers = side == 0 ? a : b;
+    const CUnitArray& targets = side == 0 ? b : a;
+    for (const auto& o : observers) {
+      CVehicle* ov = o && !o->IsUnavailable(0) ? o->GetVehicle(db) : nullptr;
+      if (!ov) continue;
+      for (const auto& t : targets) {
+        CVehicle* tv = t && !t->IsUnavailable(0) ? t->GetVehicle(db) : nullptr;
+        if (!tv) continue;
+        const float d = std::hypot(t->m_x - o->m_x, t->m_y - o->m_y);
+        const float apparent = o->GetApparentDistance(t.get(), db, nullptr, tv, ov, d, 1.0f);
+        if (2.0f * static_cast<float>(ov->m_viewRange) < apparent) continue;
+        calls.push_back({o->m_x, o->m_y, t->m_x, t->m_y, ov->GetTotalHeight(), tv->GetTotalHeight(),
+                         ov->GetMoverClass(), tv->GetMoverClass(), o.get(), t.get()});
+      }
+    }
+  }
+  return calls;
+}
+
+// Each line's samples as its start, direction and count.
+struct SampleRun {
+  float x1, y1, sinB, cosB;
+  int samples;
+};
+
+inline std::vector<SampleRun> SampleRuns(const CElevationMap& ground, const std::vector<SightCall>& calls) {
+  std::vector<SampleRun> runs;
+  runs.reserve(calls.size());
+  for (const SightCall& c : calls) {
+    const qor::mapgen::PlainSight plain = qor::mapgen::PlainLineOfSight(
+        ground, c.x1, c.y1, c.x2, c.y2, c.eye, c.top, c.observerClass, c.targetClass);
+    const float bearing = std::atan2((c.x2 - c.x1) * 10.0f, (c.y2 - c.y1) * 10.0f);
+    runs.push_back({c.x1, c.y1, std::sin(bearing), std::cos(bearing), plain.samples});
+  }
+  return runs;
+}
+
+inline int64_t SampleCount(const std::vector<SampleRun>& runs) {
+  int64_t n = 0;
+  for (const SampleRun& r : runs) n += r.samples;
+  return n;
+}
+
+// Bare bilinear look-ups of exactly those samples and nothing else.
+inline int LookUpSamples(const CElevationMap& ground, const std::vector<SampleRun>& runs) {
+  int sum = 0;
+  for (const SampleRun& run : runs) {
+    for (int k = 1; k <= run.samples; ++k) {
+      const float r = 100.0f * k;
+      sum +=
+          ground.ElevationAt((run.x1 * 10.0f + r * run.sinB) * 0.1f, (run.y1 * 10.0f + r * run.cosB) * 0.1f);
+    }
+  }
+  return sum;
+}
+
+}  // namespace qor::bench

@@ -1,0 +1,233 @@
+// Detection on several threads: the lines of a call walked on every thread,
+// the rest applied on the caller's, in observer order.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "common/worker_pool.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/terrain_array.h"
+#include "model/forces/unit_ref_index.h"
+#include "model/units/detection_counts.h"
+#include "model/units/detection_looks.h"
+#include "model/units/sight_memo.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
+
+using namespace qor::detect;
+
+namespace {
+
+// The threads detection walks its lines on, kept from call to call.
+qor::WorkerPool& DetectionPool(int threads) {
+  static std::unique_ptr<qor::WorkerPool> pool;
+  if (!pool || pool->Threads() != threads) pool = std::make_unique<qor::WorkerPool>(threads);
+  return *pool;
+}
+
+// What one thread owns while it walks lines ahead of the turns.
+struct AheadWorker {
+  std::unique_ptr<qor::TerrainProbe> probe;
+  BlockerHints blockers;
+  std::vector<uint64_t> marks;
+  int64_t hinted = 0;
+};
+
+// One observer's turn as it is prepared, and what the threads found of it:
+// the targets it looks at, in order, and the eye's lines they walked, each
+// with its place in that order.
+struct TurnAhead {
+  std::optional<ObserverLook> own;  // none: the observer looks at nobody
+  float reach = INFINITY;
+  bool skipFar = false;
+  std::vector<int> pairs;
+  std::vector<std::pair<size_t, qor::SightAnswer>> walked;
+};
+
+// Turns prepared, walked and applied at a time: enough to keep every thread
+// busy, few enough that what they found stays small.
+constexpr int kTurnsAtOnce = 256;
+
+}  // namespace
+
+void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray* targets,
+                                   CUnitRefArray* sideSightings, float light, CQorGameMap* map,
+                                   CQorDatabase* db, qor::UnitsComponent* units, const CSmokeArray* smoke,
+                                   int targetSide, bool cull) {
+  const int observers = GetSize();
+  const int count = targets->GetSize();
+  const CElevationMap* ground = map ? map->GetElevationMap() : nullptr;
+  // No event runs between observers: what each target shows, the targets by
+  // place and the memo's ground are taken once, where the units stand as
+  // the call begins.
+  std::vector<TargetLook> looks;
+  TargetGrid grid;
+  bool gridBuilt = false;
+  std::unique_ptr<qor::TerrainProbe> probe;
+  std::optional<qor::SightMemo::Ahead> ahead;
+  qor::WorkerPool& pool = DetectionPool(threads);
+  std::vector<AheadWorker> workers(static_cast<size_t>(pool.Threads()));
+  bool prepared = false;
+  BlockerHints blockers;
+  std::optional<qor::IndexedRefInserts> sightings;
+  if (sideSightings) sightings.emplace(sideSightings);
+  qor::IndexedRefInserts mine(nullptr);
+  // An end reads its cover the first time a line comes through to it; read
+  // here, before the threads share the ends.
+  auto readCover = [&](const qor::LineEnd& end) {
+    int cover = 0;
+    float factor = 1.0f;
+    if (probe) end.CoverAt(*probe, &cover, &factor);
+  };
+  // On this thread: all that reads the application (the weather of the
+  // sight factor) or builds what the threads share.
+  auto prepare = [&](int first, int last, std::vector<TurnAhead>& turns) {
+    for (int i = first; i < last; ++i) {
+      TurnAhead& turn = turns[static_cast<size_t>(i - first)];
+      turn.own.reset();
+      turn.walked.clear();
+      CUnit* observer = GetAt(i);
+      if (!observer || !ground) continue;
+      CVehicle* ownVehicle = observer->IsUnavailable(0) ? nullptr : observer->GetVehicle(db);
+      if (!ownVehicle) continue;
+      if (!prepared) {
+        const CTerrainArray* terrain = ground->GetTerrain();
+        if (terrain) probe = std::make_unique<qor::TerrainProbe>(*terrain);
+        looks.reserve(static_cast<size_t>(count));
+        for (int j = 0; j < count; ++j) {
+          CUnit* target = targets->GetAt(j);
+          looks.push_back(target ? TargetLook::Of(*target, db, units, smoke, light, *ground, probe.get())
+                                 : TargetLook{});
+          if (looks.back().vehicle) readCover(looks.back().end);
+        }
+        if (m_rememberSight) {
+          if (!m_sightMemo) m_sightMemo = std::make_unique<qor::SightMemo>();
+          m_sightMemo->Survey(*ground);
+          ahead.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count);
+        }
+        for (AheadWorker& w : workers) {
+          if (terrain) w.probe = std::make_unique<qor::TerrainProbe>(*terrain);
+          w.blockers.Targets(count);
+        }
+        prepared = true;
+      }
+      turn.own.emplace(*observer, ownVehicle, *ground, probe.get());
+      readCover(turn.own->end);
+      turn.reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
+      turn.skipFar = turn.reach != INFINITY && std::isfinite(observer->m_x) && std::isfinite(observer->m_y);
+      if (turn.skipFar && !gridBuilt) {
+        grid.Build(*targets, count, looks);
+        gridBuilt = true;
+      }
+    }
+  };
+  // On the other threads: the targets each observer looks at and the lines
+  // its eye asks for, read from what was prepared and written only into the
+  // turn's own record and the thread's own probe and hints.
+  auto walk = [&](int first, std::vector<TurnAhead>& turns) {
+    std::vector<TurnAhead>* slots = &turns;
+    return [&, first, slots](int part, int worker) {
+      TurnAhead& turn = (*slots)[static_cast<size_t>(part)];
+      if (!turn.own) return;
+      const int i = first + part;
+      const CUnit& observer = *GetAt(i);
+      const ObserverLook& o = *turn.own;
+      AheadWorker& w = workers[static_cast<size_t>(worker)];
+      PickTargets(grid, turn.reach, turn.skipFar, observer, count, looks, w.marks, turn.pairs);
+      w.blockers.Turn();
+      const bool observerAircraft = (o.bits & qor::vcap::kAircraft) != 0;
+      for (size_t k = 0; k < turn.pairs.size(); ++k) {
+        const int j = turn.pairs[k];
+        const TargetLook& t = looks[static_cast<size_t>(j)];
+        const float apparent = PairApparent(o, observer, t);
+        if (2.0f * o.view < apparent) continue;
+        const bool targetAircraft = (t.terms->bits & qor::vcap::kAircraft) != 0;
+        const qor::SightBar bar(apparent, 2.0f * o.view);
+        qor::SightAnswer answer;
+        int kept = 0;
+        // What the turn will recall it need not be given.
+        if (ahead &&
+            ahead->Recall(i, o.sightEnds[observerAircraft ? 1 : 0], j, t.sightEnds[targetAircraft ? 1 : 0],
+                          &answer, &kept) &&
+            (!answer.belowBar || !bar.Meets(answer.visibility)))
+          continue;
+        answer = WalkLine(o, t, *ground, w.probe.get(), j, kept, m_hintSight ? &w.blockers : nullptr,
+                          observerAircraft || targetAircraft, &bar, &w.hinted);
+        turn.walked.emplace_back(k, answer);
+      }
+    };
+  };
+  // On this thread, in observer order: the rest of each turn, as one thread
+  // alone does it.
+  auto apply = [&](int first, int last, std::vector<TurnAhead>& turns) {
+    for (int i = first; i < last; ++i) {
+      CUnit* observer = GetAt(i);
+      if (!observer) continue;
+      TurnAhead& turn = turns[static_cast<size_t>(i - first)];
+      if (turn.own) {
+        std::optional<qor::SightMemo::Turn> memo;
+        if (m_rememberSight && m_sightMemo)
+          memo.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count, i);
+        mine.Index(observer->m_detections.get(), true);
+        blockers.Targets(count);
+        blockers.Turn();
+        bool radarPassedOver = false;
+        const Looker looker{*observer,
+                            *turn.own,
+                            *ground,
+                            probe.get(),
+                            map,
+                            smoke,
+                            targetArrayIndex,
+                            targetSide,
+                            memo ? &*memo : nullptr,
+                            true,
+                            m_hintSight ? &blockers : nullptr,
+                            &radarPassedOver,
+                            &mine};
+        size_t next = 0;
+        for (size_t k = 0; k < turn.pairs.size(); ++k) {
+          const int j = turn.pairs[k];
+          const TargetLook& t = looks[static_cast<size_t>(j)];
+          const qor::SightAnswer* walked = nullptr;
+          if (next < turn.walked.size() && turn.walked[next].first == k) walked = &turn.walked[next++].second;
+          LookAt(looker, *t.unit, t, j, walked);
+        }
+        mine.Index(nullptr);
+      }
+      if (sideSightings && observer->m_detections) {
+        for (const auto& ref : *observer->m_detections) {
+          if (ref && ref->m_side == targetSide) sightings->Insert(*ref);
+        }
+      }
+    }
+  };
+  // The first turns' lines are walked on every thread; after that the next
+  // turns' lines are walked while this thread applies the turns before.
+  std::vector<TurnAhead> turns[2] = {std::vector<TurnAhead>(kTurnsAtOnce),
+                                     std::vector<TurnAhead>(kTurnsAtOnce)};
+  if (observers > 0) {
+    const int last = std::min(observers, kTurnsAtOnce);
+    prepare(0, last, turns[0]);
+    pool.Run(last, walk(0, turns[0]));
+  }
+  for (int first = 0, k = 0; first < observers; first += kTurnsAtOnce, ++k) {
+    const int last = std::min(observers, first + kTurnsAtOnce);
+    std::vector<TurnAhead>& now = turns[k % 2];
+    std::vector<TurnAhead>& next = turns[(k + 1) % 2];
+    const bool more = last < observers;
+    if (more) {
+      const int nextLast = std::min(observers, last + kTurnsAtOnce);
+      prepare(last, nextLast, next);
+      pool.Start(nextLast - last, walk(last, next));
+    }
+    apply(first, last, now);
+    if (more) pool.Wait();
+  }
+  for (const AheadWorker& w : workers) qor::DetectionTally().sightLinesHinted += w.hinted;
+}

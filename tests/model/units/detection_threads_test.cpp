@@ -1,0 +1,177 @@
+// Detection on several threads against detection on one, on the generator's
+// realistic ground and on a damaged copy of it: pass after pass, with units
+// moving, the lists (bearings bit for bit), side sightings, spot reports,
+// radar hand-offs and lines asked must all be the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "common/random.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/smoke.h"
+#include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_type.h"
+#include "model/units/ucap_carriers.h"
+#include "model/units/ucap_support.h"
+#include "model/units/unit_array.h"
+#include "model/units/unit_cap_array.h"
+#include "tests/model/units/detection_results.h"
+
+namespace {
+
+using PassResult = qor::testing::DetectionPassResult;
+
+class DetectionThreads : public qor::testing::RealisticDetectionTest {
+ protected:
+  DetectionThreads() : RealisticDetectionTest("threads") {}
+
+  // The same forces in `one` and in `many`: spread over the map or in two
+  // facing bands, every posture, some helicopters, teams and units out of
+  // play, and (with `wild`) some off the map or at no place at all.
+  void MakeForces(uint32_t seed, int perSide, bool bands, bool wild) {
+    qor::Random random(seed);
+    const float middle = height * 0.5f;
+    for (int side = 0; side < 2; ++side) {
+      one[side].RemoveAll();
+      many[side].RemoveAll();
+      for (int i = 0; i < perSide; ++i) {
+        const int vehicle = random.Rand() % 2;
+        float x = Uniform(random, 1.0f, width - 1.0f);
+        float y = !bands      ? Uniform(random, 1.0f, height - 1.0f)
+                  : side == 0 ? Uniform(random, middle - 150.0f, middle - 25.0f)
+                              : Uniform(random, middle + 25.0f, middle + 150.0f);
+        if (wild && i % 17 == 0) x = -40.0f;
+        if (wild && i % 23 == 0) y = std::numeric_limits<float>::quiet_NaN();
+        const int stopped = random.Rand() % 3 != 0;
+        const int sprint = random.Rand() % 7 == 0;
+        const int defilade = random.Rand() % 9 == 0;
+        const int destroyed = random.Rand() % 13 == 0;
+        const int team = random.Rand() % 6 == 0;
+        const int rotor = random.Rand() % 11 == 0;
+        for (CUnitArray* copy : {one, many}) {
+          auto u = std::make_unique<CUnit>(scene.db, vehicle);
+          u->SetSide(side);
+          u->m_x = x;
+          u->m_y = y;
+          u->m_path->ResetToPoint(x, y, false);
+          u->m_stopped = stopped;
+          u->m_sprint = sprint;
+          u->m_defilade = defilade;
+          u->m_destroyed = destroyed;
+          if (team) u->m_capabilities->Add(std::make_unique<CUCapDismount>());
+          if (rotor) {
+            auto wing = std::make_unique<CUCapRotaryWing>();
+            wing->m_heightAboveGround = 20;
+            wing->m_altitude = 30;
+            u->m_capabilities->Add(std::move(wing));
+          }
+          copy[side].Add(std::move(u));
+        }
+      }
+    }
+    for (CUnitArray& side : many) side.DetectWithThreads(4);
+  }
+
+  // The same moves in both copies: a few units a pass, the rest standing
+  // (their lines kept from the pass before).
+  void Move(qor::Random& random) {
+    for (int side = 0; side < 2; ++side) {
+      for (int i = 0; i < one[side].GetSize(); ++i) {
+        if (random.Rand() % 5 != 0) continue;
+        const float dx = Uniform(random, -20.0f, 20.0f);
+        const float dy = Uniform(random, -20.0f, 20.0f);
+        const int stopped = random.Rand() % 2;
+        for (CUnitArray* copy : {one, many}) {
+          CUnit& u = *copy[side].GetAt(i);
+          u.m_x += dx;
+          u.m_y += dy;
+          u.m_stopped = stopped;
+        }
+      }
+    }
+  }
+
+  PassResult Pass(CUnitArray* sides, float light) {
+    scene.document.reports.clear();
+    const qor::DetectionCounts before = qor::DetectionTally();
+    CUnitRefArray sightings[2];
+    for (int side = 0; side < 2; ++side) {
+      sides[side].ClearDetections();
+      sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &map, scene.db, &scene.units,
+                              &smoke, 1 - side);
+    }
+    return qor::testing::CollectDetectionPass(sides, sightings, scene.document.reports, before);
+  }
+
+  // Passes of both copies, the units moving between them; the sightings of
+  // the one-thread passes.
+  int64_t Compare(uint32_t seed, float light) {
+    qor::Random random(seed + 50);
+    int64_t seen = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+      SCOPED_TRACE(testing::Message() << "pass " << pass);
+      const PassResult alone = Pass(one, light);
+      const PassResult threads = Pass(many, light);
+      EXPECT_EQ(alone.lists, threads.lists);
+      EXPECT_EQ(alone.reports, threads.reports);
+      EXPECT_EQ(alone.sightings, threads.sightings);
+      EXPECT_EQ(alone.radarHandOffs, threads.radarHandOffs);
+      EXPECT_EQ(alone.sightLines, threads.sightLines);
+      seen += alone.sightings;
+      Move(random);
+    }
+    return seen;
+  }
+
+  CSmokeArray smoke;
+  CUnitArray one[2];
+  CUnitArray many[2];
+};
+
+TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesPassAfterPass) {
+  for (bool bands : {false, true}) {
+    for (uint32_t seed : {1u, 2u}) {
+      for (float light : {1.0f, 0.3f}) {
+        SCOPED_TRACE(testing::Message()
+                     << (bands ? "bands" : "spread") << " seed " << seed << " light " << light);
+        MakeForces(seed, 300, bands, false);
+        EXPECT_GT(Compare(seed, light), 0) << "the scene holds sightings";
+      }
+    }
+  }
+}
+
+// Ground no generator makes: posts at the 16-bit limits, cover of every
+// height with sight factors beyond 0 .. 1 and not a number, units off the
+// map and at no place.
+TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesOnADamagedMap) {
+  CElevationMap& ground = *map.GetElevationMap();
+  qor::Random random(9);
+  // Posts are 10 map units apart.
+  const int columns = ground.m_width / 10;
+  const int rows = ground.m_height / 10;
+  for (int k = 0; k < 400; ++k)
+    ground.SetPost(random.Rand() % columns, random.Rand() % rows, k % 2 == 0 ? INT16_MAX : INT16_MIN);
+  CTerrainArray& terrain = *ground.GetTerrain();
+  const float factors[] = {-3.0f, 0.0f, 7.5f, std::numeric_limits<float>::quiet_NaN(), 1e30f};
+  const int heights[] = {-50, 0, 30000, 1, 12};
+  for (int t = 0; t < terrain.m_types.GetSize(); ++t) {
+    CTerrainType* type = terrain.m_types.GetAt(t);
+    if (!type) continue;
+    type->m_sightFactor = factors[t % 5];
+    type->m_height = heights[(t + 2) % 5];
+  }
+  for (uint32_t seed : {3u, 4u}) {
+    for (float light : {1.0f, 0.3f}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " light " << light);
+      MakeForces(seed, 200, seed % 2 == 0, true);
+      EXPECT_GT(Compare(seed, light), 0) << "the scene holds sightings";
+    }
+  }
+}
+
+}  // namespace
