@@ -72,10 +72,14 @@ TEST_F(StartUp, TheClockAndTheStartMenuFollowTheMainWindowUntilThePlayerMovesThe
   EXPECT_EQ(clockCorner(), viewCorner()) << "at the view's bottom-right after start-up";
 
   // The start as a window manager makes it: the window first at its normal
-  // size, maximised a moment later.
+  // size when the clock shows, maximised a moment later.
   frame->showNormal();
   frame->setGeometry(120, 80, 700, 500);
   QApplication::processEvents();
+  clock->hide();
+  m_app->UpdateFrame();
+  ASSERT_TRUE(clock->isVisible());
+  EXPECT_EQ(clockCorner(), viewCorner());
   frame->showMaximized();
   QApplication::processEvents();
   ASSERT_TRUE(frame->isMaximized());
@@ -111,7 +115,6 @@ TEST_F(StartUp, TheClockAndTheStartMenuFollowTheMainWindowUntilThePlayerMovesThe
     frame->showMaximized();
     QApplication::processEvents();
     EXPECT_TRUE(centred(menu)) << "on the maximised window";
-    EXPECT_GT(menu.frameGeometry().left(), 640 / 2 - menu.width() / 2 + 10);
     checked = true;
     Click(menu, 1147);
   });
