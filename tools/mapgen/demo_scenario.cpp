@@ -591,12 +591,10 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   if (!WriteArchive(opord, opord.m_fileName, files, error)) return false;
   // The overlays hold map-bitmap pixels (y downwards), where the layout is
   // in map units (y north): every point goes through the generated map.
-  CQorGameMap gmp;
-  if (gmp.LoadFile(base + ".gmp") != 1 || !gmp.GetElevationMap()) {
-    if (error) *error = "the generated map did not load";
-    return false;
-  }
-  const CElevationMap& elevation = *gmp.GetElevationMap();
+  // MapToPixel reads no more of the elevation map than its extent.
+  CElevationMap elevation;
+  elevation.m_width = DemoLayout::kSide;
+  elevation.m_height = DemoLayout::kSide;
   auto px = [&elevation](int x, int y) {
     CPoint p;
     elevation.MapToPixel(float(x), float(y), &p.x, &p.y);
@@ -650,6 +648,11 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
     for (int16_t f : {1, 1, 1, 1, 1, 1, 1, 1}) ar.WriteInt16(f);
     CTime start(2011, 5, 14, 6, 30, 0);
     ar.Time(start);
+    CQorGameMap gmp;
+    if (gmp.LoadFile(base + ".gmp") != 1) {
+      if (error) *error = "the generated map did not load";
+      return false;
+    }
     gmp.Serialize(ar);
     db.Serialize(ar);
     CQorUnits units;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -155,7 +156,7 @@ TEST_F(RealTime, TheClockStandsWhileABoxRaisedByAPassIsUp) {
     box->setProperty("answered", true);
     captions.push_back(box->windowTitle().toStdString());
     Advance(60000);
-    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QWidget*>(box->button(QMessageBox::Yes)), Qt::LeftButton);
   });
   player.start(5);
   ASSERT_TRUE(Command(cmd::kStartTime));

@@ -63,7 +63,7 @@ TEST_F(StartUp, TheClockAndTheStartMenuFollowTheMainWindowUntilThePlayerMovesThe
   ASSERT_TRUE(Start({WriteScenario()}));
   m_app->UpdateFrame();
   CMainFrame* frame = m_app->MainFrame();
-  auto* clock = frame->findChild<ClockWindow*>();
+  ClockWindow* clock = frame->Clock();
   ASSERT_NE(clock, nullptr);
   ASSERT_TRUE(clock->isVisible());
   QWidget* view = frame->centralWidget();

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTextBrowser>
 
+#include "game/app/game_view.h"
 #include "game/app/start_menu.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/game_status_bar.h"
