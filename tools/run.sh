@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The run command: installs what is missing, builds and starts the game on the
-# bundled demo scenario.
+# The run command: installs what is missing, builds and starts the game in the
+# base folder that holds the bundled demo scenario.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The game is a desktop program: without a display there is nothing to show
@@ -15,13 +15,13 @@ mkdir -p "$root/build"
 # The base folder the game starts in; the bundled data goes into its Data
 # folder (the equipment page templates and their default picture).
 base="$root/build/base"
-mkdir -p "$base/Data" "$base/Savegame"
+mkdir -p "$base/Data" "$base/Savegame" "$base/tutorial"
 cp "$root"/data/templates/* "$base/Data/"
+# The tutorial page that Help > Tutorial and F1 open.
+cp "$root"/data/tutorial/* "$base/tutorial/"
 # Plain toolbar and illumination bitmaps where the data folder has none.
 "$root/build/release/tools/uibitmaps/qor_uibitmaps" "$base/Data" > /dev/null
 cd "$base"
-# The demo scenario the generator writes, unless a scenario is named here.
-if [ $# -eq 0 ] && [ -f "$base/Data/Demo.kzn" ]; then
-  set -- "$base/Data/Demo.kzn"
-fi
+# The game starts on its start menu alone, where "Begin a New Mission" lists
+# the demo the build wrote; a scenario named here is opened behind the menu.
 exec "$root/build/release/game/qor" "$@"

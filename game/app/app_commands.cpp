@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QToolBar>
+#include <filesystem>
 #include <system_error>
 
 #include "game/app/document_commands.h"
@@ -253,14 +254,22 @@ void QorApp::OnOnlineHelp() {
   if (!OpenAddress(GetLinkValue("[help menu link]"))) QApplication::beep();
 }
 
-void QorApp::OnTutorial() { OpenAddress((m_folders.Data() / ".." / "tutorial" / "Tutorial.htm").string()); }
+void QorApp::OnTutorial() {
+  const std::filesystem::path page = m_folders.Data() / ".." / "tutorial" / "Tutorial.htm";
+  if (OpenAddress(page.string())) return;
+  // Every help key and button lands here: a page that does not open says so.
+  const std::string text = "The tutorial page " + page.lexically_normal().string() + " cannot be opened.";
+  MessageBox(text, "Error!", MsgButtons::Ok, MsgIcon::Error);
+}
 
 // --- idle step -------------------------------------------------------------------------------
 
 void AutoScrollLines(int x, int y, int right, int bottom, const GameView::ScrollState& s, int* dx, int* dy) {
   *dx = 0;
   *dy = 0;
-  if (y <= -35 && s.y != s.minY) *dy = -1;
+  // The top edge as the other three: a maximised window's top is the
+  // screen's, so no cursor can stand above it.
+  if (y <= 10 && s.y != s.minY) *dy = -1;
   if (y >= bottom - 10 && s.y != s.maxY) *dy = 1;
   if (x <= 10 && s.x != s.minX) *dx = -1;
   if (x >= right - 10 && s.x != s.maxX) *dx = 1;

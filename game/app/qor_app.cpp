@@ -17,6 +17,7 @@
 #include "common/byte_string.h"
 #include "common/ui/qt_text.h"
 #include "common/web/http_client.h"
+#include "game/app/box_clock_hold.h"
 #include "game/app/game_view.h"
 #include "game/app/map_input.h"
 #include "game/app/marker_bitmaps.h"
@@ -193,6 +194,7 @@ void QorApp::SetCaption() {
 
 MsgResult QorApp::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                              MsgIcon icon) {
+  const PassBoxClockHold hold(*this);
   if (m_options.scriptedAnswers) return HeadlessApp::MessageBox(text, caption, buttons, icon);
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
   switch (icon) {

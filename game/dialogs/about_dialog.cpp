@@ -62,6 +62,11 @@ void CAboutDialog::OnInitDialog() {
   m_textLink->setText(Text(m_linkText));
   m_titleLabel->setText(Text(m_title));
   m_infoLabel->setText(Text(m_information));
+  // Without a link the invitation would end on "go to:" with nothing after
+  // it: the line and the empty link stay away.
+  const bool linked = !m_linkText.empty();
+  m_infoLabel->setVisible(linked);
+  m_textLink->setVisible(linked);
 }
 
 int CAboutDialog::exec() {

@@ -7,6 +7,7 @@
 
 #include "game/app/qor_app.h"
 #include "game/dialogs/scenario_builder.h"
+#include "game/frame/window_placement.h"
 #include "model/equipment/sound_manager.h"
 
 CStartMenuDialog::CStartMenuDialog(qor::QorApp& app, bool htmlLayout, QWidget* parent)
@@ -46,6 +47,14 @@ CStartMenuDialog::CStartMenuDialog(qor::QorApp& app, bool htmlLayout, QWidget* p
   if (!htmlLayout) {
     m_buttons[1251]->setVisible(false);
     m_buttons[1251]->setEnabled(false);
+  }
+  // Centred on the main window, also once the window manager has maximised
+  // it (owned by the menu).
+  if (parent) {
+    new qor::PlacementKeeper(this, parent, [this, parent] {
+      adjustSize();
+      move(qor::CentredOn(parent, frameGeometry().size()));
+    });
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/scenario_clock.h"
 #include "game/dialogs/small_dialogs.h"
+#include "game/frame/window_placement.h"
 
 namespace qor {
 
@@ -38,6 +39,8 @@ ClockWindow::ClockWindow(QWidget* mainWindow)
   grid->addWidget(m_elapsed, 4, 0, 1, 3);
   grid->addWidget(m_weather, 5, 0, 1, 3);
   setFocusPolicy(Qt::NoFocus);
+  // Owned by the window.
+  new PlacementKeeper(this, mainWindow, [this] { PlaceAtViewCorner(); });
 }
 
 void ClockWindow::Sync(const CClockWnd& values) {
@@ -56,7 +59,7 @@ void ClockWindow::Sync(const CClockWnd& values) {
   set(m_weather, values.weatherText);
   if (!isVisible()) {
     adjustSize();
-    PlaceAtViewCorner();
+    // Placed as it shows, and again as the main window settles.
     show();
   }
 }

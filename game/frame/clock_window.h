@@ -15,8 +15,10 @@ class ClockWindow : public QWidget {
  public:
   explicit ClockWindow(QWidget* mainWindow);
 
-  // Shown or hidden and filled from the clock's values; on first showing it
-  // sits with its bottom right corner on that of the main window's centre.
+  // Shown or hidden and filled from the clock's values; on showing it sits
+  // with its bottom right corner on that of the main window's centre, and
+  // stays there as the main window is maximised or resized until the player
+  // moves it.
   void Sync(const CClockWnd& values);
 
   QString GameTimeText() const;

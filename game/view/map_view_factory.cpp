@@ -32,7 +32,11 @@ class MapView : public GameView {
   }
   void StoreViewSettings() override { m_view->StoreViewSettings(false); }
   void Refresh() override { m_view->RefreshView(false); }
-  std::string StatusText() override { return m_view->StatusText(); }
+  std::string StatusText() override {
+    // Without a mission the pane has no map position to tell: the last one
+    // would stand over the title picture.
+    return m_view->GetMap() ? m_view->StatusText() : std::string();
+  }
   void RegisterCommands(CommandTable& commands) override { m_view->RegisterMainMenuCommands(commands); }
   void GetSelectedUnit(int* index, int* plan, int* side) override {
     const ViewToolState& t = m_view->m_tool;

@@ -446,6 +446,8 @@ void CQorView::GetUnitDisplayValues(float* scale, bool* nato) {
 }
 
 void CQorView::StartScenario() {
+  // The last mission's map position is no place on this map.
+  m_statusText.clear();
   MatchDisplayToViewport();
   RefreshOverviewMap();
   ApplyDefaultZoom();

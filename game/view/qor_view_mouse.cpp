@@ -117,6 +117,9 @@ void CQorView::StartSelectionDrag(const MousePoint& p) {
 // --- Qt's mouse events -------------------------------------------------------------------------------
 
 void CQorView::mousePressEvent(QMouseEvent* event) {
+  // Any press hides a shown tip and cancels a pending one: no tip opens
+  // over the menu or the drag the press starts.
+  if (m_dataTip) m_dataTip->Hide();
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
     OnLButtonDown(qor::KeyFlagsOf(event), at.x(), at.y());

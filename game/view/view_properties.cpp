@@ -59,8 +59,11 @@ CViewProperties::CViewProperties() { SetDefaults(); }
 int CViewProperties::DefaultOption(int option, int level) {
   switch (option) {
     case kDirectionArrows:
-    case kTurretArrows:
-    case kUnitIcons: return level <= 2 ? 1 : 0;
+    case kTurretArrows: return level <= 2 ? 1 : 0;
+    // Symbols at every zoom: their frames carry the side's colour, where the
+    // pictures at zoom 2, 4 and 8 are small dark blocks in which friend and
+    // foe look alike. A player's saved choice still holds.
+    case kUnitIcons: return 1;
     case kFireMissionLog:
     case kEnemySittemp:
     case kFcExclude:

@@ -154,9 +154,16 @@ void CDataTipWnd::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CDataTipWnd::mousePressEvent(QMouseEvent* event) {
-  // The press only hides the tip.
+  // The shown tip holds the mouse, so the press comes here: it hides the tip
+  // and goes on to the view it was aimed at, so that no click is lost.
   event->accept();
   Hide();
+  if (!m_parent) return;
+  const QPointF global = event->globalPosition();
+  const QPointF local = m_parent->mapFromGlobal(global);
+  if (!m_parent->rect().contains(local.toPoint())) return;
+  QMouseEvent press(event->type(), local, global, event->button(), event->buttons(), event->modifiers());
+  QApplication::sendEvent(m_parent, &press);
 }
 
 void CDataTipWnd::timerEvent(QTimerEvent* event) {
@@ -165,6 +172,8 @@ void CDataTipWnd::timerEvent(QTimerEvent* event) {
     return;
   }
   m_timer.stop();
+  // A menu opened while the mouse rested keeps the tip away.
+  if (QApplication::activePopupWidget()) return;
   const QPoint cursor = m_cursorSource ? m_cursorSource() : QCursor::pos();
   if (cursor == m_point) Show();
 }

@@ -13,7 +13,9 @@
 // The small pop-up that names what lies under the cursor on the map once
 // the mouse has rested there for half a second. The map view owns one and
 // feeds it on every mouse move; the tip hides itself when the mouse leaves
-// the spot where it appeared, a button is pressed or any key is touched.
+// the spot where it appeared, a button is pressed or any key is touched. A
+// press on a shown tip goes on to the view; the view's own presses cancel a
+// pending tip.
 class CDataTipWnd : public QWidget {
  public:
   static constexpr int kRestMs = 500;

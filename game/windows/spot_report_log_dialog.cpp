@@ -29,7 +29,12 @@ class SpotReportLogWindow : public QDialog {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setSortingEnabled(false);
-    list->setUniformItemSizes(true);
+    // The list is as wide as its widest line and scrolls sideways to it: a
+    // long report is never cut short. (Items of one size would take the
+    // first line's width for all of them.)
+    list->setUniformItemSizes(false);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(list);

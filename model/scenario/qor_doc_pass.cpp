@@ -141,6 +141,23 @@ int CQorDoc::StepAIIndirectFire() {
 
 // --- spot reports -------------------------------------------------------------------------
 
+namespace {
+
+// Whether the log took a report of the same text less than `seconds` of game
+// time before this one.
+bool LogsRecently(const CSpotReportArray& log, const CSpotReport& report, int64_t seconds) {
+  const int64_t since = report.m_time.GetTotalSeconds() - seconds;
+  for (int i = log.GetSize() - 1; i >= 0; --i) {
+    const CSpotReport* logged = log.GetAt(i);
+    if (!logged) continue;
+    if (logged->m_time.GetTotalSeconds() <= since) break;
+    if (logged->m_text == report.m_text) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CQorDoc::AddSpotReport(std::unique_ptr<CSpotReport> report) {
   if (!report || !TakesSpotReport(report->m_score)) return;
   m_latestReport = std::move(report);
@@ -157,7 +174,12 @@ bool CQorDoc::TakesSpotReport(int score) {
 
 void CQorDoc::PostPendingSpotReport() {
   if (!m_latestReport || !m_reportPending) return;
-  if (auto* log = dynamic_cast<CSpotReportArray*>(qor::App().SpotReportLogSlot().get()))
+  // A contact held in sight is found again at every detection step: the log
+  // repeats a report once a game minute, not at every step. The latest
+  // report (Last Spot Report) is always the newest.
+  constexpr int64_t kRepeatSeconds = 60;
+  if (auto* log = dynamic_cast<CSpotReportArray*>(qor::App().SpotReportLogSlot().get());
+      log && !LogsRecently(*log, *m_latestReport, kRepeatSeconds))
     log->Add(std::make_unique<CSpotReport>(*m_latestReport));
   m_reportPending = false;
 }

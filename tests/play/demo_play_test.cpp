@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,11 +48,13 @@
 #include "game/app/game_program.h"
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
+#include "game/frame/clock_window.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
 #include "game/view/qor_view.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/graphic_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
@@ -60,6 +63,7 @@
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
 #include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -105,6 +109,9 @@ fs::path MakeBase() {
   fs::remove_all(base);
   fs::create_directories(base / "Savegame");
   fs::copy(fs::path(QOR_DEMO_BASE) / "Data", base / "Data", fs::copy_options::recursive);
+  // The tutorial page the help commands open, as the build ships it.
+  if (fs::exists(fs::path(QOR_DEMO_BASE) / "tutorial"))
+    fs::copy(fs::path(QOR_DEMO_BASE) / "tutorial", base / "tutorial", fs::copy_options::recursive);
   return base;
 }
 
@@ -190,6 +197,77 @@ void SaveScreen(QWidget* frame, const std::vector<QWidget*>& over, const std::st
   painter.end();
   EXPECT_TRUE(picture.save(QString::fromStdString((OutputDir() / name).string()), "PNG")) << name;
 }
+
+// --- A full desktop, the start-up places and the pictures a player sees ---
+
+// The offscreen screen as a player's desktop, 1920 x 1080, so that the
+// maximised window and the pictures are what a player sees (the offscreen
+// platform's own screen is 800 x 600). A real display is left as it is.
+void UseFullDesktop() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform != "offscreen") return;
+  const fs::path config = OutputDir() / "desktop.json";
+  std::ofstream(config)
+      << R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray(config.string().c_str()));
+}
+
+// The program's other windows a player sees over the main window: the clock,
+// the force tree, the logs.
+std::vector<QWidget*> PlayerWindows(QWidget* frame) {
+  std::vector<QWidget*> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != frame && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+      out.push_back(w);
+  return out;
+}
+
+// The clock window stands at the map view's bottom-right corner and the
+// main window fills the desktop.
+void ExpectStartUpPlaces(qor::QorApp& app) {
+  qor::CMainFrame* frame = app.MainFrame();
+  EXPECT_TRUE(frame->isMaximized());
+  EXPECT_GE(frame->width(), 1900) << "the main window fills the desktop";
+  qor::ClockWindow* clock = frame->Clock();
+  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(clock->isVisible());
+  QWidget* view = frame->centralWidget();
+  EXPECT_EQ(clock->frameGeometry().bottomRight() + QPoint(1, 1),
+            view->mapToGlobal(QPoint(view->width(), view->height())))
+      << "the clock at the view's bottom-right";
+}
+
+// The view at zoom 2 on the friendly position with the vehicles shown, kept
+// as a picture: the friendly vehicles in sight are drawn.
+void SaveZoomedView(qor::QorApp& app, const std::string& png) {
+  auto* view = dynamic_cast<CQorView*>(app.View()->Widget());
+  CQorGameMap* map = app.Document().GetGameMap();
+  CQorUnits* units = app.Document().GetUnits();
+  ASSERT_TRUE(view && map && units);
+  ASSERT_EQ(map->GetZoomFactor(), 2.0f);
+  const CUnit* centre = nullptr;
+  ForEachUnit(units, 0, [&](CUnit& u) {
+    if (!centre && !u.m_destroyed && !u.IsMounted()) centre = &u;
+  });
+  ASSERT_NE(centre, nullptr);
+  int px = 0, py = 0;
+  map->GetElevationMap()->MapToPixel(centre->m_x, centre->m_y, &px, &py);
+  view->CenterOnMapPixel(px, py);
+  view->RenderNow();
+  const QImage frame = view->LastFrame();
+  frame.save(QString::fromStdString((OutputDir() / png).string()), "PNG");
+  int inSight = 0;
+  ForEachUnit(units, 0, [&](CUnit& u) {
+    if (u.m_destroyed || u.IsMounted()) return;
+    int vx = 0, vy = 0;
+    map->MapToView(u.m_x, u.m_y, &vx, &vy);
+    if (vx >= 0 && vy >= 0 && vx < frame.width() && vy < frame.height()) ++inSight;
+  });
+  EXPECT_GT(inSight, 5);
+}
+
+// --- end of the full-desktop helpers ---
 
 // Plays the part of the player: a list of steps, each run on a timer tick
 // until it says it is done. Actions that open a modal window are posted, so
@@ -473,9 +551,21 @@ void FirstRun(qor::QorApp& app, Player& p, Seen& seen, Orders& orders) {
       ForEachUnit(units, side, [&](CUnit& u) { seen.startPlaces[side].push_back({u.m_x, u.m_y}); });
     }
     QApplication::processEvents();
-    SaveScreen(frame, {}, "1_start.png");
+    SaveScreen(frame, PlayerWindows(frame), "1_start.png");
     return true;
   });
+  // --- full desktop: the start-up places, the overlays ---
+  p.Then("the clock at the view's corner, the overlays on the map", [&app, frame] {
+    QApplication::processEvents();
+    ExpectStartUpPlaces(app);
+    const CQorOpord* opord = app.Document().GetOpord();
+    EXPECT_TRUE(opord && opord->GetOverlay(0) && opord->GetOverlay(0)->GetSize() > 0);
+    auto* view = dynamic_cast<CQorView*>(app.View()->Widget());
+    if (view) view->RenderNow();
+    SaveScreen(frame, PlayerWindows(frame), "4_overlays.png");
+    return true;
+  });
+  // --- end full desktop ---
 
   // From the force tree: 1 Platoon's menu, Orders > Sprint.
   p.Then("the force tree", [&p] {
@@ -611,9 +701,23 @@ void FirstRun(qor::QorApp& app, Player& p, Seen& seen, Orders& orders) {
   });
   p.Then("mid-battle", [&app, frame] {
     if (app.GetElapsedGameTime().GetTotalSeconds() < kMidBattleMinute * 60) return false;
-    SaveScreen(frame, {}, "2_battle.png");
+    SaveScreen(frame, PlayerWindows(frame), "2_battle.png");
     return true;
   });
+  // --- full desktop: the icons at zoom 2 ---
+  p.Then("zoom 2 with the vehicles", [&app, &p] {
+    if (!app.MainFrame()->Commands().StateOf(qor::cmd::kShowVehicles).checked)
+      p.Command(qor::cmd::kShowVehicles);
+    return p.Command(qor::cmd::kZoomIn);
+  });
+  p.Then("the icons at zoom 2", [&app, frame] {
+    QApplication::processEvents();
+    if (app.Document().GetGameMap()->GetZoomFactor() != 2.0f) return false;
+    SaveZoomedView(app, "2_battle_zoom2_view.png");
+    SaveScreen(frame, PlayerWindows(frame), "2_battle_zoom2.png");
+    return true;
+  });
+  // --- end full desktop ---
 
   // Stop, Save Game, Start again.
   p.Then("Stop", [&app, &p] {
@@ -670,7 +774,7 @@ void FirstRun(qor::QorApp& app, Player& p, Seen& seen, Orders& orders) {
     }
     seen.resultsShown = true;
     QApplication::processEvents();
-    SaveScreen(frame, {results}, "3_results.png");
+    SaveScreen(frame, PlayerWindows(frame), "3_results.png");
     seen.pageRows = PageRows(ReadFile(app.GetFolders().Save() / "results.htm"));
     // What the document holds: the vehicles each side had at the start and
     // has now, enemy table first, in the database's order.
@@ -697,6 +801,7 @@ void FirstRun(qor::QorApp& app, Player& p, Seen& seen, Orders& orders) {
 class DemoPlay : public ::testing::Test {};
 
 TEST_F(DemoPlay, StartMenuToOrdersToTheEndOfTheMissionAndTheSavedGameReloads) {
+  UseFullDesktop();
   const fs::path base = MakeBase();
   Seen seen;
   Orders orders;

@@ -252,6 +252,45 @@ std::vector<uint8_t> ReadWriteScenario(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
+// The operations order's overlays are drawn over the map bitmap: every mark
+// lies inside it, and no label overprints another label or a shape.
+TEST_F(DemoScenario, EveryOverlayGraphicLiesInsideTheMapAndNoLabelOverprints) {
+  qor::HeadlessApp app(Base());
+  CQorDoc& doc = app.Document();
+  ASSERT_TRUE(doc.OnOpenDocument(Scenario()));
+  ASSERT_NE(doc.GetOpord(), nullptr);
+  const CElevationMap* elevation = doc.GetGameMap()->GetElevationMap();
+  ASSERT_NE(elevation, nullptr);
+  // The map bitmap's bottom-right pixel: the map's south-east corner.
+  int right = 0, bottom = 0;
+  elevation->MapToPixel(float(elevation->m_width), 0.0f, &right, &bottom);
+  ASSERT_GT(right, 0);
+  ASSERT_GT(bottom, 0);
+  std::vector<CRect> labels, shapes;
+  int marks = 0;
+  for (int slot : {0, 1}) {
+    const CGraphicArray* overlay = doc.GetOpord()->GetOverlay(slot);
+    ASSERT_NE(overlay, nullptr) << slot;
+    for (int i = 0; i < overlay->GetSize(); ++i) {
+      const CGraphic* g = overlay->GetAt(i);
+      ++marks;
+      EXPECT_TRUE(g->IsInRect(0, 0, right, bottom)) << "overlay " << slot << " mark " << i << " centred at "
+                                                    << g->GetCentre().x << ", " << g->GetCentre().y;
+      if (const auto* text = dynamic_cast<const CText*>(g)) labels.push_back(text->GetBox());
+      if (const auto* box = dynamic_cast<const CRectangle*>(g)) shapes.push_back(box->GetBounds());
+    }
+  }
+  EXPECT_GE(marks, 10);
+  auto meet = [](const CRect& a, const CRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (size_t i = 0; i < labels.size(); ++i) {
+    for (size_t j = i + 1; j < labels.size(); ++j)
+      EXPECT_FALSE(meet(labels[i], labels[j])) << i << " and " << j;
+    for (const CRect& shape : shapes) EXPECT_FALSE(meet(labels[i], shape)) << "label " << i;
+  }
+}
+
 TEST_F(DemoScenario, EveryFileReadAndWrittenAgainGivesTheSameBytes) {
   qor::testing::FakeApp app;
   app.GetFolders().SetBase(Base());

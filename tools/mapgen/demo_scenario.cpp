@@ -8,6 +8,7 @@
 #include "common/app_services.h"
 #include "common/archive.h"
 #include "model/battlefield/breach.h"
+#include "model/battlefield/elevation_map.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/graphic.h"
@@ -260,7 +261,7 @@ bool WriteEnemy(const DemoLayout& l, int shift, CQorDatabase* db, const Force& f
     std::vector<int> members;
     for (int k = 0; k < 3; ++k) {
       const int y = cy - 70 + p * 90 + k * 25;
-      members.push_back(b.Unit(kDemoTank, "T" + std::to_string(p + 1) + std::to_string(k + 1),
+      members.push_back(b.Unit(kDemoTank, "R" + std::to_string(p + 1) + std::to_string(k + 1),
                                float(x0 + 10 * k), float(y), {{l.orp.x, y}, {objX, cy + (y - cy) / 2}}));
     }
     auto platoon = b.Platoon("Tank Platoon " + std::to_string(p + 1), kDemoTank, members);
@@ -271,7 +272,7 @@ bool WriteEnemy(const DemoLayout& l, int shift, CQorDatabase* db, const Force& f
   std::vector<int> carriers;
   for (int k = 0; k < 4; ++k) {
     const int y = cy + 110 + 20 * k;
-    carriers.push_back(b.Unit(kDemoCarrier, "BMP " + std::to_string(k + 1), float(x0 - 60), float(y),
+    carriers.push_back(b.Unit(kDemoCarrier, "Boar " + std::to_string(k + 1), float(x0 - 60), float(y),
                               {{l.sbf.x, l.sbf.y - 10 + 10 * k}}));
   }
   mech->AddChild(b.Platoon("Motor Rifle Platoon", kDemoCarrier, carriers));
@@ -325,8 +326,7 @@ bool WriteFriendly(const DemoLayout& l, CQorDatabase* db, const Force& force, De
   std::vector<int> carriers, teams;
   for (int k = 0; k < 3; ++k) {
     const int y = cy + 120 + 30 * k;
-    carriers.push_back(
-        b.Unit(kDemoCarrier, "Bradley " + std::to_string(k + 1), float(fx + 40), float(y), {}));
+    carriers.push_back(b.Unit(kDemoCarrier, "Badger " + std::to_string(k + 1), float(fx + 40), float(y), {}));
     holes->push_back({fx + 10, y});
     teams.push_back(
         b.Unit(kDemoRifleTeam, "Rifle Team " + std::to_string(k + 1), float(fx + 10), float(y), {}));
@@ -339,7 +339,7 @@ bool WriteFriendly(const DemoLayout& l, CQorDatabase* db, const Force& force, De
   auto support = b.Company("Battalion Support", kDemoHowitzer);
   std::vector<int> guns;
   for (int k = 0; k < 2; ++k)
-    guns.push_back(b.Unit(kDemoHowitzer, "Paladin " + std::to_string(k + 1), float(l.friendlyArtilleryX),
+    guns.push_back(b.Unit(kDemoHowitzer, "Hammer " + std::to_string(k + 1), float(l.friendlyArtilleryX),
                           float(cy - 30 + 60 * k), {}));
   const int mortar = b.Unit(kDemoMortar, "Mortar Section", float(fx + 150), float(cy + 20), {});
   guns.push_back(mortar);
@@ -348,9 +348,9 @@ bool WriteFriendly(const DemoLayout& l, CQorDatabase* db, const Force& force, De
   const int scout =
       b.Unit(kDemoScout, "Scout Screen", float(fx - 60), float(cy + 150), {{fx + 80, cy + 150}});
   const int radar = b.Unit(kDemoRadar, "Radar", float(fx + 200), float(cy - 60), {});
-  const int ad = b.Unit(kDemoAirDefence, "Avenger", float(fx + 180), float(cy + 60), {});
+  const int ad = b.Unit(kDemoAirDefence, "Sky Guard", float(fx + 180), float(cy + 60), {});
   const int helicopter =
-      b.Unit(kDemoHelicopter, "Kiowa", float(l.friendlyArtilleryX + 50), float(cy + 150), {});
+      b.Unit(kDemoHelicopter, "Kestrel", float(l.friendlyArtilleryX + 50), float(cy + 150), {});
   support->AddChild(b.Platoon("Scouts and Sensors", kDemoScout, {scout, eye, radar, ad, helicopter}));
   b.m_hierarchy.AddChild(std::move(tanks));
   b.m_hierarchy.AddChild(std::move(mech));
@@ -589,33 +589,56 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   opord.m_missionName = "Hold the Iron Ridge";
   opord.m_documentName = page;
   if (!WriteArchive(opord, opord.m_fileName, files, error)) return false;
+  // The overlays hold map-bitmap pixels (y downwards), where the layout is
+  // in map units (y north): every point goes through the generated map.
+  // MapToPixel reads no more of the elevation map than its extent.
+  CElevationMap elevation;
+  elevation.m_width = DemoLayout::kSide;
+  elevation.m_height = DemoLayout::kSide;
+  auto px = [&elevation](int x, int y) {
+    CPoint p;
+    elevation.MapToPixel(float(x), float(y), &p.x, &p.y);
+    return p;
+  };
+  // Labels stand clear of the marks they name, so nothing overprints.
+  auto label = [&px](const std::string& text, int x, int y) {
+    const CPoint p = px(x, y);
+    return std::make_unique<CText>(text, p.x, p.y);
+  };
+  auto box = [&px](int left, int top, int right, int bottom, int width,
+                   bool ellipse) -> std::unique_ptr<CGraphic> {
+    const CPoint a = px(left, top), b = px(right, bottom);
+    if (ellipse) return std::make_unique<CCircle>(a.x, a.y, b.x, b.y, width);
+    return std::make_unique<CRectangle>(a.x, a.y, b.x, b.y, width);
+  };
+  auto line = [&px](const std::vector<CPoint>& points, int width) {
+    auto stroke = std::make_unique<CStrokeArray>();
+    for (const CPoint& m : points) {
+      const CPoint p = px(m.x, m.y);
+      stroke->AddPoint(p.x, p.y);
+    }
+    stroke->SetWidth(width);
+    return stroke;
+  };
+  const int objectiveX = (l.objective.left + l.objective.right) / 2;
   CGraphicArray manoeuvre;
   manoeuvre.m_name = base + "_manoeuvre.gra";
-  manoeuvre.Add(
-      std::make_unique<CCircle>(l.objective.left, l.objective.top, l.objective.right, l.objective.bottom, 2));
-  manoeuvre.Add(std::make_unique<CText>("OBJ IRON", l.objective.left, l.objective.top + 10));
-  manoeuvre.Add(std::make_unique<CRectangle>(
-      l.minefield.x - l.minefieldWidth / 2, l.minefield.y + l.minefieldLength / 2,
-      l.minefield.x + l.minefieldWidth / 2, l.minefield.y - l.minefieldLength / 2, 1));
-  manoeuvre.Add(std::make_unique<CText>("LANE BLUE", l.lane.x + 10, l.lane.y + 10));
-  auto phaseLine = std::make_unique<CStrokeArray>();
-  phaseLine->AddPoint(l.objective.right + 80, l.battleBox.bottom);
-  phaseLine->AddPoint(l.objective.right + 80, l.battleBox.top);
-  phaseLine->SetWidth(2);
-  manoeuvre.Add(std::move(phaseLine));
-  manoeuvre.Add(std::make_unique<CText>("PL COPPER", l.objective.right + 85, l.battleBox.top - 20));
+  manoeuvre.Add(box(l.objective.left, l.objective.top, l.objective.right, l.objective.bottom, 2, true));
+  manoeuvre.Add(label("OBJ IRON", objectiveX, l.objective.bottom - 24));
+  manoeuvre.Add(box(l.minefield.x - l.minefieldWidth / 2, l.minefield.y + l.minefieldLength / 2,
+                    l.minefield.x + l.minefieldWidth / 2, l.minefield.y - l.minefieldLength / 2, 1, false));
+  manoeuvre.Add(label("LANE BLUE", l.lane.x + 40, l.minefield.y + l.minefieldLength / 2 + 20));
+  const int phaseX = l.objective.right + 80;
+  manoeuvre.Add(line({{phaseX, l.battleBox.bottom}, {phaseX, l.battleBox.top}}, 2));
+  manoeuvre.Add(label("PL COPPER", phaseX, l.battleBox.top + 20));
   if (!WriteArchive(manoeuvre, manoeuvre.m_name, files, error)) return false;
   CGraphicArray situation;
   situation.m_name = base + "_situation.gra";
-  auto axis = std::make_unique<CStrokeArray>();
-  axis->AddPoint(l.enemyStartX, l.minefield.y);
-  axis->AddPoint(l.orp.x, l.orp.y);
-  axis->AddPoint(l.objective.left, l.minefield.y);
-  axis->SetWidth(3);
-  situation.Add(std::move(axis));
-  situation.Add(std::make_unique<CText>("ORP", l.orp.x, l.orp.y + 15));
-  situation.Add(std::make_unique<CCircle>(l.sbf.x - 20, l.sbf.y + 20, l.sbf.x + 20, l.sbf.y - 20, 1));
-  situation.Add(std::make_unique<CText>("SBF", l.sbf.x - 10, l.sbf.y + 30));
+  situation.Add(
+      line({{l.enemyStartX, l.minefield.y}, {l.orp.x, l.orp.y}, {l.objective.left, l.minefield.y}}, 3));
+  situation.Add(label("ORP", l.orp.x, l.orp.y - 24));
+  situation.Add(box(l.sbf.x - 20, l.sbf.y + 20, l.sbf.x + 20, l.sbf.y - 20, 1, true));
+  situation.Add(label("SBF", l.sbf.x, l.sbf.y + 50));
   if (!WriteArchive(situation, situation.m_name, files, error)) return false;
 
   // The scenario file last: every component, in the order of its flag.

@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QMetaObject>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
@@ -124,6 +132,46 @@ TEST_F(RealTime, WonMissionAsksToContinueAndYesSuspendsTheTest) {
   EXPECT_NE(m_app->ResultsPagesShown()[0].find("Ridge"), std::string::npos);
   EXPECT_FALSE(m_app->IsMissionOpen());
   EXPECT_EQ(m_app->Document().GetUnits(), nullptr);
+}
+
+// The end-of-mission question is a box raised inside a pass: the minute the
+// player takes to answer it is not game time, so the next pass moves the
+// clock by its own second only.
+TEST_F(RealTime, TheClockStandsWhileABoxRaisedByAPassIsUp) {
+  // The questions in real message boxes, on the fixture's scripted clock.
+  QorApp::Options options;
+  options.desktopSound = false;
+  m_app = std::make_unique<QorApp>(m_base, options);
+  auto clock = std::make_unique<testing::FakeMilliClock>();
+  clock->now = 1000;
+  m_clock = clock.get();
+  m_app->SetMilliClock(std::move(clock));
+  StartOn(WriteMissionScenario(true, 2));
+  std::vector<std::string> captions;
+  // The player: a minute of thought over each box, then Yes.
+  QTimer player;
+  QObject::connect(&player, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    captions.push_back(box->windowTitle().toStdString());
+    Advance(60000);
+    QTest::mouseClick(static_cast<QWidget*>(box->button(QMessageBox::Yes)), Qt::LeftButton);
+  });
+  player.start(5);
+  ASSERT_TRUE(Command(cmd::kStartTime));
+  ASSERT_TRUE(m_app->IsClockRunning());
+  while (m_app->Loop().IsLooping() && captions.size() < 2 && Passes(1, 1000) == 1) {
+  }
+  ASSERT_EQ(captions, (std::vector<std::string>{"Warning!", "Attention"}));
+  const int64_t atQuestion = m_app->GetElapsedGameTime().GetTotalSeconds();
+  EXPECT_LE(atQuestion, 3);
+  EXPECT_TRUE(m_app->IsClockRunning()) << "running on after the answer";
+  Passes(1, 1000);
+  EXPECT_EQ(m_app->GetElapsedGameTime().GetTotalSeconds(), atQuestion + 1);
+  player.stop();
+  m_app->Loop().OnTimeStop();
+  m_app->Loop().Step();
 }
 
 TEST_F(RealTime, LostMissionTellsItsText) {

@@ -4,19 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QToolBar>
 #include <QUrl>
+#include <cstdlib>
 #include <fstream>
 
 #include "game/app/game_view.h"
+#include "game/app/start_menu.h"
 #include "game/display/screen.h"
+#include "game/frame/clock_window.h"
 #include "game/frame/main_frame.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_units.h"
 #include "tests/game/app/game_fixture.h"
+#include "tests/game/dialogs/dialog_script.h"
 
 namespace qor::gametest {
 namespace {
@@ -49,6 +54,72 @@ TEST_F(StartUp, StartsOnAScenarioNamedOnTheCommandLine) {
   EXPECT_TRUE(m_app->State().displayReady);
   EXPECT_NE(GetSoundManager(), nullptr);
   EXPECT_EQ(m_app->RecentFiles().front(), scenario);
+}
+
+// A window manager maximises the main window when it gets round to it: the
+// clock window and the start menu, placed before, take their places again
+// against the maximised window, until the player moves them.
+TEST_F(StartUp, TheClockAndTheStartMenuFollowTheMainWindowUntilThePlayerMovesThem) {
+  ASSERT_TRUE(Start({WriteScenario()}));
+  m_app->UpdateFrame();
+  CMainFrame* frame = m_app->MainFrame();
+  ClockWindow* clock = frame->Clock();
+  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(clock->isVisible());
+  QWidget* view = frame->centralWidget();
+  auto viewCorner = [view] { return view->mapToGlobal(QPoint(view->width(), view->height())); };
+  auto clockCorner = [clock] { return clock->frameGeometry().bottomRight() + QPoint(1, 1); };
+  EXPECT_EQ(clockCorner(), viewCorner()) << "at the view's bottom-right after start-up";
+
+  // The start as a window manager makes it: the window first at its normal
+  // size when the clock shows, maximised a moment later.
+  frame->showNormal();
+  frame->setGeometry(120, 80, 700, 500);
+  QApplication::processEvents();
+  clock->hide();
+  m_app->UpdateFrame();
+  ASSERT_TRUE(clock->isVisible());
+  EXPECT_EQ(clockCorner(), viewCorner());
+  frame->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(frame->isMaximized());
+  ASSERT_GT(view->width(), 700);
+  EXPECT_EQ(clockCorner(), viewCorner()) << "placed again against the maximised window";
+
+  // Moved by the player, it stays where he put it.
+  clock->move(40, 60);
+  QApplication::processEvents();
+  frame->showNormal();
+  frame->setGeometry(100, 100, 760, 540);
+  QApplication::processEvents();
+  EXPECT_EQ(clock->pos(), QPoint(40, 60));
+
+  // The start menu: centred on the main window, and again once it is
+  // maximised.
+  frame->showMaximized();
+  QApplication::processEvents();
+  frame->showNormal();
+  frame->setGeometry(0, 0, 640, 400);
+  QApplication::processEvents();
+  auto centred = [frame](QWidget& menu) {
+    const QPoint origin = frame->mapToGlobal(QPoint(0, 0));
+    const QRect f = menu.frameGeometry();
+    return std::abs(f.center().x() - (origin.x() + frame->width() / 2)) <= 1 &&
+           std::abs(f.center().y() - (origin.y() + frame->height() / 2)) <= 1;
+  };
+  DialogScript script(*m_app);
+  bool checked = false;
+  script.Then([&](QDialog& menu) {
+    ASSERT_EQ(menu.objectName(), "254");
+    EXPECT_TRUE(centred(menu)) << "on the window it was shown over";
+    frame->showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(centred(menu)) << "on the maximised window";
+    checked = true;
+    Click(menu, 1147);
+  });
+  EXPECT_FALSE(RunStartDialog(*m_app));
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(StartUp, CaptionComesFromTheSetupFileAndAnExistingSaveFolderStays) {

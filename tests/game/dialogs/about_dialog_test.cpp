@@ -86,6 +86,16 @@ TEST_F(AboutBox, AnEmptyLinkFallsBackToItsTextAndBeeps) {
   info.iconLink.clear();
   CAboutDialog about(nullptr, info);
   EXPECT_EQ(about.TextLink()->text(), "");
+  // No "go to:" line with nothing after it: the invitation and the empty
+  // link are not shown; with a link both are.
+  about.show();
+  EXPECT_FALSE(about.InformationLabel()->isVisible());
+  EXPECT_FALSE(about.TextLink()->isVisible());
+  EXPECT_TRUE(about.IconLink()->isVisible());
+  CAboutDialog linked(nullptr, MakeInfo());
+  linked.show();
+  EXPECT_TRUE(linked.InformationLabel()->isVisible());
+  EXPECT_TRUE(linked.TextLink()->isVisible());
   m_opens = false;
   about.IconLink()->OnClicked();
   EXPECT_EQ(m_beeps, 1);

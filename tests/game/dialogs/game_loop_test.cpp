@@ -3,12 +3,17 @@
 // and the start menu's Load Saved Game back to the state that was saved.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTextBrowser>
 
+#include "game/app/game_view.h"
 #include "game/app/start_menu.h"
 #include "game/frame/command_ids.h"
+#include "game/frame/game_status_bar.h"
 #include "game/frame/main_frame.h"
+#include "game/view/qor_view.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/dialogs/dialog_script.h"
 #include "tools/runner/runner.h"
@@ -88,6 +93,37 @@ TEST_F(GameLoop, StartMenuToBattleToSaveToQuitToLoadGivesBackTheSavedState) {
   EXPECT_EQ(m_app->Document().m_loadedFromSave, 1);
   EXPECT_EQ(m_app->GetElapsedGameTime().GetTotalSeconds(), elapsed);
   EXPECT_EQ(Digest(), saved);
+}
+
+// The status pane tells the map position under the mouse; once Quit Mission
+// has emptied the game it says nothing over the title picture.
+TEST_F(GameLoop, QuitMissionLeavesNoMapPositionInTheStatusPane) {
+  MakeApp();
+  ASSERT_TRUE(Start({WriteScenario()}));
+  auto* view = dynamic_cast<CQorView*>(m_app->View()->Widget());
+  ASSERT_NE(view, nullptr);
+  QWidget* port = view->viewport();
+  const QPoint at(100, 100);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), port->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(port, &move);
+  m_app->UpdateFrame();
+  CGameStatusBar* status = m_app->MainFrame()->StatusBar();
+  ASSERT_NE(status, nullptr);
+  ASSERT_FALSE(status->PaneText(cmd::kPaneMessage).isEmpty()) << "the map position under the mouse";
+  m_app->SetReply("Question", MsgResult::No);
+  DialogScript script(*m_app);
+  script.Then([&](QDialog& d) {
+    ASSERT_EQ(d.objectName(), "254");
+    m_app->UpdateFrame();
+    EXPECT_EQ(status->PaneText(cmd::kPaneMessage), "") << "behind the start menu";
+    Click(d, 1147);
+  });
+  m_app->OnQuitMission();
+  EXPECT_TRUE(script.Done());
+  EXPECT_FALSE(m_app->IsMissionOpen());
+  m_app->UpdateFrame();
+  EXPECT_EQ(status->PaneText(cmd::kPaneMessage), "");
 }
 
 TEST_F(GameLoop, OpenAndSaveFollowTheClockTheChangesAndTheSession) {

@@ -68,10 +68,11 @@ TEST_F(ViewPropertiesFile, DefaultFileByteForByte) {
   EXPECT_EQ(size, 0.25f);
   const int flags[19] = {1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, 1};
   for (int i = 0; i < 19; ++i) EXPECT_EQ(Short(b, kCommon + 8 + 2 * i), flags[i]) << "flag " << i;
-  // Level 3: contour over colour, picture icons, 0.25, no arrows.
+  // Level 3: contour over colour, NATO icons (the sides' colours readable at
+  // every zoom), 0.25, no arrows.
   const size_t l3 = kCommon + 3 * kLevelRecord;
   EXPECT_EQ(Short(b, l3), 2);
-  EXPECT_EQ(Short(b, l3 + 2), 0);
+  for (int level = 0; level < 6; ++level) EXPECT_EQ(Short(b, kCommon + level * kLevelRecord + 2), 1) << level;
   EXPECT_EQ(Short(b, l3 + 8 + 2), 0) << "direction arrows";
   EXPECT_EQ(Short(b, l3 + 8 + 26), 0) << "turret arrows";
 }

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "common/web/player_record.h"
+#include "game/frame/command_ids.h"
+#include "game/frame/main_frame.h"
 #include "game/web/desktop_links.h"
 #include "tests/common/web/test_http_server.h"
 #include "tests/game/app/game_fixture.h"
@@ -191,6 +193,40 @@ TEST_F(Links, OnlyWebAddressesAndPagesInsideTheBaseFolderOpen) {
     EXPECT_EQ(m_opened.size(), c.opens ? 1u : 0u) << c.target;
   }
   std::filesystem::remove(outside);
+}
+
+// Help > Tutorial, F1, Shift+F1 and the toolbar's help buttons open the page
+// the build ships beside the data folder (the README's play section); when
+// it does not open, the player is told.
+TEST_F(Links, TheHelpCommandsOpenTheShippedTutorialAndAFailedOpenSaysSo) {
+  MakeApp();
+  const std::filesystem::path page = m_base / "tutorial" / "Tutorial.htm";
+  std::filesystem::create_directories(page.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "tutorial" / "Tutorial.htm",
+                             page);
+  std::ifstream in(page, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const char* part :
+       {"Begin a New Mission", "Hold the Iron Ridge", "View &gt; Vehicles", "Time &gt; Start"})
+    EXPECT_NE(text.str().find(part), std::string::npos) << part;
+  ASSERT_TRUE(Start());
+  CommandTable& commands = m_app->MainFrame()->Commands();
+  const QUrl expected =
+      QUrl::fromLocalFile(QString::fromStdString(std::filesystem::weakly_canonical(page).string()));
+  for (int id : {cmd::kTutorial, cmd::kHelpF1, cmd::kHelp, cmd::kHelpTopics}) {
+    m_opened.clear();
+    ASSERT_TRUE(commands.Run(id)) << id;
+    ASSERT_EQ(m_opened.size(), 1u) << id;
+    EXPECT_EQ(m_opened[0], expected) << id;
+  }
+  EXPECT_EQ(Asked("Error!"), 0);
+  std::filesystem::remove(page);
+  m_opened.clear();
+  ASSERT_TRUE(commands.Run(cmd::kTutorial));
+  EXPECT_TRUE(m_opened.empty());
+  ASSERT_EQ(Asked("Error!"), 1);
+  EXPECT_NE(m_app->Questions().back().text.find("Tutorial.htm"), std::string::npos);
 }
 
 }  // namespace

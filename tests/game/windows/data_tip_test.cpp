@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "game/view/view_properties.h"
 #include "game/windows/data_tip_wnd.h"
@@ -19,6 +21,17 @@
 
 namespace qor::testing {
 namespace {
+
+// The tip's parent, the view's stand-in: keeps the presses that reach it.
+class PressTaker : public QWidget {
+ public:
+  std::vector<std::pair<Qt::MouseButton, QPoint>> presses;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    presses.push_back({event->button(), event->position().toPoint()});
+  }
+};
 
 // The application exists before the fixture's widgets are made.
 struct WidgetsAppFirst {
@@ -51,14 +64,14 @@ class DataTip : private WidgetsAppFirst, public ::testing::Test {
     QApplication::sendEvent(&tip, &move);
   }
 
-  QWidget parent;
+  PressTaker parent;
   CDataTipWnd tip;
   QPoint cursor;
 };
 
 TEST_F(DataTip, ShowsAfterRestingAtItsOffsetAndNotAfterMoving) {
   cursor = parent.mapToGlobal(QPoint(40, 50));
-  tip.SetTip(QPoint(40, 50), "T-72");
+  tip.SetTip(QPoint(40, 50), "Hammer");
   QTest::qWait(200);
   EXPECT_FALSE(tip.IsShown()) << "not before half a second";
   EXPECT_TRUE(tip.IsPending());
@@ -67,9 +80,9 @@ TEST_F(DataTip, ShowsAfterRestingAtItsOffsetAndNotAfterMoving) {
   cursor = parent.mapToGlobal(QPoint(41, 50));
   QTest::qWait(400);
   EXPECT_FALSE(tip.IsShown()) << "the cursor left the point";
-  RestAt(QPoint(41, 50), "T-72");
+  RestAt(QPoint(41, 50), "Hammer");
   ASSERT_TRUE(tip.IsShown());
-  EXPECT_EQ(tip.Text(), "T-72");
+  EXPECT_EQ(tip.Text(), "Hammer");
   EXPECT_EQ(CDataTipWnd::Current(), &tip);
   const QPoint at = parent.mapToGlobal(QPoint(41, 50));
   EXPECT_EQ(tip.geometry().topLeft(), at + QPoint(16, 18));
@@ -91,11 +104,21 @@ TEST_F(DataTip, StaysOnItsSpotAndHidesOnAMoveAwayAPressOrAKey) {
     tip.Hide();
     tip.SetTip(QPoint(0, 0), "");  // a fresh point for the next rest
   }
-  RestAt(QPoint(70, 70), "Wire");
-  ASSERT_TRUE(tip.IsShown());
-  QTest::mousePress(&tip, Qt::LeftButton);
-  EXPECT_FALSE(tip.IsShown());
-  EXPECT_EQ(CDataTipWnd::Current(), nullptr);
+  // A press hides the tip and is not swallowed: it reaches the parent at
+  // the point it was aimed at.
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    parent.presses.clear();
+    RestAt(QPoint(70, 70), "Wire");
+    ASSERT_TRUE(tip.IsShown());
+    QTest::mousePress(&tip, button, {}, tip.mapFromGlobal(parent.mapToGlobal(QPoint(70, 70))));
+    EXPECT_FALSE(tip.IsShown());
+    EXPECT_EQ(CDataTipWnd::Current(), nullptr);
+    ASSERT_EQ(parent.presses.size(), 1u) << "the press went on to the view";
+    EXPECT_EQ(parent.presses[0].first, button);
+    EXPECT_EQ(parent.presses[0].second, QPoint(70, 70));
+    tip.SetTip(QPoint(0, 0), "");
+    tip.Hide();
+  }
 
   // Any key, wherever the focus is.
   QWidget other;
@@ -108,20 +131,20 @@ TEST_F(DataTip, StaysOnItsSpotAndHidesOnAMoveAwayAPressOrAKey) {
 
 TEST_F(DataTip, DisabledOrOutsideTheParentNothingNewStarts) {
   tip.SetEnabled(false);
-  RestAt(QPoint(40, 40), "T-72");
+  RestAt(QPoint(40, 40), "Hammer");
   EXPECT_FALSE(tip.IsShown());
   // A rest already under way when the option goes off still ends in a tip.
   tip.SetEnabled(true);
   cursor = parent.mapToGlobal(QPoint(50, 40));
-  tip.SetTip(QPoint(50, 40), "BMP-2");
+  tip.SetTip(QPoint(50, 40), "Boar");
   tip.SetEnabled(false);
   QTest::qWait(600);
   EXPECT_TRUE(tip.IsShown());
   tip.Hide();
   tip.SetEnabled(true);
-  RestAt(QPoint(300, 40), "T-72");
+  RestAt(QPoint(300, 40), "Hammer");
   EXPECT_FALSE(tip.IsShown()) << "the right edge is outside";
-  RestAt(QPoint(-1, 40), "T-72");
+  RestAt(QPoint(-1, 40), "Hammer");
   EXPECT_FALSE(tip.IsShown());
 }
 
@@ -186,6 +209,17 @@ TEST(ViewDataTip, TheViewsTipTakesTheDocumentsTexts) {
   // Open ground: the view hands the position text with `show` off.
   tip->OnViewMouseMove(QPoint(5, 5), map->MapPositionText(0, 0), 0, false);
   EXPECT_FALSE(tip->IsShown());
+  // A press on the view cancels a tip still pending: it never opens over
+  // what the press brings up.
+  const QPoint rest(v.x + 3, v.y);
+  cursor = view->viewport()->mapToGlobal(rest);
+  tip->OnViewMouseMove(rest, text, colour, true);
+  ASSERT_TRUE(tip->IsPending());
+  QTest::mousePress(view->viewport(), Qt::MiddleButton, {}, rest);
+  EXPECT_FALSE(tip->IsPending());
+  QTest::qWait(600);
+  EXPECT_FALSE(tip->IsShown());
+  QTest::mouseRelease(view->viewport(), Qt::MiddleButton, {}, rest);
   // The option off at this level disables the tip.
   view->Properties()->Set(CViewProperties::kUnitToolTips, level, 0);
   view->ApplyViewProperties();

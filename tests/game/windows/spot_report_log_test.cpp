@@ -8,6 +8,9 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
@@ -121,6 +124,50 @@ TEST_F(SpotReports, TheLogWindowShowsTheLinesKeepsTheLast256AndScrollsToTheNewes
   ASSERT_TRUE(Commands().Run(cmd::kSpotReportLog));
   EXPECT_FALSE(IsSpotReportLogOpen());
   EXPECT_EQ(view->Properties()->Get(CViewProperties::kSpotReportLog, level), 0);
+}
+
+// A contact held in sight is detected again at every step: the log lists
+// it once a game minute. A long line is shown whole, the list scrolling
+// sideways to its end.
+TEST_F(SpotReports, TheLogRepeatsAReportOnceAMinuteAndShowsLongLinesWhole) {
+  ASSERT_TRUE(Commands().Run(cmd::kSpotReportLog));
+  QListWidget* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowTitle() == "Spot Report Log") list = w->findChild<QListWidget*>();
+  }
+  ASSERT_NE(list, nullptr);
+  const std::string seen = "A11 has detected an enemy Tank.";
+  for (const auto& [time, text] :
+       std::vector<std::pair<int, std::string>>{{10, seen},
+                                                {12, seen},
+                                                {14, "A12 has detected an enemy Tank."},
+                                                {16, seen},
+                                                {69, seen},
+                                                {71, seen}}) {
+    At(time);
+    Doc().AddSpotReport(Report(text, 1));
+    Doc().PostPendingSpotReport();
+    EXPECT_EQ(Doc().GetLatestSpotReport()->m_text, text) << "Last Spot Report keeps the newest";
+  }
+  EXPECT_EQ(List()->GetLines(),
+            (std::vector<std::string>{"0, 00:00:10        " + seen,
+                                      "0, 00:00:14        A12 has detected an enemy Tank.",
+                                      "0, 00:01:11        " + seen}));
+
+  const std::string longText =
+      "Hammer 3 was destroyed by an enemy artillery strike of the regiment's howitzer battery firing from "
+      "the west";
+  At(200);
+  Doc().AddSpotReport(Report(longText, 1));
+  Doc().PostPendingSpotReport();
+  list->resize(300, 150);
+  QApplication::processEvents();
+  QListWidgetItem* item = list->item(list->count() - 1);
+  ASSERT_NE(item, nullptr);
+  EXPECT_GE(list->visualItemRect(item).width(), list->fontMetrics().horizontalAdvance(item->text()))
+      << "the line is cut";
+  EXPECT_GT(list->horizontalScrollBar()->maximum(), 0) << "no way to read the line's end";
+  ASSERT_TRUE(Commands().Run(cmd::kSpotReportLog));
 }
 
 TEST_F(SpotReports, ADoubleClickOrLastSpotReportCentresTheViewOnTheReport) {
