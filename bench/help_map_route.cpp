@@ -1,5 +1,5 @@
 // A route a unit builds across the demo's map (a friendly tank of the demo
-// to the first enemy unit, around the river, woods and obstacles), with
+// to the map's north-west corner, around the river and woods), with
 // three AI help maps in turn: the demo's own, the damaged one fuzzing found
 // (one region of 1,447 corners whose bounds span the whole coordinate
 // range, fuzz/regressions/aim) and none at all, the floor: the route's own
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,8 @@
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/game_map.h"
+#include "model/equipment/qor_database.h"
+#include "model/equipment/vehicle_array.h"
 #include "model/orders/node_array.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_doc.h"
@@ -111,10 +114,28 @@ Scene& TheScene() {
     }
     // The builder's question before a help map replaces the loaded one.
     s->app->SetDefaultReply(qor::MsgResult::Yes);
-    const CUnit* from = doc.GetUnits()->GetFriendlyUnits()->GetUnit(0);
-    const CUnit* to = doc.GetUnits()->GetPlan(1, 0)->GetUnit(0);
-    s->sx = from->m_x, s->sy = from->m_y, s->dx = to->m_x, s->dy = to->m_y;
-    s->unit = std::make_unique<CUnit>(doc.GetDatabase(), from->m_vehicleIndex);
+    // The route the help-map fuzz target builds, where the found map cost
+    // 0.6 s: (50, 50) to (900, 400), here over the demo's south-west.
+    s->sx = 50.0f, s->sy = 50.0f, s->dx = 900.0f, s->dy = 400.0f;
+    // The demo's vehicle whose route the found region costs most: the one
+    // whose mover class it lets pass, so that the route is built, its
+    // corridors sampled over the region, not refused at its start.
+    Use(*s, kFound);
+    double slowest = -1.0;
+    for (int v = 0; v < doc.GetDatabase()->GetVehicleList()->GetSize(); ++v) {
+      auto unit = std::make_unique<CUnit>(doc.GetDatabase(), v);
+      std::swap(unit, s->unit);
+      const auto start = std::chrono::steady_clock::now();
+      const int nodes = Route(*s);
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      std::fprintf(stderr, "vehicle %d: %d nodes, %.2f ms with the found help map\n", v, nodes, ms);
+      if (ms > slowest) {
+        slowest = ms;
+      } else {
+        std::swap(unit, s->unit);
+      }
+    }
     if (!s->found.LoadFile(kFiles[kFound])) {
       std::fprintf(stderr, "the found help map did not load\n");
       std::exit(1);

@@ -681,6 +681,22 @@ TEST_F(DemoScenario, EachBattlePlanChoiceGivesOneDigestForOneSeed) {
   EXPECT_NE(digests["Demo_enemy_north.unt"], digests["Demo_enemy.unt"]);
 }
 
+// The runner's first passes set the flags the orders' start-pass work goes
+// by, as the game's loop sets them: the first two passes after the clock's
+// first start are start passes, counted 0 and 1; the third is not.
+TEST_F(DemoScenario, TheRunnersFirstPassesAreStartPassesAsInTheGamesLoop) {
+  qor::runner::Options options;
+  options.minutes = 1;
+  std::vector<std::pair<bool, int>> seen;
+  qor::HeadlessApp app(Base());
+  options.afterPass = [&](int pass) {
+    if (pass < 4) seen.emplace_back(app.State().startPass, app.State().startPassCounter);
+  };
+  ASSERT_TRUE(qor::runner::Run(app, Scenario(), options).opened);
+  const std::vector<std::pair<bool, int>> expected = {{true, 0}, {true, 1}, {false, 0}, {false, 0}};
+  EXPECT_EQ(seen, expected);
+}
+
 // A battle of a chosen plan saved in play and loaded into a fresh
 // application goes on as the saved one went on, given the same generator
 // seed: the plan's units, hierarchy and orders come back with it.
