@@ -7,6 +7,7 @@
 #include "common/testing/fake_app.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
+#include "fuzz/scenario_play.h"
 #ifdef QOR_FUZZ_VIEW
 #include "common/archive.h"
 #include "game/view/view_properties.h"
@@ -110,7 +111,10 @@ TEST(FuzzRegressions, AHugeRegionAnswersItsHitTestAsEveryEdgeDoes) {
     state = state * 214013u + 2531011u;
     return lo + int((state >> 8) % uint32_t(hi - lo + 1));
   };
-  auto plain = [](const CAITerrainRegion& r, int x, int y) {
+  // The hit test over every edge, on the point rounded as the hit test
+  // rounds it (half up, toward zero).
+  auto plain = [](const CAITerrainRegion& r, int px, int py) {
+    const int x = qor::Round(float(px)), y = qor::Round(float(py));
     if (r.m_points.size() < 3) return false;
     if (x < r.m_bounds.left || x >= r.m_bounds.right || y < r.m_bounds.bottom || y >= r.m_bounds.top)
       return false;
@@ -139,6 +143,20 @@ TEST(FuzzRegressions, AHugeRegionAnswersItsHitTestAsEveryEdgeDoes) {
     }
   }
   EXPECT_GT(inside, 0);
+}
+
+// The whole-scenario, saved-game and player-record targets take the seeds
+// the project's writers make for them, and play them.
+TEST(FuzzRegressions, ScenarioTargetsPlayTheirSeeds) {
+  int seeds = 0;
+  for (const auto& target : qor::fuzz::Targets()) {
+    for (const auto& [name, bytes] : qor::fuzz::ScenarioSeeds(target.name)) {
+      SCOPED_TRACE(std::string(target.name) + "/" + name);
+      EXPECT_EQ(target.run(bytes.data(), bytes.size()), 0);
+      ++seeds;
+    }
+  }
+  EXPECT_GE(seeds, 6);
 }
 
 TEST(FuzzRegressions, EveryTargetTakesEmptyAndShortInput) {
