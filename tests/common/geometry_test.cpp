@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 
 #include "common/polygon_bands.h"
 
@@ -101,11 +102,8 @@ TEST(Geometry, SelfOverlappingStarByFillMode) {
 // every kind: jagged, self-crossing, with level and vertical edges, beyond
 // the whole-number range, and tiny next to their span.
 TEST(Geometry, PolygonBandsAnswerAsThePlainTest) {
-  uint32_t state = 12345;
-  auto next = [&state](int lo, int hi) {
-    state = state * 214013u + 2531011u;
-    return lo + int((state >> 8) % uint32_t(hi - lo + 1));
-  };
+  std::mt19937_64 rng(12345);
+  auto next = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   struct Shape {
     const char* what;
     int corners;
