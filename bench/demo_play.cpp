@@ -33,6 +33,7 @@
 #include "bench/bench_times.h"
 #include "bench/demo_scene.h"
 #include "common/archive.h"
+#include "common/first_passes.h"
 #include "common/testing/fake_app.h"
 #include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
@@ -93,11 +94,7 @@ struct Scene : qor::bench::DemoScene {
     uint32_t scaled = 0;
     int seconds = 0;
     app->ReadClock(&elapsed, &scaled, &carry, &lastTick, &seconds);
-    qor::AppState& state = app->State();
-    if (state.firstPasses && ++state.firstPassCounter == 2) {
-      state.firstPasses = 0;
-      state.firstPassCounter = 0;
-    }
+    qor::CountFirstPass(app->State());
     lap(kClock);
     doc.StepEnvironment();
     lap(kEnvironment);

@@ -17,6 +17,7 @@
 
 #include "bench/scaled_units.h"
 #include "common/archive.h"
+#include "common/first_passes.h"
 #include "common/testing/fake_app.h"
 #include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
@@ -114,9 +115,7 @@ struct DemoScene {
     app->GetScenarioClock().SetRate(8.0f);
     advance(10);
     // As Time > Start does.
-    qor::AppState& state = app->State();
-    state.firstPasses = 1;
-    state.firstPassCounter = -1;
+    qor::BeginFirstPasses(app->State());
     CQorDoc& doc = app->Document();
     if (doc.GetHoles() && doc.GetUnits())
       doc.GetHoles()->AssignUnitsToHoles(doc.GetUnits(), doc.GetDatabase());
@@ -142,11 +141,7 @@ struct DemoScene {
     uint32_t scaled = 0;
     int seconds = 0;
     app->ReadClock(&elapsed, &scaled, &carry, &lastTick, &seconds);
-    qor::AppState& state = app->State();
-    if (state.firstPasses && ++state.firstPassCounter == 2) {
-      state.firstPasses = 0;
-      state.firstPassCounter = 0;
-    }
+    qor::CountFirstPass(app->State());
     doc.StepEnvironment();
     doc.StepSimulation(-99, -99, -99);
     CUnitRefArray* enemy = nullptr;

@@ -18,6 +18,7 @@
 #include "common/web/link_file.h"
 #include "common/web/lobby.h"
 #include "fuzz/play_world.h"
+#include "fuzz/scenario_play.h"
 #include "game/display/bitmap_image.h"
 #include "game/display/dib.h"
 #include "game/display/image_list.h"
@@ -421,6 +422,7 @@ int Units(const uint8_t* data, size_t size) {
   if (!LoadUnitFile(&list, "fuzz.unt")) return 0;
   StoresWhatItHolds(list);
   PlayUnits(play, list);
+  PlayInScenario(ScenarioPart::EnemyUnits, data, size);
   return 0;
 }
 
@@ -463,6 +465,7 @@ int OrderSOPs(const uint8_t* data, size_t size) {
   std::vector<std::string> texts;
   copy.ListStatusTexts(&texts, 0, 0, false);
   play.DrawAtTwoZooms([&] { copy.DrawAll(platoon, w.services, 1.0f, 0, 0, 0, 0); });
+  PlayInScenario(ScenarioPart::OrderSOPs, data, size);
   return 0;
 }
 
@@ -517,6 +520,7 @@ int Hierarchy(const uint8_t* data, size_t size) {
   force->SetSide(1);
   (void)force->BuildSymbolImageList(nullptr, nullptr);
   PlayHierarchy(*force);
+  PlayInScenario(ScenarioPart::EnemyHierarchy, data, size);
   return 0;
 }
 
@@ -829,6 +833,7 @@ int FormationTemplates(const uint8_t* data, size_t size) {
     order.TurnPlaces(0.5f, order.GetWeightedCentreY(&platoon, nullptr, nullptr));
   }
   PlaceFormations(list);
+  PlayInScenario(ScenarioPart::FormationTemplates, data, size);
   return 0;
 }
 
@@ -917,6 +922,7 @@ int HelpMap(const uint8_t* data, size_t size) {
   int second = 0;
   (void)map.FindLineObstruction(0, 0, 300, 300, &hx, &hy, &found, &second, nullptr, nullptr, 1, 0, 0);
   PlayHelpMap(data, size);
+  PlayInScenario(ScenarioPart::HelpMap, data, size);
   return 0;
 }
 
@@ -1351,6 +1357,13 @@ const std::vector<Target>& Targets() {
       {"pas", PassedObjects},
       {"hub", HubPackets},
       {"cut", FrameCutter},
+      // Whole scenarios and saved games in play (fuzz/scenario_targets.cpp).
+      {"scn", DamagedScenario},
+      {"lsg", SavedGameInPlay},
+      {"rec", PlayerRecord},
+#ifdef QOR_FUZZ_VIEW
+      {"mst", SessionSaveTail},
+#endif
   };
   return targets;
 }

@@ -10,6 +10,7 @@
 #include "common/testing/fake_app.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
+#include "fuzz/scenario_play.h"
 #include "game/display/bitmap_image.h"
 #ifdef QOR_FUZZ_VIEW
 #include "game/view/view_properties.h"
@@ -539,6 +540,10 @@ int main(int argc, char** argv) {
                     11));
     add(1, 16384, std::string("lost", 5));
     WriteBytes(out / "dsp" / "handshakes.bin", bytes);
+  }
+  // Whole scenarios, saved games and player records (fuzz/scenario_targets.cpp).
+  for (const auto& t : qor::fuzz::Targets()) {
+    for (const auto& [name, bytes] : qor::fuzz::ScenarioSeeds(t.name)) WriteBytes(out / t.name / name, bytes);
   }
   std::cout << "seeds written into " << out.string() << "\n";
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/first_passes.h"
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
 #include "game/multiplayer/game_session.h"
@@ -14,16 +15,6 @@
 #include "model/units/unit.h"
 
 namespace qor {
-
-namespace {
-
-// The orders read the first passes under their own names.
-void MirrorFirstPasses(AppState& state) {
-  state.startPass = state.firstPasses != 0;
-  state.startPassCounter = state.firstPassCounter;
-}
-
-}  // namespace
 
 RealTimeLoop::RealTimeLoop(QorApp& app) : m_app(app) {
   // A zero timer fires whenever the event queue is empty.
@@ -55,9 +46,7 @@ bool RealTimeLoop::OnTimeStart() {
                          "Warning!", MsgButtons::YesNo, MsgIcon::Warning) != MsgResult::Yes) {
       return false;
     }
-    state.firstPasses = 1;
-    state.firstPassCounter = -1;
-    MirrorFirstPasses(state);
+    BeginFirstPasses(state);
   }
   if (GameView* view = m_app.View()) {
     view->CancelToolModes();
@@ -104,11 +93,7 @@ void RealTimeLoop::RunPass() {
   AppState& state = m_app.State();
   GameSession* session = state.multiplayerSession ? m_app.Session() : nullptr;
   if (session) session->Session().ClearPassFlags();
-  if (state.firstPasses && ++state.firstPassCounter == 2) {
-    state.firstPasses = 0;
-    state.firstPassCounter = 0;
-  }
-  MirrorFirstPasses(state);
+  CountFirstPass(state);
   int index = -99;
   int plan = -99;
   int side = -99;

@@ -98,6 +98,8 @@ bool CAITerrainRegion::Recompute() {
 }
 
 void CAITerrainRegion::BuildRegion(CQorGameMap*) {
+  m_bands.Build(m_points);
+  m_bandsCurrent = true;
   if (m_points.empty()) {
     m_bounds = {};
     return;
@@ -117,6 +119,8 @@ bool CAITerrainRegion::HitTest(float x, float y) const {
   int xi = qor::Round(x), yi = qor::Round(y);
   // The largest x and y of the bounds lie outside, as the region's do.
   if (xi < m_bounds.left || xi >= m_bounds.right || yi < m_bounds.bottom || yi >= m_bounds.top) return false;
+  if (m_bandsCurrent && m_bands.PointCount() == m_points.size())
+    return m_bands.Contains(xi, yi, qor::FillMode::Alternate);
   return qor::PolygonContains(m_points, xi, yi, qor::FillMode::Alternate);
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/archive.h"
 #include "common/object.h"
+#include "common/polygon_bands.h"
 
 class CAITerrainArray;
 class CQorGameMap;
@@ -102,6 +103,13 @@ class CAITerrainRegion : public CAITerrain {
   CRect m_bounds;
   bool m_finished = false;
   bool m_editingSubObject = false;
+
+ private:
+  // The hit test's edges by bands, built with the bounds: a region of a
+  // thousand corners is sampled along every corridor of a route. Points
+  // changed since (while the shape is drawn) are tested edge by edge.
+  qor::PolygonBands m_bands;
+  bool m_bandsCurrent = false;
 };
 
 struct AIRoutePoint {

@@ -39,6 +39,7 @@ bool CAITerrainRegion::SetLastPoint(float x, float y) {
   }
   if (m_points.empty()) return false;
   m_points.back() = {qor::Round(x), qor::Round(y)};
+  m_bandsCurrent = false;
   return true;
 }
 
@@ -76,6 +77,7 @@ bool CAITerrainRegion::RemoveLastPoint() {
 
 void CAITerrainRegion::GrowPoints(int n) {
   if (n > 0) m_points.resize(m_points.size() + static_cast<size_t>(n));
+  m_bandsCurrent = false;
 }
 
 void CAITerrainRegion::MoveCentreTo(float x, float y) {

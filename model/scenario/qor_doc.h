@@ -126,6 +126,8 @@ class CQorDoc : public qor::DocumentServices {
   CSmokeArray* GetSmoke() const { return m_smoke.get(); }
   CFireMissionArray* GetFireMissions() const { return m_fireMissions.get(); }
   CTaskOrgArrayArray* GetTaskOrganisationCopy() const { return m_taskOrg.get(); }
+  // The unit file of the battle plan chosen for side 1 or 2; empty: none.
+  const std::string& GetPlanUnitFile(int side) const { return m_planUnitFile[side == 2 ? 1 : 0]; }
 
   void SetView(qor::DocumentView* view) { m_view = view; }
 

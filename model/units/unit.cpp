@@ -280,7 +280,8 @@ bool CUnit::CheckAgainstDatabase(CQorDatabase* db, std::string& report) {
   } else if (m_vehicleIndex >= vehicles->GetSize()) {
     m_vehicleIndex = vehicles->GetSize() - 1;
     reason = "the vehicle referenced in the unit is not defined";
-  } else if (m_vehicleIndex < 0) {
+  } else if (m_vehicleIndex < 0 || GetVehicle(db) == nullptr) {
+    // A damaged vehicle list may hold an empty entry: no vehicle either.
     reason = "the vehicle referenced in the unit is not defined";
   } else {
     CVehicle* vehicle = GetVehicle(db);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+
+#include "common/polygon_bands.h"
 
 namespace {
 
@@ -91,6 +96,57 @@ TEST(Geometry, SelfOverlappingStarByFillMode) {
     EXPECT_EQ(qor::PolygonContains(star, c.x, c.y, FillMode::Alternate), c.alternate) << c.x << "," << c.y;
     EXPECT_EQ(qor::PolygonContains(star, c.x, c.y, FillMode::Winding), c.winding) << c.x << "," << c.y;
   }
+}
+
+// The banded test answers as the plain one at every point, for outlines of
+// every kind: jagged, self-crossing, with level and vertical edges, beyond
+// the whole-number range, and tiny next to their span.
+TEST(Geometry, PolygonBandsAnswerAsThePlainTest) {
+  std::mt19937_64 rng(12345);
+  auto next = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  struct Shape {
+    const char* what;
+    int corners;
+    int lo;
+    int hi;
+  };
+  const Shape shapes[] = {
+      {"triangle", 3, 0, 40},
+      {"jagged", 60, -50, 50},
+      {"many corners", 1500, -32768, 32767},
+      {"grid-like", 40, 0, 6},
+      {"huge", 20, -2000000, 2000000},
+      {"near the int's end", 8, -2147483000, 2147483000},
+  };
+  for (const Shape& shape : shapes) {
+    for (int round = 0; round < 5; ++round) {
+      std::vector<CPoint> points;
+      for (int k = 0; k < shape.corners; ++k)
+        points.push_back({next(shape.lo, shape.hi), next(shape.lo, shape.hi)});
+      if (round == 1 && points.size() > 3) points[1].y = points[0].y;  // a level edge
+      if (round == 2 && points.size() > 3) points[2].x = points[1].x;  // a vertical edge
+      const qor::PolygonBands bands(points);
+      EXPECT_EQ(bands.PointCount(), points.size());
+      for (int probe = 0; probe < 2000; ++probe) {
+        // Corners and their neighbours as well as points anywhere.
+        int x = next(shape.lo, shape.hi), y = next(shape.lo, shape.hi);
+        if (probe % 3 == 0) {
+          const CPoint& c = points[size_t(next(0, shape.corners - 1))];
+          x = int(std::clamp<int64_t>(int64_t{c.x} + next(-1, 1), INT32_MIN, INT32_MAX));
+          y = int(std::clamp<int64_t>(int64_t{c.y} + next(-1, 1), INT32_MIN, INT32_MAX));
+        }
+        for (FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
+          ASSERT_EQ(bands.Contains(x, y, mode), qor::PolygonContains(points, x, y, mode))
+              << shape.what << " round " << round << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+  // Fewer than three corners, or none: no area.
+  EXPECT_FALSE(qor::PolygonBands({{0, 0}, {10, 10}}).Contains(5, 5));
+  EXPECT_FALSE(qor::PolygonBands().Contains(0, 0));
+  // All corners on one row: no row is crossed.
+  EXPECT_FALSE(qor::PolygonBands({{0, 5}, {10, 5}, {20, 5}}).Contains(5, 5));
 }
 
 TEST(Geometry, EllipseInsideItsRectangle) {

@@ -7,10 +7,14 @@
 #include "common/testing/fake_app.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
+#include "fuzz/scenario_play.h"
 #ifdef QOR_FUZZ_VIEW
 #include "common/archive.h"
 #include "game/view/view_properties.h"
 #endif
+#include "common/archive.h"
+#include "common/geometry.h"
+#include "common/polygon_bands.h"
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
@@ -80,6 +84,79 @@ TEST(FuzzRegressions, RouteRefinementWalksAroundEachAreaOncePerLeg) {
   EXPECT_GT(detours, 0) << "the route meets the river";
   EXPECT_LE(detours, areas);
   EXPECT_LE(inTarget, areas) << "the target refines one route of one leg";
+}
+
+// A help map of one region of 1,447 corners whose bounds span the whole
+// coordinate range: every corridor sample of a route walked all its edges
+// (0.6 s a route). Its hit test now meets only the edges of the point's
+// band, and answers as the test over every edge did, at the corners, at
+// their neighbours and anywhere on the map, while the shape is redrawn too.
+TEST(FuzzRegressions, AHugeRegionAnswersItsHitTestAsEveryEdgeDoes) {
+  const auto input =
+      fs::path(QOR_SOURCE_DIR) / "fuzz" / "regressions" / "aim" / "slow_route_one_region_1447_points.aim";
+  const std::vector<uint8_t> bytes = qor::testing::ReadBytes(input);
+  qor::testing::FakeApp app;
+  CAITerrainArray map;
+  {
+    CArchive ar(bytes.data(), bytes.size(), "found.aim");
+    map.Serialize(ar);
+  }
+  std::vector<CAITerrainRegion*> regions;
+  for (int i = 0; i < map.GetSize(); ++i) {
+    if (auto* r = dynamic_cast<CAITerrainRegion*>(map.GetAt(i))) regions.push_back(r);
+  }
+  ASSERT_FALSE(regions.empty());
+  uint32_t state = 7;
+  auto next = [&state](int lo, int hi) {
+    state = state * 214013u + 2531011u;
+    return lo + int((state >> 8) % uint32_t(hi - lo + 1));
+  };
+  // The hit test over every edge, on the point rounded as the hit test
+  // rounds it (half up, toward zero).
+  auto plain = [](const CAITerrainRegion& r, int px, int py) {
+    const int x = qor::Round(float(px)), y = qor::Round(float(py));
+    if (r.m_points.size() < 3) return false;
+    if (x < r.m_bounds.left || x >= r.m_bounds.right || y < r.m_bounds.bottom || y >= r.m_bounds.top)
+      return false;
+    return qor::PolygonContains(r.m_points, x, y, qor::FillMode::Alternate);
+  };
+  int inside = 0;
+  for (CAITerrainRegion* r : regions) {
+    for (int probe = 0; probe < 200000; ++probe) {
+      int x = next(-33000, 33000), y = next(-33000, 33000);
+      if (probe % 2 == 0 && !r->m_points.empty()) {
+        const CPoint& c = r->m_points[size_t(next(0, int(r->m_points.size()) - 1))];
+        x = c.x + next(-2, 2);
+        y = c.y + next(-2, 2);
+      }
+      const bool hit = r->HitTest(float(x), float(y));
+      ASSERT_EQ(hit, plain(*r, x, y)) << "at " << x << "," << y;
+      inside += hit ? 1 : 0;
+    }
+    // While the shape is drawn its trailing point moves: the test follows.
+    CAITerrainRegion drawn(*r);
+    drawn.SetLastPoint(0.0f, 0.0f);
+    drawn.AddPoint(1000.0f, -1000.0f);
+    for (int probe = 0; probe < 2000; ++probe) {
+      const int x = next(-2000, 2000), y = next(-2000, 2000);
+      ASSERT_EQ(drawn.HitTest(float(x), float(y)), plain(drawn, x, y)) << "drawn, at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(inside, 0);
+}
+
+// The whole-scenario, saved-game and player-record targets take the seeds
+// the project's writers make for them, and play them.
+TEST(FuzzRegressions, ScenarioTargetsPlayTheirSeeds) {
+  int seeds = 0;
+  for (const auto& target : qor::fuzz::Targets()) {
+    for (const auto& [name, bytes] : qor::fuzz::ScenarioSeeds(target.name)) {
+      SCOPED_TRACE(std::string(target.name) + "/" + name);
+      EXPECT_EQ(target.run(bytes.data(), bytes.size()), 0);
+      ++seeds;
+    }
+  }
+  EXPECT_GE(seeds, 6);
 }
 
 TEST(FuzzRegressions, EveryTargetTakesEmptyAndShortInput) {

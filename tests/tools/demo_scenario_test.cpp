@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/archive.h"
+#include "common/random.h"
 #include "common/testing/fake_app.h"
 #include "game/display/bitmap_image.h"
 #include "game/display/dc.h"
@@ -676,6 +677,104 @@ TEST_F(DemoScenario, TheWholeMapWithBothForcesAtTheStartAndAfterThirtyMinutes) {
   EXPECT_GT(water, 20);
   EXPECT_GT(grass, 5000);
   qor::SetMarkerPieces(nullptr);
+}
+
+// --- battle plans --------------------------------------------------------------------------------
+
+// The runner's seed is a start time, turned into the generator's seed as
+// the game turns its clock into one: small seeds choose each of the
+// defence's answers, no plan or either of the enemy's two plans.
+constexpr uint32_t kNoPlanSeed = 2;
+constexpr uint32_t kNorthernPlanSeed = 7;
+struct PlanChoice {
+  uint32_t seed;
+  const char* plan;  // the enemy's unit file; empty: none chosen
+};
+const PlanChoice kPlanChoices[] = {
+    {kNoPlanSeed, ""},
+    {qor::runner::kDefaultSeed, "Demo_enemy.unt"},
+    {kNorthernPlanSeed, "Demo_enemy_north.unt"},
+};
+
+TEST_F(DemoScenario, EachBattlePlanChoiceGivesOneDigestForOneSeed) {
+  qor::runner::Options options;
+  options.minutes = 4;
+  std::map<std::string, uint64_t> digests;
+  for (const PlanChoice& choice : kPlanChoices) {
+    SCOPED_TRACE(choice.seed);
+    options.seed = choice.seed;
+    uint64_t digest[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+      qor::HeadlessApp app(Base());
+      const qor::runner::Result result = qor::runner::Run(app, Scenario(), options);
+      ASSERT_TRUE(result.opened);
+      EXPECT_EQ(result.enemyPlan, choice.plan);
+      EXPECT_GE(result.elapsedSeconds, 240);
+      for (const auto& q : app.Questions()) ADD_FAILURE() << q.caption << ": " << q.text;
+      digest[run] = result.digest;
+    }
+    EXPECT_EQ(qor::runner::DigestText(digest[0]), qor::runner::DigestText(digest[1]));
+    digests[choice.plan] = digest[0];
+  }
+  // The northern plan's attack is another battle.
+  EXPECT_NE(digests["Demo_enemy_north.unt"], digests["Demo_enemy.unt"]);
+}
+
+// The runner's first passes set the flags the orders' start-pass work goes
+// by, as the game's loop sets them: the first two passes after the clock's
+// first start are start passes, counted 0 and 1; the third is not.
+TEST_F(DemoScenario, TheRunnersFirstPassesAreStartPassesAsInTheGamesLoop) {
+  qor::runner::Options options;
+  options.minutes = 1;
+  std::vector<std::pair<bool, int>> seen;
+  qor::HeadlessApp app(Base());
+  options.afterPass = [&](int pass) {
+    if (pass < 4) seen.emplace_back(app.State().startPass, app.State().startPassCounter);
+  };
+  ASSERT_TRUE(qor::runner::Run(app, Scenario(), options).opened);
+  const std::vector<std::pair<bool, int>> expected = {{true, 0}, {true, 1}, {false, 0}, {false, 0}};
+  EXPECT_EQ(seen, expected);
+}
+
+// A battle of a chosen plan saved in play and loaded into a fresh
+// application goes on as the saved one went on, given the same generator
+// seed: the plan's units, hierarchy and orders come back with it.
+TEST_F(DemoScenario, ASavedGameOfAChosenPlanContinuesAsTheGameItWasSavedFrom) {
+  constexpr int64_t kT = 2 * 60;
+  constexpr uint32_t kSeed = 4242;
+  const std::string plan = "Demo_enemy_north.unt";
+  uint64_t a = 0;
+  int64_t savedAt = 0;
+  {
+    qor::HeadlessApp app(Base());
+    auto advance = qor::runner::MakeScriptedClock(app);
+    app.GetRandom().Seed(qor::Random::SeedFromTime(kNorthernPlanSeed));
+    ASSERT_TRUE(app.Document().OnOpenDocument(Scenario()));
+    ASSERT_EQ(app.Document().GetPlanUnitFile(1), plan);
+    app.GetScenarioClock().SetRate(8.0f);
+    qor::runner::StartClock(app);
+    qor::runner::PlayUntil(app, advance, kT);
+    savedAt = app.GetElapsedGameTime().GetTotalSeconds();
+    ASSERT_TRUE(app.Document().OnSaveDocument("plan.asg"));
+    app.GetRandom().Seed(kSeed);
+    qor::runner::StartClock(app);
+    qor::runner::PlayUntil(app, advance, savedAt + kT);
+    a = qor::runner::StateDigest(app.Document());
+  }
+  uint64_t b = 0;
+  {
+    qor::HeadlessApp app(Base());
+    auto advance = qor::runner::MakeScriptedClock(app);
+    ASSERT_TRUE(LoadSavedGame(app.Document(), "plan.asg"));
+    EXPECT_EQ(app.Document().GetPlanUnitFile(1), plan);
+    EXPECT_EQ(app.GetElapsedGameTime().GetTotalSeconds(), savedAt);
+    app.GetRandom().Seed(kSeed);
+    app.GetScenarioClock().SetRate(8.0f);
+    qor::runner::StartClock(app);
+    qor::runner::PlayUntil(app, advance, savedAt + kT);
+    b = qor::runner::StateDigest(app.Document());
+  }
+  EXPECT_EQ(qor::runner::DigestText(a), qor::runner::DigestText(b));
 }
 
 }  // namespace

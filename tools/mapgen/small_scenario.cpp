@@ -392,6 +392,8 @@ bool WriteSmallScenario(const ScenarioOptions& options, std::string* error) {
     units.SetHierarchyFile(0, base + "_friendly.hra");
     units.SetHierarchyFile(1, base + "_enemy.hra");
     units.SetOwnFileName(base + ".unl");
+    units.SetFormationTemplateFile(options.formationTemplateFile);
+    units.SetOrderSOPFile(options.orderSOPFile);
     units.Serialize(ar);
     if (options.obstacles)
       WriteNames(ar, {base + ".obs", "", base + "_enemy.eob",

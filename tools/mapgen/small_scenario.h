@@ -25,6 +25,10 @@ struct ScenarioOptions {
   // A marker picture for the platoons (with the vehicle pictures) and
   // leaders able to lead them, so that platoon markers draw and can be hit.
   bool platoonMarkers = false;
+  // Formation templates and standing procedures the units component names
+  // (files the caller writes into the data folder); none when empty.
+  std::string formationTemplateFile;
+  std::string orderSOPFile;
 };
 
 // The colours of the vehicle pictures and of their NATO symbols (0x00BBGGRR).

@@ -1,5 +1,7 @@
 // Plays a scenario without windows and prints its state digest:
 //   qor_runner <base folder> <scenario file> [seed] [game minutes] [ms per pass] [stop minute]
+// The seed is a start time in seconds, as the game seeds its generator from
+// the clock.
 // The scenario file is looked for in the base folder's "Data" folder when
 // it is not a path that exists.
 #include <QGuiApplication>
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
   std::cout << "passes " << result.passes << " elapsed " << result.elapsedSeconds << " s destroyed "
             << result.destroyed[0] << "/" << result.destroyed[1] << "/" << result.destroyed[2] << " reports "
             << result.spotReports << " digest " << qor::runner::DigestText(result.digest) << "\n";
+  std::cout << "battle plan " << (result.enemyPlan.empty() ? std::string("none") : result.enemyPlan) << "\n";
   if (result.missionOver) std::cout << (result.won ? "mission won" : "mission lost") << "\n";
   return 0;
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/archive.h"
+#include "common/first_passes.h"
 #include "common/milli_clock.h"
+#include "common/random.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/hole_array.h"
 #include "model/battlefield/obstacle_array.h"
@@ -152,10 +154,8 @@ LoopClock g_loop;
 
 void StartClock(HeadlessApp& app) {
   CQorDoc& doc = app.Document();
-  if (app.IsDeploymentPhase()) {
-    app.State().firstPasses = 1;
-    app.State().firstPassCounter = -1;
-  }
+  // As the game's loop: the orders' start-pass work runs headless too.
+  if (app.IsDeploymentPhase()) BeginFirstPasses(app.State());
   if (doc.GetHoles() && doc.GetUnits()) doc.GetHoles()->AssignUnitsToHoles(doc.GetUnits(), doc.GetDatabase());
   const uint32_t start = app.GetScenarioClock().Start();
   doc.StartRun(start);
@@ -169,13 +169,7 @@ int RunPass(HeadlessApp& app, const Options& options) {
   uint32_t scaled = 0;
   int seconds = 0;
   app.ReadClock(&elapsed, &scaled, &g_loop.carry, &g_loop.lastTick, &seconds);
-  AppState& state = app.State();
-  if (state.firstPasses) {
-    if (++state.firstPassCounter == 2) {
-      state.firstPasses = 0;
-      state.firstPassCounter = 0;
-    }
-  }
+  CountFirstPass(app.State());
   doc.StepEnvironment();
   doc.StepSimulation(options.selectedIndex, options.selectedPlan, options.selectedSide);
   CUnitRefArray* enemy = nullptr;
@@ -186,6 +180,15 @@ int RunPass(HeadlessApp& app, const Options& options) {
   doc.StepAIIndirectFire();
   doc.PostPendingSpotReport();
   return seconds;
+}
+
+void PlayUntil(HeadlessApp& app, const std::function<void(uint32_t)>& advance, int64_t until,
+               const Options& options) {
+  while (app.GetElapsedGameTime().GetTotalSeconds() < until) {
+    advance(options.stepMs);
+    RunPass(app, options);
+  }
+  app.StopScenarioClock();
 }
 
 bool EndOfMissionStep(HeadlessApp& app, int passSeconds, int* suspension, int* won) {
@@ -213,10 +216,12 @@ Result Run(HeadlessApp& app, const std::string& scenarioPath, const Options& opt
   auto advance = MakeScriptedClock(app);
   // Seeded before the open too: opening may draw on the generator (a
   // mission's battle plan is chosen at random).
-  app.GetRandom().Seed(options.seed);
+  const uint32_t seed = Random::SeedFromTime(options.seed);
+  app.GetRandom().Seed(seed);
   if (!app.Document().OnOpenDocument(scenarioPath)) return result;
   result.opened = true;
-  app.GetRandom().Seed(options.seed);
+  result.enemyPlan = app.Document().GetPlanUnitFile(1);
+  app.GetRandom().Seed(seed);
   app.GetScenarioClock().SetRate(options.rate);
   StartClock(app);
   const int64_t end = static_cast<int64_t>(options.minutes) * 60;

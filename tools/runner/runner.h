@@ -16,8 +16,14 @@ class HeadlessApp;
 
 namespace runner {
 
+inline constexpr uint32_t kDefaultSeed = 1;
+
 struct Options {
-  uint32_t seed = 1;
+  // The time in seconds the game would start at: the generator is seeded
+  // from it as the game seeds it from the clock (Random::SeedFromTime), so
+  // that small numbers give first draws of every size and each battle-plan
+  // choice is met. The default chooses the demo's first plan.
+  uint32_t seed = kDefaultSeed;
   int minutes = 10;         // game minutes to play
   uint32_t stepMs = 100;    // real milliseconds the scripted clock moves per pass
   float rate = 8.0f;        // game seconds per real second
@@ -31,6 +37,7 @@ struct Options {
 
 struct Result {
   bool opened = false;
+  std::string enemyPlan;  // the unit file of the enemy's battle plan; empty: none chosen
   int passes = 0;
   int64_t elapsedSeconds = 0;
   uint64_t digest = 0;
@@ -51,6 +58,11 @@ uint64_t StateDigest(CQorDoc& doc);
 void StartClock(HeadlessApp& app);
 // One pass of the real-time loop; the game seconds it brought.
 int RunPass(HeadlessApp& app, const Options& options);
+
+// Passes `options.stepMs` of real time apart until the elapsed game time
+// reaches `until` seconds; then the clock is stopped.
+void PlayUntil(HeadlessApp& app, const std::function<void(uint32_t)>& advance, int64_t until,
+               const Options& options = {});
 
 // The loop's end-of-mission step after a pass that brought `passSeconds`
 // game seconds: a running suspension counts down; without one the

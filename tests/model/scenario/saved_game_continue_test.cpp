@@ -29,11 +29,7 @@ constexpr float kRate = 8.0f;
 void PlayUntil(qor::HeadlessApp& app, const std::function<void(uint32_t)>& advance, int64_t until) {
   qor::runner::Options options;
   options.stepMs = kStepMs;
-  while (app.GetElapsedGameTime().GetTotalSeconds() < until) {
-    advance(kStepMs);
-    qor::runner::RunPass(app, options);
-  }
-  app.StopScenarioClock();
+  qor::runner::PlayUntil(app, advance, until, options);
 }
 
 // The stored records of every unit list, in side and plan order.
