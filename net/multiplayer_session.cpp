@@ -369,11 +369,11 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
     }
     case msg::kSurrenderRequest:
       if (m_surrenderAnswered) return true;
-      if (app.MessageBox(name + " wishes to surrender.  Do you concur?", "Urgent!", MsgButtons::YesNo,
-                         MsgIcon::Question) == MsgResult::Yes) {
+      if (app.MessageBox(SenderName(sender) + " wishes to surrender.  Do you concur?", "Urgent!",
+                         MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
         m_surrenderAnswered = true;
         // The requester waits for every team-mate's agreement.
-        SendName(msg::kSurrenderAgreed, false, name);
+        SendName(msg::kSurrenderAgreed, false, SenderName(sender));
       } else {
         SendName(msg::kSurrenderRefused, true);
       }
@@ -381,7 +381,8 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
     case msg::kStartAccepted: OnStartAccepted(p, n, sender); return true;
     case msg::kSurrenderAgreed: {
       if (!m_surrenderPending || m_surrenderRefused) SendText(msg::kSurrenderReset, "");
-      auto it = std::find(m_waitList.begin(), m_waitList.end(), name);
+      // Each team-mate agrees for himself only.
+      auto it = std::find(m_waitList.begin(), m_waitList.end(), SenderName(sender));
       if (it != m_waitList.end()) m_waitList.erase(it);
       if (m_waitList.empty()) m_surrenderPending = false;
       return true;
@@ -394,8 +395,8 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
       return true;
     case msg::kSurrenderRefused:
       if (!m_surrenderPending || m_surrenderRefused) SendText(msg::kSurrenderReset, "");
-      app.MessageBox(name + " refused your request to surrender", "Surrender Canceled!", MsgButtons::Ok,
-                     MsgIcon::Error);
+      app.MessageBox(SenderName(sender) + " refused your request to surrender", "Surrender Canceled!",
+                     MsgButtons::Ok, MsgIcon::Error);
       m_surrenderRefused = true;
       return true;
     case msg::kTeamSurrendered:
@@ -515,11 +516,11 @@ void CMultiplayerSession::TailRule() {
 
 void CMultiplayerSession::OnStartRequest(const uint8_t* p, size_t n, uint32_t sender) {
   size_t used = 0;
-  const std::string name = LeadingText(p, n, &used);
+  (void)LeadingText(p, n, &used);
   m_host.ReceiveUnitList(p + used, n - used, sender);
   m_host.CloseOrderWindow();
-  if (App().MessageBox(name + " requested to start the game.\nDo you concur?", "Qor Start", MsgButtons::YesNo,
-                       MsgIcon::Question) == MsgResult::Yes) {
+  if (App().MessageBox(SenderName(sender) + " requested to start the game.\nDo you concur?", "Qor Start",
+                       MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
     SendOwnUnitList(msg::kStartAccepted);
     m_startAgreed = true;
     m_host.StartClock();

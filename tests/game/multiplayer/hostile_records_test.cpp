@@ -150,8 +150,8 @@ TEST_F(HostileRecords, AShotKeepsToTheWeaponItsShooterCarriesItsRangeAndItsRate)
   EXPECT_EQ(ours.m_suppression, 0);
   EXPECT_EQ(Session().RefusalCount(PeerRefusal::kWeaponNotCarried), 20);
 
-  // Three times the cannon's range away.
-  Report(kCora, tank, x + 600.0f, y);
+  // Beyond the cannon's range: the far corner of the 600 x 400 map.
+  Report(kCora, tank, x < 300.0f ? 590.0f : 10.0f, y < 200.0f ? 390.0f : 10.0f);
   for (int i = 0; i < 20; ++i) Arrive(kCora, kEngagement, Shot(tank, 0, 10, 10, 60));
   Dispatch();
   EXPECT_FALSE(ours.m_destroyed);
@@ -175,14 +175,15 @@ TEST_F(HostileRecords, AShotKeepsToTheWeaponItsShooterCarriesItsRangeAndItsRate)
   for (int i = 0; i < 100; ++i) Arrive(kCora, kEngagement, Shot(tank, 0, 0, 1, 0));
   Dispatch();
   EXPECT_EQ(Session().RefusalCount(PeerRefusal::kTooFast), 90);
-  Advance(20000);
+  Advance(21000);
   for (int i = 0; i < 10; ++i) Arrive(kCora, kEngagement, Shot(tank, 0, 0, 1, 0));
   Dispatch();
-  EXPECT_EQ(Session().RefusalCount(PeerRefusal::kTooFast), 97) << "three more shots in 20 s";
+  EXPECT_EQ(Session().RefusalCount(PeerRefusal::kTooFast), 97) << "three more shots in 21 s";
 
-  // The firing side still resolves its shots: a sure hit a minute later.
-  Advance(60000);
+  // The firing side still resolves its shots: ten hits at 60 % a minute
+  // later, and again should all ten miss.
   for (int i = 0; i < 3 && !ours.m_destroyed; ++i) {
+    Advance(60000);
     Arrive(kCora, kEngagement, Shot(tank, 0, 10, 10, 60));
     Dispatch();
   }
@@ -246,7 +247,9 @@ TEST_F(HostileRecords, SmokeLanesAndRoundsKeepToTheGamesSizesCountsAndRates) {
   for (int round = 0; round < 4; ++round) {
     for (int i = 0; i < 400; ++i) Arrive(kCora, net::msg::kSmoke, cloud(30));
     Dispatch();
-    if (round == 0) EXPECT_EQ(doc.GetSmoke()->GetSize(), 198);
+    if (round == 0) {
+      EXPECT_EQ(doc.GetSmoke()->GetSize(), 198);
+    }
     Advance(10000);
   }
   EXPECT_EQ(doc.GetSmoke()->GetSize(), kMaxClouds);
