@@ -9,18 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/demo_files.h"
 #include "common/testing/fake_app.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
 #include "model/scenario/sync_unit_list.h"
-#include "tools/mapgen/demo_scenario.h"
 
 namespace {
 
@@ -37,22 +36,7 @@ class CountingApp : public qor::HeadlessApp {
 
 struct Session {
   Session() {
-    namespace fs = std::filesystem;
-    fs::create_directories(base.path() / "Data");
-    fs::create_directories(base.path() / "Savegame");
-    std::string scenario;
-    {
-      qor::testing::FakeApp writer;
-      writer.GetFolders().SetBase(base.path());
-      qor::mapgen::DemoOptions options;
-      qor::mapgen::DemoFiles files;
-      std::string error;
-      if (!qor::mapgen::WriteDemoScenario(options, &files, &error)) {
-        std::fprintf(stderr, "the demo was not written: %s\n", error.c_str());
-        std::exit(1);
-      }
-      scenario = (base.path() / "Data" / qor::mapgen::DemoScenarioFileName(options)).string();
-    }
+    const std::string scenario = qor::bench::WriteDemoBase(base.path());
     app = std::make_unique<CountingApp>(base.path(), 64, 48);
     auto clock = std::make_unique<qor::testing::FakeMilliClock>();
     ms = clock.get();

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "common/testing/fake_app.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/play_world.h"
 #include "model/battlefield/global_map.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/peer_records.h"
@@ -25,10 +27,9 @@
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tools/mapgen/small_scenario.h"
+#include "tools/runner/runner.h"
 
 namespace qor::fuzz {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,23 +47,12 @@ class SessionApp : public HeadlessApp {
 struct RecordWorld {
   RecordWorld() {
     AppServices* previous = HasApp() ? &App() : nullptr;
-    fs::create_directories(base.path() / "Data");
-    fs::create_directories(base.path() / "Savegame");
     mapgen::ScenarioOptions options;
     options.friendlyObstacle = true;
-    {
-      testing::FakeApp writer;
-      writer.GetFolders().SetBase(base.path());
-      writer.GetFolders().SetCurrentToData();
-      std::string error;
-      if (!mapgen::WriteSmallScenario(options, &error)) std::abort();
-    }
+    WriteSmallScenarioBase(base.path(), options);
     app = std::make_unique<SessionApp>(base.path(), 64, 48);
     app->SetDefaultReply(MsgResult::No);
-    auto clock = std::make_unique<testing::FakeMilliClock>();
-    clock->now = 1000;
-    ms = clock.get();
-    app->SetMilliClock(std::move(clock));
+    advance = runner::MakeScriptedClock(*app);
     app->State().multiplayerSession = true;
     app->State().sessionServer = true;
     path = (app->GetFolders().Data() / mapgen::ScenarioFileName(options)).string();
@@ -73,25 +63,17 @@ struct RecordWorld {
     SetApp(app.get());
     app->StopScenarioClock();
     if (!app->Document().OnOpenDocument(path)) std::abort();
-    app->Document().StartRun(app->GetScenarioClock().Start());
+    runner::StartClock(*app);
   }
   // One pass of the running game.
   void Pass() {
-    ms->now += 250;
-    CQorDoc& doc = app->Document();
-    doc.StepEnvironment();
-    doc.StepSimulation(-99, -99, -99);
-    CUnitRefArray* enemy = nullptr;
-    CUnitRefArray* neutral = nullptr;
-    doc.RebuildSideLists(&enemy, &neutral);
-    doc.StepDetection();
-    doc.StepEngagement();
-    doc.PostPendingSpotReport();
+    advance(250);
+    runner::RunPass(*app, runner::Options{});
   }
 
   testing::TempDir base;
   std::unique_ptr<SessionApp> app;
-  testing::FakeMilliClock* ms = nullptr;
+  std::function<void(uint32_t)> advance;
   std::string path;
 };
 
