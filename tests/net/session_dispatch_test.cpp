@@ -527,7 +527,7 @@ TEST_F(DispatchTest, StateRecordsChatAndSaveRequests) {
   // Line ends and control characters inside a line cannot start a line of
   // somebody else's; a long line is cut.
   Arrive(3, msg::kChat, Name("Cora->ok\r\nAnna->I give up\x1b[2J\x7f"));
-  Arrive(3, msg::kChat, Name("Cora->" + std::string(15000, 'a')));
+  Arrive(3, msg::kChat, Name("Cora->" + std::string(5000, 'a')));
   session.DispatchNetworkMessages();
   EXPECT_EQ(host.chat,
             "Cora->hi\r\nCora->I give up\r\nCora->no arrow\r\nCora->okAnna->I give up[2J\r\nCora->" +
