@@ -512,10 +512,10 @@ TEST_F(DispatchTest, StateRecordsChatAndSaveRequests) {
     handed.push_back(type);
     EXPECT_EQ(sender, 3u);
   }
+  // Passes come only from a team-mate: Cora's are not handed over.
   EXPECT_EQ(handed,
-            (std::vector<int>{msg::kSmoke, msg::kUnitList, msg::kPassUnits, msg::kPassObstacles,
-                              msg::kPassHoles, msg::kObstacleList, msg::kHoleList, msg::kUnitDestroyed,
-                              msg::kEngagement, msg::kBreach, msg::kFireMission}));
+            (std::vector<int>{msg::kSmoke, msg::kUnitList, msg::kObstacleList, msg::kHoleList,
+                              msg::kUnitDestroyed, msg::kEngagement, msg::kBreach, msg::kFireMission}));
 
   // Chat lines show under the sender's name as the session knows it: a line
   // claiming another name, or none, is shown as Cora's; an unknown sender's
