@@ -102,17 +102,25 @@ SessionService* CMultiplayerSession::Players() const {
   return session ? session->Session() : nullptr;
 }
 
+const PlayerInfo* CMultiplayerSession::PlayerOf(uint32_t sender) const {
+  if (SessionService* players = Players()) {
+    if (sender == players->OwnId()) return nullptr;
+    for (const PlayerInfo& p : players->Players()) m_seen[p.id] = p;
+  }
+  // What a player sent before he left is read after the roster dropped him:
+  // he keeps the name and team he last had.
+  auto it = m_seen.find(sender);
+  return it != m_seen.end() ? &it->second : nullptr;
+}
+
 std::string CMultiplayerSession::SenderName(uint32_t sender) const {
-  SessionService* players = Players();
-  return players ? players->PlayerName(sender) : std::string();
+  const PlayerInfo* p = PlayerOf(sender);
+  return p ? p->name : std::string();
 }
 
 int CMultiplayerSession::SenderGroup(uint32_t sender) const {
-  if (SessionService* players = Players()) {
-    for (const PlayerInfo& p : players->Players())
-      if (p.id == sender) return p.group;
-  }
-  return kNoGroup;
+  const PlayerInfo* p = PlayerOf(sender);
+  return p ? p->group : kNoGroup;
 }
 
 int CMultiplayerSession::OwnGroup() const {
@@ -133,13 +141,7 @@ int CMultiplayerSession::SideOfSender(uint32_t sender) const {
   return group == own ? 2 : 1;
 }
 
-bool CMultiplayerSession::IsKnownPlayer(uint32_t sender) const {
-  SessionService* players = Players();
-  if (!players || sender == players->OwnId()) return false;
-  for (const PlayerInfo& p : players->Players())
-    if (p.id == sender) return true;
-  return false;
-}
+bool CMultiplayerSession::IsKnownPlayer(uint32_t sender) const { return PlayerOf(sender) != nullptr; }
 
 bool CMultiplayerSession::HoldsStanding(int type, uint32_t sender) const {
   if (!IsKnownPlayer(sender)) return false;

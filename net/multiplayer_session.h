@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,6 +294,9 @@ class CMultiplayerSession {
   bool IsTeamMate(uint32_t sender) const;
   bool IsServerPeer(uint32_t sender) const;
   bool IsKnownPlayer(uint32_t sender) const;
+  // The player of that number in the session, or as he was when he left;
+  // null for this program's own player and for one never seen.
+  const qor::net::PlayerInfo* PlayerOf(uint32_t sender) const;
   bool SendOwnUnitList(int type);
   void OnStartRequest(const uint8_t* payload, size_t length, uint32_t sender);
   void OnStartAccepted(const uint8_t* payload, size_t length, uint32_t sender);
@@ -310,4 +314,5 @@ class CMultiplayerSession {
   // The joiners this server sent its version to, who may answer that theirs
   // differs (once each).
   std::vector<uint32_t> m_versionAskedOf;
+  mutable std::map<uint32_t, qor::net::PlayerInfo> m_seen;
 };

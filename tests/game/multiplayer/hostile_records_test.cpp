@@ -162,6 +162,7 @@ TEST_F(HostileRecords, AShotKeepsToTheWeaponItsShooterCarriesItsRangeAndItsRate)
        {std::pair{225.0f, PeerRefusal::kNone}, std::pair{235.0f, PeerRefusal::kOutOfRange}}) {
     PeerBudget budget = MakeEngagementBudget();
     shooter.m_x = x + at;
+    shooter.m_y = y;
     EXPECT_EQ(CheckEngagement({Shared(tank, 1), Shared(0, 0), 0, 0, 1, 0}, shooter, ours,
                               m_app->Document().GetDatabase(), budget, 0),
               expected)
