@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/scaled_units.h"
+#include "bench/demo_files.h"
 #include "common/archive.h"
 #include "common/first_passes.h"
 #include "common/testing/fake_app.h"
@@ -53,21 +54,7 @@ struct DemoScene {
   uint32_t carry = 0;
 
   explicit DemoScene(int total) : units(total) {
-    namespace fs = std::filesystem;
-    fs::create_directories(base.path() / "Data");
-    fs::create_directories(base.path() / "Savegame");
-    {
-      qor::testing::FakeApp writer;
-      writer.GetFolders().SetBase(base.path());
-      qor::mapgen::DemoOptions options;
-      qor::mapgen::DemoFiles files;
-      std::string error;
-      if (!qor::mapgen::WriteDemoScenario(options, &files, &error)) {
-        std::fprintf(stderr, "the demo was not written: %s\n", error.c_str());
-        std::exit(1);
-      }
-      scenario = (base.path() / "Data" / qor::mapgen::DemoScenarioFileName(options)).string();
-    }
+    scenario = WriteDemoBase(base.path());
     app = std::make_unique<qor::HeadlessApp>(base.path(), kDemoViewWidth, kDemoViewHeight);
     advance = qor::runner::MakeScriptedClock(*app);
     if (!qor::LoadBitmapSet()) {

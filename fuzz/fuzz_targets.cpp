@@ -596,10 +596,14 @@ int SyncRecords(const uint8_t* data, size_t size) {
   services.units = &scene.units;
   services.db = scene.db;
   services.map = &scene.flat.map;
+  // The second bit picks the sender: the opponent who commands the
+  // shooter, or a team-mate who does not.
+  const int senderSide = (data[0] & 2) ? 2 : 1;
+  PeerBudget fire = MakeEngagementBudget();
   if (data[0] & 1) {
-    (void)ApplyUnitDestroyedRecord(data + 1, size - 1, services);
+    (void)ApplyUnitDestroyedRecord(data + 1, size - 1, services, senderSide);
   } else {
-    (void)ApplyEngagementRecord(data + 1, size - 1, services);
+    (void)ApplyEngagementRecord(data + 1, size - 1, services, senderSide, fire);
   }
   return 0;
 }
@@ -659,7 +663,7 @@ int FireMissionRecord(const uint8_t* data, size_t size) {
   SyncFireMissionLink link;
   scene.fixture.app.fireMissionLink = &link;
   CFireMissionArray rounds;
-  rounds.ReceiveMission(data, size, scene.db, &scene.flat.map);
+  (void)rounds.ReceiveMission(data, size, scene.db, &scene.flat.map, 1);
   if (rounds.GetSize() > 1) std::abort();
   scene.fixture.app.fireMissionLink = nullptr;
   return 0;
@@ -735,10 +739,10 @@ int ObstacleRecords(const uint8_t* data, size_t size) {
   const uint8_t* payload = data + 1;
   const size_t length = size - 1;
   switch (data[0] % 6) {
-    case 0: (void)obstacles.ApplyObstacleList(payload, length, &map); break;
-    case 1: (void)holes.ApplyHoleList(payload, length, &map); break;
+    case 0: (void)obstacles.ApplyObstacleList(payload, length, &map, (data[0] & 8) ? 2 : 1); break;
+    case 1: (void)holes.ApplyHoleList(payload, length, &map, (data[0] & 8) ? 2 : 1); break;
     case 2: (void)obstacles.ApplyBreachRecord(payload, length, &map); break;
-    case 3: (void)obstacles.ApplySmokeRecord(payload, length, &smoke, &map); break;
+    case 3: (void)obstacles.ApplySmokeRecord(payload, length, &smoke, &map, (data[0] & 8) ? 2 : 1); break;
     case 4: (void)obstacles.ApplyPassRecord(payload, length, &map); break;
     default: (void)holes.ApplyPassRecord(payload, length, &map); break;
   }
@@ -1234,6 +1238,7 @@ class FuzzSessionHost : public net::SessionHost {
     if (!net::IsValidSaveName(name)) std::abort();
     return false;
   }
+  void QuitMissionForBrokenLink() override {}
 };
 
 // Hands whole frames in, each with its sender.
@@ -1308,6 +1313,9 @@ int PassedObjects(const uint8_t* data, size_t size);
 // The transport's readers (fuzz/transport_targets.cpp).
 int HubPackets(const uint8_t* data, size_t size);
 int FrameCutter(const uint8_t* data, size_t size);
+// Peers' records of play in sequence, through the hosting player's document
+// (fuzz/record_target.cpp).
+int PeerRecords(const uint8_t* data, size_t size);
 
 #ifdef QOR_FUZZ_VIEW
 // The map view's settings file (fuzz/view_properties_target.cpp).
@@ -1364,6 +1372,7 @@ const std::vector<Target>& Targets() {
 #ifdef QOR_FUZZ_VIEW
       {"mst", SessionSaveTail},
 #endif
+      {"seq", PeerRecords},
   };
   return targets;
 }

@@ -13,6 +13,7 @@
 
 #include "common/testing/fake_app.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/play_world.h"
 #include "model/battlefield/global_map.h"
 #include "model/battlefield/hole_array.h"
 #include "model/battlefield/obstacle_array.h"
@@ -26,25 +27,15 @@
 
 namespace qor::fuzz {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 struct PassWorld {
   PassWorld() {
     AppServices* previous = HasApp() ? &App() : nullptr;
-    fs::create_directories(base.path() / "Data");
-    fs::create_directories(base.path() / "Savegame");
     mapgen::ScenarioOptions options;
     options.unitsPerSide = 4;
     options.friendlyObstacle = true;
-    {
-      testing::FakeApp writer;
-      writer.GetFolders().SetBase(base.path());
-      writer.GetFolders().SetCurrentToData();
-      std::string error;
-      if (!mapgen::WriteSmallScenario(options, &error)) std::abort();
-    }
+    WriteSmallScenarioBase(base.path(), options);
     app = std::make_unique<HeadlessApp>(base.path(), 64, 48);
     app->SetDefaultReply(MsgResult::No);
     app->State().multiplayerSession = true;

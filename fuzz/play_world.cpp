@@ -11,6 +11,7 @@
 #include "model/equipment/vehicle_array.h"
 #include "model/units/unit.h"
 #include "tests/model/units/unit_drawing_fixtures.h"
+#include "tools/mapgen/small_scenario.h"
 
 namespace qor::fuzz {
 
@@ -140,6 +141,16 @@ void Play::TickUnits(CUnit* const* list, int count, uint32_t ms) {
     int flags = 0;
     list[i]->Tick(&world.map, &world.db, nullptr, nullptr, i == 0, &arrived, &flags, &world.units, i, 0);
   }
+}
+
+void WriteSmallScenarioBase(const std::filesystem::path& base, const mapgen::ScenarioOptions& options) {
+  std::filesystem::create_directories(base / "Data");
+  std::filesystem::create_directories(base / "Savegame");
+  testing::FakeApp writer;
+  writer.GetFolders().SetBase(base);
+  writer.GetFolders().SetCurrentToData();
+  std::string error;
+  if (!mapgen::WriteSmallScenario(options, &error)) std::abort();
 }
 
 }  // namespace qor::fuzz

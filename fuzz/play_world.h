@@ -21,7 +21,15 @@ namespace qor::testing {
 struct UnitDrawingScene;
 }
 
+namespace qor::mapgen {
+struct ScenarioOptions;
+}  // namespace qor::mapgen
+
 namespace qor::fuzz {
+
+// Writes the small scenario with those options into the base folder (its
+// "Data" and "Savegame" made first); aborts when it cannot.
+void WriteSmallScenarioBase(const std::filesystem::path& base, const mapgen::ScenarioOptions& options);
 
 // The small world of play that the targets of play files go on into: the
 // small map drawn into an offscreen 640 x 480 buffer, a database of seven

@@ -5,6 +5,7 @@
 
 #include "common/app_services.h"
 #include "common/archive.h"
+#include "net/chat_line.h"
 #include "net/comm_link.h"
 
 namespace qor::net {
@@ -38,6 +39,30 @@ const char* TeamName(int side) { return side == 1 ? "enemy" : "friend"; }
 }  // namespace
 
 namespace qor::net {
+
+Standing StandingFor(int type) {
+  switch (type) {
+    case msg::kSurrenderRequest:
+    case msg::kSurrenderAgreed:
+    case msg::kSurrenderRefused:
+    case msg::kPassUnits:
+    case msg::kPassObstacles:
+    case msg::kPassHoles: return Standing::kTeamMate;
+    case msg::kTeamSurrendered: return Standing::kOpponent;
+    case msg::kJoinAccepted:
+    case msg::kVersion:
+    case msg::kJoinRefused:
+    case msg::kSaveRequest:
+    case msg::kMissionResult: return Standing::kServer;
+    case msg::kWrongVersion: return Standing::kVersionAsked;
+    // A joiner asks before he is in a team; a line of chat is anybody's.
+    case msg::kJoinRequest:
+    case msg::kChat: return Standing::kAnyPlayer;
+    // The handshakes of play, the clock stop (any player's, as every
+    // player's Stop halts every clock) and the records of play.
+    default: return Standing::kSide;
+  }
+}
 
 bool IsValidSaveName(const std::string& name) {
   if (name.empty() || name.size() > kMaxSaveName) return false;
@@ -77,17 +102,25 @@ SessionService* CMultiplayerSession::Players() const {
   return session ? session->Session() : nullptr;
 }
 
+const PlayerInfo* CMultiplayerSession::PlayerOf(uint32_t sender) const {
+  if (SessionService* players = Players()) {
+    if (sender == players->OwnId()) return nullptr;
+    for (const PlayerInfo& p : players->Players()) m_seen[p.id] = p;
+  }
+  // What a player sent before he left is read after the roster dropped him:
+  // he keeps the name and team he last had.
+  auto it = m_seen.find(sender);
+  return it != m_seen.end() ? &it->second : nullptr;
+}
+
 std::string CMultiplayerSession::SenderName(uint32_t sender) const {
-  SessionService* players = Players();
-  return players ? players->PlayerName(sender) : std::string();
+  const PlayerInfo* p = PlayerOf(sender);
+  return p ? p->name : std::string();
 }
 
 int CMultiplayerSession::SenderGroup(uint32_t sender) const {
-  if (SessionService* players = Players()) {
-    for (const PlayerInfo& p : players->Players())
-      if (p.id == sender) return p.group;
-  }
-  return kNoGroup;
+  const PlayerInfo* p = PlayerOf(sender);
+  return p ? p->group : kNoGroup;
 }
 
 int CMultiplayerSession::OwnGroup() const {
@@ -106,6 +139,30 @@ int CMultiplayerSession::SideOfSender(uint32_t sender) const {
   const int own = OwnGroup();
   if (group == kNoGroup || own == kNoGroup) return -1;
   return group == own ? 2 : 1;
+}
+
+bool CMultiplayerSession::IsKnownPlayer(uint32_t sender) const { return PlayerOf(sender) != nullptr; }
+
+bool CMultiplayerSession::HoldsStanding(int type, uint32_t sender) const {
+  if (!IsKnownPlayer(sender)) return false;
+  const int group = SenderGroup(sender);
+  switch (StandingFor(type)) {
+    case Standing::kAnyPlayer: return true;
+    case Standing::kSide: return group != kNoGroup;
+    case Standing::kTeamMate: return group != kNoGroup && group == OwnGroup();
+    case Standing::kOpponent: return group != kNoGroup && OwnGroup() != kNoGroup && group != OwnGroup();
+    case Standing::kServer: return IsServerPeer(sender);
+    case Standing::kVersionAsked:
+      return m_server &&
+             std::find(m_versionAskedOf.begin(), m_versionAskedOf.end(), sender) != m_versionAskedOf.end();
+  }
+  return false;
+}
+
+void CMultiplayerSession::NoteRefusal(qor::PeerRefusal why) {
+  if (why == qor::PeerRefusal::kNone) return;
+  ++m_refused;
+  ++m_refusals[size_t(why)];
 }
 
 // The session's host (its first player), or the only other player of a
@@ -289,6 +346,10 @@ bool CMultiplayerSession::DispatchOnce() {
     uint32_t sender = 0;
     const int type = m_link->ReadMessage(m_receive.data(), m_receive.size(), &length, &sender);
     if (type == 0 || length < 0) break;
+    if (!HoldsStanding(type, sender)) {
+      NoteRefusal(qor::PeerRefusal::kNotEntitled);
+      continue;
+    }
     if (const int bit = QuestionBit(type, sender)) {
       if (asked & bit) continue;
       asked |= bit;
@@ -301,6 +362,7 @@ bool CMultiplayerSession::DispatchOnce() {
     App().MessageBox("Your connection has been broken!\r\nThe game will be terminated.", "Disconnected!",
                      MsgButtons::Ok, MsgIcon::Warning);
     QuitSession();
+    m_host.QuitMissionForBrokenLink();
     return false;
   }
   return true;
@@ -311,7 +373,7 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
   // A payload that is not even its sender's text is nobody's message.
   const std::string name = n > 0 ? LeadingText(p, n) : std::string();
   auto refuse = [this] {
-    ++m_refused;
+    NoteRefusal(qor::PeerRefusal::kNotEntitled);
     return true;
   };
   switch (type) {
@@ -322,31 +384,34 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
       }
       OnStartRequest(p, n, sender);
       return !m_startAgreed;
-    case msg::kStartRefused:
+    case msg::kStartRefused: {
+      // Only a player who was asked answers, for himself.
+      const std::string real = SenderName(sender);
+      if (std::find(m_waitList.begin(), m_waitList.end(), real) == m_waitList.end()) return refuse();
       if (m_awaitingStartAnswers) {
         m_awaitingStartAnswers = false;
         m_answersComplete = true;
         m_allAccepted = false;
-        app.MessageBox(name + " has refused your request to start.", "Qor", MsgButtons::Ok, MsgIcon::Warning);
+        app.MessageBox(real + " has refused your request to start.", "Qor", MsgButtons::Ok, MsgIcon::Warning);
       }
       return true;
+    }
     case msg::kSurrenderRequest:
-      if (!IsTeamMate(sender)) return refuse();
       if (m_surrenderAnswered) return true;
-      if (app.MessageBox(name + " wishes to surrender.  Do you concur?", "Urgent!", MsgButtons::YesNo,
-                         MsgIcon::Question) == MsgResult::Yes) {
+      if (app.MessageBox(SenderName(sender) + " wishes to surrender.  Do you concur?", "Urgent!",
+                         MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
         m_surrenderAnswered = true;
         // The requester waits for every team-mate's agreement.
-        SendName(msg::kSurrenderAgreed, false, name);
+        SendName(msg::kSurrenderAgreed, false, SenderName(sender));
       } else {
         SendName(msg::kSurrenderRefused, true);
       }
       return true;
     case msg::kStartAccepted: OnStartAccepted(p, n, sender); return true;
     case msg::kSurrenderAgreed: {
-      if (!IsTeamMate(sender)) return refuse();
       if (!m_surrenderPending || m_surrenderRefused) SendText(msg::kSurrenderReset, "");
-      auto it = std::find(m_waitList.begin(), m_waitList.end(), name);
+      // Each team-mate agrees for himself only.
+      auto it = std::find(m_waitList.begin(), m_waitList.end(), SenderName(sender));
       if (it != m_waitList.end()) m_waitList.erase(it);
       if (m_waitList.empty()) m_surrenderPending = false;
       return true;
@@ -358,37 +423,33 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
         SendName(msg::kStartRefused);
       return true;
     case msg::kSurrenderRefused:
-      if (!IsTeamMate(sender)) return refuse();
       if (!m_surrenderPending || m_surrenderRefused) SendText(msg::kSurrenderReset, "");
-      app.MessageBox(name + " refused your request to surrender", "Surrender Canceled!", MsgButtons::Ok,
-                     MsgIcon::Error);
+      app.MessageBox(SenderName(sender) + " refused your request to surrender", "Surrender Canceled!",
+                     MsgButtons::Ok, MsgIcon::Error);
       m_surrenderRefused = true;
       return true;
     case msg::kTeamSurrendered:
-      if (IsTeamMate(sender)) return refuse();
       if (m_teamSurrendered) return true;
       m_teamSurrendered = true;
       OnMissionOver(true);
       return true;
     case msg::kSurrenderReset:
-      m_surrenderPending = false;
+      // The other team takes back only what it told us: its surrender.
       m_teamSurrendered = false;
+      if (!IsTeamMate(sender)) return true;
+      m_surrenderPending = false;
       m_surrenderAnswered = false;
       m_surrenderRefused = false;
       return true;
-    case msg::kJoinAccepted:
-      if (!IsServerPeer(sender)) return refuse();
-      OnJoinAccepted(p, n);
-      return true;
+    case msg::kJoinAccepted: OnJoinAccepted(p, n); return true;
     case msg::kClockStopped:
-      if (!IsServerPeer(sender)) return refuse();
       m_host.StopClock();
-      app.ShowMessageAtMapPoint("Clock Stopped", "Clock Stopped by " + name + ".", -99.0f, -99.0f);
+      app.ShowMessageAtMapPoint("Clock Stopped", "Clock Stopped by " + SenderName(sender) + ".", -99.0f,
+                                -99.0f);
       TailRule();
       return true;
     case msg::kJoinRequest: OnJoinRequest(p, n, sender); return true;
     case msg::kVersion:
-      if (!IsServerPeer(sender)) return refuse();
       if (!m_versionPending) return true;
       m_versionPending = false;
       if (name != m_versionText) {
@@ -405,15 +466,17 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
       }
       return true;
     case msg::kWrongVersion: {
-      if (!m_server || n < 2) return true;
+      if (n < 2) return true;
       const int side = int(int16_t(p[0] | (p[1] << 8)));
       if (side != m_side) return true;
-      app.MessageBox(LeadingText(p + 2, n - 2) + " could not join because he has the wrong version of Qor.",
+      // Told once, under the name the session knows him by.
+      m_versionAskedOf.erase(std::remove(m_versionAskedOf.begin(), m_versionAskedOf.end(), sender),
+                             m_versionAskedOf.end());
+      app.MessageBox(SenderName(sender) + " could not join because he has the wrong version of Qor.",
                      "Player Abort!", MsgButtons::Ok, MsgIcon::Error);
       return true;
     }
     case msg::kJoinRefused:
-      if (!IsServerPeer(sender)) return refuse();
       if (!m_joinPending) return true;
       m_joinPending = false;
       m_versionPending = false;
@@ -424,17 +487,8 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
       return true;
     case msg::kChat: {
       // The line is shown under the name the session knows its sender by,
-      // whatever name it claims.
-      const std::string real = SenderName(sender);
-      if (real.empty()) return refuse();
-      std::string said = name;
-      while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-      if (said.compare(0, real.size() + 2, real + "->") == 0) {
-        said.erase(0, real.size() + 2);
-      } else if (const size_t arrow = said.find("->"); arrow != std::string::npos) {
-        said.erase(0, arrow + 2);
-      }
-      const std::string line = real + "->" + said;
+      // whatever name it claims, and as one line.
+      const std::string line = ShownChatLine(SenderName(sender), name);
       if (m_posted && !m_talkId.empty()) m_host.PostLobbyChat(m_talkId, line);
       m_host.ShowChatLine(line + "\r\n");
       TailRule();
@@ -442,9 +496,13 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
     }
     case msg::kSaveRequest: {
       size_t used = 0;
-      const std::string who = LeadingText(p, n, &used);
+      (void)LeadingText(p, n, &used);
+      const std::string who = SenderName(sender);
       const std::string saveName = LeadingText(p + used, n - used);
-      if (!IsValidSaveName(saveName)) return refuse();
+      if (!IsValidSaveName(saveName)) {
+        NoteRefusal(qor::PeerRefusal::kMalformed);
+        return true;
+      }
       if (app.MessageBox(who + " wishes to save the game as \"" + saveName + "\".  Do you concur?",
                          "Save Game?", MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
         m_saveName = saveName;
@@ -453,7 +511,6 @@ bool CMultiplayerSession::React(int type, const uint8_t* p, size_t n, uint32_t s
       return true;
     }
     case msg::kMissionResult:
-      if (!IsServerPeer(sender)) return refuse();
       if (m_resultReported) return true;
       OnMissionOver(name == "lost");
       m_resultReported = true;
@@ -488,11 +545,11 @@ void CMultiplayerSession::TailRule() {
 
 void CMultiplayerSession::OnStartRequest(const uint8_t* p, size_t n, uint32_t sender) {
   size_t used = 0;
-  const std::string name = LeadingText(p, n, &used);
+  (void)LeadingText(p, n, &used);
   m_host.ReceiveUnitList(p + used, n - used, sender);
   m_host.CloseOrderWindow();
-  if (App().MessageBox(name + " requested to start the game.\nDo you concur?", "Qor Start", MsgButtons::YesNo,
-                       MsgIcon::Question) == MsgResult::Yes) {
+  if (App().MessageBox(SenderName(sender) + " requested to start the game.\nDo you concur?", "Qor Start",
+                       MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
     SendOwnUnitList(msg::kStartAccepted);
     m_startAgreed = true;
     m_host.StartClock();
@@ -529,7 +586,7 @@ void CMultiplayerSession::OnJoinRequest(const uint8_t* p, size_t n, uint32_t sen
     ar.Short(losses);
     ar.Short(side);
   } catch (const qor::ArchiveError&) {
-    ++m_refused;
+    NoteRefusal(qor::PeerRefusal::kMalformed);
     return;
   }
   if (side != m_side) return;
@@ -563,6 +620,8 @@ void CMultiplayerSession::OnJoinRequest(const uint8_t* p, size_t n, uint32_t sen
     ar.Flush();
   }
   Send(out.data(), out.size(), msg::kJoinAccepted, false, asker);
+  if (std::find(m_versionAskedOf.begin(), m_versionAskedOf.end(), sender) == m_versionAskedOf.end())
+    m_versionAskedOf.push_back(sender);
   SendText(msg::kVersion, m_versionText, false, asker);
 }
 
@@ -586,7 +645,7 @@ void CMultiplayerSession::OnJoinAccepted(const uint8_t* p, size_t n) {
     ar.Short(side);
     ar.String(file);
   } catch (const qor::ArchiveError&) {
-    ++m_refused;
+    NoteRefusal(qor::PeerRefusal::kMalformed);
     return;
   }
   m_missionName = mission;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/peer_budget.h"
 #include "net/message.h"
 #include "net/session_service.h"
 
@@ -48,6 +51,15 @@ constexpr int kBreach = 4096;
 constexpr int kFireMission = 8192;
 constexpr int kMissionResult = 16384;
 }  // namespace msg
+
+// The standing a sender must hold for a message of play to be read: any
+// player of the session, a player on a team (friend or enemy), a player of
+// this program's team, one of the other team, the session's server (its host,
+// or the only other player of two), or a joiner this server sent its version
+// to. A sender the session does not list holds none; a player in no team
+// group is no side.
+enum class Standing { kAnyPlayer, kSide, kTeamMate, kOpponent, kServer, kVersionAsked };
+Standing StandingFor(int type);
 
 // The multiplayer menu's choices.
 namespace choice {
@@ -151,6 +163,10 @@ class SessionHost {
   // Writes the game for a peer's save request; false when nothing was
   // written.
   virtual bool SaveGameFile(const std::string& saveName) = 0;
+  // The link broke and the session was quit: the mission ends for this
+  // player too (while the clock is stopped; a running loop ends on its own
+  // test of the peers).
+  virtual void QuitMissionForBrokenLink() = 0;
   // Every opponent has left.
   virtual void OnOpponentsExited() {}
 };
@@ -256,8 +272,14 @@ class CMultiplayerSession {
   std::string m_saveName;
   std::vector<std::string> m_waitList;
   std::vector<std::string> m_teamList;
-  // Messages dropped for coming from a player not entitled to send them.
+  // Messages and records refused, in all and by reason.
   int m_refused = 0;
+  std::array<int, 10> m_refusals{};
+  void NoteRefusal(qor::PeerRefusal why);
+  int RefusalCount(qor::PeerRefusal why) const { return m_refusals[size_t(why)]; }
+  // Whether the sender holds the standing the message type needs: every
+  // message read goes through it before its reaction.
+  bool HoldsStanding(int type, uint32_t sender) const;
 
   // The side a player's units stand on in this program: 2 a team-mate's,
   // 1 an opponent's; -1 when the session cannot tell.
@@ -274,6 +296,10 @@ class CMultiplayerSession {
   int OwnGroup() const;
   bool IsTeamMate(uint32_t sender) const;
   bool IsServerPeer(uint32_t sender) const;
+  bool IsKnownPlayer(uint32_t sender) const;
+  // The player of that number in the session, or as he was when he left;
+  // null for this program's own player and for one never seen.
+  const qor::net::PlayerInfo* PlayerOf(uint32_t sender) const;
   bool SendOwnUnitList(int type);
   void OnStartRequest(const uint8_t* payload, size_t length, uint32_t sender);
   void OnStartAccepted(const uint8_t* payload, size_t length, uint32_t sender);
@@ -289,4 +315,8 @@ class CMultiplayerSession {
   std::vector<uint8_t> m_receive;
   std::string m_versionText;
   bool m_dispatching = false;
+  // The joiners this server sent its version to, who may answer that theirs
+  // differs (once each).
+  std::vector<uint32_t> m_versionAskedOf;
+  mutable std::map<uint32_t, qor::net::PlayerInfo> m_seen;
 };

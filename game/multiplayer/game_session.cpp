@@ -56,7 +56,7 @@ void GameSession::SetConfigurator(std::function<void(GameSession&)> configure) {
   Configurator() = std::move(configure);
 }
 
-GameSession::GameSession(QorApp& app) : m_app(app) {
+GameSession::GameSession(QorApp& app) : m_app(app), m_events(MakeEventBudget()) {
   m_session = std::make_unique<CMultiplayerSession>(*this);
   m_session->SetVersionText(m_app.GetLinkValue("[version message]"));
   m_chat = new CChatWnd(m_app, *m_session, m_app.MainFrame());
@@ -261,7 +261,14 @@ bool GameSession::IsChatShown() const { return m_chat->IsShown(); }
 CChatWnd& GameSession::ChatWindow() { return *m_chat; }
 
 void GameSession::ReceiveSyncPayload(int type, const uint8_t* bytes, size_t length, uint32_t sender) {
-  ReceiveSyncRecord(m_app, type, bytes, length, sender);
+  m_session->NoteRefusal(ReceiveSyncRecord(m_app, type, bytes, length, sender));
+}
+
+void GameSession::QuitMissionForBrokenLink() {
+  // A running loop ends the mission itself once it finds no peer left.
+  if (m_app.IsClockRunning()) return;
+  m_app.Document().SetModifiedFlag(false);
+  m_app.RunWhenNoPass([this] { m_app.OnQuitMission(); });
 }
 
 bool GameSession::SaveGameFile(const std::string& saveName) {

@@ -69,6 +69,7 @@ class GameSession : public net::SessionHost {
   void ShowChatLine(const std::string& text) override;
   void ReceiveSyncPayload(int type, const uint8_t* bytes, size_t length, uint32_t sender) override;
   bool SaveGameFile(const std::string& saveName) override;
+  void QuitMissionForBrokenLink() override;
   void OnOpponentsExited() override;
 
   // --- the game's multiplayer steps -------------------------------------------------
@@ -104,6 +105,10 @@ class GameSession : public net::SessionHost {
   std::function<bool(const std::string&, const std::function<bool()>&, const std::function<void()>&)>
       waitHook;
   std::function<bool(CMessage&, bool, const std::string&, int, int, net::GameSetup&)> preGameHook;
+  // What each player may still send of smoke, breach and fire-mission
+  // records.
+  PeerBudget& EventBudget() { return m_events; }
+
   // How long the start and surrender waits go on without an answer (ms).
   int m_answerTimeout = 60000;
 
@@ -126,6 +131,7 @@ class GameSession : public net::SessionHost {
   // itself should the window go first.
   QPointer<CChatWnd> m_chat;
   std::vector<std::vector<uint8_t>> m_receivedUnitLists;
+  PeerBudget m_events;
 };
 
 // The three values a session's save ends with: 0, the peers-gone flag and

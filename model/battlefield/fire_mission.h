@@ -8,6 +8,7 @@
 
 #include "common/archive.h"
 #include "common/date_time.h"
+#include "common/peer_budget.h"
 
 class CIFAmmo;
 class CQorDatabase;
@@ -165,8 +166,12 @@ class CFireMissionArray : public CObject, public qor::ObArray<CFireMission> {
   void AppendLogLines(int side, CQorGameMap* map, std::vector<std::string>& lines,
                       std::vector<qor::FireLogPoint>& points) const;
   // A peer's round: checked, added in the air, its sound played. Messages
-  // that do not hold a sound round on this map are ignored.
-  void ReceiveMission(const uint8_t* bytes, size_t length, CQorDatabase* db, CQorGameMap* map);
+  // that do not hold a sound round on this map, rounds of a side other than
+  // the sender's (`senderSide`: 1 the other team, 2 this player's) and
+  // rounds beyond kMaxRoundsInFlight are refused (kNone: added).
+  static constexpr int kMaxRoundsInFlight = 512;
+  qor::PeerRefusal ReceiveMission(const uint8_t* bytes, size_t length, CQorDatabase* db, CQorGameMap* map,
+                                  int senderSide);
 
   uint32_t m_lastTick = 0;  // milliseconds of the last clock read
   uint32_t m_carry = 0;     // milliseconds carried to the next read

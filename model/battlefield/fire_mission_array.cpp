@@ -124,23 +124,28 @@ bool IsSingleRoundBit(int type) { return type > 0 && type <= qor::kMunitionPGM &
 
 }  // namespace
 
-void CFireMissionArray::ReceiveMission(const uint8_t* bytes, size_t length, CQorDatabase* db,
-                                       CQorGameMap* map) {
-  if (bytes == nullptr || !qor::HasApp()) return;
+qor::PeerRefusal CFireMissionArray::ReceiveMission(const uint8_t* bytes, size_t length, CQorDatabase* db,
+                                                   CQorGameMap* map, int senderSide) {
+  using qor::PeerRefusal;
+  if (bytes == nullptr || !qor::HasApp()) return PeerRefusal::kMalformed;
   qor::FireMissionLink* link = qor::App().GetFireMissionLink();
-  if (link == nullptr) return;
+  if (link == nullptr) return PeerRefusal::kMalformed;
   qor::ReceivedRound r;
-  if (!link->ReadRound(bytes, length, &r)) return;
-  // A peer may only add a sound round of this database on this map.
-  if (r.side < 0 || r.side > 2 || !IsSingleRoundBit(r.roundType)) return;
-  if (db == nullptr || db->GetIFAmmo(r.ammoIndex) == nullptr) return;
+  if (!link->ReadRound(bytes, length, &r)) return PeerRefusal::kMalformed;
+  // A peer may only add a sound round of this database on this map, on
+  // his own side.
+  if (r.side < 0 || r.side > 2 || !IsSingleRoundBit(r.roundType)) return PeerRefusal::kMalformed;
+  if (db == nullptr || db->GetIFAmmo(r.ammoIndex) == nullptr) return PeerRefusal::kMalformed;
   const CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
   if (emp == nullptr || !std::isfinite(r.x) || !std::isfinite(r.y) || r.x < 0.0f || r.y < 0.0f ||
       r.x > static_cast<float>(emp->m_width) || r.y > static_cast<float>(emp->m_height)) {
-    return;
+    return PeerRefusal::kMalformed;
   }
+  if (r.side != senderSide) return PeerRefusal::kNotCommanded;
+  if (GetSize() >= kMaxRoundsInFlight) return PeerRefusal::kTooMany;
   AddInFlight(
       CFireMission::MakeInFlight(r.x, r.y, r.attitude, r.ammoIndex, r.roundType, r.splashTime, r.side, 1.0f),
       db);
   if (CSoundManager* sounds = qor::GetSoundManager()) sounds->PlayArtillerySound(r.soundName);
+  return PeerRefusal::kNone;
 }

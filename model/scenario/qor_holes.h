@@ -98,7 +98,7 @@ class CQorHoles : public CObject, public qor::SideArrays<CHoleArray>, public qor
   // The friendly holes' list to the other players.
   void SendHoleList();
   // A received hole list; the number of holes changed.
-  int ApplyHoleList(const uint8_t* bytes, size_t length, CQorGameMap* map);
+  int ApplyHoleList(const uint8_t* bytes, size_t length, CQorGameMap* map, int senderSide);
   // Hands the selected friendly holes to the player of that number: the
   // list first, then the pass, then they leave this player's side 0 for the
   // neutral slot. 0 outside a session, without a selection or player, or

@@ -61,10 +61,10 @@ void CQorHoles::SendHoleList() {
   message.Send();
 }
 
-int CQorHoles::ApplyHoleList(const uint8_t* bytes, size_t length, CQorGameMap* map) {
+int CQorHoles::ApplyHoleList(const uint8_t* bytes, size_t length, CQorGameMap* map, int senderSide) {
   CSyncHoleListMessage message;
   if (!message.Unpack(bytes, length)) return 0;
-  return message.Apply(this, map);
+  return message.Apply(this, map, senderSide);
 }
 
 int CQorHoles::PassHolesToPlayer(int playerNumber, const CTaskOrgArray* selection, CQorGameMap* map) {

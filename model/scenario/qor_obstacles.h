@@ -156,12 +156,14 @@ class CQorObstacles : public CObject, public qor::SideArrays<CObstacleArray>, pu
   // starts, and before a pass).
   void SendObstacleList();
   // Received payloads; each is checked whole before it changes anything.
-  // The number of obstacles changed, or whether a record applied.
-  int ApplyObstacleList(const uint8_t* bytes, size_t length, CQorGameMap* map);
-  bool ApplyBreachRecord(const uint8_t* bytes, size_t length, CQorGameMap* map);
+  // The number of obstacles changed, or why a record did not apply (kNone
+  // when it did).
+  int ApplyObstacleList(const uint8_t* bytes, size_t length, CQorGameMap* map, int senderSide);
+  qor::PeerRefusal ApplyBreachRecord(const uint8_t* bytes, size_t length, CQorGameMap* map);
   // A smoke or illumination cloud joins `smoke`; a laid obstacle is placed
-  // here, on the side the sender's team gives.
-  bool ApplySmokeRecord(const uint8_t* bytes, size_t length, CSmokeArray* smoke, CQorGameMap* map);
+  // here, on the side the sender's team gives, which must be `senderSide`.
+  qor::PeerRefusal ApplySmokeRecord(const uint8_t* bytes, size_t length, CSmokeArray* smoke, CQorGameMap* map,
+                                    int senderSide);
   // Hands the selected friendly obstacles to the player of that number:
   // the list first, then the pass, then they leave this player's side 0
   // for the neutral slot. 0 outside a session, without a selection or

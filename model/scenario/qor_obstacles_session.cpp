@@ -83,21 +83,23 @@ void CQorObstacles::SendObstacleList() {
   message.Send();
 }
 
-int CQorObstacles::ApplyObstacleList(const uint8_t* bytes, size_t length, CQorGameMap* map) {
+int CQorObstacles::ApplyObstacleList(const uint8_t* bytes, size_t length, CQorGameMap* map, int senderSide) {
   CSyncObstacleListMessage message;
   if (!message.Unpack(bytes, length)) return 0;
+  return message.Apply(this, map, senderSide);
+}
+
+qor::PeerRefusal CQorObstacles::ApplyBreachRecord(const uint8_t* bytes, size_t length, CQorGameMap* map) {
+  CSyncBreachMessage message;
+  if (!message.Unpack(bytes, length)) return qor::PeerRefusal::kMalformed;
   return message.Apply(this, map);
 }
 
-bool CQorObstacles::ApplyBreachRecord(const uint8_t* bytes, size_t length, CQorGameMap* map) {
-  CSyncBreachMessage message;
-  return message.Unpack(bytes, length) && message.Apply(this, map);
-}
-
-bool CQorObstacles::ApplySmokeRecord(const uint8_t* bytes, size_t length, CSmokeArray* smoke,
-                                     CQorGameMap* map) {
+qor::PeerRefusal CQorObstacles::ApplySmokeRecord(const uint8_t* bytes, size_t length, CSmokeArray* smoke,
+                                                 CQorGameMap* map, int senderSide) {
   CSyncSmokeMessage message;
-  return message.Unpack(bytes, length) && message.Apply(smoke, this, map);
+  if (!message.Unpack(bytes, length)) return qor::PeerRefusal::kMalformed;
+  return message.Apply(smoke, this, map, senderSide);
 }
 
 int CQorObstacles::PassObstaclesToPlayer(int playerNumber, const CTaskOrgArray* selection, CQorGameMap* map) {

@@ -20,6 +20,7 @@
 #include "common/archive.h"
 #include "common/object.h"
 #include "game/display/gdi_types.h"
+#include "model/units/sync_records.h"
 #include "model/units/units_component.h"
 
 class CBrush;
@@ -527,6 +528,7 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // friendly units or the global index map.
   std::vector<std::vector<uint8_t>> PackUnitStateList(size_t maxBytes);
   // Sends them to the other players (each pass of a session).
+  // At most once every qor::kUnitListIntervalMs of real time.
   void SendUnitStateList();
   // Keeps the received states of the sender's units; in the deployment
   // phase, with the clock stopped, they are set on the units at once, else
@@ -536,12 +538,14 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   int ApplyReceivedUnitStates(CQorGameMap* map);
   CSyncUnitStateArray* GetReceivedStates() const { return m_receivedStates.get(); }
   // A peer's unit destroyed, or one that fired: applied only to units the
-  // sender commands; an engagement needs the shooter's kept state. TRUE
-  // when applied.
-  bool ReceiveUnitDestroyed(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
-                            CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes);
-  bool ReceiveEngagement(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
-                         CQorGameMap* map, qor::MapObstacles* obstacles, qor::HolesComponent* holes);
+  // sender commands; an engagement needs the shooter's kept state and
+  // keeps the rule of qor::CheckEngagement. kNone when applied, else why not.
+  qor::PeerRefusal ReceiveUnitDestroyed(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
+                                        CQorGameMap* map, qor::MapObstacles* obstacles,
+                                        qor::HolesComponent* holes);
+  qor::PeerRefusal ReceiveEngagement(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
+                                     CQorGameMap* map, qor::MapObstacles* obstacles,
+                                     qor::HolesComponent* holes);
   // Appends the list's units to the side's list (friendly, or the side's
   // first plan, made when absent), re-points the source hierarchy's
   // elements, rebinds the moved units' global records (unless
@@ -824,6 +828,11 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   std::unique_ptr<CGlobalMap> m_globalMap;
   std::unique_ptr<CSyncUnitStateArray> m_receivedStates;
   std::unique_ptr<CSyncUnitListMessage> m_unitListMessage;
+  // When this player's states last went out.
+  bool m_unitListSent = false;
+  uint32_t m_unitListSentMs = 0;
+  // The shots each remote shooter may still report (its weapon's rate).
+  qor::PeerBudget m_peerFire = qor::MakeEngagementBudget();
 
   // Loaded objects with their presence flags; an object is used only while
   // its flag is set.

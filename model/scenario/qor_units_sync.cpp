@@ -20,6 +20,14 @@ std::vector<std::vector<uint8_t>> CQorUnits::PackUnitStateList(size_t maxBytes) 
 
 void CQorUnits::SendUnitStateList() {
   if (!qor::HasApp() || !qor::App().State().multiplayerSession) return;
+  // The loop passes as fast as the machine allows; the peers set the last
+  // states they hold on each pass of theirs, so a list every
+  // kUnitListIntervalMs of real time keeps them in step (a unit at 30 m/s
+  // is then 6 m behind at most) at a small part of the bytes.
+  const uint32_t now = qor::App().GetMilliClock().Now();
+  if (m_unitListSent && qor::MilliClock::Elapsed(m_unitListSentMs, now) < qor::kUnitListIntervalMs) return;
+  m_unitListSent = true;
+  m_unitListSentMs = now;
   for (const std::vector<uint8_t>& frame : PackUnitStateList(qor::kSyncPayloadLimit))
     qor::App().SendSyncPayload(CSyncUnitListMessage::kType, frame);
 }
@@ -40,10 +48,10 @@ int CQorUnits::ApplyReceivedUnitStates(CQorGameMap* map) {
   return m_receivedStates->ApplyAll(this, map);
 }
 
-bool CQorUnits::ReceiveUnitDestroyed(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
-                                     CQorGameMap* map, qor::MapObstacles* obstacles,
-                                     qor::HolesComponent* holes) {
-  if (!m_globalMap) return false;
+qor::PeerRefusal CQorUnits::ReceiveUnitDestroyed(const uint8_t* bytes, size_t length, int senderSide,
+                                                 CQorDatabase* db, CQorGameMap* map,
+                                                 qor::MapObstacles* obstacles, qor::HolesComponent* holes) {
+  if (!m_globalMap) return qor::PeerRefusal::kNotCommanded;
   qor::OrderServices c;
   c.units = this;
   c.db = db;
@@ -53,19 +61,20 @@ bool CQorUnits::ReceiveUnitDestroyed(const uint8_t* bytes, size_t length, int se
   return qor::ApplyUnitDestroyedRecord(bytes, length, c, senderSide);
 }
 
-bool CQorUnits::ReceiveEngagement(const uint8_t* bytes, size_t length, int senderSide, CQorDatabase* db,
-                                  CQorGameMap* map, qor::MapObstacles* obstacles,
-                                  qor::HolesComponent* holes) {
-  if (!m_globalMap || !m_receivedStates) return false;
+qor::PeerRefusal CQorUnits::ReceiveEngagement(const uint8_t* bytes, size_t length, int senderSide,
+                                              CQorDatabase* db, CQorGameMap* map,
+                                              qor::MapObstacles* obstacles, qor::HolesComponent* holes) {
+  if (!m_globalMap || !m_receivedStates) return qor::PeerRefusal::kNotCommanded;
   auto record = qor::DecodeEngagement(bytes, length);
-  auto places = record ? qor::PlaceEngagement(*record, this, senderSide) : std::nullopt;
-  if (!places) return false;
+  if (!record) return qor::PeerRefusal::kMalformed;
+  auto places = qor::PlaceEngagement(*record, this, senderSide);
+  if (!places) return qor::PeerRefusal::kNotCommanded;
   // The shooter fires from where its commander last said it stood.
   const CSyncUnitState* state =
       m_receivedStates->FindState(record->shooter.index, record->shooter.sub, record->shooter.owner);
-  if (!state) return false;
+  if (!state) return qor::PeerRefusal::kNotCommanded;
   CUnit* shooter = GetUnit(places->shooter.index, places->shooter.sub, places->shooter.owner);
-  if (!shooter) return false;
+  if (!shooter) return qor::PeerRefusal::kNotCommanded;
   const bool placed = shooter->m_x > 0.0f && shooter->m_y > 0.0f;
   if (state->m_length > CSyncUnitState::kMountedSize &&
       (!placed || shooter->m_x != state->m_x || shooter->m_y != state->m_y)) {
@@ -77,5 +86,5 @@ bool CQorUnits::ReceiveEngagement(const uint8_t* bytes, size_t length, int sende
   c.map = map;
   c.obstacles = obstacles;
   c.holes = holes;
-  return qor::ApplyEngagementRecord(bytes, length, c, senderSide);
+  return qor::ApplyEngagementRecord(bytes, length, c, senderSide, m_peerFire);
 }

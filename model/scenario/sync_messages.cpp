@@ -128,7 +128,7 @@ bool CSyncHoleListMessage::Unpack(const uint8_t* bytes, size_t length) {
   return true;
 }
 
-int CSyncHoleListMessage::Apply(CQorHoles* target, CQorGameMap* map) const {
+int CSyncHoleListMessage::Apply(CQorHoles* target, CQorGameMap* map, int senderSide) const {
   if (!target) return 0;
   int changed = 0;
   for (const Entry& e : m_entries) {
@@ -136,7 +136,7 @@ int CSyncHoleListMessage::Apply(CQorHoles* target, CQorGameMap* map) const {
     if (e.kind != CHole::kDismount && e.kind != CHole::kVehicle) continue;
     auto place = qor::PlaceOfSharedId(target->GetGlobalMap(), e.index, e.owner);
     // A peer moves only its own holes, never this player's.
-    if (!place || place->owner == 0) continue;
+    if (!place || place->owner == 0 || place->owner != senderSide) continue;
     CHoleArray* holes = target->GetPresentArray(place->owner);
     CHole* hole = holes ? holes->GetAt(place->index) : nullptr;
     if (!hole) continue;
@@ -197,14 +197,15 @@ bool CSyncObstacleListMessage::Unpack(const uint8_t* bytes, size_t length) {
   return true;
 }
 
-int CSyncObstacleListMessage::Apply(CQorObstacles* target, CQorGameMap* map) const {
+int CSyncObstacleListMessage::Apply(CQorObstacles* target, CQorGameMap* map, int senderSide) const {
   if (!target) return 0;
   int changed = 0;
   for (const Entry& e : m_entries) {
     if (e.IsEmpty() || !OnMap(e.x, e.y, map)) continue;
     if (e.attitude < 0 || e.attitude > 6400 || e.seconds < 0) continue;
     auto place = qor::PlaceOfSharedId(target->GetGlobalMap(), e.index, e.owner);
-    if (!place || place->owner == 0) continue;
+    // A peer moves only its own obstacles.
+    if (!place || place->owner == 0 || place->owner != senderSide) continue;
     CObstacle* o = target->GetObstacle(place->index, place->owner);
     if (!o) continue;
     o->m_x = e.x;
@@ -234,29 +235,33 @@ bool CSyncBreachMessage::Unpack(const uint8_t* bytes, size_t length) {
   return true;
 }
 
-bool CSyncBreachMessage::Apply(CQorObstacles* obstacles, CQorGameMap* map) const {
+qor::PeerRefusal CSyncBreachMessage::Apply(CQorObstacles* obstacles, CQorGameMap* map) const {
+  using qor::PeerRefusal;
   const qor::BreachRecord& r = m_record;
-  if (!OnMap(r.x1, r.y1, map) || !OnMap(r.x2, r.y2, map)) return false;
-  if (!std::isfinite(r.width) || r.width < 0.0f) return false;
+  if (!OnMap(r.x1, r.y1, map) || !OnMap(r.x2, r.y2, map)) return PeerRefusal::kMalformed;
+  if (!std::isfinite(r.width) || r.width < 0.0f) return PeerRefusal::kMalformed;
+  if (r.width > qor::kMaxLaneWidth || std::hypot(r.x2 - r.x1, r.y2 - r.y1) > qor::kMaxLaneLength)
+    return PeerRefusal::kTooLarge;
   CBreachArray* lanes = nullptr;
   CObstacle* obstacle = nullptr;
   if (r.onObstacle) {
     auto place = obstacles ? qor::PlaceOfSharedId(obstacles->GetGlobalMap(), r.object.index, r.object.owner)
                            : std::nullopt;
     obstacle = place ? obstacles->GetObstacle(place->index, place->owner) : nullptr;
-    if (!obstacle) return false;
+    if (!obstacle) return PeerRefusal::kNotCommanded;
     lanes = obstacle->GetBreaches();
   } else {
     const CElevationMap* emp = map ? map->GetElevationMap() : nullptr;
     CTerrainArray* terrain = emp ? emp->GetTerrain() : nullptr;
     CTerrain* area = terrain ? terrain->m_areas.GetAt(r.object.index) : nullptr;
-    if (!area) return false;
+    if (!area) return PeerRefusal::kNotCommanded;
     lanes = &area->m_breaches;
   }
-  if (!lanes) return false;
+  if (!lanes) return PeerRefusal::kNotCommanded;
   CBreach* lane = lanes->GetAt(r.laneIndex);
   if (!lane) {
     // One lane at most is added, whatever index the record names.
+    if (lanes->GetSize() >= qor::kMaxLanes) return PeerRefusal::kTooMany;
     lanes->Add(std::make_unique<CBreach>());
     lane = lanes->GetAt(lanes->GetSize() - 1);
   }
@@ -267,7 +272,7 @@ bool CSyncBreachMessage::Apply(CQorObstacles* obstacles, CQorGameMap* map) const
   lane->m_width = r.width;
   lane->m_angle = LaneMils(r.x1, r.y1, r.x2, r.y2);
   if (obstacle) obstacle->CreateMarkers(map, obstacle->GetHighlight());
-  return true;
+  return PeerRefusal::kNone;
 }
 
 // --- smoke, illumination and laid obstacles ----------------------------------
@@ -341,23 +346,38 @@ bool CSyncSmokeMessage::Unpack(const uint8_t* bytes, size_t length) {
   return true;
 }
 
-bool CSyncSmokeMessage::Apply(CSmokeArray* smoke, CQorObstacles* obstacles, CQorGameMap* map) const {
-  if (!OnMap(m_x, m_y, map)) return false;
+qor::PeerRefusal CSyncSmokeMessage::Apply(CSmokeArray* smoke, CQorObstacles* obstacles, CQorGameMap* map,
+                                          int senderSide) const {
+  using qor::PeerRefusal;
+  if (!OnMap(m_x, m_y, map)) return PeerRefusal::kMalformed;
   if (m_obstacle) {
-    if (!obstacles || !map) return false;
+    if (!obstacles || !map) return PeerRefusal::kMalformed;
+    // The sender lays on his own side only.
+    const int side = SideOfSenderTeam(m_enemyTeam);
+    if (side != senderSide) return PeerRefusal::kNotCommanded;
+    if (m_first < 0 || m_second < 0 || m_third < 0 || m_first > qor::kMaxLaidObstacleSize ||
+        m_second > qor::kMaxLaidObstacleSize) {
+      return PeerRefusal::kTooLarge;
+    }
+    if (const CObstacleArray* laid = obstacles->GetSideArray(side);
+        laid && laid->GetSize() >= qor::kMaxObstaclesPerSide) {
+      return PeerRefusal::kTooMany;
+    }
     int index = qor::kNotSet;
-    int side = qor::kNotSet;
-    obstacles->PlaceObstacleAt(m_first, m_second, m_third, 0, 0, m_x, m_y, m_attitude,
-                               SideOfSenderTeam(m_enemyTeam), map, &index, &side);
-    return true;
+    int placed = qor::kNotSet;
+    obstacles->PlaceObstacleAt(m_first, m_second, m_third, 0, 0, m_x, m_y, m_attitude, side, map, &index,
+                               &placed);
+    return PeerRefusal::kNone;
   }
-  if (!smoke || m_first <= 0) return false;
+  if (!smoke || m_first <= 0) return PeerRefusal::kMalformed;
+  if (m_first > qor::kMaxCloudRadius) return PeerRefusal::kTooLarge;
+  if (smoke->GetSize() >= qor::kMaxClouds) return PeerRefusal::kTooMany;
   if (m_cloudKind == 1) {
     smoke->AddCloud(m_x, m_y, float(m_first), m_second, m_third, map);
   } else {
     smoke->AddIllumCloud(m_x, m_y, float(m_first), m_second, m_third, map);
   }
-  return true;
+  return PeerRefusal::kNone;
 }
 
 // --- pass --------------------------------------------------------------------

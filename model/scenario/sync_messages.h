@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/peer_budget.h"
 #include "model/units/sync_records.h"
 
 class CGlobalMap;
@@ -71,7 +72,9 @@ class CSyncHoleListMessage : public CSyncMessage {
   bool Unpack(const uint8_t* bytes, size_t length) override;
   // Moves the holes the entries name (never this player's own) and sets
   // their kinds; the number of holes changed.
-  int Apply(CQorHoles* target, CQorGameMap* map) const;
+  // Only the sender's own holes move (`senderSide`: 1 the other team's, 2 a
+  // team-mate's). The number moved.
+  int Apply(CQorHoles* target, CQorGameMap* map, int senderSide) const;
 
   std::vector<Entry> m_entries;
 };
@@ -105,7 +108,9 @@ class CSyncObstacleListMessage : public CSyncMessage {
   bool Unpack(const uint8_t* bytes, size_t length) override;
   // Moves the obstacles the entries name (never this player's own); the
   // number of obstacles changed.
-  int Apply(CQorObstacles* target, CQorGameMap* map) const;
+  // Only the sender's own obstacles move (`senderSide` as for holes). The
+  // number moved.
+  int Apply(CQorObstacles* target, CQorGameMap* map, int senderSide) const;
 
   std::vector<Entry> m_entries;
 };
@@ -125,8 +130,10 @@ class CSyncBreachMessage : public CSyncMessage {
   // the width (the object gets a lane list when it has none); an index
   // outside the list, or naming an empty entry, appends one new lane.
   // Obstacle lanes need the obstacles component, terrain lanes the map.
-  // False when nothing changed.
-  bool Apply(CQorObstacles* obstacles, CQorGameMap* map) const;
+  // Any player's breacher may cut lanes into any obstacle; a lane is held
+  // to the game's sizes (qor::kMaxLaneWidth, qor::kMaxLaneLength) and an
+  // object to qor::kMaxLanes lanes. kNone when applied, else why not.
+  qor::PeerRefusal Apply(CQorObstacles* obstacles, CQorGameMap* map) const;
 
   qor::BreachRecord m_record;
 };
@@ -150,9 +157,14 @@ class CSyncSmokeMessage : public CSyncMessage {
   std::vector<uint8_t> Pack() const override;
   bool Unpack(const uint8_t* bytes, size_t length) override;
   // A cloud joins the smoke list; an obstacle is placed through the
-  // obstacles component on the side the sender's team gives. False when
-  // nothing changed.
-  bool Apply(CSmokeArray* smoke, CQorObstacles* obstacles, CQorGameMap* map) const;
+  // obstacles component on the side the sender's team gives, which must be
+  // the side the session puts the sender on (`senderSide`: 1 the other
+  // team, 2 this player's). Clouds and obstacles are held to the game's
+  // sizes and counts (qor::kMaxCloudRadius, qor::kMaxClouds,
+  // qor::kMaxLaidObstacleSize, qor::kMaxObstaclesPerSide). kNone when
+  // applied, else why not.
+  qor::PeerRefusal Apply(CSmokeArray* smoke, CQorObstacles* obstacles, CQorGameMap* map,
+                         int senderSide) const;
 
   bool m_obstacle = false;
   float m_x = 0.0f;
@@ -220,6 +232,16 @@ bool SyncPointOnMap(float x, float y, const CQorGameMap* map);
 // enemy-team flag: a team-mate's go to the allied (neutral) slot, an
 // opponent's to the enemy one.
 int SideOfSenderTeam(int senderEnemyTeam);
+
+// What a peer's smoke, laid obstacles and breach lanes may be: the game's
+// own sizes with room to spare (map units), and the counts it keeps.
+constexpr int kMaxCloudRadius = 500;
+constexpr int kMaxClouds = 512;
+constexpr int kMaxLaidObstacleSize = 1000;
+constexpr int kMaxObstaclesPerSide = 512;
+constexpr float kMaxLaneWidth = 100.0f;
+constexpr float kMaxLaneLength = 1000.0f;
+constexpr int kMaxLanes = 32;
 
 // The shared identity (the scenario's numbering) of the object at `index`
 // of this player's side array; none without a record.

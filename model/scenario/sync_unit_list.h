@@ -16,6 +16,8 @@ class CUnitArray;
 namespace qor {
 // The largest payload one frame of the session carries.
 inline constexpr size_t kSyncPayloadLimit = 14963;
+// The real time between two lists of a player's unit states (5 a second).
+inline constexpr uint32_t kUnitListIntervalMs = 200;
 }  // namespace qor
 
 // The state of one unit as its commander's program sends it each pass. A

@@ -5,9 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "common/peer_budget.h"
 #include "model/orders/order_services.h"
 
 class CGlobalMap;
+class CUnit;
 
 namespace qor {
 
@@ -71,16 +73,18 @@ std::optional<SharedId> DecodeUnitDestroyed(const uint8_t* bytes, size_t length)
 std::optional<EngagementRecord> DecodeEngagement(const uint8_t* bytes, size_t length);
 
 // Received records. `senderSide` is the side the sender's units stand on
-// here (1 an opponent's, 2 a team-mate's; -1 when the session cannot tell,
-// which allows either but never our own side 0): a peer speaks only for
-// units it commands. A peer's destroyed unit goes through its own
-// destruction here, once and without being reported back; an engagement by
-// a remote shooter that stands on the map is resolved against its target.
-// Records that do not decode, or whose units are unknown here or not the
-// sender's, change nothing.
-bool ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c,
-                              int senderSide = -1);
-bool ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c, int senderSide = -1);
+// here (1 an opponent's, 2 a team-mate's); any other value (a sender the
+// session puts in no team) speaks for no unit. A peer speaks only for units
+// it commands. A peer's destroyed unit goes through its own destruction
+// here, once and without being reported back; an engagement by a remote
+// shooter that stands on the map is resolved against its target once it
+// keeps the rule of CheckEngagement. Records that do not decode, or whose
+// units are unknown here or not the sender's, change nothing. The answer
+// says why a record was not taken (kNone: applied).
+PeerRefusal ApplyUnitDestroyedRecord(const uint8_t* bytes, size_t length, const OrderServices& c,
+                                     int senderSide);
+PeerRefusal ApplyEngagementRecord(const uint8_t* bytes, size_t length, const OrderServices& c, int senderSide,
+                                  PeerBudget& fire);
 
 // The places here of an engagement's shooter and target, when both units
 // exist and the shooter is one the sender commands.
@@ -90,6 +94,21 @@ struct EngagementPlaces {
 };
 std::optional<EngagementPlaces> PlaceEngagement(const EngagementRecord& r, UnitsComponent* units,
                                                 int senderSide);
+
+// The firing side resolves its own shots, so a peer's engagement is held to
+// what its shooter could have fired: a weapon the shooter carries, a target
+// within that weapon's range (with room for the target having moved since
+// the shot: 10 % of the range and 10 map units more), and no more shots
+// than the weapon's time to fire allows (counted as an elite crew fires:
+// one shot each time to fire / 1.5, at least one second apart, ten at
+// once at most, as one fire step sends). `fire` keeps each shooter's shots.
+constexpr float kEngagementRangeFactor = 1.1f;
+constexpr float kEngagementRangeSlack = 10.0f;
+constexpr float kFastestCrew = 1.5f;
+constexpr int kMostShotsAtOnce = 10;
+PeerBudget MakeEngagementBudget();
+PeerRefusal CheckEngagement(const EngagementRecord& r, CUnit& shooter, const CUnit& target, CQorDatabase* db,
+                            PeerBudget& fire, uint32_t nowMs);
 
 // Sends the record of the unit's destruction (in a multiplayer game, with
 // a shared identity for it).

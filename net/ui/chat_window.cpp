@@ -3,24 +3,14 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "common/app_services.h"
 #include "common/ui/qt_text.h"
+#include "net/chat_line.h"
 #include "net/multiplayer_session.h"
+#include "net/ui/chat_log_view.h"
 #include "net/ui/pre_game_dialog.h"
-
-namespace {
-
-// The log's line ends as the window shows them.
-QString LogText(const std::string& s) {
-  QString text = qor::Text(s);
-  text.remove(QLatin1Char('\r'));
-  return text;
-}
-
-}  // namespace
 
 CChatWnd::CChatWnd(qor::AppServices& app, CMultiplayerSession& session, QWidget* owner)
     : QDialog(owner), m_app(app), m_session(session) {
@@ -69,23 +59,17 @@ void CChatWnd::reject() { Hide(); }
 
 void CChatWnd::Refresh() {
   if (!m_shown) return;
-  const QString text = LogText(m_logText);
-  if (m_log->toPlainText() != text) m_log->setPlainText(text);
-  ScrollToEnd();
-}
-
-void CChatWnd::ScrollToEnd() {
-  if (QScrollBar* bar = m_log->verticalScrollBar()) bar->setValue(bar->maximum());
+  qor::net::ShowChatLog(m_log, m_logText, m_shownLog);
 }
 
 void CChatWnd::AddLine(const std::string& line) {
-  m_logText += line;
+  qor::net::AppendChatLog(m_logText, line);
   Refresh();
 }
 
 void CChatWnd::OnSend() {
   m_entryText = qor::Bytes(m_entry->text());
-  m_logText += m_session.SendChat(m_entryText);
+  qor::net::AppendChatLog(m_logText, m_session.SendChat(m_entryText));
   m_entryText.clear();
   m_entry->clear();
   Refresh();

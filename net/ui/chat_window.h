@@ -27,7 +27,8 @@ class CChatWnd : public QDialog {
   void Hide();
   // Puts the log into the window and scrolls to its last line (when shown).
   void Refresh();
-  // Appends a received line (with its line end) and refreshes.
+  // Appends a received line (with its line end) and refreshes; the log
+  // keeps at most qor::net::kMaxChatLog characters.
   void AddLine(const std::string& line);
   void OnSend();
   bool IsShown() const { return m_shown; }
@@ -47,11 +48,11 @@ class CChatWnd : public QDialog {
   void reject() override;
 
  private:
-  void ScrollToEnd();
-
   qor::AppServices& m_app;
   CMultiplayerSession& m_session;
   bool m_shown = false;
+  // The log as the window shows it.
+  std::string m_shownLog;
   CKeyFilterEdit* m_entry;
   QPlainTextEdit* m_log;
   QPushButton* m_send;

@@ -9,15 +9,19 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "common/app_services.h"
 #include "common/archive.h"
 #include "common/ui/qt_text.h"
+#include "net/chat_line.h"
+#include "net/comm_link.h"
 #include "net/message.h"
+#include "net/session_service.h"
+#include "net/ui/chat_log_view.h"
 #include "net/ui/event_wait.h"
 
 using namespace qor::net;
@@ -135,8 +139,7 @@ void CPreGameDlg::RefreshControls() {
   m_opponentNameLabel->setText(Text(m_opponentName));
   m_winsLabel->setText(QString::number(m_opponentWins));
   m_lossesLabel->setText(QString::number(m_opponentLosses));
-  if (m_log->toPlainText() != Text(m_chatLog)) m_log->setPlainText(Text(m_chatLog));
-  m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+  ShowChatLog(m_log, m_chatLog, m_shownLog);
   m_start->setEnabled(m_versionVerified);
 }
 
@@ -225,10 +228,15 @@ void CPreGameDlg::ProcessMessages() {
   std::vector<uint8_t> buffer(kReceiveBufferSize);
   while (!m_done && m_link.PendingCount(0) > 0) {
     int length = 0;
-    const int type = m_link.ReadMessage(buffer.data(), buffer.size(), &length);
+    uint32_t sender = 0;
+    const int type = m_link.ReadMessage(buffer.data(), buffer.size(), &length, &sender);
     if (type == 0) break;
     if (length < 0 || size_t(length) > kPreGameBuffer) continue;  // too big for the dialog's buffer
-    const bool known = React(type, buffer.data(), size_t(length));
+    if (!FromEntitledSender(type, sender)) {
+      ++m_refused;
+      continue;
+    }
+    const bool known = React(type, buffer.data(), size_t(length), sender);
     RefreshControls();
     if (!known) break;
   }
@@ -239,7 +247,29 @@ void CPreGameDlg::ProcessMessages() {
   }
 }
 
-bool CPreGameDlg::React(int type, const uint8_t* p, size_t n) {
+SessionService* CPreGameDlg::Players() const {
+  auto* transport = dynamic_cast<CSessionLink*>(m_link.GetTransport());
+  return transport ? transport->Session() : nullptr;
+}
+
+bool CPreGameDlg::FromEntitledSender(int type, uint32_t sender) {
+  SessionService* players = Players();
+  if (!players || sender == players->OwnId() || players->PlayerName(sender).empty()) return false;
+  if (type == pregame::kJoinRequest) return true;
+  if (m_opponentKnown) return sender == m_opponentId;
+  // Nothing counts before the other player introduced himself; a joiner
+  // takes the host's introduction only from the session's host.
+  if (type != (m_hosting ? pregame::kJoinerIntro : pregame::kHostIntro)) return false;
+  if (!m_hosting) {
+    // The session's first player (its lowest number) hosts it.
+    uint32_t host = sender;
+    for (const PlayerInfo& p : players->Players()) host = std::min(host, p.id);
+    if (sender != host) return false;
+  }
+  return true;
+}
+
+bool CPreGameDlg::React(int type, const uint8_t* p, size_t n, uint32_t sender) {
   switch (type) {
     case pregame::kHostIntro: {
       int first = 0, wins = 0, losses = 0, second = 0, team = 0;
@@ -257,6 +287,8 @@ bool CPreGameDlg::React(int type, const uint8_t* p, size_t n) {
       } catch (const qor::ArchiveError&) {
         return true;
       }
+      m_opponentId = sender;
+      m_opponentKnown = true;
       m_opponentName = name;
       m_missionName = mission;
       m_opponentWins = int16_t(wins);
@@ -280,6 +312,8 @@ bool CPreGameDlg::React(int type, const uint8_t* p, size_t n) {
       } catch (const qor::ArchiveError&) {
         return true;
       }
+      m_opponentId = sender;
+      m_opponentKnown = true;
       m_opponentName = name;
       m_opponentWins = int16_t(wins);
       m_opponentLosses = int16_t(losses);
@@ -290,7 +324,7 @@ bool CPreGameDlg::React(int type, const uint8_t* p, size_t n) {
       if (version == m_versionText)
         m_versionVerified = true;
       else
-        m_chatLog += version;
+        AppendChatLog(m_chatLog, ChatText(version));
       return true;
     }
     case pregame::kStartRequest:
@@ -325,7 +359,13 @@ bool CPreGameDlg::React(int type, const uint8_t* p, size_t n) {
       m_failed = true;
       m_done = true;
       return true;
-    case pregame::kChat: m_chatLog += LeadingText(p, n); return true;
+    case pregame::kChat: {
+      // Under the name the session knows the sender by, as one line.
+      const std::string real = Players() ? Players()->PlayerName(sender) : std::string();
+      AppendChatLog(m_chatLog,
+                    ShownChatLine(real, LeadingText(p, n), real == m_screenName ? " [HIM]" : "") + "\r\n");
+      return true;
+    }
     case pregame::kJoinRequest: {
       std::string name;
       int word = 0, team = 0;
@@ -359,7 +399,7 @@ void CPreGameDlg::OnSend() {
       m_screenName + (m_opponentName == m_screenName ? " [HIM]" : "") + "->" + message + "\r\n";
   m_link.SendFramedMessage(reinterpret_cast<const uint8_t*>(sent.c_str()), int(sent.size() + 1),
                            pregame::kChat, 0, "");
-  m_chatLog += local;
+  AppendChatLog(m_chatLog, local);
   m_entry->clear();
   RefreshControls();
 }

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace qor::net {
+class SessionService;
 // The pre-game messages; their numbers mean other things during play.
 namespace pregame {
 constexpr int kHostIntro = 1;
@@ -93,6 +94,8 @@ class CPreGameDlg : public QDialog {
   int m_option1 = 1;
   int m_option2 = 1;
   int m_option3 = 1;
+  // Messages dropped for coming from a player who may not send them.
+  int m_refused = 0;
 
   QPushButton* StartButton() const { return m_start; }
   QPushButton* SendButton() const { return m_send; }
@@ -108,7 +111,13 @@ class CPreGameDlg : public QDialog {
 
  private:
   void ProcessMessages();
-  bool React(int type, const uint8_t* payload, size_t length);
+  // Whether the sender may send a message of that type now: the other
+  // player's introduction fixes who the opponent is (the host's comes from
+  // the session's host), and everything after it comes from him alone; a
+  // join request is any player's.
+  bool FromEntitledSender(int type, uint32_t sender);
+  qor::net::SessionService* Players() const;
+  bool React(int type, const uint8_t* payload, size_t length, uint32_t sender);
   void SendByte(int type, const std::string& destination = "");
   void RefreshControls();
   void CloseWait();
@@ -120,6 +129,11 @@ class CPreGameDlg : public QDialog {
   int m_wins;
   int m_losses;
   std::string m_versionText;
+  // The opponent's player in the session, once he introduced himself.
+  uint32_t m_opponentId = 0;
+  bool m_opponentKnown = false;
+  // The chat log as its window shows it.
+  std::string m_shownLog;
   QPointer<QDialog> m_wait;
   bool m_waitCancelled = false;
   QPushButton* m_send;

@@ -7,6 +7,7 @@
 
 #include "net/comm_link.h"
 #include "net/message.h"
+#include "net/session_service.h"
 
 namespace qor::testing {
 
@@ -43,6 +44,24 @@ class ScriptedLink : public CCommLink {
 
  private:
   std::deque<std::pair<uint32_t, std::vector<uint8_t>>> m_chunks;
+};
+
+// A session layer that only keeps a roster: who is who, and in which team.
+class ScriptedRoster : public qor::net::SessionService {
+ public:
+  bool Create(const std::string&, int, const std::string&, const std::string&) override { return true; }
+  std::vector<qor::net::SessionInfo> Enumerate(qor::net::Millis, bool) override { return {}; }
+  qor::net::JoinResult Join(const qor::net::SessionInfo&, const std::string&, const std::string&) override {
+    return qor::net::JoinResult::Failed;
+  }
+  qor::net::JoinResult JoinAddress(const std::string&, const std::string&, const std::string&,
+                                   qor::net::Millis) override {
+    return qor::net::JoinResult::Failed;
+  }
+  void Close() override {}
+  bool CreateTeamGroup(const std::string&) override { return true; }
+  bool JoinTeamGroup(const std::string&) override { return true; }
+  bool SendToPlayers(const uint8_t*, size_t, bool, const std::string&) override { return true; }
 };
 
 inline std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }

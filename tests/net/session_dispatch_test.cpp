@@ -11,6 +11,7 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
+#include "net/chat_line.h"
 #include "net/multiplayer_session.h"
 #include "tests/net/scripted_link.h"
 
@@ -21,22 +22,7 @@ using namespace qor::net;
 using qor::testing::Bytes;
 using qor::testing::ScriptedLink;
 
-// A session layer that only keeps a roster: who is who, and in which team.
-class Roster : public SessionService {
- public:
-  bool Create(const std::string&, int, const std::string&, const std::string&) override { return true; }
-  std::vector<SessionInfo> Enumerate(Millis, bool) override { return {}; }
-  JoinResult Join(const SessionInfo&, const std::string&, const std::string&) override {
-    return JoinResult::Failed;
-  }
-  JoinResult JoinAddress(const std::string&, const std::string&, const std::string&, Millis) override {
-    return JoinResult::Failed;
-  }
-  void Close() override {}
-  bool CreateTeamGroup(const std::string&) override { return true; }
-  bool JoinTeamGroup(const std::string&) override { return true; }
-  bool SendToPlayers(const uint8_t*, size_t, bool, const std::string&) override { return true; }
-};
+using Roster = qor::testing::ScriptedRoster;
 
 // The game's reactions, recorded.
 class Host : public SessionHost {
@@ -90,6 +76,7 @@ class Host : public SessionHost {
     saves.push_back(name);
     return true;
   }
+  void QuitMissionForBrokenLink() override { ++missionsQuit; }
 
   AppServices& m_app;
   std::string stored;
@@ -103,6 +90,7 @@ class Host : public SessionHost {
   std::vector<std::pair<int, uint32_t>> sync;
   std::vector<std::string> saves;
   std::vector<std::string> lobby;
+  int missionsQuit = 0;
 };
 
 // Message boxes as the window shows them: each runs an event loop whose
@@ -341,20 +329,6 @@ TEST_F(DispatchTest, MissionResultFromTheHostCountsOnce) {
   EXPECT_EQ(session.m_refused, 1);
 }
 
-TEST_F(DispatchTest, ClockStopFromTheHostOnly) {
-  roster.SetMembership(2, "Bert");
-  app.StartScenarioClock();
-  Arrive(3, msg::kClockStopped, Name("Cora"));
-  session.DispatchNetworkMessages();
-  EXPECT_EQ(host.clockStops, 0);
-  Arrive(1, msg::kClockStopped, Name("Anna"));
-  session.DispatchNetworkMessages();
-  EXPECT_EQ(host.clockStops, 1);
-  ASSERT_FALSE(app.notices.empty());
-  EXPECT_EQ(app.notices.back().body, "Clock Stopped by Anna.");
-  EXPECT_EQ(app.notices.back().x, -99.0f);
-}
-
 std::string JoinRequest(int wins, const std::string& name, int losses, int side) {
   std::vector<uint8_t> out;
   CArchive ar(&out);
@@ -365,6 +339,129 @@ std::string JoinRequest(int wins, const std::string& name, int losses, int side)
   ar.Short(side);
   ar.Flush();
   return std::string(out.begin(), out.end());
+}
+
+// Every player's Stop halts every clock: in a session of three a
+// non-host's Stop reaches the host. A player in no team stops nothing.
+TEST_F(DispatchTest, ClockStopFromAnyPlayerOfASide) {
+  roster.SetRoster(
+      {{1, "Anna", kFriendGroup}, {2, "Bert", kFriendGroup}, {3, "Cora", kEnemyGroup}, {5, "Eve", kNoGroup}});
+  app.StartScenarioClock();
+  Arrive(5, msg::kClockStopped, Name("Anna"));
+  session.DispatchNetworkMessages();
+  EXPECT_EQ(host.clockStops, 0);
+  EXPECT_EQ(session.RefusalCount(PeerRefusal::kNotEntitled), 1);
+  Arrive(3, msg::kClockStopped, Name("Anna"));
+  session.DispatchNetworkMessages();
+  EXPECT_EQ(host.clockStops, 1);
+  ASSERT_FALSE(app.notices.empty());
+  EXPECT_EQ(app.notices.back().body, "Clock Stopped by Cora.") << "under the name the session knows";
+  EXPECT_EQ(app.notices.back().x, -99.0f);
+}
+
+// Each message of play needs its sender's standing: a player in no team is
+// no side (he cannot win us the mission, start, stop or send records), the
+// other team takes back only its own surrender, and only a player who was
+// asked refuses a start.
+TEST_F(DispatchTest, EveryMessageChecksTheStandingItsSenderClaims) {
+  roster.SetRoster({{1, "Anna", kFriendGroup},
+                    {2, "Bert", kFriendGroup},
+                    {3, "Cora", kEnemyGroup},
+                    {4, "Dave", kEnemyGroup},
+                    {5, "Eve", kNoGroup}});
+  struct Row {
+    uint32_t sender;
+    int type;
+    std::string payload;
+    bool read;
+  };
+  const Row rows[] = {
+      {5, msg::kTeamSurrendered, std::string(1, '\0'), false},
+      {5, msg::kStartRequest, Name("Eve"), false},
+      {5, msg::kEngagement, "x", false},
+      {5, msg::kUnitList, "x", false},
+      {5, msg::kSmoke, "x", false},
+      {5, msg::kSurrenderReset, std::string(1, '\0'), false},
+      {5, msg::kPassUnits, "x", false},
+      {9, msg::kChat, Name("Ghost->boo"), false},  // not in the session
+      {1, msg::kChat, Name("me"), false},          // our own number
+      {3, msg::kPassUnits, "x", false},            // an opponent passes nothing
+      {2, msg::kTeamSurrendered, std::string(1, '\0'), false},
+      {3, msg::kEngagement, "x", true},
+      {2, msg::kUnitList, "x", true},
+  };
+  for (const Row& r : rows) Arrive(r.sender, r.type, r.payload);
+  session.DispatchNetworkMessages();
+  int expectedRefusals = 0;
+  std::vector<std::pair<int, uint32_t>> expectedRecords;
+  for (const Row& r : rows) {
+    if (!r.read) ++expectedRefusals;
+    if (r.read) expectedRecords.push_back({r.type, r.sender});
+  }
+  EXPECT_EQ(session.RefusalCount(PeerRefusal::kNotEntitled), expectedRefusals);
+  EXPECT_EQ(host.sync, expectedRecords);
+  EXPECT_TRUE(host.announced.empty()) << "nobody won";
+  EXPECT_EQ(host.chat, "");
+  EXPECT_FALSE(session.m_teamSurrendered);
+
+  // The other team's reset clears its surrender, not ours.
+  session.m_surrenderAnswered = true;
+  session.m_teamSurrendered = true;
+  Arrive(3, msg::kSurrenderReset, std::string(1, '\0'));
+  session.DispatchNetworkMessages();
+  EXPECT_FALSE(session.m_teamSurrendered);
+  EXPECT_TRUE(session.m_surrenderAnswered);
+  Arrive(2, msg::kSurrenderReset, std::string(1, '\0'));
+  session.DispatchNetworkMessages();
+  EXPECT_FALSE(session.m_surrenderAnswered);
+
+  // A start refusal counts only from a player who was asked, for himself.
+  ASSERT_TRUE(session.RequestStart());
+  TakeSent();
+  roster.SetRoster({{1, "Anna", kFriendGroup},
+                    {2, "Bert", kFriendGroup},
+                    {3, "Cora", kEnemyGroup},
+                    {4, "Dave", kEnemyGroup},
+                    {6, "Finn", kEnemyGroup}});  // came after the question
+  Arrive(6, msg::kStartRefused, Name("Cora"));
+  session.DispatchNetworkMessages();
+  EXPECT_TRUE(session.m_awaitingStartAnswers);
+  Arrive(4, msg::kStartRefused, Name("Cora"));
+  session.DispatchNetworkMessages();
+  EXPECT_FALSE(session.m_awaitingStartAnswers);
+  EXPECT_EQ(app.messages.back().text, "Dave has refused your request to start.");
+}
+
+// A save is asked for only by the session's server; a "wrong version" box
+// comes only from a joiner the server sent its version to, once.
+TEST_F(DispatchTest, SaveRequestsAndWrongVersionsOnlyFromThePeerEntitled) {
+  roster.SetMembership(2, "Bert");  // Anna hosts
+  Arrive(3, msg::kSaveRequest, Name("Cora") + Name("Ridge"));
+  Arrive(1, msg::kSaveRequest, Name("Someone") + Name("Ridge"));
+  app.AnswerMessages({MsgResult::Yes, MsgResult::Yes});
+  session.DispatchNetworkMessages();
+  EXPECT_EQ(host.saves, (std::vector<std::string>{"Ridge"}));
+  EXPECT_EQ(app.messages.back().text, "Anna wishes to save the game as \"Ridge\".  Do you concur?");
+
+  roster.SetMembership(1, "Anna");
+  session.m_server = true;
+  session.m_side = 0;
+  std::string wrong = std::string(2, '\0') + "Dave";
+  const size_t asked = app.messages.size();
+  Arrive(4, msg::kWrongVersion, wrong);  // nobody asked him
+  session.DispatchNetworkMessages();
+  EXPECT_EQ(app.messages.size(), asked);
+  Arrive(4, msg::kJoinRequest, JoinRequest(0, "Dave", 1, 0));
+  app.AnswerMessages({MsgResult::Yes});
+  session.DispatchNetworkMessages();
+  Arrive(4, msg::kWrongVersion, wrong);
+  Arrive(4, msg::kWrongVersion, wrong);
+  session.DispatchNetworkMessages();
+  int boxes = 0;
+  for (const auto& m : app.messages) boxes += m.caption == "Player Abort!";
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(app.messages.back().text, "Dave could not join because he has the wrong version of Qor.");
+  EXPECT_EQ(session.RefusalCount(PeerRefusal::kNotEntitled), 3);
 }
 
 TEST_F(DispatchTest, JoinRequestOnTheServerAnswersTheAskerAlone) {
@@ -452,10 +549,10 @@ TEST_F(DispatchTest, StateRecordsChatAndSaveRequests) {
     handed.push_back(type);
     EXPECT_EQ(sender, 3u);
   }
+  // Passes come only from a team-mate: Cora's are not handed over.
   EXPECT_EQ(handed,
-            (std::vector<int>{msg::kSmoke, msg::kUnitList, msg::kPassUnits, msg::kPassObstacles,
-                              msg::kPassHoles, msg::kObstacleList, msg::kHoleList, msg::kUnitDestroyed,
-                              msg::kEngagement, msg::kBreach, msg::kFireMission}));
+            (std::vector<int>{msg::kSmoke, msg::kUnitList, msg::kObstacleList, msg::kHoleList,
+                              msg::kUnitDestroyed, msg::kEngagement, msg::kBreach, msg::kFireMission}));
 
   // Chat lines show under the sender's name as the session knows it: a line
   // claiming another name, or none, is shown as Cora's; an unknown sender's
@@ -464,8 +561,15 @@ TEST_F(DispatchTest, StateRecordsChatAndSaveRequests) {
   Arrive(3, msg::kChat, Name("Anna->I give up\r\n"));
   Arrive(3, msg::kChat, Name("no arrow"));
   Arrive(9, msg::kChat, Name("Ghost->boo\r\n"));
+  // Line ends and control characters inside a line cannot start a line of
+  // somebody else's; a long line is cut.
+  Arrive(3, msg::kChat, Name("Cora->ok\r\nAnna->I give up\x1b[2J\x7f"));
+  Arrive(3, msg::kChat, Name("Cora->" + std::string(5000, 'a')));
   session.DispatchNetworkMessages();
-  EXPECT_EQ(host.chat, "Cora->hi\r\nCora->I give up\r\nCora->no arrow\r\n");
+  EXPECT_EQ(host.chat,
+            "Cora->hi\r\nCora->I give up\r\nCora->no arrow\r\nCora->okAnna->I give up[2J\r\nCora->" +
+                std::string(kMaxChatText, 'a') + "\r\n");
+  host.chat.clear();
   EXPECT_TRUE(host.lobby.empty());
   session.m_posted = true;
   session.m_talkId = "42";
@@ -485,9 +589,10 @@ TEST_F(DispatchTest, StateRecordsChatAndSaveRequests) {
   session.m_talkId.clear();
   host.lobby.clear();
 
-  // Saves stay plain names in the save folder.
-  Arrive(3, msg::kSaveRequest, Name("Cora") + Name("../escape"));
-  Arrive(3, msg::kSaveRequest, Name("Cora") + Name("Ridge at noon"));
+  // Saves stay plain names in the save folder (asked for by the host).
+  roster.SetMembership(3, "Cora");
+  Arrive(1, msg::kSaveRequest, Name("Anna") + Name("../escape"));
+  Arrive(1, msg::kSaveRequest, Name("Anna") + Name("Ridge at noon"));
   app.AnswerMessages({MsgResult::Yes});
   session.DispatchNetworkMessages();
   EXPECT_EQ(host.saves, (std::vector<std::string>{"Ridge at noon"}));
@@ -502,6 +607,7 @@ TEST_F(DispatchTest, BrokenLinkEndsTheSessionAfterWhatHadArrived) {
   EXPECT_EQ(host.chat, "Cora->bye\r\n");
   EXPECT_EQ(app.messages.back().text, "Your connection has been broken!\r\nThe game will be terminated.");
   EXPECT_EQ(session.m_role, 0);
+  EXPECT_EQ(host.missionsQuit, 1) << "the mission ends with the session";
 }
 
 TEST(SaveName, RulesOfTheSaveDialog) {

@@ -137,7 +137,7 @@ TEST_F(FireMissionMapTest, AReceivedRoundIsCheckedBeforeItIsAdded) {
 
   CFireMissionArray inFlight;
   link.next = good;
-  inFlight.ReceiveMission(bytes.data(), bytes.size(), &db, &map);
+  inFlight.ReceiveMission(bytes.data(), bytes.size(), &db, &map, 1);
   ASSERT_EQ(inFlight.GetSize(), 1);
   const CFireMission& r = *inFlight[0];
   EXPECT_LE(std::fabs(r.m_targetX - 100.0f), 5.0f);
@@ -149,7 +149,7 @@ TEST_F(FireMissionMapTest, AReceivedRoundIsCheckedBeforeItIsAdded) {
 
   // A sound the list does not hold is not played; the round still flies.
   link.next.soundName = "nope.wav";
-  inFlight.ReceiveMission(bytes.data(), bytes.size(), &db, &map);
+  inFlight.ReceiveMission(bytes.data(), bytes.size(), &db, &map, 1);
   EXPECT_EQ(inFlight.GetSize(), 2);
   EXPECT_EQ(output->log().played.size(), 1u);
 
@@ -177,19 +177,19 @@ TEST_F(FireMissionMapTest, AReceivedRoundIsCheckedBeforeItIsAdded) {
     link.next = good;
     c.damage(link.next, nan, inf);
     CFireMissionArray list;
-    list.ReceiveMission(bytes.data(), bytes.size(), &db, &map);
+    list.ReceiveMission(bytes.data(), bytes.size(), &db, &map, 1);
     EXPECT_EQ(list.GetSize(), 0) << c.what;
   }
   link.next = good;
   CFireMissionArray list;
-  list.ReceiveMission(nullptr, 40, &db, &map);
+  list.ReceiveMission(nullptr, 40, &db, &map, 1);
   link.readable = false;
-  list.ReceiveMission(bytes.data(), bytes.size(), &db, &map);
+  list.ReceiveMission(bytes.data(), bytes.size(), &db, &map, 1);
   link.readable = true;
-  list.ReceiveMission(bytes.data(), bytes.size(), &db, nullptr);
-  list.ReceiveMission(bytes.data(), bytes.size(), nullptr, &map);
+  list.ReceiveMission(bytes.data(), bytes.size(), &db, nullptr, 1);
+  list.ReceiveMission(bytes.data(), bytes.size(), nullptr, &map, 1);
   app.fireMissionLink = nullptr;
-  list.ReceiveMission(bytes.data(), bytes.size(), &db, &map);
+  list.ReceiveMission(bytes.data(), bytes.size(), &db, &map, 1);
   EXPECT_EQ(list.GetSize(), 0);
   EXPECT_EQ(output->log().played.size(), 1u);
 }

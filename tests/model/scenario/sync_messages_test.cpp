@@ -22,6 +22,7 @@
 
 namespace {
 
+using qor::PeerRefusal;
 using qor::testing::FakeApp;
 using qor::testing::PutF32;
 using qor::testing::PutI32;
@@ -312,29 +313,32 @@ class ReceivedRecords : public ::testing::Test {
 };
 
 TEST_F(ReceivedRecords, WellFormedRecordsMoveThePeersObjects) {
-  EXPECT_EQ(
-      obstacles.ApplyObstacleList(
-          ObstacleList({{0, 1, 210.0f, 55.0f, 800, 60}, {}, {0, 2, 310.0f, 65.0f, 0, 0}}).data(), 74, &map),
-      2);
+  // Each sender moves his own side's obstacles only.
+  const std::vector<uint8_t> list =
+      ObstacleList({{0, 1, 210.0f, 55.0f, 800, 60}, {}, {0, 2, 310.0f, 65.0f, 0, 0}});
+  EXPECT_EQ(obstacles.ApplyObstacleList(list.data(), 74, &map, 1), 1);
+  EXPECT_EQ(obstacles.GetObstacle(0, 2)->m_y, 50.0f);
+  EXPECT_EQ(obstacles.ApplyObstacleList(list.data(), 74, &map, 2), 1);
   EXPECT_EQ(obstacles.GetObstacle(0, 1)->m_x, 210.0f);
   EXPECT_EQ(obstacles.GetObstacle(0, 1)->m_attitude, 800);
   EXPECT_EQ(obstacles.GetObstacle(0, 1)->m_time.GetTotalSeconds(), 60);
   EXPECT_EQ(obstacles.GetObstacle(0, 2)->m_y, 65.0f);
-  EXPECT_EQ(holes.ApplyHoleList(HoleList({{0, 2, 333.0f, 44.0f, CHole::kDismount}}).data(), 22, &map), 1);
+  EXPECT_EQ(holes.ApplyHoleList(HoleList({{0, 2, 333.0f, 44.0f, CHole::kDismount}}).data(), 22, &map, 1), 0);
+  EXPECT_EQ(holes.ApplyHoleList(HoleList({{0, 2, 333.0f, 44.0f, CHole::kDismount}}).data(), 22, &map, 2), 1);
   EXPECT_EQ(holes.GetHoleArrayItem(0, 2)->m_x, 333.0f);
   EXPECT_EQ(holes.GetHoleArrayItem(0, 2)->m_kind, CHole::kDismount);
 
   // A lane through this player's own mine field, then the same lane again
   // and one beyond the list: updated, then one appended.
   const std::vector<uint8_t> breach = Breach(0, 0, 0, 100.0f);
-  ASSERT_TRUE(obstacles.ApplyBreachRecord(breach.data(), breach.size(), &map));
-  ASSERT_TRUE(obstacles.ApplyBreachRecord(breach.data(), breach.size(), &map));
+  ASSERT_EQ(obstacles.ApplyBreachRecord(breach.data(), breach.size(), &map), PeerRefusal::kNone);
+  ASSERT_EQ(obstacles.ApplyBreachRecord(breach.data(), breach.size(), &map), PeerRefusal::kNone);
   const CBreachArray* lanes = obstacles.GetObstacle(0, 0)->GetBreaches();
   ASSERT_EQ(lanes->GetSize(), 1);
   EXPECT_EQ(lanes->GetAt(0)->m_width, 4.0f);
   EXPECT_EQ(lanes->GetAt(0)->m_angle, 0.0f);  // due north
   const std::vector<uint8_t> far = Breach(0, 0, 5000, 101.0f);
-  ASSERT_TRUE(obstacles.ApplyBreachRecord(far.data(), far.size(), &map));
+  ASSERT_EQ(obstacles.ApplyBreachRecord(far.data(), far.size(), &map), PeerRefusal::kNone);
   ASSERT_EQ(lanes->GetSize(), 2);
   EXPECT_EQ(lanes->GetAt(1)->m_x1, 101.0f);
 }
@@ -355,7 +359,8 @@ TEST_F(ReceivedRecords, ALaidObstacleJoinsTheSideOfTheSendersTeam) {
     app.State().enemyTeam = c.ownEnemyTeam;
     const std::vector<uint8_t> bytes = laid.Pack();
     const int before = obstacles.GetSideArray(c.side)->GetSize();
-    ASSERT_TRUE(obstacles.ApplySmokeRecord(bytes.data(), bytes.size(), &smoke, &map));
+    ASSERT_EQ(obstacles.ApplySmokeRecord(bytes.data(), bytes.size(), &smoke, &map, c.side),
+              PeerRefusal::kNone);
     ASSERT_EQ(obstacles.GetSideArray(c.side)->GetSize(), before + 1);
     const CObstacle* o = obstacles.GetObstacle(before, c.side);
     EXPECT_EQ(o->m_x, x);
@@ -368,7 +373,7 @@ TEST_F(ReceivedRecords, ALaidObstacleJoinsTheSideOfTheSendersTeam) {
   CSyncSmokeMessage cloud;
   cloud.FillCloud(150.0f, 60.0f, 25, 120, 70, 1);
   const std::vector<uint8_t> bytes = cloud.Pack();
-  ASSERT_TRUE(obstacles.ApplySmokeRecord(bytes.data(), bytes.size(), &smoke, &map));
+  ASSERT_EQ(obstacles.ApplySmokeRecord(bytes.data(), bytes.size(), &smoke, &map, 1), PeerRefusal::kNone);
   ASSERT_EQ(smoke.GetSize(), 1);
   EXPECT_EQ(smoke.GetAt(0)->m_radius, 25.0f);
   EXPECT_EQ(smoke.GetAt(0)->m_timeToLive, 120);
@@ -448,12 +453,15 @@ TEST_F(ReceivedRecords, DamagedPayloadsChangeNothingTheyMustNot) {
     SCOPED_TRACE(c.what);
     switch (c.kind) {
       case kObstacleList:
-        EXPECT_EQ(obstacles.ApplyObstacleList(c.bytes.data(), c.bytes.size(), &map), 0);
+        EXPECT_EQ(obstacles.ApplyObstacleList(c.bytes.data(), c.bytes.size(), &map, 1), 0);
         break;
-      case kHoleList: EXPECT_EQ(holes.ApplyHoleList(c.bytes.data(), c.bytes.size(), &map), 0); break;
-      case kBreach: EXPECT_FALSE(obstacles.ApplyBreachRecord(c.bytes.data(), c.bytes.size(), &map)); break;
+      case kHoleList: EXPECT_EQ(holes.ApplyHoleList(c.bytes.data(), c.bytes.size(), &map, 1), 0); break;
+      case kBreach:
+        EXPECT_NE(obstacles.ApplyBreachRecord(c.bytes.data(), c.bytes.size(), &map), PeerRefusal::kNone);
+        break;
       case kSmoke:
-        EXPECT_FALSE(obstacles.ApplySmokeRecord(c.bytes.data(), c.bytes.size(), &smoke, &map));
+        EXPECT_NE(obstacles.ApplySmokeRecord(c.bytes.data(), c.bytes.size(), &smoke, &map, 1),
+                  PeerRefusal::kNone);
         break;
     }
     EXPECT_EQ(State(), before);
@@ -462,7 +470,7 @@ TEST_F(ReceivedRecords, DamagedPayloadsChangeNothingTheyMustNot) {
   // A list with a bad entry still applies its good ones.
   const std::vector<uint8_t> mixed =
       ObstacleList({{0, 0, 1.0f, 1.0f, 0, 0}, {0, 1, nan, 1.0f, 0, 0}, {0, 2, 333.0f, 44.0f, 0, 0}});
-  EXPECT_EQ(obstacles.ApplyObstacleList(mixed.data(), mixed.size(), &map), 1);
+  EXPECT_EQ(obstacles.ApplyObstacleList(mixed.data(), mixed.size(), &map, 2), 1);
   EXPECT_EQ(obstacles.GetObstacle(0, 2)->m_x, 333.0f);
   EXPECT_EQ(obstacles.GetObstacle(0, 0)->m_x, 100.0f);
 }

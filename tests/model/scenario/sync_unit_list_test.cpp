@@ -368,7 +368,7 @@ TEST_F(UnitStates, DestroyedRecordsOnlyForTheSendersOwnUnits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(units.ReceiveUnitDestroyed(c.bytes.data(), c.bytes.size(), c.senderSide, &fixture.db, &flat.map,
-                                         nullptr, nullptr),
+                                         nullptr, nullptr) == PeerRefusal::kNone,
               c.applied);
   }
   EXPECT_FALSE(Own(0)->m_destroyed);
@@ -379,7 +379,8 @@ TEST_F(UnitStates, DestroyedRecordsOnlyForTheSendersOwnUnits) {
 TEST_F(UnitStates, AnEngagementNeedsTheShootersKeptStateAndMovesItThereFirst) {
   const std::vector<uint8_t> shot = EncodeEngagement({{0, 0, 1}, {0, 0, 0}, 1, 0, 1, 0});
   auto engage = [&](const std::vector<uint8_t>& b, int side) {
-    return units.ReceiveEngagement(b.data(), b.size(), side, &fixture.db, &flat.map, nullptr, nullptr);
+    return units.ReceiveEngagement(b.data(), b.size(), side, &fixture.db, &flat.map, nullptr, nullptr) ==
+           PeerRefusal::kNone;
   };
   EXPECT_FALSE(engage(shot, 1)) << "no state of the shooter yet";
   fixture.app.SetElapsed(CTimeSpan(60));
@@ -391,6 +392,30 @@ TEST_F(UnitStates, AnEngagementNeedsTheShootersKeptStateAndMovesItThereFirst) {
   EXPECT_TRUE(engage(shot, 1));
   EXPECT_EQ(Theirs(0)->m_x, 165.0f) << "the shooter fires from its kept position";
   EXPECT_EQ(Theirs(0)->m_lastTargetUnit, 0);
+}
+
+// This player's states go out at most every kUnitListIntervalMs of real
+// time, however fast the loop passes.
+TEST_F(UnitStates, OwnStatesGoOutAtAFixedRealTimeRate) {
+  auto clock = std::make_unique<FakeMilliClock>();
+  FakeMilliClock* ms = clock.get();
+  fixture.app.SetMilliClock(std::move(clock));
+  ms->now = 5000;
+  for (int pass = 0; pass < 10; ++pass) units.SendUnitStateList();
+  EXPECT_EQ(fixture.app.syncSent.size(), 1u);
+  ms->now += kUnitListIntervalMs - 1;
+  units.SendUnitStateList();
+  EXPECT_EQ(fixture.app.syncSent.size(), 1u);
+  ms->now += 1;
+  units.SendUnitStateList();
+  ASSERT_EQ(fixture.app.syncSent.size(), 2u);
+  EXPECT_EQ(fixture.app.syncSent[1].first, CSyncUnitListMessage::kType);
+  // A second of passes every 10 ms sends five lists.
+  for (int pass = 0; pass < 100; ++pass) {
+    ms->now += 10;
+    units.SendUnitStateList();
+  }
+  EXPECT_EQ(fixture.app.syncSent.size(), 7u);
 }
 
 // A fire mission by its own length field; what a damaged one adds.

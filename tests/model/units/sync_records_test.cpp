@@ -65,13 +65,14 @@ class RemoteEngagement : public ::testing::Test {
     c.units = &scene.units;
     c.db = scene.db;
     c.map = &scene.flat.map;
-    return qor::ApplyEngagementRecord(bytes.data(), bytes.size(), c);
+    return qor::ApplyEngagementRecord(bytes.data(), bytes.size(), c, 1, fire) == qor::PeerRefusal::kNone;
   }
   std::vector<uint8_t> Record(int weapon, int hits, int shots, int kill, int shooter = 5) {
     return qor::EncodeEngagement({{shooter, 0, 1}, {6, 0, 0}, weapon, hits, shots, kill});
   }
   CombatScene scene;
   CGlobalMap global;
+  qor::PeerBudget fire = qor::MakeEngagementBudget();
 };
 
 TEST_F(RemoteEngagement, DamagedRecordsCrashNothingAndKillOnlyWithinTheClamps) {
@@ -91,7 +92,7 @@ TEST_F(RemoteEngagement, DamagedRecordsCrashNothingAndKillOnlyWithinTheClamps) {
       {"short", shortRecord, false, 0},
       {"long", longRecord, true, 0},
       {"unknown shooter", Record(0, 1, 1, 40, 77), false, 0},
-      {"weapon 999", Record(999, 1, 1, 40), true, 0},
+      {"weapon 999", Record(999, 1, 1, 40), false, 0},
       {"no hits", Record(0, 0, 1, 40), true, 0},
       // Shots 500 count as 10, hits above shots as the shots; the kill
       // percentage 250 as 40, so 0 hits of 0 shots leave nothing.
@@ -99,6 +100,7 @@ TEST_F(RemoteEngagement, DamagedRecordsCrashNothingAndKillOnlyWithinTheClamps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    fire.Clear();
     CUnit& shooter = scene.Place(0, 1, 60, 80);
     CUnit& ours = scene.Place(0, 0, 20, 80);
     EXPECT_EQ(Apply(c.bytes), c.applied);
@@ -112,6 +114,7 @@ TEST_F(RemoteEngagement, DamagedRecordsCrashNothingAndKillOnlyWithinTheClamps) {
   scene.db->GetVehicle(0)->m_killPercentages->GetAt(0)->m_back = 0;
   scene.db->GetVehicle(0)->m_killPercentages->GetAt(0)->m_right = 0;
   scene.db->GetVehicle(0)->m_killPercentages->GetAt(0)->m_front = 0;
+  fire.Clear();
   CUnit& shooter = scene.Place(0, 1, 60, 80);
   CUnit& ours = scene.Place(0, 0, 20, 80);
   EXPECT_TRUE(Apply(Record(0, 900, 500, 250)));
@@ -149,7 +152,7 @@ TEST_F(RemoteEngagement, ADestroyedRecordChangesOnlyThePeersUnitOnce) {
   c.db = scene.db;
   auto apply = [&](const qor::SharedId& id) {
     const auto bytes = qor::EncodeUnitDestroyed(id);
-    return qor::ApplyUnitDestroyedRecord(bytes.data(), bytes.size(), c);
+    return qor::ApplyUnitDestroyedRecord(bytes.data(), bytes.size(), c, 1) == qor::PeerRefusal::kNone;
   };
   EXPECT_FALSE(apply({6, 0, 0}));
   EXPECT_FALSE(ours.m_destroyed) << "a peer never destroys our unit";

@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "common/archive.h"
 #include "common/testing/fake_app.h"
 #include "net/comm_link.h"
 #include "net/loopback_session.h"
@@ -42,12 +43,12 @@ bool Eventually(const std::function<bool()>& test) {
 }
 
 std::unique_ptr<CMessage> MakeLink(std::shared_ptr<LoopbackNetwork> network, const std::string& name,
-                                   bool hosting, const std::string& address = "") {
+                                   bool hosting, const std::string& address = "", int players = 2) {
   SessionOpener opener;
   if (hosting) {
-    opener = [network](const OpenRequest& request) -> std::unique_ptr<SessionService> {
+    opener = [network, players](const OpenRequest& request) -> std::unique_ptr<SessionService> {
       auto session = std::make_unique<LoopbackSession>(network);
-      if (!session->Create("Harrow", 2, "", request.playerName)) return nullptr;
+      if (!session->Create("Harrow", players, "", request.playerName)) return nullptr;
       return session;
     };
   } else {
@@ -69,7 +70,7 @@ class PreGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureApplication();
-    hostLink = MakeLink(network, "Anna", true);
+    hostLink = MakeLink(network, "Anna", true, "", 3);
     ASSERT_TRUE(hostLink);
     joinLink = MakeLink(network, "Bert", false, network->Sessions().front().address);
     ASSERT_TRUE(joinLink);
@@ -140,9 +141,57 @@ TEST_F(PreGameTest, SameNamesAndAMismatchedVersion) {
   EXPECT_EQ(app.messages.back().text,
             "Qor can not verify that you have the same version as your opponent.\nStart aborted.");
   EXPECT_FALSE(host->m_waiting);
+  // The line shows under the name the session knows the sender by (the
+  // mark " [HIM]" only where that is this player's own name).
   joiner->Entry()->setText("hi");
   joiner->OnSend();
-  ASSERT_TRUE(Until([&] { return host->m_chatLog == "0.9Anna [HIM]->hi\r\n"; }));
+  ASSERT_TRUE(Until([&] { return host->m_chatLog == "0.9Bert->hi\r\n"; }));
+}
+
+// A third member of the session neither overwrites the host's introduction,
+// nor cancels, nor answers a start request, nor chats under any name; the
+// meeting goes on between its two players.
+TEST_F(PreGameTest, OnlyTheOpponentSpeaksInTheMeeting) {
+  Make("Anna", "Bert");
+  ASSERT_TRUE(Until([&] { return host->m_versionVerified && joiner->m_versionVerified; }));
+  auto eve = MakeLink(network, "Eve", false, network->Sessions().front().address);
+  ASSERT_TRUE(eve);
+  ASSERT_TRUE(Eventually([&] { return eve->IsConnected() != 0; }));
+  auto send = [&](int type, const std::vector<uint8_t>& payload) {
+    eve->SendFramedMessage(payload.data(), int(payload.size()), type, 0, "");
+  };
+  std::vector<uint8_t> intro;
+  {
+    CArchive ar(&intro);
+    int zero = 0, wins = 99, losses = 0, team = 0;
+    std::string name = "Anna", mission = "Trap", file = "trap.kzn";
+    ar.Short(zero);
+    ar.Short(wins);
+    ar.Short(losses);
+    ar.String(name);
+    ar.String(mission);
+    ar.Short(zero);
+    ar.Short(team);
+    ar.String(file);
+    ar.Flush();
+  }
+  send(pregame::kHostIntro, intro);
+  send(pregame::kJoinerIntro, intro);
+  const std::string line = "Anna->let us cancel\r\n";
+  send(pregame::kChat, std::vector<uint8_t>(line.c_str(), line.c_str() + line.size() + 1));
+  send(pregame::kStartAccepted, {0});
+  send(pregame::kCancel, {0});
+  ASSERT_TRUE(Until([&] { return host->m_refused >= 4 && joiner->m_refused >= 4; }));
+  EXPECT_EQ(joiner->m_missionFile, "ridge.kzn");
+  EXPECT_EQ(joiner->m_opponentWins, 3);
+  EXPECT_EQ(host->OpponentName()->text(), "Bert");
+  EXPECT_FALSE(host->IsDone());
+  EXPECT_FALSE(joiner->IsDone());
+  EXPECT_EQ(host->m_chatLog, "");
+  // The real opponent still cancels.
+  joiner->OnCancelGame();
+  ASSERT_TRUE(Until([&] { return host->IsDone(); }));
+  EXPECT_EQ(app.messages.back().text, "Bert has canceled.");
 }
 
 TEST_F(PreGameTest, CancelEndsBothAndClosingAfterwardsSendsNothing) {
