@@ -455,14 +455,14 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   CUnitOrderArray sop;
   // The player's copy asks for its objective: pointed out on the map when
   // given as a mission, named on its data sheet.
-  auto attack = AttackOrder(l, l.minefield.y);
-  if (CUOrdAIOrderData* objective = attack->Data()->FindByName("Objective")) {
+  auto playerAttack = AttackOrder(l, l.minefield.y);
+  if (CUOrdAIOrderData* objective = playerAttack->Data()->FindByName("Objective")) {
     objective->m_playerInput = 1;
     objective->m_mouseInput = 1;
     objective->m_playerEditPageText = "The name the objective goes by in reports.";
     objective->m_mouseInputText = "Drag the objective's area on the map, then press OK.";
   }
-  sop.Add(std::move(attack));
+  sop.Add(std::move(playerAttack));
   sop.Add(DefendOrder());
   if (!WriteArchive(sop, base + ".sop", files, error)) return false;
 
