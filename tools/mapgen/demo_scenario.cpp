@@ -456,6 +456,8 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   // The player's copy asks for its objective: pointed out on the map when
   // given as a mission, named on its data sheet.
   auto playerAttack = AttackOrder(l, l.minefield.y);
+  // Any of the player's platoons may be given it.
+  playerAttack->m_bosMask = 0;
   if (CUOrdAIOrderData* objective = playerAttack->Data()->FindByName("Objective")) {
     objective->m_playerInput = 1;
     objective->m_mouseInput = 1;

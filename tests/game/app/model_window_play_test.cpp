@@ -45,15 +45,15 @@ namespace {
 
 class ModelWindowPlay : public GameTest {
  protected:
-  // The game on the small scenario, with the page templates in its data
-  // folder so that the equipment pages are written as it opens.
+  // The game on the small scenario with a mission (the equipment pages are
+  // written as a mission opens), the page templates in its data folder.
   void StartWithPages() {
     MakeApp();
     const std::filesystem::path templates = std::filesystem::path(QOR_SOURCE_DIR) / "data" / "templates";
     for (const auto& entry : std::filesystem::directory_iterator(templates))
       std::filesystem::copy_file(entry.path(), m_app->GetFolders().Data() / entry.path().filename(),
                                  std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(Start({WriteScenario()}));
+    ASSERT_TRUE(Start({WriteMissionScenario(true, 3600)}));
     QApplication::processEvents();
     view = dynamic_cast<CQorView*>(m_app->View()->Widget());
     ASSERT_NE(view, nullptr);
