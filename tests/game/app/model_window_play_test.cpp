@@ -25,6 +25,7 @@
 #include "game/view/context_menus.h"
 #include "game/view/qor_view.h"
 #include "model/battlefield/game_map.h"
+#include "model/equipment/html_document.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/ui/vehicle_specs_dialog.h"
 #include "model/equipment/vehicle.h"
@@ -117,7 +118,7 @@ TEST_F(ModelWindowPlay, VehicleSpecsOpensFromTheHelpMenuAndFromTheUnitMenu) {
   };
   view->ShowUnitMenu(0, 0, 0, QPoint(5, 5));
   EXPECT_TRUE(enabled);
-  EXPECT_EQ(viewer->GetPageName(), vehicle->m_name + ".htm");
+  EXPECT_EQ(viewer->GetPageName(), RecordPageFileName(PageKind::kVehicle, vehicle->m_name));
   EXPECT_TRUE(viewer->GetWindow()->isVisible());
 }
 
