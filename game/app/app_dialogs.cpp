@@ -11,6 +11,7 @@
 #include "game/dialogs/about_dialog.h"
 #include "game/dialogs/small_dialogs.h"
 #include "game/frame/main_frame.h"
+#include "model/equipment/ui/vehicle_specs_dialog.h"
 
 namespace qor {
 
@@ -70,6 +71,11 @@ CMessageBoxDialog* QorApp::MapNotice() const { return static_cast<CMessageBoxDia
 bool QorApp::PropertyDialog(PropertyDialogRequest& request) {
   if (m_options.scriptedAnswers || !m_frame) return HeadlessApp::PropertyDialog(request);
   return RunPropertyDialog(request, m_frame.get(), GameDialogHooks());
+}
+
+void QorApp::ShowSpecsPage(const std::string& page) {
+  if (!m_specsViewer) m_specsViewer = std::make_unique<CVehicleSpecsDialog>(m_frame.get());
+  m_specsViewer->ShowPage(page);
 }
 
 void QorApp::OnAbout() {

@@ -1,6 +1,7 @@
 #include "game/app/qor_app.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include "game/app/marker_bitmaps.h"
 #include "game/app/screen_saver.h"
 #include "game/app/start_menu.h"
+#include "game/dialogs/small_dialogs.h"
 #include "game/display/screen.h"
 #include "game/frame/main_frame.h"
 #include "game/multiplayer/game_session.h"
@@ -31,6 +33,7 @@
 #include "game/web/desktop_links.h"
 #include "model/battlefield/ui/fire_mission_log_dialog.h"
 #include "model/equipment/sound_manager.h"
+#include "model/equipment/ui/vehicle_specs_dialog.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
 #include "model/orders/ui/ai_order_sheet.h"
 
@@ -64,6 +67,8 @@ QorApp::~QorApp() {
   // Requests still running are cancelled and waited for.
   m_http.reset();
   m_held.clear();
+  // The viewer's window stands under the main window.
+  m_specsViewer.reset();
   m_frame.reset();
   // The sound manager and the marker pieces go before the display.
   SoundManagerSlot().reset();
@@ -75,7 +80,16 @@ GameView* QorApp::View() const { return m_frame ? m_frame->View() : nullptr; }
 QWidget* QorApp::DialogParent() const { return m_frame.get(); }
 
 std::unique_ptr<HierarchyTreeWindow> QorApp::CreateHierarchyTreeWindow(CHierarchyArray* hierarchy) {
-  return CreateUnitHierarchyWindow(hierarchy, DialogParent());
+  return CreateUnitHierarchyWindow(
+      hierarchy, DialogParent(),
+      [this]() -> QWidget* {
+        GameView* view = View();
+        QWidget* widget = view ? view->Widget() : nullptr;
+        // The client area of a scrolling view is its viewport.
+        if (auto* scrolling = qobject_cast<QAbstractScrollArea*>(widget)) return scrolling->viewport();
+        return widget;
+      },
+      ModelWindowLink());
 }
 
 std::unique_ptr<LineListWindow> QorApp::CreateFireMissionLog() {
@@ -103,6 +117,26 @@ void QorApp::ForwardKeyToView(int key, int modifiers) {
   if (!view || !view->Widget()) return;
   QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
   QCoreApplication::sendEvent(view->Widget(), &press);
+}
+
+bool QorApp::TranslateMainShortcut(int key, int modifiers) {
+  if (!m_frame) return false;
+  // The enabling as the menu would show it now: the main window is not the
+  // active one, so its own refresh before a shortcut has not run.
+  m_frame->Commands().UpdateAll();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+  return TranslateMainAccelerators(m_frame.get(), &press);
+}
+
+MainWindowLink QorApp::ModelWindowLink() {
+  MainWindowLink link;
+  link.translateShortcut = [this](int key, int modifiers) { return TranslateMainShortcut(key, modifiers); };
+  link.commandState = [this](int id) {
+    if (!m_frame) return MenuCommandState{};
+    const CommandTable::State state = m_frame->Commands().StateOf(id);
+    return MenuCommandState{state.enabled, state.checked};
+  };
+  return link;
 }
 
 bool QorApp::ShowAIOrderSheet(CUOrdAIOrder* order, CHierarchyPlatoon* node, int x, int y, bool saveMode) {

@@ -15,11 +15,13 @@
 #include "game/app/map_input.h"
 #include "game/app/real_time_loop.h"
 #include "model/battlefield/fire_mission_link.h"
+#include "model/forces/ui/main_shortcuts.h"
 #include "model/scenario/headless_app.h"
 
 class QDialog;
 class QWidget;
 class CMessageBoxDialog;
+class CVehicleSpecsDialog;
 
 namespace qor {
 
@@ -85,6 +87,13 @@ class QorApp : public HeadlessApp {
   // to the map view.
   void PostMenuCommand(int commandId) override;
   void ForwardKeyToView(int key, int modifiers) override;
+  // A key typed in a model window through the main window's keyboard
+  // shortcuts, their enabling worked out first: true when an enabled
+  // command took it (and ran).
+  bool TranslateMainShortcut(int key, int modifiers);
+  // The main window as the model's windows reach it: its shortcuts and the
+  // update handlers of its commands.
+  MainWindowLink ModelWindowLink();
   // --- spot reports and the operations order's viewer ---
   std::unique_ptr<LineListWindow> CreateSpotReportLog(
       std::function<void(const std::string&)> choose) override;
@@ -97,6 +106,11 @@ class QorApp : public HeadlessApp {
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override;
   bool ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) override;
   bool PropertyDialog(PropertyDialogRequest& request) override;
+  // The Vehicle Specs viewer under the main window (made on its first page).
+  bool HasSpecsViewer() override { return true; }
+  void ShowSpecsPage(const std::string& page) override;
+  // The viewer once a page was shown; null before.
+  CVehicleSpecsDialog* SpecsViewer() const { return m_specsViewer.get(); }
   // What the game's dialogs need of the application: the main window's
   // shortcuts, the open-window counter, validation messages.
   DialogHooks GameDialogHooks();
@@ -286,6 +300,7 @@ class QorApp : public HeadlessApp {
   // --- small dialogs, About box and web services ---
   std::unique_ptr<http::Client> m_http;
   QPointer<QObject> m_notice;  // the open map notice
+  std::unique_ptr<CVehicleSpecsDialog> m_specsViewer;
   bool m_lobbyGame = false;
   bool m_missionOpen = false;
   bool m_autoScroll = true;

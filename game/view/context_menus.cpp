@@ -231,36 +231,7 @@ void AddCapabilityItems(PopupMenu& menu, const CUnit& unit) {
   unit.ForwardToCapabilities(&adaptor);
 }
 
-void FillQMenu(QMenu& menu, const PopupMenu& popup) {
-  for (int i = 0; i < popup.GetCount(); ++i) {
-    const PopupMenu::Item* item = popup.GetItem(i);
-    if (item->separator) {
-      menu.addSeparator();
-    } else if (item->popup) {
-      QMenu* sub = menu.addMenu(ToQt(item->text));
-      FillQMenu(*sub, *item->popup);
-      sub->setEnabled(!sub->isEmpty());
-    } else {
-      QAction* action = menu.addAction(ToQt(item->text));
-      action->setData(item->id);
-      const std::string prompt = ContextPrompt(item->id);
-      if (!prompt.empty()) action->setStatusTip(ToQt(prompt.substr(0, prompt.find('\n'))));
-    }
-  }
-}
-
-std::vector<QAction*> CommandActions(const QMenu& menu) {
-  std::vector<QAction*> out;
-  for (QAction* action : menu.actions()) {
-    if (QMenu* sub = action->menu()) {
-      std::vector<QAction*> inner = CommandActions(*sub);
-      out.insert(out.end(), inner.begin(), inner.end());
-    } else if (!action->isSeparator() && action->data().isValid()) {
-      out.push_back(action);
-    }
-  }
-  return out;
-}
+void FillQMenu(QMenu& menu, const PopupMenu& popup) { FillQMenu(menu, popup, ContextPrompt); }
 
 void MenuUnit::Set(int index, int planIndex, int sideIndex, UnitsComponent* units) {
   unit = index;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/forces/ui/command_menu.h"
+
 class CHierarchyPlatoon;
 class CTaskOrgArray;
 class CUnit;
@@ -147,8 +149,6 @@ void AddCapabilityItems(PopupMenu& menu, const CUnit& unit);
 // The popup's items as actions carrying their command ids (data), their
 // prompts as status tips; a submenu with nothing in it is disabled.
 void FillQMenu(QMenu& menu, const PopupMenu& popup);
-// Every command action in the menu and its submenus.
-std::vector<QAction*> CommandActions(const QMenu& menu);
 
 // Shows a menu at a screen point and answers the action chosen (null when
 // none was). Tests replace it to look at the menu and choose.

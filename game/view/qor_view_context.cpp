@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "game/app/qor_app.h"
 #include "game/view/context_menus.h"
 #include "game/view/pass_units_commands.h"
 #include "game/view/qor_view.h"
@@ -76,7 +77,13 @@ bool MapShowsMenus(const CQorGameMap* map) {
 // --- information windows ------------------------------------------------------------------------
 
 qor::InfoWindows& CQorView::InfoWindows() {
-  if (!m_context.infoWindows) m_context.infoWindows = std::make_unique<qor::InfoWindows>(this);
+  if (!m_context.infoWindows) {
+    // Keys typed in the sheets are the main window's shortcuts first.
+    qor::MainWindowLink mainWindow;
+    if (auto* game = qor::HasApp() ? dynamic_cast<qor::QorApp*>(&qor::App()) : nullptr)
+      mainWindow = game->ModelWindowLink();
+    m_context.infoWindows = std::make_unique<qor::InfoWindows>(this, mainWindow);
+  }
   return *m_context.infoWindows;
 }
 
@@ -423,18 +430,13 @@ namespace {
 // Enables and checks the menu's commands by the view's tests, shows it at the
 // point and runs the chosen command.
 void RunMenu(CQorView& view, QMenu& menu, const QPoint& point) {
-  for (QAction* action : qor::CommandActions(menu)) {
-    const State s = view.ContextCommandState(action->data().toInt());
-    action->setEnabled(s.enabled);
-    if (s.checked) {
-      action->setCheckable(true);
-      action->setChecked(true);
-    }
-  }
+  qor::UpdateCommandActions(menu, [&view](int id) {
+    const State s = view.ContextCommandState(id);
+    return qor::MenuCommandState{s.enabled, s.checked};
+  });
   const QPoint global = view.viewport()->mapToGlobal(point);
   QAction* chosen = view.m_menuRunner ? view.m_menuRunner(menu, global) : menu.exec(global);
-  if (chosen && chosen->isEnabled() && chosen->data().isValid())
-    view.RunContextCommand(chosen->data().toInt());
+  if (const int id = qor::ChosenCommand(chosen)) view.RunContextCommand(id);
 }
 
 }  // namespace

@@ -278,7 +278,9 @@ int CQorUnits::ApplyAIOrderToPlatoon(CUOrdAIOrder* order, const qor::OrderServic
 }
 
 int CQorUnits::ApplyTacSopToPlatoon(CUOrdAIOrder* order, const qor::OrderServices& services,
-                                    CHierarchyPlatoon* node, float, float, bool) {
+                                    CHierarchyPlatoon* node, float x, float y, bool) {
   if (!order || !node) return 0;
-  return node->AssignAIOrder(order, services);
+  // The player sets the order's values on its data sheet, which saves it to
+  // the node for later; an order that asks nothing is saved at once.
+  return BeginAIOrderDataSheet(order, services, node, x, y);
 }

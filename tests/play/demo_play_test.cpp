@@ -23,14 +23,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <cstdint>
 #include <deque>
@@ -48,6 +51,7 @@
 #include "game/app/game_program.h"
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
+#include "game/dialogs/small_dialogs.h"
 #include "game/frame/clock_window.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
@@ -56,12 +60,17 @@
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/graphic_array.h"
 #include "model/equipment/qor_database.h"
+#include "model/equipment/ui/vehicle_specs_dialog.h"
 #include "model/equipment/vehicle.h"
 #include "model/equipment/vehicle_array.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
+#include "model/orders/ai_order.h"
+#include "model/orders/ai_order_data.h"
+#include "model/orders/ai_order_data_kinds.h"
+#include "model/orders/ui/ai_order_sheet.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
@@ -524,6 +533,146 @@ struct Orders {
   int mapTargetBefore = 0;
 };
 
+// ==== The windows beside the map: Vehicle Specs, the force tree's place and
+// keys, TACSOP's data sheet and a mission's map input. ====================
+
+// The open AI order data sheet, else null.
+CUOrdAIOrderSheet* OrderSheet() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* sheet = dynamic_cast<CUOrdAIOrderSheet*>(w); sheet && sheet->isVisible()) return sheet;
+  return nullptr;
+}
+
+// A right click on the platoon's item in the force tree.
+bool RightClickInTree(Player& p, const std::string& name) {
+  CHierarchyTreeCtrl* tree = FriendlyTree();
+  QTreeWidgetItem* item = tree ? tree->ItemNamed(name) : nullptr;
+  if (!item) {
+    p.Fail("no " + name + " in the tree");
+    return false;
+  }
+  tree->scrollToItem(item);
+  const QPoint at = tree->visualItemRect(item).center();
+  Player::Post([tree = QPointer<CHierarchyTreeCtrl>(tree), at] {
+    if (tree) QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, at);
+  });
+  return true;
+}
+
+// Runs with the force tree open and 1 Platoon its current item.
+void BesideTheMapSteps(qor::QorApp& app, Player& p) {
+  p.Then("Help > Vehicle Specs", [&p] { return p.Command(qor::cmd::kVehicleSpecs); });
+  p.Then("the Vehicle Specs page", [&app] {
+    CVehicleSpecsDialog* viewer = app.SpecsViewer();
+    QDialog* window = viewer ? viewer->GetWindow() : nullptr;
+    if (!window || !window->isVisible()) return false;
+    EXPECT_EQ(viewer->GetPageName(), "index.htm");
+    EXPECT_FALSE(viewer->GetBrowser()->toPlainText().isEmpty()) << "the equipment index";
+    window->close();
+    return true;
+  });
+  p.Then("the tree under the menu bar", [&app, &p] {
+    CHierarchyTreeCtrl* tree = FriendlyTree();
+    if (!tree) {
+      p.Fail("the tree is gone");
+      return false;
+    }
+    const QRect frame = tree->window()->frameGeometry();
+    QMenuBar* bar = app.MainFrame()->menuBar();
+    QToolBar* tools = app.MainFrame()->ToolBar();
+    EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())))
+        << "covers the menu bar";
+    EXPECT_FALSE(frame.intersects(QRect(tools->mapToGlobal(QPoint(0, 0)), tools->size())))
+        << "covers the toolbar";
+    return true;
+  });
+  p.Then("Z typed in the tree zooms the map", [&app] {
+    CHierarchyTreeCtrl* tree = FriendlyTree();
+    CQorGameMap* map = app.Document().GetGameMap();
+    if (!tree || !map) return false;
+    const float before = map->GetZoomFactor();
+    QTest::keyClick(tree, Qt::Key_Z);
+    EXPECT_GT(map->GetZoomFactor(), before) << "Zoom In from the tree";
+    QTest::keyClick(tree, Qt::Key_X);
+    EXPECT_EQ(map->GetZoomFactor(), before) << "Zoom Out from the tree";
+    return true;
+  });
+
+  // TACSOP: the order's data sheet opens at once, to keep the order for later.
+  p.Then("1 Platoon's menu for TACSOP", [&p] { return RightClickInTree(p, "1 Platoon"); });
+  p.Then("TACSOP > Deliberate Attack", [&p] { return p.ChooseInPopup({"TACSOP", "Deliberate Attack"}); });
+  p.Then("the data sheet to save", [&app] {
+    CUOrdAIOrderSheet* sheet = OrderSheet();
+    if (!sheet) return false;
+    EXPECT_EQ(sheet->GetOKButton()->text().toStdString(), "Save");
+    EXPECT_NE(sheet->windowTitle().toStdString().find("Deliberate Attack"), std::string::npos);
+    EXPECT_FALSE(app.IsMapInputActive()) << "no map input for a TACSOP";
+    Player::Click(sheet->GetCancelButton());
+    return true;
+  });
+
+  // A mission: its objective is pointed out on the map, then the sheet opens.
+  p.Then("1 Platoon's menu for a mission", [&p] {
+    if (OrderSheet()) return false;
+    return RightClickInTree(p, "1 Platoon");
+  });
+  p.Then("Mission > Deliberate Attack", [&p] { return p.ChooseInPopup({"Mission", "Deliberate Attack"}); });
+  p.Then("the objective dragged on the map", [&app, &p] {
+    if (QApplication::activePopupWidget() || !app.IsMapInputActive()) return false;
+    auto* view = dynamic_cast<CQorView*>(app.View()->Widget());
+    CQorGameMap* map = app.Document().GetGameMap();
+    CHierarchyPlatoon* node = Platoon(app, "1 Platoon");
+    const std::vector<CUnit*> units = PlatoonUnits(app, node);
+    if (!view || !map || units.empty()) {
+      p.Fail("no view, map or 1 Platoon");
+      return false;
+    }
+    QPoint from, to;
+    map->MapToView(units[0]->m_x - 60.0f, units[0]->m_y - 20.0f, &from.rx(), &from.ry());
+    map->MapToView(units[0]->m_x - 20.0f, units[0]->m_y + 20.0f, &to.rx(), &to.ry());
+    QWidget* port = view->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), port->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &move);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+    return true;
+  });
+  p.Then("OK to the objective", [&app, &p] {
+    CMessageBoxDialog* notice = app.MapInputWindow();
+    if (!notice || !notice->isVisible()) return false;
+    if (!notice->OkButton()->isEnabled()) {
+      p.Fail("the objective was not taken");
+      return false;
+    }
+    Player::Click(notice->OkButton());
+    return true;
+  });
+  p.Then("the datum filled and the data sheet to execute", [&app] {
+    CUOrdAIOrderSheet* sheet = OrderSheet();
+    if (!sheet) return false;
+    EXPECT_EQ(sheet->GetOKButton()->text().toStdString(), "Execute");
+    CUOrdAIOrder* placed = app.Document().GetUnits()->GetPendingAIOrder();
+    auto* objective =
+        placed ? dynamic_cast<CUOrdAIOrderDataObjective*>(placed->Data()->FindByName("Objective")) : nullptr;
+    EXPECT_NE(objective, nullptr);
+    if (objective) {
+      const std::vector<CUnit*> units = PlatoonUnits(app, Platoon(app, "1 Platoon"));
+      const float x = units.empty() ? 0.0f : units[0]->m_x - 40.0f;
+      EXPECT_NEAR((objective->m_rect.left + objective->m_rect.right) / 2.0f, x, 25.0f)
+          << "where it was dragged";
+    }
+    // The defenders keep their own orders for the battle.
+    Player::Click(sheet->GetCancelButton());
+    return true;
+  });
+  p.Then("the sheet closed", [&app] {
+    return !OrderSheet() && !app.IsMapInputActive() && !app.Document().GetUnits()->IsAIOrderBeingPlaced();
+  });
+}
+
+// ==== end of the windows beside the map ======================================
+
 void FirstRun(qor::QorApp& app, Player& p, Seen& seen, Orders& orders) {
   auto* frame = app.MainFrame();
   std::vector<int>& sprintBefore = orders.sprintBefore;
@@ -604,6 +753,8 @@ void FirstRun(qor::QorApp& app, Player& p, Seen& seen, Orders& orders) {
     seen.treeOrder = changed > 0;
     return true;
   });
+
+  BesideTheMapSteps(app, p);
 
   // Esc ends the pick mode the order left on.
   p.Then("Esc", [&p] {

@@ -453,7 +453,18 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   formations.Add(std::move(company));
   if (!WriteArchive(formations, base + ".frm", files, error)) return false;
   CUnitOrderArray sop;
-  sop.Add(AttackOrder(l, l.minefield.y));
+  // The player's copy asks for its objective: pointed out on the map when
+  // given as a mission, named on its data sheet.
+  auto playerAttack = AttackOrder(l, l.minefield.y);
+  // Any of the player's platoons may be given it.
+  playerAttack->m_bosMask = 0;
+  if (CUOrdAIOrderData* objective = playerAttack->Data()->FindByName("Objective")) {
+    objective->m_playerInput = 1;
+    objective->m_mouseInput = 1;
+    objective->m_playerEditPageText = "The name the objective goes by in reports.";
+    objective->m_mouseInputText = "Drag the objective's area on the map, then press OK.";
+  }
+  sop.Add(std::move(playerAttack));
   sop.Add(DefendOrder());
   if (!WriteArchive(sop, base + ".sop", files, error)) return false;
 

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "common/app_services.h"
+#include "model/forces/ui/main_shortcuts.h"
 
 namespace qor {
 
@@ -41,6 +42,7 @@ bool InfoWindowBase::Create(const QString& caption, const std::function<void(QDi
   if (m_window) return false;
   m_window = new InfoDialogWindow(m_parent, [this] { OnUserClose(); });
   m_window->setWindowTitle(caption);
+  RouteKeysThroughMainShortcuts(m_window, m_mainWindow);
   if (HasApp()) ++App().State().openWindowCount;
   build(m_window);
   return true;

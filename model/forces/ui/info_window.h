@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <functional>
 
+#include "model/forces/ui/main_shortcuts.h"
+
 namespace qor {
 
 // The window of an information window: a modeless dialog that tells its
@@ -41,6 +43,9 @@ class InfoWindowBase {
   void Close();
   // The window while open; null otherwise.
   QDialog* GetWindow() const { return m_window.data(); }
+  // The main window whose shortcuts keys typed in the window reach first
+  // (from the next window made on).
+  void SetMainWindowLink(MainWindowLink link) { m_mainWindow = std::move(link); }
 
  protected:
   // Makes the window when it is not open (`build` then fills it); true when
@@ -55,6 +60,7 @@ class InfoWindowBase {
   void OnUserClose();
 
   QPointer<QWidget> m_parent;
+  MainWindowLink m_mainWindow;
   QPointer<InfoDialogWindow> m_window;
 };
 

@@ -6,10 +6,13 @@
 
 namespace qor {
 
-InfoWindows::InfoWindows(QWidget* parent)
+InfoWindows::InfoWindows(QWidget* parent, const MainWindowLink& mainWindow)
     : m_sheet(std::make_unique<CInfoSheet>(parent)),
       m_dialog(std::make_unique<CUnitInfoDialog>(parent)),
-      m_hierarchy(std::make_unique<CHierarchyInfoSheet>(parent)) {}
+      m_hierarchy(std::make_unique<CHierarchyInfoSheet>(parent)) {
+  m_sheet->SetMainWindowLink(mainWindow);
+  m_hierarchy->SetMainWindowLink(mainWindow);
+}
 
 InfoWindows::~InfoWindows() = default;
 

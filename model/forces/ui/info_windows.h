@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "model/forces/ui/main_shortcuts.h"
+
 class QWidget;
 class CHierarchyInfoSheet;
 class CInfoSheet;
@@ -19,8 +21,9 @@ class UnitsComponent;
 // contents go it resets them, so that none outlives what it shows.
 class InfoWindows {
  public:
-  // `parent`: the map view, whose bottom the windows sit on.
-  explicit InfoWindows(QWidget* parent);
+  // `parent`: the map view, whose bottom the windows sit on; keys typed in
+  // the sheets go first through `mainWindow`'s shortcuts.
+  explicit InfoWindows(QWidget* parent, const MainWindowLink& mainWindow = {});
   ~InfoWindows();
   InfoWindows(const InfoWindows&) = delete;
   InfoWindows& operator=(const InfoWindows&) = delete;

@@ -21,6 +21,8 @@
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/popup_menu.h"
 #include "model/forces/task_org_array.h"
+#include "model/forces/ui/command_menu.h"
+#include "model/forces/ui/main_shortcuts.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/units/ui/unit_pages.h"
@@ -61,20 +63,6 @@ class HierarchyWindow : public QDialog {
  private:
   std::function<void()> m_onClose;
 };
-
-// The menu's popup items as actions carrying their command ids.
-void FillMenu(QMenu& menu, const qor::PopupMenu& popup) {
-  for (int i = 0; i < popup.GetCount(); ++i) {
-    const qor::PopupMenu::Item* item = popup.GetItem(i);
-    if (item->separator) {
-      menu.addSeparator();
-    } else if (item->popup) {
-      FillMenu(*menu.addMenu(qor::ToQt(item->text)), *item->popup);
-    } else {
-      menu.addAction(qor::ToQt(item->text))->setData(item->id);
-    }
-  }
-}
 
 }  // namespace
 
@@ -326,8 +314,12 @@ void CHierarchyTreeCtrl::OnEditorClosed() {
 
 // --- the window ------------------------------------------------------------------------------------
 
-CUnitHierarchyDialog::CUnitHierarchyDialog(CHierarchyArray* hierarchy, QWidget* parent)
-    : m_hierarchy(hierarchy), m_parent(parent) {}
+CUnitHierarchyDialog::CUnitHierarchyDialog(CHierarchyArray* hierarchy, QWidget* parent, ViewArea viewArea,
+                                           qor::MainWindowLink mainWindow)
+    : m_hierarchy(hierarchy),
+      m_parent(parent),
+      m_viewArea(std::move(viewArea)),
+      m_mainWindow(std::move(mainWindow)) {}
 
 CUnitHierarchyDialog::~CUnitHierarchyDialog() {
   if (m_hierarchy && m_hierarchy->GetTree()) m_hierarchy->GetTree()->SetChangeHook(nullptr);
@@ -348,6 +340,11 @@ void CUnitHierarchyDialog::Open() {
     auto* window = new HierarchyWindow(m_parent, [this] { OnUserClose(); });
     m_window = window;
     m_tree = new CHierarchyTreeCtrl(this, window);
+    // The game's keys work while the tree has the focus, but not into a label
+    // being edited.
+    qor::RouteKeysThroughMainShortcuts(window, m_mainWindow, [tree = QPointer<CHierarchyTreeCtrl>(m_tree)] {
+      return !tree || !tree->IsEditingLabel();
+    });
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tree);
@@ -374,9 +371,12 @@ void CUnitHierarchyDialog::Open() {
   if (m_images) m_hierarchy->FillTree(qor::HasApp() ? qor::App().GetUnitsComponent() : nullptr);
   SyncNow();
 
-  // Left screen edge, top on the top of the view.
+  // Left screen edge, the frame's top on the top of the view's client area:
+  // the menu bar and the toolbars above it stay in sight.
+  QWidget* area = m_viewArea ? m_viewArea() : nullptr;
+  if (!area || !area->isVisible()) area = m_parent;
   int top = 0;
-  if (m_parent && m_parent->isVisible()) top = m_parent->mapToGlobal(QPoint(0, 0)).y();
+  if (area && area->isVisible()) top = area->mapToGlobal(QPoint(0, 0)).y();
   m_window->move(0, top);
   m_window->show();
   m_window->raise();
@@ -544,9 +544,12 @@ void CUnitHierarchyDialog::ShowContextMenu(QTreeWidgetItem* hit, const QPoint& g
   const qor::PopupMenu* popup = menu ? menu->GetSubMenu(0) : nullptr;
   if (!popup) return;
   QMenu shown(m_tree);
-  FillMenu(shown, *popup);
+  qor::FillQMenu(shown, *popup, nullptr);
+  // Enabled and ticked by the main window's update handlers: the commands
+  // run there, on the node this click made the tree's current item.
+  qor::UpdateCommandActions(shown, [this](int id) { return m_mainWindow.CommandState(id); });
   QAction* chosen = m_menuRunner ? m_menuRunner(shown, global) : shown.exec(global);
-  if (chosen && chosen->data().isValid() && qor::HasApp()) qor::App().PostMenuCommand(chosen->data().toInt());
+  if (const int id = qor::ChosenCommand(chosen); id != 0 && qor::HasApp()) qor::App().PostMenuCommand(id);
 }
 
 // --- moves and renames -------------------------------------------------------------------------------
@@ -591,9 +594,12 @@ bool CUnitHierarchyDialog::Rename(qor::TreeItem item, const std::string& before,
 
 namespace qor {
 
-std::unique_ptr<HierarchyTreeWindow> CreateUnitHierarchyWindow(CHierarchyArray* hierarchy, QWidget* parent) {
+std::unique_ptr<HierarchyTreeWindow> CreateUnitHierarchyWindow(CHierarchyArray* hierarchy, QWidget* parent,
+                                                               CUnitHierarchyDialog::ViewArea viewArea,
+                                                               MainWindowLink mainWindow) {
   if (!hierarchy) return nullptr;
-  return std::make_unique<CUnitHierarchyDialog>(hierarchy, parent);
+  return std::make_unique<CUnitHierarchyDialog>(hierarchy, parent, std::move(viewArea),
+                                                std::move(mainWindow));
 }
 
 }  // namespace qor

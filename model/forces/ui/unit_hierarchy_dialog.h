@@ -11,6 +11,7 @@
 
 #include "common/app_services.h"
 #include "model/forces/hierarchy_tree.h"
+#include "model/forces/ui/main_shortcuts.h"
 
 class QMenu;
 class QTimer;
@@ -94,13 +95,20 @@ class CHierarchyTreeCtrl : public QTreeWidget {
 // hidden; its close box hides the tree and tells the document.
 class CUnitHierarchyDialog : public qor::HierarchyTreeWindow {
  public:
-  CUnitHierarchyDialog(CHierarchyArray* hierarchy, QWidget* parent);
+  // `viewArea` answers the map view's client area, whose top the window's
+  // frame stands on (null: the parent's top); keys typed in the tree go
+  // first through `mainWindow`'s shortcuts, and its menus' items are that
+  // window's commands.
+  using ViewArea = std::function<QWidget*()>;
+  CUnitHierarchyDialog(CHierarchyArray* hierarchy, QWidget* parent, ViewArea viewArea = nullptr,
+                       qor::MainWindowLink mainWindow = {});
   ~CUnitHierarchyDialog() override;
   CUnitHierarchyDialog(const CUnitHierarchyDialog&) = delete;
   CUnitHierarchyDialog& operator=(const CUnitHierarchyDialog&) = delete;
 
   // Builds the pictures from the database's pieces and the items from the
-  // hierarchy, and shows the window at the left edge, its top on the view's.
+  // hierarchy, and shows the window at the left edge, the top of its frame
+  // on the top of the view's client area.
   void Open() override;
   void Close() override;
   bool IsOpen() const override { return !m_window.isNull(); }
@@ -137,6 +145,8 @@ class CUnitHierarchyDialog : public qor::HierarchyTreeWindow {
 
   CHierarchyArray* m_hierarchy;
   QPointer<QWidget> m_parent;
+  ViewArea m_viewArea;
+  qor::MainWindowLink m_mainWindow;
   QPointer<QDialog> m_window;
   CHierarchyTreeCtrl* m_tree = nullptr;
   std::unique_ptr<qor::ImageList> m_images;
@@ -149,6 +159,9 @@ class CUnitHierarchyDialog : public qor::HierarchyTreeWindow {
 
 namespace qor {
 // The game's window factory for a side's Unit Hierarchy window (what
-// AppServices::CreateHierarchyTreeWindow answers); `parent` is the main window.
-std::unique_ptr<HierarchyTreeWindow> CreateUnitHierarchyWindow(CHierarchyArray* hierarchy, QWidget* parent);
+// AppServices::CreateHierarchyTreeWindow answers); `parent` is the main window,
+// `viewArea` the map view's client area.
+std::unique_ptr<HierarchyTreeWindow> CreateUnitHierarchyWindow(
+    CHierarchyArray* hierarchy, QWidget* parent, CUnitHierarchyDialog::ViewArea viewArea = nullptr,
+    MainWindowLink mainWindow = {});
 }  // namespace qor

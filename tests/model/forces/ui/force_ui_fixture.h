@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,14 @@ class WindowApp : public FakeApp {
  public:
   std::unique_ptr<HierarchyTreeWindow> CreateHierarchyTreeWindow(CHierarchyArray* hierarchy) override {
     ++windowsMade;
-    return makeWindows ? CreateUnitHierarchyWindow(hierarchy, nullptr) : nullptr;
+    if (!makeWindows) return nullptr;
+    MainWindowLink link;
+    link.commandState = [this](int id) {
+      const auto it = commandStates.find(id);
+      return it == commandStates.end() ? MenuCommandState{true, false}
+                                       : MenuCommandState{it->second.first, it->second.second};
+    };
+    return CreateUnitHierarchyWindow(hierarchy, nullptr, nullptr, std::move(link));
   }
   struct Selection {
     std::string node;  // empty for an element
@@ -56,6 +64,9 @@ class WindowApp : public FakeApp {
   std::vector<Selection> selections;
   std::vector<std::pair<int, int>> ordersApplied;  // order, entries
   std::vector<int> commands;
+  // The main window's update handlers: every command enabled and unticked
+  // unless listed here (enabled, checked).
+  std::map<int, std::pair<bool, bool>> commandStates;
 };
 
 // A piece list whose cells are solid colours, written into the data folder.

@@ -8,9 +8,12 @@
 #include <QMenu>
 #include <QTest>
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "game/display/image_list.h"
 #include "model/forces/task_org_array.h"
+#include "model/forces/ui/command_menu.h"
 #include "tests/model/forces/tree_fixtures.h"
 #include "tests/model/forces/ui/force_ui_fixture.h"
 
@@ -207,6 +210,43 @@ TEST_F(UnitHierarchyWindow, RightClickShowsTheNodesMenuAndPostsTheCommand) {
   EXPECT_EQ(RightClick(empty, "&Recall Detached"), std::vector<std::string>{"&Recall Detached"});
   EXPECT_EQ(array.GetTree()->GetContextText(), "");
   EXPECT_EQ(app.commands, (std::vector<int>{33329, 33212}));
+}
+
+// The menu's items are the main window's commands: their update handlers
+// grey and tick them as the menu opens, and a greyed one runs nothing.
+TEST_F(UnitHierarchyWindow, MenuItemsAreGreyedAndTickedByTheCommandsUpdateHandlers) {
+  Show();
+  app.commandStates[33329] = {false, false};  // Detach refused
+  app.commandStates[33212] = {true, true};    // Rejoin ticked
+  std::map<std::string, std::pair<bool, bool>> seen;
+  auto look = [&](QMenu& menu, const std::string& choose) -> QAction* {
+    QAction* chosen = nullptr;
+    for (QAction* a : menu.actions()) {
+      seen[a->text().toStdString()] = {a->isEnabled(), a->isChecked()};
+      if (a->text().toStdString() == choose) chosen = a;
+    }
+    return chosen;
+  };
+  for (const char* choose : {"&Detach", "&Rejoin", "&Info..."}) {
+    window->SetMenuRunner([&, choose](QMenu& menu, const QPoint&) { return look(menu, choose); });
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, Body("E0"));
+  }
+  using State = std::pair<bool, bool>;
+  EXPECT_EQ(seen["&Detach"], State(false, false));
+  EXPECT_EQ(seen["&Rejoin"], State(true, true));
+  EXPECT_EQ(seen["&Info..."], State(true, false));
+  EXPECT_EQ(app.commands, (std::vector<int>{33212, 33216})) << "the greyed Detach posts nothing";
+
+  // A platoon's submenus (Orders > Sprint): their items follow the handlers too.
+  app.commandStates[33127] = {false, false};
+  std::map<int, bool> inner;
+  window->SetMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+    for (QAction* a : qor::CommandActions(menu)) inner[a->data().toInt()] = a->isEnabled();
+    return nullptr;
+  });
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, Body("1 Plt"));
+  ASSERT_FALSE(inner.empty());
+  for (const auto& [id, enabled] : inner) EXPECT_EQ(enabled, id != 33127) << id;
 }
 
 TEST_F(UnitHierarchyWindow, LabelEditRenamesBlocksMapInputAndRefusesBadNames) {

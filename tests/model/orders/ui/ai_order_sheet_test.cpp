@@ -325,6 +325,27 @@ TEST_F(Sheet, AnOrderWithNothingToAskIsGivenAtOnce) {
   EXPECT_EQ(qor::OpenAIOrderSheet(nullptr, nullptr, nullptr, &platoon, 0, 0, true), nullptr);
 }
 
+// A TACSOP is the order given through its data sheet: the sheet opens at
+// once, without map input, and its Save keeps the edited order on the node.
+TEST_F(Sheet, ATacSopOpensTheDataSheetAndSaveKeepsTheOrder) {
+  AddDatum<CUOrdAIOrderDataObjective>(order, "Objective")->m_objectiveName = "Hill";
+  order.Data()->FindByName("Objective")->m_mouseInput = 1;
+  ASSERT_EQ(units.ApplyTacSopToPlatoon(&order, services, &platoon, 100.0f, 200.0f, false), 1);
+  QPointer<CUOrdAIOrderSheet> sheet = app.sheet;
+  ASSERT_FALSE(sheet.isNull()) << "the sheet opens";
+  EXPECT_TRUE(app.aiOrdersAssigned.empty()) << "nothing given before the sheet's Save";
+  EXPECT_TRUE(app.mapInputStarts.empty()) << "no map input";
+  EXPECT_TRUE(units.IsAIOrderBeingPlaced());
+  EXPECT_EQ(sheet->GetOKButton()->text(), "Save");
+  Control<QLineEdit>(sheet, 0, 1229)->setText("Ridge");
+  QTest::mouseClick(sheet->GetOKButton(), Qt::LeftButton);
+  ASSERT_EQ(app.aiOrdersAssigned.size(), 1u);
+  EXPECT_FALSE(app.aiOrdersAssigned[0].start);
+  ASSERT_NE(Kept(), nullptr);
+  EXPECT_EQ(static_cast<CUOrdAIOrderDataObjective*>(Kept()->Data()->FindByName("Objective"))->m_objectiveName,
+            "Ridge");
+}
+
 TEST_F(Sheet, RefusedValuesKeepThePlayerOnThePageButOKStillCloses) {
   AddDatum<CUOrdAIOrderDataForcePercentage>(order, "Percent")->m_percentage = 30;
   AddDatum<CUOrdAIOrderDataTime>(order, "Time");

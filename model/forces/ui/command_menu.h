@@ -1,0 +1,36 @@
+#pragma once
+
+// Context menus of the game's windows (the map view's, the force tree's)
+// shown with the main window's commands: each item is a command id whose
+// update handler enables it and sets its check mark as the menu opens.
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace qor {
+
+class PopupMenu;
+
+// The popup's items as actions carrying their command ids (data), with the
+// status tips `prompt` gives for the ids ("text\ntip"; none when null); a
+// submenu with nothing in it is disabled.
+void FillQMenu(QMenu& menu, const PopupMenu& popup, const std::function<std::string(int)>& prompt);
+// Every command action in the menu and its submenus.
+std::vector<QAction*> CommandActions(const QMenu& menu);
+
+// What a command's update handler answers.
+struct MenuCommandState {
+  bool enabled = false;
+  bool checked = false;
+};
+// Every command action of the menu enabled and ticked as `state` answers for
+// its id.
+void UpdateCommandActions(const QMenu& menu, const std::function<MenuCommandState(int)>& state);
+// The command id of the chosen action when it may run: an enabled command
+// action; 0 for none.
+int ChosenCommand(const QAction* chosen);
+
+}  // namespace qor
