@@ -19,8 +19,8 @@
 
 #include "bench/bench_times.h"
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
 #include "game/view/view_properties.h"

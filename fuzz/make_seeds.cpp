@@ -8,9 +8,9 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
+#include "display/bitmap_image.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
-#include "game/display/bitmap_image.h"
 #ifdef QOR_FUZZ_VIEW
 #include "game/view/view_properties.h"
 #endif

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the layering: no Qt in common/ or in model/ outside ui/ folders;
 # nothing in common/ or model/ includes from game/, net/ or builder/ (the
-# drawing layer game/display excepted for the model); common/ includes
+# drawing layer display excepted for the model); common/ includes
 # nothing of model/.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,11 +26,11 @@ sources 'common/*' 'model/*' | grep -v '/ui/' |
 sources 'common/*' 'model/*' |
   { check "the files above include net/ or builder/" '^\s*#\s*include\s*"(net|builder)/'; exit $fail; } || fail=1
 sources 'common/*' 'model/*' |
-  { check "the files above include game/" '^\s*#\s*include\s*"game/' '"game/display/'; exit $fail; } || fail=1
+  { check "the files above include game/" '^\s*#\s*include\s*"game/' '"display/'; exit $fail; } || fail=1
 sources 'common/*' |
   { check "the files above include model/ or game/" '^\s*#\s*include\s*"(model|game)/'; exit $fail; } || fail=1
 # Headers of the drawing layer show no Qt type.
-git ls-files 'game/display/*.h' |
+git ls-files 'display/*.h' |
   { check "Qt header in a drawing-layer header above" '^\s*#\s*include\s*[<"]Q'; exit $fail; } || fail=1
 if [ $fail -ne 0 ]; then exit 1; fi
 echo "layering: ok"

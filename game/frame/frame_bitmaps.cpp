@@ -1,9 +1,9 @@
 #include "game/frame/frame_bitmaps.h"
 
 #include "common/app_services.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/dib.h"
-#include "game/display/gdi_objects.h"
+#include "display/bitmap_image.h"
+#include "display/dib.h"
+#include "display/gdi_objects.h"
 
 namespace qor {
 

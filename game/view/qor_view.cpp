@@ -11,8 +11,8 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
-#include "game/display/screen.h"
-#include "game/display/tile_map.h"
+#include "display/screen.h"
+#include "display/tile_map.h"
 #include "game/view/view_properties.h"
 #include "game/windows/data_tip_wnd.h"
 #include "game/windows/overview_map_dialog.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "game/frame/command_table.h"
 #include "model/battlefield/map_picture.h"
 #include "model/scenario/qor_doc.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "common/app_services.h"
+#include "display/gdi_objects.h"
+#include "display/safe_dc.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "game/app/qor_app.h"
-#include "game/display/gdi_objects.h"
-#include "game/display/safe_dc.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
 #include "game/view/qor_view.h"
 #include "game/view/view_properties.h"
 #include "model/battlefield/game_map.h"

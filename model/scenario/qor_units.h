@@ -19,7 +19,7 @@
 
 #include "common/archive.h"
 #include "common/object.h"
-#include "game/display/gdi_types.h"
+#include "display/gdi_types.h"
 #include "model/units/units_component.h"
 
 class CBrush;

@@ -15,9 +15,9 @@
 #include <set>
 #include <vector>
 
+#include "display/gdi_objects.h"
 #include "game/app/qor_app.h"
 #include "game/dialogs/small_dialogs.h"
-#include "game/display/gdi_objects.h"
 #include "game/view/qor_view.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"

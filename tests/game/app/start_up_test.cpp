@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <fstream>
 
+#include "display/screen.h"
 #include "game/app/game_view.h"
-#include "game/display/screen.h"
 #include "game/frame/main_frame.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_units.h"

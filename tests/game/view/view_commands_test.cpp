@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/display/tile_map.h"
+#include "display/tile_map.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/command_table.h"
 #include "model/battlefield/game_map.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/testing/fake_app.h"
-#include "game/display/gdi_types.h"
+#include "display/gdi_types.h"
 #include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
 #include "model/forces/task_org.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "common/geometry.h"
-#include "game/display/tile_map.h"
+#include "display/tile_map.h"
 #include "game/view/view_properties.h"
 #include "game/windows/overview_map_dialog.h"
 #include "model/battlefield/elevation_map.h"

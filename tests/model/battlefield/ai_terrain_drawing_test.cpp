@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"

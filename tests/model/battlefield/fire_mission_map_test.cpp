@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/testing/fake_sound_output.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
-#include "game/display/surface.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/sprite.h"
+#include "display/surface.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/sprite.h"
+#include "display/sprite_sheet.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"

@@ -4,7 +4,7 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"

@@ -10,7 +10,7 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/hole.h"
 #include "model/battlefield/hole_array.h"

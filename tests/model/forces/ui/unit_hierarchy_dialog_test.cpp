@@ -9,7 +9,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "game/display/image_list.h"
+#include "display/image_list.h"
 #include "model/forces/task_org_array.h"
 #include "tests/model/forces/tree_fixtures.h"
 #include "tests/model/forces/ui/force_ui_fixture.h"
