@@ -20,12 +20,12 @@
 #include "display/screen.h"
 #include "game/app/game_view.h"
 #include "game/app/map_input.h"
-#include "game/app/marker_bitmaps.h"
 #include "game/app/screen_saver.h"
 #include "game/app/start_menu.h"
 #include "game/frame/main_frame.h"
 #include "game/multiplayer/game_session.h"
 #include "game/shared/qt_sound_output.h"
+#include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
 #include "game/web/desktop_links.h"
 #include "model/battlefield/ui/fire_mission_log_dialog.h"
@@ -154,7 +154,7 @@ bool QorApp::InitInstance(const std::vector<std::string>& args) {
   SetScreen(Display());
   m_state.displayReady = true;
   RefreshLinkFile();
-  if (!LoadBitmapSet(*this)) {
+  if (!LoadBitmapSet()) {
     TellStandardError("the marker bitmap set does not load from " + m_folders.Data().string() + ".");
     return false;
   }

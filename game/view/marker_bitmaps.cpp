@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "common/app_services.h"
-#include "game/app/marker_bitmaps.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 
@@ -49,12 +48,5 @@ bool LoadBitmapSet() {
   SetMarkerPieces(std::move(pieces));
   return true;
 }
-
-}  // namespace qor
-
-namespace qor {
-
-// The application's start-up step.
-bool LoadBitmapSet(QorApp&) { return LoadBitmapSet(); }
 
 }  // namespace qor
