@@ -14,6 +14,7 @@
 
 #include "game/app/map_input.h"
 #include "game/app/real_time_loop.h"
+#include "game/dialogs/modal_dialog.h"
 #include "model/battlefield/fire_mission_link.h"
 #include "model/scenario/headless_app.h"
 
@@ -39,7 +40,7 @@ class ScreenSaverInhibitor;
 // real-time loop. Questions become message boxes, the event pump lets window
 // events through during a pass, and commands that replace the document wait
 // until a running pass has ended.
-class QorApp : public HeadlessApp {
+class QorApp : public HeadlessApp, public ModalDialogHost {
  public:
   struct Options {
     // Sound through the desktop's audio output; tests keep the silent one.
@@ -211,10 +212,9 @@ class QorApp : public HeadlessApp {
   // Questions answered by script (tests): the game's modal dialogs are then
   // handed to the dialog driver once shown, which acts on them as a player
   // would; without a driver they are cancelled unseen.
-  bool IsScripted() const { return m_options.scriptedAnswers; }
-  using DialogDriver = std::function<void(QDialog&)>;
+  bool IsScripted() const override { return m_options.scriptedAnswers; }
   void SetDialogDriver(DialogDriver driver) { m_dialogDriver = std::move(driver); }
-  const DialogDriver& GetDialogDriver() const { return m_dialogDriver; }
+  const DialogDriver& GetDialogDriver() const override { return m_dialogDriver; }
   QWidget* DialogParentWidget() const { return DialogParent(); }
   // The results page in the Mission Results window.
   void ShowMissionResultsWindow(const std::filesystem::path& page) override;

@@ -2,14 +2,12 @@
 
 #include <QDialog>
 
-#include "game/app/qor_app.h"
-
 namespace qor {
 
-int ExecDialog(QorApp& app, QDialog& dialog) {
-  if (!app.IsScripted()) return dialog.exec();
+int ExecDialog(ModalDialogHost& host, QDialog& dialog) {
+  if (!host.IsScripted()) return dialog.exec();
   // A copy: the driver may set the next one while it runs.
-  const QorApp::DialogDriver driver = app.GetDialogDriver();
+  const ModalDialogHost::DialogDriver driver = host.GetDialogDriver();
   if (!driver) return QDialog::Rejected;
   dialog.setResult(QDialog::Rejected);
   dialog.show();
