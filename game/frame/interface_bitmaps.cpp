@@ -1,13 +1,10 @@
 #include "game/frame/interface_bitmaps.h"
 
-#include <QAction>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <system_error>
-
-#include "game/frame/main_frame.h"
 
 namespace qor {
 
@@ -28,28 +25,20 @@ QString Initials(const QString& text) {
   return out;
 }
 
-bool WriteStrip(const std::filesystem::path& file, int mode) {
-  std::vector<int> ids;
-  for (int id : CMainFrame::ButtonSet(mode)) {
-    if (id) ids.push_back(id);
-  }
-  QImage strip(kImageWidth * static_cast<int>(ids.size()), kImageHeight, QImage::Format_RGB32);
+bool WriteStrip(const std::filesystem::path& file, const std::vector<QString>& commands) {
+  QImage strip(kImageWidth * static_cast<int>(commands.size()), kImageHeight, QImage::Format_RGB32);
   strip.fill(QColor(192, 192, 192));
   QPainter p(&strip);
   QFont font = p.font();
   font.setPixelSize(7);
   font.setBold(true);
   p.setFont(font);
-  // Texts of the button commands, as the main window names them.
-  QObject owner;
-  CommandTable names(&owner);
-  CMainFrame::NameCommands(names);
-  for (size_t i = 0; i < ids.size(); ++i) {
+  for (size_t i = 0; i < commands.size(); ++i) {
     const QRect r(static_cast<int>(i) * kImageWidth, 0, kImageWidth, kImageHeight);
     p.setPen(QColor(128, 128, 128));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.setPen(QColor(0, 0, 96));
-    p.drawText(r, Qt::AlignCenter, Initials(names.Action(ids[i])->text()));
+    p.drawText(r, Qt::AlignCenter, Initials(commands[i]));
   }
   p.end();
   return strip.save(QString::fromStdString(file.string()), "BMP");
@@ -75,16 +64,14 @@ bool WriteIlluminationIcons(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> WriteInterfaceBitmaps(const std::filesystem::path& dataFolder) {
+std::vector<std::filesystem::path> WriteInterfaceBitmaps(const std::filesystem::path& dataFolder,
+                                                         const std::vector<ToolbarStrip>& strips) {
   std::vector<std::filesystem::path> written;
   std::error_code ec;
   auto missing = [&](const char* name) { return !std::filesystem::exists(dataFolder / name, ec); };
-  const std::pair<const char*, int> strips[] = {{"admin_mod_toolbar_base.bmp", CMainFrame::kBase},
-                                                {"admin_mod_toolbar_path.bmp", CMainFrame::kPathEdit},
-                                                {"admin_mod_toolbar_fm.bmp", CMainFrame::kFireMission},
-                                                {"admin_mod_toolbar_orders.bmp", CMainFrame::kOrders}};
-  for (auto [name, mode] : strips) {
-    if (missing(name) && WriteStrip(dataFolder / name, mode)) written.push_back(dataFolder / name);
+  for (const ToolbarStrip& strip : strips) {
+    if (missing(strip.file) && WriteStrip(dataFolder / strip.file, strip.commands))
+      written.push_back(dataFolder / strip.file);
   }
   const char* icons = "admin_mod_illumination_icons.bmp";
   if (missing(icons) && WriteIlluminationIcons(dataFolder / icons)) written.push_back(dataFolder / icons);
