@@ -18,9 +18,9 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
-#include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
-#include "game/view/view_properties.h"
+#include "gui/marker_bitmaps.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/unit_ref_array.h"

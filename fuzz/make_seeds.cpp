@@ -12,7 +12,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
 #ifdef QOR_FUZZ_VIEW
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 #endif
 #include "model/battlefield/environment.h"
 #include "model/battlefield/graphic_array.h"

@@ -9,8 +9,8 @@
 #include "game/app/map_input_accept.h"
 #include "game/app/qor_app.h"
 #include "game/dialogs/about_dialog.h"
-#include "game/dialogs/small_dialogs.h"
 #include "game/frame/main_frame.h"
+#include "gui/small_dialogs.h"
 
 namespace qor {
 

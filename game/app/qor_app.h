@@ -14,7 +14,7 @@
 
 #include "game/app/map_input.h"
 #include "game/app/real_time_loop.h"
-#include "game/dialogs/modal_dialog.h"
+#include "gui/modal_dialog.h"
 #include "model/battlefield/fire_mission_link.h"
 #include "model/scenario/headless_app.h"
 

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QObject>
 
-#include "game/frame/command_table.h"
-#include "game/frame/interface_bitmaps.h"
 #include "game/frame/main_frame.h"
+#include "gui/command_table.h"
+#include "gui/interface_bitmaps.h"
 
 namespace qor {
 

@@ -12,7 +12,7 @@
 #include "display/surface.h"
 #include "game/app/qor_app.h"
 #include "game/view/qor_view.h"
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/task_org_array.h"

@@ -9,7 +9,7 @@
 #include "fuzz/play_world.h"
 #ifdef QOR_FUZZ_VIEW
 #include "common/archive.h"
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 #endif
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"

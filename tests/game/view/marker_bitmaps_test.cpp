@@ -1,6 +1,6 @@
 // The game's own marker set: every frame the drawing code asks for by name,
 // one frame by pixel, missing and damaged pictures.
-#include "game/view/marker_bitmaps.h"
+#include "gui/marker_bitmaps.h"
 
 #include <gtest/gtest.h>
 

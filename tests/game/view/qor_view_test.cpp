@@ -13,7 +13,7 @@
 #include "display/screen.h"
 #include "display/surface.h"
 #include "display/tile_map.h"
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/spot_report.h"

@@ -6,7 +6,7 @@
 
 #include "display/screen.h"
 #include "display/surface.h"
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/smoke.h"

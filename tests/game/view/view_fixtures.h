@@ -14,8 +14,8 @@
 
 #include "common/testing/fake_app.h"
 #include "display/gdi_types.h"
-#include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
+#include "gui/marker_bitmaps.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/scenario/headless_app.h"

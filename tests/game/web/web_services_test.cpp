@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "common/web/player_record.h"
-#include "game/web/desktop_links.h"
+#include "gui/desktop_links.h"
 #include "tests/common/web/test_http_server.h"
 #include "tests/game/app/game_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "game/view/view_properties.h"
 #include "game/windows/data_tip_wnd.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/scenario/qor_units.h"

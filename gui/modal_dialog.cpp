@@ -1,4 +1,4 @@
-#include "game/dialogs/modal_dialog.h"
+#include "gui/modal_dialog.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "game/dialogs/small_dialogs.h"
+#include "gui/small_dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "common/archive.h"
-#include "game/view/view_properties_dialog.h"
+#include "gui/view_properties_dialog.h"
 
 namespace qor {
 

@@ -1,11 +1,11 @@
-#include "game/frame/please_wait_dialog.h"
+#include "gui/please_wait_dialog.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "game/dialogs/small_dialogs.h"
+#include "gui/small_dialogs.h"
 
 namespace qor {
 

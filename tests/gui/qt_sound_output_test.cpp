@@ -1,4 +1,4 @@
-#include "game/shared/qt_sound_output.h"
+#include "gui/qt_sound_output.h"
 
 #include <gtest/gtest.h>
 

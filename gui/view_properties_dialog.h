@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 
 class QAbstractButton;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "game/web/desktop_links.h"
+#include "gui/desktop_links.h"
 
 #include <QDesktopServices>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "game/frame/frame_bitmaps.h"
+#include "gui/frame_bitmaps.h"
 
 #include "common/app_services.h"
 #include "display/bitmap_image.h"

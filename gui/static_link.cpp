@@ -1,4 +1,4 @@
-#include "game/dialogs/static_link.h"
+#include "gui/static_link.h"
 
 #include <QApplication>
 #include <QMouseEvent>

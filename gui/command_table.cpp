@@ -1,4 +1,4 @@
-#include "game/frame/command_table.h"
+#include "gui/command_table.h"
 
 #include <QAction>
 

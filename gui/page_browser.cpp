@@ -1,4 +1,4 @@
-#include "game/dialogs/page_browser.h"
+#include "gui/page_browser.h"
 
 #include <QFile>
 #include <QFileInfo>

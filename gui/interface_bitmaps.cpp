@@ -1,4 +1,4 @@
-#include "game/frame/interface_bitmaps.h"
+#include "gui/interface_bitmaps.h"
 
 #include <QFont>
 #include <QImage>

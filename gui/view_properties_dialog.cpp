@@ -1,4 +1,4 @@
-#include "game/view/view_properties_dialog.h"
+#include "gui/view_properties_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "game/view/marker_bitmaps.h"
+#include "gui/marker_bitmaps.h"
 
 #include <filesystem>
 #include <memory>

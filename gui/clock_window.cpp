@@ -1,4 +1,4 @@
-#include "game/frame/clock_window.h"
+#include "gui/clock_window.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 #include <QMainWindow>
 
 #include "common/scenario_clock.h"
-#include "game/dialogs/small_dialogs.h"
+#include "gui/small_dialogs.h"
 
 namespace qor {
 
