@@ -3,7 +3,7 @@
 # the game and the builder, each folder including only from the folders
 # below it (the game never from builder/, the builder never from game/); no
 # Qt in common/ or in model/ outside ui/ folders; the drawing layer's headers
-# show no Qt type.
+# show no Qt type, and its internal/ ones are its own.
 # Usage: tools/check-deps.sh [source root]   (default: this repository)
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -48,8 +48,12 @@ done
 
 sources 'common/*' 'model/*' | { grep -v '/ui/' || true; } |
   { check "Qt header in the files above" '^\s*#\s*include\s*[<"]Q[A-Za-z]*(/|>|")'; exit $fail; } || fail=1
-# Headers of the drawing layer show no Qt type.
-git ls-files 'display/*.h' |
+# Headers of the drawing layer show no Qt type, but for those of its
+# internal/ folder, which only the layer's own sources include.
+git ls-files 'display/*.h' | { grep -v '^display/internal/' || true; } |
   { check "Qt header in a drawing-layer header above" '^\s*#\s*include\s*[<"]Q'; exit $fail; } || fail=1
+git ls-files | grep -E '\.(h|cpp)$' | { grep -v '^display/' || true; } |
+  { check "the files above include the drawing layer's internal headers" '^\s*#\s*include\s*"display/internal/'
+    exit $fail; } || fail=1
 if [ $fail -ne 0 ]; then exit 1; fi
 echo "layering: ok"
