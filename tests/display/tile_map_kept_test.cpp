@@ -16,7 +16,7 @@
 #include "display/sprite_sheet.h"
 #include "display/surface.h"
 #include "display/tile_map.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "display/screen.h"
 #include "display/sprite_sheet.h"
 #include "display/surface.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 
 namespace {
 

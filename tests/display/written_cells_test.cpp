@@ -24,7 +24,7 @@
 #include "display/safe_dc.h"
 #include "display/screen.h"
 #include "display/surface.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tools/mapgen/map_generator.h"
 

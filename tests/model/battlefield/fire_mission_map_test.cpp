@@ -17,7 +17,7 @@
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_capability.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/battlefield/fire_mission_fixtures.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_fixtures.h"

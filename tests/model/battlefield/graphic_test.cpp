@@ -14,7 +14,7 @@
 #include "display/surface.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/graphic_array.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 

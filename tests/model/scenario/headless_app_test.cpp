@@ -12,7 +12,7 @@
 #include "model/equipment/sound_manager.h"
 #include "model/forces/training_level_task_org_array.h"
 #include "model/scenario/qor_opord.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
 
