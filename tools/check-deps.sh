@@ -21,38 +21,39 @@ check() {
     fail=1
   fi
 }
-sources() { git ls-files "$@" | grep -E '\.(h|cpp)$' || true; }
+# The tree's sources, listed once.
+all=$(git ls-files -- '*.h' '*.cpp')
+# sources <extended pattern of paths>: the sources whose paths match.
+sources() { grep -E "$1" <<< "$all" || true; }
 
 # The folders of the layers and what each may include from the others.
-layers="common display model gui net game builder"
-allowed() {
-  case $1 in
-    common) echo "common" ;;
-    display) echo "common display" ;;
-    model) echo "common display model" ;;
-    gui) echo "common display model gui" ;;
-    net) echo "common display model gui net" ;;
-    game) echo "common display model gui net game" ;;
-    builder) echo "common display model gui net builder" ;;
-  esac
-}
-for layer in $layers; do
+layers=(common display model gui net game builder)
+declare -A allowed=(
+  [common]="common"
+  [display]="common display"
+  [model]="common display model"
+  [gui]="common display model gui"
+  [net]="common display model gui net"
+  [game]="common display model gui net game"
+  [builder]="common display model gui net builder"
+)
+for layer in "${layers[@]}"; do
   forbidden=()
-  for other in $layers; do
-    [[ " $(allowed "$layer") " == *" $other "* ]] || forbidden+=("$other")
+  for other in "${layers[@]}"; do
+    [[ " ${allowed[$layer]} " == *" $other "* ]] || forbidden+=("$other")
   done
   pattern="^\s*#\s*include\s*\"($(IFS='|'; echo "${forbidden[*]}"))/"
-  sources "$layer/*" |
+  sources "^$layer/" |
     { check "the files above in $layer/ include ${forbidden[*]/%//}" "$pattern"; exit $fail; } || fail=1
 done
 
-sources 'common/*' 'model/*' | { grep -v '/ui/' || true; } |
+sources '^(common|model)/' | { grep -v '/ui/' || true; } |
   { check "Qt header in the files above" '^\s*#\s*include\s*[<"]Q[A-Za-z]*(/|>|")'; exit $fail; } || fail=1
 # Headers of the drawing layer show no Qt type, but for those of its
 # internal/ folder, which only the layer's own sources include.
-git ls-files 'display/*.h' | { grep -v '^display/internal/' || true; } |
+sources '^display/.*\.h$' | { grep -v '^display/internal/' || true; } |
   { check "Qt header in a drawing-layer header above" '^\s*#\s*include\s*[<"]Q'; exit $fail; } || fail=1
-git ls-files | grep -E '\.(h|cpp)$' | { grep -v '^display/' || true; } |
+sources '.' | { grep -v '^display/' || true; } |
   { check "the files above include the drawing layer's internal headers" '^\s*#\s*include\s*"display/internal/'
     exit $fail; } || fail=1
 if [ $fail -ne 0 ]; then exit 1; fi

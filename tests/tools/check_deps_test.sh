@@ -50,36 +50,37 @@ forbidden=(
   'common/probe.h|#include <QString>'
 )
 
-# A fresh tree of the allowed files, and the probe when one is given.
-make_tree() {
-  rm -rf "$work/tree"
-  mkdir -p "$work/tree"
-  git -C "$work/tree" init -q
-  local entry
-  for entry in "${allowed[@]}" "$@"; do
-    mkdir -p "$work/tree/$(dirname "${entry%%|*}")"
-    printf '%s\n' "${entry#*|}" >> "$work/tree/${entry%%|*}"
-  done
-  git -C "$work/tree" add -A
-}
+# The tree of the allowed files, made once; each probe is added to it alone
+# and taken out again.
+tree=$work/tree
+mkdir -p "$tree"
+git -C "$tree" init -q
+for entry in "${allowed[@]}"; do
+  mkdir -p "$tree/$(dirname "${entry%%|*}")"
+  printf '%s\n' "${entry#*|}" >> "$tree/${entry%%|*}"
+done
+git -C "$tree" add -A
 
 failures=0
-make_tree
-if ! out=$("$script" "$work/tree" 2>&1); then
+if ! out=$("$script" "$tree" 2>&1); then
   echo "FAIL: the layered tree is refused:"
   echo "$out"
   failures=$((failures + 1))
 fi
 for entry in "${forbidden[@]}"; do
-  make_tree "$entry"
-  if out=$("$script" "$work/tree" 2>&1); then
-    echo "FAIL: passed with ${entry%%|*}: ${entry#*|}"
+  probe=${entry%%|*}
+  mkdir -p "$tree/$(dirname "$probe")"
+  printf '%s\n' "${entry#*|}" > "$tree/$probe"
+  git -C "$tree" add "$probe"
+  if out=$("$script" "$tree" 2>&1); then
+    echo "FAIL: passed with $probe: ${entry#*|}"
     failures=$((failures + 1))
-  elif ! grep -q "^${entry%%|*}:" <<< "$out"; then
-    echo "FAIL: ${entry%%|*} not named:"
+  elif ! grep -q "^$probe:" <<< "$out"; then
+    echo "FAIL: $probe not named:"
     echo "$out"
     failures=$((failures + 1))
   fi
+  git -C "$tree" rm -q -f "$probe"
 done
 if [ $failures -ne 0 ]; then
   echo "$failures of $((${#forbidden[@]} + 1)) cases failed"
