@@ -26,7 +26,7 @@
 
 #include "bench/bench_times.h"
 #include "bench/demo_scene.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "common/archive.h"
 #include "common/random.h"
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/random.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/obstacle_array.h"
 #include "tools/mapgen/map_generator.h"

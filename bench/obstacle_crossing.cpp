@@ -14,7 +14,7 @@
 #include "bench/generated_map.h"
 #include "common/random.h"
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/obstacle_array.h"

@@ -14,14 +14,14 @@
 #include "bench/bench_times.h"
 #include "common/random.h"
 #include "common/testing/fake_app.h"
-#include "game/display/dc.h"
-#include "game/display/dib.h"
-#include "game/display/gdi_objects.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
-#include "game/display/surface.h"
-#include "game/display/tile_map.h"
+#include "display/dc.h"
+#include "display/dib.h"
+#include "display/gdi_objects.h"
+#include "display/screen.h"
+#include "display/sprite.h"
+#include "display/sprite_sheet.h"
+#include "display/surface.h"
+#include "display/tile_map.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "bench/bench_times.h"
 #include "common/random.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/sprite.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_sprite.h"
 #include "model/equipment/piece.h"

@@ -8,12 +8,13 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
+#include "display/bitmap_image.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
 #include "fuzz/scenario_play.h"
-#include "game/display/bitmap_image.h"
+#include "display/bitmap_image.h"
 #ifdef QOR_FUZZ_VIEW
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 #endif
 #include "model/battlefield/environment.h"
 #include "model/battlefield/graphic_array.h"

@@ -7,8 +7,8 @@
 
 #include "common/app_services.h"
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/game_map.h"
 #include "model/orders/order_services.h"
 #include "tests/model/scenario/fake_document.h"

@@ -12,9 +12,9 @@
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
 #include "fuzz/fuzz_targets.h"
-#include "game/view/marker_bitmaps.h"
 #include "game/view/qor_view.h"
-#include "game/view/view_properties.h"
+#include "gui/marker_bitmaps.h"
+#include "gui/view_properties.h"
 #include "model/scenario/headless_app.h"
 #include "tools/mapgen/small_scenario.h"
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Keeps the layering: no Qt in common/ or in model/ outside ui/ folders;
-# nothing in common/ or model/ includes from game/, net/ or builder/ (the
-# drawing layer game/display excepted for the model); common/ includes
-# nothing of model/.
+# Keeps the layering of the tree: common -> display -> model -> gui -> net ->
+# the game and the builder, each folder including only from the folders
+# below it (the game never from builder/, the builder never from game/); no
+# Qt in common/ or in model/ outside ui/ folders; the drawing layer's headers
+# show no Qt type, and its internal/ ones are its own.
+# Usage: tools/check-deps.sh [source root]   (default: this repository)
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
 fail=0
 # check <what> <pattern> [pattern the hits may match] < files: one grep over all
 # the files, every offending line shown as file:line:text.
@@ -19,18 +21,40 @@ check() {
     fail=1
   fi
 }
-sources() { git ls-files "$@" | grep -E '\.(h|cpp)$'; }
+# The tree's sources, listed once.
+all=$(git ls-files -- '*.h' '*.cpp')
+# sources <extended pattern of paths>: the sources whose paths match.
+sources() { grep -E "$1" <<< "$all" || true; }
 
-sources 'common/*' 'model/*' | grep -v '/ui/' |
+# The folders of the layers and what each may include from the others.
+layers=(common display model gui net game builder)
+declare -A allowed=(
+  [common]="common"
+  [display]="common display"
+  [model]="common display model"
+  [gui]="common display model gui"
+  [net]="common display model gui net"
+  [game]="common display model gui net game"
+  [builder]="common display model gui net builder"
+)
+for layer in "${layers[@]}"; do
+  forbidden=()
+  for other in "${layers[@]}"; do
+    [[ " ${allowed[$layer]} " == *" $other "* ]] || forbidden+=("$other")
+  done
+  pattern="^\s*#\s*include\s*\"($(IFS='|'; echo "${forbidden[*]}"))/"
+  sources "^$layer/" |
+    { check "the files above in $layer/ include ${forbidden[*]/%//}" "$pattern"; exit $fail; } || fail=1
+done
+
+sources '^(common|model)/' | { grep -v '/ui/' || true; } |
   { check "Qt header in the files above" '^\s*#\s*include\s*[<"]Q[A-Za-z]*(/|>|")'; exit $fail; } || fail=1
-sources 'common/*' 'model/*' |
-  { check "the files above include net/ or builder/" '^\s*#\s*include\s*"(net|builder)/'; exit $fail; } || fail=1
-sources 'common/*' 'model/*' |
-  { check "the files above include game/" '^\s*#\s*include\s*"game/' '"game/display/'; exit $fail; } || fail=1
-sources 'common/*' |
-  { check "the files above include model/ or game/" '^\s*#\s*include\s*"(model|game)/'; exit $fail; } || fail=1
-# Headers of the drawing layer show no Qt type.
-git ls-files 'game/display/*.h' |
+# Headers of the drawing layer show no Qt type, but for those of its
+# internal/ folder, which only the layer's own sources include.
+sources '^display/.*\.h$' | { grep -v '^display/internal/' || true; } |
   { check "Qt header in a drawing-layer header above" '^\s*#\s*include\s*[<"]Q'; exit $fail; } || fail=1
+sources '.' | { grep -v '^display/' || true; } |
+  { check "the files above include the drawing layer's internal headers" '^\s*#\s*include\s*"display/internal/'
+    exit $fail; } || fail=1
 if [ $fail -ne 0 ]; then exit 1; fi
 echo "layering: ok"

@@ -9,9 +9,9 @@
 #include "game/app/map_input_accept.h"
 #include "game/app/qor_app.h"
 #include "game/dialogs/about_dialog.h"
-#include "game/dialogs/small_dialogs.h"
 #include "game/frame/main_frame.h"
 #include "model/equipment/ui/vehicle_specs_dialog.h"
+#include "gui/small_dialogs.h"
 
 namespace qor {
 

@@ -17,4 +17,10 @@ PassBoxClockHold::~PassBoxClockHold() {
   if (m_app && !m_app->IsClockRunning()) m_app->StartScenarioClock();
 }
 
+void QorApp::ModalBoxOpened() { m_boxHolds.push_back(std::make_unique<PassBoxClockHold>(*this)); }
+
+void QorApp::ModalBoxClosed() {
+  if (!m_boxHolds.empty()) m_boxHolds.pop_back();
+}
+
 }  // namespace qor

@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "common/geometry.h"
+#include "display/dc.h"
+#include "display/gdi_objects.h"
 #include "game/app/game_view.h"
 #include "game/app/map_input_accept.h"
 #include "game/app/qor_app.h"
-#include "game/dialogs/small_dialogs.h"
-#include "game/display/dc.h"
-#include "game/display/gdi_objects.h"
 #include "game/frame/main_frame.h"
 #include "game/view/qor_view.h"
+#include "gui/small_dialogs.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_canvas.h"

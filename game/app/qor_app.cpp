@@ -4,11 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QMessageBox>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -16,21 +12,22 @@
 #include <system_error>
 
 #include "common/byte_string.h"
-#include "common/ui/qt_text.h"
 #include "common/web/http_client.h"
 #include "game/app/box_clock_hold.h"
+#include "display/screen.h"
 #include "game/app/game_view.h"
 #include "game/app/map_input.h"
-#include "game/app/marker_bitmaps.h"
 #include "game/app/screen_saver.h"
 #include "game/app/start_menu.h"
-#include "game/dialogs/small_dialogs.h"
-#include "game/display/screen.h"
+#include "gui/small_dialogs.h"
+#include "display/screen.h"
 #include "game/frame/main_frame.h"
 #include "game/multiplayer/game_session.h"
-#include "game/shared/qt_sound_output.h"
 #include "game/view/qor_view.h"
-#include "game/web/desktop_links.h"
+#include "gui/desktop_links.h"
+#include "gui/marker_bitmaps.h"
+#include "gui/qt_services.h"
+#include "gui/qt_sound_output.h"
 #include "model/battlefield/ui/fire_mission_log_dialog.h"
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/ui/vehicle_specs_dialog.h"
@@ -40,9 +37,6 @@
 namespace qor {
 
 namespace {
-
-// Message texts keep Windows line ends; the window shows plain ones.
-QString MessageText(const std::string& bytes) { return Text(bytes).remove(QChar('\r')); }
 
 // Says why start-up ends on standard error as well as in the window.
 void TellStandardError(const std::string& text) {
@@ -189,7 +183,7 @@ bool QorApp::InitInstance(const std::vector<std::string>& args) {
   SetScreen(Display());
   m_state.displayReady = true;
   RefreshLinkFile();
-  if (!LoadBitmapSet(*this)) {
+  if (!LoadBitmapSet()) {
     TellStandardError("the marker bitmap set does not load from " + m_folders.Data().string() + ".");
     return false;
   }
@@ -230,50 +224,15 @@ MsgResult QorApp::MessageBox(const std::string& text, const std::string& caption
                              MsgIcon icon) {
   const PassBoxClockHold hold(*this);
   if (m_options.scriptedAnswers) return HeadlessApp::MessageBox(text, caption, buttons, icon);
-  QMessageBox::Icon qicon = QMessageBox::NoIcon;
-  switch (icon) {
-    case MsgIcon::Error: qicon = QMessageBox::Critical; break;
-    case MsgIcon::Warning: qicon = QMessageBox::Warning; break;
-    case MsgIcon::Question: qicon = QMessageBox::Question; break;
-    case MsgIcon::Information: qicon = QMessageBox::Information; break;
-    case MsgIcon::None: break;
-  }
-  QMessageBox::StandardButtons qbuttons = QMessageBox::Ok;
-  switch (buttons) {
-    case MsgButtons::Ok: break;
-    case MsgButtons::OkCancel: qbuttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MsgButtons::YesNo: qbuttons = QMessageBox::Yes | QMessageBox::No; break;
-    case MsgButtons::YesNoCancel: qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-  }
   const std::string title = caption.empty() ? GetSettings().GetString("[game title]") : caption;
-  QMessageBox box(qicon, MessageText(title), MessageText(text), qbuttons, DialogParent());
-  switch (box.exec()) {
-    case QMessageBox::Cancel: return MsgResult::Cancel;
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    default: return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
-  }
+  return ShowMessageBox(DialogParent(), text, title, buttons, icon);
 }
 
 bool QorApp::FileDialog(const FileDialogRequest& request, std::string& path) {
   // Saved games are chosen in the game's own dialogs.
   if (request.defaultExt == "asg") return ChooseSavedGame(path, request.open);
   if (m_options.scriptedAnswers) return HeadlessApp::FileDialog(request, path);
-  QString filter = QString::fromStdString(request.filter);
-  if (filter.isEmpty() && !request.defaultExt.empty())
-    filter = QString("*.%1 (*.%1)").arg(QString::fromStdString(request.defaultExt));
-  const QString folder = QString::fromStdString(m_folders.Current().string());
-  QString start = folder;
-  if (!request.initialName.empty() && request.initialName.find('*') == std::string::npos)
-    start = folder + "/" + QString::fromStdString(request.initialName);
-  const QString title = QString::fromStdString(request.title);
-  QString chosen = request.open ? QFileDialog::getOpenFileName(DialogParent(), title, start, filter)
-                                : QFileDialog::getSaveFileName(DialogParent(), title, start, filter);
-  if (chosen.isEmpty()) return false;
-  if (!request.open && !request.defaultExt.empty() && QFileInfo(chosen).suffix().isEmpty())
-    chosen += "." + QString::fromStdString(request.defaultExt);
-  path = chosen.toStdString();
-  return true;
+  return RunFileDialog(DialogParent(), request, m_folders.Current(), path);
 }
 
 bool QorApp::PumpOneEvent() {
@@ -326,29 +285,9 @@ void QorApp::RunHeldCommands() {
 
 // --- recent files ----------------------------------------------------------------------------
 
-void QorApp::AddToRecentFiles(const std::string& path) {
-  std::vector<std::string> files = RecentFiles();
-  files.erase(std::remove(files.begin(), files.end(), path), files.end());
-  files.insert(files.begin(), path);
-  if (files.size() > 4) files.resize(4);
-  QSettings store("Local AppWizard-Generated Applications", "Qor");
-  store.beginGroup("Recent File List");
-  store.remove("");
-  for (size_t i = 0; i < files.size(); ++i)
-    store.setValue(QString("File%1").arg(i + 1), QString::fromStdString(files[i]));
-  store.endGroup();
-}
+void QorApp::AddToRecentFiles(const std::string& path) { qor::AddToRecentFiles("Qor", path); }
 
-std::vector<std::string> QorApp::RecentFiles() const {
-  QSettings store("Local AppWizard-Generated Applications", "Qor");
-  std::vector<std::string> files;
-  store.beginGroup("Recent File List");
-  for (int i = 1; i <= 4; ++i) {
-    const QString f = store.value(QString("File%1").arg(i)).toString();
-    if (!f.isEmpty()) files.push_back(f.toStdString());
-  }
-  return files;
-}
+std::vector<std::string> QorApp::RecentFiles() const { return qor::RecentFiles("Qor"); }
 
 std::string QorApp::GetLinkValue(const std::string& key) const {
   auto it = m_links.find(key);

@@ -14,6 +14,7 @@
 
 #include "game/app/map_input.h"
 #include "game/app/real_time_loop.h"
+#include "gui/modal_dialog.h"
 #include "model/battlefield/fire_mission_link.h"
 #include "model/forces/ui/main_shortcuts.h"
 #include "model/scenario/headless_app.h"
@@ -30,6 +31,7 @@ class Client;
 }
 
 class CMainFrame;
+class PassBoxClockHold;
 struct DialogHooks;
 class GameSession;
 class GameView;
@@ -41,7 +43,7 @@ class ScreenSaverInhibitor;
 // real-time loop. Questions become message boxes, the event pump lets window
 // events through during a pass, and commands that replace the document wait
 // until a running pass has ended.
-class QorApp : public HeadlessApp {
+class QorApp : public HeadlessApp, public ModalDialogHost {
  public:
   struct Options {
     // Sound through the desktop's audio output; tests keep the silent one.
@@ -225,10 +227,11 @@ class QorApp : public HeadlessApp {
   // Questions answered by script (tests): the game's modal dialogs are then
   // handed to the dialog driver once shown, which acts on them as a player
   // would; without a driver they are cancelled unseen.
-  bool IsScripted() const { return m_options.scriptedAnswers; }
-  using DialogDriver = std::function<void(QDialog&)>;
+  bool IsScripted() const override { return m_options.scriptedAnswers; }
   void SetDialogDriver(DialogDriver driver) { m_dialogDriver = std::move(driver); }
-  const DialogDriver& GetDialogDriver() const { return m_dialogDriver; }
+  const DialogDriver& GetDialogDriver() const override { return m_dialogDriver; }
+  void ModalBoxOpened() override;
+  void ModalBoxClosed() override;
   QWidget* DialogParentWidget() const { return DialogParent(); }
   // The results page in the Mission Results window.
   void ShowMissionResultsWindow(const std::filesystem::path& page) override;
@@ -310,6 +313,8 @@ class QorApp : public HeadlessApp {
   bool m_startPageOpened = false;
   std::filesystem::path m_programFolder;
   DialogDriver m_dialogDriver;
+  // One hold for each modal box standing, the innermost last.
+  std::vector<std::unique_ptr<PassBoxClockHold>> m_boxHolds;
   // --- map input of AI order data ---
   std::unique_ptr<MapInputEntry> m_mapInputEntry;
   QPointer<QObject> m_mapInputNotice;

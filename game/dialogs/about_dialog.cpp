@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/qt_text.h"
-#include "game/dialogs/static_link.h"
+#include "gui/static_link.h"
 
 using qor::Text;
 

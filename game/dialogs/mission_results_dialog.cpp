@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "game/dialogs/page_browser.h"
+#include "gui/page_browser.h"
 #include "model/equipment/ui/vehicle_specs_dialog.h"
 
 CMissionResultsDialog::CMissionResultsDialog(std::vector<std::filesystem::path> folders, QWidget* parent)

@@ -13,7 +13,7 @@
 
 #include "common/folders.h"
 #include "game/app/qor_app.h"
-#include "game/dialogs/page_browser.h"
+#include "gui/page_browser.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "game/app/qor_app.h"
 #include "game/dialogs/scenario_builder.h"
-#include "game/frame/window_placement.h"
+#include "gui/window_placement.h"
 #include "model/equipment/sound_manager.h"
 
 CStartMenuDialog::CStartMenuDialog(qor::QorApp& app, bool htmlLayout, QWidget* parent)

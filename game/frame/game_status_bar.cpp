@@ -5,7 +5,7 @@
 
 #include "common/app_services.h"
 #include "game/frame/command_ids.h"
-#include "game/frame/frame_bitmaps.h"
+#include "gui/frame_bitmaps.h"
 #include "model/battlefield/environment.h"
 #include "model/scenario/qor_doc.h"
 

@@ -13,11 +13,11 @@
 
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
-#include "game/frame/clock_window.h"
 #include "game/frame/command_ids.h"
-#include "game/frame/frame_bitmaps.h"
 #include "game/frame/game_status_bar.h"
 #include "game/frame/main_menu.h"
+#include "gui/clock_window.h"
+#include "gui/frame_bitmaps.h"
 
 namespace qor {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/frame/command_table.h"
+#include "gui/command_table.h"
 
 class QToolBar;
 class QMenu;

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 #include "game/frame/command_ids.h"
-#include "game/frame/command_table.h"
+#include "gui/command_table.h"
 
 namespace qor {
 

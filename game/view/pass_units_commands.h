@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/frame/command_table.h"
+#include "gui/command_table.h"
 
 class CQorView;
 

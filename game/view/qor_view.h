@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "game/display/screen.h"
-#include "game/frame/command_table.h"
+#include "display/screen.h"
+#include "gui/command_table.h"
 #include "model/battlefield/map_picture.h"
 #include "model/scenario/qor_doc.h"
 // --- right button and context menus ---

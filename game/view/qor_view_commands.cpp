@@ -5,9 +5,9 @@
 
 #include "common/app_services.h"
 #include "game/frame/command_ids.h"
-#include "game/frame/command_table.h"
 #include "game/view/qor_view.h"
-#include "game/view/view_properties.h"
+#include "gui/command_table.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/ui/fire_order_dialog.h"
 #include "model/equipment/sound_manager.h"

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "common/app_services.h"
+#include "display/gdi_objects.h"
+#include "display/safe_dc.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "game/app/qor_app.h"
-#include "game/display/gdi_objects.h"
-#include "game/display/safe_dc.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
 #include "game/view/qor_view.h"
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/task_org_array.h"

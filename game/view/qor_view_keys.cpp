@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "common/geometry.h"
-#include "game/display/tile_map.h"
+#include "display/tile_map.h"
 #include "game/view/qor_view.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/sound_manager.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "game/display/gdi_types.h"
+#include "display/gdi_types.h"
 
 // The small pop-up that names what lies under the cursor on the map once
 // the mouse has rested there for half a second. The map view owns one and

@@ -9,8 +9,8 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/dc.h"
+#include "display/bitmap_image.h"
+#include "display/dc.h"
 #include "game/view/qor_view.h"
 #include "game/windows/tool_windows.h"
 #include "model/battlefield/elevation_map.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/display/gdi_objects.h"
-#include "game/display/gdi_types.h"
+#include "display/gdi_objects.h"
+#include "display/gdi_types.h"
 
 class CElevationMap;
 class CQorGameMap;

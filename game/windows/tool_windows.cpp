@@ -2,9 +2,9 @@
 
 #include "common/app_services.h"
 #include "game/app/qor_app.h"
-#include "game/frame/command_table.h"
 #include "game/frame/main_frame.h"
 #include "game/view/qor_view.h"
+#include "gui/command_table.h"
 #include "model/battlefield/spot_report.h"
 #include "model/scenario/qor_doc.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/app_services.h"
-#include "game/display/dc.h"
-#include "game/display/sprite.h"
+#include "display/dc.h"
+#include "display/sprite.h"
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"

@@ -5,7 +5,7 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/fire_mission_link.h"

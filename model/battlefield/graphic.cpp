@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/display/dc.h"
-#include "game/display/safe_dc.h"
+#include "display/dc.h"
+#include "display/safe_dc.h"
 #include "model/battlefield/game_map.h"
 
 QOR_IMPLEMENT_SERIAL(CGraphic, CObject, 1)

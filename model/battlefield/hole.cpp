@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "common/app_services.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
-#include "game/display/tile_map.h"
+#include "display/screen.h"
+#include "display/sprite.h"
+#include "display/sprite_sheet.h"
+#include "display/tile_map.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"

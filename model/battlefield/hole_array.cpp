@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/geometry.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/list_file.h"
 #include "model/equipment/vehicle_capability.h"

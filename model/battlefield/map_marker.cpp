@@ -1,8 +1,8 @@
 #include "model/battlefield/map_marker.h"
 
 #include "common/app_services.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
+#include "display/screen.h"
+#include "display/sprite.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "common/app_services.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/blit.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
-#include "game/display/tile_map.h"
+#include "display/bitmap_image.h"
+#include "display/blit.h"
+#include "display/screen.h"
+#include "display/surface.h"
+#include "display/tile_map.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/terrain_array.h"

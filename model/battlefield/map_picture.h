@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/display/tile_map.h"
+#include "display/tile_map.h"
 
 class CQorGameMap;
 class CScreen;

@@ -1,9 +1,9 @@
 #include "model/battlefield/map_sprite.h"
 
-#include "game/display/dc.h"
-#include "game/display/gdi_objects.h"
-#include "game/display/sprite.h"
-#include "game/display/tile_map.h"
+#include "display/dc.h"
+#include "display/gdi_objects.h"
+#include "display/sprite.h"
+#include "display/tile_map.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 

@@ -6,7 +6,7 @@
 #include "common/app_services.h"
 #include "common/geometry.h"
 #include "common/random.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/contact.h"
 #include "model/battlefield/game_map.h"

@@ -5,12 +5,12 @@
 #include <numbers>
 
 #include "common/app_services.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/gdi_objects.h"
-#include "game/display/safe_dc.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
+#include "display/bitmap_image.h"
+#include "display/gdi_objects.h"
+#include "display/safe_dc.h"
+#include "display/screen.h"
+#include "display/sprite.h"
+#include "display/sprite_sheet.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/game_map.h"

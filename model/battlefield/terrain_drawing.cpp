@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/geometry.h"
-#include "game/display/dc.h"
+#include "display/dc.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/map_canvas.h"

@@ -4,7 +4,7 @@
 
 #include "common/archive.h"
 #include "common/object.h"
-#include "game/display/gdi_objects.h"
+#include "display/gdi_objects.h"
 #include "model/battlefield/terrain_capability.h"
 
 namespace qor {

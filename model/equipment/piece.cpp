@@ -2,7 +2,7 @@
 
 #include "common/app_services.h"
 #include "common/archive.h"
-#include "game/display/sprite_sheet.h"
+#include "display/sprite_sheet.h"
 
 QOR_IMPLEMENT_SERIAL(CPiece, CObject, 1)
 QOR_IMPLEMENT_SERIAL(CPieceList, CPiece, 1)

@@ -1,7 +1,7 @@
 #include "model/equipment/piece_sprite.h"
 
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
+#include "display/sprite.h"
+#include "display/sprite_sheet.h"
 #include "model/equipment/piece_array.h"
 
 namespace qor {

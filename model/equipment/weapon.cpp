@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/display/dc.h"
+#include "display/dc.h"
 #include "model/equipment/range_ring.h"
 
 QOR_IMPLEMENT_SERIAL(CWeapon, CObject, 1)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/archive.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_tree.h"
 #include "model/forces/task_org_array.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "common/app_services.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/blit.h"
-#include "game/display/dc.h"
-#include "game/display/image_list.h"
-#include "game/display/screen.h"
-#include "game/display/sprite_sheet.h"
+#include "display/bitmap_image.h"
+#include "display/blit.h"
+#include "display/dc.h"
+#include "display/image_list.h"
+#include "display/screen.h"
+#include "display/sprite_sheet.h"
 #include "model/equipment/piece_array.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/platoon_drawing.h"

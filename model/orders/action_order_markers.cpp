@@ -1,6 +1,6 @@
 // What the mount, dismount and suppress orders show on the map.
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_sprite.h"
 #include "model/forces/hierarchy_platoon.h"

@@ -1,6 +1,6 @@
 #include "model/orders/action_orders.h"
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/node_array.h"

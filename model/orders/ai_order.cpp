@@ -4,7 +4,7 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/order_marker.h"

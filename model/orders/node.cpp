@@ -1,7 +1,7 @@
 #include "model/orders/node.h"
 
 #include "common/stored_values.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 
 QOR_IMPLEMENT_SERIAL(CNode, CObject, 1)
 

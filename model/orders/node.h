@@ -7,7 +7,7 @@
 #include "common/date_time.h"
 #include "common/object.h"
 #include "common/small_object_pool.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/orders/node_order_array.h"
 
 class CQorGameMap;

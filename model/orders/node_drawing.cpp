@@ -6,8 +6,8 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
-#include "game/display/dc.h"
-#include "game/display/sprite.h"
+#include "display/dc.h"
+#include "display/sprite.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_canvas.h"

@@ -1,7 +1,7 @@
 #include "model/orders/node_order.h"
 
 #include "common/app_services.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/piece_sprite.h"
 

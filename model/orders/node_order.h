@@ -8,7 +8,7 @@
 #include "common/date_time.h"
 #include "common/object.h"
 #include "common/small_object_pool.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 
 class CQorGameMap;
 

@@ -1,8 +1,8 @@
 #include "model/orders/order_marker.h"
 
 #include "common/app_services.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
+#include "display/screen.h"
+#include "display/sprite.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/hole.h"
 #include "model/equipment/piece_sprite.h"

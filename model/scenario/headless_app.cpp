@@ -5,7 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/environment.h"
 #include "model/forces/training_level_task_org_array.h"
 #include "model/scenario/event_array.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/date_time.h"
-#include "game/display/gdi_types.h"
+#include "display/gdi_types.h"
 #include "model/scenario/document_services.h"
 
 class CArchive;

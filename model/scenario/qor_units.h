@@ -19,8 +19,9 @@
 
 #include "common/archive.h"
 #include "common/object.h"
-#include "game/display/gdi_types.h"
+#include "display/gdi_types.h"
 #include "model/units/sync_records.h"
+#include "display/gdi_types.h"
 #include "model/units/units_component.h"
 
 class CBrush;

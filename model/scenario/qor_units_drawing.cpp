@@ -8,7 +8,7 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
-#include "game/display/dc.h"
+#include "display/dc.h"
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"

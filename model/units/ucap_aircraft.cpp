@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/app_services.h"
-#include "game/display/sprite_sheet.h"
+#include "display/sprite_sheet.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_sprite.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/archive.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/units/unit_capability.h"
 
 // One unit aboard a carrier.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/indirect_fire_gun.h"
 #include "model/equipment/if_ammo.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/geometry.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_sprite.h"
 #include "model/equipment/piece_array.h"

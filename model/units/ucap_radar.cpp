@@ -1,6 +1,6 @@
 #include "model/units/ucap_radar.h"
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/map_sprite.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_radar.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/units/unit_capability.h"
 
 class CVCapRadar;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/equipment/vcap_fire_support.h"
 #include "model/units/unit_capability.h"
 

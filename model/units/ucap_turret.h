@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/equipment/damage_array.h"
 #include "model/units/unit_cap_array.h"
 #include "model/units/unit_capability.h"

@@ -9,7 +9,7 @@
 #include "common/date_time.h"
 #include "common/object.h"
 #include "common/small_object_pool.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/equipment/damage_array.h"
 #include "model/forces/unit_ref_array.h"
 #include "model/orders/node_array.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/map_sprite.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/forces/hierarchy_array.h"

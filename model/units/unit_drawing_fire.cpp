@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/app_services.h"
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/equipment/if_ammo.h"
 #include "model/equipment/qor_database.h"

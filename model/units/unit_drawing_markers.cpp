@@ -6,8 +6,8 @@
 
 #include "common/app_services.h"
 #include "common/geometry.h"
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
+#include "display/sprite.h"
+#include "display/sprite_sheet.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_canvas.h"
 #include "model/battlefield/map_sprite.h"

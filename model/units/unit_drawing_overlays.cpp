@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "common/app_services.h"
-#include "game/display/dc.h"
-#include "game/display/gdi_objects.h"
+#include "display/dc.h"
+#include "display/gdi_objects.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_canvas.h"
 #include "model/battlefield/map_sprite.h"

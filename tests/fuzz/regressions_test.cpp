@@ -10,7 +10,7 @@
 #include "fuzz/scenario_play.h"
 #ifdef QOR_FUZZ_VIEW
 #include "common/archive.h"
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 #endif
 #include "common/archive.h"
 #include "common/geometry.h"

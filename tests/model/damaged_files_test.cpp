@@ -14,9 +14,9 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/tile_map.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/tile_map.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/contact.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/graphic_array.h"
 #include "model/battlefield/hole_array.h"

@@ -13,7 +13,7 @@
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tools/mapgen/demo_scenario.h"
 #include "tools/runner/runner.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "common/app_services.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/gdi_types.h"
-#include "game/display/tile_map.h"
+#include "display/bitmap_image.h"
+#include "display/gdi_types.h"
+#include "display/tile_map.h"
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"

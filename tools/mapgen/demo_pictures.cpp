@@ -11,11 +11,11 @@
 
 #include "common/app_services.h"
 #include "common/random.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/dc.h"
-#include "game/display/dib.h"
-#include "game/display/gdi_objects.h"
-#include "game/display/gdi_types.h"
+#include "display/bitmap_image.h"
+#include "display/dc.h"
+#include "display/dib.h"
+#include "display/gdi_objects.h"
+#include "display/gdi_types.h"
 #include "model/equipment/marker_set.h"
 #include "tools/mapgen/demo_internal.h"
 

@@ -7,7 +7,7 @@
 #include "common/app_services.h"
 #include "common/archive.h"
 #include "common/random.h"
-#include "game/display/bitmap_image.h"
+#include "display/bitmap_image.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/hole.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "game/frame/interface_bitmaps.h"
+#include "game/frame/toolbar_bitmaps.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "game/display/image_list.h"
+#include "display/image_list.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/hierarchy_array.h"

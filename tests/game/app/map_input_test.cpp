@@ -15,10 +15,10 @@
 #include <set>
 #include <vector>
 
+#include "display/gdi_objects.h"
 #include "game/app/qor_app.h"
-#include "game/dialogs/small_dialogs.h"
-#include "game/display/gdi_objects.h"
 #include "game/view/qor_view.h"
+#include "gui/small_dialogs.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"

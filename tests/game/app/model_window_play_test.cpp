@@ -20,7 +20,7 @@
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
 #include "game/frame/command_ids.h"
-#include "game/frame/command_table.h"
+#include "gui/command_table.h"
 #include "game/frame/main_frame.h"
 #include "game/view/context_menus.h"
 #include "game/view/qor_view.h"

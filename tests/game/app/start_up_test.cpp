@@ -13,10 +13,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "display/screen.h"
 #include "game/app/game_view.h"
 #include "game/app/start_menu.h"
-#include "game/display/screen.h"
-#include "game/frame/clock_window.h"
+#include "display/screen.h"
+#include "gui/clock_window.h"
 #include "game/frame/main_frame.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_units.h"

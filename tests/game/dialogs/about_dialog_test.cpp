@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "game/dialogs/static_link.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
+#include "gui/static_link.h"
 #include "tests/game/app/game_fixture.h"
 
 namespace qor::gametest {

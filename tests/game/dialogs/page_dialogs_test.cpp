@@ -7,7 +7,7 @@
 
 #include "game/dialogs/mission_results_dialog.h"
 #include "game/dialogs/new_game_dialog.h"
-#include "game/dialogs/page_browser.h"
+#include "gui/page_browser.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/dialogs/dialog_script.h"
 

@@ -2,7 +2,7 @@
 // time in seconds, where notices go, the map-input notice, the text windows'
 // count, the side question, the create-game password, and the main window's
 // shortcuts reaching it from a notice.
-#include "game/dialogs/small_dialogs.h"
+#include "gui/small_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "game/frame/clock_window.h"
-#include "game/frame/please_wait_dialog.h"
+#include "gui/clock_window.h"
+#include "gui/please_wait_dialog.h"
 #include "model/battlefield/obstacle.h"
 #include "tests/game/app/game_fixture.h"
 

@@ -13,11 +13,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "game/frame/clock_window.h"
 #include "game/frame/command_ids.h"
 #include "game/frame/game_status_bar.h"
-#include "game/frame/interface_bitmaps.h"
-#include "game/frame/please_wait_dialog.h"
+#include "game/frame/toolbar_bitmaps.h"
+#include "gui/clock_window.h"
+#include "gui/please_wait_dialog.h"
 #include "tests/game/app/game_fixture.h"
 
 namespace qor::gametest {

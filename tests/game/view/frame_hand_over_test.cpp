@@ -10,10 +10,10 @@
 #include <QScrollBar>
 #include <vector>
 
-#include "game/display/dc.h"
-#include "game/display/safe_dc.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/dc.h"
+#include "display/safe_dc.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/scenario/qor_units.h"

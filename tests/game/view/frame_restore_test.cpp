@@ -13,9 +13,9 @@
 #include <string>
 
 #include "bench/demo_scene.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "tests/game/view/view_fixtures.h"

@@ -6,9 +6,9 @@
 
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
-#include "game/frame/command_table.h"
 #include "game/frame/main_frame.h"
 #include "game/view/qor_view.h"
+#include "gui/command_table.h"
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"

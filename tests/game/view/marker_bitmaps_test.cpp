@@ -1,6 +1,6 @@
 // The game's own marker set: every frame the drawing code asks for by name,
 // one frame by pixel, missing and damaged pictures.
-#include "game/view/marker_bitmaps.h"
+#include "gui/marker_bitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
-#include "game/display/surface.h"
+#include "display/screen.h"
+#include "display/sprite.h"
+#include "display/surface.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/piece_sprite.h"

@@ -5,8 +5,8 @@
 
 #include <QTest>
 
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"

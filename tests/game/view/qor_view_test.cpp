@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/display/gdi_objects.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
-#include "game/display/tile_map.h"
-#include "game/view/view_properties.h"
+#include "display/gdi_objects.h"
+#include "display/screen.h"
+#include "display/surface.h"
+#include "display/tile_map.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/spot_report.h"

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-#include "game/display/screen.h"
-#include "game/display/surface.h"
-#include "game/view/view_properties.h"
+#include "display/screen.h"
+#include "display/surface.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/smoke.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/display/tile_map.h"
+#include "display/tile_map.h"
 #include "game/frame/command_ids.h"
-#include "game/frame/command_table.h"
+#include "gui/command_table.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_element.h"
 #include "model/forces/hierarchy_platoon.h"

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "common/testing/fake_app.h"
-#include "game/display/gdi_types.h"
-#include "game/view/marker_bitmaps.h"
+#include "display/gdi_types.h"
 #include "game/view/qor_view.h"
+#include "gui/marker_bitmaps.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/scenario/headless_app.h"

@@ -1,6 +1,6 @@
 // The player's display options: "view.vpl" byte for byte, damaged files,
 // and the View Properties dialog.
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <limits>
 
 #include "common/testing/fake_app.h"
-#include "game/view/view_properties_dialog.h"
+#include "gui/view_properties_dialog.h"
 #include "tests/game/view/view_fixtures.h"
 
 namespace qor::testing {

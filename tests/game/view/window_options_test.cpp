@@ -5,7 +5,7 @@
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
 #include "game/view/qor_view.h"
-#include "game/view/view_properties.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/game_map.h"
 #include "model/scenario/qor_doc.h"
 #include "tests/game/app/game_fixture.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/view/view_properties.h"
 #include "game/windows/data_tip_wnd.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/scenario/qor_units.h"

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "common/geometry.h"
-#include "game/display/tile_map.h"
-#include "game/view/view_properties.h"
+#include "display/tile_map.h"
 #include "game/windows/overview_map_dialog.h"
+#include "gui/view_properties.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/scenario/qor_units.h"

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tools/mapgen/map_generator.h"
 

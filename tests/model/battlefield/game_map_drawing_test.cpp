@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/testing/fake_app.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/tile_map.h"
+#include "display/bitmap_image.h"
+#include "display/tile_map.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"

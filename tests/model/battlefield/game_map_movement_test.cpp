@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/map_obstacles.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "common/geometry.h"
-#include "game/display/screen.h"
-#include "game/display/sprite_sheet.h"
+#include "display/screen.h"
+#include "display/sprite_sheet.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include "common/archive_error.h"
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/graphic_array.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 

@@ -5,9 +5,9 @@
 
 #include "common/geometry.h"
 #include "common/testing/fake_app.h"
-#include "game/display/safe_dc.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/safe_dc.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/map_canvas.h"
 #include "tests/model/battlefield/ground_fixtures.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
-#include "game/display/tile_map.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/surface.h"
+#include "display/tile_map.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/terrain_array.h"

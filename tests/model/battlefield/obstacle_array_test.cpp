@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/contact.h"
 #include "model/battlefield/game_map.h"

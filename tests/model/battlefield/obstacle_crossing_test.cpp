@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/breach.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
-#include "game/display/bitmap_image.h"
+#include "display/bitmap_image.h"
 #include "model/battlefield/map_obstacles.h"
 #include "model/battlefield/obstacle_array.h"
 #include "model/equipment/piece.h"

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
+#include "display/screen.h"
+#include "display/sprite.h"
+#include "display/sprite_sheet.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/contact.h"
 #include "model/battlefield/elevation_map.h"

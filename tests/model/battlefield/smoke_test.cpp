@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/sprite.h"
+#include "display/sprite_sheet.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/battlefield/fire_mission_fixtures.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/test_bytes.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/display/gdi_types.h"
+#include "display/gdi_types.h"
 #include "model/equipment/piece.h"
 #include "tests/model/equipment/equipment_fixtures.h"
 

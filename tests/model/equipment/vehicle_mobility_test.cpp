@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/weather_event.h"
 #include "model/equipment/vcap_carriers.h"

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <filesystem>
 
-#include "game/display/dc.h"
+#include "display/dc.h"
 #include "model/equipment/range_ring.h"
 #include "model/equipment/weapon.h"
 

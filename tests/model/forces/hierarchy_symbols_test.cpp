@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/testing/fake_app.h"
-#include "game/display/bitmap_image.h"
-#include "game/display/image_list.h"
-#include "game/display/screen.h"
+#include "display/bitmap_image.h"
+#include "display/image_list.h"
+#include "display/screen.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/forces/hierarchy_array.h"

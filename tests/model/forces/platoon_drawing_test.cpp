@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
-#include "game/display/surface.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/sprite.h"
+#include "display/surface.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/if_ammo.h"
 #include "model/equipment/if_ammo_array.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/orders/action_orders.h"
 #include "tests/model/equipment/piece_fixtures.h"
 #include "tests/model/units/unit_drawing_test_base.h"

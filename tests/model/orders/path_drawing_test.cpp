@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/display/sprite.h"
+#include "display/sprite.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/orders/node.h"
 #include "model/orders/node_array.h"

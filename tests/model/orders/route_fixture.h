@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/orders/node_array.h"

@@ -4,7 +4,7 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"
@@ -12,7 +12,7 @@
 #include "model/equipment/sound_manager.h"
 #include "model/forces/training_level_task_org_array.h"
 #include "model/scenario/qor_opord.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
 

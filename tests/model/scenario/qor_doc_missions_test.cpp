@@ -20,7 +20,7 @@
 #include "model/scenario/scenario_rules.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"

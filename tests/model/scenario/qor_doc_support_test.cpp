@@ -19,7 +19,7 @@
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_weapon.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/scenario/kzn_fixture.h"
 #include "tools/mapgen/small_scenario.h"
 

@@ -10,7 +10,7 @@
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/hole.h"
 #include "model/battlefield/hole_array.h"
@@ -40,7 +40,7 @@
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_cap_array.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tests/model/battlefield/game_map_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
 

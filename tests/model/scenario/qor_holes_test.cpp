@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"
 #include "model/forces/task_org_array.h"

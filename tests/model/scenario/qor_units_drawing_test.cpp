@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/display/dc.h"
-#include "game/display/gdi_objects.h"
+#include "display/dc.h"
+#include "display/gdi_objects.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/forces/task_org_array.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "tools/mapgen/map_generator.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/random.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/smoke.h"

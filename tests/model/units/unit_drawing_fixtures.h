@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
-#include "game/display/sprite.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
+#include "display/sprite.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"

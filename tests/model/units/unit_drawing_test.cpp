@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "game/display/sprite.h"
-#include "game/display/sprite_sheet.h"
+#include "display/sprite.h"
+#include "display/sprite_sheet.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game/display/screen.h"
-#include "game/display/surface.h"
+#include "display/screen.h"
+#include "display/surface.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/piece_array.h"
 #include "model/units/unit.h"

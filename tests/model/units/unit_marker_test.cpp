@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/equipment/piece_array.h"
 #include "model/equipment/vcap_turret.h"
 #include "model/units/ucap_turret.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/testing/fake_app.h"
-#include "game/display/screen.h"
+#include "display/screen.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/display/bitmap_image.h"
-#include "game/display/screen.h"
+#include "display/bitmap_image.h"
+#include "display/screen.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
 #include "model/forces/hierarchy_array.h"

@@ -11,7 +11,7 @@
 #include <map>
 #include <utility>
 
-#include "game/display/image_list.h"
+#include "display/image_list.h"
 #include "model/forces/task_org_array.h"
 #include "model/forces/ui/command_menu.h"
 #include "tests/model/forces/tree_fixtures.h"
