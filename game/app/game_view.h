@@ -57,6 +57,10 @@ class GameView {
   // The selected unit became unavailable: its path copy is dropped and the
   // selection cleared.
   virtual void DropSelectedUnit() = 0;
+  // The path of the platoon of that name changed in play (a conditional
+  // start moved it on): a view showing it drops its node selection, takes
+  // the path anew and redraws. A view that shows no paths has nothing to do.
+  virtual void OnPlatoonPathChanged(const std::string& platoon) {}
 
   // --- the idle step's Auto Scroll ------------------------------------------------
   // Scroll position and ranges in pixels; false when the view cannot scroll.

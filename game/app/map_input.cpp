@@ -327,6 +327,10 @@ int QorApp::ApplyOrderToGroup(int order, CObject* group) {
                                     view->m_options.showCompanies, 0, 0, -99.0f, -99.0f);
 }
 
+void QorApp::OnPlatoonPathChanged(const CHierarchyPlatoon* platoon) {
+  if (GameView* view = View(); view && platoon) view->OnPlatoonPathChanged(platoon->m_name);
+}
+
 // The map notice's OK in input mode: the entered datum goes to the AI order
 // being placed, as the instruction box's OK does.
 void AcceptMapInputFromNotice(QorApp& app, const std::string& text) { app.AcceptMapInput(text); }

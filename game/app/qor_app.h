@@ -273,6 +273,7 @@ class QorApp : public HeadlessApp, public ModalDialogHost {
   // --- the view's selection for the model's windows (map_input.cpp) ---
   int SelectTaskOrgInView(CHierarchyPlatoon* node, std::unique_ptr<CObject> group, bool centre) override;
   int ApplyOrderToGroup(int order, CObject* group) override;
+  void OnPlatoonPathChanged(const CHierarchyPlatoon* platoon) override;
   // --- multiplayer session ---
   // The session of a multiplayer game; null outside one.
   GameSession* Session() const { return m_session.get(); }

@@ -8,6 +8,7 @@
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/node_array.h"
+#include "model/scenario/qor_doc.h"
 
 namespace qor {
 
@@ -58,6 +59,17 @@ class MapView : public GameView {
     m_view->m_tool.pathUnit = -99;
     m_view->m_tool.workingPath.reset();
     ClearGroupSelection();
+  }
+  void OnPlatoonPathChanged(const std::string& platoon) override {
+    ViewToolState& t = m_view->m_tool;
+    if (!platoon.empty() && t.pathPlatoon == platoon) {
+      t.nodeDrag = t.nodeAppend = false;
+      t.dragNodeIndex = t.appendNodeIndex = -99;
+      CQorDoc* doc = m_view->GetDocument();
+      const CNodeArray* path = doc ? doc->FindNodePlatoon(platoon) : nullptr;
+      t.workingPath = path ? std::make_unique<CNodeArray>(*path) : nullptr;
+    }
+    m_view->RefreshView(false);
   }
   bool GetScrollState(ScrollState* out) override {
     if (!m_view->GetMap()) return false;

@@ -188,9 +188,11 @@ class CHierarchyArray : public CHierarchyCompany {
   // child names (not to one locked against input or to fire missions only,
   // but in the builder) and takes those children out; the rest stay for the
   // caller. Unless `skipCheck`, *blocked tells whether a node's locks or a
-  // unit refuse the order. 0 without units component or database.
+  // unit refuse the order. `given` and `on` are the order's state as the
+  // nodes' order handling takes it, (x, y) its map point (-99.0 for none).
+  // 0 without units component or database.
   int ApplyOrderToHierarchies(int bit, const qor::OrderServices& services, int* blocked, bool skipCheck,
-                              bool on, int value1, int value2);
+                              bool given, bool on, float x, float y);
   // Gives the path to the real node each platoon or company child names,
   // unless it is locked against input, to fire missions only or invisible;
   // the child leaves either way; children naming nothing stay. 0 without

@@ -89,7 +89,7 @@ void CHierarchyArray::AppendCopiesOf(const CHierarchyArray& other) {
 }
 
 int CHierarchyArray::ApplyOrderToHierarchies(int bit, const qor::OrderServices& services, int* blocked,
-                                             bool skipCheck, bool on, int value1, int value2) {
+                                             bool skipCheck, bool given, bool on, float x, float y) {
   if (!services.units || !services.db) return 0;
   if (!skipCheck) {
     CTaskOrgArray list;
@@ -116,8 +116,8 @@ int CHierarchyArray::ApplyOrderToHierarchies(int bit, const qor::OrderServices& 
       continue;
     }
     CTaskOrgArray list;
-    services.units->ApplyOrderToPlatoon(bit, &list, node, services, true, on, -99.0f, -99.0f, -99.0f, value1,
-                                        value2);
+    // Placed as the order places it, the nodes' locks checked.
+    services.units->ApplyOrderToPlatoon(bit, &list, node, services, given, on, x, y, -99.0f, 0, 1);
     m_children.RemoveAt(i);
   }
   return 1;

@@ -1,6 +1,7 @@
 // A company's formation: its own elements on the template's places and its
 // sub-platoons strung along the template's lines, each in a formation of
 // its own.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -18,6 +19,13 @@
 #include "model/units/units_component.h"
 
 namespace {
+
+// Pushing a sub-formation clear of the ones before it on its line: each
+// step is at least this fraction of the place's distance from the company's
+// reference point (float steps below it would not move the place), and a
+// place still not clear after this many steps stays where it is.
+constexpr float kLeastPushStep = 1e-6f;
+constexpr int kMostPushSteps = 10000;
 
 // One group of sub-platoons with the template's line and slot data it uses.
 struct LineData {
@@ -116,8 +124,14 @@ int CUOrdCompanyFormation::StringSubPlatoons(
       for (int k = firstNew; k < m_places.GetSize(); ++k) {
         const auto* other = dynamic_cast<const CUOrdCompanyFormationPlace*>(m_places.GetAt(k));
         if (!other) continue;
-        while (other->HitTest(ox + dx, oy + dy, kind, s, w) && other->m_radius > 0) {
-          run[l] += other->m_radius;
+        for (int steps = 0;
+             steps < kMostPushSteps && other->m_radius > 0 && other->HitTest(ox + dx, oy + dy, kind, s, w);
+             ++steps) {
+          // A radius too small to move the place at this distance from the
+          // reference point moves it by the least step that does.
+          const float least =
+              kLeastPushStep * std::max({1.0f, std::fabs(run[l]), std::fabs(ox), std::fabs(oy)});
+          run[l] += std::max(other->m_radius, least);
           dx = run[l] * std::sin(w);
           dy = run[l] * std::cos(w);
         }

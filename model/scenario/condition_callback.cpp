@@ -22,8 +22,9 @@ CConditionCallBack::CConditionCallBack(const CConditionCallBack& src)
       m_hierarchyName(src.m_hierarchyName),
       m_dataReferences(src.m_dataReferences) {
   if (!src.m_units) return;
-  // A null reference read from a file stays in its place, as it is stored.
-  for (const auto& u : *src.m_units) m_units->Add(u ? std::make_unique<CConditionCallBackUnit>(*u) : nullptr);
+  for (const auto& u : *src.m_units) {
+    if (u) m_units->Add(std::make_unique<CConditionCallBackUnit>(*u));
+  }
 }
 
 CConditionCallBack::~CConditionCallBack() = default;
@@ -31,7 +32,8 @@ CConditionCallBack::~CConditionCallBack() = default;
 void CConditionCallBack::Serialize(CArchive& ar) {
   CCondition::Serialize(ar);
   if (!m_units) m_units = std::make_unique<qor::ObArray<CConditionCallBackUnit>>();
-  m_units->SerializeItems(ar);
+  // A null entry could never report: a phase waiting on it would never end.
+  m_units->SerializeItems(ar, qor::NullElements::Drop);
   ar.StringArray(m_dataReferences);
   ar.Short(m_filter);
   ar.Short(m_percentage);
@@ -69,7 +71,7 @@ int CConditionCallBack::IsMetForOrder(CUOrdAIOrderDataArray*, CConditionArray*, 
                                       const qor::OrderServices&) {
   if (!m_units) return 0;
   for (const auto& u : *m_units) {
-    if (!u || !u->m_reported) return 0;
+    if (u && !u->m_reported) return 0;
   }
   return 1;
 }

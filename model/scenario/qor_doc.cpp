@@ -173,7 +173,13 @@ bool CQorDoc::OnNewDocument() {
   app.HideClockWindow();
   clock.Reset();
   app.State().enemyEquipped = false;
+  app.State().paletteSwap = false;
   ResetApplicationState();
+  // How the last mission ended is not the next one's.
+  qor::AppState& state = app.State();
+  state.opponentSurrendered = false;
+  state.teamSurrendered = false;
+  state.sessionMissionWon = false;
   if (m_view) m_view->ScrollToOrigin();
   m_modified = false;
   return true;
@@ -362,6 +368,9 @@ void CQorDoc::SetUpGame() {
     app.State().enemyEquipped =
         m_units->ShouldSwapSideColours(GetDatabase(), session && !app.IsSessionServer());
   }
+  // The player's own force is the scenario's enemy: its obstacles and holes
+  // take the other side's colours.
+  app.State().paletteSwap = prepared && app.IsPlayingEnemy();
 
   if (GetObstacles() && prepared) m_obstacles->PrepareForSession(GetGameMap());
   if (GetHoles() && prepared) m_holes->PrepareForSession(GetGameMap());
@@ -485,8 +494,10 @@ void CQorDoc::ApplyBattlePlan(int side, const std::string& unitFile, const std::
       return false;
     }
   };
+  bool forceChanged = false;
   if (!unitFile.empty() && GetUnits() && loads([&] { return m_units->LoadOnlyPlan(side, unitFile); })) {
     m_planUnitFile[s] = unitFile;
+    forceChanged = true;
   }
   if (!holeFile.empty()) {
     const bool created = !GetHoles();
@@ -518,6 +529,14 @@ void CQorDoc::ApplyBattlePlan(int side, const std::string& unitFile, const std::
     std::unique_ptr<CHierarchyArray> hierarchy;
     if (loads([&] { return LoadHierarchyPackage(hierarchy, hierarchyFile); }) && hierarchy) {
       m_units->SetHierarchy(side, std::move(hierarchy));
+      forceChanged = true;
     }
+  }
+  // A plan's units and hierarchy are checked as the scenario's are once
+  // resolved: carriers that name no unit, the leaders and the fire-direction
+  // flags they give.
+  if (forceChanged && GetUnits()) {
+    ClearMissingCarrierRefs();
+    m_units->ElectAllLeaders(GetDatabase());
   }
 }

@@ -31,19 +31,6 @@ bool HoldsNodes(const CHierarchyArray& nodes) {
   return false;
 }
 
-// Whether every platoon and company the temporary hierarchy names takes the
-// player's orders (none locked against input, to fire missions only or
-// invisible).
-bool NodesTakeInput(const CHierarchyArray& nodes, CQorUnits* units) {
-  for (int i = 0; i < nodes.GetChildCount(); ++i) {
-    const CHierarchyPlatoon* child = nodes.GetPlatoon(i);
-    if (!child) child = nodes.GetCompany(i);
-    const CHierarchyPlatoon* node = child ? units->FindPlatoonByName(child->m_name) : nullptr;
-    if (node && node->IsInputLocked()) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int CQorDoc::ApplyOrderToSelection(CTaskOrgArray* selection, int bit, int, bool check1, bool check2, int a,
@@ -53,8 +40,17 @@ int CQorDoc::ApplyOrderToSelection(CTaskOrgArray* selection, int bit, int, bool 
   CHierarchyArray nodes(selection, m_units.get());
   int result = 0;
   if (HoldsNodes(nodes)) {
-    // A platoon or company the player may not command refuses it all.
-    if ((check1 || check2) && !NodesTakeInput(nodes, m_units.get())) return 0;
+    if (check1 || check2) {
+      // The node check: each platoon or company the player commands takes
+      // the order through its own order handling and leaves the temporary
+      // array. When a node's locks or a unit refuse it, the units left take
+      // it as given and on.
+      int blocked = a;
+      if (!nodes.ApplyOrderToHierarchies(bit, services, &blocked, false, b != 0, a != 0, c, d)) return 0;
+      if (blocked != 0) a = b = 1;
+    }
+    // The units of what is left (nodes locked against input, units of no
+    // node) one by one, each unit's own locks checked.
     CTaskOrgArray units;
     units.m_side = selection->m_side;
     nodes.AddToTaskOrg(&units, false, false, false);

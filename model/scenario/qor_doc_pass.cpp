@@ -50,15 +50,9 @@ void CQorDoc::StartRun(uint32_t startTick) {
   if (!units) return;
   PassGuard guard(*this);
   qor::AppServices& app = qor::App();
-  // Only the first start of the mission assigns holes and tells the peers.
+  // Only the first start of the mission starts the orders, assigns holes
+  // and tells the peers.
   const bool first = app.GetElapsedGameTime().GetTotalSeconds() == 0;
-  if (first) {
-    if (GetHoles() && GetDatabase()) m_holes->AssignUnitsToHoles(units, GetDatabase());
-    if (InSession()) {
-      if (GetHoles()) m_holes->SendHoleList();
-      if (GetObstacles()) m_obstacles->SendObstacleList();
-    }
-  }
   // The units' start of battle (weapons to their basic load, the
   // capabilities' first start) belongs to the deployment phase, which the
   // loop ended by starting the clock just before: the first start is made
@@ -68,6 +62,17 @@ void CQorDoc::StartRun(uint32_t startTick) {
   if (held) clock.Stop();
   units->StartUnits(startTick, GetGameMap(), GetDatabase());
   if (held) clock.Start();
+  if (first) {
+    // With the clock running: the platoons' paths move to their leaders as
+    // in play, not as a deployment's placement.
+    units->StartHierarchyOrders(Services());
+    // After the units' start, which takes every unit out of its hole.
+    if (GetHoles() && GetDatabase()) m_holes->AssignUnitsToHoles(units, GetDatabase());
+    if (InSession()) {
+      if (GetHoles()) m_holes->SendHoleList();
+      if (GetObstacles()) m_obstacles->SendObstacleList();
+    }
+  }
   if (m_fireMissions && m_fireMissionsOwned) {
     m_fireMissions->m_lastTick = startTick;
     m_fireMissions->m_carry = 0;

@@ -573,6 +573,9 @@ bool CQorDoc::MergeSavedGame() {
   // carriers that name no unit, obstacles that are gone.
   ClearMissingCarrierRefs();
   if (GetUnits() && GetObstacles()) m_obstacles->ValidateObstacleRefs(m_units.get());
+  // The fire-direction flags are not stored: the saved hierarchies elect
+  // them again from the saved units, as the open does for the scenario's.
+  if (GetUnits()) m_units->ElectAllLeaders(GetDatabase());
   if (CQorDatabase* db = GetDatabase()) db->BuildIndexPage();
   return true;
 }

@@ -404,6 +404,9 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // Every unit of every side is made ready for a run of the clock started
   // at `startTick` (weapons to their basic load at the first start).
   void StartUnits(uint32_t startTick, CQorGameMap* map, CQorDatabase* db);
+  // The first start of play: every platoon and company of the sides this
+  // player runs moves its path to its leader and starts its orders.
+  void StartHierarchyOrders(const qor::OrderServices& services);
   // One step of every side's units and hierarchies; 1 when a tick of the
   // selected unit (index, plan, side; -99 none) reported a change.
   int StepUnits(CQorGameMap* map, CQorDatabase* db, qor::MapObstacles* obstacles, qor::HolesComponent* holes,

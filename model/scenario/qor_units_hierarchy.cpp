@@ -85,7 +85,9 @@ void CQorUnits::MarkUnitDestroyed(int unitIndex, int arrayIndex, int side, CQorD
 int CQorUnits::OrderHierarchyNode(int eventBits, int unitIndex, int arrayIndex, int side, CQorGameMap* map,
                                   CQorDatabase* db, qor::MapObstacles* obstacles,
                                   qor::HolesComponent* holes) {
-  if (!map || !holes) return 0;
+  // The holes are only handed on: a scenario without them hears its units
+  // all the same.
+  if (!map) return 0;
   CHierarchyArray* hierarchy = PresentHierarchy(side);
   if (!hierarchy || !GetUnit(unitIndex, arrayIndex, side)) return 0;
   qor::OrderServices services;

@@ -53,6 +53,21 @@ void CQorUnits::StartUnits(uint32_t startTick, CQorGameMap* map, CQorDatabase* d
   }
 }
 
+void CQorUnits::StartHierarchyOrders(const qor::OrderServices& services) {
+  // In a multiplayer game the other sides' orders are their players'.
+  const int sides = InSession() ? 1 : 3;
+  for (int side = 0; side < sides; ++side) {
+    CHierarchyArray* hierarchy = PresentHierarchy(side);
+    if (!hierarchy) continue;
+    // The array itself has no path: its companies and platoons start.
+    for (int i = 0; i < hierarchy->GetChildCount(); ++i) {
+      CHierarchyPlatoon* node = hierarchy->GetCompany(i);
+      if (!node) node = hierarchy->GetPlatoon(i);
+      if (node) node->StartOrders(services, false);
+    }
+  }
+}
+
 int CQorUnits::StepUnits(CQorGameMap* map, CQorDatabase* db, qor::MapObstacles* obstacles,
                          qor::HolesComponent* holes, int selectedIndex, int selectedPlan, int selectedSide,
                          CFireMissionArray* missions) {
@@ -114,8 +129,9 @@ void CQorUnits::StepUnitArray(int plan, int side, CQorGameMap* map, qor::MapObst
         unit->Tick(map, db, obstacles, holes, i == selectedIndex, &arrived, &flags, this, i, plan);
     if (arrived && changed) *changed = 1;
     if (bits != 0) ApplyTickResults(bits, i, plan, side, map, obstacles, holes, db, missions);
-    const int events = flags & CUnit::kArrivedAtStop;
-    if (events != 0 && map && db) OrderHierarchyNode(events, i, plan, side, map, db, obstacles, holes);
+    // Every event of the tick (arrived at a stop, blocked, met an obstacle,
+    // breaching) goes to the unit's hierarchy, whose waits may end on it.
+    if (flags != 0 && map && db) OrderHierarchyNode(flags, i, plan, side, map, db, obstacles, holes);
   }
 }
 

@@ -7,8 +7,10 @@
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_obstacles.h"
 #include "model/battlefield/obstacle.h"
+#include "model/battlefield/spot_report.h"
 #include "model/equipment/sound_manager.h"
 #include "model/equipment/vehicle.h"
+#include "model/units/combat_support.h"
 #include "model/units/sync_records.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_engineering.h"
@@ -32,6 +34,10 @@ void CUnit::ChemicalCasualtyRoll(int unitIndex, int arrayIndex, int chemPercent,
   const int p = area->GetDensityLevel() * chemPercent / 100;
   if (p != 0 && !m_mopp4 && PercentRoll(p)) {
     Destroy(unitIndex, arrayIndex, units, db, map, obstacles, holes);
+    // A friendly loss is reported.
+    if (m_side == 0 && qor::HasApp()) {
+      qor::PostSpotReport(qor::MakeChemicalReport(this, GetVehicle(db), qor::App().GetElapsedGameTime()));
+    }
     return;
   }
   if (!m_mopp4) {

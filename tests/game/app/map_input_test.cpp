@@ -27,6 +27,8 @@
 #include "model/forces/task_org_array.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/ai_order_data_kinds.h"
+#include "model/orders/node.h"
+#include "model/orders/node_array.h"
 #include "model/orders/order_services.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/qor_doc.h"
@@ -375,6 +377,38 @@ TEST_F(MapInput, TheModelsWindowsSelectOnTheMapThroughTheApplication) {
   float x = 0, y = 0;
   EXPECT_FALSE(units->GetUnit(0, 0, 0)->GetFireMissionTarget(0, &x, &y));
   EXPECT_FLOAT_EQ(x, -99.0f);
+}
+
+// A platoon's path moved on in play (a conditional start): the game tells
+// the map view, which drops its node selection of that platoon and takes
+// the path anew.
+TEST_F(MapInput, AMovedPlatoonPathReachesTheViewEditingIt) {
+  CHierarchyPlatoon* platoon = m_app->Document().GetUnits()->FindPlatoonByName("Blue 1");
+  ASSERT_NE(platoon, nullptr);
+  platoon->m_path->RemoveAll();
+  for (float x : {100.0f, 200.0f, 300.0f}) platoon->m_path->Add(std::make_unique<CNode>(x, 150.0f, nullptr));
+  ViewToolState& t = view->m_tool;
+  t.pathEdit = true;
+  t.pathPlatoon = "Blue 1";
+  t.workingPath = std::make_unique<CNodeArray>(*platoon->m_path);
+  t.nodeDrag = true;
+  t.dragNodeIndex = 2;
+  platoon->m_path->RemoveAt(0);
+  qor::App().OnPlatoonPathChanged(platoon);
+  EXPECT_FALSE(t.nodeDrag);
+  EXPECT_EQ(t.dragNodeIndex, -99);
+  ASSERT_NE(t.workingPath, nullptr);
+  ASSERT_EQ(t.workingPath->GetSize(), 2);
+  EXPECT_FLOAT_EQ(t.workingPath->GetAt(0)->m_x, 200.0f);
+
+  // Another platoon's path leaves the selection alone.
+  t.nodeDrag = true;
+  t.dragNodeIndex = 1;
+  if (CHierarchyPlatoon* other = m_app->Document().GetUnits()->FindPlatoonByName("Blue 2"))
+    qor::App().OnPlatoonPathChanged(other);
+  EXPECT_TRUE(t.nodeDrag);
+  EXPECT_EQ(t.dragNodeIndex, 1);
+  t.CancelModes();
 }
 
 }  // namespace

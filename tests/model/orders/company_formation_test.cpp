@@ -127,6 +127,26 @@ TEST(CompanyLines, DirectionsGroupsAndSlotsThatNameNoLine) {
   EXPECT_EQ(only.m_places.GetAt(0)->m_admin, 0);
 }
 
+TEST(CompanyLines, SubFormationsTooSmallToMoveAtTheirOffsetAreStillPushedClear) {
+  // Each sub-formation's extent is a millionth of a unit's float step at
+  // the line's offset of 500 spacings: adding it changes nothing there.
+  Subs subs({"A", "B", "C"});
+  Lines lines;
+  lines.formation.m_combatLineX[0] = 500;
+  lines.formation.m_combatLineY[0] = -300;
+  lines.formation.m_combatLineDirection[0] = 1.0f;  // neither along nor across: the radius
+  for (int i = 0; i < 3; ++i) lines.formation.m_combatSlotLine[size_t(i)] = 0;
+  for (const char* name : {"A", "B", "C"}) lines.extents[name] = {1e-15f, 1e-15f, 1e-15f};
+  ASSERT_EQ(lines.String(subs.list, {}, &subs.company), 1);
+  ASSERT_EQ(lines.m_places.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::isfinite(lines.At(i).first) && std::isfinite(lines.At(i).second)) << i;
+    EXPECT_NEAR(lines.At(i).first, 5000.0f, 1.0f) << i;
+    EXPECT_NEAR(lines.At(i).second, -3000.0f, 1.0f) << i;
+  }
+  EXPECT_NE(lines.At(1), lines.At(0)) << "pushed off the first";
+}
+
 // A company of two platoons "1st" (units 0 and 1) and "2nd" (2 and 3) of
 // PlatoonUnits, each laid out as a column of two, strung behind each other.
 struct CompanyScene {

@@ -196,6 +196,23 @@ TEST(ConditionStorage, DamagedListsFailCleanly) {
   fails(nested, qor::ArchiveError::Kind::TooDeep);
 }
 
+// A null entry in a call-back's unit list could never report: it is dropped
+// as it is read, and the wait ends when the real units have reported.
+TEST(ConditionStorage, ACallBacksNullUnitIsDroppedOnReading) {
+  FakeApp app;
+  auto wait = std::make_unique<CConditionCallBack>();
+  wait->m_eventMask = 0x1;
+  wait->m_units->Add(std::make_unique<CConditionCallBackUnit>(3, 0, 1));
+  wait->m_units->Add(nullptr);
+  CConditionArray read;
+  LoadRecord(read, ListOf(std::move(wait)));
+  auto* callBack = dynamic_cast<CConditionCallBack*>(read.GetAt(0));
+  ASSERT_NE(callBack, nullptr);
+  ASSERT_EQ(callBack->m_units->GetSize(), 1);
+  EXPECT_EQ(callBack->OnUnitEvent(0x1, 3, 0, 1, nullptr, 0, 0), 1);
+  EXPECT_EQ(callBack->IsMetForOrder(nullptr, nullptr, nullptr, qor::OrderServices()), 1);
+}
+
 TEST(ConditionStorage, APlainConditionIsKeptAndSilent) {
   FakeApp app;
   std::vector<uint8_t> bytes;

@@ -564,12 +564,19 @@ TEST_F(OpenScenario, AnOrderToASelectionReachesTheUnitsOfItsPlatoons) {
   EXPECT_EQ(Unit(1)->m_fieldOfFireSet, 0);
   EXPECT_EQ(Unit(0)->m_fieldOfFireSet, 1);
 
-  // Checked against a platoon that may not take orders, it is refused whole.
-  platoon->SetLock(qor::lock::kNoInput, true);
-  doc.SetModifiedFlag(false);
-  EXPECT_EQ(doc.ApplyOrderToSelection(&named, 256, 0, true, false, 0, 1, -99.0f, -99.0f), 0);
+  // Checked against a platoon locked against the player's input (its units
+  // with it), the platoon is passed over and its units refuse it one by one.
+  qor::OrderServices services;
+  services.units = doc.GetUnits();
+  services.db = doc.GetDatabase();
+  services.map = doc.GetGameMap();
+  CTaskOrgArray locking;
+  doc.GetUnits()->ApplyOrderToPlatoon(0x100000, &locking, platoon, services, true, true, -99.0f, -99.0f, -99.0f,
+                                      0, 0);
+  ASSERT_TRUE(platoon->IsInputLocked());
+  EXPECT_EQ(doc.ApplyOrderToSelection(&named, 256, 0, true, false, 0, 1, -99.0f, -99.0f), 1);
   EXPECT_EQ(Unit(0)->m_fieldOfFireSet, 1);
-  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(platoon->m_orders->FindByMask(0x4000 | 256), nullptr);
 }
 
 TEST_F(OpenScenario, ARecalledKeyDropsGoneUnitsAndIsForgottenWhenNoneIsLeft) {
