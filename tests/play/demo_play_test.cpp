@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -245,6 +246,34 @@ void ExpectStartUpPlaces(qor::QorApp& app) {
   EXPECT_EQ(clock->frameGeometry().bottomRight() + QPoint(1, 1),
             view->mapToGlobal(QPoint(view->width(), view->height())))
       << "the clock at the view's bottom-right";
+}
+
+// The view's frame is the maximised view's size and the map is drawn out to
+// the view's edge or to the map's own, whichever comes first: at zoom 1 the
+// demo's map (1000 pixels) is narrower than a full desktop's view, and the
+// black beyond it is the map's end, not a display left at an earlier size.
+void ExpectMapFillsView(qor::QorApp& app) {
+  auto* view = dynamic_cast<CQorView*>(app.View()->Widget());
+  CQorGameMap* map = app.Document().GetGameMap();
+  ASSERT_TRUE(view && map);
+  view->RenderNow();
+  const QImage frame = view->LastFrame();
+  ASSERT_EQ(frame.size(), view->viewport()->size());
+  CRect rect;
+  ASSERT_TRUE(map->GetMapRect(&rect));
+  int right = 0, bottom = 0;
+  map->MapPixelToView(rect.right, rect.bottom, &right, &bottom);
+  right = std::min(right, frame.width());
+  bottom = std::min(bottom, frame.height());
+  ASSERT_GT(right, 0);
+  ASSERT_GT(bottom, 0);
+  auto drawn = [&](int x0, int y0, int dx, int dy, int n) {
+    for (int i = 0; i < n; ++i)
+      if ((frame.pixel(x0 + i * dx, y0 + i * dy) & 0xFFFFFF) != 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(drawn(right - 1, 0, 0, 1, bottom)) << "the map's last column in the view, x " << right - 1;
+  EXPECT_TRUE(drawn(0, bottom - 1, 1, 0, right)) << "the map's last row in the view, y " << bottom - 1;
 }
 
 // The view at zoom 2 on the friendly position with the vehicles shown, kept
@@ -707,6 +736,7 @@ void FirstRun(qor::QorApp& app, Player& p, Seen& seen, Orders& orders) {
   p.Then("the clock at the view's corner, the overlays on the map", [&app, frame] {
     QApplication::processEvents();
     ExpectStartUpPlaces(app);
+    ExpectMapFillsView(app);
     const CQorOpord* opord = app.Document().GetOpord();
     EXPECT_TRUE(opord && opord->GetOverlay(0) && opord->GetOverlay(0)->GetSize() > 0);
     auto* view = dynamic_cast<CQorView*>(app.View()->Widget());

@@ -19,6 +19,8 @@
 #include "display/screen.h"
 #include "gui/clock_window.h"
 #include "game/frame/main_frame.h"
+#include "game/view/qor_view.h"
+#include "model/battlefield/game_map.h"
 #include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_units.h"
 #include "tests/game/app/game_fixture.h"
@@ -121,6 +123,65 @@ TEST_F(StartUp, TheClockAndTheStartMenuFollowTheMainWindowUntilThePlayerMovesThe
   });
   EXPECT_FALSE(RunStartDialog(*m_app));
   EXPECT_TRUE(checked);
+}
+
+// The display follows the view when the window manager maximises the main
+// window, and when the player makes it small again: each frame is the
+// view's size, shown pixel for pixel, with the map reaching every edge of a
+// view it is larger than (no black band where the first size ended).
+TEST_F(StartUp, TheMapFillsTheViewAsTheMainWindowIsMaximisedAndMadeSmall) {
+  ASSERT_TRUE(Start({WriteScenario()}));
+  CMainFrame* frame = m_app->MainFrame();
+  auto* view = dynamic_cast<CQorView*>(m_app->View()->Widget());
+  ASSERT_NE(view, nullptr);
+  CQorGameMap* map = view->GetMap();
+  ASSERT_NE(map, nullptr);
+  // The map larger than the maximised view both ways.
+  CRect mapRect;
+  ASSERT_TRUE(map->GetMapRect(&mapRect));
+  while ((mapRect.right * map->GetZoomFactor() < 1000 || mapRect.bottom * map->GetZoomFactor() < 700) &&
+         view->StepZoom(+1, true)) {
+  }
+  auto expectWholeFrame = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    QWidget* viewport = view->viewport();
+    CRect rect;
+    ASSERT_TRUE(map->GetMapRect(&rect));
+    ASSERT_GT(rect.right * map->GetZoomFactor(), viewport->width());
+    ASSERT_GT(rect.bottom * map->GetZoomFactor(), viewport->height());
+    EXPECT_EQ(m_app->Display()->GetWidth(), viewport->width());
+    EXPECT_EQ(m_app->Display()->GetHeight(), viewport->height());
+    view->RenderNow();
+    const QImage made = view->LastFrame().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(made.size(), viewport->size());
+    const QImage shown = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), viewport->size());
+    EXPECT_EQ(shown, made) << "the frame shown as it was made";
+    // The map reaches the last column and the last row.
+    auto blackRun = [&](int x0, int y0, int dx, int dy, int n) {
+      for (int i = 0; i < n; ++i)
+        if ((shown.pixel(x0 + i * dx, y0 + i * dy) & 0xFFFFFF) != 0) return false;
+      return true;
+    };
+    EXPECT_FALSE(blackRun(shown.width() - 1, 0, 0, 1, shown.height())) << "black at the right edge";
+    EXPECT_FALSE(blackRun(0, shown.height() - 1, 1, 0, shown.width())) << "black at the bottom edge";
+  };
+
+  frame->showNormal();
+  frame->setGeometry(120, 80, 520, 380);
+  QApplication::processEvents();
+  expectWholeFrame("at the window's normal size");
+  const QSize small = view->viewport()->size();
+  frame->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(frame->isMaximized());
+  ASSERT_GT(view->viewport()->width(), small.width());
+  ASSERT_GT(view->viewport()->height(), small.height());
+  expectWholeFrame("maximised");
+  frame->showNormal();
+  frame->setGeometry(60, 40, 600, 420);
+  QApplication::processEvents();
+  expectWholeFrame("made small again");
 }
 
 TEST_F(StartUp, CaptionComesFromTheSetupFileAndAnExistingSaveFolderStays) {
