@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/scaled_units.h"
 #include "bench/demo_files.h"
+#include "bench/scaled_units.h"
 #include "common/archive.h"
 #include "common/first_passes.h"
 #include "common/testing/fake_app.h"

@@ -12,7 +12,6 @@
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/play_world.h"
 #include "fuzz/scenario_play.h"
-#include "display/bitmap_image.h"
 #ifdef QOR_FUZZ_VIEW
 #include "gui/view_properties.h"
 #endif

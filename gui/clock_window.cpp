@@ -9,7 +9,6 @@
 #include "common/scenario_clock.h"
 #include "gui/small_dialogs.h"
 #include "gui/window_placement.h"
-#include "gui/small_dialogs.h"
 
 namespace qor {
 

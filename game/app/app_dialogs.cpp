@@ -10,8 +10,8 @@
 #include "game/app/qor_app.h"
 #include "game/dialogs/about_dialog.h"
 #include "game/frame/main_frame.h"
-#include "model/equipment/ui/vehicle_specs_dialog.h"
 #include "gui/small_dialogs.h"
+#include "model/equipment/ui/vehicle_specs_dialog.h"
 
 namespace qor {
 

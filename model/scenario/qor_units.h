@@ -21,7 +21,6 @@
 #include "common/object.h"
 #include "display/gdi_types.h"
 #include "model/units/sync_records.h"
-#include "display/gdi_types.h"
 #include "model/units/units_component.h"
 
 class CBrush;

@@ -98,10 +98,12 @@ class ArenaHost : public net::SessionHost {
     if (onSync) onSync(type, bytes, length, sender);
   }
   bool SaveGameFile(const std::string&) override { return false; }
+  void QuitMissionForBrokenLink() override { ++brokenLinkQuits; }
 
   std::function<void(int, const uint8_t*, size_t, uint32_t)> onSync;
   int unitLists = 0;
   int records = 0;
+  int brokenLinkQuits = 0;
   std::vector<bool> announced;
   std::string chat;
 

@@ -3,8 +3,8 @@
 // and the commands that wait for a running pass to end.
 #include <gtest/gtest.h>
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>

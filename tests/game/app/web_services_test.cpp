@@ -13,7 +13,6 @@
 #include "game/frame/command_ids.h"
 #include "game/frame/main_frame.h"
 #include "gui/desktop_links.h"
-#include "gui/desktop_links.h"
 #include "tests/common/web/test_http_server.h"
 #include "tests/game/app/game_fixture.h"
 

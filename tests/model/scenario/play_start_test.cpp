@@ -38,7 +38,7 @@
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
-#include "tests/game/display/display_test_util.h"
+#include "tests/display/display_test_util.h"
 #include "tools/mapgen/small_scenario.h"
 #include "tools/runner/runner.h"
 

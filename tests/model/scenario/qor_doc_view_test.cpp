@@ -571,8 +571,8 @@ TEST_F(OpenScenario, AnOrderToASelectionReachesTheUnitsOfItsPlatoons) {
   services.db = doc.GetDatabase();
   services.map = doc.GetGameMap();
   CTaskOrgArray locking;
-  doc.GetUnits()->ApplyOrderToPlatoon(0x100000, &locking, platoon, services, true, true, -99.0f, -99.0f, -99.0f,
-                                      0, 0);
+  doc.GetUnits()->ApplyOrderToPlatoon(0x100000, &locking, platoon, services, true, true, -99.0f, -99.0f,
+                                      -99.0f, 0, 0);
   ASSERT_TRUE(platoon->IsInputLocked());
   EXPECT_EQ(doc.ApplyOrderToSelection(&named, 256, 0, true, false, 0, 1, -99.0f, -99.0f), 1);
   EXPECT_EQ(Unit(0)->m_fieldOfFireSet, 1);
