@@ -458,6 +458,7 @@ constexpr int kUnitMenuDismountOnContact = 33020;
 constexpr int kUnitMenuBypassObstacles = 33021;
 constexpr int kUnitMenuRadiate = 33022;
 constexpr int kUnitMenuSmoke = 33023;
+constexpr int kUnitMenuCreep = 33027;  // listed, never appended
 constexpr int kUnitMenuDoNotEmplace = 33215;
 constexpr int kUnitMenuSuppress = 33280;
 constexpr int kUnitMenuRejoin = 33339;
