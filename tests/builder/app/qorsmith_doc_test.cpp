@@ -231,6 +231,36 @@ TEST_F(QorsmithDocTest, ADamagedScenarioFileFailsNamingTheFileAndLeavesTheDocume
   }
 }
 
+TEST_F(QorsmithDocTest, ADamagedComponentFileFailsWithItsLoadersMessageAndKeepsWhatResolvedBefore) {
+  struct Case {
+    const char* file;
+    CQorDoc::Component failing;
+  };
+  for (const Case& c :
+       {Case{"Demo_friendly.unt", CQorDoc::kUnits}, Case{"Demo.env", CQorDoc::kEnvironment}}) {
+    SCOPED_TRACE(c.file);
+    BuilderOnDemo fresh;
+    const fs::path file = fresh.Data() / c.file;
+    std::vector<uint8_t> bytes = qor::testing::ReadBytes(file);
+    bytes.resize(bytes.size() / 2);
+    qor::testing::WriteBytes(file, bytes);
+    RecordingDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(fresh.Scenario()));
+    bool named = false;
+    for (const auto& m : fresh.app.messages) named = named || m.text.find(c.file) != std::string::npos;
+    EXPECT_TRUE(named) << "no message names the file";
+    for (int k = 0; k < CQorDoc::kCount; ++k)
+      EXPECT_EQ(doc.IsPresent(static_cast<CQorDoc::Component>(k)), k < c.failing) << k;
+    // What resolved before is whole: the map has its parts, the database
+    // its lists.
+    ASSERT_NE(doc.GetGameMap(), nullptr);
+    EXPECT_NE(doc.GetGameMap()->GetElevationMap(), nullptr);
+    ASSERT_NE(doc.GetDatabase(), nullptr);
+    EXPECT_NE(doc.GetDatabase()->GetVehicleList(), nullptr);
+    EXPECT_TRUE(doc.GetPathName().empty());
+  }
+}
+
 // --- saving --------------------------------------------------------------------------------------
 
 struct SaveCase {
