@@ -45,23 +45,15 @@ void CQorsmithDoc::DeleteUnitsSnapshot() {
   m_snapshot.reset();
 }
 
-void CQorsmithDoc::ResetScenarioValues() {
-  qor::AppServices& app = qor::App();
-  m_baseTime = CTime();
-  app.GetScenarioClock().SetBaseTime(CTime());
-  app.ApplyDismountRadiusRule(nullptr);
-  app.State().gameYear.clear();
-}
-
 // --- new and cleared documents ----------------------------------------------------------
 
 bool CQorsmithDoc::OnNewDocument() {
-  // The game document's new scenario (which empties this one first) is the
-  // builder's too; then what only the builder keeps.
+  // The game document's new scenario (which empties this one first, and
+  // resets base time, clock, radii and game year) is the builder's too; then
+  // what only the builder keeps.
   if (!CQorDoc::OnNewDocument()) return false;
   m_pathName.clear();
   m_title.clear();
-  ResetScenarioValues();
   if (qor::BuilderHost* host = qor::Builder()) {
     host->SetBattlePlanOpen(1, false);
     host->SetBattlePlanOpen(2, false);
@@ -83,7 +75,6 @@ void CQorsmithDoc::DeleteContents() {
   // The components in slot order, the fire missions and the task
   // organisation, with the clock's and the application's scenario values.
   CQorDoc::DeleteContents();
-  ResetScenarioValues();
 }
 
 // --- opening a scenario -------------------------------------------------------------------

@@ -88,7 +88,6 @@ class CQorsmithDoc : public CQorDoc {
   bool WriteScenario(const std::string& path);
   // The Vantage Suite's close: the map's question, then the database's.
   bool SaveModifiedVantageSuite();
-  void ResetScenarioValues();
   // The scenario's display name as title, and the caption refreshed.
   void RefreshTitle();
 
