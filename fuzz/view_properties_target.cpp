@@ -1,7 +1,8 @@
 // "view.vpl" through the map view's own loading, then used as the game uses
 // it: applied at every zoom level of a view over the small scenario (the
 // map picture, the windows its options open, icon sizes handed to the
-// units) with a frame drawn at each, and stored back.
+// units) with a frame drawn at each, and stored back; then the same bytes
+// as the builder's "default.vpl".
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -70,29 +71,34 @@ std::vector<uint8_t> Stored(CViewProperties& p) {
   return bytes;
 }
 
+void Write(const fs::path& file, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+// What loaded stores bytes that load again into the same.
+void StoresWhatItHolds(CViewProperties& loaded) {
+  const std::vector<uint8_t> first = Stored(loaded);
+  CViewProperties again(loaded.Owner());
+  {
+    CArchive ar(first.data(), first.size(), "again.vpl");
+    again.Serialize(ar);
+  }
+  if (Stored(again) != first) std::abort();
+}
+
 }  // namespace
 
 int ViewPropertiesFile(const uint8_t* data, size_t size) {
   static ViewWorld world;
   AppServices* previous = HasApp() ? &App() : nullptr;
   SetApp(world.app.get());
-  const fs::path file = world.app->GetFolders().Save() / CViewProperties::kFileName;
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
+  Write(world.app->GetFolders().Save() / CViewProperties::kFileName, data, size);
 
   CQorView& view = *world.view;
-  if (view.LoadViewProperties()) {
-    // What loaded stores bytes that load again into the same.
-    const std::vector<uint8_t> first = Stored(*view.Properties());
-    CViewProperties again;
-    {
-      CArchive ar(first.data(), first.size(), "again.vpl");
-      again.Serialize(ar);
-    }
-    if (Stored(again) != first) std::abort();
-  }
+  if (view.LoadViewProperties()) StoresWhatItHolds(*view.Properties());
   // The default level, then every level in turn, each applied and drawn.
   view.ApplyViewProperties();
   view.ApplyDefaultZoom();
@@ -104,6 +110,11 @@ int ViewPropertiesFile(const uint8_t* data, size_t size) {
   }
   view.StoreViewSettings(false);
   view.CloseOverviewMap();
+  // The same bytes as the builder's "default.vpl", whose level records
+  // differ from the game's.
+  Write(world.app->GetFolders().Data() / CViewProperties::kBuilderFileName, data, size);
+  CViewProperties builder(ViewPropertiesOwner::Builder);
+  if (builder.Load()) StoresWhatItHolds(builder);
   SetApp(previous);
   return 0;
 }

@@ -52,9 +52,42 @@ constexpr int kRecordFlags[19] = {
     CViewProperties::kShowVehicles,      CViewProperties::kShowPlatoons,     CViewProperties::kShowCompanies,
     CViewProperties::kHierarchyTree};
 
+// The builder's nineteen flags: both fire mission logs, the echelons before
+// Show All Paths, Show AI Help Map last; no hierarchy tree and no reserved
+// word.
+constexpr int kBuilderRecordFlags[19] = {
+    CViewProperties::kDestroyedVehicles,   CViewProperties::kDirectionArrows,
+    CViewProperties::kEnemyFireMissionLog, CViewProperties::kFireMissionLog,
+    CViewProperties::kEnemySittemp,        CViewProperties::kFcExclude,
+    CViewProperties::kGridLines,           CViewProperties::kManeuverGraphics,
+    CViewProperties::kOverviewMap,         CViewProperties::kRangeArcs,
+    CViewProperties::kShowFireControls,    CViewProperties::kSpotReportLog,
+    CViewProperties::kUnitToolTips,        CViewProperties::kTurretArrows,
+    CViewProperties::kShowVehicles,        CViewProperties::kShowPlatoons,
+    CViewProperties::kShowCompanies,       CViewProperties::kShowAllPaths,
+    CViewProperties::kShowAIHelpMap};
+
+// The builder keeps its settings with the scenarios' data, the game with
+// the player's saved games.
+void MakeOwnFolderCurrent(qor::Folders& folders, qor::ViewPropertiesOwner owner) {
+  if (owner == qor::ViewPropertiesOwner::Builder) {
+    folders.SetCurrentToData();
+  } else {
+    folders.SetCurrentToSave();
+  }
+}
+
 }  // namespace
 
-CViewProperties::CViewProperties() { SetDefaults(); }
+CViewProperties::CViewProperties(qor::ViewPropertiesOwner owner) : m_owner(owner) { SetDefaults(); }
+
+int CViewProperties::OptionCount() const {
+  return m_owner == qor::ViewPropertiesOwner::Builder ? kBuilderOptionCount : kOptionCount;
+}
+
+const char* CViewProperties::FileName() const {
+  return m_owner == qor::ViewPropertiesOwner::Builder ? kBuilderFileName : kFileName;
+}
 
 int CViewProperties::DefaultOption(int option, int level) {
   switch (option) {
@@ -65,6 +98,8 @@ int CViewProperties::DefaultOption(int option, int level) {
     // foe look alike. A player's saved choice still holds.
     case kUnitIcons: return 1;
     case kFireMissionLog:
+    case kEnemyFireMissionLog:
+    case kShowAIHelpMap:
     case kEnemySittemp:
     case kFcExclude:
     case kSpotReportLog:
@@ -92,22 +127,26 @@ void CViewProperties::SetDefaults() {
 
 void CViewProperties::ResetLevel(int level) {
   if (!IsLevel(level)) return;
-  for (int option = 0; option < kOptionCount; ++option)
+  for (int option = 0; option < OptionCount(); ++option)
     m_options[option][level] = DefaultOption(option, level);
   m_iconSize[level] = DefaultIconSize(level);
 }
 
 void CViewProperties::CopyFrom(const CViewProperties* other) {
-  if (other && other != this) *this = *other;
+  if (!other || other == this) return;
+  // The owner decides the file and its layout, so it never changes hands.
+  const qor::ViewPropertiesOwner owner = m_owner;
+  *this = *other;
+  m_owner = owner;
 }
 
 int CViewProperties::Get(int option, int level) const {
-  if (option < 0 || option >= kOptionCount || !IsLevel(level)) return 0;
+  if (option < 0 || option >= OptionCount() || !IsLevel(level)) return 0;
   return m_options[option][level];
 }
 
 void CViewProperties::Set(int option, int level, int value) {
-  if (option < 0 || option >= kOptionCount || !IsLevel(level)) return;
+  if (option < 0 || option >= OptionCount() || !IsLevel(level)) return;
   m_options[option][level] = value;
 }
 
@@ -137,6 +176,15 @@ void CViewProperties::SetHierarchyTreeAtZoom(int shown, float z) {
   Set(kHierarchyTree, qor::ZoomFactorToLevel(z), shown);
 }
 
+int CViewProperties::GetOverlayFlagsAtZoom(float z) const {
+  const int level = qor::ZoomFactorToLevel(z);
+  return (Get(kGridLines, level) ? 1 : 0) | (Get(kShowAIHelpMap, level) ? 2 : 0);
+}
+
+void CViewProperties::SetAIHelpMapAtZoom(int shown, float z) {
+  Set(kShowAIHelpMap, qor::ZoomFactorToLevel(z), shown);
+}
+
 void CViewProperties::Serialize(CArchive& ar) {
   ar.Short(m_obstacle.attitude);
   ar.Short(m_obstacle.days);
@@ -155,11 +203,12 @@ void CViewProperties::Serialize(CArchive& ar) {
   ar.Short(m_defaultZoomLevel);
   ar.Flag(m_soundOn);
   ar.Flag(m_autoScroll);
+  const bool builder = m_owner == qor::ViewPropertiesOwner::Builder;
   for (int level = 0; level < qor::kZoomLevels; ++level) {
     ar.Short(m_options[kMapPicture][level]);
     ar.Short(m_options[kUnitIcons][level]);
     ar.Float(m_iconSize[level]);
-    for (int option : kRecordFlags) {
+    for (int option : builder ? kBuilderRecordFlags : kRecordFlags) {
       if (option < 0) {
         int reserved = 0;
         ar.Short(reserved);
@@ -186,16 +235,16 @@ void CViewProperties::Sanitise() {
 
 bool CViewProperties::Load() {
   qor::Folders& folders = qor::App().GetFolders();
-  folders.SetCurrentToSave();
-  auto path = folders.Resolve(kFileName);
+  MakeOwnFolderCurrent(folders, m_owner);
+  auto path = folders.Resolve(FileName());
   if (!path) return false;
   std::FILE* file = std::fopen(path->c_str(), "rb");
   if (file == nullptr) return false;
   // Read into a fresh set: a damaged file changes nothing.
-  CViewProperties read;
+  CViewProperties read(m_owner);
   bool ok = true;
   try {
-    CArchive ar(file, CArchive::load, kFileName);
+    CArchive ar(file, CArchive::load, FileName());
     read.Serialize(ar);
   } catch (const qor::ArchiveError&) {
     ok = false;
@@ -207,14 +256,14 @@ bool CViewProperties::Load() {
 
 bool CViewProperties::Save() {
   qor::Folders& folders = qor::App().GetFolders();
-  folders.SetCurrentToSave();
-  auto path = folders.Target(kFileName);
+  MakeOwnFolderCurrent(folders, m_owner);
+  auto path = folders.Target(FileName());
   if (!path) return false;
   std::FILE* file = std::fopen(path->c_str(), "wb");
   if (file == nullptr) return false;
   bool ok = true;
   try {
-    CArchive ar(file, CArchive::store, kFileName);
+    CArchive ar(file, CArchive::store, FileName());
     Serialize(ar);
     ar.Flush();
   } catch (const qor::ArchiveError&) {

@@ -19,11 +19,17 @@ float ZoomLevelToFactor(int level);
 // The name the View Properties dialog shows for a level; empty for another.
 const char* ZoomLevelName(int level);
 
+// Whose settings an instance keeps. The builder's are "default.vpl" of the
+// data folder, and its level records hold its own two options as well.
+enum class ViewPropertiesOwner { Game, Builder };
+
 }  // namespace qor
 
 // The player's display options, one set per zoom level, and the common
 // values the game remembers between sessions (sound, Auto Scroll, the last
-// obstacle and fire order), kept in "view.vpl" of the save folder.
+// obstacle and fire order), kept in "view.vpl" of the save folder. The
+// builder's instance keeps the same common values in "default.vpl" of the
+// data folder, with two options per level more than the game's.
 class CViewProperties {
  public:
   // The per-level options, by array index.
@@ -49,23 +55,40 @@ class CViewProperties {
     kShowPlatoons = 18,
     kShowCompanies = 19,
     kHierarchyTree = 20,
-    kOptionCount = 21
+    kOptionCount = 21,  // the game's options
+    // The builder's own options, held by its instance only. Its file keeps
+    // the friendly log in kFireMissionLog's place and the enemy one where
+    // the game's file has a reserved word.
+    kEnemyFireMissionLog = 21,
+    kShowAIHelpMap = 22,
+    kBuilderOptionCount = 23
   };
   static constexpr const char* kFileName = "view.vpl";
+  static constexpr const char* kBuilderFileName = "default.vpl";
 
-  CViewProperties();
+  explicit CViewProperties(qor::ViewPropertiesOwner owner = qor::ViewPropertiesOwner::Game);
+
+  qor::ViewPropertiesOwner Owner() const { return m_owner; }
+  // The per-level options this instance holds: kOptionCount for the game,
+  // kBuilderOptionCount for the builder.
+  int OptionCount() const;
+  // "view.vpl" or "default.vpl".
+  const char* FileName() const;
 
   void SetDefaults();
-  // The 21 options of one level to their defaults; other levels are ignored.
+  // The options of one level to their defaults; other levels are ignored.
   void ResetLevel(int level);
+  // Every value of the other; this instance stays its owner's.
   void CopyFrom(const CViewProperties* other);
 
-  // The file's layout: the common values, then six level records.
+  // The file's layout: the common values, then six level records of the
+  // owner's layout.
   void Serialize(CArchive& ar);
-  // Reads "view.vpl" of the save folder. False when it does not open or is
-  // damaged; the values then stay as they were.
+  // Reads the owner's file ("view.vpl" of the save folder, "default.vpl" of
+  // the data folder). False when it does not open or is damaged; the values
+  // then stay as they were.
   bool Load();
-  // Writes "view.vpl" into the save folder; false when it cannot be written.
+  // Writes the owner's file; false when it cannot be written.
   bool Save();
 
   // The View Properties dialog on a copy; on OK this object takes the copy
@@ -83,6 +106,10 @@ class CViewProperties {
   void SetFireMissionLogAtZoom(int shown, float z);
   void SetSpotReportLogAtZoom(int shown, float z);
   void SetHierarchyTreeAtZoom(int shown, float z);
+  // Bit 1 when Grid Lines is on at that zoom, bit 2 when Show AI Help Map is
+  // (the builder's only); 0 for a factor that is no level.
+  int GetOverlayFlagsAtZoom(float z) const;
+  void SetAIHelpMapAtZoom(int shown, float z);
 
   // Common values.
   int m_defaultZoomLevel = 2;
@@ -97,6 +124,7 @@ class CViewProperties {
   // Values a damaged file could hold that the view cannot use.
   void Sanitise();
 
-  std::array<std::array<int, qor::kZoomLevels>, kOptionCount> m_options{};
+  qor::ViewPropertiesOwner m_owner;
+  std::array<std::array<int, qor::kZoomLevels>, kBuilderOptionCount> m_options{};
   std::array<float, qor::kZoomLevels> m_iconSize{};
 };

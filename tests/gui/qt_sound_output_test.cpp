@@ -11,7 +11,7 @@ class QtSoundOutputTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     static int argc = 1;
-    static char name[] = "qor_shared_tests";
+    static char name[] = "qor_gui_tests";
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr) s_app = new QCoreApplication(argc, argv);
   }
