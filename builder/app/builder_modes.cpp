@@ -21,7 +21,9 @@ std::string ModeSuffix(BuilderMode mode) {
   return mode == BuilderMode::Vantage ? " Vantage Suite" : " Scenario Builder";
 }
 
-std::string BuilderCaption(const std::string& gameTitle, BuilderMode mode) { return gameTitle + ModeSuffix(mode); }
+std::string BuilderCaption(const std::string& gameTitle, BuilderMode mode) {
+  return gameTitle + ModeSuffix(mode);
+}
 
 int MenuIdOf(BuilderMode mode) {
   switch (mode) {

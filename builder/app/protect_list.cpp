@@ -63,7 +63,8 @@ std::string ProtectLists::RefusalText(ProtectKind kind, const std::string& name)
          ".\r\nIt is reserved for use by Brannock Company.  Please choose another name.";
 }
 
-bool IsProtectedSaveName(const ProtectLists& lists, bool vantageMode, ProtectKind kind, const std::string& name) {
+bool IsProtectedSaveName(const ProtectLists& lists, bool vantageMode, ProtectKind kind,
+                         const std::string& name) {
   if (!vantageMode || !lists.Matches(kind, name)) return false;
   App().MessageBox(ProtectLists::RefusalText(kind, name), "Error", MsgButtons::Ok, MsgIcon::Error);
   return true;

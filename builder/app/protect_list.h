@@ -56,6 +56,7 @@ class ProtectLists {
 // The save-side test of the savers: outside the Vantage Suite mode always
 // false; there, a listed name of the kind is refused under "Error" with its
 // message, and true.
-bool IsProtectedSaveName(const ProtectLists& lists, bool vantageMode, ProtectKind kind, const std::string& name);
+bool IsProtectedSaveName(const ProtectLists& lists, bool vantageMode, ProtectKind kind,
+                         const std::string& name);
 
 }  // namespace qor

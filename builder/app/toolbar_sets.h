@@ -23,6 +23,9 @@ const std::vector<int>* BuilderButtonSet(int mode, bool vantage);
 const char* BuilderToolBarSetting(int mode, bool vantage);
 // The buttons that are not separators.
 int CountButtons(const std::vector<int>& set);
+// The short name of a toolbar command (its tool tip and the label of its
+// plain picture); empty for an identifier of no set.
+const char* BuilderButtonText(int id);
 // Every mode that has a set (the Vantage Suite set aside).
 const std::vector<int>& BuilderToolBarModes();
 

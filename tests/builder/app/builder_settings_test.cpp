@@ -89,14 +89,15 @@ TEST_F(BuilderSetupFile, TheThreeBooleanRulesSideBySide) {
     bool containsAsWritten;
   };
   const Case cases[] = {
-      {"TRUE", true, true, true},   {"true", true, true, false},      {"True", true, true, false},
-      {"FALSE", false, false, false}, {"xTRUEx", false, true, true},  {"untrue", false, true, false},
-      {" TRUE", false, true, true}, {"", false, false, false},
+      {"TRUE", true, true, true},     {"true", true, true, false},   {"True", true, true, false},
+      {"FALSE", false, false, false}, {"xTRUEx", false, true, true}, {"untrue", false, true, false},
+      {" TRUE", false, true, true},   {"", false, false, false},
   };
   for (const Case& c : cases) {
     const std::string v = c.value;
-    const Settings s = Read("[draw mounted hierarchies]" + v + "\n[no clock dialog]" + v + "\n[magnify map drawing]" +
-                            v + "\n[disable contour over color]" + v + "\n[no contour grid lines]" + v + "\n");
+    const Settings s =
+        Read("[draw mounted hierarchies]" + v + "\n[no clock dialog]" + v + "\n[magnify map drawing]" + v +
+             "\n[disable contour over color]" + v + "\n[no contour grid lines]" + v + "\n");
     EXPECT_EQ(s.GetBool("[draw mounted hierarchies]"), c.equalsNoCase) << v;
     EXPECT_EQ(s.GetBool("[no clock dialog]"), c.upperContains) << v;
     EXPECT_EQ(s.GetBool("[magnify map drawing]"), c.upperContains) << v;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/testing/fake_app.h"
+#include "tools/mapgen/demo_scenario.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST_F(ProtectFile, AMissingFileLeavesTheListsEmpty) {
   ProtectLists lists;
   EXPECT_FALSE(lists.Read(m_dir.path() / "protect.txt"));
   EXPECT_FALSE(lists.Read(m_dir.path()));
-  for (int k = 0; k < qor::kProtectKindCount; ++k) EXPECT_TRUE(lists.List(static_cast<ProtectKind>(k)).empty());
+  for (int k = 0; k < qor::kProtectKindCount; ++k)
+    EXPECT_TRUE(lists.List(static_cast<ProtectKind>(k)).empty());
 }
 
 TEST_F(ProtectFile, DamagedFilesNeverCrash) {
@@ -125,6 +127,25 @@ TEST(ProtectedSaveNames, RefusedOnlyInTheVantageSuiteModeIgnoringCase) {
                                         ".\r\nIt is reserved for use by Brannock Company.  Please choose "
                                         "another name.");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's "protect.txt" keeps every shipped name of the demo from the
+// Vantage Suite's savers, and its scenario names from the wizard.
+TEST_F(ProtectFile, TheDemosListProtectsWhatShips) {
+  const ProtectLists lists = Read(qor::mapgen::DemoProtectListText(qor::mapgen::DemoOptions{}));
+  EXPECT_EQ(lists.List(ProtectKind::FileName), Names{"Demo"});
+  EXPECT_EQ(lists.List(ProtectKind::ScenarioName), Names{"Hold the Iron Ridge"});
+  const struct {
+    ProtectKind kind;
+    const char* file;
+  } shipped[] = {{ProtectKind::GameMap, "Demo.gmp"},    {ProtectKind::ElevationMap, "Demo.emp"},
+                 {ProtectKind::AIMap, "Demo.aim"},      {ProtectKind::Database, "Demo.dbs"},
+                 {ProtectKind::WeaponList, "Demo.wep"}, {ProtectKind::VehicleList, "Demo.veh"}};
+  for (const auto& s : shipped) EXPECT_TRUE(lists.Matches(s.kind, s.file)) << s.file;
 }
 
 }  // namespace
