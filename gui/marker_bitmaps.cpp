@@ -50,9 +50,8 @@ bool LoadBitmapSet(const MarkerSetChoice& choice) {
     damaged += "The file, '" + piece->GetBitmapFile() + "', of the marker '" + piece->GetPieceName() +
                "' is damaged or too small for its " + std::to_string(piece->GetCellCount()) + " frames.\n";
   }
-  if (!damaged.empty() && !choice.damagedEndsStartUp) {
-    app.ShowTextWindow(damaged);
-  } else if (!damaged.empty()) {
+  // The builder's report above already names it with the missing ones.
+  if (!damaged.empty() && choice.damagedEndsStartUp) {
     app.MessageBox(damaged, "Error!", MsgButtons::Ok, MsgIcon::Error);
     return false;
   }

@@ -17,7 +17,7 @@ bool LoadBitmapSet();
 
 // Which of the game's marker pictures a program loads: the first `sheets`
 // sheets and the first `pieces` single pieces; `damagedEndsStartUp` false
-// reports a damaged picture in a text window with the missing ones and goes
+// reports a damaged picture with the missing ones (one text window) and goes
 // on without its pictures (true then, also without a data folder).
 struct MarkerSetChoice {
   size_t sheets = SIZE_MAX;

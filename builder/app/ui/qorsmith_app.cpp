@@ -96,7 +96,13 @@ bool CQorsmithApp::InitInstance(const std::vector<std::string>& args) {
   m_frame = std::make_unique<CMainFrame>(*this);
   m_frame->Create();
   RegisterCommands();
-  DoFileNew();
+  std::string named;
+  for (size_t i = 1; i < args.size() && named.empty(); ++i) {
+    if (!args[i].empty() && args[i][0] != '/') named = args[i];
+  }
+  // Without a file named this is the first File New, which takes the
+  // framework's path in every mode.
+  if (named.empty()) DoFileNew();
   // The mode, fixed from here on ("/rozorer" first).
   m_mode = qor::ChooseBuilderMode(args);
   m_wizardMode = m_mode == qor::BuilderMode::Wizard;
@@ -117,13 +123,10 @@ bool CQorsmithApp::InitInstance(const std::vector<std::string>& args) {
     m_frame->setWindowIcon(qor::VantageSuiteIcon());
     m_frame->SetToolBarMode(qor::kBuilderToolBarBase);
   }
-  // A scenario named on the command line; one that does not open leaves the
-  // empty document and the document's message.
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i].empty() || args[i][0] == '/') continue;
-    OpenDocumentFile(args[i]);
-    break;
-  }
+  // The scenario named on the command line, now that its map has a display
+  // to load on; one that does not open leaves the empty document and the
+  // document's message.
+  if (!named.empty()) OpenDocumentFile(named);
   SetCaption();
   m_frame->Commands().UpdateAll();
   return true;
@@ -341,6 +344,16 @@ MsgResult CQorsmithApp::MessageBox(const std::string& text, const std::string& c
 bool CQorsmithApp::FileDialog(const qor::FileDialogRequest& request, std::string& path) {
   if (m_options.scriptedAnswers) return HeadlessApp::FileDialog(request, path);
   return qor::RunFileDialog(DialogParent(), request, m_folders.Current(), path);
+}
+
+bool CQorsmithApp::AskText(const std::string& prompt, const std::string& caption, std::string& value) {
+  if (m_options.scriptedAnswers) return HeadlessApp::AskText(prompt, caption, value);
+  return qor::RunTextEntry(DialogParent(), prompt, caption, value);
+}
+
+int CQorsmithApp::Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
+  if (m_options.scriptedAnswers) return HeadlessApp::Choose(caption, items, initial);
+  return qor::RunChooser(DialogParent(), caption, items, initial);
 }
 
 void CQorsmithApp::ShowTextWindow(const std::string& text) {

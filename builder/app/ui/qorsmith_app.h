@@ -143,6 +143,8 @@ class CQorsmithApp : public qor::HeadlessApp {
   qor::MsgResult MessageBox(const std::string& text, const std::string& caption, qor::MsgButtons buttons,
                             qor::MsgIcon icon) override;
   bool FileDialog(const qor::FileDialogRequest& request, std::string& path) override;
+  bool AskText(const std::string& prompt, const std::string& caption, std::string& value) override;
+  int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
   void ShowTextWindow(const std::string& text) override;
   bool PumpOneEvent() override;
   void PostQuit() override;
