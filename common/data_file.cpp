@@ -2,6 +2,7 @@
 
 #include "common/app_services.h"
 #include "common/folders.h"
+#include "common/safe_file.h"
 
 namespace qor {
 
@@ -35,6 +36,49 @@ bool ChooseDataFile(std::string& name, const std::string& ext,
       return true;
     }
     folders.SetCurrentToData();
+  }
+}
+
+namespace {
+
+// Writes `stored` in the data folder; false when the name leaves the folder
+// or the file cannot be written.
+bool WriteStored(Folders& folders, const std::string& stored, const std::function<bool(std::FILE*)>& write) {
+  folders.SetCurrentToData();
+  std::optional<Folders::Path> target = folders.Target(stored);
+  if (!target) return false;
+  return WriteFileReplacing(*target, write);
+}
+
+}  // namespace
+
+bool SaveDataFile(std::string& name, const std::string& ext, const std::function<bool(std::FILE*)>& write,
+                  const std::function<bool(const std::string& stored)>& accept) {
+  Folders& folders = App().GetFolders();
+  if (!name.empty() && WriteStored(folders, name, write)) return true;
+
+  FileDialogRequest request;
+  request.open = false;
+  request.defaultExt = ext;
+  request.filter = "*." + ext;
+  request.initialName = (folders.Data() / ("*." + ext)).string();
+  for (;;) {
+    std::string chosen;
+    if (!App().FileDialog(request, chosen)) return false;
+    folders.SetCurrentToData();
+    std::optional<std::string> stored = folders.NameInData(chosen);
+    if (!stored) {
+      AfxMessageBox("Data files must be saved inside the data folder:\n" + folders.Data().string() +
+                        "\nChoose a name there.",
+                    "Error!", MsgButtons::Ok, MsgIcon::Error);
+      continue;
+    }
+    if (accept && !accept(*stored)) continue;
+    if (WriteStored(folders, *stored, write)) {
+      name = *stored;
+      return true;
+    }
+    AfxMessageBox("The file " + *stored + " could not be written.", "Error!", MsgButtons::Ok, MsgIcon::Error);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -27,5 +28,27 @@ namespace qor {
 bool ChooseDataFile(std::string& name, const std::string& ext,
                     const std::function<bool(const std::string& stored)>& tryName,
                     const std::string& filter = "");
+
+// The one way every saver writes a data file under the name stored for it:
+// the twin of ChooseDataFile for writing.
+//
+// The data folder becomes the current folder and `name` is resolved there
+// (a name that would leave the folder counts as one that cannot be
+// written). `write` fills a new file that replaces the old one only once it
+// is complete (WriteFileReplacing), so a failed write never costs the file.
+// When `name` is empty or the file cannot be written, a save dialog (default
+// extension `ext`, initial name "*." + ext in the data folder, asking before
+// it overwrites) asks for another name:
+//  - a file inside the data folder is written under its stored name
+//    ("sub/name.ext"), which `name` then holds;
+//  - a file outside the data folder is refused with a message, and the
+//    dialog is shown again;
+//  - Cancel gives up and answers false, `name` unchanged.
+// `accept`, when given, is asked about a name chosen in the dialog before it
+// is written (a protected name is refused there, with its own message), and
+// the dialog is shown again when it answers false. What `write` throws other
+// than an archive error passes to the caller.
+bool SaveDataFile(std::string& name, const std::string& ext, const std::function<bool(std::FILE*)>& write,
+                  const std::function<bool(const std::string& stored)>& accept = nullptr);
 
 }  // namespace qor

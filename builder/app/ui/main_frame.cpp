@@ -71,13 +71,14 @@ bool CMainFrame::Create() {
   m_view->setAutoFillBackground(true);
   setCentralWidget(m_view);
   InstallModeMenu(static_cast<int>(qor::BuilderMenuId::Full));
+  // Accelerator table 128 serves every mode.
+  qor::InstallBuilderAccelerators(this, Commands());
   return true;
 }
 
 void CMainFrame::InstallModeMenu(int menuId) {
   m_menuId = menuId;
   qor::InstallBuilderMenu(menuBar(), Commands(), menuId);
-  qor::InstallBuilderAccelerators(this, Commands());
 }
 
 bool CMainFrame::ComputeToolbarSizes(int mode, QSize* button, QSize* image) const {

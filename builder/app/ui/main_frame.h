@@ -33,7 +33,7 @@ class CMainFrame : public qor::ToolBarFrame {
   // without pictures (the missing-files report names it); never false for
   // that.
   bool Create();
-  // The menu bar of a mode (128, 289 or 290) and the accelerators.
+  // The menu bar of a mode (128, 289 or 290).
   void InstallModeMenu(int menuId);
   int MenuId() const { return m_menuId; }
 

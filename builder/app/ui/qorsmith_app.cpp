@@ -186,6 +186,7 @@ bool CQorsmithApp::OpenDocumentFile(const std::string& path) {
   CQorDoc& doc = BuilderDocument();
   if (doc.IsModified() && !doc.SaveModified()) return false;
   qor::AddToRecentFiles(kStoreName, path);
+  RefreshRecentFileMenu();
   ApplyDismountRadiusRule(nullptr);
   const bool opened = doc.OnOpenDocument(path);
   if (!opened) doc.OnNewDocument();

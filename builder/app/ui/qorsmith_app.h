@@ -168,6 +168,8 @@ class CQorsmithApp : public qor::HeadlessApp {
 
  private:
   void RegisterCommands();
+  // The File menu's recent-file entries from the settings store.
+  void RefreshRecentFileMenu();
   bool IsProtected(qor::ProtectKind kind, const std::string& name);
   QWidget* DialogParent() const;
 

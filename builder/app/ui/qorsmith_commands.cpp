@@ -8,6 +8,7 @@
 #include <QPrinter>
 
 #include "builder/app/builder_commands.h"
+#include "builder/app/ui/builder_menus.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/app/ui/qorsmith_app.h"
 
@@ -23,25 +24,22 @@ void CQorsmithApp::RegisterCommands() {
   commands.SetHandler(qor::bid::kAppAbout, [this] { OnAbout(); });
   commands.SetHandler(qor::bid::kFilePrint, [this] { OnFilePrint(); });
   for (int i = 0; i < 4; ++i) {
-    const int id = qor::bid::kFileMru1 + i;
     commands.SetHandler(
-        id,
+        qor::bid::kFileMru1 + i,
         [this, i] {
           const std::vector<std::string> files = RecentFiles();
           if (static_cast<size_t>(i) < files.size()) OpenDocumentFile(files[i]);
         },
-        [this, i, id]() -> CommandTable::State {
-          // The entry shows its file's name, and stands only while it has one.
-          const std::vector<std::string> files = RecentFiles();
-          QAction* action = m_frame->Commands().Action(id);
-          const bool has = static_cast<size_t>(i) < files.size();
-          action->setVisible(has || i == 0);
-          action->setText(
-              has ? QString("&%1 %2").arg(i + 1).arg(QFileInfo(QString::fromStdString(files[i])).fileName())
-                  : QString("Recent File"));
-          return {has, false};
-        });
+        [this, i]() -> CommandTable::State { return {static_cast<size_t>(i) < RecentFiles().size(), false}; });
   }
+  RefreshRecentFileMenu();
+}
+
+void CQorsmithApp::RefreshRecentFileMenu() {
+  if (!m_frame) return;
+  QStringList names;
+  for (const std::string& file : RecentFiles()) names << QFileInfo(QString::fromStdString(file)).fileName();
+  qor::SetBuilderRecentFiles(m_frame->Commands(), names);
 }
 
 void CQorsmithApp::OnFilePrint() {

@@ -1,0 +1,94 @@
+#include "common/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "common/testing/fake_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qor::testing::ReadBytes;
+using qor::testing::WriteBytes;
+
+// Saving under a stored name: the name as it stands, or one asked for.
+class SaveDataFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(m_dir.path() / "Data" / "Maps");
+    app.GetFolders().SetBase(m_dir.path());
+    data = app.GetFolders().Data();
+  }
+  // A writer of the bytes "new"; counts its calls.
+  std::function<bool(std::FILE*)> Writer(bool succeed = true) {
+    return [this, succeed](std::FILE* f) {
+      ++writes;
+      std::fputs("new", f);
+      return succeed;
+    };
+  }
+
+  qor::testing::TempDir m_dir;
+  qor::testing::FakeApp app;
+  fs::path data;
+  int writes = 0;
+};
+
+TEST_F(SaveDataFileTest, AStoredNameIsWrittenInTheDataFolderWithoutADialog) {
+  WriteBytes(data / "Maps" / "Ridge.GMP", {'o', 'l', 'd'});
+  std::string name = "maps\\ridge.gmp";  // as a file made on Windows names it
+  app.GetFolders().SetCurrentToSave();
+  ASSERT_TRUE(qor::SaveDataFile(name, "gmp", Writer()));
+  EXPECT_EQ(ReadBytes(data / "Maps" / "Ridge.GMP"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+  EXPECT_TRUE(app.fileDialogs.empty());
+  EXPECT_EQ(name, "maps\\ridge.gmp");
+}
+
+TEST_F(SaveDataFileTest, AnEmptyOrEscapingNameIsAskedForAndTheChoiceNamesTheFile) {
+  for (std::string start : {std::string(), std::string("../outside.gmp"), std::string("/tmp/abs.gmp")}) {
+    app.fileDialogs.clear();
+    app.AnswerFileDialogs({(data / "Maps" / "New.gmp").string()});
+    std::string name = start;
+    ASSERT_TRUE(qor::SaveDataFile(name, "gmp", Writer())) << start;
+    EXPECT_EQ(name, "Maps/New.gmp");
+    ASSERT_EQ(app.fileDialogs.size(), 1u);
+    EXPECT_FALSE(app.fileDialogs[0].open);
+    EXPECT_EQ(app.fileDialogs[0].defaultExt, "gmp");
+    EXPECT_EQ(app.fileDialogs[0].initialName, (data / "*.gmp").string());
+  }
+  EXPECT_FALSE(fs::exists(m_dir.path() / "outside.gmp"));
+}
+
+TEST_F(SaveDataFileTest, OutsideTheDataFolderIsRefusedAndCancelGivesUp) {
+  app.AnswerFileDialogs({(m_dir.path() / "elsewhere.gmp").string(), std::nullopt});
+  std::string name;
+  EXPECT_FALSE(qor::SaveDataFile(name, "gmp", Writer()));
+  EXPECT_EQ(app.fileDialogs.size(), 2u);
+  ASSERT_EQ(app.messages.size(), 1u);
+  EXPECT_EQ(app.messages[0].caption, "Error!");
+  EXPECT_FALSE(fs::exists(m_dir.path() / "elsewhere.gmp"));
+  EXPECT_EQ(writes, 0);
+  EXPECT_TRUE(name.empty());
+}
+
+TEST_F(SaveDataFileTest, AFailedWriteKeepsTheOldFileAndAsksAgain) {
+  WriteBytes(data / "a.gmp", {'o', 'l', 'd'});
+  std::string name = "a.gmp";
+  EXPECT_FALSE(qor::SaveDataFile(name, "gmp", Writer(false)));  // the dialog is cancelled
+  EXPECT_EQ(ReadBytes(data / "a.gmp"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(app.fileDialogs.size(), 1u);
+  EXPECT_EQ(name, "a.gmp");
+}
+
+TEST_F(SaveDataFileTest, ANameTheCallerRefusesIsAskedAgain) {
+  app.AnswerFileDialogs({(data / "shipped.gmp").string(), (data / "mine.gmp").string()});
+  std::string name;
+  ASSERT_TRUE(qor::SaveDataFile(name, "gmp", Writer(),
+                                [](const std::string& stored) { return stored != "shipped.gmp"; }));
+  EXPECT_EQ(name, "mine.gmp");
+  EXPECT_FALSE(fs::exists(data / "shipped.gmp"));
+  EXPECT_TRUE(fs::exists(data / "mine.gmp"));
+}
+
+}  // namespace
