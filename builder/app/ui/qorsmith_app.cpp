@@ -96,9 +96,13 @@ bool CQorsmithApp::InitInstance(const std::vector<std::string>& args) {
   m_frame = std::make_unique<CMainFrame>(*this);
   m_frame->Create();
   RegisterCommands();
+  // The scenario named, the first argument that is not a switch ("/word",
+  // with no folder in it: a path begins with '/' too).
   std::string named;
   for (size_t i = 1; i < args.size() && named.empty(); ++i) {
-    if (!args[i].empty() && args[i][0] != '/') named = args[i];
+    const std::string& a = args[i];
+    const bool isSwitch = !a.empty() && a[0] == '/' && a.find('/', 1) == std::string::npos;
+    if (!a.empty() && !isSwitch) named = a;
   }
   // Without a file named this is the first File New, which takes the
   // framework's path in every mode.

@@ -30,7 +30,9 @@ void CQorsmithApp::RegisterCommands() {
           const std::vector<std::string> files = RecentFiles();
           if (static_cast<size_t>(i) < files.size()) OpenDocumentFile(files[i]);
         },
-        [this, i]() -> CommandTable::State { return {static_cast<size_t>(i) < RecentFiles().size(), false}; });
+        [this, i]() -> CommandTable::State {
+          return {static_cast<size_t>(i) < RecentFiles().size(), false};
+        });
   }
   RefreshRecentFileMenu();
 }
