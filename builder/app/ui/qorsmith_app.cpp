@@ -22,6 +22,7 @@
 #include "gui/marker_bitmaps.h"
 #include "gui/qt_services.h"
 #include "gui/small_dialogs.h"
+#include "model/equipment/sound_manager.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
 
@@ -53,6 +54,9 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   ApplyDismountRadiusRule(nullptr);
   m_folders.SetBase(base);
   ReadSetupFile();
+  // The sound lists the builder edits load into the sound manager; the
+  // builder plays nothing (the output stays the silent one).
+  qor::SetSoundManager(std::make_unique<CSoundManager>());
 }
 
 CQorsmithApp::~CQorsmithApp() {
@@ -252,9 +256,15 @@ bool CQorsmithApp::LoadBitmapSet() {
 
 void CQorsmithApp::RefreshUnitDisplay() {
   CQorDoc& doc = BuilderDocument();
-  // The view's marker options come with the map view; until then the units
-  // keep theirs.
-  (void)doc;
+  CQorUnits* units = doc.GetUnits();
+  CQorDatabase* database = doc.GetDatabase();
+  if (units && database && m_viewMarkerOptions) {
+    float scale = 1.0f;
+    bool nato = false;
+    m_viewMarkerOptions(&scale, &nato);
+    units->SetDisplayOptions(database, scale, nato);
+  }
+  // The overview map is redrawn by its own window once the view has one.
   RefreshActiveView();
   if (QWidget* view = ViewWidget()) view->update();
 }

@@ -80,6 +80,8 @@ class CQorsmithApp : public qor::HeadlessApp {
   std::vector<std::string> RecentFiles() const;
   // File > Print: the view's current frame on one page of the chosen printer.
   void OnFilePrint();
+  // Prints into this PDF file without the print dialog (tests).
+  void SetPrintToFile(const std::filesystem::path& pdf) { m_printFile = pdf; }
   // Help > About: dialog 100 with the caption's title.
   void OnAbout();
   // The main window's close: false keeps it open (the save question).
@@ -98,6 +100,11 @@ class CQorsmithApp : public qor::HeadlessApp {
   // The units redrawn with the view's marker options, the overview map
   // shown again, the view refreshed (after the environment changes).
   void RefreshUnitDisplay();
+  // Where the view's two unit-marker options (marker scale, NATO symbols)
+  // are read; the map view sets it. Without it the units keep theirs.
+  void SetViewMarkerOptions(std::function<void(float* scale, bool* nato)> source) {
+    m_viewMarkerOptions = std::move(source);
+  }
   // The link file "link.txt" refreshed and read; always true.
   bool RefreshLinkFile();
   std::string GetLinkValue(const std::string& key) const;
@@ -184,5 +191,7 @@ class CQorsmithApp : public qor::HeadlessApp {
   qor::ProtectLists m_protected;
   std::map<std::string, std::string> m_links;
   std::function<int()> m_depthSource;
+  std::filesystem::path m_printFile;
+  std::function<void(float*, bool*)> m_viewMarkerOptions;
   std::vector<std::string> m_textWindows;
 };

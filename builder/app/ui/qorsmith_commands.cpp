@@ -50,7 +50,12 @@ void CQorsmithApp::OnFilePrint() {
   // The view's current frame, scaled to fit one page.
   const QPixmap frame = view->grab();
   QPrinter printer;
-  if (!m_options.scriptedAnswers) {
+  if (!m_printFile.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_printFile.string()));
+  } else if (m_options.scriptedAnswers) {
+    return;
+  } else {
     QPrintDialog dialog(&printer, DialogParent());
     if (dialog.exec() != QDialog::Accepted) return;
   }

@@ -24,6 +24,7 @@
 #include "builder/app/ui/main_frame.h"
 #include "common/testing/fake_app.h"
 #include "model/equipment/piece_array.h"
+#include "model/equipment/sound_manager.h"
 #include "tools/mapgen/demo_scenario.h"
 
 namespace {
@@ -179,6 +180,36 @@ TEST_F(Qorsmith, StartsInTheModeItsCommandLineAsksFor) {
     frame->grab().save(
         QString::fromStdString((OutputDir() / (std::string("main_window_") + c.name + ".png")).string()));
   }
+}
+
+TEST_F(Qorsmith, OwnsItsServicesAsTheBuilder) {
+  MakeApp();
+  EXPECT_TRUE(m_app->State().builder);
+  EXPECT_NE(qor::GetSoundManager(), nullptr);
+  EXPECT_EQ(m_app->GetSettings().GetString("[link file name]"), "link.txt");
+  EXPECT_EQ(m_app->State().mountRadius, 60.0f);
+  ASSERT_TRUE(Start({"/rozorer"}));
+  m_app->SetClockTime(90);
+  EXPECT_EQ(m_app->GetScenarioClock().GetElapsed().GetTotalSeconds(), 90);
+  m_app->StartClock();
+  EXPECT_TRUE(m_app->IsClockRunning());
+  m_app->StopClock();
+  EXPECT_FALSE(m_app->IsClockRunning());
+  EXPECT_FALSE(m_app->IsClockWindowOpen());
+  EXPECT_TRUE(m_app->ShowLoggedUnit());
+  EXPECT_TRUE(m_app->RunIdleStep());
+}
+
+TEST_F(Qorsmith, PrintPutsTheViewsFrameOnOnePage) {
+  ASSERT_TRUE(Start({"/rozorer"}));
+  const fs::path pdf = m_base / "print.pdf";
+  m_app->SetPrintToFile(pdf);
+  ASSERT_TRUE(m_app->MainFrame()->Commands().Run(qor::bid::kFilePrint));
+  ASSERT_TRUE(fs::exists(pdf));
+  const std::vector<uint8_t> bytes = qor::testing::ReadBytes(pdf);
+  ASSERT_GT(bytes.size(), 4u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
+  EXPECT_EQ(Asked("Error!"), 0);
 }
 
 TEST_F(Qorsmith, StatusPanesByTheClockSetting) {
