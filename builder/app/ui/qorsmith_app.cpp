@@ -250,7 +250,21 @@ bool CQorsmithApp::LoadBitmapSet() {
   choice.sheets = 3;
   choice.pieces = 8;
   choice.damagedEndsStartUp = false;
+  std::string strips;
+  auto check = [&](const char* key) {
+    const std::string file = GetSettings().GetString(key);
+    if (!qor::Folders::ResolveIn(m_folders.Data(), file))
+      strips += "The file, '" + file + "', named in the setting, '" + key + "', was not found.\r\n";
+  };
+  check(qor::BuilderToolBarSetting(qor::kBuilderToolBarBase, true));
+  for (int mode : qor::BuilderToolBarModes()) check(qor::BuilderToolBarSetting(mode, false));
+  m_reportAppendix = strips;
+  m_reportPending = !strips.empty();
   qor::LoadBitmapSet(choice);
+  // No marker picture was missing: the strips have a report of their own.
+  if (m_reportPending) ShowTextWindow("FILES NAMED IN SETUP.TXT NOT FOUND!\r\n\r\n");
+  m_reportPending = false;
+  m_reportAppendix.clear();
   return true;
 }
 
@@ -371,7 +385,12 @@ int CQorsmithApp::Choose(const std::string& caption, const std::vector<std::stri
   return qor::RunChooser(DialogParent(), caption, items, initial);
 }
 
-void CQorsmithApp::ShowTextWindow(const std::string& text) {
+void CQorsmithApp::ShowTextWindow(const std::string& shown) {
+  std::string text = shown;
+  if (m_reportPending) {
+    text += m_reportAppendix;
+    m_reportPending = false;
+  }
   m_textWindows.push_back(text);
   if (!m_frame || m_options.scriptedAnswers) return;
   // The window deletes itself once closed.

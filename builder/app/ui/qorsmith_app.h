@@ -94,8 +94,8 @@ class CQorsmithApp : public qor::HeadlessApp {
   bool CreateDisplay();
   bool IsDisplayCreated() const { return m_displayCreated; }
   // The builder's marker pictures: the first three sheets and eight pieces
-  // of the game's set; missing and damaged pictures are reported once and
-  // start-up goes on. Always true.
+  // of the game's set; missing and damaged pictures, and missing toolbar
+  // strips, are reported once and start-up goes on. Always true.
   bool LoadBitmapSet();
   // The units redrawn with the view's marker options, the overview map
   // shown again, the view refreshed (after the environment changes).
@@ -194,4 +194,8 @@ class CQorsmithApp : public qor::HeadlessApp {
   std::filesystem::path m_printFile;
   std::function<void(float*, bool*)> m_viewMarkerOptions;
   std::vector<std::string> m_textWindows;
+  // While the marker pictures load: the missing toolbar strips, added to
+  // their missing-files report so that one window names them all.
+  bool m_reportPending = false;
+  std::string m_reportAppendix;
 };

@@ -368,6 +368,14 @@ TEST_F(Qorsmith, AMissingBaseStripLeavesPlainButtons) {
   CMainFrame* frame = m_app->MainFrame();
   EXPECT_EQ(Buttons(frame->ToolBar()), 19);
   for (QAction* a : frame->ToolBar()->actions()) EXPECT_TRUE(a->icon().isNull());
+  // Named once, in the one report of missing pictures (the markers' too).
+  ASSERT_EQ(m_app->TextWindowsShown().size(), 1u);
+  const std::string& report = m_app->TextWindowsShown()[0];
+  EXPECT_NE(
+      report.find("'admin_mod_toolbar_build_base.bmp', named in the setting, '[base build toolbar bitmap]'"),
+      std::string::npos);
+  EXPECT_NE(report.find("admin_UnitMarker.bmp"), std::string::npos);
+  EXPECT_EQ(report.find("admin_mod_toolbar_build_path.bmp"), std::string::npos);
 }
 
 TEST_F(Qorsmith, ProtectedNamesAreReadAtStartUpAndRefusedInTheVantageSuite) {
