@@ -211,6 +211,12 @@ bool CQorsmithApp::OnFrameClose() {
 }
 
 void CQorsmithApp::OnAbout() {
+  CAboutDialog dialog(DialogParent(), AboutInfo());
+  if (m_options.scriptedAnswers) return;
+  dialog.exec();
+}
+
+CAboutDialog::Info CQorsmithApp::AboutInfo() {
   CAboutDialog::Info info;
   info.iconLink = GetLinkValue("[about icon link]");
   info.textLink = GetLinkValue("[about text link]");
@@ -218,9 +224,7 @@ void CQorsmithApp::OnAbout() {
   info.dataFolder = m_folders.Data();
   info.icon = QApplication::windowIcon().pixmap(32, 32);
   info.open = [this](const std::string& target) { return OpenAddress(target); };
-  CAboutDialog dialog(DialogParent(), std::move(info));
-  if (m_options.scriptedAnswers) return;
-  dialog.exec();
+  return info;
 }
 
 // --- display, pictures and the view ----------------------------------------------------

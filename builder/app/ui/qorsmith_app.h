@@ -9,6 +9,7 @@
 
 #include "builder/app/builder_modes.h"
 #include "builder/app/protect_list.h"
+#include "gui/about_dialog.h"
 #include "model/scenario/headless_app.h"
 
 class CMainFrame;
@@ -84,6 +85,9 @@ class CQorsmithApp : public qor::HeadlessApp {
   void SetPrintToFile(const std::filesystem::path& pdf) { m_printFile = pdf; }
   // Help > About: dialog 100 with the caption's title.
   void OnAbout();
+  // What the About box shows: the caption's title, the link file's About
+  // links.
+  CAboutDialog::Info AboutInfo();
   // The main window's close: false keeps it open (the save question).
   bool OnFrameClose();
 

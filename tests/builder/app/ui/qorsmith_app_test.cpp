@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -210,6 +211,18 @@ TEST_F(Qorsmith, PrintPutsTheViewsFrameOnOnePage) {
   ASSERT_GT(bytes.size(), 4u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
   EXPECT_EQ(Asked("Error!"), 0);
+}
+
+TEST_F(Qorsmith, TheAboutBoxCarriesTheModesTitle) {
+  for (const auto& [arg, title] :
+       {std::pair<std::string, std::string>{"/vantage", "Iron Meridian Vantage Suite"},
+        {"/rozorer", "Iron Meridian Scenario Builder"}}) {
+    m_app.reset();
+    ASSERT_TRUE(Start({arg}));
+    CAboutDialog dialog(m_app->MainFrame(), m_app->AboutInfo());
+    EXPECT_EQ(dialog.windowTitle().toStdString(), title);
+    EXPECT_EQ(dialog.TitleLabel()->text().toStdString(), title);
+  }
 }
 
 TEST_F(Qorsmith, StatusPanesByTheClockSetting) {
