@@ -10,17 +10,9 @@ namespace qor {
 
 namespace {
 
-enum class SetupKind { Text, Number, CaseBool, UpperBoolSetOnly, PresenceText };
-
-struct SetupKey {
-  const char* key;
-  SetupKind kind;
-  const char* fallback;  // null: unset until read
-};
-
 // The keys of "setup.txt" in the order each line is searched for them; a key
 // later in the table is still in the line while an earlier one is parsed.
-constexpr SetupKey kSetupKeys[] = {
+const std::vector<SetupKey> kSetupKeys = {
     {"[html start page]", SetupKind::PresenceText, nullptr},
     {"[title bitmap]", SetupKind::Text, "admin_mod_title.bmp"},
     {"[title red]", SetupKind::Number, "0"},
@@ -81,26 +73,25 @@ const std::vector<std::string>& Settings::SetupKeys() {
   return keys;
 }
 
-bool Settings::ReadSetupFile(const std::filesystem::path& path) {
+bool Settings::ReadSetupFile(const std::filesystem::path& path) { return ReadSetupFile(path, kSetupKeys); }
+
+bool Settings::ReadSetupFile(const std::filesystem::path& path, const std::vector<SetupKey>& table) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
-  return ReadKeyedFile(path, SetupKeys(), [this](size_t k, const std::string& value) {
-    const SetupKey& e = kSetupKeys[k];
-    switch (e.kind) {
-      case SetupKind::Text:
-      case SetupKind::PresenceText: m_values[e.key] = value; break;
-      case SetupKind::Number: m_values[e.key] = std::to_string(ParseSetupInt(value)); break;
-      case SetupKind::CaseBool: m_values[e.key] = ParseSetupBool(value, false) ? "TRUE" : "FALSE"; break;
-      case SetupKind::UpperBoolSetOnly:
-        if (ParseSetupBool(value, true)) m_values[e.key] = "TRUE";
-        break;
-    }
+  std::vector<std::string> keys;
+  keys.reserve(table.size());
+  for (const SetupKey& e : table) keys.emplace_back(e.key);
+  return ReadKeyedFile(path, keys, [this, &table](size_t k, const std::string& value) {
+    std::string kept;
+    if (SetupValueOf(table[k].kind, value, &kept)) m_values[table[k].key] = std::move(kept);
   });
 }
 
-void Settings::SetDefaults() {
+void Settings::SetDefaults() { SetDefaults(kSetupKeys); }
+
+void Settings::SetDefaults(const std::vector<SetupKey>& table) {
   m_values.clear();
-  for (const SetupKey& e : kSetupKeys) {
+  for (const SetupKey& e : table) {
     if (e.fallback != nullptr) m_values[e.key] = e.fallback;
   }
 }
@@ -137,6 +128,12 @@ bool RemoveAll(std::string& line, const std::string& key) {
 
 bool ReadKeyedFile(const std::filesystem::path& path, const std::vector<std::string>& keys,
                    const std::function<void(size_t, const std::string&)>& onKey) {
+  return ReadKeyedFile(path, keys, onKey, nullptr);
+}
+
+bool ReadKeyedFile(const std::filesystem::path& path, const std::vector<std::string>& keys,
+                   const std::function<void(size_t, const std::string&)>& onKey,
+                   const std::function<void(const std::string&)>& onLineEnd) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   std::string line;
@@ -152,6 +149,7 @@ bool ReadKeyedFile(const std::filesystem::path& path, const std::vector<std::str
     for (size_t k = 0; k < keys.size(); ++k) {
       if (RemoveAll(line, keys[k])) onKey(k, line);
     }
+    if (onLineEnd) onLineEnd(line);
     if (line.empty()) break;
   }
   std::fclose(f);
@@ -170,6 +168,21 @@ int16_t ParseSetupInt(const std::string& text) {
   }
   if (negative) value = 0u - value;
   return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
+
+bool SetupValueOf(SetupKind kind, const std::string& value, std::string* kept) {
+  switch (kind) {
+    case SetupKind::Text:
+    case SetupKind::PresenceText: *kept = value; return true;
+    case SetupKind::Number: *kept = std::to_string(ParseSetupInt(value)); return true;
+    case SetupKind::CaseBool: *kept = ParseSetupBool(value, false) ? "TRUE" : "FALSE"; return true;
+    case SetupKind::UpperBoolSetOnly:
+      if (!ParseSetupBool(value, true)) return false;
+      *kept = "TRUE";
+      return true;
+    case SetupKind::EqualsTrueNoCase: *kept = ToUpper(value) == "TRUE" ? "TRUE" : "FALSE"; return true;
+  }
+  return false;
 }
 
 bool ParseSetupBool(const std::string& text, bool upperCase) {

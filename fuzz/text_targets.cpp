@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "builder/app/builder_settings.h"
+#include "builder/app/protect_list.h"
 #include "common/settings.h"
 #include "common/web/http_client.h"
 #include "common/web/link_file.h"
@@ -27,6 +29,24 @@ int KeyedFile(const uint8_t* data, size_t size) {
     (void)settings.GetBool(key);
     (void)settings.GetFloat(key);
     (void)settings.GetString(key);
+  }
+  // The builder reads the same bytes with its own key table, and as its
+  // protected names; every protected name is then tested as the savers do.
+  Settings builder;
+  ReadBuilderSettings(builder, path);
+  for (const SetupKey& key : BuilderSetupKeys()) {
+    (void)builder.GetInt(key.key);
+    (void)builder.GetBool(key.key);
+    (void)builder.GetString(key.key);
+  }
+  ProtectLists lists;
+  lists.Read(path);
+  for (int k = 0; k < kProtectKindCount; ++k) {
+    const ProtectKind kind = static_cast<ProtectKind>(k);
+    for (const std::string& name : lists.List(kind)) {
+      (void)lists.Matches(kind, name + ".gmp");
+      (void)ProtectLists::RefusalText(kind, name);
+    }
   }
   return 0;
 }

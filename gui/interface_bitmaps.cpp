@@ -78,4 +78,26 @@ std::vector<std::filesystem::path> WriteInterfaceBitmaps(const std::filesystem::
   return written;
 }
 
+std::vector<std::filesystem::path> WriteTitlePictures(const std::filesystem::path& dataFolder,
+                                                      const std::vector<TitlePicture>& titles) {
+  std::vector<std::filesystem::path> written;
+  std::error_code ec;
+  for (const TitlePicture& title : titles) {
+    const std::filesystem::path file = dataFolder / title.file;
+    if (std::filesystem::exists(file, ec)) continue;
+    QImage picture(400, 64, QImage::Format_RGB32);
+    picture.fill(QColor(40, 52, 36));
+    QPainter p(&picture);
+    QFont font = p.font();
+    font.setPixelSize(26);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(214, 198, 120));
+    p.drawText(picture.rect(), Qt::AlignCenter, title.text);
+    p.end();
+    if (picture.save(QString::fromStdString(file.string()), "BMP")) written.push_back(file);
+  }
+  return written;
+}
+
 }  // namespace qor

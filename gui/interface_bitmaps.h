@@ -20,4 +20,14 @@ struct ToolbarStrip {
 std::vector<std::filesystem::path> WriteInterfaceBitmaps(const std::filesystem::path& dataFolder,
                                                          const std::vector<ToolbarStrip>& strips);
 
+// A title picture: its file and the text it shows.
+struct TitlePicture {
+  const char* file;
+  QString text;
+};
+// Plain title pictures (the text on a dark band) for a data folder that has
+// none; existing files are left alone. The names of the files written.
+std::vector<std::filesystem::path> WriteTitlePictures(const std::filesystem::path& dataFolder,
+                                                      const std::vector<TitlePicture>& titles);
+
 }  // namespace qor

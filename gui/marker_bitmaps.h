@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "model/equipment/marker_set.h"
 
 namespace qor {
@@ -11,5 +14,16 @@ namespace qor {
 // picture that is present cannot be cut into its frames (damaged, or too
 // small for them); start-up then ends.
 bool LoadBitmapSet();
+
+// Which of the game's marker pictures a program loads: the first `sheets`
+// sheets and the first `pieces` single pieces; `damagedEndsStartUp` false
+// reports a damaged picture with the missing ones (one text window) and goes
+// on without its pictures (true then, also without a data folder).
+struct MarkerSetChoice {
+  size_t sheets = SIZE_MAX;
+  size_t pieces = SIZE_MAX;
+  bool damagedEndsStartUp = true;
+};
+bool LoadBitmapSet(const MarkerSetChoice& choice);
 
 }  // namespace qor

@@ -2,8 +2,11 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStringList>
 #include <algorithm>
 
 #include "common/ui/qt_text.h"
@@ -79,6 +82,29 @@ std::vector<std::string> RecentFiles(const char* program) {
     if (!f.isEmpty()) files.push_back(f.toStdString());
   }
   return files;
+}
+
+int RunChooser(QWidget* parent, const std::string& caption, const std::vector<std::string>& items,
+               int initial) {
+  if (items.empty()) return -1;
+  QStringList list;
+  for (const std::string& item : items) list << MessageText(item);
+  const int start = initial >= 0 && initial < static_cast<int>(items.size()) ? initial : 0;
+  bool ok = false;
+  const QString chosen =
+      QInputDialog::getItem(parent, MessageText(caption), QString(), list, start, false, &ok);
+  if (!ok) return -1;
+  return static_cast<int>(list.indexOf(chosen));
+}
+
+bool RunTextEntry(QWidget* parent, const std::string& prompt, const std::string& caption,
+                  std::string& value) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent, MessageText(caption), MessageText(prompt),
+                                             QLineEdit::Normal, MessageText(value), &ok);
+  if (!ok) return false;
+  value = Bytes(text);
+  return true;
 }
 
 }  // namespace qor

@@ -8,8 +8,8 @@
 #include "game/app/game_view.h"
 #include "game/app/map_input_accept.h"
 #include "game/app/qor_app.h"
-#include "game/dialogs/about_dialog.h"
 #include "game/frame/main_frame.h"
+#include "gui/about_dialog.h"
 #include "gui/small_dialogs.h"
 #include "model/equipment/ui/vehicle_specs_dialog.h"
 

@@ -1,10 +1,8 @@
 // The application's web services: the link file refreshed at start, the
 // colour-depth warning and the result of a multiplayer mission posted to the
 // player record and the lobby.
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <chrono>
 #include <system_error>
 
 #include "common/web/http_client.h"
@@ -13,6 +11,7 @@
 #include "common/web/player_record.h"
 #include "game/app/qor_app.h"
 #include "game/frame/main_frame.h"
+#include "gui/link_refresh.h"
 
 namespace qor {
 
@@ -23,22 +22,8 @@ http::Client& QorApp::WebClient() {
 
 bool QorApp::RefreshLinkFile() {
   const std::string name = GetSettings().GetString("[link file name]", "link.txt");
-  auto fetch = [this](const std::string& address) -> std::optional<std::string> {
-    http::Request request;
-    request.url = address;
-    // One byte more than a link file may have, so that a larger one is seen.
-    request.maxBytes = kMaxLinkFileBytes + 1;
-    std::shared_ptr<http::Job> job = WebClient().Start(request);
-    // The window keeps painting while the request runs; the player's input
-    // waits until start-up is done.
-    while (!job->WaitFor(std::chrono::milliseconds(20)))
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    http::Response response = job->Result();
-    if (!response.Ok()) return std::nullopt;
-    return std::move(response.body);
-  };
-  const std::map<std::string, std::string> values = qor::RefreshLinkFile(
-      m_folders.Base(), name, GetSettings().GetString("[default text download link]"), fetch);
+  const std::map<std::string, std::string> values = RefreshLinkFileKeepingWindows(
+      WebClient(), m_folders.Base(), name, GetSettings().GetString("[default text download link]"));
   for (const auto& [key, value] : values) SetLinkValue(key, value);
   m_folders.SetCurrentToData();
   return true;

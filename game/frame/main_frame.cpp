@@ -14,10 +14,10 @@
 #include "game/app/game_view.h"
 #include "game/app/qor_app.h"
 #include "game/frame/command_ids.h"
-#include "game/frame/game_status_bar.h"
 #include "game/frame/main_menu.h"
 #include "gui/clock_window.h"
 #include "gui/frame_bitmaps.h"
+#include "gui/game_status_bar.h"
 
 namespace qor {
 
@@ -121,7 +121,7 @@ void CMainFrame::NameCommands(CommandTable& commands) {
   for (const auto& [id, text] : ButtonTexts()) commands.Action(id, QString::fromLatin1(text));
 }
 
-CMainFrame::CMainFrame(QorApp& app) : m_app(app), m_commands(this) {
+CMainFrame::CMainFrame(QorApp& app) : m_app(app) {
   setAcceptDrops(true);
   NameCommands(m_commands);
 }
@@ -133,84 +133,50 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::Create() {
+  QSize button;
+  QSize image;
   if (!LoadToolbarBitmap(kBase)) return false;
-  if (!ComputeToolbarSizes(kBase, &m_buttonSize, &m_imageSize)) return false;
-  m_toolBar = addToolBar("Toolbar");
-  m_toolBar->setObjectName("toolbar");
-  m_toolBar->setMovable(false);
-  m_toolBar->setFloatable(false);
-  m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  FillToolBar(kBase, true);
+  if (!ComputeToolbarSizes(kBase, &button, &image)) return false;
+  MakeToolBar();
+  FillToolBar(ButtonSet(kBase), kBase, button, image, true);
 
-  m_statusBar = new CGameStatusBar(App().GetSettings().GetBool("[no clock dialog]"), this);
-  setStatusBar(m_statusBar);
+  StatusPaneIds panes;
+  panes.message = cmd::kPaneMessage;
+  panes.caps = cmd::kPaneCaps;
+  panes.num = cmd::kPaneNum;
+  panes.scroll = cmd::kPaneScroll;
+  panes.elapsed = cmd::kPaneElapsed;
+  panes.gameTime = cmd::kPaneGameTime;
+  panes.weather = cmd::kPaneWeather;
+  panes.light = cmd::kPaneLight;
+  MakeStatusBar(App().GetSettings().GetBool("[no clock dialog]"), panes);
   BuildMenus();
   // Prompts of the pane 0 while the mouse rests on a button (the fly-by).
-  for (int mode : {kBase, kPathEdit, kFireMission, kOrders}) {
-    for (int id : ButtonSet(mode)) {
-      if (id)
-        m_commands.Action(id)->setStatusTip(m_commands.Action(id)->text().remove('&').section('\t', 0, 0));
-    }
-  }
+  for (int mode : {kBase, kPathEdit, kFireMission, kOrders}) SetStatusTips(ButtonSet(mode));
   m_view = MakeMapView(m_app, this);
   if (m_view) setCentralWidget(m_view->Widget());
   m_clock = std::make_unique<ClockWindow>(this);
   return true;
 }
 
-bool CMainFrame::LoadToolbarBitmap(int mode) {
-  m_bitmap = ReadDataBitmap(App().GetSettings().GetString(BitmapSettingOf(mode)));
-  m_bitmapSize = m_bitmap.isNull() ? QSize(-99, -99) : m_bitmap.size();
-  return !m_bitmap.isNull();
-}
+bool CMainFrame::LoadToolbarBitmap(int mode) { return LoadToolbarPicture(BitmapSettingOf(mode)); }
 
 bool CMainFrame::ComputeToolbarSizes(int mode, QSize* button, QSize* image) const {
   if (mode != kBase && mode != kPathEdit && mode != kFireMission && mode != kOrders) return false;
-  int n = 0;
-  for (int id : ButtonSet(mode)) n += id != 0;
-  if (m_bitmapSize.width() <= 0 || m_bitmapSize.height() <= 0 || n == 0) return false;
-  const QSize img(m_bitmapSize.width() / n, m_bitmapSize.height());
-  if (image) *image = img;
-  if (button) *button = img + QSize(7, 6);
-  return true;
+  return ToolbarSizes(PictureSize(), ButtonSet(mode), button, image);
 }
 
 bool CMainFrame::SetToolBarMode(int mode) {
-  if (!m_toolBar) return false;
+  if (!ToolBar()) return false;
   if (mode != kPathEdit && mode != kFireMission && mode != kOrders) mode = kBase;
   QSize button;
   QSize image;
   if (!LoadToolbarBitmap(mode) || !ComputeToolbarSizes(mode, &button, &image)) {
-    // The buttons stay; their pictures are gone with the bitmap.
-    for (QAction* a : m_toolBar->actions()) a->setIcon(QIcon());
+    DropToolBarImages();
     return false;
   }
-  m_buttonSize = button;
-  m_imageSize = image;
-  m_mode = mode;
-  FillToolBar(mode, true);
+  FillToolBar(ButtonSet(mode), mode, button, image, true);
   return true;
-}
-
-void CMainFrame::FillToolBar(int mode, bool withImages) {
-  m_toolBar->clear();
-  m_toolBar->setIconSize(m_imageSize);
-  int image = 0;
-  for (int id : ButtonSet(mode)) {
-    if (id == 0) {
-      m_toolBar->addSeparator();
-      continue;
-    }
-    QAction* action = m_commands.Action(id);
-    action->setIconVisibleInMenu(false);
-    if (withImages) {
-      action->setIcon(QIcon(QPixmap::fromImage(
-          m_bitmap.copy(image * m_imageSize.width(), 0, m_imageSize.width(), m_imageSize.height()))));
-    }
-    ++image;
-    m_toolBar->addAction(action);
-    if (QWidget* w = m_toolBar->widgetForAction(action)) w->setFixedSize(m_buttonSize);
-  }
 }
 
 QMenu* CMainFrame::Menu(const QString& title) {
@@ -226,9 +192,10 @@ void CMainFrame::BuildMenus() {
 }
 
 void CMainFrame::UpdateStatusPanes() {
-  if (!m_statusBar) return;
-  if (m_view) m_statusBar->SetPaneText(cmd::kPaneMessage, QString::fromStdString(m_view->StatusText()));
-  if (!m_statusBar->HasClockPanes()) return;
+  CGameStatusBar* bar = StatusBar();
+  if (!bar) return;
+  if (m_view) bar->SetPaneText(cmd::kPaneMessage, QString::fromStdString(m_view->StatusText()));
+  if (!bar->HasClockPanes()) return;
   AppServices& app = App();
   const bool on = app.IsClockDisplayOn();
   const CClockWnd& clock = app.GetScenarioClock().Window();
@@ -239,12 +206,12 @@ void CMainFrame::UpdateStatusPanes() {
     if (!clock.speedText.empty()) elapsed += " (" + QString::fromStdString(clock.speedText) + ")";
     gameTime = QString::fromStdString(clock.gameTimeText);
   }
-  m_statusBar->SetPaneText(cmd::kPaneElapsed, elapsed, on);
-  m_statusBar->SetPaneText(cmd::kPaneGameTime, gameTime, on);
+  bar->SetPaneText(cmd::kPaneElapsed, elapsed, on);
+  bar->SetPaneText(cmd::kPaneGameTime, gameTime, on);
   const QString weather = QString::fromStdString(app.GetActiveWeatherName());
   // Like the clock panes, the weather waits for the clock display.
-  m_statusBar->SetPaneText(cmd::kPaneWeather, weather, on && !weather.isEmpty());
-  if (m_statusBar->UpdateIllumination() && m_statusBar->LightPane()) m_statusBar->LightPane()->update();
+  bar->SetPaneText(cmd::kPaneWeather, weather, on && !weather.isEmpty());
+  if (bar->UpdateIllumination() && bar->LightPane()) bar->LightPane()->update();
 }
 
 void CMainFrame::SyncClockWindow() {

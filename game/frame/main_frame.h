@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QImage>
-#include <QMainWindow>
 #include <QSize>
 #include <memory>
 #include <vector>
 
 #include "gui/command_table.h"
+#include "gui/tool_bar_frame.h"
 
 class QToolBar;
 class QMenu;
@@ -22,7 +21,7 @@ class QorApp;
 // buttons follow the view's tool mode (pictures from bitmap strips named by
 // "setup.txt") and the status bar. An ordinary maximised top-level window
 // with the desktop's own title bar.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public ToolBarFrame {
  public:
   enum ToolBarMode { kBase = 0, kPathEdit = 1, kFireMission = 2, kOrders = 4 };
 
@@ -46,14 +45,7 @@ class CMainFrame : public QMainWindow {
   // The view's tool mode chooses the buttons; false (buttons kept, their
   // pictures gone) when the mode's bitmap does not load.
   bool SetToolBarMode(int mode);
-  int GetToolBarMode() const { return m_mode; }
-  const QImage& ToolbarBitmap() const { return m_bitmap; }
-  QSize ButtonSize() const { return m_buttonSize; }
-  QSize ImageSize() const { return m_imageSize; }
 
-  QToolBar* ToolBar() const { return m_toolBar; }
-  CGameStatusBar* StatusBar() const { return m_statusBar; }
-  CommandTable& Commands() { return m_commands; }
   GameView* View() const { return m_view.get(); }
   ClockWindow* Clock() const { return m_clock.get(); }
   // A menu of the menu bar by its title, made at the end when missing.
@@ -70,17 +62,8 @@ class CMainFrame : public QMainWindow {
 
  private:
   void BuildMenus();
-  void FillToolBar(int mode, bool withImages);
 
   QorApp& m_app;
-  CommandTable m_commands;
-  QImage m_bitmap;
-  QSize m_bitmapSize{-99, -99};
-  QSize m_buttonSize;
-  QSize m_imageSize;
-  int m_mode = kBase;
-  QToolBar* m_toolBar = nullptr;
-  CGameStatusBar* m_statusBar = nullptr;
   std::unique_ptr<GameView> m_view;
   std::unique_ptr<ClockWindow> m_clock;
 };

@@ -1,6 +1,7 @@
 #include "tools/mapgen/demo_scenario.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -415,6 +416,13 @@ std::unique_ptr<CFormationPlatoonTemplate> PlatoonFormation(const std::string& n
 
 std::string DemoScenarioFileName(const DemoOptions& options) { return options.baseName + ".kzn"; }
 
+std::string DemoProtectListText(const DemoOptions& options) {
+  const std::string& base = options.baseName;
+  return "[File Name]" + base + "\r\n[Scenario Name]Hold the Iron Ridge\r\n[Game Map Name]" + base +
+         "\r\n[Elevation Map Name]" + base + "\r\n[AI Map Name]" + base + "\r\n[Database Name]" + base +
+         "\r\n[Weapon Name]" + base + "\r\n[Vehicle Name]" + base + "\r\n";
+}
+
 bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string* error) {
   const std::string& base = options.baseName;
   const DemoLayout l;
@@ -703,6 +711,16 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
     missions.m_enemyFile = attack->m_fileName;
     missions.Serialize(ar);
     ar.Flush();
+  }
+  // The names that ship, beside the data folder, where the builder reads them.
+  const std::string protect = DemoProtectListText(options);
+  const std::filesystem::path protectPath = App().GetFolders().Base() / "protect.txt";
+  std::FILE* pf = std::fopen(protectPath.c_str(), "wb");
+  bool protectWritten = pf != nullptr && std::fwrite(protect.data(), 1, protect.size(), pf) == protect.size();
+  if (pf != nullptr && std::fclose(pf) != 0) protectWritten = false;
+  if (!protectWritten) {
+    if (error) *error = "cannot write " + protectPath.string();
+    return false;
   }
   return WriteBytesFile(kzn, DemoScenarioFileName(options), files, error);
 }

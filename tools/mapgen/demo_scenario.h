@@ -55,6 +55,12 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
 
 std::string DemoScenarioFileName(const DemoOptions& options);
 
+// The text of the base folder's "protect.txt" that keeps the builder from
+// overwriting what ships with the demo: the scenario's file title and
+// display name, its game map, elevation map, AI help map, database, weapon
+// and vehicle lists.
+std::string DemoProtectListText(const DemoOptions& options);
+
 // --- parts, each writing into the data folder -----------------------------------
 
 // The map set (elevation with terrain, colour and contour tiles, tile map,

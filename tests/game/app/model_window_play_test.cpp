@@ -36,6 +36,7 @@
 #include "model/forces/ui/info_windows.h"
 #include "model/forces/ui/unit_info_windows.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
+#include "model/forces/ui/unit_info_windows.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"

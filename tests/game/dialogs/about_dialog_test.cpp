@@ -1,7 +1,7 @@
 // The About box and its links: what it shows, the colours before and after a
 // visit, the beep of a link that does not open, and Help > About only while
 // the clock stands.
-#include "game/dialogs/about_dialog.h"
+#include "gui/about_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include <QToolButton>
 
 #include "game/frame/command_ids.h"
-#include "game/frame/game_status_bar.h"
 #include "game/frame/toolbar_bitmaps.h"
 #include "gui/clock_window.h"
+#include "gui/game_status_bar.h"
 #include "gui/please_wait_dialog.h"
 #include "tests/game/app/game_fixture.h"
 

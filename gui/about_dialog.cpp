@@ -1,4 +1,4 @@
-#include "game/dialogs/about_dialog.h"
+#include "gui/about_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <string>
+#include <vector>
 
 class QLabel;
 
@@ -17,12 +18,25 @@ namespace qor {
 // keeps `previous`.
 int IlluminationIconFor(const std::string& dayPhase, bool hasLight, float lightFactor, int previous);
 
+// The identifiers of the status bar's panes (the message pane first); each
+// program numbers them its own way.
+struct StatusPaneIds {
+  int message = 0;
+  int caps = 0;
+  int num = 0;
+  int scroll = 0;
+  int elapsed = 0;
+  int gameTime = 0;
+  int weather = 0;
+  int light = 0;
+};
+
 // The status bar: the message pane and, by the "[no clock dialog]" setting,
 // either the keyboard-lock indicators or the clock panes with the owner-drawn
 // illumination icon.
 class CGameStatusBar : public QStatusBar {
  public:
-  CGameStatusBar(bool clockPanes, QWidget* parent);
+  CGameStatusBar(bool clockPanes, const StatusPaneIds& ids, QWidget* parent);
 
   bool HasClockPanes() const { return m_clockPanes; }
   // The panes' identifiers in order (0 first).
@@ -47,6 +61,7 @@ class CGameStatusBar : public QStatusBar {
  private:
   class LightPaneWidget;
   bool m_clockPanes;
+  StatusPaneIds m_ids;
   std::map<int, QLabel*> m_panes;
   QWidget* m_lightPane = nullptr;
   QImage m_icons;

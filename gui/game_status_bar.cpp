@@ -1,10 +1,9 @@
-#include "game/frame/game_status_bar.h"
+#include "gui/game_status_bar.h"
 
 #include <QLabel>
 #include <QPainter>
 
 #include "common/app_services.h"
-#include "game/frame/command_ids.h"
 #include "gui/frame_bitmaps.h"
 #include "model/battlefield/environment.h"
 #include "model/scenario/qor_doc.h"
@@ -43,11 +42,11 @@ class CGameStatusBar::LightPaneWidget : public QWidget {
   CGameStatusBar* m_bar;
 };
 
-CGameStatusBar::CGameStatusBar(bool clockPanes, QWidget* parent)
-    : QStatusBar(parent), m_clockPanes(clockPanes) {
+CGameStatusBar::CGameStatusBar(bool clockPanes, const StatusPaneIds& ids, QWidget* parent)
+    : QStatusBar(parent), m_clockPanes(clockPanes), m_ids(ids) {
   setSizeGripEnabled(false);
   auto* message = new QLabel(this);
-  m_panes[cmd::kPaneMessage] = message;
+  m_panes[m_ids.message] = message;
   addWidget(message, 1);
   auto add = [this](int id, const QString& text, const QString& sizing) {
     auto* label = new QLabel(text, this);
@@ -58,25 +57,25 @@ CGameStatusBar::CGameStatusBar(bool clockPanes, QWidget* parent)
   };
   if (!m_clockPanes) {
     // Qt reads no lock state on Linux: the indicators keep their texts, greyed.
-    add(cmd::kPaneCaps, "CAP", "CAP");
-    add(cmd::kPaneNum, "NUM", "NUM");
-    add(cmd::kPaneScroll, "SCRL", "SCRL");
-    for (int id : {cmd::kPaneCaps, cmd::kPaneNum, cmd::kPaneScroll}) m_panes[id]->setEnabled(false);
+    add(m_ids.caps, "CAP", "CAP");
+    add(m_ids.num, "NUM", "NUM");
+    add(m_ids.scroll, "SCRL", "SCRL");
+    for (int id : {m_ids.caps, m_ids.num, m_ids.scroll}) m_panes[id]->setEnabled(false);
     return;
   }
-  add(cmd::kPaneElapsed, "", "Day %D, %H:%M:%S (X%C)");
-  add(cmd::kPaneGameTime, "", "Day %D, %H:%M:%S");
-  add(cmd::kPaneWeather, "", "The weather really sucks today");
+  add(m_ids.elapsed, "", "Day %D, %H:%M:%S (X%C)");
+  add(m_ids.gameTime, "", "Day %D, %H:%M:%S");
+  add(m_ids.weather, "", "The weather really sucks today");
   m_lightPane = new LightPaneWidget(this);
-  m_lightPane->setObjectName(QString("pane%1").arg(cmd::kPaneLight));
+  m_lightPane->setObjectName(QString("pane%1").arg(m_ids.light));
   m_lightPane->setMinimumSize(24, 16);
   addPermanentWidget(m_lightPane);
   LoadIlluminationIcons();
 }
 
 std::vector<int> CGameStatusBar::PaneIds() const {
-  if (!m_clockPanes) return {cmd::kPaneMessage, cmd::kPaneCaps, cmd::kPaneNum, cmd::kPaneScroll};
-  return {cmd::kPaneMessage, cmd::kPaneElapsed, cmd::kPaneGameTime, cmd::kPaneWeather, cmd::kPaneLight};
+  if (!m_clockPanes) return {m_ids.message, m_ids.caps, m_ids.num, m_ids.scroll};
+  return {m_ids.message, m_ids.elapsed, m_ids.gameTime, m_ids.weather, m_ids.light};
 }
 
 QString CGameStatusBar::PaneText(int id) const {

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "builder/app/builder_modes.h"
+#include "builder/app/protect_list.h"
+#include "gui/about_dialog.h"
+#include "model/scenario/headless_app.h"
+
+class CMainFrame;
+class QWidget;
+
+namespace qor::http {
+class Client;
+}
+
+// The scenario builder's application: the headless application (document,
+// folders, settings, clock, display) with the builder's settings, its three
+// modes, the protected names, the main window and the event loop. Runs on
+// the main thread alone; it starts no thread and speaks to no network peer.
+class CQorsmithApp : public qor::HeadlessApp {
+ public:
+  struct Options {
+    // Questions answered by the headless reply policy instead of message
+    // boxes (tests).
+    bool scriptedAnswers = false;
+  };
+
+  // The base folder is the current folder at start; its "Data" folder the
+  // data folder. The builder's "setup.txt" keys are read there.
+  explicit CQorsmithApp(const std::filesystem::path& base = std::filesystem::current_path());
+  CQorsmithApp(const std::filesystem::path& base, Options options);
+  ~CQorsmithApp() override;
+
+  // The data folder from the current folder; false (nothing set) when the
+  // current folder cannot be read.
+  bool FindDataDirectory();
+  // The builder's settings over their built-in values; always true.
+  bool ReadSetupFile();
+
+  // Start-up once the Qt application exists: the main window with the
+  // empty document (or the scenario named on the command line), the mode,
+  // the window shown maximised, the display on the view, the link file,
+  // the marker pictures, the protected names, the mode's menu, toolbar and
+  // caption. False when the program must end (said in a box and on
+  // standard error).
+  bool InitInstance(const std::vector<std::string>& args);
+  // The colour-depth warning, then the event loop until the program quits;
+  // its exit code.
+  int Run();
+
+  // --- modes ---------------------------------------------------------------
+  qor::BuilderMode Mode() const { return m_mode; }
+  bool IsWizardMode() const { return m_wizardMode; }
+  bool IsVantageMode() const { return m_vantageMode; }
+  bool IsFirstNewPending() const { return m_firstNew.IsFirstNewPending(); }
+  // " Vantage Suite" or " Scenario Builder".
+  std::string ModeSuffix() const;
+  // The main window's caption: the game title and the mode suffix.
+  void SetCaption();
+
+  // --- file commands -------------------------------------------------------
+  // File New: the framework's path (the save question and the empty
+  // document) outside wizard mode and for the very first New; the wizard's
+  // New otherwise (nothing until the wizard exists). True when the empty
+  // document was made.
+  bool DoFileNew();
+  // File Open: nothing in the Vantage Suite mode; the wizard's Open in
+  // wizard mode; the file dialog, then the scenario, in full mode.
+  bool DoFileOpen();
+  // Opens a scenario file after the save question (the command line, a
+  // recent file, a dropped file); one that does not open leaves the empty
+  // document with the document's message. True when it opened.
+  bool OpenDocumentFile(const std::string& path);
+  // The recent-file list (4, newest first).
+  std::vector<std::string> RecentFiles() const;
+  // File > Print: the view's current frame on one page of the chosen printer.
+  void OnFilePrint();
+  // Prints into this PDF file without the print dialog (tests).
+  void SetPrintToFile(const std::filesystem::path& pdf) { m_printFile = pdf; }
+  // Help > About: dialog 100 with the caption's title.
+  void OnAbout();
+  // What the About box shows: the caption's title, the link file's About
+  // links.
+  CAboutDialog::Info AboutInfo();
+  // The main window's close: false keeps it open (the save question).
+  bool OnFrameClose();
+
+  // --- display, pictures and the view --------------------------------------
+  // The display on the view's window at its client size; "stop1" without a
+  // view window, "stop2" when the display cannot be made (also on standard
+  // error). False then.
+  bool CreateDisplay();
+  bool IsDisplayCreated() const { return m_displayCreated; }
+  // The builder's marker pictures: the first three sheets and eight pieces
+  // of the game's set; missing and damaged pictures, and missing toolbar
+  // strips, are reported once and start-up goes on. Always true.
+  bool LoadBitmapSet();
+  // The units redrawn with the view's marker options, the overview map
+  // shown again, the view refreshed (after the environment changes).
+  void RefreshUnitDisplay();
+  // Where the view's two unit-marker options (marker scale, NATO symbols)
+  // are read; the map view sets it. Without it the units keep theirs.
+  void SetViewMarkerOptions(std::function<void(float* scale, bool* nato)> source) {
+    m_viewMarkerOptions = std::move(source);
+  }
+  // The link file "link.txt" refreshed and read; always true.
+  bool RefreshLinkFile();
+  std::string GetLinkValue(const std::string& key) const;
+  // The warning of a display deeper than 24 bits, unless "[disable contour
+  // over color]" is on; the depth from the screen source when negative.
+  void CheckColorDepth(int depth = -1);
+  // Where the screen's depth is read (tests set it); the main window's
+  // screen by default.
+  void SetScreenDepthSource(std::function<int()> source) { m_depthSource = std::move(source); }
+
+  // --- clock -----------------------------------------------------------------
+  void StartClock();
+  void StopClock();
+  bool IsClockWindowOpen() const;
+  void SetClockTime(int seconds);
+
+  // --- protected names -------------------------------------------------------
+  // Reads "protect.txt" of the base folder into the lists.
+  void ReadProtectList();
+  const qor::ProtectLists& ProtectedNames() const { return m_protected; }
+  bool IsProtectedGameMapName(const std::string& name);
+  bool IsProtectedElevationMapName(const std::string& name);
+  bool IsProtectedAIMapName(const std::string& name);
+  bool IsProtectedDatabaseName(const std::string& name);
+  bool IsProtectedWeaponListName(const std::string& name);
+  bool IsProtectedVehicleListName(const std::string& name);
+
+  // --- main loop -------------------------------------------------------------
+  // The idle step: scrolls at the window edges once the map view exists;
+  // always true.
+  bool RunIdleStep();
+  // The fire-mission log's request to show a logged unit: nothing to show
+  // in the builder.
+  bool ShowLoggedUnit() { return true; }
+
+  CMainFrame* MainFrame() const { return m_frame.get(); }
+  QWidget* ViewWidget() const;
+  // The document the commands act on (the builder's document once it
+  // exists).
+  CQorDoc& BuilderDocument() { return Document(); }
+
+  // --- AppServices -----------------------------------------------------------
+  qor::MsgResult MessageBox(const std::string& text, const std::string& caption, qor::MsgButtons buttons,
+                            qor::MsgIcon icon) override;
+  bool FileDialog(const qor::FileDialogRequest& request, std::string& path) override;
+  bool AskText(const std::string& prompt, const std::string& caption, std::string& value) override;
+  int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
+  void ShowTextWindow(const std::string& text) override;
+  bool PumpOneEvent() override;
+  void PostQuit() override;
+  // Texts the builder's text windows showed (kept for tests).
+  const std::vector<std::string>& TextWindowsShown() const { return m_textWindows; }
+
+  // The names the Scenario Wizard chose for the scenario being built.
+  std::string m_scenarioFileTitle;
+  std::string m_scenarioDisplayName;
+  // Working values later dialogs keep here between runs.
+  std::array<std::string, 9> m_workingTexts;
+  std::array<std::string, 4> m_workingNames;
+  // A battle plan of the enemy or the neutral side is open.
+  bool m_enemyPlanOpen = false;
+  bool m_neutralPlanOpen = false;
+  // The application's copy of the view properties' seventeen global values
+  // and their text, written by the view as it applies its properties.
+  bool m_autoScroll = false;
+  std::array<int, 17> m_viewGlobals{};
+  std::string m_viewGlobalText;
+
+ private:
+  void RegisterCommands();
+  // The File menu's recent-file entries from the settings store.
+  void RefreshRecentFileMenu();
+  bool IsProtected(qor::ProtectKind kind, const std::string& name);
+  QWidget* DialogParent() const;
+
+  Options m_options;
+  std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<qor::http::Client> m_http;
+  qor::BuilderMode m_mode = qor::BuilderMode::Full;
+  bool m_wizardMode = false;
+  bool m_vantageMode = false;
+  qor::FirstNewRule m_firstNew;
+  bool m_displayCreated = false;
+  qor::ProtectLists m_protected;
+  std::map<std::string, std::string> m_links;
+  std::function<int()> m_depthSource;
+  std::filesystem::path m_printFile;
+  std::function<void(float*, bool*)> m_viewMarkerOptions;
+  std::vector<std::string> m_textWindows;
+  // While the marker pictures load: the missing toolbar strips, added to
+  // their missing-files report so that one window names them all.
+  bool m_reportPending = false;
+  std::string m_reportAppendix;
+};
