@@ -243,6 +243,90 @@ void DiscoveryQueries(Arena& a) {
   EXPECT_LE(answer, query.size()) << "an answer is never larger than the query";
 }
 
+// --- the records and handshakes of play -----------------------------------------------------
+
+// How long what was sent may take to arrive, on a loaded machine; each
+// wait ends as soon as it has.
+constexpr Millis kArrivalWait{10000};
+
+// Anna, the game, and Bob play on the friendly team; Mallory is in `team`
+// ("" for none).
+void Teams(Arena& a, const std::string& team) {
+  ASSERT_TRUE(a.Hosted().JoinTeamGroup("friend"));
+  ASSERT_TRUE(a.Bob()->JoinTeamGroup("friend"));
+  if (!team.empty()) {
+    ASSERT_TRUE(a.Mallory()->JoinTeamGroup(team));
+  }
+  a.Pump(Millis(200));
+}
+
+std::string Named(const std::string& name, const std::string& rest = "") { return name + '\0' + rest; }
+
+void RecordsFromNoTeam(Arena& a) {
+  Teams(a, "");
+  // Records of play, a surrender and a unit list, each a sound payload for
+  // its type, from a player who is on neither side.
+  const std::string record(32, '\x01');
+  const int kinds[] = {msg::kEngagement,  msg::kUnitDestroyed, msg::kSmoke,        msg::kBreach,
+                       msg::kFireMission, msg::kUnitList,      msg::kObstacleList, msg::kPassUnits};
+  int sent = 0;
+  for (int round = 0; round < 50; ++round) {
+    for (int type : kinds) sent += a.SendFrame(*a.Mallory(), type, record) ? 1 : 0;
+    sent += a.SendFrame(*a.Mallory(), msg::kTeamSurrendered, Named("Mallory")) ? 1 : 0;
+  }
+  a.Pump(kArrivalWait, [&] { return a.game.RefusalCount(PeerRefusal::kNotEntitled) >= sent; });
+  EXPECT_EQ(a.game.RefusalCount(PeerRefusal::kNotEntitled), sent) << "every one refused unread";
+  EXPECT_EQ(a.host.records, 0);
+  EXPECT_EQ(a.host.unitLists, 0);
+  EXPECT_TRUE(a.host.announced.empty()) << "no mission won by a player of no side";
+  // The same record from the team-mate reaches the game.
+  ASSERT_TRUE(a.SendFrame(*a.Bob(), msg::kSmoke, record));
+  a.Pump(kArrivalWait, [&] { return a.host.records > 0; });
+  EXPECT_EQ(a.host.records, 1);
+}
+
+void SaveRequestsAndWrongVersionsFromAJoiner(Arena& a) {
+  Teams(a, "enemy");
+  // Mallory plays, but he is not the server, and this server never sent
+  // him its version: neither is his to send.
+  const std::string wrongVersion = std::string(2, '\0') + "Mallory";
+  int sent = 0;
+  for (int i = 0; i < 200; ++i) {
+    sent += a.SendFrame(*a.Mallory(), msg::kSaveRequest, Named("Mallory", Named("battle"))) ? 1 : 0;
+    sent += a.SendFrame(*a.Mallory(), msg::kWrongVersion, wrongVersion) ? 1 : 0;
+  }
+  a.Pump(kArrivalWait, [&] { return a.game.RefusalCount(PeerRefusal::kNotEntitled) >= sent; });
+  EXPECT_EQ(a.game.RefusalCount(PeerRefusal::kNotEntitled), sent);
+  EXPECT_EQ(a.app.boxes, 0) << "neither a save question nor a wrong-version box";
+}
+
+void ClockStopFromAPlayerOfASide(Arena& a) {
+  Teams(a, "");
+  a.app.StartScenarioClock();
+  // From no side the stop is refused; from a side, any player's stops the
+  // clock, and the notice names him as the session knows him.
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(a.SendFrame(*a.Mallory(), msg::kClockStopped, Named("Bob")));
+  a.Pump(kArrivalWait, [&] { return a.game.RefusalCount(PeerRefusal::kNotEntitled) >= 20; });
+  EXPECT_TRUE(a.app.IsClockRunning());
+  ASSERT_TRUE(a.SendFrame(*a.Bob(), msg::kClockStopped, Named("Mallory")));
+  a.Pump(kArrivalWait, [&] { return !a.app.IsClockRunning(); });
+  EXPECT_FALSE(a.app.IsClockRunning());
+  ASSERT_EQ(a.app.notices.size(), 1u);
+  EXPECT_EQ(a.app.notices[0].body, "Clock Stopped by Bob.");
+}
+
+void BrokenLinkWithTheClockStopped(Arena& a) {
+  // The only other player's connection breaks while the clock stands.
+  {
+    RawPeer raw(a.Port());
+    ASSERT_EQ(raw.Hello("Eve", ""), wire::Kind::Welcome);
+    ASSERT_TRUE(a.WaitConnected(Millis(3000)));
+  }
+  EXPECT_FALSE(a.Pump(kArrivalWait)) << "the session ends";
+  EXPECT_TRUE(a.app.Told("The game will be terminated."));
+  EXPECT_EQ(a.host.brokenLinkQuits, 1) << "and the mission is quit, not played on alone";
+}
+
 // Set-ups of the arena: who joins besides the attacker's own connections.
 Arena::Options Full() { return {}; }
 Arena::Options WithoutMallory() {
@@ -296,6 +380,14 @@ const std::vector<Attack>& Attacks() {
        TwoPlayersOnly(), Default(), SilentPeer, false},
       {"discovery queries of other forms", "unanswered; answers no larger than the query", WithoutMallory(),
        Default(), DiscoveryQueries, true},
+      {"records and a surrender from a player of no team", "refused unread by the standing table", Full(),
+       Default(), RecordsFromNoTeam, true},
+      {"save requests and wrong-version boxes from a joiner", "only the server saves; no version was asked",
+       Full(), Default(), SaveRequestsAndWrongVersionsFromAJoiner, true},
+      {"clock stops from players of a side and of none", "a side's stop stops the clock, named as known",
+       Full(), Default(), ClockStopFromAPlayerOfASide, true},
+      {"the link breaks while the clock is stopped", "the mission is quit with the session", TwoPlayersOnly(),
+       Default(), BrokenLinkWithTheClockStopped, false},
   };
   return attacks;
 }
