@@ -34,6 +34,7 @@
 #include "model/units/unit_array.h"
 #include "net/multiplayer_session.h"
 #include "tests/game/app/game_fixture.h"
+#include "tests/model/scenario/unit_report.h"
 #include "tests/net/scripted_link.h"
 #include "tools/mapgen/small_scenario.h"
 
@@ -120,13 +121,8 @@ class HostileRecords : public GameTest {
   }
   // The opponent reports his unit at (x, y).
   void Report(uint32_t sender, int enemyIndex, float x, float y) {
-    CSyncUnitState state;
-    state.Fill(*Units().GetPlan(1, 0)->GetUnit(enemyIndex), Shared(enemyIndex, 1));
-    state.m_x = x;
-    state.m_y = y;
-    CSyncUnitListMessage list;
-    list.m_records.push_back(state);
-    Arrive(sender, kUnitList, list.Pack());
+    Arrive(sender, kUnitList,
+           testing::UnitReport(*Units().GetPlan(1, 0)->GetUnit(enemyIndex), Shared(enemyIndex, 1), x, y));
   }
   std::vector<uint8_t> Shot(int enemyIndex, int ourIndex, int hits, int shots, int kill) {
     return EncodeEngagement({Shared(enemyIndex, 1), Shared(ourIndex, 0), 0, hits, shots, kill});
@@ -332,11 +328,8 @@ TEST_F(HostileRecords, OnlyTheTeamMateWhoCommandsAUnitPassesIt) {
   };
   auto list = [&](uint32_t sender, const SharedId& id) {
     const CGlobalIndex* e = Units().GetGlobalMap()->FindByLocal(id.index, id.sub, id.owner);
-    CSyncUnitState state;
-    state.Fill(*Units().GetUnit(e->m_globalIndex, e->m_globalSub, e->m_globalOwner), id);
-    CSyncUnitListMessage message;
-    message.m_records.push_back(state);
-    Arrive(sender, kUnitList, message.Pack());
+    const CUnit& unit = *Units().GetUnit(e->m_globalIndex, e->m_globalSub, e->m_globalOwner);
+    Arrive(sender, kUnitList, testing::UnitReport(unit, id, unit.m_x, unit.m_y));
   };
   auto pass = [&](uint32_t sender, const std::string& name, const SharedId& id) {
     CSyncPassMessage message(CSyncPassMessage::kUnits);
