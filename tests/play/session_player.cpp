@@ -193,16 +193,20 @@ int main(int argc, char** argv) {
     }
     return false;
   };
-  Until("the other player's last states", heard, [&] {
+  auto settle = [&] {
     session->Session().DispatchNetworkMessages();
     if (CQorUnits* units = doc.GetUnits()) units->ApplyReceivedUnitStates(doc.GetGameMap());
-  });
+  };
+  Until("the other player's last states", heard, settle);
+  // His word may have come inside the last pass of play, before the pass
+  // set his states: they are set now.
+  settle();
   std::cout << "elapsed " << elapsed << "\n"
             << "state\n"
             << qor::gametest::SharedState(app) << std::flush;
   // The other player may still be reading: the link stays up a moment, then
   // the program ends at once, as its session would only wind down.
-  const auto linger = Clock::now() + 2s;
+  const auto linger = Clock::now() + 5s;
   while (Clock::now() < linger) {
     QApplication::processEvents();
     std::this_thread::sleep_for(10ms);
