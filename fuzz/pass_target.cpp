@@ -48,7 +48,15 @@ struct PassWorld {
   void Open() {
     SetApp(app.get());
     if (!app->Document().OnOpenDocument(path)) std::abort();
+    // The host's lists have named him the commander of the parked force,
+    // so that his passes reach the taking of units.
+    CQorUnits* units = app->Document().GetUnits();
+    if (CGlobalMap* map = units ? units->GetGlobalMap() : nullptr)
+      for (const auto& r : *map)
+        if (r && r->m_globalOwner == 2)
+          units->NoteCommander({r->m_localIndex, r->m_localSub, r->m_localOwner}, kHost, 0);
   }
+  static constexpr const char* kHost = "Anna";
 
   testing::TempDir base;
   std::unique_ptr<HeadlessApp> app;
@@ -107,7 +115,7 @@ int PassedObjects(const uint8_t* data, size_t size) {
   static const int kTypes[3] = {11, 21, 22};
   const int type = kTypes[data[0] % 3];
   const Totals before = Count(doc);
-  const bool taken = doc.ReceivePassedObjects(type, data + 1, size - 1, "");
+  const bool taken = doc.ReceivePassedObjects(type, data + 1, size - 1, PassWorld::kHost);
   if (!(Count(doc) == before) || !RecordsHoldUnits(doc)) std::abort();
   if (taken) world.Open();
   SetApp(previous);

@@ -6,6 +6,7 @@
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/sync_messages.h"
 #include "net/multiplayer_session.h"
+#include "net/session_service.h"
 
 namespace qor {
 
@@ -41,7 +42,9 @@ PeerRefusal ReceiveSyncRecord(QorApp& app, int type, const uint8_t* bytes, size_
       return PeerRefusal::kNone;
     default: {
       const int senderSide = session ? session->Session().SideOfSender(sender) : -1;
-      return ApplyPeerRecord(doc, type, bytes, length, senderSide);
+      net::SessionService* players = session ? session->Session().Players() : nullptr;
+      const std::string name = players ? players->PlayerName(sender) : std::string();
+      return ApplyPeerRecord(doc, type, bytes, length, senderSide, name);
     }
   }
 }

@@ -11,7 +11,8 @@
 
 namespace qor {
 
-PeerRefusal ApplyPeerRecord(CQorDoc& doc, int type, const uint8_t* bytes, size_t length, int senderSide) {
+PeerRefusal ApplyPeerRecord(CQorDoc& doc, int type, const uint8_t* bytes, size_t length, int senderSide,
+                            const std::string& senderName) {
   if (senderSide != 1 && senderSide != 2) return PeerRefusal::kNotCommanded;
   CQorGameMap* map = doc.GetGameMap();
   CQorObstacles* obstacles = doc.GetObstacles();
@@ -34,7 +35,7 @@ PeerRefusal ApplyPeerRecord(CQorDoc& doc, int type, const uint8_t* bytes, size_t
       if (!obstacles) return PeerRefusal::kNotCommanded;
       return obstacles->ApplyBreachRecord(bytes, length, map);
     case CSyncUnitListMessage::kType:
-      if (units) units->ReceiveUnitStateList(bytes, length, senderSide, map);
+      if (units) units->ReceiveUnitStateList(bytes, length, senderSide, map, senderName);
       return PeerRefusal::kNone;
     case kUnitDestroyedType:
       if (!units) return PeerRefusal::kNotCommanded;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "common/peer_budget.h"
 
@@ -19,7 +20,9 @@ namespace qor {
 // mission. Why the record was refused, or kNone when it was taken; a type
 // not listed is kMalformed. Every refusal of a record goes through here (or
 // through the session's standing table before it), so that a test can name
-// it.
-PeerRefusal ApplyPeerRecord(CQorDoc& doc, int type, const uint8_t* bytes, size_t length, int senderSide);
+// it. `senderName`, the sender as the session knows him, tells whose units
+// a team-mate's unit list carries (who may pass them on).
+PeerRefusal ApplyPeerRecord(CQorDoc& doc, int type, const uint8_t* bytes, size_t length, int senderSide,
+                            const std::string& senderName = {});
 
 }  // namespace qor

@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/archive.h"
@@ -533,10 +535,17 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // Sends them to the other players (each pass of a session).
   // At most once every qor::kUnitListIntervalMs of real time.
   void SendUnitStateList();
+  // The same at once, whenever the last list went (before a pass, so that
+  // its receiver knows who commands what it is given).
+  void SendUnitStateListNow();
   // Keeps the received states of the sender's units; in the deployment
   // phase, with the clock stopped, they are set on the units at once, else
   // by the next pass. The number of states kept.
-  int ReceiveUnitStateList(const uint8_t* bytes, size_t length, int senderSide, CQorGameMap* map);
+  // A team-mate's list (`senderName` as the session knows him) also names
+  // him the commander of the units it carries, unless another team-mate's
+  // lists still carry them (see CommanderOf).
+  int ReceiveUnitStateList(const uint8_t* bytes, size_t length, int senderSide, CQorGameMap* map,
+                           const std::string& senderName = {});
   // Every kept state set on its unit; the number of units changed.
   int ApplyReceivedUnitStates(CQorGameMap* map);
   CSyncUnitStateArray* GetReceivedStates() const { return m_receivedStates.get(); }
@@ -577,9 +586,19 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // record, no unit, or a unit not on the source side are dropped.
   // Received units are announced with the sender's name. Refused while a
   // pass walks the lists. The number of units moved.
+  // A received unit is taken only when its sender commands it here
+  // (CommanderOf): a team-mate never hands over another's units.
   int TakePassedUnits(const std::string& playerName, const std::vector<std::string>& names,
                       const std::vector<uint16_t>& values, std::vector<qor::SharedId>& entries,
                       bool passedAway);
+  // The team-mate who commands the unit of that shared identity, as this
+  // player last heard: the one it was passed to from here, or the one whose
+  // unit lists carry it. Another team-mate's list takes the unit over only
+  // once its commander's lists have left it out for kCommandHandOverMs of
+  // real time, as they do after he passed it on. Empty when unknown.
+  std::string CommanderOf(const qor::SharedId& shared) const;
+  void NoteCommander(const qor::SharedId& shared, const std::string& name, uint32_t nowMs);
+  static constexpr uint32_t kCommandHandOverMs = 1000;
   int GetUnitArrayCount(int side) override;
   CUnitArray* GetUnitArray(int side, int arrayIndex) override;
   int GetUnitCount(int side, int arrayIndex) override;
@@ -834,6 +853,13 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // When this player's states last went out.
   bool m_unitListSent = false;
   uint32_t m_unitListSentMs = 0;
+  // Who commands each team-mate unit, by shared identity, and when his
+  // lists last carried it.
+  struct Commander {
+    std::string name;
+    uint32_t heardMs = 0;
+  };
+  std::map<std::tuple<int, int, int>, Commander> m_commanders;
   // The shots each remote shooter may still report (its weapon's rate).
   qor::PeerBudget m_peerFire = qor::MakeEngagementBudget();
 

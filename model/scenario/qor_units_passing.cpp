@@ -30,9 +30,15 @@ int CQorUnits::PassUnitsToPlayer(int playerNumber, const CTaskOrgArray* selectio
   pass.m_sender = qor::App().State().screenName;
   pass.ResolveUnits(selection, PresentHierarchy(0), m_globalMap.get());
   if (pass.m_objects.empty()) return 0;
+  // The own states go first: the receiver takes only units whose
+  // commander it knows to be the sender.
+  SendUnitStateListNow();
   // The units leave this player only when the pass went out.
   if (!pass.SendTo(playerNumber)) return 0;
   RemovePassedUnits(selection);
+  const std::string& receiver = qor::App().State().sessionPlayerNames[size_t(playerNumber)];
+  const uint32_t now = qor::App().GetMilliClock().Now();
+  for (const qor::SharedId& id : pass.m_objects) NoteCommander(id, receiver, now);
   return 1;
 }
 
@@ -67,6 +73,8 @@ int CQorUnits::TakePassedUnits(const std::string& playerName, const std::vector<
     // player's own units or the opponent's, and names each unit once.
     bool usable = record && record->m_globalOwner == sourceSide &&
                   GetUnit(record->m_globalIndex, record->m_globalSub, sourceSide) != nullptr;
+    // A team-mate hands over only what he commands, never another's units.
+    usable = usable && (passedAway || CommanderOf(e) == playerName);
     for (const Move& m : moves) usable = usable && m.record != record;
     if (!usable) {
       entries.erase(entries.begin() + long(k));

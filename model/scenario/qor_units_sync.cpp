@@ -26,16 +26,32 @@ void CQorUnits::SendUnitStateList() {
   // is then 6 m behind at most) at a small part of the bytes.
   const uint32_t now = qor::App().GetMilliClock().Now();
   if (m_unitListSent && qor::MilliClock::Elapsed(m_unitListSentMs, now) < qor::kUnitListIntervalMs) return;
+  SendUnitStateListNow();
+}
+
+void CQorUnits::SendUnitStateListNow() {
+  if (!qor::HasApp() || !qor::App().State().multiplayerSession) return;
   m_unitListSent = true;
-  m_unitListSentMs = now;
+  m_unitListSentMs = qor::App().GetMilliClock().Now();
   for (const std::vector<uint8_t>& frame : PackUnitStateList(qor::kSyncPayloadLimit))
     qor::App().SendSyncPayload(CSyncUnitListMessage::kType, frame);
 }
 
-int CQorUnits::ReceiveUnitStateList(const uint8_t* bytes, size_t length, int senderSide, CQorGameMap* map) {
+int CQorUnits::ReceiveUnitStateList(const uint8_t* bytes, size_t length, int senderSide, CQorGameMap* map,
+                                    const std::string& senderName) {
   if (!bytes || !m_globalMap) return 0;
   CSyncUnitListMessage message;
   if (!message.Unpack(bytes, length)) return 0;
+  // Whether a unit is on the map or not yet placed, the list that carries
+  // it is its commander's.
+  if (senderSide == 2 && !senderName.empty() && qor::HasApp()) {
+    const uint32_t now = qor::App().GetMilliClock().Now();
+    for (const CSyncUnitState& r : message.m_records) {
+      auto place = qor::LocalIdOf(m_globalMap.get(), r.m_id);
+      if (place && place->owner == 2 && GetUnit(place->index, place->sub, place->owner))
+        NoteCommander(r.m_id, senderName, now);
+    }
+  }
   if (!m_receivedStates) m_receivedStates = std::make_unique<CSyncUnitStateArray>();
   const int kept = message.Apply(m_receivedStates.get(), this, map, senderSide);
   if (qor::HasApp() && qor::App().IsDeploymentPhase() && !qor::App().IsClockRunning())
@@ -87,4 +103,17 @@ qor::PeerRefusal CQorUnits::ReceiveEngagement(const uint8_t* bytes, size_t lengt
   c.obstacles = obstacles;
   c.holes = holes;
   return qor::ApplyEngagementRecord(bytes, length, c, senderSide, m_peerFire);
+}
+
+std::string CQorUnits::CommanderOf(const qor::SharedId& shared) const {
+  auto it = m_commanders.find({shared.index, shared.sub, shared.owner});
+  return it == m_commanders.end() ? std::string() : it->second.name;
+}
+
+void CQorUnits::NoteCommander(const qor::SharedId& shared, const std::string& name, uint32_t nowMs) {
+  auto [it, added] = m_commanders.try_emplace({shared.index, shared.sub, shared.owner});
+  Commander& c = it->second;
+  if (added || c.name == name || qor::MilliClock::Elapsed(c.heardMs, nowMs) >= kCommandHandOverMs)
+    c.name = name;
+  if (c.name == name) c.heardMs = nowMs;
 }

@@ -11,9 +11,27 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 
+#include "model/battlefield/breach.h"
+#include "model/battlefield/global_map.h"
+#include "model/battlefield/obstacle.h"
+#include "model/battlefield/smoke.h"
+#include "model/scenario/headless_app.h"
+#include "model/scenario/peer_records.h"
+#include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_obstacles.h"
+#include "model/scenario/qor_units.h"
+#include "model/scenario/sync_messages.h"
+#include "model/scenario/sync_unit_list.h"
+#include "model/units/sync_records.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
 #include "net/session_hub.h"
 #include "tests/hostile/arena.h"
+#include "tests/model/scenario/unit_report.h"
+#include "tools/mapgen/small_scenario.h"
 
 namespace qor::hostile {
 namespace {
@@ -243,6 +261,229 @@ void DiscoveryQueries(Arena& a) {
   EXPECT_LE(answer, query.size()) << "an answer is never larger than the query";
 }
 
+// --- the records and handshakes of play -----------------------------------------------------
+
+// How long what was sent may take to arrive, on a loaded machine; each
+// wait ends as soon as it has.
+constexpr Millis kArrivalWait{10000};
+
+// Anna, the game, and Bob play on the friendly team; Mallory is in `team`
+// ("" for none).
+void Teams(Arena& a, const std::string& team) {
+  ASSERT_TRUE(a.Hosted().JoinTeamGroup("friend"));
+  ASSERT_TRUE(a.Bob()->JoinTeamGroup("friend"));
+  if (!team.empty()) {
+    ASSERT_TRUE(a.Mallory()->JoinTeamGroup(team));
+  }
+  a.Pump(Millis(200));
+}
+
+std::string Named(const std::string& name, const std::string& rest = "") { return name + '\0' + rest; }
+
+void RecordsFromNoTeam(Arena& a) {
+  Teams(a, "");
+  // Records of play, a surrender and a unit list, each a sound payload for
+  // its type, from a player who is on neither side.
+  const std::string record(32, '\x01');
+  const int kinds[] = {msg::kEngagement,  msg::kUnitDestroyed, msg::kSmoke,        msg::kBreach,
+                       msg::kFireMission, msg::kUnitList,      msg::kObstacleList, msg::kPassUnits};
+  int sent = 0;
+  for (int round = 0; round < 50; ++round) {
+    for (int type : kinds) sent += a.SendFrame(*a.Mallory(), type, record) ? 1 : 0;
+    sent += a.SendFrame(*a.Mallory(), msg::kTeamSurrendered, Named("Mallory")) ? 1 : 0;
+  }
+  a.Pump(kArrivalWait, [&] { return a.game.RefusalCount(PeerRefusal::kNotEntitled) >= sent; });
+  EXPECT_EQ(a.game.RefusalCount(PeerRefusal::kNotEntitled), sent) << "every one refused unread";
+  EXPECT_EQ(a.host.records, 0);
+  EXPECT_EQ(a.host.unitLists, 0);
+  EXPECT_TRUE(a.host.announced.empty()) << "no mission won by a player of no side";
+  // The same record from the team-mate reaches the game.
+  ASSERT_TRUE(a.SendFrame(*a.Bob(), msg::kSmoke, record));
+  a.Pump(kArrivalWait, [&] { return a.host.records > 0; });
+  EXPECT_EQ(a.host.records, 1);
+}
+
+void SaveRequestsAndWrongVersionsFromAJoiner(Arena& a) {
+  Teams(a, "enemy");
+  // Mallory plays, but he is not the server, and this server never sent
+  // him its version: neither is his to send.
+  const std::string wrongVersion = std::string(2, '\0') + "Mallory";
+  int sent = 0;
+  for (int i = 0; i < 200; ++i) {
+    sent += a.SendFrame(*a.Mallory(), msg::kSaveRequest, Named("Mallory", Named("battle"))) ? 1 : 0;
+    sent += a.SendFrame(*a.Mallory(), msg::kWrongVersion, wrongVersion) ? 1 : 0;
+  }
+  a.Pump(kArrivalWait, [&] { return a.game.RefusalCount(PeerRefusal::kNotEntitled) >= sent; });
+  EXPECT_EQ(a.game.RefusalCount(PeerRefusal::kNotEntitled), sent);
+  EXPECT_EQ(a.app.boxes, 0) << "neither a save question nor a wrong-version box";
+}
+
+void ClockStopFromAPlayerOfASide(Arena& a) {
+  Teams(a, "");
+  a.app.StartScenarioClock();
+  // From no side the stop is refused; from a side, any player's stops the
+  // clock, and the notice names him as the session knows him.
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(a.SendFrame(*a.Mallory(), msg::kClockStopped, Named("Bob")));
+  a.Pump(kArrivalWait, [&] { return a.game.RefusalCount(PeerRefusal::kNotEntitled) >= 20; });
+  EXPECT_TRUE(a.app.IsClockRunning());
+  ASSERT_TRUE(a.SendFrame(*a.Bob(), msg::kClockStopped, Named("Mallory")));
+  a.Pump(kArrivalWait, [&] { return !a.app.IsClockRunning(); });
+  EXPECT_FALSE(a.app.IsClockRunning());
+  ASSERT_EQ(a.app.notices.size(), 1u);
+  EXPECT_EQ(a.app.notices[0].body, "Clock Stopped by Bob.");
+}
+
+void BrokenLinkWithTheClockStopped(Arena& a) {
+  // The only other player's connection breaks while the clock stands.
+  {
+    RawPeer raw(a.Port());
+    ASSERT_EQ(raw.Hello("Eve", ""), wire::Kind::Welcome);
+    ASSERT_TRUE(a.WaitConnected(Millis(3000)));
+  }
+  EXPECT_FALSE(a.Pump(kArrivalWait)) << "the session ends";
+  EXPECT_TRUE(a.app.Told("The game will be terminated."));
+  EXPECT_EQ(a.host.brokenLinkQuits, 1) << "and the mission is quit, not played on alone";
+}
+
+// --- records of play applied to a real document --------------------------------------------
+
+// The hosting player's document over the small scenario, as the game holds
+// it during deployment; the arena hands it every record of play, with the
+// side the session puts the sender on, as the game's receive step does.
+class PlayedGame {
+ public:
+  explicit PlayedGame(Arena& a) {
+    mapgen::ScenarioOptions options;
+    options.friendlyObstacle = true;
+    std::filesystem::create_directories(m_base.path() / "Data");
+    std::filesystem::create_directories(m_base.path() / "Savegame");
+    m_app = std::make_unique<HeadlessApp>(m_base.path(), 64, 48);
+    m_app->SetDefaultReply(MsgResult::No);
+    m_app->State().multiplayerSession = true;
+    m_app->State().sessionServer = true;
+    m_app->GetFolders().SetCurrentToData();
+    std::string error;
+    EXPECT_TRUE(mapgen::WriteSmallScenario(options, &error)) << error;
+    const std::string path = (m_app->GetFolders().Data() / mapgen::ScenarioFileName(options)).string();
+    EXPECT_TRUE(m_app->Document().OnOpenDocument(path));
+    SetApp(&a.app);
+    a.host.onSync = [this, &a](int type, const uint8_t* bytes, size_t length, uint32_t sender) {
+      const int side = a.game.SideOfSender(sender);
+      SetApp(m_app.get());
+      ++refusals[ApplyPeerRecord(m_app->Document(), type, bytes, length, side)];
+      SetApp(&a.app);
+    };
+  }
+  CQorDoc& Doc() { return m_app->Document(); }
+  CQorUnits& Units() { return *Doc().GetUnits(); }
+  // The scenario's numbering of the unit at this place here.
+  SharedId Shared(int index, int side) {
+    const CGlobalIndex* e = Units().GetGlobalMap()->FindByGlobal(index, 0, side);
+    return e ? SharedId{e->m_localIndex, e->m_localSub, e->m_localOwner} : SharedId{};
+  }
+  // The first enemy unit with (or without) a weapon to fire.
+  int EnemyIndex(bool armed) {
+    CUnitArray* enemies = Units().GetPlan(1, 0);
+    AppServices& arena = App();
+    SetApp(m_app.get());
+    int found = -1;
+    for (int i = 0; i < enemies->GetSize() && found < 0; ++i) {
+      CUnit* u = enemies->GetUnit(i);
+      if (u && !u->CollectFireWeapons(Doc().GetDatabase()).empty() == armed) found = i;
+    }
+    SetApp(&arena);
+    return found;
+  }
+  // The opponent's report of his unit at (x, y).
+  std::string Report(int enemyIndex, float x, float y) {
+    return Text(
+        testing::UnitReport(*Units().GetPlan(1, 0)->GetUnit(enemyIndex), Shared(enemyIndex, 1), x, y));
+  }
+  static std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+  }
+  int Refused(PeerRefusal why) const {
+    auto it = refusals.find(why);
+    return it == refusals.end() ? 0 : it->second;
+  }
+
+  std::map<PeerRefusal, int> refusals;
+
+ private:
+  testing::TempDir m_base;
+  std::unique_ptr<HeadlessApp> m_app;
+};
+
+void ShotsBeyondTheWeapon(Arena& a) {
+  Teams(a, "enemy");
+  PlayedGame played(a);
+  CUnit& ours = *played.Units().GetFriendlyUnits()->GetUnit(0);
+  const int tank = played.EnemyIndex(true);
+  const int gun = played.EnemyIndex(false);
+  ASSERT_GE(tank, 0);
+  ASSERT_GE(gun, 0);
+  // The tank in the far corner of the map, beyond its cannon's reach; the
+  // gun, which carries no cannon, beside our unit.
+  const float farX = ours.m_x < 300.0f ? 590.0f : 10.0f;
+  const float farY = ours.m_y < 200.0f ? 390.0f : 10.0f;
+  ASSERT_TRUE(a.SendFrame(*a.Mallory(), msg::kUnitList, played.Report(tank, farX, farY)));
+  ASSERT_TRUE(a.SendFrame(*a.Mallory(), msg::kUnitList, played.Report(gun, ours.m_x + 20.0f, ours.m_y)));
+  constexpr int kShots = 200;
+  for (int i = 0; i < kShots; ++i) {
+    for (int shooter : {tank, gun}) {
+      const std::vector<uint8_t> shot =
+          EncodeEngagement({played.Shared(shooter, 1), played.Shared(0, 0), 0, 10, 10, 60});
+      ASSERT_TRUE(a.SendFrame(*a.Mallory(), msg::kEngagement, PlayedGame::Text(shot)));
+    }
+  }
+  a.Pump(kArrivalWait, [&] { return a.host.records >= 2 + 2 * kShots; });
+  EXPECT_EQ(played.Refused(PeerRefusal::kOutOfRange), kShots);
+  EXPECT_EQ(played.Refused(PeerRefusal::kWeaponNotCarried), kShots);
+  EXPECT_FALSE(ours.m_destroyed) << "a sure kill each, and nothing destroyed";
+}
+
+void CloudsAndLanesBeyondTheCaps(Arena& a) {
+  Teams(a, "enemy");
+  PlayedGame played(a);
+  CUnit& ours = *played.Units().GetFriendlyUnits()->GetUnit(0);
+  // Clouds of a radius beyond any round's, and more clouds than the game
+  // keeps; lanes wider than any breacher cuts, and more of them through our
+  // minefield than it holds (one longer than any is off this small map).
+  int sent = 0;
+  auto cloud = [&](int radius) {
+    CSyncSmokeMessage m;
+    m.FillCloud(ours.m_x, ours.m_y, radius, 600, 50, 1);
+    sent += a.SendFrame(*a.Mallory(), msg::kSmoke, PlayedGame::Text(m.Pack())) ? 1 : 0;
+  };
+  cloud(1 << 30);
+  for (int i = 0; i < kMaxClouds + 100; ++i) cloud(30);
+  const CGlobalIndex* field = nullptr;
+  for (const auto& r : played.Doc().GetObstacles()->GetGlobalMap()->Elements())
+    if (r && r->m_globalOwner == 0) field = r.get();
+  ASSERT_NE(field, nullptr) << "our minefield";
+  CObstacle* minefield = played.Doc().GetObstacles()->GetObstacle(field->m_globalIndex, 0);
+  ASSERT_NE(minefield, nullptr);
+  auto lane = [&](float width, float length) {
+    BreachRecord r{true,
+                   {field->m_localIndex, kNotSet, field->m_localOwner},
+                   kNotSet,
+                   minefield->m_x,
+                   minefield->m_x + length,
+                   minefield->m_y,
+                   minefield->m_y,
+                   width};
+    sent += a.SendFrame(*a.Mallory(), msg::kBreach, PlayedGame::Text(EncodeBreach(r))) ? 1 : 0;
+  };
+  lane(1e30f, 5.0f);
+  for (int i = 0; i < 100; ++i) lane(4.0f, 5.0f);
+  a.Pump(kArrivalWait, [&] { return a.host.records >= sent; });
+  EXPECT_EQ(played.Refused(PeerRefusal::kTooLarge), 2);
+  EXPECT_GE(played.Refused(PeerRefusal::kTooMany), 100 + 100 - 32);
+  EXPECT_LE(played.Doc().GetSmoke()->GetSize(), kMaxClouds);
+  const CBreachArray* lanes = minefield->GetBreaches();
+  EXPECT_LE(lanes ? lanes->GetSize() : 0, 32);
+}
+
 // Set-ups of the arena: who joins besides the attacker's own connections.
 Arena::Options Full() { return {}; }
 Arena::Options WithoutMallory() {
@@ -296,6 +537,18 @@ const std::vector<Attack>& Attacks() {
        TwoPlayersOnly(), Default(), SilentPeer, false},
       {"discovery queries of other forms", "unanswered; answers no larger than the query", WithoutMallory(),
        Default(), DiscoveryQueries, true},
+      {"records and a surrender from a player of no team", "refused unread by the standing table", Full(),
+       Default(), RecordsFromNoTeam, true},
+      {"save requests and wrong-version boxes from a joiner", "only the server saves; no version was asked",
+       Full(), Default(), SaveRequestsAndWrongVersionsFromAJoiner, true},
+      {"clock stops from players of a side and of none", "a side's stop stops the clock, named as known",
+       Full(), Default(), ClockStopFromAPlayerOfASide, true},
+      {"shots beyond the weapon's reach and from no weapon", "refused by the shot's rule; nothing destroyed",
+       Full(), Default(), ShotsBeyondTheWeapon, true},
+      {"clouds and lanes beyond the game's sizes and counts", "refused; the game keeps its caps", Full(),
+       Default(), CloudsAndLanesBeyondTheCaps, true},
+      {"the link breaks while the clock is stopped", "the mission is quit with the session", TwoPlayersOnly(),
+       Default(), BrokenLinkWithTheClockStopped, false},
   };
   return attacks;
 }

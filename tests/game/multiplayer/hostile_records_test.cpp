@@ -13,6 +13,7 @@
 
 #include "game/app/qor_app.h"
 #include "game/multiplayer/game_session.h"
+#include "gui/small_dialogs.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/global_map.h"
@@ -20,6 +21,8 @@
 #include "model/battlefield/obstacle_array.h"
 #include "model/battlefield/smoke.h"
 #include "model/equipment/if_ammo.h"
+#include "model/forces/task_org.h"
+#include "model/forces/task_org_array.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
@@ -31,6 +34,7 @@
 #include "model/units/unit_array.h"
 #include "net/multiplayer_session.h"
 #include "tests/game/app/game_fixture.h"
+#include "tests/model/scenario/unit_report.h"
 #include "tests/net/scripted_link.h"
 #include "tools/mapgen/small_scenario.h"
 
@@ -41,9 +45,11 @@ using net::msg::kEngagement;
 using net::msg::kUnitList;
 
 // This program: Anna, the host, on the friendly team. Bert is her
-// team-mate, Cora their opponent, Eve is in the session but in no team.
+// team-mate, as is Carl; Cora is their opponent, Eve is in the session but
+// in no team.
 constexpr uint32_t kBert = 2;
 constexpr uint32_t kCora = 3;
+constexpr uint32_t kCarl = 4;
 constexpr uint32_t kEve = 5;
 
 class HostileRecords : public GameTest {
@@ -62,6 +68,7 @@ class HostileRecords : public GameTest {
     m_roster.SetRoster({{1, "Anna", net::kFriendGroup},
                         {kBert, "Bert", net::kFriendGroup},
                         {kCora, "Cora", net::kEnemyGroup},
+                        {kCarl, "Carl", net::kFriendGroup},
                         {kEve, "Eve", net::kNoGroup}});
     auto transport = std::make_unique<testing::ScriptedLink>();
     m_link = transport.get();
@@ -75,7 +82,7 @@ class HostileRecords : public GameTest {
     state.multiplayerSession = true;
     state.sessionServer = true;
     state.screenName = "Anna";
-    state.sessionPlayerNames = {"Bert", "Cora", "Eve"};
+    state.sessionPlayerNames = {"Bert", "Cora", "Carl", "Eve"};
     m_app->SetSession(std::move(game));
     m_app->OpenScenarioFile(scenario);
     m_app->RunHeldCommands();
@@ -114,13 +121,8 @@ class HostileRecords : public GameTest {
   }
   // The opponent reports his unit at (x, y).
   void Report(uint32_t sender, int enemyIndex, float x, float y) {
-    CSyncUnitState state;
-    state.Fill(*Units().GetPlan(1, 0)->GetUnit(enemyIndex), Shared(enemyIndex, 1));
-    state.m_x = x;
-    state.m_y = y;
-    CSyncUnitListMessage list;
-    list.m_records.push_back(state);
-    Arrive(sender, kUnitList, list.Pack());
+    Arrive(sender, kUnitList,
+           testing::UnitReport(*Units().GetPlan(1, 0)->GetUnit(enemyIndex), Shared(enemyIndex, 1), x, y));
   }
   std::vector<uint8_t> Shot(int enemyIndex, int ourIndex, int hits, int shots, int kill) {
     return EncodeEngagement({Shared(enemyIndex, 1), Shared(ourIndex, 0), 0, hits, shots, kill});
@@ -306,6 +308,83 @@ TEST_F(HostileRecords, SmokeLanesAndRoundsKeepToTheGamesSizesCountsAndRates) {
     Advance(10000);
   }
   EXPECT_EQ(doc.GetFireMissions()->GetSize(), CFireMissionArray::kMaxRoundsInFlight);
+}
+
+// Anna hands a unit to Bert; Carl, on the same team, cannot pass it back to
+// her: only its commander does. Commanding is what the lists say: a unit
+// another team-mate still reports cannot be claimed by listing it too.
+TEST_F(HostileRecords, OnlyTheTeamMateWhoCommandsAUnitPassesIt) {
+  const SharedId first = Shared(0, 0);
+  const SharedId second = Shared(1, 0);
+  auto sideOf = [&](const SharedId& id) {
+    const CGlobalIndex* e = Units().GetGlobalMap()->FindByLocal(id.index, id.sub, id.owner);
+    return e ? e->m_globalOwner : -1;
+  };
+  auto handToBert = [&](int index) {
+    CTaskOrgArray selection;
+    selection.m_side = 0;
+    selection.Add(std::make_unique<CTaskOrg>(index, 0));
+    return m_app->Document().PassObjectsToPlayer(0, true, false, false, &selection);
+  };
+  auto list = [&](uint32_t sender, const SharedId& id) {
+    const CGlobalIndex* e = Units().GetGlobalMap()->FindByLocal(id.index, id.sub, id.owner);
+    const CUnit& unit = *Units().GetUnit(e->m_globalIndex, e->m_globalSub, e->m_globalOwner);
+    Arrive(sender, kUnitList, testing::UnitReport(unit, id, unit.m_x, unit.m_y));
+  };
+  auto pass = [&](uint32_t sender, const std::string& name, const SharedId& id) {
+    CSyncPassMessage message(CSyncPassMessage::kUnits);
+    message.m_sender = name;
+    message.m_objects = {id};
+    Arrive(sender, net::msg::kPassUnits, message.Pack());
+  };
+
+  ASSERT_EQ(handToBert(1), 1);
+  EXPECT_EQ(sideOf(second), 2);
+  EXPECT_EQ(Units().CommanderOf(second), "Bert");
+  // Carl passes Bert's unit, with and without listing it as his own first.
+  pass(kCarl, "Bert", second);
+  list(kBert, second);
+  list(kCarl, second);
+  pass(kCarl, "Carl", second);
+  Dispatch();
+  EXPECT_EQ(sideOf(second), 2);
+  EXPECT_EQ(Units().CommanderOf(second), "Bert");
+  // Bert's own pass is taken, and named as his.
+  pass(kBert, "Bert", second);
+  Dispatch();
+  EXPECT_EQ(sideOf(second), 0);
+  CMessageBoxDialog* notice = m_app->MapNotice();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_NE(notice->m_message.find("the player, Bert."), std::string::npos);
+
+  // Once Bert has passed a unit on, his lists leave it out and the lists
+  // of the team-mate who has it now make it his.
+  ASSERT_EQ(handToBert(0), 1);
+  list(kBert, first);
+  Dispatch();
+  Advance(CQorUnits::kCommandHandOverMs);
+  list(kCarl, first);
+  Dispatch();
+  EXPECT_EQ(Units().CommanderOf(first), "Carl");
+  pass(kCarl, "Carl", first);
+  Dispatch();
+  EXPECT_EQ(sideOf(first), 0);
+}
+
+// The link breaks while the clock stands: after the box the game quits the
+// mission and the session with it, rather than going on alone.
+TEST_F(HostileRecords, ABrokenLinkWithTheClockStoppedQuitsTheMission) {
+  ASSERT_TRUE(m_app->IsMissionOpen());
+  ASSERT_FALSE(m_app->IsClockRunning());
+  m_link->m_peerPresent = false;
+  Dispatch();
+  bool told = false;
+  for (const auto& q : m_app->Questions())
+    told = told || q.text == "Your connection has been broken!\r\nThe game will be terminated.";
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(m_app->IsMissionOpen());
+  EXPECT_EQ(m_app->Session(), nullptr);
+  EXPECT_FALSE(m_app->State().multiplayerSession);
 }
 
 }  // namespace

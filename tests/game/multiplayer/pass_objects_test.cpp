@@ -442,7 +442,11 @@ TEST_F(PassObjects, ADamagedOrUnentitledPassChangesNothing) {
   // A sound pass from someone who is not on the team is dropped unread.
   As(Joiner(), [&] { ReceivePassedObjects(Joiner(), 11, good.data(), good.size(), 0xBADu); });
   EXPECT_TRUE(Look(bert).friendly.empty());
-  // The same pass from the team-mate is taken.
+  // From the team-mate it waits for his states: he passes only what his
+  // lists say he commands (they go out before each of his passes).
+  EXPECT_FALSE(As(Joiner(), [&] { return bert.ReceivePassedObjects(11, good.data(), good.size(), "Anna"); }));
+  As(Host(), [&] { Host().Document().GetUnits()->SendUnitStateListNow(); });
+  ASSERT_TRUE(JoinerReads([&] { return bert.GetUnits()->CommanderOf({1, 0, 0}) == "Anna"; }));
   EXPECT_TRUE(As(Joiner(), [&] { return bert.ReceivePassedObjects(11, good.data(), good.size(), "Anna"); }));
   EXPECT_EQ(Look(bert).friendly.size(), 1u);
 }

@@ -22,64 +22,12 @@
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/sync_messages.h"
 #include "model/units/unit.h"
+#include "tests/game/multiplayer/shared_state.h"
 #include "tests/game/multiplayer/two_games.h"
 #include "tests/model/equipment/equipment_fixtures.h"
 
 namespace qor::gametest {
 namespace {
-
-// The state every player shares, by the scenario's numbering of each object
-// (the same on both machines, whoever commands it).
-std::string Digest(QorApp& app) {
-  CQorDoc& doc = app.Document();
-  std::map<std::string, std::string> rows;
-  auto key = [](const char* kind, const CGlobalIndex& r) {
-    std::ostringstream k;
-    k << kind << " " << r.m_localOwner << "/" << r.m_localSub << "/" << r.m_localIndex;
-    return k.str();
-  };
-  if (CQorUnits* units = doc.GetUnits(); units && units->GetGlobalMap()) {
-    for (const auto& r : units->GetGlobalMap()->Elements()) {
-      const CUnit* u = r ? units->GetUnit(r->m_globalIndex, r->m_globalSub, r->m_globalOwner) : nullptr;
-      if (!u) continue;
-      std::ostringstream v;
-      if (u->IsMounted())
-        v << "aboard";
-      else if (u->m_lockedInvisible)
-        v << "hidden";
-      else
-        v << u->m_x << "," << u->m_y << (u->m_destroyed ? " destroyed" : "");
-      rows[key("unit", *r)] = v.str();
-    }
-  }
-  int obstacleCount = 0;
-  if (CQorObstacles* obstacles = doc.GetObstacles()) {
-    for (int side : {0, 1, 2})
-      if (CObstacleArray* a = obstacles->GetSideArray(side)) obstacleCount += a->GetSize();
-    for (const auto& r : obstacles->GetGlobalMap()->Elements()) {
-      const CObstacle* o = r ? obstacles->GetObstacle(r->m_globalIndex, r->m_globalOwner) : nullptr;
-      if (!o) continue;
-      std::ostringstream v;
-      v << o->m_x << "," << o->m_y << " lanes " << (o->GetBreaches() ? o->GetBreaches()->GetSize() : 0);
-      rows[key("obstacle", *r)] = v.str();
-    }
-  }
-  if (CQorHoles* holes = doc.GetHoles()) {
-    for (const auto& r : holes->GetGlobalMap()->Elements()) {
-      CHoleArray* a = r ? holes->GetSideArray(r->m_globalOwner) : nullptr;
-      const CHole* h = a ? a->GetAt(r->m_globalIndex) : nullptr;
-      if (!h) continue;
-      std::ostringstream v;
-      v << h->m_x << "," << h->m_y;
-      rows[key("hole", *r)] = v.str();
-    }
-  }
-  std::ostringstream out;
-  for (const auto& [k, v] : rows) out << k << ": " << v << "\n";
-  out << "obstacles " << obstacleCount << "\n";
-  out << "smoke clouds " << (doc.GetSmoke() ? doc.GetSmoke()->GetSize() : 0) << "\n";
-  return out.str();
-}
 
 class SyncBattle : public SessionGame {
  protected:
@@ -104,8 +52,8 @@ class SyncBattle : public SessionGame {
     return Eventually(
         [&] {
           Settle();
-          *host = As(Host(), [&] { return Digest(Host()); });
-          *joiner = As(Joiner(), [&] { return Digest(Joiner()); });
+          *host = As(Host(), [&] { return SharedState(Host()); });
+          *joiner = As(Joiner(), [&] { return SharedState(Joiner()); });
           return *host == *joiner;
         },
         5s);

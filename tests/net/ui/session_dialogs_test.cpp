@@ -179,6 +179,43 @@ TEST_F(SessionDialogsTest, JoinsAHostTheListingDoesNotReachByItsAddress) {
   EXPECT_TRUE(host->WaitForPlayers(2, Millis(5000)));
 }
 
+// The game's TCP connection hosts on the "[session port]" setting, and on
+// any free port while another program holds that one.
+TEST_F(SessionDialogsTest, TheGamesConnectionHostsOnTheSessionPortSettingOrAFreeOne) {
+  // A port nobody holds now: one the system just gave out and took back.
+  uint16_t port = 0;
+  {
+    TcpOptions probe;
+    probe.listenAddress = "127.0.0.1";
+    probe.listAddresses = {};
+    probe.discoveryPort = 0;
+    TcpSession probeHost(probe);
+    ASSERT_TRUE(probeHost.Create("Probe", 2, "", "Anna"));
+    port = probeHost.SessionPort();
+  }
+  ASSERT_NE(port, 0);
+  app.GetSettings().Set("[session port]", std::to_string(port));
+  const std::vector<SessionConnection> connections = GameConnections();
+  ASSERT_EQ(connections.size(), 1u);
+  std::unique_ptr<SessionService> first = connections[0].make();
+  ASSERT_TRUE(first->Create("First", 2, "", "Anna"));
+  EXPECT_EQ(static_cast<TcpSession&>(*first).SessionPort(), port);
+  EXPECT_EQ(static_cast<TcpSession&>(*first).Options().discoveryPort, port);
+  // The port is held now: the next host still opens, on another port.
+  std::unique_ptr<SessionService> second = connections[0].make();
+  ASSERT_TRUE(second->Create("Second", 2, "", "Bert"));
+  const uint16_t other = static_cast<TcpSession&>(*second).SessionPort();
+  EXPECT_NE(other, 0);
+  EXPECT_NE(other, port);
+  // And a joiner finds each at this machine's address and its port.
+  for (uint16_t at : {port, other}) {
+    TcpSession joiner;
+    EXPECT_EQ(joiner.JoinAddress("127.0.0.1:" + std::to_string(at), "", "Cleo", Millis(5000)),
+              JoinResult::Joined)
+        << at;
+  }
+}
+
 TEST_F(SessionDialogsTest, PasswordEntryHoldsWhatASessionKeeps) {
   CPasswordDialog dialog;
   EXPECT_EQ(dialog.windowTitle(), "Enter");
