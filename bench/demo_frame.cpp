@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,6 +188,56 @@ void BM_DemoFrameAfter(benchmark::State& state) {
   if (change == kScroll || change == kScrollOnward || change == kZoomOnward) view.StepZoom(-1, true);
 }
 
+// A figure of this process's status ("VmRSS", "VmHWM"), in bytes; 0 when
+// unknown.
+double StatusBytes(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, field.size() + 1, field + ":") == 0)
+      return std::stod(line.substr(field.size() + 1)) * 1024;
+  }
+  return 0;
+}
+
+struct MemoryRun {
+  int units = 0;
+  double growth = 0;  // of the first repetition: the most memory came new then
+  double peak = 0;    // the process's, the most of any repetition
+};
+MemoryRun& Memory() {
+  static MemoryRun run;
+  return run;
+}
+
+// The memory the 2,000-unit scene takes at its peak: the scene built and
+// opened, four passes played and a few frames drawn, then freed. Peak
+// resident memory is reset (clear_refs) before the scene, so that it is the
+// peak while this scene lived; the growth is that peak over what the
+// process held before. Runs first, before any other scene is kept.
+void BM_DemoScenePeakMemory(benchmark::State& state) {
+  MemoryRun& run = Memory();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = StatusBytes("VmRSS");
+    state.ResumeTiming();
+    auto scene = std::make_unique<qor::bench::DemoScene>(int(state.range(0)));
+    for (int i = 0; i < 4; ++i) scene->PassWithoutFrame(kStepMs);
+    for (int i = 0; i < 3; ++i) scene->view->RenderNow();
+    state.PauseTiming();
+    const double peak = StatusBytes("VmHWM");
+    run.units = scene->Units();
+    if (run.growth == 0) run.growth = peak - before;
+    run.peak = std::max(run.peak, peak);
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak MB"] = run.peak / 1e6;
+  state.counters["growth MB"] = run.growth / 1e6;
+}
+BENCHMARK(BM_DemoScenePeakMemory)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DemoFrame)->Args({0, 0, 1, 1})->Iterations(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame)->Args({0, 0, 1, 0})->Iterations(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame)->Args({2000, 4, 0, 1})->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -238,6 +289,13 @@ int main(int argc, char** argv) {
         std::printf(", opening %.1f ms (preparing the picture %.1f ms)", run.openNs / run.opened / 1e6,
                     run.prepareNs / run.opened / 1e6);
       std::printf("\n");
+    }
+    const MemoryRun& memory = Memory();
+    if (memory.peak > 0) {
+      std::printf(
+          "\nPeak resident memory with the %d-unit scene open and played: %.1f MB for the whole process"
+          " (goal <= 200 MB: %s), %.1f MB of it taken by the scene\n",
+          memory.units, memory.peak / 1e6, memory.peak <= 200e6 ? "met" : "NOT met", memory.growth / 1e6);
     }
     std::fflush(stdout);
   });

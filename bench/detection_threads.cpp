@@ -11,10 +11,16 @@
 // thread can take over. Beside them, the floor of a stage on one core: bare
 // bilinear look-ups of exactly the 100 m samples its lines look at before
 // they answer, and nothing else.
+//
+// After the timings, a check: the scaled demo played for ten game minutes
+// (--digest_minutes=N sets the minutes; 0 leaves the check out), once with
+// detection on one thread and once on every core; the state digest after
+// each pass must be the same in both.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +29,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/demo_files.h"
 #include "bench/scaled_units.h"
 #include "bench/sight_samples.h"
 #include "common/testing/fake_app.h"
@@ -53,20 +61,7 @@ struct Scene {
   std::unique_ptr<qor::HeadlessApp> app;
 
   Scene() {
-    std::filesystem::create_directories(base.path() / "Data");
-    std::string scenario;
-    {
-      qor::testing::FakeApp writer;
-      writer.GetFolders().SetBase(base.path());
-      const qor::mapgen::DemoOptions options;
-      qor::mapgen::DemoFiles files;
-      std::string error;
-      if (!qor::mapgen::WriteDemoScenario(options, &files, &error)) {
-        std::fprintf(stderr, "the demo was not written: %s\n", error.c_str());
-        std::exit(1);
-      }
-      scenario = (base.path() / "Data" / qor::mapgen::DemoScenarioFileName(options)).string();
-    }
+    const std::string scenario = qor::bench::WriteDemoBase(base.path());
     app = std::make_unique<qor::HeadlessApp>(base.path());
     qor::runner::Options options;
     options.stepMs = 250;
@@ -158,6 +153,68 @@ void BM_DemoSampleFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The scaled demo played for `minutes` of game time with detection on
+// `threads`: the state digest after every pass, and the real time it took.
+struct Played {
+  std::vector<uint64_t> digests;
+  int64_t gameSeconds = 0;
+  bool missionOver = false;
+  double seconds = 0;
+};
+
+Played PlayScaledDemo(int threads, int minutes) {
+  qor::testing::TempDir base;
+  const std::string scenario = qor::bench::WriteDemoBase(base.path());
+  Played played;
+  qor::HeadlessApp app(base.path());
+  app.GetSettings().Set("[detection threads]", std::to_string(threads));
+  qor::runner::Options options;
+  options.minutes = minutes;
+  options.stepMs = 250;
+  options.afterPass = [&](int pass) {
+    CQorUnits* units = app.Document().GetUnits();
+    if (pass == 0) {
+      // As the timed scene: a thousand a side, all within sight.
+      qor::bench::ScaleUnitList(units->GetFriendlyUnits(), 1000, 12.0f);
+      qor::bench::ScaleUnitList(units->GetPlan(1, 0), 1000, -12.0f);
+      return;
+    }
+    played.digests.push_back(qor::runner::StateDigest(app.Document()));
+  };
+  const auto start = std::chrono::steady_clock::now();
+  const qor::runner::Result result = qor::runner::Run(app, scenario, options);
+  played.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  played.gameSeconds = result.elapsedSeconds;
+  played.missionOver = result.missionOver;
+  return played;
+}
+
+// The check's verdict, printed; false when the digests differ.
+bool DigestCheck(int minutes) {
+  const int cores = qor::WorkerPool::MachineCores();
+  std::printf("\nstate digest of the scaled demo (2,000 units) over %d game minutes, 1 against %d threads:\n",
+              minutes, cores);
+  std::fflush(stdout);
+  const Played one = PlayScaledDemo(1, minutes);
+  const Played many = PlayScaledDemo(cores, minutes);
+  size_t differ = 0;
+  while (differ < one.digests.size() && differ < many.digests.size() &&
+         one.digests[differ] == many.digests[differ])
+    ++differ;
+  const bool same = !one.digests.empty() && one.digests == many.digests;
+  std::printf("  1 thread: %zu passes, %lld game s%s, %.1f s; %d threads: %zu passes, %lld game s, %.1f s\n",
+              one.digests.size(), static_cast<long long>(one.gameSeconds),
+              one.missionOver ? " (mission over)" : "", one.seconds, cores, many.digests.size(),
+              static_cast<long long>(many.gameSeconds), many.seconds);
+  if (same)
+    std::printf("  the same digest after every pass; last %s\n",
+                qor::runner::DigestText(one.digests.back()).c_str());
+  else
+    std::printf("  DIGESTS DIFFER, first after pass %zu\n", differ + 1);
+  std::fflush(stdout);
+  return same;
+}
+
 std::string LoadAverage() {
   std::ifstream in("/proc/loadavg");
   std::string a, b, c;
@@ -171,7 +228,18 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QGuiApplication gui(qtArgc, argv);
-  const int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+  int digestMinutes = 10;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    constexpr std::string_view kFlag = "--digest_minutes=";
+    if (std::string_view(argv[i]).substr(0, kFlag.size()) == kFlag)
+      digestMinutes = std::atoi(argv[i] + kFlag.size());
+    else
+      args.push_back(argv[i]);
+  }
+  argc = static_cast<int>(args.size());
+  argv = args.data();
+  int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
     std::printf(
         "\ndetection stage of the demo scaled to 2,000 units, medians of the repetitions (real time);\n"
         "load average at the end: %s, %d cores\n",
@@ -205,5 +273,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
   theScene.reset();
+  if (result == 0 && digestMinutes > 0 && !DigestCheck(digestMinutes)) result = 1;
   return result;
 }
