@@ -10,7 +10,8 @@
 // machine shared with other work it is the part of the stage that no
 // thread can take over. Beside them, the floor of a stage on one core: bare
 // bilinear look-ups of exactly the 100 m samples its lines look at before
-// they answer, and nothing else.
+// they answer, and nothing else. And the processor time of every thread of
+// the stage, against that of the stage on one thread.
 //
 // After the timings, a check: the scaled demo played for ten game minutes
 // (--digest_minutes=N sets the minutes; 0 leaves the check out), once with
@@ -24,9 +25,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,6 +104,25 @@ void ForEachUnit(Scene& scene, const std::function<void(CUnit&)>& visit) {
   }
 }
 
+// The processor time of every thread of the program, in nanoseconds.
+double ProcessCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// By run name, each repetition's processor time of all threads a stage.
+std::map<std::string, std::vector<double>>& AllThreadsCpu() {
+  static std::map<std::string, std::vector<double>> cpu;
+  return cpu;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
 int ThreadsOf(int64_t arg) { return arg == 0 ? qor::WorkerPool::MachineCores() : static_cast<int>(arg); }
 
 // range(0): threads (0: every core); range(1): 1 with every unit moving
@@ -114,6 +136,7 @@ void BM_DemoDetection(benchmark::State& state) {
   doc.StepDetection();
   const qor::DetectionCounts before = qor::DetectionTally();
   int64_t n = 0;
+  const double cpuBefore = ProcessCpuNs();
   for (auto _ : state) {
     if (moving) {
       const float dx = n % 2 == 0 ? 0.5f : -0.5f;
@@ -126,6 +149,8 @@ void BM_DemoDetection(benchmark::State& state) {
   if (moving && n % 2 == 1) ForEachUnit(scene, [](CUnit& u) { u.m_x -= 0.5f; });
   const qor::DetectionCounts& after = qor::DetectionTally();
   const double stages = static_cast<double>(std::max<int64_t>(n, 1));
+  AllThreadsCpu()["BM_DemoDetection/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))]
+      .push_back((ProcessCpuNs() - cpuBefore) / stages);
   state.counters["threads"] = threads;
   state.counters["pairs"] = static_cast<double>(after.pairs - before.pairs) / stages;
   state.counters["lines"] = static_cast<double>(after.sightLines - before.sightLines) / stages;
@@ -246,25 +271,32 @@ int main(int argc, char** argv) {
         LoadAverage().c_str(), qor::WorkerPool::MachineCores());
     // Real time counts other programs' turns on the cores too; the caller's
     // own processor time (the thread that times, which applies every turn)
-    // bounds the stage on a quiet machine from below.
+    // bounds the stage on a quiet machine from below. The processor time of
+    // all threads against one thread's is the work the threads add: on a
+    // machine whose cores are taken by other work too, N threads can go at
+    // most N / that ratio times as fast, however free the cores.
     const double floor = times.NsPerIteration("BM_DemoSampleFloor");
     const double floorCpu = times.CpuNsPerIteration("BM_DemoSampleFloor");
     for (int moving : {1, 0}) {
       std::printf("%s\n", moving ? "every unit moving between stages (every line walked):"
                                  : "every unit standing (lines answered by the last stage's walk):");
-      std::printf("  %8s %10s %10s %11s %14s %12s %16s\n", "threads", "stage ms", "speed-up", "goal 0.7 N",
-                  "caller cpu ms", "cpu speed-up", "cpu stage/floor");
+      std::printf("  %8s %10s %10s %11s %14s %12s %16s %15s %12s\n", "threads", "stage ms", "speed-up",
+                  "goal 0.7 N", "caller cpu ms", "cpu speed-up", "cpu stage/floor", "all-thread cpu",
+                  "work vs 1");
       const std::string tail = "/" + std::to_string(moving);
       const double one = times.NsPerIteration("BM_DemoDetection/1" + tail);
       const double oneCpu = times.CpuNsPerIteration("BM_DemoDetection/1" + tail);
+      const double oneAll = Median(AllThreadsCpu()["BM_DemoDetection/1" + tail]);
       for (int arg : {1, 2, 4, 0}) {
         const std::string name = "BM_DemoDetection/" + std::to_string(arg) + tail;
         const double ns = times.NsPerIteration(name);
         const double cpu = times.CpuNsPerIteration(name);
         if (ns <= 0 || one <= 0 || cpu <= 0) continue;
         const int n = ThreadsOf(arg);
-        std::printf("  %8d %10.2f %9.2fx %10.2fx %14.2f %11.2fx %16.2f\n", n, ns / 1e6, one / ns, 0.7 * n,
-                    cpu / 1e6, oneCpu / cpu, floorCpu > 0 ? cpu / floorCpu : 0.0);
+        const double all = Median(AllThreadsCpu()[name]);
+        std::printf("  %8d %10.2f %9.2fx %10.2fx %14.2f %11.2fx %16.2f %15.2f %11.2fx\n", n, ns / 1e6,
+                    one / ns, 0.7 * n, cpu / 1e6, oneCpu / cpu, floorCpu > 0 ? cpu / floorCpu : 0.0,
+                    all / 1e6, oneAll > 0 ? all / oneAll : 0.0);
       }
     }
     if (floor > 0)
