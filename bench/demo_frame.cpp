@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -36,6 +37,13 @@ constexpr uint32_t kStepMs = 16;
 
 double Ns(Clock::time_point since) {
   return double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - since).count());
+}
+
+// This thread's processor time, in nanoseconds.
+double ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
 std::map<int, std::unique_ptr<qor::bench::DemoScene>>& Scenes() {
@@ -108,6 +116,7 @@ constexpr int kFramesAfter = 4;
 struct ChangeRun {
   int units = 0;
   double openNs = 0;     // summed over the openings
+  double openCpuNs = 0;  // the same in processor time
   double prepareNs = 0;  // of them, preparing the picture for the view shown
   int opened = 0;
   double slowestAfter = 0;  // the frames after the first
@@ -149,11 +158,13 @@ void BM_DemoFrameAfter(benchmark::State& state) {
       case kNone: break;
       case kOpen: {
         const auto t = Clock::now();
+        const double cpu = ThreadCpuNs();
         scene->OpenScenario();
         const auto p = Clock::now();
         view.PrepareMapPicture();
         run.prepareNs += Ns(p);
         run.openNs += Ns(t);
+        run.openCpuNs += ThreadCpuNs() - cpu;
         ++run.opened;
         scene->PassWithoutFrame(kStepMs);
         break;
@@ -286,7 +297,8 @@ int main(int argc, char** argv) {
       std::printf("  %-32s frame %.3f ms (processor %.3f ms), slowest after %.3f ms", kWhat[change], ns / 1e6,
                   times.CpuNsPerIteration(name) / 1e6, run.slowestAfter / 1e6);
       if (run.opened > 0)
-        std::printf(", opening %.1f ms (preparing the picture %.1f ms)", run.openNs / run.opened / 1e6,
+        std::printf(", opening %.1f ms (processor %.1f ms; goal <= 100 ms; preparing the picture %.1f ms)",
+                    run.openNs / run.opened / 1e6, run.openCpuNs / run.opened / 1e6,
                     run.prepareNs / run.opened / 1e6);
       std::printf("\n");
     }
