@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +37,13 @@ constexpr uint32_t kStepMs = 16;
 
 double Ns(Clock::time_point since) {
   return double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - since).count());
+}
+
+// This thread's processor time, in nanoseconds.
+double ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
 std::map<int, std::unique_ptr<qor::bench::DemoScene>>& Scenes() {
@@ -107,6 +116,7 @@ constexpr int kFramesAfter = 4;
 struct ChangeRun {
   int units = 0;
   double openNs = 0;     // summed over the openings
+  double openCpuNs = 0;  // the same in processor time
   double prepareNs = 0;  // of them, preparing the picture for the view shown
   int opened = 0;
   double slowestAfter = 0;  // the frames after the first
@@ -148,11 +158,13 @@ void BM_DemoFrameAfter(benchmark::State& state) {
       case kNone: break;
       case kOpen: {
         const auto t = Clock::now();
+        const double cpu = ThreadCpuNs();
         scene->OpenScenario();
         const auto p = Clock::now();
         view.PrepareMapPicture();
         run.prepareNs += Ns(p);
         run.openNs += Ns(t);
+        run.openCpuNs += ThreadCpuNs() - cpu;
         ++run.opened;
         scene->PassWithoutFrame(kStepMs);
         break;
@@ -186,6 +198,56 @@ void BM_DemoFrameAfter(benchmark::State& state) {
   if ((change == kZoom || change == kZoomOnward) && k % 2) view.StepZoom(-1, true);
   if (change == kScroll || change == kScrollOnward || change == kZoomOnward) view.StepZoom(-1, true);
 }
+
+// A figure of this process's status ("VmRSS", "VmHWM"), in bytes; 0 when
+// unknown.
+double StatusBytes(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, field.size() + 1, field + ":") == 0)
+      return std::stod(line.substr(field.size() + 1)) * 1024;
+  }
+  return 0;
+}
+
+struct MemoryRun {
+  int units = 0;
+  double growth = 0;  // of the first repetition: the most memory came new then
+  double peak = 0;    // the process's, the most of any repetition
+};
+MemoryRun& Memory() {
+  static MemoryRun run;
+  return run;
+}
+
+// The memory the 2,000-unit scene takes at its peak: the scene built and
+// opened, four passes played and a few frames drawn, then freed. Peak
+// resident memory is reset (clear_refs) before the scene, so that it is the
+// peak while this scene lived; the growth is that peak over what the
+// process held before. Runs first, before any other scene is kept.
+void BM_DemoScenePeakMemory(benchmark::State& state) {
+  MemoryRun& run = Memory();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = StatusBytes("VmRSS");
+    state.ResumeTiming();
+    auto scene = std::make_unique<qor::bench::DemoScene>(int(state.range(0)));
+    for (int i = 0; i < 4; ++i) scene->PassWithoutFrame(kStepMs);
+    for (int i = 0; i < 3; ++i) scene->view->RenderNow();
+    state.PauseTiming();
+    const double peak = StatusBytes("VmHWM");
+    run.units = scene->Units();
+    if (run.growth == 0) run.growth = peak - before;
+    run.peak = std::max(run.peak, peak);
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak MB"] = run.peak / 1e6;
+  state.counters["growth MB"] = run.growth / 1e6;
+}
+BENCHMARK(BM_DemoScenePeakMemory)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_DemoFrame)->Args({0, 0, 1, 1})->Iterations(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame)->Args({0, 0, 1, 0})->Iterations(500)->Unit(benchmark::kMillisecond);
@@ -235,9 +297,17 @@ int main(int argc, char** argv) {
       std::printf("  %-32s frame %.3f ms (processor %.3f ms), slowest after %.3f ms", kWhat[change], ns / 1e6,
                   times.CpuNsPerIteration(name) / 1e6, run.slowestAfter / 1e6);
       if (run.opened > 0)
-        std::printf(", opening %.1f ms (preparing the picture %.1f ms)", run.openNs / run.opened / 1e6,
+        std::printf(", opening %.1f ms (processor %.1f ms; goal <= 100 ms; preparing the picture %.1f ms)",
+                    run.openNs / run.opened / 1e6, run.openCpuNs / run.opened / 1e6,
                     run.prepareNs / run.opened / 1e6);
       std::printf("\n");
+    }
+    const MemoryRun& memory = Memory();
+    if (memory.peak > 0) {
+      std::printf(
+          "\nPeak resident memory with the %d-unit scene open and played: %.1f MB for the whole process"
+          " (goal <= 200 MB: %s), %.1f MB of it taken by the scene\n",
+          memory.units, memory.peak / 1e6, memory.peak <= 200e6 ? "met" : "NOT met", memory.growth / 1e6);
     }
     std::fflush(stdout);
   });

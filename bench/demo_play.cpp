@@ -223,6 +223,35 @@ void BM_DemoPass(benchmark::State& state) {
 BENCHMARK(BM_DemoPass)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoPass)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The first pass after the scenario opened, and its frame, stage by stage:
+// each repetition opens the demo afresh outside the timed part (as the
+// game's start of a scenario does, its map picture prepared) and times the
+// one pass that follows.
+std::map<int, Worst>& Firsts() {
+  static std::map<int, Worst> w;
+  return w;
+}
+
+void BM_DemoFirstPass(benchmark::State& state) {
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  Worst& first = Firsts()[static_cast<int>(state.range(0))];
+  first.units = scene.Units();
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.Open();
+    state.ResumeTiming();
+    double ns[kStages] = {};
+    scene.Pass(ns, &first.work);
+    double pass = 0;
+    for (int s = 0; s < kFrame; ++s) pass += ns[s];
+    first.pass = std::max(first.pass, pass);
+    first.frame = std::max(first.frame, ns[kFrame]);
+    for (int s = 0; s < kStages; ++s) first.stage[s] += ns[s];
+    ++first.passes;
+  }
+}
+BENCHMARK(BM_DemoFirstPass)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 // Lines a pass took a bearing for, on average: every line of sight but those
 // answered by the last pass's walk, and those stopped before or during the
 // walk once too dim (some of the latter take one too; none is counted).
@@ -325,6 +354,17 @@ int main(int argc, char** argv) {
             "    floor: the bearing, its sine and its cosine of the %.0f lines a pass took bearings for,"
             " alone: %.3f ms\n",
             BearingLines(worst), floor / 1e6);
+    }
+    for (const auto& [arg, first] : Firsts()) {
+      const double ns = times.NsPerIteration("BM_DemoFirstPass/" + std::to_string(arg));
+      if (ns <= 0 || first.passes == 0) continue;
+      const double n = double(first.passes);
+      std::printf(
+          "  %4d units: first pass after opening, with its frame: %.3f ms (goal <= 2 ms: %s);"
+          " slowest pass %.3f ms, slowest frame %.3f ms\n    its stages on average:",
+          first.units, ns / 1e6, ns <= 2e6 ? "met" : "NOT met", first.pass / 1e6, first.frame / 1e6);
+      for (int s = 0; s < kStages; ++s) std::printf(" %s %.3f ms", kStageNames[s], first.stage[s] / n / 1e6);
+      std::printf("\n");
     }
     std::fflush(stdout);
   });

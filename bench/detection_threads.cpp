@@ -10,22 +10,33 @@
 // machine shared with other work it is the part of the stage that no
 // thread can take over. Beside them, the floor of a stage on one core: bare
 // bilinear look-ups of exactly the 100 m samples its lines look at before
-// they answer, and nothing else.
+// they answer, and nothing else. And the processor time of every thread of
+// the stage, against that of the stage on one thread.
+//
+// After the timings, a check: the scaled demo played for ten game minutes
+// (--digest_minutes=N sets the minutes; 0 leaves the check out), once with
+// detection on one thread and once on every core; the state digest after
+// each pass must be the same in both.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/demo_files.h"
 #include "bench/scaled_units.h"
 #include "bench/sight_samples.h"
 #include "common/testing/fake_app.h"
@@ -53,20 +64,7 @@ struct Scene {
   std::unique_ptr<qor::HeadlessApp> app;
 
   Scene() {
-    std::filesystem::create_directories(base.path() / "Data");
-    std::string scenario;
-    {
-      qor::testing::FakeApp writer;
-      writer.GetFolders().SetBase(base.path());
-      const qor::mapgen::DemoOptions options;
-      qor::mapgen::DemoFiles files;
-      std::string error;
-      if (!qor::mapgen::WriteDemoScenario(options, &files, &error)) {
-        std::fprintf(stderr, "the demo was not written: %s\n", error.c_str());
-        std::exit(1);
-      }
-      scenario = (base.path() / "Data" / qor::mapgen::DemoScenarioFileName(options)).string();
-    }
+    const std::string scenario = qor::bench::WriteDemoBase(base.path());
     app = std::make_unique<qor::HeadlessApp>(base.path());
     qor::runner::Options options;
     options.stepMs = 250;
@@ -106,6 +104,25 @@ void ForEachUnit(Scene& scene, const std::function<void(CUnit&)>& visit) {
   }
 }
 
+// The processor time of every thread of the program, in nanoseconds.
+double ProcessCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// By run name, each repetition's processor time of all threads a stage.
+std::map<std::string, std::vector<double>>& AllThreadsCpu() {
+  static std::map<std::string, std::vector<double>> cpu;
+  return cpu;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
 int ThreadsOf(int64_t arg) { return arg == 0 ? qor::WorkerPool::MachineCores() : static_cast<int>(arg); }
 
 // range(0): threads (0: every core); range(1): 1 with every unit moving
@@ -119,6 +136,7 @@ void BM_DemoDetection(benchmark::State& state) {
   doc.StepDetection();
   const qor::DetectionCounts before = qor::DetectionTally();
   int64_t n = 0;
+  const double cpuBefore = ProcessCpuNs();
   for (auto _ : state) {
     if (moving) {
       const float dx = n % 2 == 0 ? 0.5f : -0.5f;
@@ -131,6 +149,8 @@ void BM_DemoDetection(benchmark::State& state) {
   if (moving && n % 2 == 1) ForEachUnit(scene, [](CUnit& u) { u.m_x -= 0.5f; });
   const qor::DetectionCounts& after = qor::DetectionTally();
   const double stages = static_cast<double>(std::max<int64_t>(n, 1));
+  AllThreadsCpu()["BM_DemoDetection/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))]
+      .push_back((ProcessCpuNs() - cpuBefore) / stages);
   state.counters["threads"] = threads;
   state.counters["pairs"] = static_cast<double>(after.pairs - before.pairs) / stages;
   state.counters["lines"] = static_cast<double>(after.sightLines - before.sightLines) / stages;
@@ -158,6 +178,68 @@ void BM_DemoSampleFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The scaled demo played for `minutes` of game time with detection on
+// `threads`: the state digest after every pass, and the real time it took.
+struct Played {
+  std::vector<uint64_t> digests;
+  int64_t gameSeconds = 0;
+  bool missionOver = false;
+  double seconds = 0;
+};
+
+Played PlayScaledDemo(int threads, int minutes) {
+  qor::testing::TempDir base;
+  const std::string scenario = qor::bench::WriteDemoBase(base.path());
+  Played played;
+  qor::HeadlessApp app(base.path());
+  app.GetSettings().Set("[detection threads]", std::to_string(threads));
+  qor::runner::Options options;
+  options.minutes = minutes;
+  options.stepMs = 250;
+  options.afterPass = [&](int pass) {
+    CQorUnits* units = app.Document().GetUnits();
+    if (pass == 0) {
+      // As the timed scene: a thousand a side, all within sight.
+      qor::bench::ScaleUnitList(units->GetFriendlyUnits(), 1000, 12.0f);
+      qor::bench::ScaleUnitList(units->GetPlan(1, 0), 1000, -12.0f);
+      return;
+    }
+    played.digests.push_back(qor::runner::StateDigest(app.Document()));
+  };
+  const auto start = std::chrono::steady_clock::now();
+  const qor::runner::Result result = qor::runner::Run(app, scenario, options);
+  played.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  played.gameSeconds = result.elapsedSeconds;
+  played.missionOver = result.missionOver;
+  return played;
+}
+
+// The check's verdict, printed; false when the digests differ.
+bool DigestCheck(int minutes) {
+  const int cores = qor::WorkerPool::MachineCores();
+  std::printf("\nstate digest of the scaled demo (2,000 units) over %d game minutes, 1 against %d threads:\n",
+              minutes, cores);
+  std::fflush(stdout);
+  const Played one = PlayScaledDemo(1, minutes);
+  const Played many = PlayScaledDemo(cores, minutes);
+  size_t differ = 0;
+  while (differ < one.digests.size() && differ < many.digests.size() &&
+         one.digests[differ] == many.digests[differ])
+    ++differ;
+  const bool same = !one.digests.empty() && one.digests == many.digests;
+  std::printf("  1 thread: %zu passes, %lld game s%s, %.1f s; %d threads: %zu passes, %lld game s, %.1f s\n",
+              one.digests.size(), static_cast<long long>(one.gameSeconds),
+              one.missionOver ? " (mission over)" : "", one.seconds, cores, many.digests.size(),
+              static_cast<long long>(many.gameSeconds), many.seconds);
+  if (same)
+    std::printf("  the same digest after every pass; last %s\n",
+                qor::runner::DigestText(one.digests.back()).c_str());
+  else
+    std::printf("  DIGESTS DIFFER, first after pass %zu\n", differ + 1);
+  std::fflush(stdout);
+  return same;
+}
+
 std::string LoadAverage() {
   std::ifstream in("/proc/loadavg");
   std::string a, b, c;
@@ -171,32 +253,50 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QGuiApplication gui(qtArgc, argv);
-  const int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
+  int digestMinutes = 10;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    constexpr std::string_view kFlag = "--digest_minutes=";
+    if (std::string_view(argv[i]).substr(0, kFlag.size()) == kFlag)
+      digestMinutes = std::atoi(argv[i] + kFlag.size());
+    else
+      args.push_back(argv[i]);
+  }
+  argc = static_cast<int>(args.size());
+  argv = args.data();
+  int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
     std::printf(
         "\ndetection stage of the demo scaled to 2,000 units, medians of the repetitions (real time);\n"
         "load average at the end: %s, %d cores\n",
         LoadAverage().c_str(), qor::WorkerPool::MachineCores());
     // Real time counts other programs' turns on the cores too; the caller's
     // own processor time (the thread that times, which applies every turn)
-    // bounds the stage on a quiet machine from below.
+    // bounds the stage on a quiet machine from below. The processor time of
+    // all threads against one thread's is the work the threads add: on a
+    // machine whose cores are taken by other work too, N threads can go at
+    // most N / that ratio times as fast, however free the cores.
     const double floor = times.NsPerIteration("BM_DemoSampleFloor");
     const double floorCpu = times.CpuNsPerIteration("BM_DemoSampleFloor");
     for (int moving : {1, 0}) {
       std::printf("%s\n", moving ? "every unit moving between stages (every line walked):"
                                  : "every unit standing (lines answered by the last stage's walk):");
-      std::printf("  %8s %10s %10s %11s %14s %12s %16s\n", "threads", "stage ms", "speed-up", "goal 0.7 N",
-                  "caller cpu ms", "cpu speed-up", "cpu stage/floor");
+      std::printf("  %8s %10s %10s %11s %14s %12s %16s %15s %12s\n", "threads", "stage ms", "speed-up",
+                  "goal 0.7 N", "caller cpu ms", "cpu speed-up", "cpu stage/floor", "all-thread cpu",
+                  "work vs 1");
       const std::string tail = "/" + std::to_string(moving);
       const double one = times.NsPerIteration("BM_DemoDetection/1" + tail);
       const double oneCpu = times.CpuNsPerIteration("BM_DemoDetection/1" + tail);
+      const double oneAll = Median(AllThreadsCpu()["BM_DemoDetection/1" + tail]);
       for (int arg : {1, 2, 4, 0}) {
         const std::string name = "BM_DemoDetection/" + std::to_string(arg) + tail;
         const double ns = times.NsPerIteration(name);
         const double cpu = times.CpuNsPerIteration(name);
         if (ns <= 0 || one <= 0 || cpu <= 0) continue;
         const int n = ThreadsOf(arg);
-        std::printf("  %8d %10.2f %9.2fx %10.2fx %14.2f %11.2fx %16.2f\n", n, ns / 1e6, one / ns, 0.7 * n,
-                    cpu / 1e6, oneCpu / cpu, floorCpu > 0 ? cpu / floorCpu : 0.0);
+        const double all = Median(AllThreadsCpu()[name]);
+        std::printf("  %8d %10.2f %9.2fx %10.2fx %14.2f %11.2fx %16.2f %15.2f %11.2fx\n", n, ns / 1e6,
+                    one / ns, 0.7 * n, cpu / 1e6, oneCpu / cpu, floorCpu > 0 ? cpu / floorCpu : 0.0,
+                    all / 1e6, oneAll > 0 ? all / oneAll : 0.0);
       }
     }
     if (floor > 0)
@@ -205,5 +305,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
   theScene.reset();
+  if (result == 0 && digestMinutes > 0 && !DigestCheck(digestMinutes)) result = 1;
   return result;
 }

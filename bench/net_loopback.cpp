@@ -1,17 +1,22 @@
 // The framed link between two programs over TCP on this machine: a unit
-// list of 200 units (as each pass of the real-time loop sends) there and
-// back, and frames per second one way, against the same bytes there and
-// back over a bare pair of connected sockets.
+// list of 200 units (as each pass of the real-time loop sends) and of 2,000
+// units there and back, and frames per second one way, against the same
+// bytes there and back over a bare pair of connected sockets. A reader
+// waits on its link for the reply, as a program with nothing else to do
+// would; a reader spinning on the link would take a core from the link's
+// own receive thread.
 
 #include <benchmark/benchmark.h>
 
 #include <asio.hpp>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_times.h"
 #include "common/testing/fake_app.h"
+#include "model/scenario/sync_unit_list.h"
 #include "net/comm_link.h"
 #include "net/message.h"
 #include "net/tcp_session.h"
@@ -20,12 +25,26 @@ namespace {
 
 using namespace qor::net;
 
-// An int16 count and 200 moving-unit records of 32 bytes.
-std::vector<uint8_t> UnitList() {
-  std::vector<uint8_t> payload(2 + 200 * 32);
-  payload[0] = 200;
-  for (size_t i = 2; i < payload.size(); ++i) payload[i] = uint8_t(i * 7);
-  return payload;
+// The payloads of a list of `units` moving units (full records), cut as the
+// game cuts its list: whole lists of their own, each within one frame.
+std::vector<std::vector<uint8_t>> UnitList(int units) {
+  CSyncUnitListMessage list;
+  list.m_records.resize(size_t(units));
+  for (int i = 0; i < units; ++i) {
+    CSyncUnitState& r = list.m_records[size_t(i)];
+    r.m_id = {i, -99, 1};
+    r.m_x = 100.0f + float(i);
+    r.m_y = 2000.0f - float(i);
+    r.m_heading = float(i % 360);
+    r.m_speed = 7.5f;
+  }
+  return list.PackFrames(qor::kSyncPayloadLimit);
+}
+
+size_t ListBytes(const std::vector<std::vector<uint8_t>>& frames) {
+  size_t n = 0;
+  for (const auto& f : frames) n += f.size();
+  return n;
 }
 
 struct Program {
@@ -45,13 +64,25 @@ struct Program {
     }
     return false;
   }
-  // Busy-polls for the next message; false when none came in time.
+  void Send(const std::vector<std::vector<uint8_t>>& frames) {
+    for (const auto& f : frames) message->SendFramedMessage(f.data(), int(f.size()), 10, 0, "");
+  }
+  // Waits for the next message; false when none came in a few seconds or
+  // the link was lost.
   bool Receive(std::vector<uint8_t>& into) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int length = 0;
-    for (long i = 0; i < 50000000; ++i) {
-      if (message->ReadMessage(into.data(), into.size(), &length) != 0) return true;
+    while (message->ReadMessage(into.data(), into.size(), &length) == 0) {
+      if (transport->SessionLost() || std::chrono::steady_clock::now() > limit) return false;
+      transport->WaitForData(Millis(100));
     }
-    return false;
+    return true;
+  }
+  bool ReceiveAll(size_t count, std::vector<uint8_t>& into) {
+    for (size_t i = 0; i < count; ++i) {
+      if (!Receive(into)) return false;
+    }
+    return true;
   }
   CSessionLink* transport;
   std::unique_ptr<CMessage> message;
@@ -81,17 +112,18 @@ void BM_LinkRoundTrip(benchmark::State& state) {
     state.SkipWithError("no connection");
     return;
   }
-  const std::vector<uint8_t> list = UnitList();
-  std::vector<uint8_t> buffer(20000);
+  const auto list = UnitList(int(state.range(0)));
+  std::vector<uint8_t> buffer(kReceiveBufferSize);
   for (auto _ : state) {
-    pair.host->message->SendFramedMessage(list.data(), int(list.size()), 10, 0, "");
-    if (!pair.guest->Receive(buffer)) state.SkipWithError("lost");
-    pair.guest->message->SendFramedMessage(list.data(), int(list.size()), 10, 0, "");
-    if (!pair.host->Receive(buffer)) state.SkipWithError("lost");
+    pair.host->Send(list);
+    if (!pair.guest->ReceiveAll(list.size(), buffer)) state.SkipWithError("lost");
+    pair.guest->Send(list);
+    if (!pair.host->ReceiveAll(list.size(), buffer)) state.SkipWithError("lost");
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(list.size()) * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ListBytes(list)) * 2);
+  state.counters["frames"] = double(list.size());
 }
-BENCHMARK(BM_LinkRoundTrip)->UseRealTime();
+BENCHMARK(BM_LinkRoundTrip)->Arg(200)->Arg(2000)->UseRealTime();
 
 void BM_LinkFramesOneWay(benchmark::State& state) {
   Pair pair;
@@ -99,21 +131,20 @@ void BM_LinkFramesOneWay(benchmark::State& state) {
     state.SkipWithError("no connection");
     return;
   }
-  const std::vector<uint8_t> list = UnitList();
-  std::vector<uint8_t> buffer(20000);
+  const auto list = UnitList(200);
+  std::vector<uint8_t> buffer(kReceiveBufferSize);
   constexpr int kBurst = 50;
   for (auto _ : state) {
-    for (int i = 0; i < kBurst; ++i)
-      pair.host->message->SendFramedMessage(list.data(), int(list.size()), 10, 0, "");
-    for (int i = 0; i < kBurst; ++i) {
-      if (!pair.guest->Receive(buffer)) state.SkipWithError("lost");
-    }
+    for (int i = 0; i < kBurst; ++i) pair.host->Send(list);
+    if (!pair.guest->ReceiveAll(kBurst * list.size(), buffer)) state.SkipWithError("lost");
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kBurst);
+  state.SetItemsProcessed(int64_t(state.iterations()) * kBurst * int64_t(list.size()));
 }
 BENCHMARK(BM_LinkFramesOneWay)->UseRealTime();
 
-// The same bytes there and back over two connected sockets, nothing else.
+// The floor: the same bytes (every frame of the list, with its framing)
+// there and back over two connected sockets, each frame written once and
+// read once, nothing else.
 void BM_BareSocketRoundTrip(benchmark::State& state) {
   using asio::ip::tcp;
   asio::io_context io;
@@ -123,30 +154,41 @@ void BM_BareSocketRoundTrip(benchmark::State& state) {
   acceptor.accept(b);
   a.set_option(tcp::no_delay(true));
   b.set_option(tcp::no_delay(true));
-  std::vector<uint8_t> list = UnitList();
-  list.resize(list.size() + kFrameOverhead);
-  std::vector<uint8_t> in(list.size());
+  std::vector<std::vector<uint8_t>> frames = UnitList(int(state.range(0)));
+  for (auto& f : frames) f.resize(f.size() + kFrameOverhead);
+  std::vector<uint8_t> in(kReceiveBufferSize);
+  auto pass = [&](tcp::socket& from, tcp::socket& to) {
+    for (const auto& f : frames) {
+      asio::write(from, asio::buffer(f));
+      asio::read(to, asio::buffer(in.data(), f.size()));
+    }
+  };
   for (auto _ : state) {
-    asio::write(a, asio::buffer(list));
-    asio::read(b, asio::buffer(in));
-    asio::write(b, asio::buffer(list));
-    asio::read(a, asio::buffer(in));
+    pass(a, b);
+    pass(b, a);
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(list.size()) * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ListBytes(frames)) * 2);
 }
-BENCHMARK(BM_BareSocketRoundTrip)->UseRealTime();
+BENCHMARK(BM_BareSocketRoundTrip)->Arg(200)->Arg(2000)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& r) {
-    const double link = r.NsPerIteration("BM_LinkRoundTrip");
-    const double bare = r.NsPerIteration("BM_BareSocketRoundTrip");
-    const double burst = r.NsPerIteration("BM_LinkFramesOneWay");
-    if (link > 0 && bare > 0) {
-      std::printf("unit list of 200 units there and back: %.1f us (bare sockets %.1f us), ratio %.2f\n",
-                  link / 1e3, bare / 1e3, link / bare);
+    for (const char* units : {"200", "2000"}) {
+      const double link = r.NsPerIteration(std::string("BM_LinkRoundTrip/") + units);
+      const double bare = r.NsPerIteration(std::string("BM_BareSocketRoundTrip/") + units);
+      if (link > 0 && bare > 0) {
+        std::printf("unit list of %s units there and back: %.1f us (bare sockets %.1f us), ratio %.2f%s\n",
+                    units, link / 1e3, bare / 1e3, link / bare,
+                    std::string(units) == "2000"
+                        ? (link <= 2e6 ? "; goal <= 2 ms met" : "; goal <= 2 ms NOT met")
+                        : "");
+      }
     }
-    if (burst > 0) std::printf("unit-list frames one way: %.0f per second\n", 50 * 1e9 / burst);
+    const double burst = r.NsPerIteration("BM_LinkFramesOneWay");
+    const double frames = double(UnitList(200).size());
+    if (burst > 0)
+      std::printf("frames of 200-unit lists one way: %.0f per second\n", 50 * frames * 1e9 / burst);
   });
 }

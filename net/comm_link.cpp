@@ -172,7 +172,7 @@ void CSessionLink::Run() {
   SessionService& session = *m_session;
   while (!m_stop && !session.WaitForPlayers(2, kSlice)) {
     if (session.IsLost() || !session.IsOpen()) {
-      m_lost = true;
+      MarkLost();
       return;
     }
   }
@@ -182,7 +182,7 @@ void CSessionLink::Run() {
   while (!m_stop) {
     const ReceiveResult r = session.ReceiveNextMessage(message, kSlice);
     if (r == ReceiveResult::Lost) {
-      m_lost = true;
+      MarkLost();
       return;
     }
     if (r != ReceiveResult::Message) continue;
@@ -191,7 +191,16 @@ void CSessionLink::Run() {
     std::unique_lock<std::mutex> lock(m_roomMutex);
     while (!m_stop && !m_ring.TryPush(message.sender, message.bytes.data(), message.bytes.size()))
       m_room.wait_for(lock, kSlice);
+    m_arrived.notify_all();
   }
+}
+
+void CSessionLink::MarkLost() {
+  {
+    const std::lock_guard<std::mutex> lock(m_roomMutex);
+    m_lost = true;
+  }
+  m_arrived.notify_all();
 }
 
 void CSessionLink::StopThreads() {
@@ -233,6 +242,14 @@ int CSessionLink::Read(uint8_t* destination, int capacity, uint32_t* sender) {
     m_room.notify_one();
   }
   return n;
+}
+
+bool CSessionLink::WaitForData(qor::net::Millis wait) {
+  std::unique_lock<std::mutex> lock(m_roomMutex);
+  // The receive thread pushes under the lock, so no message slips in
+  // between the look at the ring and the wait.
+  return m_arrived.wait_for(lock, wait, [this] { return m_ring.HasData() || m_lost || m_stop; }) &&
+         m_ring.HasData();
 }
 
 void CSessionLink::TellLoss() {

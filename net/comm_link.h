@@ -79,6 +79,10 @@ class CCommLink {
   virtual std::string GetLocalAddress() { return ""; }
   virtual int Send(const uint8_t* bytes, int length, int toTeam, const std::string& playerName) { return 0; }
   virtual int HasData() { return m_ring.HasData() ? 1 : 0; }
+  // Waits at most `wait` for data to read, so that a reader with nothing
+  // else to do need not spin; true when some waits. A transport with no
+  // receiver of its own does not wait.
+  virtual bool WaitForData(qor::net::Millis wait) { return HasData() != 0; }
   // Copies at most `capacity` bytes of one sender's data; the number copied.
   virtual int Read(uint8_t* destination, int capacity, uint32_t* sender);
   virtual int PollConnected();
@@ -120,6 +124,8 @@ class CSessionLink : public CCommLink {
   std::string GetLocalAddress() override;
   int Send(const uint8_t* bytes, int length, int toTeam, const std::string& playerName) override;
   int Read(uint8_t* destination, int capacity, uint32_t* sender) override;
+  // Also returns early (false) when the session is lost.
+  bool WaitForData(qor::net::Millis wait) override;
   int PollConnected() override;
 
   int Kind() const { return m_kind; }
@@ -133,6 +139,8 @@ class CSessionLink : public CCommLink {
   void StartWaiter();
   void Run();
   void StopThreads();
+  // From the receive thread: wakes a reader waiting for data.
+  void MarkLost();
   void TellLoss();
 
   const int m_kind;
@@ -143,6 +151,9 @@ class CSessionLink : public CCommLink {
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_lost{false};
   bool m_lossTold = false;
+  // Guards the ring's fill: the receive thread waits on m_room for the
+  // reader to make room, the reader on m_arrived for a message.
   std::mutex m_roomMutex;
   std::condition_variable m_room;
+  std::condition_variable m_arrived;
 };

@@ -165,6 +165,40 @@ TEST_F(SessionLinkTest, HostGoneIsToldOnce) {
   EXPECT_EQ(told, 1);
 }
 
+TEST_F(SessionLinkTest, AReaderWaitsForTheNextMessageAndWakesWhenTheHostGoes) {
+  Program host(network, "Anna");
+  ASSERT_EQ(host.message->Host(""), 1);
+  Program bob(network, "Bob", "loop-1");
+  ASSERT_EQ(bob.message->Join(""), 1);
+  ASSERT_TRUE(host.Connected());
+  ASSERT_TRUE(bob.Connected());
+  EXPECT_FALSE(bob.transport->WaitForData(Millis(20))) << "nothing sent";
+
+  // Sent while the reader waits: the wait ends with the message readable.
+  std::thread sender([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    host.Send("reply");
+  });
+  const bool arrived = bob.transport->WaitForData(Millis(30000));
+  sender.join();
+  ASSERT_TRUE(arrived);
+  uint8_t buffer[100];
+  int length = 0;
+  ASSERT_NE(bob.message->ReadMessage(buffer, sizeof buffer, &length), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), size_t(length)), "reply");
+
+  // The host leaving ends a long wait at once, with nothing to read.
+  std::thread leaver([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    host.message->Disconnect();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(bob.transport->WaitForData(Millis(30000)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  leaver.join();
+  EXPECT_TRUE(bob.transport->SessionLost());
+}
+
 TEST_F(SessionLinkTest, JoinWithoutHostFailsWithItsMessage) {
   Program bob(network, "Bob", "loop-7");
   EXPECT_EQ(bob.message->Join(""), 0);
