@@ -34,7 +34,6 @@
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/ui/hierarchy_info_sheet.h"
 #include "model/forces/ui/info_windows.h"
-#include "model/forces/ui/unit_info_windows.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
 #include "model/forces/ui/unit_info_windows.h"
 #include "model/scenario/qor_doc.h"
