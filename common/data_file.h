@@ -51,4 +51,10 @@ bool ChooseDataFile(std::string& name, const std::string& ext,
 bool SaveDataFile(std::string& name, const std::string& ext, const std::function<bool(std::FILE*)>& write,
                   const std::function<bool(const std::string& stored)>& accept = nullptr);
 
+// Called with the stored name of every data file SaveDataFile has just
+// written, in the order written (null: nobody listens). Tests record the
+// order of a save with it.
+using DataFileWriteObserver = std::function<void(const std::string& stored)>;
+void SetDataFileWriteObserver(DataFileWriteObserver observer);
+
 }  // namespace qor

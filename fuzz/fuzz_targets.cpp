@@ -21,6 +21,7 @@
 #include "display/dib.h"
 #include "display/image_list.h"
 #include "display/tile_map.h"
+#include "fuzz/fuzz_support.h"
 #include "fuzz/play_world.h"
 #include "fuzz/scenario_play.h"
 #include "model/battlefield/ai_terrain.h"
@@ -79,12 +80,8 @@
 
 namespace qor::fuzz {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// One application for the whole run, with a base folder of its own. Nobody
-// answers: dialogs are cancelled and message boxes say OK.
 testing::FakeApp& Application() {
   // Removed with its folder when the program ends.
   static testing::FakeApp app;
@@ -99,7 +96,6 @@ testing::FakeApp& Application() {
   return app;
 }
 
-// Puts the input into the data folder under `name`; its full path.
 fs::path Place(const char* name, const uint8_t* data, size_t size) {
   fs::path path = Application().GetFolders().Data() / name;
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -108,6 +104,8 @@ fs::path Place(const char* name, const uint8_t* data, size_t size) {
   std::fclose(f);
   return path;
 }
+
+namespace {
 
 using testing::StoreRecord;
 
@@ -1317,6 +1315,14 @@ int FrameCutter(const uint8_t* data, size_t size);
 // (fuzz/record_target.cpp).
 int PeerRecords(const uint8_t* data, size_t size);
 
+// The builder's list files, read by name with everything they name
+// (fuzz/builder_list_targets.cpp).
+int BuilderUnitList(const uint8_t* data, size_t size);
+int BuilderHoleList(const uint8_t* data, size_t size);
+int BuilderObstacleList(const uint8_t* data, size_t size);
+int BuilderMissionList(const uint8_t* data, size_t size);
+int BuilderOpordList(const uint8_t* data, size_t size);
+
 #ifdef QOR_FUZZ_VIEW
 // The map view's settings file (fuzz/view_properties_target.cpp).
 int ViewPropertiesFile(const uint8_t* data, size_t size);
@@ -1356,6 +1362,12 @@ const std::vector<Target>& Targets() {
       {"kzn", Scenario},
       {"asg", SavedGame},
       {"msn", Mission},
+      // The builder's list files.
+      {"bunl", BuilderUnitList},
+      {"hol", BuilderHoleList},
+      {"obs", BuilderObstacleList},
+      {"ams", BuilderMissionList},
+      {"opd", BuilderOpordList},
 #ifdef QOR_FUZZ_VIEW
       {"vpl", ViewPropertiesFile},
 #endif

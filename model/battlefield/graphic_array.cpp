@@ -39,3 +39,10 @@ void CGraphicArray::Draw(CQorGameMap* map, int secondList) {
   const bool situation = secondList == 0 ? side : !side;
   for (const auto& g : m_items) g->Draw(map, situation);
 }
+
+bool CGraphicArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveListFile(written, "gra", [&](CArchive& ar) { Serialize(ar); })) return false;
+  m_name = written;
+  return true;
+}

@@ -212,3 +212,10 @@ void CHoleArray::ClearOccupancy() {
     hole->m_occupantIndex = qor::kNotSet;
   }
 }
+
+bool CHoleArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveListFile(written, "hoa", [&](CArchive& ar) { Serialize(ar); })) return false;
+  m_name = written;
+  return true;
+}

@@ -26,6 +26,13 @@ int LoadHierarchyPackage(std::unique_ptr<CHierarchyArray>& target, const std::st
   return 1;
 }
 
+bool CHierarchyArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveListFile(written, "hra", [&](CArchive& ar) { Serialize(ar); })) return false;
+  m_fileName = written;
+  return true;
+}
+
 CHierarchyArray::CHierarchyArray(const CTaskOrgArray* selection, qor::UnitsComponent* units) {
   if (!selection || !units) {
     m_key = kDefaultArrayKey;

@@ -166,3 +166,10 @@ int LoadFormationTemplateFile(CFormationTemplateArray* list, const std::string& 
   list->m_fileName = opened;
   return 1;
 }
+
+bool CFormationTemplateArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveListFile(written, "frm", [&](CArchive& ar) { Serialize(ar); })) return false;
+  m_fileName = written;
+  return true;
+}

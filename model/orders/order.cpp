@@ -94,3 +94,10 @@ int LoadOperationsOrderFile(COrder* order, const std::string& fileName) {
   order->m_fileName = opened;
   return 1;
 }
+
+bool COrder::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveListFile(written, "ord", [&](CArchive& ar) { Serialize(ar); })) return false;
+  m_fileName = written;
+  return true;
+}

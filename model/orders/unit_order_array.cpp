@@ -359,3 +359,10 @@ bool LoadOrderSOPFile(CUnitOrderArray* list, const std::string& fileName) {
 CUOrdAIOrder* FindNamedOrder0x80000(const CUnitOrderArray* list, const std::string& name) {
   return list ? list->FindNamedAIOrder(name) : nullptr;
 }
+
+bool CUnitOrderArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveListFile(written, "sop", [&](CArchive& ar) { Serialize(ar); })) return false;
+  m_sopFileName = written;
+  return true;
+}

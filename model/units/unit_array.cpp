@@ -119,3 +119,10 @@ int LoadUnitFile(CUnitArray* array, const std::string& fileName) {
   array->m_fileName = opened;
   return 1;
 }
+
+bool CUnitArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveListFile(written, "unt", [&](CArchive& ar) { Serialize(ar); })) return false;
+  m_fileName = written;
+  return true;
+}
