@@ -54,6 +54,11 @@ class CQorOpord : public CObject {
   // and the files it names; false on Cancel, for a damaged record
   // (reported; nothing changes) and at the first file not loaded.
   bool LoadList(const std::string& name);
+  // The builder's Open Order and Open Graphics: a file picked in an open
+  // dialog, asking before it replaces a loaded one. False on Cancel, for a
+  // damaged file (reported) and when the replacement is refused.
+  bool OpenOrder();
+  bool OpenGraphics(int slot);
   // The order or a graphics slot under its own name (asking with
   // `askName`); the stored name follows.
   bool SaveOrder(bool askName);

@@ -55,6 +55,54 @@ bool CQorOpord::LoadList(const std::string& name) {
   }
 }
 
+namespace {
+
+bool ConfirmDestroy(const std::string& text) {
+  return qor::App().MessageBox(text, "Warning!", qor::MsgButtons::YesNo, qor::MsgIcon::Warning) ==
+         qor::MsgResult::Yes;
+}
+
+}  // namespace
+
+bool CQorOpord::OpenOrder() {
+  auto order = std::make_unique<COrder>();
+  try {
+    if (!LoadOperationsOrderFile(order.get(), std::string())) return false;
+  } catch (const qor::ArchiveError& e) {
+    qor::AfxMessageBox(e.Describe(), "Error!", qor::MsgButtons::Ok, qor::MsgIcon::Error);
+    return false;
+  }
+  if (m_orderPresent && m_order &&
+      !ConfirmDestroy(
+          "There is already an order loaded.\nThis will destroy the current order.\nDo you wish to "
+          "continue?"))
+    return false;
+  m_order = std::move(order);
+  m_orderFile = m_order->m_fileName;
+  m_orderPresent = 1;
+  return true;
+}
+
+bool CQorOpord::OpenGraphics(int slot) {
+  if (slot < 0 || slot > 1) return false;
+  auto graphics = std::make_unique<CGraphicArray>();
+  try {
+    if (!graphics->LoadFile(std::string())) return false;
+  } catch (const qor::ArchiveError& e) {
+    qor::AfxMessageBox(e.Describe(), "Error!", qor::MsgButtons::Ok, qor::MsgIcon::Error);
+    return false;
+  }
+  if (m_overlayPresent[slot] && m_overlay[slot] &&
+      !ConfirmDestroy(
+          "There are already graphics loaded.\nThis will destroy the current graphics.\nDo you wish "
+          "to continue?"))
+    return false;
+  m_overlay[slot] = std::move(graphics);
+  m_overlayFile[slot] = m_overlay[slot]->m_name;
+  m_overlayPresent[slot] = 1;
+  return true;
+}
+
 bool CQorOpord::SaveOrder(bool askName) {
   if (!m_orderPresent || !m_order) return false;
   if (!m_order->SaveAs(askName ? std::string() : m_order->m_fileName)) return false;

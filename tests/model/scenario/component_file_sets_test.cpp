@@ -372,4 +372,29 @@ TEST_F(ComponentFileSets, ClosingAPlanBringsTheScenariosArrayBack) {
   EXPECT_EQ(obstacles.GetSideArray(1)->GetSize(), 1);
 }
 
+TEST_F(ComponentFileSets, OpeningOverALoadedOrderOrGraphicsAsksFirst) {
+  CQorOpord opord;
+  opord.CreateEmptySet();
+  opord.NameFileSet("Alpha", "Operation Alpha");
+  ASSERT_TRUE(opord.SaveAll("Alpha.opd"));
+  COrder* loaded = opord.GetOrder();
+  app.AnswerFileDialogs({(data / "Alpha.ord").string(), (data / "Alpha_enemy.gra").string()});
+  app.AnswerMessages({qor::MsgResult::No, qor::MsgResult::Yes});
+  EXPECT_FALSE(opord.OpenOrder());
+  EXPECT_EQ(opord.GetOrder(), loaded);
+  ASSERT_TRUE(opord.OpenGraphics(0));
+  EXPECT_EQ(opord.m_overlayFile[0], "Alpha_enemy.gra");
+  ASSERT_EQ(app.messages.size(), 2u);
+  EXPECT_EQ(
+      app.messages[0].text,
+      "There is already an order loaded.\nThis will destroy the current order.\nDo you wish to continue?");
+  EXPECT_EQ(app.messages[1].text,
+            "There are already graphics loaded.\nThis will destroy the current graphics.\nDo you wish to "
+            "continue?");
+  // Open list cancelled in its dialog: nothing happens, false.
+  CQorOpord other;
+  EXPECT_FALSE(other.OpenList());
+  EXPECT_EQ(app.fileDialogs.back().defaultExt, "opd");
+}
+
 }  // namespace

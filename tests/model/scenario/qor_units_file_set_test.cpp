@@ -374,4 +374,30 @@ TEST_F(UnitsFileSet, UndefinedNeutralVehiclesAreReportedUnderTheEnemyHeader) {
   EXPECT_EQ(app.textWindows[0].find("FRIENDLY"), std::string::npos);
 }
 
+TEST_F(UnitsFileSet, TemplateAndSopListsKeepTheirRecordedNames) {
+  // Open answered No to the replace question keeps the loaded list.
+  app.AnswerFileDialogs({(data / "shapes.frm").string()});
+  app.AnswerMessages({qor::MsgResult::No});
+  CFormationTemplateArray* loaded = units.GetFormationTemplates();
+  EXPECT_FALSE(units.OpenFormationTemplates());
+  EXPECT_EQ(units.GetFormationTemplates(), loaded);
+  EXPECT_EQ(units.GetFormationTemplateFile(), "shapes.frm");
+  ASSERT_FALSE(app.messages.empty());
+  EXPECT_EQ(app.messages.back().text,
+            "This will destroy the current Formation Template Array.\nDo you wish to continue?");
+  // Save As of the SOP list records the name chosen.
+  app.AnswerFileDialogs({(data / "mine.sop").string()});
+  ASSERT_TRUE(units.SaveOrderSOPList(true));
+  EXPECT_EQ(units.GetOrderSOPFile(), "mine.sop");
+  EXPECT_TRUE(fs::exists(data / "mine.sop"));
+  // New asks before it replaces; the new list has no name until saved.
+  app.AnswerMessages({qor::MsgResult::Yes});
+  ASSERT_TRUE(units.NewOrderSOPList());
+  EXPECT_TRUE(units.GetOrderSOPFile().empty());
+  EXPECT_TRUE(units.HasOrderSOPList());
+  ASSERT_TRUE(units.CloseFormationTemplates());
+  EXPECT_FALSE(units.HasFormationTemplates());
+  EXPECT_TRUE(units.GetFormationTemplateFile().empty());
+}
+
 }  // namespace
