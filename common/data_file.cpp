@@ -1,8 +1,12 @@
 #include "common/data_file.h"
 
+#include <unistd.h>
+
+#include <system_error>
 #include <utility>
 
 #include "common/app_services.h"
+#include "common/archive.h"
 #include "common/folders.h"
 #include "common/safe_file.h"
 
@@ -63,11 +67,9 @@ bool WriteStored(Folders& folders, const std::string& stored, const std::functio
 
 void SetDataFileWriteObserver(DataFileWriteObserver observer) { WriteObserver() = std::move(observer); }
 
-bool SaveDataFile(std::string& name, const std::string& ext, const std::function<bool(std::FILE*)>& write,
-                  const std::function<bool(const std::string& stored)>& accept) {
+bool AskSaveDataName(std::string& name, const std::string& ext,
+                     const std::function<bool(const std::string& stored)>& accept) {
   Folders& folders = App().GetFolders();
-  if (!name.empty() && WriteStored(folders, name, write)) return true;
-
   FileDialogRequest request;
   request.open = false;
   request.defaultExt = ext;
@@ -85,12 +87,56 @@ bool SaveDataFile(std::string& name, const std::string& ext, const std::function
       continue;
     }
     if (accept && !accept(*stored)) continue;
-    if (WriteStored(folders, *stored, write)) {
-      name = *stored;
-      return true;
-    }
-    AfxMessageBox("The file " + *stored + " could not be written.", "Error!", MsgButtons::Ok, MsgIcon::Error);
+    name = *stored;
+    return true;
   }
 }
+
+bool SaveDataFile(std::string& name, const std::string& ext, const std::function<bool(std::FILE*)>& write,
+                  const std::function<bool(const std::string& stored)>& accept) {
+  Folders& folders = App().GetFolders();
+  if (!name.empty() && WriteStored(folders, name, write)) return true;
+  for (;;) {
+    std::string stored;
+    if (!AskSaveDataName(stored, ext, accept)) return false;
+    if (WriteStored(folders, stored, write)) {
+      name = stored;
+      return true;
+    }
+    AfxMessageBox("The file " + stored + " could not be written.", "Error!", MsgButtons::Ok, MsgIcon::Error);
+  }
+}
+
+bool SaveDataObject(std::string& name, const std::string& ext, CObject& object,
+                    const std::function<bool(const std::string& stored)>& accept) {
+  return SaveDataFile(
+      name, ext,
+      [&](std::FILE* file) {
+        CArchive ar(file, CArchive::store, Folders::FileNameOf(name.empty() ? "*." + ext : name));
+        object.Serialize(ar);
+        ar.Flush();
+        return true;
+      },
+      accept);
+}
+
+bool CanWriteDataFile(const std::string& name) {
+  Folders& folders = App().GetFolders();
+  folders.SetCurrentToData();
+  std::optional<Folders::Path> target = folders.Target(name);
+  if (!target) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(*target, ec)) {
+    // "r+b" opens for writing without truncating.
+    std::FILE* file = std::fopen(target->c_str(), "r+b");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+  }
+  const Folders::Path folder = target->parent_path();
+  return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) == 0;
+}
+
+bool IsUnsetDataName(const std::string& name) { return name.empty() || name.rfind("*.", 0) == 0; }
 
 }  // namespace qor

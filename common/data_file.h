@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+class CObject;
+
 namespace qor {
 
 // The one way every loader finds a data file by the name stored for it
@@ -50,6 +52,28 @@ bool ChooseDataFile(std::string& name, const std::string& ext,
 // than an archive error passes to the caller.
 bool SaveDataFile(std::string& name, const std::string& ext, const std::function<bool(std::FILE*)>& write,
                   const std::function<bool(const std::string& stored)>& accept = nullptr);
+
+// The save dialog of SaveDataFile alone, for a saver that must know its
+// name before it writes anything (a map writes its parts first): asks until
+// a name inside the data folder is chosen and `accept` (when given) takes
+// it; `name` then holds its stored name. Cancel answers false, `name`
+// unchanged.
+bool AskSaveDataName(std::string& name, const std::string& ext,
+                     const std::function<bool(const std::string& stored)>& accept = nullptr);
+
+// SaveDataFile for an object written whole by its own serialisation.
+bool SaveDataObject(std::string& name, const std::string& ext, CObject& object,
+                    const std::function<bool(const std::string& stored)>& accept = nullptr);
+
+// Whether the stored name could be written in the data folder now, tested
+// without touching the file: an existing one must open for writing in place
+// (never emptied), a new one needs a writable folder. False for a name that
+// would leave the data folder.
+bool CanWriteDataFile(const std::string& name);
+
+// Whether a stored name names no file yet: empty, or the wildcard default
+// ("*.gmp") a new piece carries.
+bool IsUnsetDataName(const std::string& name);
 
 // Called with the stored name of every data file SaveDataFile has just
 // written, in the order written (null: nobody listens). Tests record the

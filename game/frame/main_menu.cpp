@@ -3,14 +3,12 @@
 #include "game/frame/main_menu.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QStringList>
 
 #include "game/frame/command_ids.h"
+#include "gui/command_shortcuts.h"
 #include "gui/command_table.h"
 
 namespace qor {
@@ -37,25 +35,6 @@ void AddItems(QMenu* menu, const std::vector<MainMenuItem>& items, CommandTable&
     }
   }
 }
-
-// Works out every command's enabling before a key is matched against the
-// shortcuts, as the menu does when it opens.
-class ShortcutRefresher : public QObject {
- public:
-  ShortcutRefresher(QWidget* window, CommandTable& commands)
-      : QObject(window), m_window(window), m_commands(commands) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ShortcutOverride && m_window && m_window->isActiveWindow())
-      m_commands.UpdateAll();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QPointer<QWidget> m_window;
-  CommandTable& m_commands;
-};
 
 }  // namespace
 
@@ -186,14 +165,9 @@ const std::vector<Accelerator>& AcceleratorTable() {
 }
 
 void InstallAccelerators(QWidget* window, CommandTable& commands) {
-  for (const Accelerator& a : AcceleratorTable()) {
-    QAction* action = commands.Action(a.id);
-    action->setShortcut(a.key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    // An action that is in no menu still needs the window to see its key.
-    if (!window->actions().contains(action)) window->addAction(action);
-  }
-  qApp->installEventFilter(new ShortcutRefresher(window, commands));
+  std::vector<CommandKey> keys;
+  for (const Accelerator& a : AcceleratorTable()) keys.push_back({a.key, a.id});
+  InstallCommandShortcuts(window, commands, keys);
 }
 
 }  // namespace qor

@@ -33,6 +33,10 @@ class CAITerrainArray : public CObject {
   bool LoadFile(const std::string& name);
   // Writes the array to `path` (any folder). False when it cannot be written.
   bool StoreFile(const std::string& path) const;
+  // Writes the array under `name` (empty or "*.aim": ask) through the
+  // data-file writer, asking with the save dialog ("aim") while it cannot be
+  // written; the name taken becomes the array's. False when cancelled.
+  bool SaveAs(const std::string& name);
 
   // The point test: true when an object blocks the mover mask at the point;
   // `found` is the last blocking region (null for an impassable map).

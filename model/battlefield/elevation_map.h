@@ -155,6 +155,10 @@ class CElevationMap : public CObject {
   // Writes the map to the named file in the data folder; 0 when it cannot be
   // opened. A failed write throws qor::ArchiveError.
   int SaveFile(const std::string& name);
+  // Writes the map under its own name through the data-file writer, asking
+  // with the save dialog ("emp") when it has none or it cannot be written;
+  // the name taken becomes its own. False when cancelled.
+  bool SaveAs();
 
   // --- elevation and movement --------------------------------------------
   // Ground elevation in metres; -99 off the map. Inline: every line-of-sight

@@ -181,3 +181,10 @@ float CQorEnvironment::GetTrainingFactor(int unitIndex, int unitArrayIndex, int 
   if (!m_events) return qor::kNotSetF;
   return m_events->GetTrainingFactor(unitIndex, unitArrayIndex, side, skillBit);
 }
+
+bool CQorEnvironment::SaveAs(const std::string& name) {
+  std::string stored = qor::IsUnsetDataName(name) ? std::string() : name;
+  if (!qor::SaveDataObject(stored, "env", *this)) return false;
+  m_name = stored;
+  return true;
+}

@@ -40,6 +40,10 @@ class CQorEnvironment : public CObject {
   // and 0 with an error message for a damaged file, which leaves this
   // environment as it was.
   int LoadFile(const std::string& name);
+  // Writes the ".env" file under `name` (empty: ask) through the data-file
+  // writer, asking with the save dialog ("env") while it cannot be written;
+  // the name taken becomes the environment's. False when cancelled.
+  bool SaveAs(const std::string& name);
 
   // The per-pass step: night flag, twilight marker and the clock's phase text
   // from the game clock's time of day. Returns 1.

@@ -77,6 +77,13 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   int LoadFile(const std::string& name);
   // Writes the manifest into the data folder; 0 when it cannot be written.
   int SaveFile(const std::string& name);
+  // Map > Save (`ask` 0) and Save As (1): a ".gmp" name is asked for first
+  // when `ask` is set or the map has none; then the elevation map and the
+  // AI help map are written under their own names (their names copied into
+  // the manifest) and the manifest last, through the data-file writer.
+  // False when a dialog is cancelled or a part is not written; nothing is
+  // written when the first dialog is cancelled.
+  bool SaveAs(int ask);
 
   // --- parts ------------------------------------------------------------------
   // Loads the tile sheet, tile map, AI help map and elevation map the

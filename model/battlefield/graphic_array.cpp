@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "model/equipment/list_file.h"
 
 QOR_IMPLEMENT_SERIAL(CGraphicArray, CObject, 1)
@@ -42,7 +43,7 @@ void CGraphicArray::Draw(CQorGameMap* map, int secondList) {
 
 bool CGraphicArray::SaveAs(const std::string& name) {
   std::string written = name;
-  if (!qor::SaveListFile(written, "gra", [&](CArchive& ar) { Serialize(ar); })) return false;
+  if (!qor::SaveDataObject(written, "gra", *this)) return false;
   m_name = written;
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/data_file.h"
 #include "common/geometry.h"
 #include "display/sprite.h"
 #include "model/battlefield/game_map.h"
@@ -215,7 +216,7 @@ void CHoleArray::ClearOccupancy() {
 
 bool CHoleArray::SaveAs(const std::string& name) {
   std::string written = name;
-  if (!qor::SaveListFile(written, "hoa", [&](CArchive& ar) { Serialize(ar); })) return false;
+  if (!qor::SaveDataObject(written, "hoa", *this)) return false;
   m_name = written;
   return true;
 }

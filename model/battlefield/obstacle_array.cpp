@@ -292,8 +292,7 @@ std::unique_ptr<CObstacleArray> CObstacleArray::CloneForSide(bool enemy, CQorGam
 
 bool CObstacleArray::SaveAs(const std::string& name, bool friendly) {
   std::string written = name;
-  if (!qor::SaveListFile(written, friendly ? "fob" : "eob", [&](CArchive& ar) { Serialize(ar); }))
-    return false;
+  if (!qor::SaveDataObject(written, friendly ? "fob" : "eob", *this)) return false;
   m_name = written;
   return true;
 }

@@ -77,8 +77,4 @@ bool SaveRecordFile(std::string& name, const std::string& ext,
       accept);
 }
 
-bool SaveListFile(std::string& name, const std::string& ext, const std::function<void(CArchive&)>& store) {
-  return SaveRecordFile(name, ext, [&](CArchive& ar, const std::string&) { store(ar); });
-}
-
 }  // namespace qor

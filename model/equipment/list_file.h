@@ -28,14 +28,12 @@ bool LoadListFile(const std::string& name, const std::string& ext, const std::fu
 bool ReadListFile(const std::string& name, const std::string& ext, const std::function<void(CArchive&)>& read,
                   std::string& opened);
 
-// Writes a list file under its stored name through qor::SaveDataFile (the
-// data folder, a new file replacing the old one only once complete, a save
-// dialog with default extension `ext` when the name is empty or cannot be
-// written; Cancel gives up): `store` writes the record into an object
-// archive. On true `name` holds the name written.
-bool SaveListFile(std::string& name, const std::string& ext, const std::function<void(CArchive&)>& store);
-// The same for a record that holds its own file name: `store` is told the
-// name being written (the stored name, or one chosen in the dialog).
+// Writes a record that holds its own file name under its stored name
+// through qor::SaveDataFile (the data folder, a new file replacing the old
+// one only once complete, a save dialog with default extension `ext` when
+// the name is empty or cannot be written; Cancel gives up): `store` is told
+// the name being written (the stored name, or one chosen in the dialog).
+// On true `name` holds the name written.
 bool SaveRecordFile(std::string& name, const std::string& ext,
                     const std::function<void(CArchive&, const std::string& stored)>& store);
 

@@ -37,6 +37,11 @@ class CQorDatabase : public CObject {
   bool LoadPieceList(const std::string& file);
   bool LoadWeaponList(const std::string& file);
   bool LoadVehicleList(const std::string& file);
+  // Writes the loaded lists under their own names (vehicles, weapons,
+  // sounds, pieces), then the ".dbs" record under `name` (empty: ask), each
+  // through the data-file writer with its save dialog where needed; every
+  // name taken is stored. False at the first list or name given up on.
+  bool SaveAs(const std::string& name);
 
   // Null for an index outside the list or when the list is not loaded.
   CVehicle* GetVehicle(int index) const;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "model/equipment/list_file.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/node_array.h"
@@ -28,7 +29,7 @@ int LoadHierarchyPackage(std::unique_ptr<CHierarchyArray>& target, const std::st
 
 bool CHierarchyArray::SaveAs(const std::string& name) {
   std::string written = name;
-  if (!qor::SaveListFile(written, "hra", [&](CArchive& ar) { Serialize(ar); })) return false;
+  if (!qor::SaveDataObject(written, "hra", *this)) return false;
   m_fileName = written;
   return true;
 }

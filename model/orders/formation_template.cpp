@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/data_file.h"
 #include "common/geometry.h"
 #include "common/stored_values.h"
 #include "model/equipment/list_file.h"
@@ -169,7 +170,7 @@ int LoadFormationTemplateFile(CFormationTemplateArray* list, const std::string& 
 
 bool CFormationTemplateArray::SaveAs(const std::string& name) {
   std::string written = name;
-  if (!qor::SaveListFile(written, "frm", [&](CArchive& ar) { Serialize(ar); })) return false;
+  if (!qor::SaveDataObject(written, "frm", *this)) return false;
   m_fileName = written;
   return true;
 }

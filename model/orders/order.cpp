@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "common/folders.h"
 #include "model/equipment/list_file.h"
 
@@ -97,7 +98,7 @@ int LoadOperationsOrderFile(COrder* order, const std::string& fileName) {
 
 bool COrder::SaveAs(const std::string& name) {
   std::string written = name;
-  if (!qor::SaveListFile(written, "ord", [&](CArchive& ar) { Serialize(ar); })) return false;
+  if (!qor::SaveDataObject(written, "ord", *this)) return false;
   m_fileName = written;
   return true;
 }

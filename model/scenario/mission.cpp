@@ -146,7 +146,7 @@ bool ReadMissionFile(CMission& mission, const std::string& fileName, bool quiet)
 
 bool CMission::SaveAs(const std::string& name) {
   std::string written = name;
-  if (!qor::SaveListFile(written, "msn", [&](CArchive& ar) { Serialize(ar); })) return false;
+  if (!qor::SaveDataObject(written, "msn", *this)) return false;
   m_fileName = written;
   return true;
 }

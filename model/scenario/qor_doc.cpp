@@ -69,6 +69,12 @@ void CQorDoc::Serialize(CArchive& ar) {
   Take(std::move(read));
 }
 
+void CQorDoc::ReadScenarioInto(CArchive& ar) {
+  Contents read;
+  ReadScenarioFile(ar, read);
+  Take(std::move(read));
+}
+
 void CQorDoc::WriteScenarioFile(CArchive& ar) {
   for (int c = 0; c < kCount; ++c) ar.WriteInt16(m_present[c] ? 1 : 0);
   ar.Time(m_baseTime);
@@ -293,45 +299,74 @@ bool CQorDoc::OnOpenDocument(const std::string& path) {
 }
 
 int CQorDoc::ResolveComponents() {
-  qor::AppServices& app = qor::App();
   int result = 1;
-  if (result && m_present[kGameMap]) {
-    if (!m_gameMap || !app.State().displayReady || app.GetScreen() == nullptr) {
-      result = 0;
-    } else {
-      if (m_view) m_view->CancelToolModes();
-      result = m_gameMap->LoadParts(app.GetScreen()) ? 1 : 0;
-      if (result) SetModifiedFlag(true);
-    }
-  }
-  if (result && m_present[kDatabase]) result = m_database->LoadLists() ? 1 : 0;
+  if (result && m_present[kGameMap]) result = ResolveGameMapStep();
+  if (result && m_present[kDatabase]) result = ResolveDatabaseStep();
   if (result && m_present[kUnits]) {
-    if (!GetGameMap() || !GetDatabase()) {
-      result = 0;
-    } else {
-      result = m_units->ResolveUnits();
-      if (result) {
-        ClearMissingCarrierRefs();
-        m_units->ElectAllLeaders(m_database.get());
-        m_units->CheckUndefinedVehicles(m_database.get(), m_gameMap.get());
-        m_units->SetDatabaseName(m_database->m_fileName);
-        RebuildTaskOrganisation();
-      }
+    result = ResolveUnitFilesStep();
+    if (result) {
+      ClearMissingCarrierRefs();
+      m_units->ElectAllLeaders(m_database.get());
+      m_units->CheckUndefinedVehicles(m_database.get(), m_gameMap.get());
+      m_units->SetDatabaseName(m_database->m_fileName);
+      RebuildTaskOrganisation();
     }
   }
-  if (result && m_present[kObstacles]) {
-    result = GetGameMap() ? m_obstacles->ResolveObstacleArrays(m_gameMap.get()) : 0;
-  }
-  if (result && m_present[kHoles]) {
-    result = GetGameMap() ? m_holes->ResolveHoleArrays(m_gameMap.get()) : 0;
-  }
-  if (result && m_present[kOpord]) result = m_opord->ResolveOpord();
-  if (result && m_present[kEnvironment]) {
-    const std::string name = m_environment->m_name;
-    result = m_environment->LoadFile(name);
-  }
-  if (result && m_present[kMissions]) result = m_missions->ResolveMissions();
+  if (result && m_present[kObstacles]) result = ResolveObstaclesStep();
+  if (result && m_present[kHoles]) result = ResolveHolesStep();
+  if (result && m_present[kOpord]) result = ResolveOpordStep();
+  if (result && m_present[kEnvironment]) result = ResolveEnvironmentStep();
+  if (result && m_present[kMissions]) result = ResolveMissionsStep();
   return result;
+}
+
+int CQorDoc::ResolveGameMapStep() {
+  qor::AppServices& app = qor::App();
+  if (!m_gameMap || !app.State().displayReady || app.GetScreen() == nullptr) return 0;
+  if (m_view) m_view->CancelToolModes();
+  if (!m_gameMap->LoadParts(app.GetScreen())) return 0;
+  SetModifiedFlag(true);
+  return 1;
+}
+
+int CQorDoc::ResolveDatabaseStep() { return m_database && m_database->LoadLists() ? 1 : 0; }
+
+int CQorDoc::ResolveUnitFilesStep() {
+  if (!m_units || !GetGameMap() || !GetDatabase()) return 0;
+  return m_units->ResolveUnits();
+}
+
+int CQorDoc::ResolveObstaclesStep() {
+  return m_obstacles && GetGameMap() ? m_obstacles->ResolveObstacleArrays(m_gameMap.get()) : 0;
+}
+
+int CQorDoc::ResolveHolesStep() {
+  return m_holes && GetGameMap() ? m_holes->ResolveHoleArrays(m_gameMap.get()) : 0;
+}
+
+int CQorDoc::ResolveOpordStep() { return m_opord ? m_opord->ResolveOpord() : 0; }
+
+int CQorDoc::ResolveEnvironmentStep() {
+  if (!m_environment) return 0;
+  const std::string name = m_environment->m_name;
+  return m_environment->LoadFile(name);
+}
+
+int CQorDoc::ResolveMissionsStep() { return m_missions ? m_missions->ResolveMissions() : 0; }
+
+void CQorDoc::DropComponent(Component c) {
+  m_present[c] = 0;
+  switch (c) {
+    case kGameMap: m_gameMap.reset(); break;
+    case kDatabase: m_database.reset(); break;
+    case kUnits: m_units.reset(); break;
+    case kObstacles: m_obstacles.reset(); break;
+    case kHoles: m_holes.reset(); break;
+    case kOpord: m_opord.reset(); break;
+    case kEnvironment: m_environment.reset(); break;
+    case kMissions: m_missions.reset(); break;
+    case kCount: break;
+  }
 }
 
 void CQorDoc::ClearMissingCarrierRefs() {

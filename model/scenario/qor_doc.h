@@ -84,7 +84,7 @@ class CQorDoc : public qor::DocumentServices {
   // The scenario file: eight 16-bit presence flags, the base time and the
   // present components' records in flag order. Reading creates each present
   // component before its record; a damaged file throws qor::ArchiveError.
-  void Serialize(CArchive& ar);
+  virtual void Serialize(CArchive& ar);
 
   bool IsModified() const { return m_modified; }
   void SetModifiedFlag(bool modified);
@@ -93,13 +93,13 @@ class CQorDoc : public qor::DocumentServices {
   void SetPathName(const std::string& path) { m_pathName = path; }
 
   // An empty scenario: no component, clock and application state reset.
-  bool OnNewDocument();
+  virtual bool OnNewDocument();
   // Deletes every component and the play state; harmless twice.
-  void DeleteContents();
+  virtual void DeleteContents();
   // Reads the scenario file, resolves every component in order and, unless
   // a saved game is being merged, sets the game up. False when the file is
   // damaged (reported, document emptied) or a component did not resolve.
-  bool OnOpenDocument(const std::string& path);
+  virtual bool OnOpenDocument(const std::string& path);
 
   // Chooses and loads a battle plan for a computer side (1 or 2).
   void PickBattlePlan(int side);
@@ -135,11 +135,11 @@ class CQorDoc : public qor::DocumentServices {
   // Writes a saved game (a name in the save folder, or a full path) through
   // a new file that replaces the old one only once complete. False, with no
   // message, when it cannot be written; the old file then stays.
-  bool OnSaveDocument(const std::string& path);
+  virtual bool OnSaveDocument(const std::string& path);
   // Asks for a save name, then saves under it; false when either fails.
   bool DoSave(const std::string& path, bool replace);
   // The question on leaving a modified game: true to go on, false to stay.
-  bool SaveModified();
+  virtual bool SaveModified();
   // Re-opens the scenario the saved game names without setting the game up
   // and swaps in what the saved game brought. False (document emptied) when
   // the scenario does not open.
@@ -147,6 +147,8 @@ class CQorDoc : public qor::DocumentServices {
   // The units component's task organisation becomes copies of the
   // document's copy, pruned of entries that name nothing.
   void RestoreTaskOrganisation();
+  // The same, under the name the scenario builder's save uses.
+  void StoreTaskOrganisation() { RestoreTaskOrganisation(); }
   // The saved terrain areas waiting for the merge; null otherwise.
   qor::TerrainAreaList* GetSavedTerrain() const { return m_savedTerrain.get(); }
   // The application's save-question flag: set, the next save question is
@@ -493,12 +495,46 @@ class CQorDoc : public qor::DocumentServices {
   // once the components are read.
   std::vector<std::string> m_pieceNames;
 
- private:
+ protected:
   // Everything a scenario file holds, read before it replaces the document.
   struct Contents;
+  // Reads a scenario file whole into fresh components that replace the
+  // document's only once all of it was read; a damaged file throws
+  // qor::ArchiveError and leaves the document as it was.
+  void ReadScenarioInto(CArchive& ar);
+  void WriteScenarioFile(CArchive& ar);
+  // The resolving steps both programs share, one per component, each 1 when
+  // the component's files loaded (the component must be present).
+  int ResolveGameMapStep();
+  int ResolveDatabaseStep();
+  // The unit, hierarchy, template and SOP files; needs map and database.
+  int ResolveUnitFilesStep();
+  int ResolveObstaclesStep();
+  int ResolveHolesStep();
+  int ResolveOpordStep();
+  int ResolveEnvironmentStep();
+  int ResolveMissionsStep();
+  // The component leaves the document (its flag cleared first).
+  void DropComponent(Component c);
+
+  std::unique_ptr<CQorGameMap> m_gameMap;
+  std::unique_ptr<CQorDatabase> m_database;
+  std::unique_ptr<CQorUnits> m_units;
+  std::unique_ptr<CQorObstacles> m_obstacles;
+  std::unique_ptr<CQorHoles> m_holes;
+  std::unique_ptr<CQorOpord> m_opord;
+  std::unique_ptr<CQorEnvironment> m_environment;
+  std::unique_ptr<CQorMissions> m_missions;
+  std::unique_ptr<CFireMissionArray> m_fireMissions;
+  std::unique_ptr<CTaskOrgArrayArray> m_taskOrg;
+  int m_fireMissionsOwned = 0;
+  int m_present[kCount] = {0, 0, 0, 0, 0, 0, 0, 0};
+  bool m_modified = false;
+  std::string m_pathName;
+
+ private:
   void Take(Contents&& read);
   void ReadScenarioFile(CArchive& ar, Contents& into);
-  void WriteScenarioFile(CArchive& ar);
   int ResolveComponents();
   void SetUpGame();
   void PreloadPieces();
@@ -525,22 +561,8 @@ class CQorDoc : public qor::DocumentServices {
   // Carrier references of every unit list that name no unit are cleared.
   void ClearMissingCarrierRefs();
 
-  std::unique_ptr<CQorGameMap> m_gameMap;
-  std::unique_ptr<CQorDatabase> m_database;
-  std::unique_ptr<CQorUnits> m_units;
-  std::unique_ptr<CQorObstacles> m_obstacles;
-  std::unique_ptr<CQorHoles> m_holes;
-  std::unique_ptr<CQorOpord> m_opord;
-  std::unique_ptr<CQorEnvironment> m_environment;
-  std::unique_ptr<CQorMissions> m_missions;
   std::unique_ptr<CSmokeArray> m_smoke;
-  std::unique_ptr<CFireMissionArray> m_fireMissions;
-  std::unique_ptr<CTaskOrgArrayArray> m_taskOrg;
   std::unique_ptr<qor::TerrainAreaList> m_savedTerrain;  // what a saved game carried
-  int m_fireMissionsOwned = 0;
-  int m_present[kCount] = {0, 0, 0, 0, 0, 0, 0, 0};
-  bool m_modified = false;
-  std::string m_pathName;
   qor::DocumentView* m_view = nullptr;
 
   // The simulation pass.

@@ -122,7 +122,7 @@ int LoadUnitFile(CUnitArray* array, const std::string& fileName) {
 
 bool CUnitArray::SaveAs(const std::string& name) {
   std::string written = name;
-  if (!qor::SaveListFile(written, "unt", [&](CArchive& ar) { Serialize(ar); })) return false;
+  if (!qor::SaveDataObject(written, "unt", *this)) return false;
   m_fileName = written;
   return true;
 }

@@ -91,4 +91,34 @@ TEST_F(SaveDataFileTest, ANameTheCallerRefusesIsAskedAgain) {
   EXPECT_TRUE(fs::exists(data / "mine.gmp"));
 }
 
+TEST_F(SaveDataFileTest, AskingAloneWritesNothingAndCancelLeavesTheName) {
+  app.AnswerFileDialogs({(data / "Maps" / "new.gmp").string(), std::nullopt});
+  std::string name = "*.gmp";
+  ASSERT_TRUE(qor::AskSaveDataName(name, "gmp"));
+  EXPECT_EQ(name, "Maps/new.gmp");
+  EXPECT_FALSE(fs::exists(data / "Maps" / "new.gmp"));
+  EXPECT_FALSE(qor::AskSaveDataName(name, "gmp"));
+  EXPECT_EQ(name, "Maps/new.gmp");
+  ASSERT_EQ(app.fileDialogs.size(), 2u);
+  EXPECT_FALSE(app.fileDialogs[0].open);
+  EXPECT_EQ(app.fileDialogs[0].defaultExt, "gmp");
+}
+
+TEST_F(SaveDataFileTest, TheWritableTestNeverTouchesTheFile) {
+  WriteBytes(data / "kept.gmp", {'o', 'l', 'd'});
+  EXPECT_TRUE(qor::CanWriteDataFile("kept.gmp"));
+  EXPECT_EQ(ReadBytes(data / "kept.gmp"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  // A new name needs only a writable folder, and is not made by the test.
+  EXPECT_TRUE(qor::CanWriteDataFile("Maps/fresh.gmp"));
+  EXPECT_FALSE(fs::exists(data / "Maps" / "fresh.gmp"));
+  EXPECT_FALSE(qor::CanWriteDataFile("../outside.gmp"));
+  EXPECT_FALSE(qor::CanWriteDataFile("NoSuchFolder/x.gmp"));
+}
+
+TEST_F(SaveDataFileTest, UnsetNamesAreEmptyOrTheWildcardDefault) {
+  EXPECT_TRUE(qor::IsUnsetDataName(""));
+  EXPECT_TRUE(qor::IsUnsetDataName("*.gmp"));
+  EXPECT_FALSE(qor::IsUnsetDataName("ridge.gmp"));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/hostile/arena.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <fstream>
 #include <sstream>
@@ -233,15 +234,23 @@ void Arena::Sample() {
   m_maxThreads = std::max(m_maxThreads, ThreadCount() - attackerThreads);
 }
 
+Millis Arena::ThreadCpuTime() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::duration_cast<Millis>(std::chrono::seconds(t.tv_sec) +
+                                            std::chrono::nanoseconds(t.tv_nsec));
+}
+
 bool Arena::Pump(Millis time, const std::function<bool()>& until) {
   const auto end = std::chrono::steady_clock::now() + time;
   bool result = true;
   for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
     if (until && until()) break;
-    const auto start = std::chrono::steady_clock::now();
+    // The processor time of the window's thread: what an attack costs the
+    // window, whatever else the machine runs beside the test.
+    const Millis start = ThreadCpuTime();
     result = game.DispatchNetworkMessages();
-    m_longest =
-        std::max(m_longest, std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start));
+    m_longest = std::max(m_longest, ThreadCpuTime() - start);
     ++m_dispatches;
     Sample();
     if (!result) break;

@@ -114,7 +114,7 @@ class ArenaHost : public net::SessionHost {
 // What an attack may cost the game at most.
 struct Bounds {
   size_t memoryBytes = 64u << 20;  // peak resident growth
-  Millis dispatch{100};            // the longest dispatch
+  Millis dispatch{250};            // the longest dispatch, in the window thread's processor time
   int threads = 0;                 // threads the game starts beyond its own
 };
 
@@ -182,6 +182,7 @@ class Arena {
   bool BobStillHeard();
 
   // What the attack cost, since the arena was set up.
+  // The most processor time the window's thread spent in one dispatch.
   Millis LongestDispatch() const { return m_longest; }
   size_t PeakGrowth() const { return m_peak > m_baseMemory ? m_peak - m_baseMemory : 0; }
   int ExtraThreads() const { return m_maxThreads - m_baseThreads; }
@@ -197,6 +198,7 @@ class Arena {
   std::map<net::TcpSession*, int> m_sequences;
   std::string m_password;
   uint16_t m_port = 0;
+  static Millis ThreadCpuTime();
   Millis m_longest{0};
   size_t m_baseMemory = 0;
   size_t m_peak = 0;

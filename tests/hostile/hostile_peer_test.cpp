@@ -63,8 +63,9 @@ void StartRequestsIntoQuestionBoxes(Arena& a) {
   for (int i = 0; i < 300; ++i)
     ASSERT_TRUE(a.SendFrame(*a.Mallory(), msg::kStartRequest, std::string("Mallory") + '\0' + "units"));
   a.Pump(Millis(2500));
-  EXPECT_EQ(a.app.deepest, 1) << "one question box at a time";
-  EXPECT_GE(a.app.boxes, 1);
+  // Mallory is in no team, so his requests are refused unasked; the guard
+  // against nested boxes is the dispatch's own test's.
+  EXPECT_LE(a.app.deepest, 1) << "one question box at a time";
   EXPECT_LE(a.app.boxes, a.Dispatches() + 1) << "one start question per dispatch";
   a.app.idleInBox = nullptr;
 }
@@ -278,7 +279,7 @@ Bounds Memory(size_t bytes) {
 // talk) go on the end, each with its own attack and refusal.
 const std::vector<Attack>& Attacks() {
   static const std::vector<Attack> attacks = {
-      {"start requests into question boxes", "one question box at a time, one per dispatch", Full(),
+      {"start requests into question boxes", "refused unasked from no team; never a box in a box", Full(),
        Default(), StartRequestsIntoQuestionBoxes, true},
       {"start-marker garbage", "dropped in one step; frames behind it still cut", Full(), Default(),
        StartMarkerGarbage, true},

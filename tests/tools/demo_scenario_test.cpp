@@ -308,6 +308,7 @@ TEST_F(DemoScenario, EveryFileReadAndWrittenAgainGivesTheSameBytes) {
       {".veh", archive(std::type_identity<CVehicleArray>())},
       {".smg", archive(std::type_identity<CSoundManager>())},
       {".pca", archive(std::type_identity<CPieceArray>())},
+      {".dbs", archive(std::type_identity<CQorDatabase>())},
       {".unt", archive(std::type_identity<CUnitArray>())},
       {".hra", archive(std::type_identity<CHierarchyArray>())},
       {".fob", archive(std::type_identity<CObstacleArray>())},

@@ -97,6 +97,8 @@ bool WriteDemoDatabase(const std::string& base, DemoFiles* files, std::string* e
     w->m_flashGraphic = "Muzzle Flash";
     weapons.Add(std::move(w));
   }
+  // Each list carries its own name, as the builder writes it back.
+  weapons.m_fileName = base + ".wep";
   if (!WriteArchive(weapons, base + ".wep", files, error)) return false;
 
   CVehicleArray vehicles;
@@ -296,6 +298,7 @@ bool WriteDemoDatabase(const std::string& base, DemoFiles* files, std::string* e
       v->m_killPercentages->Add(std::make_unique<CWeaponPercentages>(Odds(w, armour)));
     vehicles.Add(std::move(v));
   }
+  vehicles.SetFileName(base + ".veh");
   if (!WriteArchive(vehicles, base + ".veh", files, error)) return false;
 
   CSoundManager sounds;
@@ -304,6 +307,7 @@ bool WriteDemoDatabase(const std::string& base, DemoFiles* files, std::string* e
   sounds.GetArtillerySounds().Add(Sound(gunSound));
   sounds.GetVehicleSounds().Add(Sound(engineSound));
   sounds.GetVehicleSounds().Add(Sound(impactSound));
+  sounds.SetFileName(base + ".smg");
   if (!WriteArchive(sounds, base + ".smg", files, error)) return false;
 
   CPieceArray pieces;
@@ -324,6 +328,7 @@ bool WriteDemoDatabase(const std::string& base, DemoFiles* files, std::string* e
   pieces.Add(std::move(burst));
   pieces.Add(Piece(base + "_hit.bmp", "Hit", 1, 4));
   pieces.Add(Piece(base + "_wreck.bmp", "Wreck", 1, 4));
+  pieces.SetFileName(base + ".pca");
   return WriteArchive(pieces, base + ".pca", files, error);
 }
 

@@ -431,6 +431,9 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
     if (error) *error = "the generated database did not load";
     return false;
   }
+  // The database's own file, which the builder saves the lists' names into.
+  db.m_fileName = base + ".dbs";
+  if (!WriteArchive(db, db.m_fileName, files, error)) return false;
 
   const Force friendly{base + "_friendly.unt", base + "_friendly.hra"};
   const Force enemy{base + "_enemy.unt", base + "_enemy.hra"};

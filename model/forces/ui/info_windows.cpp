@@ -11,6 +11,7 @@ InfoWindows::InfoWindows(QWidget* parent, const MainWindowLink& mainWindow)
       m_dialog(std::make_unique<CUnitInfoDialog>(parent)),
       m_hierarchy(std::make_unique<CHierarchyInfoSheet>(parent)) {
   m_sheet->SetMainWindowLink(mainWindow);
+  m_dialog->SetMainWindowLink(mainWindow);
   m_hierarchy->SetMainWindowLink(mainWindow);
 }
 

@@ -22,7 +22,7 @@ class UnitsComponent;
 class InfoWindows {
  public:
   // `parent`: the map view, whose bottom the windows sit on; keys typed in
-  // the sheets go first through `mainWindow`'s shortcuts.
+  // any of the three go first through `mainWindow`'s shortcuts.
   explicit InfoWindows(QWidget* parent, const MainWindowLink& mainWindow = {});
   ~InfoWindows();
   InfoWindows(const InfoWindows&) = delete;

@@ -184,6 +184,15 @@ TEST_F(ModelWindowPlay, KeysTypedInAnInformationSheetAreTheMainWindowsShortcutsF
   QApplication::processEvents();
   EXPECT_FALSE(view->IsOrderPickModeOn(0x8));
   EXPECT_TRUE(view->InfoWindows().HierarchySheet().IsOpen()) << "Esc is the game's, not the sheet's";
+
+  // The window about another side's unit takes the same route.
+  view->InfoWindows().ShowUnit(0, 0, 1, m_app->Document().GetDatabase(), units);
+  QDialog* dialog = view->InfoWindows().UnitDialog().GetWindow();
+  ASSERT_NE(dialog, nullptr);
+  const float zoomed = Zoom();
+  m_app->MainFrame()->Commands().UpdateAll();
+  QTest::keyClick(dialog, Qt::Key_X);
+  EXPECT_LT(Zoom(), zoomed);
 }
 
 TEST_F(ModelWindowPlay, TheTreesMenusAreGreyedAndTickedByTheCommandsUpdateHandlers) {

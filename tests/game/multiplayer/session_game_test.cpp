@@ -77,7 +77,9 @@ TEST_F(SessionGame, FromTheMenuToTheResultsOnBothSides) {
   // The joiner surrenders; the host wins.
   As(Joiner(), [&] { Joiner().OnSurrender(); });
   As(Joiner(), [&] { Joiner().RunHeldCommands(); });
-  EXPECT_TRUE(Joiner().State().teamSurrendered);
+  // The surrender ended the mission, and the mission's flags went with it:
+  // the next mission starts without them.
+  EXPECT_FALSE(Joiner().State().teamSurrendered);
   EXPECT_EQ(Joiner().m_missionResult, 0);
   EXPECT_EQ(bert.m_losses, 1);
   ASSERT_TRUE(Eventually([&] {
@@ -93,7 +95,7 @@ TEST_F(SessionGame, FromTheMenuToTheResultsOnBothSides) {
   As(Host(), [&] { Host().RunHeldCommands(); });
   EXPECT_EQ(Host().m_missionResult, 1);
   EXPECT_EQ(anna.m_wins, 1);
-  EXPECT_TRUE(Host().State().opponentSurrendered);
+  EXPECT_FALSE(Host().State().opponentSurrendered);
   bool announced = false;
   for (const auto& q : Host().Questions())
     announced = announced ||

@@ -1,0 +1,38 @@
+// The map's parts and manifest written back under their stored names.
+#include "common/data_file.h"
+#include "model/battlefield/ai_terrain_array.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+
+bool CElevationMap::SaveAs() {
+  std::string stored = qor::IsUnsetDataName(m_name) ? std::string() : m_name;
+  if (!qor::SaveDataObject(stored, "emp", *this)) return false;
+  m_name = stored;
+  return true;
+}
+
+bool CAITerrainArray::SaveAs(const std::string& name) {
+  std::string stored = qor::IsUnsetDataName(name) ? std::string() : name;
+  if (!qor::SaveDataObject(stored, "aim", *this)) return false;
+  m_name = stored;
+  return true;
+}
+
+bool CQorGameMap::SaveAs(int ask) {
+  std::string name = m_name;
+  // The name first: a cancelled dialog must leave every file as it was.
+  if (ask || qor::IsUnsetDataName(name)) {
+    if (!qor::AskSaveDataName(name, "gmp")) return false;
+  }
+  if (CElevationMap* elevation = GetElevationMap()) {
+    if (!elevation->SaveAs()) return false;
+    m_elevationName = elevation->m_name;
+  }
+  if (CAITerrainArray* aiMap = GetAIHelpMap()) {
+    if (!aiMap->SaveAs(aiMap->GetName())) return false;
+    m_aiHelpMapName = aiMap->GetName();
+  }
+  if (!qor::SaveDataObject(name, "gmp", *this)) return false;
+  m_name = name;
+  return true;
+}
