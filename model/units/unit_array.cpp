@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/data_file.h"
 #include "model/equipment/list_file.h"
 #include "model/equipment/qor_database.h"
 #include "model/units/sight_memo.h"
