@@ -168,6 +168,13 @@ struct AppState {
   bool opponentSurrendered = false;
   bool teamSurrendered = false;
   bool sessionMissionWon = false;
+  // The builder's mode (full mode when neither is set) and the battle plans
+  // open in it: while a side's plan is open, that side's files belong to
+  // the plan and the scenario's stored names stay as they were.
+  bool builderWizardMode = false;
+  bool builderVantageMode = false;
+  bool enemyPlanOpen = false;
+  bool neutralPlanOpen = false;
 };
 
 // Everything the model needs of the application, the operating system and

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <system_error>
+#include <utility>
 
 #include "common/app_services.h"
 #include "common/archive.h"
@@ -46,16 +47,25 @@ bool ChooseDataFile(std::string& name, const std::string& ext,
 
 namespace {
 
+DataFileWriteObserver& WriteObserver() {
+  static DataFileWriteObserver observer;
+  return observer;
+}
+
 // Writes `stored` in the data folder; false when the name leaves the folder
 // or the file cannot be written.
 bool WriteStored(Folders& folders, const std::string& stored, const std::function<bool(std::FILE*)>& write) {
   folders.SetCurrentToData();
   std::optional<Folders::Path> target = folders.Target(stored);
   if (!target) return false;
-  return WriteFileReplacing(*target, write);
+  if (!WriteFileReplacing(*target, write)) return false;
+  if (WriteObserver()) WriteObserver()(stored);
+  return true;
 }
 
 }  // namespace
+
+void SetDataFileWriteObserver(DataFileWriteObserver observer) { WriteObserver() = std::move(observer); }
 
 bool AskSaveDataName(std::string& name, const std::string& ext,
                      const std::function<bool(const std::string& stored)>& accept) {

@@ -75,4 +75,10 @@ bool CanWriteDataFile(const std::string& name);
 // ("*.gmp") a new piece carries.
 bool IsUnsetDataName(const std::string& name);
 
+// Called with the stored name of every data file SaveDataFile has just
+// written, in the order written (null: nobody listens). Tests record the
+// order of a save with it.
+using DataFileWriteObserver = std::function<void(const std::string& stored)>;
+void SetDataFileWriteObserver(DataFileWriteObserver observer);
+
 }  // namespace qor

@@ -54,6 +54,14 @@ int FrameCutter(const uint8_t* data, size_t size);
 // (fuzz/record_target.cpp).
 int PeerRecords(const uint8_t* data, size_t size);
 
+// The builder's list files, read by name with everything they name
+// (fuzz/builder_list_targets.cpp).
+int BuilderUnitList(const uint8_t* data, size_t size);
+int BuilderHoleList(const uint8_t* data, size_t size);
+int BuilderObstacleList(const uint8_t* data, size_t size);
+int BuilderMissionList(const uint8_t* data, size_t size);
+int BuilderOpordList(const uint8_t* data, size_t size);
+
 #ifdef QOR_FUZZ_VIEW
 // The map view's settings file (fuzz/view_properties_target.cpp).
 int ViewPropertiesFile(const uint8_t* data, size_t size);
@@ -93,6 +101,12 @@ const std::vector<Target>& Targets() {
       {"kzn", Scenario},
       {"asg", SavedGame},
       {"msn", Mission},
+      // The builder's list files.
+      {"bunl", BuilderUnitList},
+      {"hol", BuilderHoleList},
+      {"obs", BuilderObstacleList},
+      {"ams", BuilderMissionList},
+      {"opd", BuilderOpordList},
 #ifdef QOR_FUZZ_VIEW
       {"vpl", ViewPropertiesFile},
 #endif

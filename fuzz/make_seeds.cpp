@@ -38,6 +38,10 @@
 #include "model/scenario/event_array.h"
 #include "model/scenario/mission.h"
 #include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_missions.h"
+#include "model/scenario/qor_obstacles.h"
+#include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
 #include "model/scenario/sync_fire_mission.h"
 #include "model/scenario/sync_messages.h"
@@ -274,6 +278,31 @@ int main(int argc, char** argv) {
     ar.Flush();
   }
   WriteBytes(out / "unl" / "seed.asg", part);
+
+  // The builder's list files, naming the files their targets place.
+  CQorUnits unitList;
+  unitList.SetFriendlyUnitFile("s.unt");
+  unitList.SetPlanFiles(1, {"s.unt"});
+  unitList.SetPlanFiles(2, {"s.unt", "s.unt"});
+  unitList.SetFormationTemplateFile("s.frm");
+  unitList.SetOrderSOPFile("s.sop");
+  for (int side : {0, 1, 2}) unitList.SetHierarchyFile(side, "s.hra");
+  WriteFile(out / "bunl" / "seed.unl", unitList);
+  CQorHoles holeListFile;
+  for (int side : {0, 1, 2}) *holeListFile.SideFileName(side) = "s.hoa";
+  WriteFile(out / "hol" / "seed.hol", holeListFile);
+  CQorObstacles obstacleListFile;
+  *obstacleListFile.SideFileName(0) = "s.fob";
+  *obstacleListFile.SideFileName(1) = "s.eob";
+  WriteFile(out / "obs" / "seed.obs", obstacleListFile);
+  CQorMissions missionList;
+  missionList.m_friendlyFile = "s.msn";
+  missionList.m_neutralFile = "s.msn";
+  WriteFile(out / "ams" / "seed.ams", missionList);
+  CQorOpord opordList;
+  opordList.m_orderFile = "s.ord";
+  opordList.m_overlayFile[0] = "s.gra";
+  WriteFile(out / "opd" / "seed.opd", opordList);
 
   // Peer records, each behind the byte that chooses its kind: our unit hit
   // by the known enemy shooter, and that shooter destroyed.

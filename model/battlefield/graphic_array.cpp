@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "model/equipment/list_file.h"
 
 QOR_IMPLEMENT_SERIAL(CGraphicArray, CObject, 1)
@@ -38,4 +39,11 @@ void CGraphicArray::Draw(CQorGameMap* map, int secondList) {
   const bool side = qor::HasApp() && qor::App().State().graphicsSide != 0;
   const bool situation = secondList == 0 ? side : !side;
   for (const auto& g : m_items) g->Draw(map, situation);
+}
+
+bool CGraphicArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveDataObject(written, "gra", *this)) return false;
+  m_name = written;
+  return true;
 }

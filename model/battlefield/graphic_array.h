@@ -21,6 +21,10 @@ class CGraphicArray : public CObject, public qor::ObArray<CGraphic> {
   // The name first, then the graphics; unlike the other lists of the map.
   // Loading replaces both only when both were read.
   void Serialize(CArchive& ar) override;
+  // Writes the file under `name` in the data folder, a save dialog asking
+  // when it is empty or cannot be written (Cancel: false); the file name
+  // then is the name written.
+  bool SaveAs(const std::string& name);
 
   // Loads a ".gra" file from the data folder, asking for another while the
   // named one does not open; false on Cancel. A damaged file throws

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/data_file.h"
 #include "common/geometry.h"
 #include "display/sprite.h"
 #include "model/battlefield/game_map.h"
@@ -211,4 +212,11 @@ void CHoleArray::ClearOccupancy() {
     hole->m_occupied = false;
     hole->m_occupantIndex = qor::kNotSet;
   }
+}
+
+bool CHoleArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveDataObject(written, "hoa", *this)) return false;
+  m_name = written;
+  return true;
 }

@@ -29,6 +29,10 @@ class CHoleArray : public CObject, public qor::ObArray<CHole> {
 
   // The holes, then the name. Loading replaces both only when both were read.
   void Serialize(CArchive& ar) override;
+  // Writes the file under `name` in the data folder, a save dialog asking
+  // when it is empty or cannot be written (Cancel: false); the file name
+  // then is the name written.
+  bool SaveAs(const std::string& name);
 
   // Loads a ".hoa" file from the data folder, asking for another while the
   // named one does not open; false on Cancel. `fileName` becomes the name

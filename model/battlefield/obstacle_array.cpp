@@ -13,6 +13,7 @@
 #include "model/battlefield/contact.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/mover_class.h"
+#include "model/equipment/list_file.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 
@@ -287,4 +288,11 @@ std::unique_ptr<CObstacleArray> CObstacleArray::CloneForSide(bool enemy, CQorGam
     }
   }
   return copy;
+}
+
+bool CObstacleArray::SaveAs(const std::string& name, bool friendly) {
+  std::string written = name;
+  if (!qor::SaveDataObject(written, friendly ? "fob" : "eob", *this)) return false;
+  m_name = written;
+  return true;
 }

@@ -24,6 +24,11 @@ class CObstacleArray : public CObject, public qor::ObArray<CObstacle> {
   ~CObstacleArray() override;
 
   void Serialize(CArchive& ar) override { SerializeItemsAndName(ar, m_name); }
+  // Writes the file under `name` in the data folder, a save dialog asking
+  // (default extension "fob" for the friendly side's array, else "eob")
+  // when it is empty or cannot be written (Cancel: false); the array's name
+  // then is the name written.
+  bool SaveAs(const std::string& name, bool friendly);
 
   // Reads the named file from the data folder, asking for another while it
   // does not open; a file chosen in the dialog sets *side by its extension

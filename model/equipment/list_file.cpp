@@ -57,4 +57,24 @@ bool LoadListFile(const std::string& name, const std::string& ext, const std::fu
   }
 }
 
+bool SaveRecordFile(std::string& name, const std::string& ext,
+                    const std::function<void(CArchive&, const std::string& stored)>& store) {
+  // The dialog's choice is heard before it is written; the stored name is
+  // written first.
+  std::string writing = name;
+  auto accept = [&](const std::string& stored) {
+    writing = stored;
+    return true;
+  };
+  return SaveDataFile(
+      name, ext,
+      [&](std::FILE* file) {
+        CArchive ar(file, CArchive::store, Folders::FileNameOf(writing.empty() ? "*." + ext : writing));
+        store(ar, writing);
+        ar.Flush();
+        return true;
+      },
+      accept);
+}
+
 }  // namespace qor

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-class CArchive;
+#include "common/archive.h"
 
 namespace qor {
 
@@ -24,5 +27,30 @@ bool LoadListFile(const std::string& name, const std::string& ext, const std::fu
 // file that cannot be read throws qor::ArchiveError.
 bool ReadListFile(const std::string& name, const std::string& ext, const std::function<void(CArchive&)>& read,
                   std::string& opened);
+
+// Writes a record that holds its own file name under its stored name
+// through qor::SaveDataFile (the data folder, a new file replacing the old
+// one only once complete, a save dialog with default extension `ext` when
+// the name is empty or cannot be written; Cancel gives up): `store` is told
+// the name being written (the stored name, or one chosen in the dialog).
+// On true `name` holds the name written.
+bool SaveRecordFile(std::string& name, const std::string& ext,
+                    const std::function<void(CArchive&, const std::string& stored)>& store);
+
+// A copy of an object made by storing its record and reading it back into a
+// new object: what the file keeps, and nothing of the run-time state.
+template <class T>
+std::unique_ptr<T> CopyByRecord(const T& source) {
+  std::vector<uint8_t> bytes;
+  {
+    CArchive out(&bytes, "copy");
+    const_cast<T&>(source).Serialize(out);
+    out.Flush();
+  }
+  auto copy = std::make_unique<T>();
+  CArchive in(bytes.data(), bytes.size(), "copy");
+  copy->Serialize(in);
+  return copy;
+}
 
 }  // namespace qor

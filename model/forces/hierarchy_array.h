@@ -35,6 +35,10 @@ class CHierarchyArray : public CHierarchyCompany {
   CHierarchyArray(const CHierarchyArray&) = delete;
   CHierarchyArray& operator=(const CHierarchyArray&) = delete;
   ~CHierarchyArray() override;
+  // Writes the ".hra" file under `name` in the data folder, a save dialog
+  // asking when it is empty or cannot be written (Cancel: false); the file
+  // name then is the name written.
+  bool SaveAs(const std::string& name);
 
   // --- children by kind ------------------------------------------------------------
   virtual CHierarchyCompany* GetCompany(int index) const;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "model/equipment/list_file.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/node_array.h"
@@ -24,6 +25,13 @@ int LoadHierarchyPackage(std::unique_ptr<CHierarchyArray>& target, const std::st
   loaded->m_fileName = opened;
   target = std::move(loaded);
   return 1;
+}
+
+bool CHierarchyArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveDataObject(written, "hra", *this)) return false;
+  m_fileName = written;
+  return true;
 }
 
 CHierarchyArray::CHierarchyArray(const CTaskOrgArray* selection, qor::UnitsComponent* units) {

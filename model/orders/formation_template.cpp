@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/data_file.h"
 #include "common/geometry.h"
 #include "common/stored_values.h"
 #include "model/equipment/list_file.h"
@@ -165,4 +166,11 @@ int LoadFormationTemplateFile(CFormationTemplateArray* list, const std::string& 
   // The name opened, not the one stored.
   list->m_fileName = opened;
   return 1;
+}
+
+bool CFormationTemplateArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveDataObject(written, "frm", *this)) return false;
+  m_fileName = written;
+  return true;
 }

@@ -87,6 +87,10 @@ class CFormationTemplateArray : public CObject, public qor::ObArray<CFormationPl
 
   // The templates as an object array, then the file name.
   void Serialize(CArchive& ar) override { SerializeItemsAndName(ar, m_fileName); }
+  // Writes the file under `name` in the data folder, a save dialog asking
+  // when it is empty or cannot be written (Cancel: false); the file name
+  // then is the name written.
+  bool SaveAs(const std::string& name);
 
   // The list index of the first template of that name with its kind in
   // *kind; -1 when none, -99 (kind untouched) for the empty name.

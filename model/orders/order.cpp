@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "common/folders.h"
 #include "model/equipment/list_file.h"
 
@@ -93,4 +94,11 @@ int LoadOperationsOrderFile(COrder* order, const std::string& fileName) {
   // The name opened, not the one stored.
   order->m_fileName = opened;
   return 1;
+}
+
+bool COrder::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveDataObject(written, "ord", *this)) return false;
+  m_fileName = written;
+  return true;
 }

@@ -23,6 +23,10 @@ class COrder : public CObject {
 
   // The file name, the mission name and the document name.
   void Serialize(CArchive& ar) override;
+  // Writes the file under `name` in the data folder, a save dialog asking
+  // when it is empty or cannot be written (Cancel: false); the file name
+  // then is the name written.
+  bool SaveAs(const std::string& name);
 
   // Shows the document. Only a regular file of the data folder with the
   // extension ".htm", ".html", ".txt", ".rtf" or ".pdf" is opened: a stored

@@ -1,6 +1,7 @@
 #include "model/orders/unit_order_array.h"
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "model/equipment/list_file.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/orders/action_orders.h"
@@ -358,4 +359,11 @@ bool LoadOrderSOPFile(CUnitOrderArray* list, const std::string& fileName) {
 
 CUOrdAIOrder* FindNamedOrder0x80000(const CUnitOrderArray* list, const std::string& name) {
   return list ? list->FindNamedAIOrder(name) : nullptr;
+}
+
+bool CUnitOrderArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveDataObject(written, "sop", *this)) return false;
+  m_sopFileName = written;
+  return true;
 }

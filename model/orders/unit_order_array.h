@@ -28,6 +28,10 @@ class CUnitOrderArray : public CObject, public qor::ObArray<CUnitOrder> {
 
   // The plain object array; the type names and the file name are not stored.
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
+  // Writes the file under `name` in the data folder, a save dialog asking
+  // when it is empty or cannot be written (Cancel: false); the file name
+  // then is the name written.
+  bool SaveAs(const std::string& name);
 
   // The 16 order type names, the same for every list.
   static const std::vector<std::string>& TypeNames();

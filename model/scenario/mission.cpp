@@ -8,6 +8,7 @@
 #include "common/data_file.h"
 #include "common/folders.h"
 #include "common/random.h"
+#include "model/equipment/list_file.h"
 #include "model/scenario/event.h"
 #include "model/scenario/event_array.h"
 
@@ -140,5 +141,12 @@ bool ReadMissionFile(CMission& mission, const std::string& fileName, bool quiet)
   mission.TakeContents(loaded);
   // The name as the file is spelled in the data folder.
   mission.m_fileName = qor::App().GetFolders().NameInData(opened).value_or(name);
+  return true;
+}
+
+bool CMission::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveDataObject(written, "msn", *this)) return false;
+  m_fileName = written;
   return true;
 }

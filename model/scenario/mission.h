@@ -41,6 +41,10 @@ class CMission : public CObject {
   // three list flags and the direction as 16 bits, then the three pair
   // lists, each a 16-bit count and 16-bit pairs.
   void Serialize(CArchive& ar) override;
+  // Writes the file under `name` in the data folder, a save dialog asking
+  // when it is empty or cannot be written (Cancel: false); the file name
+  // then is the name written.
+  bool SaveAs(const std::string& name);
 
   // Chooses a battle plan for side 1 (enemy) or 2 (neutral): with c plans,
   // no plan and each plan alike 1 in c + 1. All four names are emptied

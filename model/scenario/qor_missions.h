@@ -58,6 +58,36 @@ class CQorMissions : public CObject {
   // The friendly mission's name, "" without one.
   std::string GetMissionName() const;
 
+  // --- the builder's file set (qor_missions_file_set.cpp) --------------------
+  // Names the list title + ".ams" and each present mission title +
+  // "_<side>.msn"; every mission takes the display name.
+  void NameFileSet(const std::string& title, const std::string& displayName);
+  // Three empty missions, all present.
+  void CreateEmptySet();
+  // A list picked in an open dialog, then as LoadList; false on Cancel.
+  bool OpenList();
+  // Reads the ".ams" record (a dialog asking while the name does not open)
+  // and the missions it names; false on Cancel, for a damaged record
+  // (reported; nothing changes) and at the first mission not loaded.
+  bool LoadList(const std::string& name);
+  // A mission picked in an open dialog for the side, asking before it
+  // replaces one; its direction goes to the application.
+  bool OpenMission(int side);
+  // The side's mission under its own name (asking for one with `askName`).
+  bool SaveMission(int side, bool askName);
+  // Every present mission (enemy, friendly, neutral), then the list record;
+  // false at the first not written.
+  bool SaveAll(const std::string& listName);
+  // A new battle plan of side 1 or 2 in the friendly mission (made when
+  // missing), named after the scenario title: title + "_enemy_" + N or
+  // title + "_neutral" + N, N the first free number from the side's plan
+  // count; its unit, hierarchy, obstacle and hole files are listed. The
+  // plan's name; empty for another side.
+  std::string AddBattlePlan(int side, const std::string& title);
+  // Whether the friendly mission lists a plan for side 1 or 2.
+  bool HasPlans(int side) const;
+  bool HasContent() const { return m_friendly || m_enemy || m_neutral; }
+
   std::string m_fileName;
   std::string m_neutralFile;
   std::string m_enemyFile;

@@ -13,6 +13,11 @@
 #include "model/units/sync_records.h"
 
 class CArchive;
+
+namespace qor {
+template <class Array>
+class SideFileSet;
+}  // namespace qor
 class CQorGameMap;
 class CSmokeArray;
 class CTaskOrgArray;
@@ -39,6 +44,41 @@ class CQorObstacles : public CObject, public qor::SideArrays<CObstacleArray>, pu
   // The record: own, neutral, enemy and friendly file names. Nothing is
   // loaded by reading it; the presence flags stay as they were.
   void Serialize(CArchive& ar) override { SerializeFileNames(ar); }
+
+  // --- the builder's file set (qor_obstacles_file_set.cpp) ------------------------------
+  // Names the list title + ".obs" and each present side's array after the
+  // title (a side whose battle plan is open keeps its names).
+  void NameFileSet(const std::string& title);
+  // Three empty arrays, all present.
+  void CreateEmptySet();
+  // A list file picked in an open dialog, then as LoadList; false on Cancel.
+  bool OpenList(CQorGameMap* map);
+  // Reads the list record (a dialog asking while the name does not open)
+  // and loads the arrays it names, enemy, friendly, neutral. False on
+  // Cancel, for a damaged record (reported; nothing changes) and at the
+  // first array that does not load.
+  bool LoadList(const std::string& name, CQorGameMap* map);
+  // A side's file into its slot, asking before an array there is replaced
+  // (the friendly one always, the others unless `quiet`).
+  bool LoadSideFileByName(int side, const std::string& name, CQorGameMap* map, bool quiet);
+  // A file the user picks for side *side (the
+  // open step may say another side: *side then names it), asking before it replaces one.
+  bool LoadSideFile(int* side, CQorGameMap* map);
+  // An empty array in the slot, asking first when one is loaded (the
+  // friendly one only with `ask`); null when refused.
+  CObstacleArray* NewSideFile(int side, bool ask);
+  // The side's array under its own name (asking for one with `askName`).
+  bool SaveSideFile(int side, bool askName);
+  // Every present array, then the list record under `listName`; false at
+  // the first that was not written (nothing more is written).
+  bool SaveAll(const std::string& listName);
+  // Battle plans: the open plan's array takes the plan's name; closing the
+  // plan (saving it first unless `quiet`) brings the scenario's own array
+  // back by its stored name (false when it has none).
+  void SetPlanName(int side, const std::string& plan);
+  bool ClosePlan(int side, CQorGameMap* map, bool quiet);
+  // Whether any present array holds an item.
+  bool HasContent() const;
 
   // --- opening a scenario -------------------------------------------------
   // Loads the named arrays, enemy, friendly, then neutral; empty names are
@@ -180,4 +220,8 @@ class CQorObstacles : public CObject, public qor::SideArrays<CObstacleArray>, pu
   // are dropped; the rest are rewritten to the originals' places.
   void ReceiveObstacles(const std::string& playerName, std::vector<qor::SharedId>& entries, bool toNeutral,
                         CQorGameMap* map);
+
+ private:
+  // The builder's file-set steps over this component's slots.
+  qor::SideFileSet<CObstacleArray> FileSet(CQorGameMap* map);
 };

@@ -41,6 +41,33 @@ class CQorOpord : public CObject {
   // was done.
   int SwapOverlaysForEnemy();
 
+  // --- the builder's file set (qor_opord_file_set.cpp) -----------------------
+  // Names the list title + ".opd", the order title + ".ord" (taking the
+  // display name) and the graphics title + "_friendly.gra" (slot 0) and
+  // title + "_enemy.gra" (slot 1).
+  void NameFileSet(const std::string& title, const std::string& displayName);
+  // An empty order and two empty graphics arrays, all present.
+  void CreateEmptySet();
+  // A list picked in an open dialog, then as LoadList; false on Cancel.
+  bool OpenList();
+  // Reads the ".opd" record (a dialog asking while the name does not open)
+  // and the files it names; false on Cancel, for a damaged record
+  // (reported; nothing changes) and at the first file not loaded.
+  bool LoadList(const std::string& name);
+  // The builder's Open Order and Open Graphics: a file picked in an open
+  // dialog, asking before it replaces a loaded one. False on Cancel, for a
+  // damaged file (reported) and when the replacement is refused.
+  bool OpenOrder();
+  bool OpenGraphics(int slot);
+  // The order or a graphics slot under its own name (asking with
+  // `askName`); the stored name follows.
+  bool SaveOrder(bool askName);
+  bool SaveGraphics(int slot, bool askName);
+  // The order, graphics 0 and graphics 1 (each present), then the list
+  // record; false at the first not written.
+  bool SaveAll(const std::string& listName);
+  bool HasContent() const { return m_orderPresent || m_overlayPresent[0] || m_overlayPresent[1]; }
+
   COrder* GetOrder() const { return m_orderPresent ? m_order.get() : nullptr; }
   CGraphicArray* GetOverlay(int slot) const;
 

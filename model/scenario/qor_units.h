@@ -86,7 +86,11 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // Empty: no names, nothing loaded, every flag 0; the contact lists and the
   // global index map already made.
   CQorUnits();
-  CQorUnits(const CQorUnits&) = delete;
+  // The builder's deep copy (the clock test's snapshot): the record, every
+  // present list and hierarchy with its flag and name, the templates and the
+  // SOP list. The copy has no tree window shown, no fire-mission log and
+  // fresh run-time state.
+  CQorUnits(const CQorUnits& other);
   CQorUnits& operator=(const CQorUnits&) = delete;
   ~CQorUnits() override;
 
@@ -120,6 +124,81 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // flags of the units they direct: the step after resolving, once the
   // database is at hand.
   void ElectAllLeaders(CQorDatabase* db);
+
+  // --- the builder's file set (qor_units_file_set.cpp) ----------------------
+  // Every present piece takes a name formed from the scenario title: the
+  // unit list title + ".unl", units title + "_friendly.unt" and, per enemy
+  // or neutral array i of n, title + "_enemy" (or "_neutral") + i + ".unt"
+  // with i only when n > 1, hierarchies title + "_<side>.hra". A side whose
+  // battle plan is open keeps its names. Nothing is written.
+  void NameFileSet(const std::string& title);
+  // A new component's contents: the templates of "qor1.frm" and the SOP
+  // list of "qor_orders.sop" from the data folder (their loaders ask for
+  // another file when one does not open), an empty friendly array, one
+  // empty enemy and neutral array each and three empty hierarchies. False,
+  // nothing installed, when either list was not loaded.
+  bool SetDefaults();
+  // The unit list chosen in an open dialog ("*.unl" in the data folder),
+  // then as LoadUnitList; false on Cancel.
+  bool OpenUnitListWithDialog();
+  // Reads the ".unl" record (the dialog asking while the name does not
+  // open) and resolves every file it names. A damaged record is reported
+  // naming the file and changes nothing; false then, on Cancel and when a
+  // named file did not load (what loaded before stays, as ResolveUnits
+  // leaves it).
+  bool LoadUnitList(const std::string& name);
+  // Writes every piece under its own name, friendly, enemy and neutral unit
+  // files, templates, SOP list, friendly, enemy and neutral hierarchies,
+  // then the unit list under `name`, each through the data folder's writer
+  // (a dialog asking for a name where needed). The record keeps the names
+  // written, except those of a side whose battle plan is open. False at the
+  // first piece not written; the unit list is then not written.
+  bool SaveFileSet(const std::string& name);
+  // The ".unl" record alone under `name` (a dialog asking where needed); the
+  // own file name then is the name written.
+  bool SaveUnitList(const std::string& name);
+  // The database file name every loaded array names (arrays naming none
+  // are passed over); empty when two arrays name different databases.
+  std::string GetCommonDatabaseName() const;
+  // Every array's units take their headings again.
+  void UpdateHeadings(CQorDatabase* db);
+  // The task organisation becomes a copy of the friendly lists of `lists`
+  // (pruned first); lists of the other sides are not kept.
+  void StoreTaskOrganisation(CTaskOrgArrayArray* lists);
+  // Appends the names of the friendly, neutral and enemy hierarchy's
+  // companies, platoons and elements (present ones).
+  void ListHierarchyNames(std::vector<std::string>* names) const;
+  // Database sweeps: after a weapon edit, before a vehicle is deleted (its
+  // units unload their cargo or leave their carrier) and after it was
+  // deleted (units renumbered, then the after-load checks).
+  void RelinkUnitWeapons(CQorDatabase* db);
+  void UnloadUnitsOfVehicle(int vehicle, CQorDatabase* db, CQorGameMap* map);
+  void RenumberVehicleIndexes(int deleted, int replacement, CQorDatabase* db, CQorGameMap* map);
+  // The checks after a load or a database change: undefined vehicles
+  // rebuilt and reported (one text window), units kept on the map, names
+  // unique across sides, hierarchy symbols rebuilt, open trees shown again,
+  // carrier links checked and the fire missions prepared.
+  void ValidateWithDatabase(CQorDatabase* db, CQorGameMap* map);
+  // A platoon or company name used by another side's hierarchy is asked
+  // about and renamed until no clash is left or the user gives up.
+  void MakeHierarchyNamesUnique();
+
+  // --- formation templates and the order SOP list (qor_units_sop_lists.cpp)
+  // New replaces a loaded list after asking; Open reads one with a dialog
+  // (asking before it replaces one); Save writes it (Save As with a dialog)
+  // and records its name; Close drops it. True when done; Save is true
+  // without a list.
+  bool NewFormationTemplates();
+  bool OpenFormationTemplates();
+  bool SaveFormationTemplates(bool saveAs);
+  bool CloseFormationTemplates();
+  bool NewOrderSOPList();
+  bool OpenOrderSOPList();
+  bool SaveOrderSOPList(bool saveAs);
+  bool CloseOrderSOPList();
+  // Chooses an AI order (the first one in wizard mode) and deletes it after
+  // asking; false when nothing was deleted.
+  bool DeleteAIOrder();
 
   // --- file names -----------------------------------------------------------
   const std::string& GetOwnFileName() const { return m_ownFileName; }

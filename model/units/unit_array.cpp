@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/data_file.h"
 #include "model/equipment/list_file.h"
 #include "model/equipment/qor_database.h"
 #include "model/units/sight_memo.h"
@@ -118,4 +119,11 @@ int LoadUnitFile(CUnitArray* array, const std::string& fileName) {
   // The name opened, not the one stored.
   array->m_fileName = opened;
   return 1;
+}
+
+bool CUnitArray::SaveAs(const std::string& name) {
+  std::string written = name;
+  if (!qor::SaveDataObject(written, "unt", *this)) return false;
+  m_fileName = written;
+  return true;
 }

@@ -32,6 +32,10 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
 
   // The ".unt" file: the units, three names and two 16-bit values.
   void Serialize(CArchive& ar) override;
+  // Writes the file under `name` in the data folder, a save dialog asking
+  // when it is empty or cannot be written (Cancel: false); the file name
+  // then is the name written.
+  bool SaveAs(const std::string& name);
 
   // Null outside the list.
   CUnit* GetUnit(int index) const { return GetAt(index); }

@@ -463,6 +463,8 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   company->m_markerPieceName = "Formation Line Red";
   formations.Add(std::move(company));
   if (!WriteArchive(formations, base + ".frm", files, error)) return false;
+  // The builder gives every new scenario these templates and orders.
+  if (!WriteArchive(formations, "qor1.frm", files, error)) return false;
   CUnitOrderArray sop;
   // The player's copy asks for its objective: pointed out on the map when
   // given as a mission, named on its data sheet.
@@ -478,6 +480,7 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   sop.Add(std::move(playerAttack));
   sop.Add(DefendOrder());
   if (!WriteArchive(sop, base + ".sop", files, error)) return false;
+  if (!WriteArchive(sop, "qor_orders.sop", files, error)) return false;
 
   // The defenders' minefield in front of the objective, with their own lane
   // in the north; the attacker's scattered mines on its southern flank.
