@@ -117,6 +117,9 @@ bool CUnit::ScanTerrainOnLeg(float tx, float ty, CQorGameMap* map, CTerrainArray
                              float* factor) const {
   const int moverClass = vehicle->GetMoverClass();
   const float length = std::hypot(tx - m_x, ty - m_y);
+  // A damaged position, heading or speed (not a number, or a leg longer
+  // than any map) has no ground to scan.
+  if (!std::isfinite(length) || length > 1.0e5f) return false;
   const int steps = static_cast<int>(length) / 10;
   CTerrain* found = nullptr;
   *stops = false;
