@@ -200,13 +200,9 @@ int CQorsmithDoc::ResolveBuilderStep(Component c) {
   return 0;
 }
 
-void CQorsmithDoc::ValidateUnits() {
-  // The game's report of vehicles the database does not define, until the
-  // builder's own validation (its reports in a text window) is connected.
-  m_units->CheckUndefinedVehicles(GetDatabase(), GetGameMap());
-}
+void CQorsmithDoc::ValidateUnits() { m_units->ValidateWithDatabase(GetDatabase(), GetGameMap()); }
 
-void CQorsmithDoc::UpdateUnitHeadings() {}
+void CQorsmithDoc::UpdateUnitHeadings() { m_units->UpdateHeadings(GetDatabase()); }
 
 void CQorsmithDoc::RefreshTitle() {
   m_title = GetScenarioTitle();

@@ -14,6 +14,11 @@
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
+#include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_missions.h"
+#include "model/scenario/qor_obstacles.h"
+#include "model/scenario/qor_opord.h"
+#include "model/scenario/qor_units.h"
 
 namespace {
 
@@ -159,10 +164,10 @@ bool CQorsmithDoc::SaveModifiedVantageSuite() {
 
 // --- the units and list components ------------------------------------------------------------
 
-// Until the units and list components' own file-set savers are connected,
-// their files stay as they were: nothing of them is written over.
-bool CQorsmithDoc::SaveUnitsFileSet() { return true; }
-bool CQorsmithDoc::SaveObstaclesFileSet() { return true; }
-bool CQorsmithDoc::SaveHolesFileSet() { return true; }
-bool CQorsmithDoc::SaveOpordFileSet() { return true; }
-bool CQorsmithDoc::SaveMissionsFileSet() { return true; }
+// Each writes its pieces under their own names, then its list record under
+// the name the scenario's record holds for it (asking when it has none).
+bool CQorsmithDoc::SaveUnitsFileSet() { return m_units->SaveFileSet(m_units->GetOwnFileName()); }
+bool CQorsmithDoc::SaveObstaclesFileSet() { return m_obstacles->SaveAll(m_obstacles->m_ownFileName); }
+bool CQorsmithDoc::SaveHolesFileSet() { return m_holes->SaveAll(m_holes->m_ownFileName); }
+bool CQorsmithDoc::SaveOpordFileSet() { return m_opord->SaveAll(m_opord->m_fileName); }
+bool CQorsmithDoc::SaveMissionsFileSet() { return m_missions->SaveAll(m_missions->m_fileName); }

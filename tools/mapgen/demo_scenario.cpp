@@ -299,6 +299,9 @@ bool WriteEnemy(const DemoLayout& l, int shift, CQorDatabase* db, const Force& f
   b.m_hierarchy.AddChild(std::move(mech));
   b.m_hierarchy.AddChild(std::move(support));
   b.m_units.SetSideAll(1);
+  // The unit list names the database it was made with, as the builder's
+  // open stores it.
+  b.m_units.m_auxName = db->m_fileName;
   return WriteArchive(b.m_units, force.unitFile, files, error) &&
          WriteArchive(b.m_hierarchy, force.hierarchyFile, files, error);
 }
@@ -357,6 +360,9 @@ bool WriteFriendly(const DemoLayout& l, CQorDatabase* db, const Force& force, De
   b.m_hierarchy.AddChild(std::move(mech));
   b.m_hierarchy.AddChild(std::move(support));
   b.m_units.SetSideAll(0);
+  // The unit list names the database it was made with, as the builder's
+  // open stores it.
+  b.m_units.m_auxName = db->m_fileName;
   return WriteArchive(b.m_units, force.unitFile, files, error) &&
          WriteArchive(b.m_hierarchy, force.hierarchyFile, files, error);
 }
@@ -462,8 +468,11 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   company->m_commandAndControl = 1;
   company->m_markerPieceName = "Formation Line Red";
   formations.Add(std::move(company));
+  // Each file names itself, as the builder writes it.
+  formations.m_fileName = base + ".frm";
   if (!WriteArchive(formations, base + ".frm", files, error)) return false;
   // The builder gives every new scenario these templates and orders.
+  formations.m_fileName = "qor1.frm";
   if (!WriteArchive(formations, "qor1.frm", files, error)) return false;
   CUnitOrderArray sop;
   // The player's copy asks for its objective: pointed out on the map when
@@ -697,22 +706,43 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
     taskOrg->Add(std::move(attached));
     units.SetTaskOrganisation(std::move(taskOrg));
     units.Serialize(ar);
-    for (std::string name : {base + ".obs", std::string(), enemyObstacles.m_name, friendlyObstacles.m_name})
-      ar.String(name);
-    for (std::string name : {base + ".hol", std::string(), enemyHoles.m_name, friendlyHoles.m_name})
-      ar.String(name);
+    // The builder keeps each list record also in a file of its own, which
+    // the scenario's record names first: the bundle holds them as the
+    // builder writes them.
+    if (!WriteArchive(units, base + ".unl", files, error)) return false;
+    auto names = [&](CArchive& to, const std::vector<std::string>& list) {
+      for (std::string name : list) to.String(name);
+    };
+    const std::vector<std::string> obstacleNames = {base + ".obs", std::string(), enemyObstacles.m_name,
+                                                    friendlyObstacles.m_name};
+    const std::vector<std::string> holeNames = {base + ".hol", std::string(), enemyHoles.m_name,
+                                                friendlyHoles.m_name};
+    names(ar, obstacleNames);
+    names(ar, holeNames);
+    for (const auto& [list, name] :
+         {std::pair{&obstacleNames, base + ".obs"}, std::pair{&holeNames, base + ".hol"}}) {
+      std::vector<uint8_t> bytes;
+      {
+        CArchive own(&bytes);
+        names(own, *list);
+        own.Flush();
+      }
+      if (!WriteBytesFile(bytes, name, files, error)) return false;
+    }
     CQorOpord opd;
     opd.m_fileName = base + ".opd";
     opd.m_orderFile = opord.m_fileName;
     opd.m_overlayFile[0] = manoeuvre.m_name;
     opd.m_overlayFile[1] = situation.m_name;
     opd.Serialize(ar);
+    if (!WriteArchive(opd, opd.m_fileName, files, error)) return false;
     env.Serialize(ar);
     CQorMissions missions;
     missions.m_fileName = base + ".ams";
     missions.m_friendlyFile = defend->m_fileName;
     missions.m_enemyFile = attack->m_fileName;
     missions.Serialize(ar);
+    if (!WriteArchive(missions, missions.m_fileName, files, error)) return false;
     ar.Flush();
   }
   // The names that ship, beside the data folder, where the builder reads them.

@@ -59,11 +59,12 @@ class RecordingDoc : public CQorsmithDoc {
     steps.push_back(name);
     return refuse.count(name) == 0;
   }
-  bool SaveUnitsFileSet() override { return Step("units"); }
-  bool SaveObstaclesFileSet() override { return Step("obstacles"); }
-  bool SaveHolesFileSet() override { return Step("holes"); }
-  bool SaveOpordFileSet() override { return Step("opord"); }
-  bool SaveMissionsFileSet() override { return Step("missions"); }
+  // Each step recorded, then the component's real save unless refused.
+  bool SaveUnitsFileSet() override { return Step("units") && CQorsmithDoc::SaveUnitsFileSet(); }
+  bool SaveObstaclesFileSet() override { return Step("obstacles") && CQorsmithDoc::SaveObstaclesFileSet(); }
+  bool SaveHolesFileSet() override { return Step("holes") && CQorsmithDoc::SaveHolesFileSet(); }
+  bool SaveOpordFileSet() override { return Step("opord") && CQorsmithDoc::SaveOpordFileSet(); }
+  bool SaveMissionsFileSet() override { return Step("missions") && CQorsmithDoc::SaveMissionsFileSet(); }
 };
 
 size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -77,10 +78,16 @@ class QorsmithDocTest : public ::testing::Test {
   BuilderOnDemo demo;
 };
 
-// The files a save of the unchanged demo writes itself; the units and list
-// components' own file sets come with their savers.
-const std::set<std::string> kWrittenBySave = {"Demo.kzn", "Demo.gmp", "Demo.emp", "Demo.aim", "Demo.dbs",
-                                              "Demo.veh", "Demo.wep", "Demo.smg", "Demo.pca", "Demo.env"};
+// The files a save of the unchanged demo writes: every component's.
+const std::set<std::string> kWrittenBySave = {
+    "Demo.aim",           "Demo.ams",          "Demo.dbs",          "Demo.emp",
+    "Demo.env",           "Demo.frm",          "Demo.gmp",          "Demo.hol",
+    "Demo.kzn",           "Demo.obs",          "Demo.opd",          "Demo.ord",
+    "Demo.pca",           "Demo.smg",          "Demo.sop",          "Demo.unl",
+    "Demo.veh",           "Demo.wep",          "Demo_enemy.eob",    "Demo_enemy.hoa",
+    "Demo_enemy.hra",     "Demo_enemy.msn",    "Demo_enemy.unt",    "Demo_friendly.fob",
+    "Demo_friendly.hoa",  "Demo_friendly.hra", "Demo_friendly.msn", "Demo_friendly.unt",
+    "Demo_manoeuvre.gra", "Demo_situation.gra"};
 
 TEST_F(QorsmithDocTest, TheDemoOpensWithoutSettingAGameUpAndSavesBackByteForByte) {
   const FolderSnapshot before = demo.Snapshot();
@@ -111,16 +118,34 @@ TEST_F(QorsmithDocTest, TheDemoOpensWithoutSettingAGameUpAndSavesBackByteForByte
   EXPECT_EQ(doc->steps, (std::vector<std::string>{"units", "obstacles", "holes", "opord", "missions"}));
   EXPECT_TRUE(demo.app.fileDialogs.empty());
   const FolderSnapshot after = demo.Snapshot();
-  // Nothing new, nothing lost, and every file the save wrote is the bundled one.
+  // Nothing new, nothing lost, every file of the scenario written, and each
+  // the bundled one but the two unit lists: the open prepares their units
+  // for a run (times to move, defilade, headings), which the generator's
+  // lists do not hold yet.
+  const std::set<std::string> prepared = {"Demo_enemy.unt", "Demo_friendly.unt"};
   ASSERT_EQ(after.files.size(), before.files.size());
   for (const auto& [name, entry] : before.files) {
     auto it = after.files.find(name);
     ASSERT_NE(it, after.files.end()) << name;
+    if (prepared.count(name)) continue;
     EXPECT_TRUE(it->second.bytes == entry.bytes)
         << name << " differs after the save from byte " << FirstDifference(entry.bytes, it->second.bytes);
   }
   const std::vector<std::string> written = before.WrittenSince(after);
   EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), kWrittenBySave);
+
+  // What the builder wrote, opened and saved unchanged, keeps every byte.
+  auto again = std::make_unique<RecordingDoc>();
+  ASSERT_TRUE(again->OnOpenDocument(demo.Scenario()));
+  ASSERT_TRUE(again->OnSaveDocument(demo.Scenario()));
+  const FolderSnapshot twice = demo.Snapshot();
+  ASSERT_EQ(twice.files.size(), after.files.size());
+  for (const auto& [name, entry] : after.files) {
+    auto it = twice.files.find(name);
+    ASSERT_NE(it, twice.files.end()) << name;
+    EXPECT_TRUE(it->second.bytes == entry.bytes) << name << " differs after the second save from byte "
+                                                 << FirstDifference(entry.bytes, it->second.bytes);
+  }
 }
 
 TEST_F(QorsmithDocTest, ANewDocumentIsEmptyAndTheOneDocumentServesTheNextScenario) {
@@ -275,6 +300,12 @@ struct SaveCase {
 TEST_F(QorsmithDocTest, SavingStopsAtTheFirstComponentNotSaved) {
   const std::set<std::string> kMapAndDatabase = {"Demo.gmp", "Demo.emp", "Demo.aim", "Demo.dbs",
                                                  "Demo.veh", "Demo.wep", "Demo.smg", "Demo.pca"};
+  // The units' set, then the obstacles' and the holes', each after those before.
+  std::set<std::string> withUnits = kMapAndDatabase;
+  withUnits.insert({"Demo_friendly.unt", "Demo_enemy.unt", "Demo.frm", "Demo.sop", "Demo_friendly.hra",
+                    "Demo_enemy.hra", "Demo.unl", "Demo_friendly.fob", "Demo_enemy.eob", "Demo.obs"});
+  std::set<std::string> withHoles = withUnits;
+  withHoles.insert({"Demo_friendly.hoa", "Demo_enemy.hoa", "Demo.hol"});
   const std::vector<SaveCase> cases = {
       {"a map under its wildcard name, Cancel in its Save As dialog",
        [](RecordingDoc& d, BuilderOnDemo&) { d.GetGameMap()->m_name = "*.gmp"; },
@@ -295,7 +326,7 @@ TEST_F(QorsmithDocTest, SavingStopsAtTheFirstComponentNotSaved) {
        [](RecordingDoc& d, BuilderOnDemo&) { d.refuse.insert("holes"); },
        false,
        {"units", "obstacles", "holes"},
-       kMapAndDatabase,
+       withUnits,
        {}},
       {"the units set not saved",
        [](RecordingDoc& d, BuilderOnDemo&) { d.refuse.insert("units"); },
@@ -307,7 +338,7 @@ TEST_F(QorsmithDocTest, SavingStopsAtTheFirstComponentNotSaved) {
        [](RecordingDoc& d, BuilderOnDemo&) { d.refuse.insert("opord"); },
        false,
        {"units", "obstacles", "holes", "opord"},
-       kMapAndDatabase,
+       withHoles,
        {}},
   };
   for (const SaveCase& c : cases) {
