@@ -39,6 +39,11 @@ HeadlessApp::HeadlessApp(const std::filesystem::path& base, int displayWidth, in
   m_document->OnNewDocument();
 }
 
+void HeadlessApp::ReplaceDocument(std::unique_ptr<CQorDoc> document) {
+  m_document = std::move(document);
+  m_document->OnNewDocument();
+}
+
 HeadlessApp::~HeadlessApp() {
   m_document.reset();
   SetScreen(nullptr);

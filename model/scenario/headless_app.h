@@ -95,6 +95,11 @@ class HeadlessApp : public AppServices {
   // level scaled by the side's skill level (1.0 without an environment).
   double GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int kind);
 
+ protected:
+  // Puts another document in place of the game's (the builder's own), made
+  // empty; the one replaced is deleted.
+  void ReplaceDocument(std::unique_ptr<CQorDoc> document);
+
  private:
   AppServices* m_previous;
   std::unique_ptr<CScreen> m_display;

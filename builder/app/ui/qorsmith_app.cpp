@@ -13,6 +13,7 @@
 
 #include "builder/app/builder_commands.h"
 #include "builder/app/builder_settings.h"
+#include "builder/app/qorsmith_doc.h"
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
 #include "common/web/http_client.h"
@@ -50,6 +51,9 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base) : CQorsmithApp(bas
 CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
     : HeadlessApp(base), m_options(options) {
   m_state.builder = true;
+  qor::SetBuilder(this);
+  // One builder document for the program's whole run.
+  ReplaceDocument(std::make_unique<CQorsmithDoc>());
   // The dismount radii start at their defaults.
   ApplyDismountRadiusRule(nullptr);
   m_folders.SetBase(base);
@@ -60,6 +64,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
 }
 
 CQorsmithApp::~CQorsmithApp() {
+  if (qor::Builder() == this) qor::SetBuilder(nullptr);
   m_http.reset();
   m_frame.reset();
   // The marker pieces and the sound manager go before the display.
@@ -90,6 +95,24 @@ void CQorsmithApp::SetCaption() {
       qor::MessageText(qor::BuilderCaption(GetSettings().GetString("[game title]"), m_mode)));
 }
 
+CQorsmithDoc& CQorsmithApp::BuilderDocument() { return static_cast<CQorsmithDoc&>(Document()); }
+
+// The flags live in the shared state, where the components' file sets
+// read them too.
+void CQorsmithApp::SetBattlePlanOpen(int side, bool open) {
+  if (side == 1) m_state.enemyPlanOpen = open;
+  if (side == 2) m_state.neutralPlanOpen = open;
+}
+
+bool CQorsmithApp::IsBattlePlanOpen(int side) const {
+  return side == 1 ? m_state.enemyPlanOpen : side == 2 ? m_state.neutralPlanOpen : false;
+}
+
+void CQorsmithApp::AddToRecentFileList(const std::string& path) {
+  qor::AddToRecentFiles(kStoreName, path);
+  RefreshRecentFileMenu();
+}
+
 QWidget* CQorsmithApp::ViewWidget() const { return m_frame ? m_frame->View() : nullptr; }
 
 QWidget* CQorsmithApp::DialogParent() const { return m_frame.get(); }
@@ -115,6 +138,9 @@ bool CQorsmithApp::InitInstance(const std::vector<std::string>& args) {
   m_mode = qor::ChooseBuilderMode(args);
   m_wizardMode = m_mode == qor::BuilderMode::Wizard;
   m_vantageMode = m_mode == qor::BuilderMode::Vantage;
+  // The model's builder-side steps read the mode from the shared state.
+  m_state.builderWizardMode = m_wizardMode;
+  m_state.builderVantageMode = m_vantageMode;
   m_frame->showMaximized();
   QApplication::processEvents();
 
@@ -166,8 +192,8 @@ bool CQorsmithApp::DoFileNew() {
     // The wizard's New comes with the Scenario Wizard.
     return false;
   }
-  CQorDoc& doc = BuilderDocument();
-  if (doc.IsModified() && !doc.SaveModified()) return false;
+  CQorsmithDoc& doc = BuilderDocument();
+  if (!doc.SaveModified()) return false;
   doc.OnNewDocument();
   m_state.gameYear.clear();
   ApplyDismountRadiusRule(nullptr);
@@ -181,8 +207,8 @@ bool CQorsmithApp::DoFileOpen() {
   if (m_wizardMode) return false;
   qor::FileDialogRequest request;
   request.open = true;
-  request.defaultExt = "scn";
-  request.initialName = (m_folders.Data() / "*.scn").string();
+  request.defaultExt = "kzn";
+  request.initialName = (m_folders.Data() / "*.kzn").string();
   std::string path;
   if (!FileDialog(request, path)) return false;
   const bool opened = OpenDocumentFile(path);
@@ -191,10 +217,9 @@ bool CQorsmithApp::DoFileOpen() {
 }
 
 bool CQorsmithApp::OpenDocumentFile(const std::string& path) {
-  CQorDoc& doc = BuilderDocument();
-  if (doc.IsModified() && !doc.SaveModified()) return false;
-  qor::AddToRecentFiles(kStoreName, path);
-  RefreshRecentFileMenu();
+  CQorsmithDoc& doc = BuilderDocument();
+  if (!doc.SaveModified()) return false;
+  // The document adds a scenario it opened whole to the recent files.
   ApplyDismountRadiusRule(nullptr);
   const bool opened = doc.OnOpenDocument(path);
   if (!opened) doc.OnNewDocument();
@@ -205,10 +230,7 @@ bool CQorsmithApp::OpenDocumentFile(const std::string& path) {
 
 std::vector<std::string> CQorsmithApp::RecentFiles() const { return qor::RecentFiles(kStoreName); }
 
-bool CQorsmithApp::OnFrameClose() {
-  CQorDoc& doc = BuilderDocument();
-  return !doc.IsModified() || doc.SaveModified();
-}
+bool CQorsmithApp::OnFrameClose() { return BuilderDocument().SaveModified(); }
 
 void CQorsmithApp::OnAbout() {
   CAboutDialog dialog(DialogParent(), AboutInfo());
@@ -273,7 +295,7 @@ bool CQorsmithApp::LoadBitmapSet() {
 }
 
 void CQorsmithApp::RefreshUnitDisplay() {
-  CQorDoc& doc = BuilderDocument();
+  CQorsmithDoc& doc = BuilderDocument();
   CQorUnits* units = doc.GetUnits();
   CQorDatabase* database = doc.GetDatabase();
   if (units && database && m_viewMarkerOptions) {

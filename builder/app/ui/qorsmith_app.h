@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "builder/app/builder_host.h"
 #include "builder/app/builder_modes.h"
 #include "builder/app/protect_list.h"
 #include "gui/about_dialog.h"
 #include "model/scenario/headless_app.h"
+
+class CQorsmithDoc;
 
 class CMainFrame;
 class QWidget;
@@ -23,7 +26,7 @@ class Client;
 // folders, settings, clock, display) with the builder's settings, its three
 // modes, the protected names, the main window and the event loop. Runs on
 // the main thread alone; it starts no thread and speaks to no network peer.
-class CQorsmithApp : public qor::HeadlessApp {
+class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
  public:
   struct Options {
     // Questions answered by the headless reply policy instead of message
@@ -56,8 +59,9 @@ class CQorsmithApp : public qor::HeadlessApp {
 
   // --- modes ---------------------------------------------------------------
   qor::BuilderMode Mode() const { return m_mode; }
-  bool IsWizardMode() const { return m_wizardMode; }
+  bool IsWizardMode() const override { return m_wizardMode; }
   bool IsVantageMode() const { return m_vantageMode; }
+  bool IsVantageSuiteMode() const override { return m_vantageMode; }
   bool IsFirstNewPending() const { return m_firstNew.IsFirstNewPending(); }
   // " Vantage Suite" or " Scenario Builder".
   std::string ModeSuffix() const;
@@ -129,7 +133,7 @@ class CQorsmithApp : public qor::HeadlessApp {
   // Reads "protect.txt" of the base folder into the lists.
   void ReadProtectList();
   const qor::ProtectLists& ProtectedNames() const { return m_protected; }
-  bool IsProtectedGameMapName(const std::string& name);
+  bool IsProtectedGameMapName(const std::string& name) override;
   bool IsProtectedElevationMapName(const std::string& name);
   bool IsProtectedAIMapName(const std::string& name);
   bool IsProtectedDatabaseName(const std::string& name);
@@ -146,9 +150,14 @@ class CQorsmithApp : public qor::HeadlessApp {
 
   CMainFrame* MainFrame() const { return m_frame.get(); }
   QWidget* ViewWidget() const;
-  // The document the commands act on (the builder's document once it
-  // exists).
-  CQorDoc& BuilderDocument() { return Document(); }
+  // The builder's document, which the commands act on.
+  CQorsmithDoc& BuilderDocument();
+
+  // --- what the builder's document asks of the application -----------------
+  void RefreshCaption(const std::string& documentTitle) override { SetCaption(); }
+  void SetBattlePlanOpen(int side, bool open) override;
+  bool IsBattlePlanOpen(int side) const override;
+  void AddToRecentFileList(const std::string& path) override;
 
   // --- AppServices -----------------------------------------------------------
   qor::MsgResult MessageBox(const std::string& text, const std::string& caption, qor::MsgButtons buttons,
@@ -168,9 +177,6 @@ class CQorsmithApp : public qor::HeadlessApp {
   // Working values later dialogs keep here between runs.
   std::array<std::string, 9> m_workingTexts;
   std::array<std::string, 4> m_workingNames;
-  // A battle plan of the enemy or the neutral side is open.
-  bool m_enemyPlanOpen = false;
-  bool m_neutralPlanOpen = false;
   // The application's copy of the view properties' seventeen global values
   // and their text, written by the view as it applies its properties.
   bool m_autoScroll = false;

@@ -1,5 +1,5 @@
-// The application's commands: File New, Open, the recent files, Print and
-// Exit, and Help > About. A command is enabled once its handler is here.
+// The application's commands: File New, Open, Save, Save As, the recent
+// files, Print and Exit, and Help > About. A command is enabled once its handler is here.
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -8,6 +8,7 @@
 #include <QPrinter>
 
 #include "builder/app/builder_commands.h"
+#include "builder/app/qorsmith_doc.h"
 #include "builder/app/ui/builder_menus.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/app/ui/qorsmith_app.h"
@@ -18,6 +19,16 @@ void CQorsmithApp::RegisterCommands() {
   CommandTable& commands = m_frame->Commands();
   commands.SetHandler(qor::bid::kFileNew, [this] { DoFileNew(); });
   commands.SetHandler(qor::bid::kFileOpen, [this] { DoFileOpen(); });
+  // The scenario's Save and Save As: every present component's files, then
+  // the scenario file.
+  commands.SetHandler(qor::bid::kFileSave, [this] {
+    BuilderDocument().DoFileSave();
+    SetCaption();
+  });
+  commands.SetHandler(qor::bid::kFileSaveAs, [this] {
+    BuilderDocument().DoSaveAs();
+    SetCaption();
+  });
   commands.SetHandler(qor::bid::kAppExit, [this] {
     if (m_frame) m_frame->close();
   });

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "builder/app/builder_commands.h"
+#include "builder/app/qorsmith_doc.h"
 #include "builder/app/ui/builder_bitmaps.h"
 #include "builder/app/ui/builder_menus.h"
 #include "builder/app/ui/main_frame.h"
@@ -177,7 +178,8 @@ TEST_F(Qorsmith, StartsInTheModeItsCommandLineAsksFor) {
     // stay disabled until they exist.
     EXPECT_TRUE(frame->Commands().Action(qor::bid::kFileNew)->isEnabled());
     EXPECT_TRUE(frame->Commands().Action(qor::bid::kAppAbout)->isEnabled());
-    EXPECT_FALSE(frame->Commands().Action(qor::bid::kFileSave)->isEnabled());
+    EXPECT_TRUE(frame->Commands().Action(qor::bid::kFileSave)->isEnabled());
+    EXPECT_FALSE(frame->Commands().Action(qor::bid::kMapOpen)->isEnabled());
     frame->grab().save(
         QString::fromStdString((OutputDir() / (std::string("main_window_") + c.name + ".png")).string()));
   }
