@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The run command: installs what is missing, builds and starts the game in the
-# base folder that holds the bundled demo scenario.
+# base folder that holds the bundled demo scenario; with the word `qorsmith`
+# first, the scenario builder in its full mode there instead.
+# Usage: tools/run.sh [qorsmith] [arguments for the program...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The game is a desktop program: without a display there is nothing to show
@@ -22,6 +24,13 @@ cp "$root"/data/tutorial/* "$base/tutorial/"
 # Plain toolbar and illumination bitmaps where the data folder has none.
 "$root/build/release/tools/uibitmaps/qor_uibitmaps" "$base/Data" > /dev/null
 cd "$base"
+if [ "${1:-}" = "qorsmith" ]; then
+  shift
+  # Every editor ("/rozorer"); "/vantage" alone, or no word at all, gives
+  # the builder's other two modes.
+  if [ $# -eq 0 ]; then set -- /rozorer; fi
+  exec "$root/build/release/builder/qorsmith" "$@"
+fi
 # The game starts on its start menu alone, where "Begin a New Mission" lists
 # the demo the build wrote; a scenario named here is opened behind the menu.
 exec "$root/build/release/game/qor" "$@"
