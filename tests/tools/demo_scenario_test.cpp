@@ -52,6 +52,7 @@
 #include "model/scenario/headless_app.h"
 #include "model/scenario/mission.h"
 #include "model/scenario/qor_doc.h"
+#include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_missions.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_opord.h"
@@ -323,6 +324,12 @@ TEST_F(DemoScenario, EveryFileReadAndWrittenAgainGivesTheSameBytes) {
       {".gmp", archive(std::type_identity<CQorGameMap>())},
       {".emp", archive(std::type_identity<CElevationMap>())},
       {".kzn", [](const std::string&, const std::vector<uint8_t>& b) { return ReadWriteScenario(b); }},
+      // The builder's list records, each in a file of its own.
+      {".unl", archive(std::type_identity<CQorUnits>())},
+      {".obs", archive(std::type_identity<CQorObstacles>())},
+      {".hol", archive(std::type_identity<CQorHoles>())},
+      {".opd", archive(std::type_identity<CQorOpord>())},
+      {".ams", archive(std::type_identity<CQorMissions>())},
       {".map",
        [&](const std::string& name, const std::vector<uint8_t>&) {
          CTileMap map(nullptr, nullptr);
