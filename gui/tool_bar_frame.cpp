@@ -1,8 +1,13 @@
 #include "gui/tool_bar_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "common/app_services.h"
 #include "gui/frame_bitmaps.h"
@@ -12,6 +17,25 @@ namespace qor {
 ToolBarFrame::ToolBarFrame() : m_commands(this) {}
 
 ToolBarFrame::~ToolBarFrame() = default;
+
+void ToolBarFrame::closeEvent(QCloseEvent* event) {
+  if (OnCloseRequested()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void ToolBarFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void ToolBarFrame::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  OnFileDropped(urls.front().toLocalFile().toStdString());
+}
 
 bool ToolBarFrame::ToolbarSizes(QSize strip, const std::vector<int>& buttons, QSize* button, QSize* image) {
   int n = 0;

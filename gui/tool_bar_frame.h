@@ -51,6 +51,15 @@ class ToolBarFrame : public QMainWindow {
   // A set's buttons prompt in the message pane while the mouse rests on them.
   void SetStatusTips(const std::vector<int>& buttons);
 
+  // What the program does when the window is asked to close (false keeps
+  // it open: the save question) and with a scenario file dropped on it.
+  virtual bool OnCloseRequested() = 0;
+  virtual void OnFileDropped(const std::string& path) = 0;
+  // Drops are taken once the program asks for them (setAcceptDrops).
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
   CommandTable m_commands;
 
  private:

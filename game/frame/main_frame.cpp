@@ -1,14 +1,9 @@
 #include "game/frame/main_frame.h"
 
 #include <QAction>
-#include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <map>
 
 #include "game/app/game_view.h"
@@ -218,23 +213,8 @@ void CMainFrame::SyncClockWindow() {
   if (m_clock) m_clock->Sync(App().GetScenarioClock().Window());
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (m_app.OnFrameClose()) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+bool CMainFrame::OnCloseRequested() { return m_app.OnFrameClose(); }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void CMainFrame::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
-  event->acceptProposedAction();
-  m_app.OpenScenarioFile(urls.front().toLocalFile().toStdString());
-}
+void CMainFrame::OnFileDropped(const std::string& path) { m_app.OpenScenarioFile(path); }
 
 }  // namespace qor

@@ -56,9 +56,8 @@ class CMainFrame : public ToolBarFrame {
   void SyncClockWindow();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  bool OnCloseRequested() override;
+  void OnFileDropped(const std::string& path) override;
 
  private:
   void BuildMenus();

@@ -1,13 +1,8 @@
 #include "builder/app/ui/main_frame.h"
 
-#include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
-#include <QUrl>
 
 #include "builder/app/builder_commands.h"
 #include "builder/app/toolbar_sets.h"
@@ -100,21 +95,6 @@ bool CMainFrame::SetToolBarMode(int mode) {
   return true;
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (m_app.OnFrameClose()) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+bool CMainFrame::OnCloseRequested() { return m_app.OnFrameClose(); }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void CMainFrame::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
-  event->acceptProposedAction();
-  m_app.OpenDocumentFile(urls.front().toLocalFile().toStdString());
-}
+void CMainFrame::OnFileDropped(const std::string& path) { m_app.OpenDocumentFile(path); }

@@ -48,9 +48,8 @@ class CMainFrame : public qor::ToolBarFrame {
   QWidget* View() const { return m_view; }
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  bool OnCloseRequested() override;
+  void OnFileDropped(const std::string& path) override;
 
  private:
   CQorsmithApp& m_app;
