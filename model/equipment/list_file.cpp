@@ -77,4 +77,19 @@ bool SaveRecordFile(std::string& name, const std::string& ext,
       accept);
 }
 
+bool SaveOwnRecord(std::string& ownName, const std::string& name, const std::string& ext,
+                   const std::function<void(CArchive&)>& serialize) {
+  const std::string before = ownName;
+  std::string written = name;
+  if (!SaveRecordFile(written, ext, [&](CArchive& ar, const std::string& stored) {
+        ownName = stored;
+        serialize(ar);
+      })) {
+    ownName = before;
+    return false;
+  }
+  ownName = written;
+  return true;
+}
+
 }  // namespace qor

@@ -36,6 +36,11 @@ bool ReadListFile(const std::string& name, const std::string& ext, const std::fu
 // On true `name` holds the name written.
 bool SaveRecordFile(std::string& name, const std::string& ext,
                     const std::function<void(CArchive&, const std::string& stored)>& store);
+// The same for a record whose own file name is `ownName`: written holding
+// the name it is written under, which `ownName` then keeps; unchanged when
+// nothing was written.
+bool SaveOwnRecord(std::string& ownName, const std::string& name, const std::string& ext,
+                   const std::function<void(CArchive&)>& serialize);
 
 // A copy of an object made by storing its record and reading it back into a
 // new object: what the file keeps, and nothing of the run-time state.

@@ -75,17 +75,7 @@ bool CQorMissions::SaveAll(const std::string& listName) {
   for (int side : {1, 0, 2}) {
     if (*SideFlag(side) && GetMission(side) && !SaveMission(side, false)) return false;
   }
-  const std::string before = m_fileName;
-  std::string written = listName;
-  if (!qor::SaveRecordFile(written, "ams", [&](CArchive& ar, const std::string& stored) {
-        m_fileName = stored;
-        Serialize(ar);
-      })) {
-    m_fileName = before;
-    return false;
-  }
-  m_fileName = written;
-  return true;
+  return qor::SaveOwnRecord(m_fileName, listName, "ams", [&](CArchive& ar) { Serialize(ar); });
 }
 
 std::string CQorMissions::AddBattlePlan(int side, const std::string& title) {

@@ -122,15 +122,5 @@ bool CQorOpord::SaveAll(const std::string& listName) {
   for (int slot = 0; slot < 2; ++slot) {
     if (m_overlayPresent[slot] && m_overlay[slot] && !SaveGraphics(slot, false)) return false;
   }
-  const std::string before = m_fileName;
-  std::string written = listName;
-  if (!qor::SaveRecordFile(written, "opd", [&](CArchive& ar, const std::string& stored) {
-        m_fileName = stored;
-        Serialize(ar);
-      })) {
-    m_fileName = before;
-    return false;
-  }
-  m_fileName = written;
-  return true;
+  return qor::SaveOwnRecord(m_fileName, listName, "opd", [&](CArchive& ar) { Serialize(ar); });
 }

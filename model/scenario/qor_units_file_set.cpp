@@ -190,17 +190,7 @@ bool CQorUnits::LoadUnitList(const std::string& name) {
 
 bool CQorUnits::SaveUnitList(const std::string& name) {
   // The record names the unit list itself: it holds the name being written.
-  const std::string before = m_ownFileName;
-  std::string written = name;
-  if (!qor::SaveRecordFile(written, "unl", [&](CArchive& ar, const std::string& stored) {
-        m_ownFileName = stored;
-        SerializeRecord(ar);
-      })) {
-    m_ownFileName = before;
-    return false;
-  }
-  m_ownFileName = written;
-  return true;
+  return qor::SaveOwnRecord(m_ownFileName, name, "unl", [&](CArchive& ar) { SerializeRecord(ar); });
 }
 
 bool CQorUnits::SaveFileSet(const std::string& name) {

@@ -139,17 +139,8 @@ class SideFileSet {
     for (int side : {0, 1, 2}) {
       if (m_sides.IsPresent(side) && !SaveSideFile(side, false)) return false;
     }
-    std::string written = listName;
-    const std::string before = m_sides.m_ownFileName;
-    if (!SaveRecordFile(written, m_kind.listExt, [&](CArchive& ar, const std::string& stored) {
-          m_sides.m_ownFileName = stored;
-          m_sides.SerializeFileNames(ar);
-        })) {
-      m_sides.m_ownFileName = before;
-      return false;
-    }
-    m_sides.m_ownFileName = written;
-    return true;
+    return SaveOwnRecord(m_sides.m_ownFileName, listName, m_kind.listExt,
+                         [&](CArchive& ar) { m_sides.SerializeFileNames(ar); });
   }
 
   void SetPlanName(int side, const std::string& plan) {
