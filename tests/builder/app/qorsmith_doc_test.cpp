@@ -134,6 +134,15 @@ TEST_F(QorsmithDocTest, TheDemoOpensWithoutSettingAGameUpAndSavesBackByteForByte
   const std::vector<std::string> written = before.WrittenSince(after);
   EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), kWrittenBySave);
 
+  // The game opens what the builder wrote.
+  demo.app.State().builder = false;
+  {
+    CQorDoc game;
+    EXPECT_TRUE(game.OnOpenDocument(demo.Scenario()));
+    EXPECT_NE(game.GetUnits(), nullptr);
+  }
+  demo.app.State().builder = true;
+
   // What the builder wrote, opened and saved unchanged, keeps every byte.
   auto again = std::make_unique<RecordingDoc>();
   ASSERT_TRUE(again->OnOpenDocument(demo.Scenario()));
