@@ -24,4 +24,8 @@ std::string VehiclePieceFile(const std::string& base, int kind);
 // The weapon, vehicle, sound and piece lists.
 bool WriteDemoDatabase(const std::string& base, DemoFiles* files, std::string* error);
 
+// Opens the written demo in the builder's document and saves it, so that
+// its files are what the builder writes.
+bool SettleDemoForBuilder(const DemoOptions& options, std::string* error);
+
 }  // namespace qor::mapgen

@@ -755,7 +755,8 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
     if (error) *error = "cannot write " + protectPath.string();
     return false;
   }
-  return WriteBytesFile(kzn, DemoScenarioFileName(options), files, error);
+  return WriteBytesFile(kzn, DemoScenarioFileName(options), files, error) &&
+         SettleDemoForBuilder(options, error);
 }
 
 }  // namespace qor::mapgen

@@ -119,15 +119,11 @@ TEST_F(QorsmithDocTest, TheDemoOpensWithoutSettingAGameUpAndSavesBackByteForByte
   EXPECT_TRUE(demo.app.fileDialogs.empty());
   const FolderSnapshot after = demo.Snapshot();
   // Nothing new, nothing lost, every file of the scenario written, and each
-  // the bundled one but the two unit lists: the open prepares their units
-  // for a run (times to move, defilade, headings), which the generator's
-  // lists do not hold yet.
-  const std::set<std::string> prepared = {"Demo_enemy.unt", "Demo_friendly.unt"};
+  // the bundled one.
   ASSERT_EQ(after.files.size(), before.files.size());
   for (const auto& [name, entry] : before.files) {
     auto it = after.files.find(name);
     ASSERT_NE(it, after.files.end()) << name;
-    if (prepared.count(name)) continue;
     EXPECT_TRUE(it->second.bytes == entry.bytes)
         << name << " differs after the save from byte " << FirstDifference(entry.bytes, it->second.bytes);
   }
