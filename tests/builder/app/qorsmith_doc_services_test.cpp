@@ -306,6 +306,37 @@ TEST_F(DocServicesTest, DeleteSelectedUnitsInWizardModeAsksOnlyTheSecondQuestion
   EXPECT_EQ(demo.app.messages[0].text, "Are you sure you want to delete these units and hierarchies?");
 }
 
+TEST_F(DocServicesTest, OpenSideUnitArrayOfAnotherDatabaseLoadsThatDatabase) {
+  Open();
+  const std::string unitFile = doc.GetUnits()->GetFriendlyUnitFile();
+  const std::string dbName = doc.GetDatabase()->m_fileName;
+  ASSERT_FALSE(unitFile.empty());
+  ASSERT_FALSE(dbName.empty());
+  doc.DropComponent(CQorDoc::kUnits);
+  doc.GetDatabase()->m_fileName = "Other.dbs";
+  const std::filesystem::path dbFile = demo.Data() / dbName;
+  const std::filesystem::path moved = demo.Data() / "Gone.dat";
+  std::filesystem::rename(dbFile, moved);
+
+  // The database the file names cannot be found: no array, no component.
+  const State before = Capture(doc);
+  demo.app.AnswerFileDialogs({(demo.Data() / unitFile).string()});
+  demo.app.AnswerMessages({MsgResult::Yes});
+  EXPECT_FALSE(doc.OpenSideUnitArray(0));
+  EXPECT_EQ(doc.GetUnits(), nullptr);
+  EXPECT_TRUE(Capture(doc) == before);
+  EXPECT_EQ(demo.app.messages.front().caption, "Warning!");
+
+  // Found, it replaces the loaded one.
+  std::filesystem::rename(moved, dbFile);
+  demo.app.AnswerFileDialogs({(demo.Data() / unitFile).string()});
+  demo.app.AnswerMessages({MsgResult::Yes});
+  EXPECT_TRUE(doc.OpenSideUnitArray(0));
+  ASSERT_NE(doc.GetUnits(), nullptr);
+  EXPECT_NE(doc.GetUnits()->GetFriendlyUnits(), nullptr);
+  EXPECT_EQ(doc.GetDatabase()->m_fileName, dbName);
+}
+
 TEST_F(DocServicesTest, EditUnitListNoRemovesTheUnitList) {
   Open();
   doc.DropComponent(CQorDoc::kDatabase);
