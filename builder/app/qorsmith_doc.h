@@ -6,6 +6,7 @@
 
 #include "model/scenario/qor_doc.h"
 
+class CHierarchyArray;
 class CHoleArray;
 class CObstacleArray;
 class CGraphicArray;
@@ -14,6 +15,7 @@ class CTaskOrgArray;
 
 namespace qor {
 class BuilderView;
+struct UnitListNames;
 }  // namespace qor
 
 // The builder's document: one scenario under construction, up to eight
@@ -133,6 +135,13 @@ class CQorsmithDoc : public CQorDoc {
   bool OpenHierarchy(int side);
   bool NewHierarchy(int side, bool empty);
   bool SaveHierarchy(int side, bool saveAs);
+  // The hierarchy tree window's operations; editing an item belongs to the
+  // element and platoon editors.
+  CHierarchyArray* GetTreeHierarchy() const;
+  bool HasTreeSelection() const;
+  bool EditTreeItem();
+  bool RecallDetachedFromTree();
+  bool CanRecallDetachedFromTree() const;
   bool OpenUnitList();
   bool LoadUnitsDatabase(CQorUnits* units);
   bool EditUnitList();
@@ -146,6 +155,22 @@ class CQorsmithDoc : public CQorDoc {
   bool DeleteUnitAt(int unitIndex, int arrayIndex, int side);
   bool DeleteSelectedUnits(const CTaskOrgArray* selection);
   bool IsUnitsBusy() const;
+  // Orders and fire controls of one unit; the author edits locked units too.
+  bool ClearUnitFlag(int unitIndex, int arrayIndex, int side);
+  bool ClearUnitFireControl(int unitIndex, int arrayIndex, int side, int which);
+  bool SetUnitFireControl(float x, float y, int unitIndex, int arrayIndex, int side, int which);
+  bool DeleteFireControls(CTaskOrgArray* selection);
+  bool HasIFAmmunition() const;
+  // The unit under the view point, neutral plans first, then enemy, then
+  // friendly; its index or -99.
+  using CQorDoc::FindUnitAtPoint;
+  int FindUnitAtPoint(int vx, int vy, int* arrayIndex, int* side);
+  // The formation templates and the order SOP list, made with the units
+  // component when it is absent.
+  bool NewOrderSopList();
+  bool OpenOrderSopList();
+  bool NewFormationList();
+  bool OpenFormationList();
   std::unique_ptr<CTaskOrgArray> FindUnitsAtPoint(int vx, int vy);
 
   // A battle plan's four files as the missions component lists them.
@@ -158,12 +183,7 @@ class CQorsmithDoc : public CQorDoc {
   // Each answers as a cancelled dialog until its part is wired in.
   // The Edit Unit List dialog (template 213) over the units component's
   // names; true on OK with the names the user left.
-  struct UnitListNames {
-    std::string friendlyFile, templateFile, sopFile;
-    std::vector<std::string> enemyFiles, neutralFiles;
-    std::string hierarchyFiles[3];
-  };
-  virtual bool RunEditUnitListDialog(UnitListNames* names);
+  virtual bool RunEditUnitListDialog(qor::UnitListNames* names);
   // The missions component's plan chooser and remover of a side.
   virtual bool ChooseMissionPlan(int side, PlanFiles* files);
   virtual bool RemoveMissionPlan(int side, std::string* planName);
@@ -203,8 +223,6 @@ class CQorsmithDoc : public CQorDoc {
   std::string ScenarioFileTitle() const;
   // The units re-checked after a unit file or database change.
   void RevalidateUnits();
-  // Applies the Edit Unit List dialog's names to the units component.
-  void ApplyUnitListNames(const UnitListNames& names);
 
   // The present components resolved in slot order; 0 at the first failure,
   // which leaves the document with it and those after it.

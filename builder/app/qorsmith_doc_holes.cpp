@@ -46,7 +46,7 @@ std::unique_ptr<CTaskOrgArray> CQorsmithDoc::FindHolesInRect(int vx1, int vy1, i
   float r[4];
   if (!GetHoles() || !RectToMap(GetGameMap(), vx1, vy1, vx2, vy2, r))
     return std::make_unique<CTaskOrgArray>();
-  return m_holes->SelectHolesInRectOfSides(r[0], r[1], r[2], r[3]);
+  return m_holes->SelectInRectOfSides(r[0], r[1], r[2], r[3]);
 }
 
 bool CQorsmithDoc::DeleteHoleAt(int index, int side) {
@@ -150,7 +150,7 @@ std::unique_ptr<CTaskOrgArray> CQorsmithDoc::FindObstaclesInRect(int vx1, int vy
   float r[4];
   if (!GetObstacles() || !RectToMap(GetGameMap(), vx1, vy1, vx2, vy2, r))
     return std::make_unique<CTaskOrgArray>();
-  return m_obstacles->SelectObstaclesInRectOfSides(r[0], r[1], r[2], r[3]);
+  return m_obstacles->SelectInRectOfSides(r[0], r[1], r[2], r[3]);
 }
 
 bool CQorsmithDoc::DeleteObstacleAt(int index, int side) {

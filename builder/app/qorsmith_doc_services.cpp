@@ -70,7 +70,7 @@ void CQorsmithDoc::RevalidateUnits() {
 
 // --- seams ------------------------------------------------------------------------------
 
-bool CQorsmithDoc::RunEditUnitListDialog(UnitListNames*) { return false; }
+bool CQorsmithDoc::RunEditUnitListDialog(qor::UnitListNames*) { return false; }
 
 bool CQorsmithDoc::ChooseMissionPlan(int, PlanFiles*) { return false; }
 

@@ -10,10 +10,14 @@
 #include "common/geometry.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
+#include "model/forces/hierarchy_array.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
+#include "model/orders/order_services.h"
 #include "model/scenario/qor_holes.h"
+#include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/unit.h"
 #include "model/units/unit_array.h"
 
 namespace {
@@ -42,6 +46,34 @@ bool CQorsmithDoc::NewHierarchy(int side, bool empty) {
 
 bool CQorsmithDoc::SaveHierarchy(int side, bool saveAs) {
   return GetUnits() && m_units->SaveHierarchy(side, saveAs);
+}
+
+CHierarchyArray* CQorsmithDoc::GetTreeHierarchy() const {
+  return GetUnits() ? m_units->GetTreeHierarchy() : nullptr;
+}
+
+bool CQorsmithDoc::HasTreeSelection() const { return GetUnits() && m_units->HasTreeSelection(); }
+
+// The element and platoon data dialogs are the hierarchy editors', which
+// the builder does not have yet.
+bool CQorsmithDoc::EditTreeItem() { return false; }
+
+bool CQorsmithDoc::RecallDetachedFromTree() {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap()) return false;
+  qor::OrderServices services;
+  services.units = GetUnits();
+  services.obstacles = GetObstacles();
+  services.holes = GetHoles();
+  services.db = GetDatabase();
+  services.map = GetGameMap();
+  if (!m_units->RecallDetachedFromTree(services)) return false;
+  Rebind();
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::CanRecallDetachedFromTree() const {
+  return GetUnits() && m_units->CanRecallDetachedFromTree();
 }
 
 bool CQorsmithDoc::LoadUnitsDatabase(CQorUnits* units) {
@@ -89,15 +121,9 @@ bool CQorsmithDoc::OpenUnitList() {
 
 bool CQorsmithDoc::EditUnitList() {
   if (!GetUnits()) return false;
-  UnitListNames names;
-  names.friendlyFile = m_units->GetFriendlyUnitFile();
-  names.enemyFiles = m_units->GetPlanFiles(1);
-  names.neutralFiles = m_units->GetPlanFiles(2);
-  names.templateFile = m_units->GetFormationTemplateFile();
-  names.sopFile = m_units->GetOrderSOPFile();
-  for (int side : {0, 1, 2}) names.hierarchyFiles[side] = m_units->GetHierarchyFile(side);
+  qor::UnitListNames names = m_units->GetUnitListNames();
   if (!RunEditUnitListDialog(&names)) return false;
-  ApplyUnitListNames(names);
+  m_units->ApplyUnitListNames(names, GetDatabase());
   if (!LoadUnitsDatabase(m_units.get()) && !GetDatabase()) {
     if (qor::AfxMessageBox(
             "No database is loaded.  Do you want to load a database?\nIf you answer 'No' the current "
@@ -128,14 +154,6 @@ bool CQorsmithDoc::EditUnitList() {
   // without a save question.
   SetModifiedFlag(true);
   return true;
-}
-
-// The dialog's names are applied by the units component's list step, which
-// comes with the dialog; until then the names the dialog gave are recorded.
-void CQorsmithDoc::ApplyUnitListNames(const UnitListNames& names) {
-  if (!m_units->GetFriendlyUnits()) m_units->SetFriendlyUnitFile(names.friendlyFile);
-  if (!m_units->HasUnitsLoaded(1)) m_units->SetPlanFiles(1, names.enemyFiles);
-  if (!m_units->HasUnitsLoaded(2)) m_units->SetPlanFiles(2, names.neutralFiles);
 }
 
 bool CQorsmithDoc::OpenSideUnitArray(int side) {
@@ -266,4 +284,102 @@ std::unique_ptr<CTaskOrgArray> CQorsmithDoc::FindUnitsAtPoint(int vx, int vy) {
     }
   }
   return std::make_unique<CTaskOrgArray>();
+}
+
+// --- one unit's orders and fire controls ----------------------------------------------------
+
+bool CQorsmithDoc::ClearUnitFlag(int unitIndex, int arrayIndex, int side) {
+  CUnit* unit = GetUnits() ? m_units->GetUnit(unitIndex, arrayIndex, side) : nullptr;
+  if (!unit) return false;
+  unit->ClearMarchSpeed();
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::ClearUnitFireControl(int unitIndex, int arrayIndex, int side, int which) {
+  CUnit* unit = GetUnits() && GetDatabase() ? m_units->GetUnit(unitIndex, arrayIndex, side) : nullptr;
+  if (!unit || !unit->ClearSectorOrRange(which == 1, GetDatabase(), unitIndex, arrayIndex)) return false;
+  Rebind();
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::SetUnitFireControl(float x, float y, int unitIndex, int arrayIndex, int side, int which) {
+  CUnit* unit = GetUnits() && GetDatabase() ? m_units->GetUnit(unitIndex, arrayIndex, side) : nullptr;
+  if (!unit || !unit->SetEngagementLimitToward(x, y, unitIndex, arrayIndex, which == 1, GetDatabase()))
+    return false;
+  Rebind();
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::DeleteFireControls(CTaskOrgArray* selection) {
+  if (!GetUnits() || !selection) return false;
+  DeleteFireControlForSelection(selection);
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::HasIFAmmunition() const {
+  const CQorDatabase* db = GetDatabase();
+  return db && db->GetVehicleList() && db->GetIFAmmo(0) != nullptr;
+}
+
+int CQorsmithDoc::FindUnitAtPoint(int vx, int vy, int* arrayIndex, int* side) {
+  CQorUnits* units = GetUnits();
+  if (!units || !GetGameMap()) return qor::kNotSet;
+  for (int s : {2, 1, 0}) {
+    const int count = s == 0 ? (units->GetFriendlyUnits() ? 1 : 0) : units->GetPlanCount(s);
+    for (int a = 0; a < count; ++a) {
+      const CUnitArray* list = s == 0 ? units->GetFriendlyUnits() : units->GetPlan(s, a);
+      const int hit = list ? list->HitTest(vx, vy, false) : qor::kNotSet;
+      if (hit < 0) continue;
+      if (arrayIndex) *arrayIndex = s == 0 ? 0 : a;
+      if (side) *side = s;
+      return hit;
+    }
+  }
+  return qor::kNotSet;
+}
+
+// --- formation templates and the order SOP list ------------------------------------------------
+
+bool CQorsmithDoc::NewOrderSopList() {
+  const bool made = MakeComponent(kUnits);
+  if (!m_units->NewOrderSOPList()) {
+    DropIfMade(kUnits, made);
+    return false;
+  }
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::OpenOrderSopList() {
+  const bool made = MakeComponent(kUnits);
+  if (!m_units->OpenOrderSOPList()) {
+    DropIfMade(kUnits, made);
+    return false;
+  }
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::NewFormationList() {
+  const bool made = MakeComponent(kUnits);
+  if (!m_units->NewFormationTemplates()) {
+    DropIfMade(kUnits, made);
+    return false;
+  }
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::OpenFormationList() {
+  const bool made = MakeComponent(kUnits);
+  if (!m_units->OpenFormationTemplates()) {
+    DropIfMade(kUnits, made);
+    return false;
+  }
+  SetModifiedFlag(true);
+  return true;
 }

@@ -122,10 +122,6 @@ class CQorHoles : public CObject, public qor::SideArrays<CHoleArray>, public qor
   // of the selection's side leave their array. 1 when deleted; 0 on Cancel,
   // for another side or a selection naming no hole (nothing changed).
   int DeleteHoleSelection(const CTaskOrgArray* selection);
-  // The holes inside the rectangle: the friendly, then the enemy, then the
-  // neutral array; the first that has any gives the selection, tagged with
-  // its side. Empty when none has.
-  std::unique_ptr<CTaskOrgArray> SelectHolesInRectOfSides(float x1, float y1, float x2, float y2) const;
 
   // --- drawing ------------------------------------------------------------------
   // The friendly, enemy, then neutral holes: every own hole; another side's

@@ -61,17 +61,3 @@ int CQorHoles::DeleteHoleSelection(const CTaskOrgArray* selection) {
   for (int index : indexes) RemoveHole(index, selection->m_side);
   return 1;
 }
-
-std::unique_ptr<CTaskOrgArray> CQorHoles::SelectHolesInRectOfSides(float x1, float y1, float x2,
-                                                                   float y2) const {
-  for (int side : {0, 1, 2}) {
-    const CHoleArray* array = GetPresentArray(side);
-    if (!array) continue;
-    std::unique_ptr<CTaskOrgArray> found = array->SelectInRect(x1, y1, x2, y2);
-    if (found && found->GetSize() > 0) {
-      found->m_side = side;
-      return found;
-    }
-  }
-  return std::make_unique<CTaskOrgArray>();
-}

@@ -156,8 +156,6 @@ class CQorObstacles : public CObject, public qor::SideArrays<CObstacleArray>, pu
   // stay); the units follow the renumbering. 1 when deleted; 0 on Cancel
   // or when the selection names none.
   int DeleteObstacleSelection(const CTaskOrgArray* selection, qor::UnitsComponent* units);
-  // As CQorHoles::SelectHolesInRectOfSides, for obstacles.
-  std::unique_ptr<CTaskOrgArray> SelectObstaclesInRectOfSides(float x1, float y1, float x2, float y2) const;
   // Every present array draws, in the order friendly, enemy, neutral.
   void DrawAllObstacles(CQorGameMap* map);
 

@@ -57,20 +57,6 @@ int CQorObstacles::DeleteObstacleSelection(const CTaskOrgArray* selection, qor::
   return 1;
 }
 
-std::unique_ptr<CTaskOrgArray> CQorObstacles::SelectObstaclesInRectOfSides(float x1, float y1, float x2,
-                                                                           float y2) const {
-  for (int side : {0, 1, 2}) {
-    const CObstacleArray* array = GetPresentArray(side);
-    if (!array) continue;
-    std::unique_ptr<CTaskOrgArray> found = array->SelectInRect(x1, y1, x2, y2);
-    if (found && found->GetSize() > 0) {
-      found->m_side = side;
-      return found;
-    }
-  }
-  return std::make_unique<CTaskOrgArray>();
-}
-
 void CQorObstacles::DrawAllObstacles(CQorGameMap* map) {
   for (int side : {0, 1, 2}) {
     if (CObstacleArray* array = GetPresentArray(side)) array->Draw(map);

@@ -36,6 +36,15 @@ namespace qor {
 class LineListWindow;
 struct SharedId;
 
+// The unit list's file names as the Edit Unit List dialog shows them:
+// friendly units, enemy and neutral unit files, templates, SOP list, and
+// the friendly, enemy and neutral hierarchies.
+struct UnitListNames {
+  std::string friendlyFile, templateFile, sopFile;
+  std::vector<std::string> enemyFiles, neutralFiles;
+  std::string hierarchyFiles[3];
+};
+
 // An area units are counted in: a rectangle, or the ellipse inscribed in
 // it. Corners in any order (normalised as the drawing system's regions are);
 // a point is tested by the region rules of common: a rectangle holds its
@@ -233,6 +242,15 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // hierarchy made for it removed again. *arrayIndex: the array used.
   int AddUnit(int side, int* arrayIndex, CQorDatabase* db, const std::string& scenarioTitle);
 
+  // The names the Edit Unit List dialog shows and gives back.
+  qor::UnitListNames GetUnitListNames() const;
+  // The dialog's names applied (qor_units_builder_list.cpp): each loaded
+  // piece whose recorded name the dialog changed or removed is offered for
+  // saving and removed; each name the dialog added is loaded. A piece whose
+  // name is unchanged is kept as it is. `db` names the database the saved
+  // arrays refer to.
+  void ApplyUnitListNames(const qor::UnitListNames& names, CQorDatabase* db);
+
   // --- the builder's battle plans and hierarchy files (qor_units_builder_plans.cpp)
   // Empties side 1 or 2 for a plan (with `ask`, the first array and the
   // hierarchy may be kept as the plan's start); the recorded names stay.
@@ -255,6 +273,13 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   bool OpenHierarchy(int side, const std::string& fileName);
   // Writes the side's hierarchy (Save As: asking); true also without one.
   bool SaveHierarchy(int side, bool saveAs);
+  // The hierarchy whose tree window is showing, or null; whether its tree
+  // has a selected item; recalling the detached units of the selected
+  // platoon or company, and whether it has any.
+  CHierarchyArray* GetTreeHierarchy() const { return TreeHierarchy(); }
+  bool HasTreeSelection() const;
+  bool RecallDetachedFromTree(const qor::OrderServices& services);
+  bool CanRecallDetachedFromTree() const;
 
   // --- formation templates and the order SOP list (qor_units_sop_lists.cpp)
   // New replaces a loaded list after asking; Open reads one with a dialog

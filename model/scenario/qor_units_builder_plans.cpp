@@ -4,6 +4,7 @@
 #include "common/geometry.h"
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_platoon.h"
 #include "model/forces/hierarchy_tree.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit_array.h"
@@ -139,4 +140,37 @@ bool CQorUnits::SaveHierarchy(int side, bool saveAs) {
   if (!hierarchy->SaveAs(saveAs ? std::string() : hierarchy->m_fileName)) return false;
   if (!PlanOpen(side)) m_hierarchyFiles[side] = hierarchy->m_fileName;
   return true;
+}
+
+// --- the showing tree window --------------------------------------------------------------
+
+namespace {
+
+// The platoon or company selected in the tree; null for an element or none.
+CHierarchyPlatoon* SelectedNode(const CHierarchyArray* hierarchy) {
+  CObject* node = nullptr;
+  int kind = 0;
+  if (!hierarchy || !hierarchy->GetSelectedItem(&node, &kind) || kind == qor::echelon::kElement)
+    return nullptr;
+  return static_cast<CHierarchyPlatoon*>(node);
+}
+
+}  // namespace
+
+bool CQorUnits::HasTreeSelection() const {
+  const CHierarchyArray* hierarchy = TreeHierarchy();
+  CObject* node = nullptr;
+  int kind = 0;
+  return hierarchy && hierarchy->GetSelectedItem(&node, &kind) && node;
+}
+
+bool CQorUnits::RecallDetachedFromTree(const qor::OrderServices& services) {
+  const CHierarchyArray* hierarchy = TreeHierarchy();
+  CHierarchyPlatoon* node = SelectedNode(hierarchy);
+  return node && RecallDetached(node, services) != 0;
+}
+
+bool CQorUnits::CanRecallDetachedFromTree() const {
+  const CHierarchyArray* hierarchy = TreeHierarchy();
+  return hierarchy && HasDetachedUnits(SelectedNode(hierarchy)) != 0;
 }

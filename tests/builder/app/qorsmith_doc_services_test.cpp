@@ -57,7 +57,9 @@ class ScriptedDoc : public CQorsmithDoc {
   using CQorDoc::DropComponent;
   bool planChosen = false;
   PlanFiles plan;
+  std::string removedPlan;
   bool listDialogOk = false;
+  std::function<void(qor::UnitListNames*)> editNames;
   int listDialogRuns = 0;
 
  protected:
@@ -65,8 +67,13 @@ class ScriptedDoc : public CQorsmithDoc {
     if (planChosen) *files = plan;
     return planChosen;
   }
-  bool RunEditUnitListDialog(UnitListNames*) override {
+  bool RemoveMissionPlan(int, std::string* name) override {
+    *name = removedPlan;
+    return !removedPlan.empty();
+  }
+  bool RunEditUnitListDialog(qor::UnitListNames* names) override {
     ++listDialogRuns;
+    if (editNames) editNames(names);
     return listDialogOk;
   }
 };
@@ -228,7 +235,7 @@ TEST_F(DocServicesTest, ARectangleOverFriendlyAndEnemyHolesGivesTheFriendlyOnes)
   Open();
   CQorHoles* holes = doc.GetHoles();
   ASSERT_TRUE(holes->GetSideArray(0) && holes->GetSideArray(1));
-  auto found = holes->SelectHolesInRectOfSides(-1e6f, -1e6f, 1e6f, 1e6f);
+  auto found = holes->SelectInRectOfSides(-1e6f, -1e6f, 1e6f, 1e6f);
   EXPECT_EQ(found->m_side, 0);
   EXPECT_EQ(found->GetSize(), holes->GetSideArray(0)->GetSize());
 }
@@ -259,6 +266,89 @@ TEST_F(DocServicesTest, NewBattlePlanWithoutObstaclesFailsAndLeavesNoPlanOpen) {
   EXPECT_FALSE(doc.NewBattlePlan(1));
   EXPECT_FALSE(demo.app.State().enemyPlanOpen);
   EXPECT_EQ(doc.GetObstacles(), nullptr);
+}
+
+// A new enemy plan on the demo: the first array kept, a new hierarchy, the
+// obstacle and hole arrays kept; the scenario's recorded names stay, naming
+// the file sets renames none of the plan's files, and closing the plan
+// writes them and brings the scenario's own arrays back.
+TEST_F(DocServicesTest, ANewEnemyPlanKeepsTheRecordedNamesAndClosesBackToThem) {
+  Open();
+  CQorUnits* units = doc.GetUnits();
+  ASSERT_GE(units->GetPlanCount(1), 1);
+  const std::vector<std::string> names = units->GetPlanFiles(1);
+  const int arrays = units->GetPlanCount(1);
+  const std::string hierarchyFile = units->GetHierarchyFile(1);
+  doc.SetModifiedFlag(false);
+  demo.app.AnswerMessages({MsgResult::Yes, MsgResult::No, MsgResult::Yes, MsgResult::Yes});
+  ASSERT_TRUE(doc.NewBattlePlan(1));
+  EXPECT_TRUE(demo.app.State().enemyPlanOpen);
+  ASSERT_EQ(units->GetPlanCount(1), 1);
+  const std::string plan = units->GetPlan(1, 0)->m_fileName;
+  EXPECT_EQ(plan.substr(0, 11), "Demo_enemy_");
+  EXPECT_EQ(plan.substr(plan.size() - 4), ".unt");
+  const std::string planBase = plan.substr(0, plan.size() - 4);
+  int* flag = nullptr;
+  ASSERT_TRUE(units->HasHierarchy(1));
+  EXPECT_EQ(units->GetHierarchy(1, &flag)->m_fileName, planBase + ".hra");
+  EXPECT_EQ(units->GetPlanFiles(1), names);
+  EXPECT_EQ(units->GetHierarchyFile(1), hierarchyFile);
+  EXPECT_TRUE(units->IsOpenPlanFile(1, plan));
+
+  units->NameFileSet("Renamed");
+  EXPECT_EQ(units->GetPlan(1, 0)->m_fileName, plan);
+  EXPECT_EQ(units->GetHierarchy(1, &flag)->m_fileName, planBase + ".hra");
+
+  doc.CloseBattlePlan(1, false);
+  EXPECT_FALSE(demo.app.State().enemyPlanOpen);
+  EXPECT_TRUE(std::filesystem::exists(demo.Data() / plan));
+  EXPECT_TRUE(std::filesystem::exists(demo.Data() / (planBase + ".hra")));
+  EXPECT_EQ(units->GetPlanCount(1), arrays);
+  for (int i = 0; i < arrays; ++i) EXPECT_EQ(units->GetPlan(1, i)->m_fileName, names[static_cast<size_t>(i)]);
+  EXPECT_EQ(units->HasHierarchy(1), !hierarchyFile.empty());
+}
+
+TEST_F(DocServicesTest, DeletingTheOpenNeutralPlanClosesIt) {
+  Open();
+  doc.SetModifiedFlag(false);
+  demo.app.AnswerMessages({MsgResult::No, MsgResult::No, MsgResult::Yes, MsgResult::Yes});
+  ASSERT_TRUE(doc.NewBattlePlan(2));
+  const std::string plan = doc.GetUnits()->GetPlan(2, 0)->m_fileName;
+  doc.removedPlan = plan.substr(0, plan.size() - 4);
+  EXPECT_TRUE(doc.DeleteBattlePlan(2));
+  EXPECT_FALSE(demo.app.State().neutralPlanOpen);
+  // Discarded: nothing of the plan was written.
+  EXPECT_FALSE(std::filesystem::exists(demo.Data() / plan));
+}
+
+TEST_F(DocServicesTest, OpenBattlePlanLoadsTheChosenFilesAndKeepsTheRecordedHierarchyName) {
+  Open();
+  CQorUnits* units = doc.GetUnits();
+  ASSERT_GE(units->GetPlanCount(1), 1);
+  const std::string recorded = units->GetHierarchyFile(1);
+  doc.planChosen = true;
+  doc.plan.unitFile = units->GetPlanFiles(1).back();
+  doc.plan.hierarchyFile = units->GetHierarchyFile(0);
+  doc.SetModifiedFlag(false);
+  ASSERT_TRUE(doc.OpenBattlePlan(1));
+  EXPECT_TRUE(demo.app.State().enemyPlanOpen);
+  ASSERT_EQ(units->GetPlanCount(1), 1);
+  EXPECT_EQ(units->GetPlan(1, 0)->m_fileName, doc.plan.unitFile);
+  EXPECT_EQ(units->GetHierarchyFile(1), recorded);
+  EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocServicesTest, APlanWhoseFilesDoNotExistIsRolledBack) {
+  Open();
+  doc.DropComponent(CQorDoc::kMissions);
+  doc.DropComponent(CQorDoc::kHoles);
+  doc.planChosen = true;
+  doc.plan.holeFile = "NoSuchPlan.hoa";
+  doc.SetModifiedFlag(false);
+  EXPECT_FALSE(doc.OpenBattlePlan(2));
+  EXPECT_FALSE(demo.app.State().neutralPlanOpen);
+  EXPECT_EQ(doc.GetMissions(), nullptr);
+  EXPECT_EQ(doc.GetHoles(), nullptr);
 }
 
 TEST_F(DocServicesTest, OpenMapWithoutAMapAsksNothing) {
@@ -350,6 +440,27 @@ TEST_F(DocServicesTest, EditUnitListNoRemovesTheUnitList) {
   EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(DocServicesTest, EditUnitListRemovingAnEnemyEntryDuringThePlanClearsThePlanFlag) {
+  Open();
+  CQorUnits* units = doc.GetUnits();
+  const int arrays = units->GetPlanCount(1);
+  ASSERT_GE(arrays, 1);
+  demo.app.State().enemyPlanOpen = true;
+  doc.listDialogOk = true;
+  doc.editNames = [](qor::UnitListNames* names) { names->enemyFiles.pop_back(); };
+  doc.SetModifiedFlag(false);
+  // Not saved first; the database kept.
+  demo.app.AnswerMessages({MsgResult::No, MsgResult::No});
+  EXPECT_TRUE(doc.EditUnitList());
+  EXPECT_FALSE(demo.app.State().enemyPlanOpen);
+  EXPECT_EQ(units->GetPlanCount(1), arrays - 1);
+  EXPECT_EQ(static_cast<int>(units->GetPlanFiles(1).size()), arrays - 1);
+  ASSERT_GE(demo.app.messages.size(), 1u);
+  EXPECT_EQ(demo.app.messages[0].text,
+            "A current Enemy Unit Array will be deleted.\nDo you wish to save it first?");
+  EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(DocServicesTest, EditUnitListCancelledChangesNothing) {
   Open();
   const State before = Capture(doc);
@@ -424,6 +535,14 @@ TEST_F(DocServicesTest, NewBattlePlanKeepsTheFirstArrayAndTheRecordedNames) {
   EXPECT_EQ(units.GetPlanFiles(1), names);
   EXPECT_TRUE(units.IsOpenPlanFile(1, "Plan2.unt"));
   EXPECT_FALSE(units.IsOpenPlanFile(2, "Plan2.unt"));
+
+  // Saving the plan's array (chosen from the list) writes it and leaves the
+  // name list alone.
+  demo.app.AnswerChoices({0});
+  EXPECT_TRUE(units.SaveUnitArray(1, false));
+  EXPECT_EQ(demo.app.messages.back().text, "Select the enemy unit array from the list");
+  EXPECT_TRUE(std::filesystem::exists(demo.Data() / "Plan2.unt"));
+  EXPECT_EQ(units.GetPlanFiles(1), names);
 }
 
 }  // namespace
