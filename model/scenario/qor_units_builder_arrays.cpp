@@ -120,7 +120,7 @@ bool CQorUnits::OpenUnitArray(int side, CQorDatabase* db, CQorGameMap* map, std:
                               int* newIndex) {
   if (newIndex) *newIndex = qor::kNotSet;
   if (side < 0 || side > 2 || !name) return false;
-  auto array = std::make_unique<CUnitArray>();
+  std::unique_ptr<CUnitArray> array;
   const bool inPlan = PlanOpen(side);
   std::string toRead = *name;
   for (;;) {
