@@ -25,6 +25,10 @@ class BuilderHost {
   // The battle plan of the enemy (1) or neutral (2) side open for editing.
   virtual void SetBattlePlanOpen(int side, bool open) = 0;
   virtual bool IsBattlePlanOpen(int side) const = 0;
+  // The scenario file title and display name the Scenario Wizard chose;
+  // empty until one is chosen.
+  virtual std::string GetScenarioFileTitle() const { return std::string(); }
+  virtual std::string GetScenarioDisplayName() const { return std::string(); }
   // A scenario opened or saved under that path joins the File menu's list.
   virtual void AddToRecentFileList(const std::string& path) = 0;
 };

@@ -2,13 +2,20 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/scenario/qor_doc.h"
 
+class CHierarchyArray;
+class CHoleArray;
+class CObstacleArray;
+class CGraphicArray;
 class CQorUnits;
+class CTaskOrgArray;
 
 namespace qor {
 class BuilderView;
+struct UnitListNames;
 }  // namespace qor
 
 // The builder's document: one scenario under construction, up to eight
@@ -63,7 +70,127 @@ class CQorsmithDoc : public CQorDoc {
   void SetBuilderView(qor::BuilderView* view) { m_builderView = view; }
   qor::BuilderView* GetBuilderView() const { return m_builderView; }
 
+  // --- editing services (qorsmith_doc_<family>.cpp) -------------------------------
+  // The view and the menus change the scenario only through these. Each
+  // checks the components it needs and answers its failure value (false,
+  // null, -99, an empty new list) without them; one that may start from
+  // nothing creates its component and drops it again when it fails. Sides
+  // are 0 friendly, 1 enemy, 2 neutral; points named vx, vy are view
+  // pixels, the others map units.
+
+  // The game document's forms stay reachable beside the builder's.
+  using CQorDoc::FindHoleAt;
+  using CQorDoc::FindObstacleAt;
+  using CQorDoc::SelectHolesInRect;
+  using CQorDoc::SelectObstaclesInRect;
+
+  // Holes (editing one is the game document's EditHole).
+  bool DeleteSelectedHoles(const CTaskOrgArray* selection);
+  CHoleArray* BlockAddHoles(int side);
+  void SelectHolesInRect(const CTaskOrgArray* selection);
+  std::unique_ptr<CTaskOrgArray> FindHolesInRect(int vx1, int vy1, int vx2, int vy2);
+  bool DeleteHoleAt(int index, int side);
+  int FindHoleAt(int side, float x, float y, int* foundSide);
+  bool OpenHoleList();
+  bool OpenHoleArray();
+  bool EditHoleList();
+  bool NewHoleArray(int side, bool confirm);
+  int AddHole(int side);
+  bool MoveHole(int index, int side, float x, float y);
+  bool HasAnyHoles() const;
+  // Obstacles.
+  bool DeleteSelectedObstacles(const CTaskOrgArray* selection);
+  CObstacleArray* BlockAddObstacles(int side);
+  void SelectObstaclesInRect(const CTaskOrgArray* selection);
+  std::unique_ptr<CTaskOrgArray> FindObstaclesInRect(int vx1, int vy1, int vx2, int vy2);
+  bool DeleteObstacleAt(int index, int side);
+  int FindObstacleAt(int side, float x, float y, int* foundSide);
+  bool OpenObstacleList();
+  bool OpenObstacleArray();
+  bool EditObstacleList();
+  void UpdateObstacleMarkers();
+  void DrawObstacles();
+  bool MoveObstacle(int index, int side, float x, float y);
+  bool NewObstacleArray(int side, bool confirm);
+  int AddObstacle(int side);
+  bool HasAnyObstacles() const;
+
+  // Battle plans of side 1 (enemy) or 2 (neutral); any other side false.
+  bool OpenBattlePlan(int side);
+  bool NewBattlePlan(int side);
+  void CloseBattlePlan(int side, bool discard);
+  bool DeleteBattlePlan(int side);
+  // The map, and the view's tools.
+  bool ResolveMap();
+  bool OpenMap(const std::string& fileName);
+  void ResetViewTools();
+  bool CopyVehicleSpecs();
+  // The operations order's overlay graphics, slot 0 manoeuvre, 1 enemy.
+  bool OpenOpord();
+  bool OpenOverlayGraphics(int slot);
+  bool EditOverlayGraphics(int slot);
+  CGraphicArray* GetOverlayGraphics(int slot) const;
+
+  // Units, unit files and hierarchies.
+  bool OpenHierarchy(int side);
+  bool NewHierarchy(int side, bool empty);
+  bool SaveHierarchy(int side, bool saveAs);
+  // The hierarchy tree window's operations; editing an item belongs to the
+  // element and platoon editors.
+  CHierarchyArray* GetTreeHierarchy() const;
+  bool HasTreeSelection() const;
+  bool EditTreeItem();
+  bool RecallDetachedFromTree();
+  bool CanRecallDetachedFromTree() const;
+  bool OpenUnitList();
+  bool LoadUnitsDatabase(CQorUnits* units);
+  bool EditUnitList();
+  bool OpenSideUnitArray(int side);
+  bool NewSideUnitArray(int side);
+  bool RemoveSideUnits(int side);
+  bool SaveSideUnitArray(int side, bool saveAs);
+  bool EditSideUnits(int side);
+  bool EditUnit(int unitIndex, int arrayIndex, int side);
+  int AddUnit(int side, int* arrayIndex);
+  bool DeleteUnitAt(int unitIndex, int arrayIndex, int side);
+  bool DeleteSelectedUnits(const CTaskOrgArray* selection);
+  bool IsUnitsBusy() const;
+  // Orders and fire controls of one unit; the author edits locked units too.
+  bool ClearUnitFlag(int unitIndex, int arrayIndex, int side);
+  bool ClearUnitFireControl(int unitIndex, int arrayIndex, int side, int which);
+  bool SetUnitFireControl(float x, float y, int unitIndex, int arrayIndex, int side, int which);
+  bool DeleteFireControls(CTaskOrgArray* selection);
+  bool HasIFAmmunition() const;
+  // The unit under the view point, neutral plans first, then enemy, then
+  // friendly; its index or -99.
+  using CQorDoc::FindUnitAtPoint;
+  int FindUnitAtPoint(int vx, int vy, int* arrayIndex, int* side);
+  // The formation templates and the order SOP list, made with the units
+  // component when it is absent.
+  bool NewOrderSopList();
+  bool OpenOrderSopList();
+  bool NewFormationList();
+  bool OpenFormationList();
+  std::unique_ptr<CTaskOrgArray> FindUnitsAtPoint(int vx, int vy);
+
+  // A battle plan's four files as the missions component lists them.
+  struct PlanFiles {
+    std::string unitFile, hierarchyFile, obstacleFile, holeFile;
+  };
+
  protected:
+  // --- seams: dialogs and editors other parts of the builder provide ------------
+  // Each answers as a cancelled dialog until its part is wired in.
+  // The Edit Unit List dialog (template 213) over the units component's
+  // names; true on OK with the names the user left.
+  virtual bool RunEditUnitListDialog(qor::UnitListNames* names);
+  // The missions component's plan chooser and remover of a side.
+  virtual bool ChooseMissionPlan(int side, PlanFiles* files);
+  virtual bool RemoveMissionPlan(int side, std::string* planName);
+  // Every present component's file set named again after the scenario
+  // file title and display name the application holds.
+  virtual void NameScenarioFileSets();
+
   // --- steps of the units and list components ---------------------------------
   // Each is one call of the units, obstacles, holes, OPORD or missions
   // component; virtual so that a test can follow the order of the save.
@@ -80,6 +207,23 @@ class CQorsmithDoc : public CQorDoc {
   virtual bool SaveMissionsFileSet();
 
  private:
+  // --- the services' shared conventions (qorsmith_doc_services.cpp) --------------
+  // Create: the component made empty when absent; true when this call made
+  // it. Dropped again by DropIfMade when the call failed.
+  bool MakeComponent(Component c);
+  void DropIfMade(Component c, bool made);
+  // Rebind: occupied holes follow the units.
+  void Rebind();
+  // Close plans: an open enemy or neutral plan closes both, without
+  // discarding.
+  void ClosePlans();
+  bool IsPlanOpen(int side) const;
+  void SetPlanOpen(int side, bool open);
+  // The application's scenario file title (wizard names).
+  std::string ScenarioFileTitle() const;
+  // The units re-checked after a unit file or database change.
+  void RevalidateUnits();
+
   // The present components resolved in slot order; 0 at the first failure,
   // which leaves the document with it and those after it.
   int ResolveBuilderComponents();

@@ -75,6 +75,11 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   // Reads the manifest from the data folder; 0 when it does not open, and 0
   // after a message when it is damaged (the map then keeps what it had).
   int LoadFile(const std::string& name);
+  // Opens a map by name for a fresh map object: the manifest found through
+  // the data-file chooser (a "*.gmp" dialog while the name is empty or does
+  // not open; Cancel gives up), then its parts loaded for the screen. 0
+  // when given up or a part did not load.
+  int LoadFromFile(const std::string& name, CScreen* screen);
   // Writes the manifest into the data folder; 0 when it cannot be written.
   int SaveFile(const std::string& name);
   // Map > Save (`ask` 0) and Save As (1): a ".gmp" name is asked for first

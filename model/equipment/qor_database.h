@@ -43,6 +43,15 @@ class CQorDatabase : public CObject {
   // name taken is stored. False at the first list or name given up on.
   bool SaveAs(const std::string& name);
 
+  // A ".dbs" record read by name through the data-file chooser (a dialog
+  // asking while the name does not open; Cancel gives up), then its lists
+  // loaded as a scenario's open loads them; the name opened is kept. False
+  // when given up, for a damaged record (reported) or a list not loaded.
+  // Meant for a fresh database: the caller drops it on false.
+  bool LoadByName(const std::string& name);
+  // The same, the record chosen in a "*.dbs" open dialog.
+  bool OpenWithDialog() { return LoadByName(std::string()); }
+
   // Null for an index outside the list or when the list is not loaded.
   CVehicle* GetVehicle(int index) const;
   CIFAmmo* GetIFAmmo(int index) const;

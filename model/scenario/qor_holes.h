@@ -113,6 +113,16 @@ class CQorHoles : public CObject, public qor::SideArrays<CHoleArray>, public qor
   // the numbering closes the gap. 1, or 0.
   int RemoveHole(int index, int side);
 
+  // --- the builder's item editing (qor_holes_builder.cpp) -----------------------
+  // A new hole for the side, edited in its properties dialog and appended;
+  // the side's array is made quietly when absent and removed again when the
+  // dialog is cancelled. The new index, or -99 (nothing changed).
+  int AddHole(int side, CQorGameMap* map);
+  // "Are you sure you want to delete these holes?", then the selected holes
+  // of the selection's side leave their array. 1 when deleted; 0 on Cancel,
+  // for another side or a selection naming no hole (nothing changed).
+  int DeleteHoleSelection(const CTaskOrgArray* selection);
+
   // --- drawing ------------------------------------------------------------------
   // The friendly, enemy, then neutral holes: every own hole; another side's
   // only while the unit dug into it is among the units this player has

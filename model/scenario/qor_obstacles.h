@@ -145,6 +145,20 @@ class CQorObstacles : public CObject, public qor::SideArrays<CObstacleArray>, pu
   // deleted; in a multiplayer game the numbering closes the gap. 1, or 0.
   int RemoveObstacle(int index, int side, std::unique_ptr<CObstacle>* kept = nullptr);
 
+  // --- the builder's item editing (qor_obstacles_builder.cpp) --------------------
+  // A new obstacle for the side (of the enemy kind for sides 1 and 2),
+  // edited in its properties dialog, its markers made and appended; the
+  // side's array is made quietly when absent and removed again when the
+  // dialog is cancelled. The new index, or -99 (nothing changed).
+  int AddObstacle(int side, CQorGameMap* map);
+  // "Are you sure you want to delete these obstacles?", then the selected
+  // obstacles of the selection's side leave their array (chemical areas
+  // stay); the units follow the renumbering. 1 when deleted; 0 on Cancel
+  // or when the selection names none.
+  int DeleteObstacleSelection(const CTaskOrgArray* selection, qor::UnitsComponent* units);
+  // Every present array draws, in the order friendly, enemy, neutral.
+  void DrawAllObstacles(CQorGameMap* map);
+
   // --- units' references to obstacles ---------------------------------------
   // Every unit of every side forgets the obstacles and lanes it worked on
   // that no longer exist (after a saved game or a scenario was read).

@@ -70,6 +70,8 @@ class CQorOpord : public CObject {
 
   COrder* GetOrder() const { return m_orderPresent ? m_order.get() : nullptr; }
   CGraphicArray* GetOverlay(int slot) const;
+  // Stores an overlay in slot 0 or 1 with its flag (null clears the slot).
+  void SetOverlay(int slot, std::unique_ptr<CGraphicArray> overlay);
 
   std::string m_fileName = "*.opd";
   std::string m_orderFile;

@@ -36,6 +36,15 @@ namespace qor {
 class LineListWindow;
 struct SharedId;
 
+// The unit list's file names as the Edit Unit List dialog shows them:
+// friendly units, enemy and neutral unit files, templates, SOP list, and
+// the friendly, enemy and neutral hierarchies.
+struct UnitListNames {
+  std::string friendlyFile, templateFile, sopFile;
+  std::vector<std::string> enemyFiles, neutralFiles;
+  std::string hierarchyFiles[3];
+};
+
 // An area units are counted in: a rectangle, or the ellipse inscribed in
 // it. Corners in any order (normalised as the drawing system's regions are);
 // a point is tested by the region rules of common: a rectangle holds its
@@ -182,6 +191,95 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // A platoon or company name used by another side's hierarchy is asked
   // about and renamed until no clash is left or the user gives up.
   void MakeHierarchyNamesUnique();
+
+  // --- the builder's per-side unit arrays (qor_units_builder_arrays.cpp) ------
+  // Sides are 0 friendly (one array), 1 enemy and 2 neutral (a list each,
+  // addressed by unit-array index; -99 none chosen yet). Names compare
+  // case-sensitively.
+  // The side's current array: friendly sets *arrayIndex to -99; for enemy
+  // and neutral an index outside the list is chosen (index 0 in wizard
+  // mode). Null when the side has none, nothing was chosen, or for another
+  // side.
+  CUnitArray* GetSideUnitArray(int side, int* arrayIndex);
+  // The list chooser over the side's display names; the index, or -99.
+  int ChooseUnitArray(int side);
+  // A new empty array for the side, named in wizard mode after
+  // `scenarioTitle` (the Unit Array dialog names it otherwise, and without
+  // that dialog the new array is given up). True when added.
+  bool NewUnitArray(int side, CQorDatabase* db, const std::string& scenarioTitle);
+  // The index of another array of the side list with that display name, or
+  // -1.
+  int FindUnitArrayName(int side, const std::string& name, int ownIndex) const;
+  // The Unit Array dialog on the side's current array; false without one
+  // (and while that dialog does not exist).
+  bool RenameUnitArray(int side);
+  // Reads a unit file for the side (an empty name asks), refusing one
+  // already loaded outside a battle plan, settles its database (*name: the
+  // database the caller must load, when it differs) and installs it. The
+  // new unit-array index goes to *newIndex (-99 for friendly). False, with
+  // nothing kept, when the read, a question or the database choice ends it.
+  bool OpenUnitArray(int side, CQorDatabase* db, CQorGameMap* map, std::string* name, int* newIndex);
+  // For enemy and neutral requests: 1 for the friendly unit file's name,
+  // else the index of the first enemy, then neutral array with that file
+  // name; -1 when none.
+  int FindLoadedUnitFile(int side, const std::string& fileName) const;
+  // The friendly array's file name, then every enemy and neutral array's.
+  void ListUnitFileNames(std::vector<std::string>* names) const;
+  // Writes the side's current array (Save As: asking for a name); the name
+  // written is recorded unless the side's battle plan is open. False
+  // without an array or when not written.
+  bool SaveUnitArray(int side, bool saveAs);
+  // Removes an array: the friendly one, or entry `arrayIndex` of the side
+  // (its recorded name too unless the side's plan is open); the last one
+  // takes the side's list and flag with it.
+  void CloseUnitArray(int side, int arrayIndex);
+  // "Are you sure you want to delete this Unit Array?"; Yes removes the
+  // side's current array. False without one or on No.
+  bool DeleteUnitArray(int side);
+  // Asks whether an element goes with the unit (outside wizard mode),
+  // resolves or creates the side's array and adds the unit through the
+  // unit editor. The new unit's index, or -99 with every array and
+  // hierarchy made for it removed again. *arrayIndex: the array used.
+  int AddUnit(int side, int* arrayIndex, CQorDatabase* db, const std::string& scenarioTitle);
+
+  // The names the Edit Unit List dialog shows and gives back.
+  qor::UnitListNames GetUnitListNames() const;
+  // The dialog's names applied (qor_units_builder_list.cpp): each loaded
+  // piece whose recorded name the dialog changed or removed is offered for
+  // saving and removed; each name the dialog added is loaded. A piece whose
+  // name is unchanged is kept as it is. `db` names the database the saved
+  // arrays refer to.
+  void ApplyUnitListNames(const qor::UnitListNames& names, CQorDatabase* db);
+
+  // --- the builder's battle plans and hierarchy files (qor_units_builder_plans.cpp)
+  // Empties side 1 or 2 for a plan (with `ask`, the first array and the
+  // hierarchy may be kept as the plan's start); the recorded names stay.
+  bool PrepareSideForPlan(int side, bool ask);
+  // Starts a plan named `plan`: one array "plan.unt" and a hierarchy
+  // "plan.hra", nothing written.
+  void NewBattlePlan(int side, const std::string& plan);
+  // Ends the open plan (saving its array and hierarchy unless discarding)
+  // and loads the side's recorded files again. Called while the side's
+  // plan-open flag is still set.
+  void CloseBattlePlan(int side, CQorDatabase* db, CQorGameMap* map, bool discard);
+  // The side's plan is open and its first array has that file name.
+  bool IsOpenPlanFile(int side, const std::string& unitFile) const;
+  // A new hierarchy for the side, empty or one element per unit; asks
+  // before it replaces one. Nothing without the database's vehicle list
+  // and pieces. True when installed.
+  bool NewHierarchy(int side, CQorDatabase* db, bool empty);
+  // Reads a hierarchy file for the side (an empty name asks), asking before
+  // it replaces one; the name is recorded unless the side's plan is open.
+  bool OpenHierarchy(int side, const std::string& fileName);
+  // Writes the side's hierarchy (Save As: asking); true also without one.
+  bool SaveHierarchy(int side, bool saveAs);
+  // The hierarchy whose tree window is showing, or null; whether its tree
+  // has a selected item; recalling the detached units of the selected
+  // platoon or company, and whether it has any.
+  CHierarchyArray* GetTreeHierarchy() const { return TreeHierarchy(); }
+  bool HasTreeSelection() const;
+  bool RecallDetachedFromTree(const qor::OrderServices& services);
+  bool CanRecallDetachedFromTree() const;
 
   // --- formation templates and the order SOP list (qor_units_sop_lists.cpp)
   // New replaces a loaded list after asking; Open reads one with a dialog

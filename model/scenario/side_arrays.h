@@ -7,6 +7,7 @@
 
 #include "common/archive.h"
 #include "model/battlefield/global_map.h"
+#include "model/forces/task_org_array.h"
 #include "model/scenario/file_name_record.h"
 
 namespace qor {
@@ -66,6 +67,20 @@ class SideArrays {
   Array* EnsureSideArray(int side) {
     Array* a = GetPresentArray(side);
     return a ? a : CreateSideArray(side);
+  }
+  // The items inside the rectangle: the friendly, then the enemy, then the
+  // neutral array is asked, and the first that has any gives the
+  // selection, tagged with its side; an empty selection otherwise.
+  std::unique_ptr<CTaskOrgArray> SelectInRectOfSides(float x1, float y1, float x2, float y2) const {
+    for (int side : {0, 1, 2}) {
+      const Array* array = GetPresentArray(side);
+      std::unique_ptr<CTaskOrgArray> found = array ? array->SelectInRect(x1, y1, x2, y2) : nullptr;
+      if (found && found->GetSize() > 0) {
+        found->m_side = side;
+        return found;
+      }
+    }
+    return std::make_unique<CTaskOrgArray>();
   }
   // The last step of a per-side loader: the loaded array takes the slot
   // (replacing what it held) and its own file name goes into the record.
