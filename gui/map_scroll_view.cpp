@@ -28,9 +28,14 @@ COLORREF TitleColour() {
   return RGB(s.GetInt("[title red]", 0), s.GetInt("[title green]", 0), s.GetInt("[title blue]", 0));
 }
 
+MapScrollView* g_active = nullptr;
+
 }  // namespace
 
+MapScrollView* MapScrollView::Active() { return g_active; }
+
 MapScrollView::MapScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
+  g_active = this;
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -40,6 +45,7 @@ MapScrollView::MapScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 MapScrollView::~MapScrollView() {
+  if (g_active == this) g_active = nullptr;
   if (HasApp()) {
     if (CScreen* screen = App().GetScreen()) {
       screen->SetPresentHook(nullptr);
@@ -292,6 +298,11 @@ bool MapScrollView::StepZoom(int step, bool keepSettings) {
   }
   if (!keepSettings) StoreViewSettings(false);
   int limit = 0;
+  if (!MayStepZoom(step)) {
+    // Refused at an end: the command of that direction stays disabled.
+    (step < 0 ? m_atMaxZoomOut : m_atMaxZoomIn) = true;
+    return false;
+  }
   if (!map->Zoom(step, &limit)) return false;
   OnUpdate();
   int w1 = 0, h1 = 0;

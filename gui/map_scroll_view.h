@@ -74,6 +74,12 @@ class MapScrollView : public QAbstractScrollArea {
   void OnHScroll(int code, int thumb);
   void OnVScroll(int code, int thumb);
 
+  // The map view made last that still exists (the overview map's clicks and
+  // keys go to it); null when none.
+  static MapScrollView* Active();
+  // The user closed the overview map window.
+  virtual void OnOverviewMapClosed() {}
+
   // --- what each program's view answers -----------------------------------------
   // Composes one whole frame in the back buffer and presents it.
   virtual void OnDraw() = 0;
@@ -100,6 +106,9 @@ class MapScrollView : public QAbstractScrollArea {
   // Hooks of the shared steps: before centring (the game's pick sound),
   // after a zoom step has moved the view (markers that follow the zoom).
   virtual void OnCentring() {}
+  // Whether a zoom step may be taken at the current zoom (the map itself
+  // takes any step, clamping at the ends).
+  virtual bool MayStepZoom(int step) const { return true; }
   virtual void OnZoomed() {}
   // The client area while no map is open: the title picture at its natural
   // size in the top-left corner on the title colour.

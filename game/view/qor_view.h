@@ -242,7 +242,7 @@ class CQorView : public qor::MapScrollView, public qor::DocumentView {
   // The overview map's frame follows the view; it is repainted when shown.
   void RefreshOverviewMap() override;
   // The user closed the overview map: the flag cleared, the settings stored.
-  void OnOverviewMapClosed();
+  void OnOverviewMapClosed() override;
   // The map has its elevation and a colour or contour picture.
   bool HasOverviewPictures() const;
   COverviewMapDialog* OverviewMap() const { return m_overview.get(); }
