@@ -39,6 +39,9 @@ class CDib : public CObject {
 
   void GetDimensions(CSize* out) const;
   int GetBitCount() const { return m_bitCount; }
+  // The bit count a caller records for the picture; the bits are not
+  // converted.
+  void SetBitCount(int bitCount) { m_bitCount = bitCount; }
   bool IsEmpty() const { return m_block.empty(); }
   const std::vector<uint8_t>& GetBytes() const { return m_block; }
 

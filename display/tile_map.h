@@ -58,6 +58,14 @@ class CTileMap {
   // not positive or a cell count that disagrees.
   bool SetCells(int width, int height, std::vector<int32_t> cells);
   void FreeCells();
+  // --- making maps (tile_map_builder.cpp) ---
+  // A grid of width x height cells, every one `fill`; the pixel size
+  // follows the tile size. False for a size that is not positive or too
+  // large, the grid held before then kept.
+  bool Create(int width, int height, int32_t fill);
+  // Stores a cell; a cell outside the grid is refused (false), and asserts
+  // in a debug build.
+  bool SetCell(int column, int row, int32_t value);
 
   // Clamps to the map: not below 0, nor beyond the last full screen.
   void SetScroll(int x, int y);

@@ -2,10 +2,6 @@
 // refreshing, the command test and the services the application calls.
 #include "game/view/qor_view.h"
 
-#include <QPaintEvent>
-#include <QPainter>
-#include <QResizeEvent>
-#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -96,23 +92,17 @@ CQorView* ActiveMapView() { return g_activeView; }
 }  // namespace qor
 
 CQorView::CQorView(QWidget* parent)
-    : QAbstractScrollArea(parent),
+    : qor::MapScrollView(parent),
       m_properties(std::make_unique<CViewProperties>()),
       m_overview(std::make_unique<COverviewMapDialog>(this)),
       m_dataTip(std::make_unique<CDataTipWnd>()) {
   m_dataTip->SetOffsets(20, 20);
-  setFrameShape(QFrame::NoFrame);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-  viewport()->setFocusPolicy(Qt::StrongFocus);
   // Moves without a button feed the status bar and the data tip.
   viewport()->setMouseTracking(true);
   qor::g_activeView = this;
   if (qor::HasApp()) {
     if (CQorDoc* doc = qor::App().GetDocument()) doc->SetView(this);
   }
-  ConnectScrollBars();
   OnInitialUpdate();
 }
 
@@ -129,265 +119,32 @@ CQorView::~CQorView() {
   if (qor::g_activeView == this) qor::g_activeView = nullptr;
 }
 
-CQorDoc* CQorView::GetDocument() const { return qor::HasApp() ? qor::App().GetDocument() : nullptr; }
-
-CQorGameMap* CQorView::GetMap() const {
-  CQorDoc* doc = GetDocument();
-  return doc && doc->IsPresent(CQorDoc::kGameMap) ? doc->GetGameMap() : nullptr;
-}
-
-// --- coordinates ----------------------------------------------------------------------------------
-
-double CQorView::StretchX() const {
-  CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
-  if (!screen || screen->GetWidth() <= 0) return 1.0;
-  return double(viewport()->width()) / double(screen->GetWidth());
-}
-
-double CQorView::StretchY() const {
-  CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
-  if (!screen || screen->GetHeight() <= 0) return 1.0;
-  return double(viewport()->height()) / double(screen->GetHeight());
-}
-
-void CQorView::MapPixelToLogical(int px, int py, int* x, int* y) const {
-  CQorGameMap* map = GetMap();
-  if (!map) return;
-  const double z = map->GetZoomFactor();
-  // Far-off points saturate instead of overflowing.
-  *x = qor::ToViewCoord(StretchX() * px * z + 0.5);
-  *y = qor::ToViewCoord(StretchY() * py * z + 0.5);
-}
-
-void CQorView::LogicalToMapPixel(int x, int y, int* px, int* py) const {
-  CQorGameMap* map = GetMap();
-  if (!map) {
-    *px = *py = -99;
-    return;
-  }
-  const double z = map->GetZoomFactor();
-  *px = qor::ToViewCoord((x / z) / StretchX() + 0.5);
-  *py = qor::ToViewCoord((y / z) / StretchY() + 0.5);
-}
-
-// --- scrolling --------------------------------------------------------------------------------------
-
-int CQorView::GetScrollX() const { return horizontalScrollBar()->value(); }
-int CQorView::GetScrollY() const { return verticalScrollBar()->value(); }
-
-void CQorView::SetScrollPosition(int x, int y) {
-  m_settingScroll = true;
-  horizontalScrollBar()->setValue(x);
-  verticalScrollBar()->setValue(y);
-  m_settingScroll = false;
-}
-
 void CQorView::OnInitialUpdate() {
   if (GetMap()) return;
-  m_totalWidth = m_totalHeight = 2500;
-  m_pageWidth = 625;
-  m_pageHeight = 312;
-  m_lineWidth = m_lineHeight = 25;
-  horizontalScrollBar()->setRange(0, std::max(0, m_totalWidth - viewport()->width()));
-  verticalScrollBar()->setRange(0, std::max(0, m_totalHeight - viewport()->height()));
+  SetInitialScrollSizes(25);
   if (!m_initialised) {
     m_initialised = true;
     m_dataTip->Create(viewport());
-    LoadTitleBitmap();
+    LoadTitlePicture("[title bitmap]");
   }
 }
 
-void CQorView::LoadTitleBitmap() {
-  if (!qor::HasApp()) return;
-  qor::Folders& folders = qor::App().GetFolders();
-  folders.SetCurrentToData();
-  const std::string name = qor::App().GetSettings().GetString("[title bitmap]");
-  auto path = name.empty() ? std::nullopt : folders.Resolve(name);
-  QImage image;
-  if (path && image.load(QString::fromStdString(path->string())))
-    m_title = image.convertToFormat(QImage::Format_RGB32);
-}
-
-void CQorView::OnUpdate() {
-  CQorGameMap* map = GetMap();
-  CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
-  CRect rect;
-  if (!map || !screen || !map->GetMapRect(&rect)) return;
-  const double z = map->GetZoomFactor();
-  int tw = qor::TruncToInt(rect.right * z);
-  int th = qor::TruncToInt(rect.bottom * z);
-  const int dw = screen->GetWidth(), dh = screen->GetHeight();
-  // Room for the scroll bar when only one axis scrolls.
-  if (tw > dw && th <= dh) {
-    tw += 63;
-  } else if (th > dh && tw <= dw) {
-    th += 63;
-  }
-  m_totalWidth = tw;
-  m_totalHeight = th;
-  const double z2 = z * z;
-  m_lineWidth = std::max(1, qor::Round(tw / (100.0 * z2)));
-  m_lineHeight = std::max(1, qor::Round(th / (100.0 * z2)));
-  m_pageWidth = std::max(1, qor::Round(tw / (4.0 * z2)));
-  m_pageHeight = std::max(1, qor::Round(th / (8.0 * z2)));
-  m_settingScroll = true;
-  horizontalScrollBar()->setRange(0, std::max(0, tw - viewport()->width()));
-  verticalScrollBar()->setRange(0, std::max(0, th - viewport()->height()));
-  horizontalScrollBar()->setSingleStep(m_lineWidth);
-  verticalScrollBar()->setSingleStep(m_lineHeight);
-  horizontalScrollBar()->setPageStep(m_pageWidth);
-  verticalScrollBar()->setPageStep(m_pageHeight);
-  m_settingScroll = false;
-}
-
-void CQorView::ScrollToClamped(int x, int y) {
-  CQorGameMap* map = GetMap();
-  CRect rect;
-  if (map && map->GetMapRect(&rect)) {
-    const double z = map->GetZoomFactor();
-    const int maxX = std::max(0, qor::Round(rect.right * z) - viewport()->width());
-    const int maxY = std::max(0, qor::Round(rect.bottom * z) - viewport()->height());
-    x = std::min(x, maxX);
-    y = std::min(y, maxY);
-  }
-  SetScrollPosition(x, y);
-  RefreshOverviewMap();
-}
-
-void CQorView::scrollContentsBy(int, int) {
-  if (m_settingScroll) return;
-  // The player moved a scroll bar: the map follows.
-  CQorGameMap* map = GetMap();
-  if (!map || !map->GetTileMap()) return;
-  int px = 0, py = 0;
-  LogicalToMapPixel(GetScrollX(), GetScrollY(), &px, &py);
-  map->ScrollToMapPixel(px, py);
-  RefreshView(false);
-}
-
-bool CQorView::CenterOnMapPixel(int px, int py) {
-  CQorGameMap* map = GetMap();
-  if (!map || !map->GetTileMap()) return false;
+void CQorView::OnCentring() {
   if (CSoundManager* sounds = qor::GetSoundManager()) sounds->PlayPickSound();
-  const double z = map->GetZoomFactor();
-  const double r = map->GetMapTileRatio();
-  CTileMap* tiles = map->GetTileMap();
-  const int x0 = qor::TruncToInt(double(px) - qor::TruncToInt(tiles->m_screenWidth / (2.0 * z) + 1.0));
-  const int y0 = qor::TruncToInt(double(py) - qor::TruncToInt(tiles->m_screenHeight / (2.0 * z) + 1.0));
-  tiles->SetScroll(qor::TruncToInt(x0 / r), qor::TruncToInt(y0 / r));
-  ScrollToClamped(qor::ToViewCoord(x0 * z + 0.5), qor::ToViewCoord(y0 * z + 0.5));
-  RefreshView(false);
-  return true;
 }
 
-bool CQorView::StepZoom(int step, bool keepSettings) {
-  CQorGameMap* map = GetMap();
-  if (!map) return false;
-  m_atMaxZoomIn = m_atMaxZoomOut = false;
-  int w0 = 0, h0 = 0;
-  LogicalToMapPixel(viewport()->width(), viewport()->height(), &w0, &h0);
-  CTileMap* tiles = map->GetTileMap();
-  const double r = map->GetMapTileRatio();
-  long long sx = -99, sy = -99;
-  if (!map->m_tileMapName.empty() && tiles) {
-    sx = qor::TruncToInt(tiles->m_scrollX * r);
-    sy = qor::TruncToInt(tiles->m_scrollY * r);
-  }
-  if (!keepSettings) StoreViewSettings(false);
-  int limit = 0;
-  if (!map->Zoom(step, &limit)) return false;
-  OnUpdate();
-  int w1 = 0, h1 = 0;
-  LogicalToMapPixel(viewport()->width(), viewport()->height(), &w1, &h1);
-  const double z = map->GetZoomFactor();
-  CScreen* screen = qor::App().GetScreen();
-  const int dw = screen ? screen->GetWidth() : viewport()->width();
-  const int dh = screen ? screen->GetHeight() : viewport()->height();
-  if (tiles) {
-    // The centre of the view stays where it was.
-    if (qor::Round(tiles->m_pixelWidth * r * z) > dw) {
-      sx += (static_cast<long long>(w0) - w1) / 2;
-    } else {
-      sx = 0;
-    }
-    if (qor::Round(tiles->m_pixelHeight * r * z) > dh) {
-      sy += (static_cast<long long>(h0) - h1) / 2;
-    } else {
-      sy = 0;
-    }
-    tiles->SetScroll(qor::TruncToInt(sx / r), qor::TruncToInt(sy / r));
-    int lx = 0, ly = 0;
-    MapPixelToLogical(qor::TruncToInt(double(sx)), qor::TruncToInt(double(sy)), &lx, &ly);
-    ScrollToClamped(lx, ly);
-  }
-  ApplyViewProperties();
+void CQorView::OnZoomed() {
   if (CQorDoc* doc = GetDocument()) {
     doc->RebuildObstacleMarkers();
     doc->RebuildSmokeMarkers();
   }
-  if (limit < 0) m_atMaxZoomOut = true;
-  if (limit > 0) m_atMaxZoomIn = true;
-  RefreshView(false);
-  return true;
 }
 
-void CQorView::ApplyDefaultZoom() {
-  CQorGameMap* map = GetMap();
-  if (!map) return;
-  OnUpdate();
-  // Five steps reach any level from any other; the default factor is always
-  // a level's.
-  for (int i = 0; i < qor::kZoomLevels - 1 && map->GetZoomFactor() < m_options.defaultZoom; ++i)
-    StepZoom(+1, true);
-  for (int i = 0; i < qor::kZoomLevels - 1 && map->GetZoomFactor() > m_options.defaultZoom; ++i)
-    StepZoom(-1, true);
-  OnUpdate();
-}
+void CQorView::ApplyDefaultZoom() { StepZoomTowards(m_options.defaultZoom); }
 
 void CQorView::ScrollToOrigin() {
   if (CQorGameMap* map = GetMap()) map->ScrollToMapPixel(0, 0);
   SetScrollPosition(0, 0);
-}
-
-void CQorView::RefreshView(bool) {
-  RefreshOverviewMap();
-  // The info windows are refreshed by their own issue's code once they exist.
-  m_refreshPending = true;
-  viewport()->update();
-}
-
-void CQorView::MatchDisplayToViewport() {
-  CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
-  const int w = viewport()->width(), h = viewport()->height();
-  if (!screen || w <= 0 || h <= 0) return;
-  if (screen->GetWidth() != w || screen->GetHeight() != h || !screen->IsCreated()) {
-    if (!screen->Create(w, h)) return;
-  }
-  if (CQorGameMap* map = GetMap()) {
-    if (CTileMap* tiles = map->GetTileMap()) {
-      // The visible tiles follow the display's new size.
-      tiles->m_screenWidth = w;
-      tiles->m_screenHeight = h;
-      tiles->m_tilesAcross = tiles->m_tileWidth > 0 ? w / tiles->m_tileWidth : 0;
-      tiles->m_tilesDown = tiles->m_tileHeight > 0 ? h / tiles->m_tileHeight : 0;
-      tiles->SetScroll(tiles->m_scrollX, tiles->m_scrollY);
-    }
-  }
-}
-
-void CQorView::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
-  MatchDisplayToViewport();
-  if (GetMap()) {
-    OnUpdate();
-    int x = 0, y = 0;
-    if (CQorGameMap* map = GetMap())
-      MapPixelToLogical(map->GetScrollOriginX(), map->GetScrollOriginY(), &x, &y);
-    ScrollToClamped(x, y);
-  } else {
-    OnInitialUpdate();
-  }
-  RefreshView(false);
 }
 
 // --- the command test -------------------------------------------------------------------------------

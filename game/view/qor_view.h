@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <QImage>
 #include <cstdint>
 #include <functional>
@@ -9,6 +8,7 @@
 
 #include "display/screen.h"
 #include "gui/command_table.h"
+#include "gui/map_scroll_view.h"
 #include "model/battlefield/map_picture.h"
 #include "model/scenario/qor_doc.h"
 // --- right button and context menus ---
@@ -186,34 +186,14 @@ struct ViewToolState {
 // picture, battlefield, units, interaction graphics in a fixed order) and
 // presented in one go; the map scrolls by the tile map's position, which the
 // scroll bars follow.
-class CQorView : public QAbstractScrollArea, public qor::DocumentView {
+class CQorView : public qor::MapScrollView, public qor::DocumentView {
  public:
   explicit CQorView(QWidget* parent = nullptr);
   ~CQorView() override;
 
-  // The active document and its map; null while none is open.
-  CQorDoc* GetDocument() const;
-  CQorGameMap* GetMap() const;
-
-  // --- coordinates, zoom and scrolling -----------------------------------------
-  void MapPixelToLogical(int px, int py, int* x, int* y) const;
-  void LogicalToMapPixel(int x, int y, int* px, int* py) const;
-  bool CenterOnMapPixel(int px, int py);
-  bool StepZoom(int step, bool keepSettings);
+  // --- zoom and scrolling (the shared part is the base's) ----------------------
   void ApplyDefaultZoom();
-  virtual void ScrollToClamped(int x, int y);
-  // Invalidates the view; the frame is composed at the next paint.
-  virtual void RefreshView(bool erase);
-  // Scroll sizes from the map at the current zoom.
-  void OnUpdate();
-  void OnInitialUpdate();
-  // The scroll view's position and total size, in logical coordinates.
-  int GetScrollX() const;
-  int GetScrollY() const;
-  int GetTotalWidth() const { return m_totalWidth; }
-  int GetTotalHeight() const { return m_totalHeight; }
-  int GetLineWidth() const { return m_lineWidth; }
-  int GetPageWidth() const { return m_pageWidth; }
+  void OnInitialUpdate() override;
 
   // --- services ---------------------------------------------------------------------
   bool IsCommandEnabled(unsigned id) const;
@@ -224,26 +204,18 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
 
   // --- view properties --------------------------------------------------------------
   bool LoadViewProperties();
-  int StoreViewSettings(bool save);
-  void ApplyViewProperties();
+  int StoreViewSettings(bool save) override;
+  void ApplyViewProperties() override;
   CViewProperties* Properties() const { return m_properties.get(); }
   // View > Options: the dialog, then the properties applied.
   void EditViewOptions();
 
   // --- drawing ------------------------------------------------------------------------
   // Composes one whole frame in the back buffer and presents it.
-  void OnDraw();
+  void OnDraw() override;
   void DrawRubberBand(int x1, int y1, int x2, int y2);
   void DrawLosFan(bool pickMode);
   void DrawToolMarkers();
-  // The last frame presented (the back buffer's picture).
-  const QImage& LastFrame() const { return m_frame; }
-  // Whether presenting hands the finished frame over to the view (kept
-  // without a copy) rather than copying it; on by default. Both show the
-  // same pixels.
-  void SetFrameHandOver(bool on) { m_handOverFrames = on; }
-  // Composes a frame now, as a repaint would.
-  void RenderNow();
   // Draws the map's picture for the view as it stands and keeps it, so that
   // the next frame copies it (opening does this before the first frame).
   void PrepareMapPicture();
@@ -268,9 +240,9 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   // The overview map takes the document's map and units.
   void UpdateOverviewMap();
   // The overview map's frame follows the view; it is repainted when shown.
-  void RefreshOverviewMap();
+  void RefreshOverviewMap() override;
   // The user closed the overview map: the flag cleared, the settings stored.
-  void OnOverviewMapClosed();
+  void OnOverviewMapClosed() override;
   // The map has its elevation and a colour or contour picture.
   bool HasOverviewPictures() const;
   COverviewMapDialog* OverviewMap() const { return m_overview.get(); }
@@ -279,9 +251,6 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   CDataTipWnd* DataTip() const { return m_dataTip.get(); }
 
   bool IsOpening() const { return m_opening; }
-  bool AtMaxZoomIn() const { return m_atMaxZoomIn; }
-  bool AtMaxZoomOut() const { return m_atMaxZoomOut; }
-  bool IsRefreshPending() const { return m_refreshPending; }
 
   // The display options of the current zoom level (from the view properties).
   struct DisplayOptions {
@@ -407,23 +376,6 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   bool m_autoScroll = true;
 
   // --- keys, wheel, scroll bars and main-menu commands ---
-  // Scroll codes of the scroll handlers (line and page up or left, down or
-  // right, the thumb, the ends).
-  enum ScrollCode {
-    kScrollLineUp = 0,
-    kScrollLineDown = 1,
-    kScrollPageUp = 2,
-    kScrollPageDown = 3,
-    kScrollThumbPosition = 4,
-    kScrollThumbTrack = 5,
-    kScrollTop = 6,
-    kScrollBottom = 7,
-    kScrollEnd = 8,
-  };
-  // The scroll bars move the tile map; the view's position follows. Nothing
-  // without a tile map.
-  void OnHScroll(int code, int thumb);
-  void OnVScroll(int code, int thumb);
   // A key (Qt key code; the keypad's digits as digits): scrolling and the
   // group keys 0 to 9. False when the key is not the view's.
   bool OnKeyDown(int key, bool shift);
@@ -432,8 +384,6 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   bool OnGroupKey(int n, bool shift);
   // A key pressed in another window (Qt key and modifiers).
   void ForwardKeyDown(int key, int modifiers);
-  int GetLineHeight() const { return m_lineHeight; }
-  int GetPageHeight() const { return m_pageHeight; }
   // The main menu's view commands join the command table.
   void RegisterMainMenuCommands(qor::CommandTable& commands);
   // --- right button and context menus (qor_view_context.cpp, hierarchy_commands.cpp) ---
@@ -469,28 +419,18 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   qor::ViewContextState m_context;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void scrollContentsBy(int dx, int dy) override;
+  void OnCentring() override;
+  void OnZoomed() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  // Client size over display size, per axis (1 while they agree).
-  double StretchX() const;
-  double StretchY() const;
-  // Makes the display the viewport's size and tells the map.
-  void MatchDisplayToViewport();
-  void SetScrollPosition(int x, int y);
   // The fire mission log, hierarchy tree, spot report log and overview map
   // opened or closed as the level's options say.
   void ApplyWindowOptions(int level);
-  void LoadTitleBitmap();
   // --- keys, wheel, scroll bars and main-menu commands ---
-  void ConnectScrollBars();
-  void OnScroll(bool vertical, int code, int thumb);
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   CQorUnits* PresentUnits() const;
@@ -525,29 +465,16 @@ class CQorView : public QAbstractScrollArea, public qor::DocumentView {
   // The modeless Fire Order window (shared: its type stays out of this
   // header).
   std::shared_ptr<CFireOrderDialog> m_fireOrderDialog;
-  void OnFramePresented(const qor::PixelView& frame);
-  // The same for a frame handed over whole: kept as it is, not copied.
-  void OnFrameHandedOver(const CScreen::FramePixels& pixels, int width, int height);
 
   std::unique_ptr<CViewProperties> m_properties;
   // --- overview map and data tip ---
   std::unique_ptr<COverviewMapDialog> m_overview;
   std::unique_ptr<CDataTipWnd> m_dataTip;
   bool m_opening = false;
-  bool m_atMaxZoomIn = false;
-  bool m_atMaxZoomOut = false;
-  bool m_refreshPending = false;
-  bool m_settingScroll = false;
   bool m_initialised = false;
-  int m_totalWidth = 2500, m_totalHeight = 2500;
-  int m_lineWidth = 25, m_lineHeight = 25, m_pageWidth = 625, m_pageHeight = 312;
-  QImage m_title;
-  QImage m_frame;
-  bool m_painting = false;
   // --- frame composition: the map's picture kept between frames ---
   int MapPictureFlags() const;
   qor::MapPictureCache m_mapPicture;
-  bool m_handOverFrames = true;
   std::string m_statusText;
 };
 

@@ -1,9 +1,6 @@
 // The map view's frame: the map picture, the battlefield, the units and the
 // interaction graphics in a fixed order, composed in the back buffer and
 // shown with one present; the title picture while no scenario is open.
-#include <QPaintEvent>
-#include <QPainter>
-#include <cstring>
 
 #include "common/app_services.h"
 #include "display/gdi_objects.h"
@@ -34,58 +31,7 @@ constexpr int kRadiateCandidates = 256;
 constexpr int kSmokeBit = 0x20;
 constexpr int kRadiateBit = 0x40;
 
-COLORREF TitleColour() {
-  const qor::Settings& s = qor::App().GetSettings();
-  return RGB(s.GetInt("[title red]", 0), s.GetInt("[title green]", 0), s.GetInt("[title blue]", 0));
-}
-
 }  // namespace
-
-void CQorView::paintEvent(QPaintEvent*) {
-  QPainter painter(viewport());
-  m_painting = true;
-  m_refreshPending = false;
-  if (!GetMap()) {
-    // Before a scenario: the title picture on the title colour.
-    const COLORREF c = qor::HasApp() ? TitleColour() : RGB(0, 0, 0);
-    painter.fillRect(viewport()->rect(), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-    if (!m_title.isNull()) painter.drawImage(0, 0, m_title);
-  } else {
-    OnDraw();
-    if (!m_frame.isNull()) painter.drawImage(viewport()->rect(), m_frame);
-  }
-  m_painting = false;
-}
-
-void CQorView::RenderNow() {
-  m_refreshPending = false;
-  if (GetMap()) OnDraw();
-}
-
-void CQorView::OnFramePresented(const qor::PixelView& frame) {
-  if (!frame.bits || frame.width <= 0 || frame.height <= 0) return;
-  // The back buffer is kept as the last frame; the paint shows it stretched
-  // onto the client area.
-  const QImage view(reinterpret_cast<const uchar*>(frame.bits), frame.width, frame.height,
-                    static_cast<qsizetype>(frame.stride) * 4, QImage::Format_RGB32);
-  if (m_frame.size() != view.size()) m_frame = QImage(view.size(), QImage::Format_RGB32);
-  for (int y = 0; y < frame.height; ++y)
-    std::memcpy(m_frame.scanLine(y), view.constScanLine(y), static_cast<size_t>(frame.width) * 4);
-  if (!m_painting) viewport()->update();
-}
-
-void CQorView::OnFrameHandedOver(const CScreen::FramePixels& pixels, int width, int height) {
-  if (!pixels || width <= 0 || height <= 0 ||
-      pixels->size() != static_cast<size_t>(width) * static_cast<size_t>(height))
-    return;
-  // The image shares the frame's store for as long as it or a copy of it
-  // lives; the display does not reuse a store while it is shared.
-  auto* holder = new CScreen::FramePixels(pixels);
-  m_frame = QImage(
-      reinterpret_cast<const uchar*>(pixels->data()), width, height, static_cast<qsizetype>(width) * 4,
-      QImage::Format_RGB32, [](void* held) { delete static_cast<CScreen::FramePixels*>(held); }, holder);
-  if (!m_painting) viewport()->update();
-}
 
 int CQorView::MapPictureFlags() const {
   CQorGameMap* map = GetMap();
@@ -121,14 +67,7 @@ void CQorView::OnDraw() {
   CQorGameMap* map = GetMap();
   CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
   if (!doc || !map || !screen || !screen->IsCreated()) return;
-  screen->SetPresentHook([this](const qor::PixelView& frame) { OnFramePresented(frame); });
-  if (m_handOverFrames) {
-    screen->SetFrameHook([this](const CScreen::FramePixels& pixels, int width, int height) {
-      OnFrameHandedOver(pixels, width, height);
-    });
-  } else {
-    screen->SetFrameHook(nullptr);
-  }
+  HookFrames(screen);
   qor::AppServices& app = qor::App();
   // 1. The map picture, copied from the last frame's while the map neither
   // moved nor changed.

@@ -531,6 +531,55 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // brushes: red, blue, orange, green, yellow, purple.
   void DrawOverviewPoints(CDC* dc, int height, CBrush* const brushes[6]);
 
+  // --- the builder's passes over every side (qor_units_builder_draw.cpp) ------
+  // Drawing visits friendly, enemy, neutral; picking neutral, enemy,
+  // friendly, so that the first side hit wins. A side filter of -1 is any.
+  // Every unit of every side's unit lists.
+  void DrawAllUnits(CQorGameMap* map, CQorDatabase* db, int toolBit, int flags);
+  // Friendly, neutral, enemy: the units' paths (`units`), the hierarchies'
+  // (either hierarchy flag).
+  void DrawPaths(CQorGameMap* map, bool units, bool platoons, bool companies);
+  // The markers of each side that has unit lists and a hierarchy.
+  void DrawHierarchyMarkers(bool graphicMode, bool platoons, bool companies, float scale, int stateBit,
+                            int drawFlags, CQorDatabase* db, CQorGameMap* map);
+  // The builder's branch of DrawFunctionMarkers: each side the filter lets
+  // through, units or else hierarchy nodes.
+  void DrawFunctionMarkersOfSides(int testBits, int targetUnit, int targetArray, int targetSide,
+                                  CQorDatabase* db, CQorGameMap* map, const std::string& ammoName, int side,
+                                  bool units, bool platoons, bool companies);
+  // The unit under the view point on `*side` (-1 any); its index, with
+  // *arrayIndex and *side set, or -99.
+  int HitTestUnit(int x, int y, int* arrayIndex, int* side) const;
+  // The same among the units that may fire the named rounds; -99 at once
+  // unless `enabled`.
+  int HitTestFireMission(int x, int y, const std::string& ammoName, CQorDatabase* db, int* arrayIndex,
+                         int* side, bool enabled);
+  // The available units at the point of the first side that has any; an
+  // empty selection when none has.
+  std::unique_ptr<CTaskOrgArray> BuildTaskOrgAtPoint(int x, int y) const;
+  // Units (`units`) or hierarchy nodes in the rectangle (map units), of the
+  // first side that has any.
+  std::unique_ptr<CTaskOrgArray> BuildTaskOrgInRect(float x1, float y1, float x2, float y2, bool units,
+                                                    bool platoons, bool companies);
+  // A hierarchy node's name, else a unit's name with its vehicle's; empty.
+  std::string GetTipText(int x, int y, CQorDatabase* db, bool units, bool platoons, bool companies);
+  // One pass of the builder's clock test: each side's units ticked (no
+  // detection, no fire), each side's hierarchy orders, then the post-step.
+  // The unit whose path is edited knows it. True when a tick changed
+  // something.
+  bool StepClockUnits(CQorGameMap* map, CQorDatabase* db, qor::MapObstacles* obstacles,
+                      qor::HolesComponent* holes, int pathSide, int pathArray, int pathUnit);
+  // One dot per unmounted unit of every side, one overview pixel per 20 map
+  // units; brushes as DrawOverviewPoints takes them.
+  void DrawOverviewDots(CDC* dc, int height, CBrush* const brushes[6]);
+  // The brush index of a side's force colour code (-99 the side's own).
+  static int OverviewBrushOfCode(int code, int side);
+  // Map units between two units; -99.0 when either is missing.
+  static float UnitDistance(const CUnit* a, const CUnit* b);
+  // The builder's busy word: set while a package or paste is placed.
+  int m_builderBusy = 0;
+  bool IsBusy() const { return m_builderBusy != 0; }
+
   // --- the hierarchy tree window and the AI order being placed --------------
   int m_treeSide = 0;
   int m_treeShown = 0;

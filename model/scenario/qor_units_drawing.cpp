@@ -91,6 +91,12 @@ void CQorUnits::DrawDestroyedMarkers(int mode, float scale, CQorDatabase* db, CQ
 void CQorUnits::DrawFunctionMarkers(int testBits, int targetUnit, int targetArray, int targetSide,
                                     CQorDatabase* db, CQorGameMap* map, const std::string& ammoName, int side,
                                     bool units, bool platoons, bool companies) {
+  if (qor::HasApp() && qor::App().IsBuilder()) {
+    // The author sees every side.
+    DrawFunctionMarkersOfSides(testBits, targetUnit, targetArray, targetSide, db, map, ammoName, side, units,
+                               platoons, companies);
+    return;
+  }
   if (side != 0 && side != -1) return;
   CUnitArray* friendly = GetFriendlyUnits();
   if (!friendly) return;

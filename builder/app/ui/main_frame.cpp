@@ -8,6 +8,7 @@
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/builder_menus.h"
 #include "builder/app/ui/qorsmith_app.h"
+#include "builder/view/ui/qorsmith_view.h"
 #include "common/app_services.h"
 
 namespace qor {
@@ -61,9 +62,9 @@ bool CMainFrame::Create() {
   for (int mode : qor::BuilderToolBarModes()) SetStatusTips(*qor::BuilderButtonSet(mode, false));
   SetStatusTips(*qor::BuilderButtonSet(qor::kBuilderToolBarBase, true));
   MakeStatusBar(qor::App().GetSettings().GetBool("[no clock dialog]"), qor::BuilderStatusPaneIds());
-  m_view = new QWidget(this);
-  m_view->setObjectName("view");
-  m_view->setAutoFillBackground(true);
+  m_mapView = new CQorsmithView(this);
+  m_mapView->setObjectName("view");
+  m_view = m_mapView;
   setCentralWidget(m_view);
   InstallModeMenu(static_cast<int>(qor::BuilderMenuId::Full));
   // Accelerator table 128 serves every mode.

@@ -8,6 +8,7 @@
 #include "gui/tool_bar_frame.h"
 
 class CQorsmithApp;
+class CQorsmithView;
 
 namespace qor {
 
@@ -44,8 +45,9 @@ class CMainFrame : public qor::ToolBarFrame {
   // The sizes of a mode's set on the strip loaded last.
   bool ComputeToolbarSizes(int mode, QSize* button, QSize* image) const;
 
-  // The view in the middle: an empty widget until the map view exists.
+  // The map view in the middle.
   QWidget* View() const { return m_view; }
+  CQorsmithView* MapView() const { return m_mapView; }
 
  protected:
   bool OnCloseRequested() override;
@@ -54,5 +56,6 @@ class CMainFrame : public qor::ToolBarFrame {
  private:
   CQorsmithApp& m_app;
   QWidget* m_view = nullptr;
+  CQorsmithView* m_mapView = nullptr;
   int m_menuId = 128;
 };

@@ -17,6 +17,7 @@
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/dialogs/ui/file_set_views.h"
+#include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
 #include "gui/about_dialog.h"
@@ -160,6 +161,16 @@ bool CQorsmithApp::InitInstance(const std::vector<std::string>& args) {
     m_frame->InstallModeMenu(static_cast<int>(qor::BuilderMenuId::Vantage));
     m_frame->setWindowIcon(qor::VantageSuiteIcon());
     m_frame->SetToolBarMode(qor::kBuilderToolBarBase);
+  }
+  // The author's display options of "default.vpl"; a missing or damaged
+  // file leaves the defaults, written again on close.
+  if (CQorsmithView* view = m_frame->MapView()) {
+    view->LoadViewProperties();
+    view->ApplyViewProperties();
+    SetViewMarkerOptions([view](float* scale, bool* nato) {
+      if (scale) *scale = view->m_options.markerSize;
+      if (nato) *nato = view->m_options.markerStyle != 0;
+    });
   }
   // The scenario named on the command line, now that its map has a display
   // to load on; one that does not open leaves the empty document and the

@@ -1,4 +1,4 @@
-#include "game/windows/overview_map_dialog.h"
+#include "gui/overview_map_dialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,8 +11,7 @@
 #include "common/geometry.h"
 #include "display/bitmap_image.h"
 #include "display/dc.h"
-#include "game/view/qor_view.h"
-#include "game/windows/tool_windows.h"
+#include "gui/map_scroll_view.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/scenario/qor_units.h"
@@ -127,7 +126,7 @@ bool COverviewMapDialog::OnInitDialog() {
   // The client is the picture; the window's top-right corner at the top
   // right of the view's client area.
   setFixedSize(m_width, m_height);
-  if (CQorView* view = qor::ActiveMapView()) {
+  if (qor::MapScrollView* view = qor::MapScrollView::Active()) {
     const QPoint topRight = view->viewport()->mapToGlobal(QPoint(view->viewport()->width(), 0));
     const QRect frame = frameGeometry();
     move(topRight.x() - std::max(frame.width(), m_width), topRight.y());
@@ -184,7 +183,13 @@ QImage COverviewMapDialog::Compose() {
   dc.Rectangle(m_viewRect);
   if (m_units) {
     CBrush* const brushes[6] = {&m_red, &m_blue, &m_orange, &m_green, &m_yellow, &m_purple};
-    m_units->DrawOverviewPoints(&dc, m_height, brushes);
+    // The builder plots every unit of every side; the game what its
+    // player knows.
+    if (qor::HasApp() && qor::App().IsBuilder()) {
+      m_units->DrawOverviewDots(&dc, m_height, brushes);
+    } else {
+      m_units->DrawOverviewPoints(&dc, m_height, brushes);
+    }
   }
   dc.SelectObject(oldBrush);
   dc.SelectObject(oldPen);
@@ -205,7 +210,7 @@ void COverviewMapDialog::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QPoint p = event->position().toPoint();
-  if (CQorView* view = qor::ActiveMapView()) {
+  if (qor::MapScrollView* view = qor::MapScrollView::Active()) {
     view->CenterOnMapPixel(10 * p.x(), 10 * p.y());
     view->viewport()->setFocus();
   }
@@ -213,7 +218,7 @@ void COverviewMapDialog::mousePressEvent(QMouseEvent* event) {
 
 void COverviewMapDialog::keyPressEvent(QKeyEvent* event) {
   // Keys act on the map, which takes the focus.
-  if (CQorView* view = qor::ActiveMapView()) {
+  if (qor::MapScrollView* view = qor::MapScrollView::Active()) {
     view->viewport()->setFocus();
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                    ushort(event->count()));
@@ -227,5 +232,6 @@ void COverviewMapDialog::closeEvent(QCloseEvent* event) {
   event->accept();
   const bool wasShown = m_shown;
   m_shown = false;
-  if (wasShown) qor::OnToolWindowClosed(qor::kOverviewMapWindow);
+  if (!wasShown) return;
+  if (qor::MapScrollView* view = qor::MapScrollView::Active()) view->OnOverviewMapClosed();
 }

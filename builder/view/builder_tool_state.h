@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CNodeArray;
+class CTaskOrgArray;
+
+namespace qor {
+
+// A unit as the units component addresses it: side, unit-array index and
+// unit index (-99 none).
+struct UnitTriple {
+  int side = 0;
+  int array = 0;
+  int unit = -99;
+  bool IsSet() const { return unit != -99; }
+};
+
+// A condition area in map units, with whether one is stored.
+struct StoredArea {
+  bool stored = false;
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+
+// The builder view's tool-mode state: what the commands and the mouse set
+// and the frame and the enable rules read. It knows nothing of windows, so
+// that the rules are tested without one.
+struct BuilderToolState {
+  BuilderToolState();
+  ~BuilderToolState();
+  BuilderToolState(const BuilderToolState&) = delete;
+  BuilderToolState& operator=(const BuilderToolState&) = delete;
+
+  // --- selection and hierarchy -------------------------------------------------
+  std::string selectedHierarchy;  // platoon or company whose path or markers are selected
+  bool selectionFlag = false;
+  std::unique_ptr<CTaskOrgArray> selection;
+  bool holesSelected = false, obstaclesSelected = false;
+
+  // --- condition areas (Event > Box, Event > Ellipse) ----------------------
+  bool eventBox = false, eventEllipse = false;
+  StoredArea conditionBox, conditionEllipse;
+
+  // --- overlay editing ---------------------------------------------------------------
+  bool editingSittemp = false, editingManeuver = false;
+  int currentGraphic = -99;
+  bool graphicsSelection = false;
+
+  // --- terrain and AI help-map objects being edited --------------------------
+  bool newTerrain = false, terrainPaste = false, terrainDelete = false, terrainCopy = false;
+  bool polygonStarted = false;
+  bool aiNew = false, aiPaste = false, aiDelete = false, aiCopy = false;
+  bool aiPointAdded = false;
+
+  // --- drags, places and moves ---------------------------------------------------------
+  bool holeGroupMove = false, obstacleGroupMove = false;
+  bool holeDrag = false, holePlace = false, obstacleDrag = false, obstaclePlace = false;
+  bool nodeDrag = false, newNodeDrag = false;
+  bool unitDragPending = false, unitPlace = false, unitsBeingAdded = false;
+
+  // --- rubber band, corners in map pixels ---------------------------------------
+  bool rubberBand = false;
+  int bandStartX = 0, bandStartY = 0, bandX = 0, bandY = 0;
+
+  // --- fans ------------------------------------------------------------------------------
+  bool losFanMode = false;
+  UnitTriple losUnit;
+  float fanX = -99.0f, fanY = -99.0f;
+  bool fieldOfFireTool = false, maxRangeTool = false, suppressTool = false;
+  UnitTriple fieldOfFireUnit, maxRangeUnit, suppressUnit;
+
+  // --- fire missions, mount, mines -----------------------------------------------
+  bool fireMissionMode = false, fireMissionUnitChosen = false;
+  UnitTriple fireMissionUnit;
+  bool mountMode = false, dismountMode = false, deployMinesMode = false;
+
+  // --- path editing ------------------------------------------------------------------------
+  bool pathEdit = false;
+  UnitTriple pathUnit;  // unit -99 when a hierarchy path or none
+  std::unique_ptr<CNodeArray> editedPath;
+  bool hasCopiedPath = false;
+
+  // --- order, SOP and lock tools, one flag per order bit ---------------------
+  int orderTools = 0;
+
+  // The bit of the first order tool that is on, in the order of the order
+  // vocabulary (Stop first, Invisible last); 0 when none is.
+  int GetOrderToolMode() const;
+  // A drag, place, move, rubber band, terrain or AI drawing, or overlay
+  // editing is under way.
+  bool IsToolModeActive() const;
+  // A path edit target: a unit or a selected hierarchy name.
+  bool HasPathTarget() const { return pathUnit.IsSet() || !selectedHierarchy.empty(); }
+  // Every tool mode back to rest; the selection, the clipboards and the
+  // stored condition areas stay.
+  void CancelToolModes();
+};
+
+}  // namespace qor

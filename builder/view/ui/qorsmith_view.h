@@ -1,0 +1,126 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "builder/app/builder_view.h"
+#include "builder/view/builder_tool_state.h"
+#include "gui/map_scroll_view.h"
+#include "model/battlefield/map_picture.h"
+
+class COverviewMapDialog;
+class CQorsmithDoc;
+class CQorUnits;
+class CViewProperties;
+
+// The scenario builder's only view: the document's map at six zoom levels
+// with everything the author edits drawn over it in a fixed order, the
+// per-level display options of "default.vpl" and the overview map. The
+// tool-mode state lives in a window-free controller (m_tool) that the
+// commands and the mouse set and the frame reads.
+class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
+ public:
+  explicit CQorsmithView(QWidget* parent = nullptr);
+  ~CQorsmithView() override;
+
+  // The builder's document; null while the application holds another.
+  CQorsmithDoc* GetBuilderDocument() const;
+
+  // --- scrolling, zoom and coordinates -----------------------------------------
+  // Before a map: total 2500 x 2500, page 625 x 312, line 5 x 5.
+  void OnInitialUpdate() override;
+  // Client pixels to map pixels (-99 both without a map), and back to a
+  // scroll position (left alone without a map).
+  void ClientToMapPixel(int x, int y, int* px, int* py) const { LogicalToMapPixel(x, y, px, py); }
+  void MapPixelToScroll(int px, int py, int* x, int* y) const { MapPixelToLogical(px, py, x, y); }
+  // Map units through the elevation map; false without a map or elevation.
+  bool CenterOnMapPoint(float x, float y);
+  // The zoom of the properties' default level, at most five steps each way.
+  void RestoreZoomLevel();
+
+  // --- drawing ------------------------------------------------------------------------
+  // One whole frame into the back buffer, then presented.
+  void OnDraw() override;
+  // The line-of-sight fan of the LOS fan tool, or (toolFan) of the Max
+  // Range or Field of Fire tool's unit.
+  void DrawFireControlFan(bool toolFan);
+  // The stored condition box and ellipse while their display is on.
+  void DrawConditionArea();
+  // Corners in map pixels: overlay pens as a rectangle, or the condition
+  // pens as a box or an ellipse.
+  void DrawRubberBand(int startX, int startY, int x, int y, bool box, bool ellipse);
+  // The candidates of the active tool; drawn at step 9 of the frame.
+  void DrawToolMarkers();
+
+  // --- commands -------------------------------------------------------------------------
+  bool IsCommandEnabled(unsigned id) const;
+  // Notices on the map for the application's map input; the first returns
+  // the notice's answer.
+  int ShowMapNotice(const std::string& text, const std::string& caption, float x, float y);
+  void BeginMapNotice(const std::string& text, const std::string& caption, float x, float y);
+
+  // --- view properties --------------------------------------------------------------
+  // "default.vpl" of the data folder; false (and the defaults) when it is
+  // missing or damaged.
+  bool LoadViewProperties();
+  void ApplyViewProperties() override;
+  int StoreViewSettings(bool save) override;
+  void ShowAIHelpMapAtZoom();
+  void ApplyIconStyleToUnits();
+  void ApplyIconSizeToUnits();
+  CViewProperties* Properties() const { return m_properties.get(); }
+
+  // --- overview map ---------------------------------------------------------------------
+  bool HasOverviewBitmaps() const;
+  void UpdateOverviewContents();
+  void ShowOverviewMap();
+  void HideOverviewMap(bool store);
+  void RefreshOverviewMap() override;
+  void OnOverviewClosed();
+  void OnOverviewMapClosed() override { OnOverviewClosed(); }
+  COverviewMapDialog* OverviewMap() const { return m_overview.get(); }
+  bool IsOverviewShown() const { return m_overviewShown; }
+
+  // --- the document's side (qor::BuilderView) ---------------------------------
+  void CancelToolModes() override { CancelToolModes(false); }
+  void CancelToolModes(bool finishOverlayStep);
+  void ClearSelection() override;
+  bool IsOverviewMapShown() const override { return m_overviewShown; }
+  void HideOverviewMap() override { HideOverviewMap(false); }
+  void UpdateOverviewMap() override { UpdateOverviewContents(); }
+  void RedrawOverviewMap() override { RefreshOverviewMap(); }
+  void RestoreZoomFromViewProperties() override { RestoreZoomLevel(); }
+  bool IsVisible() const override { return isVisible(); }
+  void ScrollToOrigin() override;
+
+  // The per-level options the view copies from its properties.
+  struct Options {
+    bool destroyedVehicles = true, directionArrows = true, enemySittemp = false, fcExclude = false,
+         gridLines = true, maneuverGraphics = true, rangeArcs = true, showFireControls = true,
+         spotReportLog = false, unitToolTips = true, turretArrows = true;
+    bool showVehicles = true, showPlatoons = true, showCompanies = true;
+    bool showAllPaths = false, showAIHelpMap = false;
+    int markerStyle = 1;
+    float markerSize = 0.5f;
+  };
+  Options m_options;
+  qor::BuilderToolState m_tool;
+
+ protected:
+  void OnZoomed() override;
+  // A step past the outermost or the innermost level is refused.
+  bool MayStepZoom(int step) const override;
+  void PaintWithoutMap(QPainter& painter) override;
+
+ private:
+  // The overlay flags of the current level for the map's drawing.
+  int MapDrawFlags() const;
+  // The units component when the document holds one.
+  CQorUnits* PresentUnits() const;
+
+  std::unique_ptr<CViewProperties> m_properties;
+  std::unique_ptr<COverviewMapDialog> m_overview;
+  bool m_overviewShown = false;
+  bool m_titleLoaded = false;
+  qor::MapPictureCache m_mapPicture;
+};
