@@ -156,6 +156,8 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
 
   // --- what the builder's document asks of the application -----------------
   void RefreshCaption(const std::string& documentTitle) override { SetCaption(); }
+  std::string GetScenarioFileTitle() const override { return m_scenarioFileTitle; }
+  std::string GetScenarioDisplayName() const override { return m_scenarioDisplayName; }
   void SetBattlePlanOpen(int side, bool open) override;
   bool IsBattlePlanOpen(int side) const override;
   void AddToRecentFileList(const std::string& path) override;
