@@ -4,9 +4,13 @@
 
 #include "common/dialogs/entry_dialogs.h"
 #include "model/equipment/if_ammo.h"
+#include "model/equipment/piece_array.h"
+#include "model/equipment/qor_database.h"
+#include "model/equipment/sound_manager.h"
 #include "model/equipment/weapon_array.h"
 #include "model/equipment/weapon_dialogs.h"
 #include "tests/model/equipment/builder_fixtures.h"
+#include "tests/model/equipment/equipment_files.h"
 #include "tests/model/equipment/test_bytes.h"
 
 namespace {
@@ -342,6 +346,67 @@ TEST(MunitionRadio, BitsAndIndexes) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(qor::MunitionBitOf(i), 1 << i);
   EXPECT_EQ(qor::MunitionBitOf(-1), 0);
   EXPECT_EQ(qor::MunitionBitOf(10), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The choosers of Weapon Data and Burst Radius over a loaded database.
+class WeaponChoosers : public ::testing::Test {
+ protected:
+  WeaponChoosers() : m_data(m_app.UseTempBase() / "Data") {
+    CPieceArray pieces;
+    auto flash = std::make_unique<CPiece>();
+    flash->SetPieceName("muzzle flash");
+    pieces.Add(std::move(flash));
+    auto bursts = std::make_unique<CPieceList>();
+    bursts->SetPieceName("bursts");
+    bursts->CellNames() = {"burst small", "burst large"};
+    pieces.Add(std::move(bursts));
+    qor::testing::WriteFile(m_data / "pieces.pca", pieces);
+    EXPECT_TRUE(m_database.LoadPieceList("pieces.pca"));
+    m_app.database = &m_database;
+    auto sounds = std::make_unique<CSoundManager>();
+    sounds->GetWeaponSounds().Add(std::make_unique<CSound>("gun.wav"));
+    sounds->GetArtillerySounds().Add(std::make_unique<CSound>("boom.wav"));
+    qor::SetSoundManager(std::move(sounds));
+  }
+  FakeApp m_app;
+  std::filesystem::path m_data;
+  CQorDatabase m_database;
+};
+
+TEST_F(WeaponChoosers, FlashGraphicFromSinglePiecesAndSoundFromTheWeaponList) {
+  CWeapon weapon;
+  m_app.AnswerChoices({0, 0});
+  m_app.AnswerDialogs({[](DialogController& d) {
+    auto& dlg = static_cast<CWeaponDataDialog&>(d);
+    EXPECT_EQ(dlg.PieceNames(), std::vector<std::string>{"muzzle flash"});
+    EXPECT_TRUE(d.PressButton(CWeaponDataDialog::kChooseFlash));
+    EXPECT_TRUE(d.PressButton(CWeaponDataDialog::kChangeSound));
+    EXPECT_EQ(d.ControlText(CWeaponDataDialog::kFiringSound), "gun.wav");
+    d.PressOK();
+  }});
+  ASSERT_TRUE(weapon.Edit(&m_database, nullptr, -1));
+  EXPECT_EQ(weapon.m_flashGraphic, "muzzle flash");
+  EXPECT_EQ(weapon.m_firingSound, "gun.wav");
+  EXPECT_TRUE(qor::testing::WasAsked(m_app, "Choose a sound from the Weapon Sound Array"));
+}
+
+TEST_F(WeaponChoosers, BurstGraphicFromTheFramesOfPieceListsAndImpactSoundFromArtillery) {
+  CWCapBurstRadius burst;
+  m_app.AnswerChoices({1, 0});
+  m_app.AnswerDialogs({[](DialogController& d) {
+    EXPECT_EQ(static_cast<CBurstRadiusDialog&>(d).PieceNames(),
+              (std::vector<std::string>{"burst small", "burst large"}));
+    EXPECT_TRUE(d.PressButton(CBurstRadiusDialog::kChooseGraphic));
+    EXPECT_TRUE(d.PressButton(CBurstRadiusDialog::kChooseSound));
+    d.PressOK();
+  }});
+  ASSERT_TRUE(burst.Edit());
+  EXPECT_EQ(burst.m_burstGraphic, "burst large");
+  EXPECT_EQ(burst.m_impactSound, "boom.wav");
 }
 
 }  // namespace
