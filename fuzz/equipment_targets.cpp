@@ -104,7 +104,7 @@ int KillRows(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (int aspect = -1; aspect <= 6; ++aspect) {
     CVehicle v;
-    v.m_name = "V";
+    v.m_name.push_back('V');  // not assigned from a literal: GCC 12 warns falsely (-Wrestrict) on that here
     for (int i = 0; i < 3; ++i) v.m_killPercentages->Add(std::make_unique<CWeaponPercentages>(i, i, i, i, i));
     auto inner = std::make_unique<CVCapTurret>();
     inner->m_killTable->Add(std::make_unique<CWeaponPercentages>());
