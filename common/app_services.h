@@ -27,6 +27,7 @@ class CHierarchyPlatoon;
 class CQorDoc;
 class CUOrdAIOrder;
 class CHierarchyArray;
+class CVehicleCapability;
 
 namespace qor {
 
@@ -225,6 +226,15 @@ class AppServices {
   // A properties dialog; false on Cancel, else true with the fields' values
   // as the user confirmed them.
   virtual bool PropertyDialog(PropertyDialogRequest& request) = 0;
+  // The builder's editor of a vehicle capability's kind: runs the kind's
+  // dialog on the capability and writes the fields back on OK (true). The
+  // game has none, and a kind whose editor the builder lacks answers false.
+  virtual bool EditVehicleCapability(CVehicleCapability& capability,
+                                     const std::vector<std::string>* weaponNames, CQorDatabase* db) {
+    return false;
+  }
+  // Whether the program has the editor of the kind of that type bit.
+  virtual bool HasVehicleCapabilityEditor(int typeBit) { return false; }
 
   // --- windows the model opens ------------------------------------------
   // The read-only text window (reports of undefined entries).

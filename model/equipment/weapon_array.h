@@ -6,6 +6,7 @@
 #include "common/archive.h"
 #include "model/equipment/weapon.h"
 
+class CKillPercentageArray;
 class CPieceArray;
 class CQorDatabase;
 
@@ -37,6 +38,10 @@ class CWeaponArray : public CObject, public qor::ObArray<CWeapon> {
   std::string BuildIndexRows(CQorDatabase* db) const;
   // Deletes the weapons' pages that the database wrote.
   void DeletePages(CQorDatabase* db) const;
+
+  // Pads the kill table with blank entries to one per weapon; the number of
+  // weapons. A null table is left alone.
+  int PadKillPercentages(CKillPercentageArray* list) const;
 
   // The largest penetration of all weapons, 0 for an empty list.
   int ComputeLargestPenetration() const;

@@ -17,6 +17,8 @@
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/dialogs/ui/file_set_views.h"
+#include "builder/equipedit/capability_editing.h"
+#include "builder/equipedit/ui/capability_views.h"
 #include "builder/equipedit/ui/equipment_dialog_views.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
@@ -68,6 +70,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterEntryDialogViews(m_dialogViews);
   qor::RegisterFileSetDialogViews(m_dialogViews);
   qor::RegisterEquipmentDialogViews(m_dialogViews);
+  qor::RegisterCapabilityDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
@@ -422,6 +425,13 @@ bool CQorsmithApp::RunDialog(qor::DialogController& dialog) {
   if (m_options.scriptedAnswers) return HeadlessApp::RunDialog(dialog);
   return qor::RunDialogView(m_dialogViews, DialogParent(), dialog);
 }
+
+bool CQorsmithApp::EditVehicleCapability(CVehicleCapability& capability,
+                                         const std::vector<std::string>* weaponNames, CQorDatabase* db) {
+  return qor::EditCapabilityInDialog(capability, weaponNames, db);
+}
+
+bool CQorsmithApp::HasVehicleCapabilityEditor(int typeBit) { return qor::HasCapabilityDialog(typeBit); }
 
 bool CQorsmithApp::ChooseColor(uint32_t& colour) {
   if (m_options.scriptedAnswers) return HeadlessApp::ChooseColor(colour);

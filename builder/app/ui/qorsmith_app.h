@@ -173,6 +173,10 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
     return IsProtected(kind, name);
   }
   std::unique_ptr<qor::ProgressWindow> CreateProgressWindow(const std::string& reason) override;
+  // The equipment editor's dialogs of the vehicle capabilities.
+  bool EditVehicleCapability(CVehicleCapability& capability, const std::vector<std::string>* weaponNames,
+                             CQorDatabase* db) override;
+  bool HasVehicleCapabilityEditor(int typeBit) override;
   // Where each dialog controller finds its view; the editors register theirs.
   qor::DialogViews& DialogViews() { return m_dialogViews; }
   void ShowTextWindow(const std::string& text) override;
