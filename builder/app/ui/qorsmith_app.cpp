@@ -17,6 +17,9 @@
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/dialogs/ui/file_set_views.h"
+#include "builder/forceedit/edit_dialog_runner.h"
+#include "builder/forceedit/ui/ai_order_data_dialog_views.h"
+#include "builder/mapedit/ui/condition_form_view.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
 #include "gui/about_dialog.h"
@@ -65,6 +68,8 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::SetSoundManager(std::make_unique<CSoundManager>());
   qor::RegisterEntryDialogViews(m_dialogViews);
   qor::RegisterFileSetDialogViews(m_dialogViews);
+  qor::RegisterConditionDialogViews(m_dialogViews);
+  qor::RegisterDataDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
@@ -403,6 +408,10 @@ MsgResult CQorsmithApp::MessageBox(const std::string& text, const std::string& c
 bool CQorsmithApp::FileDialog(const qor::FileDialogRequest& request, std::string& path) {
   if (m_options.scriptedAnswers) return HeadlessApp::FileDialog(request, path);
   return qor::RunFileDialog(DialogParent(), request, m_folders.Current(), path);
+}
+
+bool CQorsmithApp::RunMembersDialog(qor::DialogMembers& members) {
+  return qor::RunEditMembersDialog(members);
 }
 
 bool CQorsmithApp::RunDialog(qor::DialogController& dialog) {
