@@ -20,6 +20,9 @@
 #include "builder/equipedit/capability_editing.h"
 #include "builder/equipedit/ui/capability_views.h"
 #include "builder/equipedit/ui/equipment_dialog_views.h"
+#include "builder/forceedit/edit_dialog_runner.h"
+#include "builder/forceedit/ui/ai_order_data_dialog_views.h"
+#include "builder/mapedit/ui/condition_form_view.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
@@ -71,6 +74,8 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterFileSetDialogViews(m_dialogViews);
   qor::RegisterEquipmentDialogViews(m_dialogViews);
   qor::RegisterCapabilityDialogViews(m_dialogViews);
+  qor::RegisterConditionDialogViews(m_dialogViews);
+  qor::RegisterDataDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
@@ -419,6 +424,10 @@ MsgResult CQorsmithApp::MessageBox(const std::string& text, const std::string& c
 bool CQorsmithApp::FileDialog(const qor::FileDialogRequest& request, std::string& path) {
   if (m_options.scriptedAnswers) return HeadlessApp::FileDialog(request, path);
   return qor::RunFileDialog(DialogParent(), request, m_folders.Current(), path);
+}
+
+bool CQorsmithApp::RunMembersDialog(qor::DialogMembers& members) {
+  return qor::RunEditMembersDialog(members);
 }
 
 bool CQorsmithApp::RunDialog(qor::DialogController& dialog) {

@@ -168,6 +168,8 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   bool FileDialog(const qor::FileDialogRequest& request, std::string& path) override;
   // The builder's dialogs run through the views registered for them.
   bool RunDialog(qor::DialogController& dialog) override;
+  // The condition and AI order data dialogs, through RunDialog.
+  bool RunMembersDialog(qor::DialogMembers& members) override;
   bool ChooseColor(uint32_t& colour) override;
   bool IsProtectedSaveName(qor::ProtectKind kind, const std::string& name) override {
     return IsProtected(kind, name);
