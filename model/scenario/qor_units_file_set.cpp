@@ -36,10 +36,9 @@ bool PlanOpen(int side) {
 
 const char* SideSuffix(int side) { return side == 0 ? "_friendly" : side == 1 ? "_enemy" : "_neutral"; }
 
-// A unit array copied with what its file holds, its names and its side.
+// A deep copy of a unit array, its units taking the side.
 std::unique_ptr<CUnitArray> CopyUnitArray(const CUnitArray& source, int side) {
-  std::unique_ptr<CUnitArray> copy = qor::CopyByRecord(source);
-  copy->m_fileName = source.m_fileName;
+  auto copy = std::make_unique<CUnitArray>(source);
   copy->SetSideAll(side);
   return copy;
 }

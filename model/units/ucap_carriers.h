@@ -51,6 +51,9 @@ class CUCapDismount : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapDismount)
  public:
   CUCapDismount();
+  // The stored words; the marker loaded afresh.
+  CUCapDismount(const CUCapDismount& src);
+  CUCapDismount& operator=(const CUCapDismount&) = delete;
   ~CUCapDismount() override;
   void Serialize(CArchive& ar) override;
 
@@ -91,6 +94,9 @@ class CUCapPersonnelCarrier : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapPersonnelCarrier)
  public:
   CUCapPersonnelCarrier();
+  // The stored words and a copy of each carried unit; the marker built afresh.
+  CUCapPersonnelCarrier(const CUCapPersonnelCarrier& src);
+  CUCapPersonnelCarrier& operator=(const CUCapPersonnelCarrier&) = delete;
   ~CUCapPersonnelCarrier() override;
   void Serialize(CArchive& ar) override;
 
@@ -182,6 +188,8 @@ class CVCapVehicleCarrier;
 class CUCapVehicleCarrier : public CUCapPersonnelCarrier {
   QOR_DECLARE_SERIAL(CUCapVehicleCarrier)
  public:
+  CUCapVehicleCarrier() = default;
+  CUCapVehicleCarrier(const CUCapVehicleCarrier& src) : CUCapPersonnelCarrier(src) {}
   int GetTypeBit() const override { return qor::vcap::kVehicleCarrier; }
   std::string GetName() const override { return "Vehicle Carrier"; }
   // Room for another unit by the number, weight and area limits (only the

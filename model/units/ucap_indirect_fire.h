@@ -22,6 +22,10 @@ class CUCapIndirectFire : public CUnitCapability, public qor::IndirectFireGun {
   CUCapIndirectFire();
   // With a copy of the vehicle capability's ammunition list.
   explicit CUCapIndirectFire(const CVCapIndirectFire* vcap);
+  // The stored words, the ammunition and the fire missions copied; the
+  // muzzle flash and the step's links start afresh.
+  CUCapIndirectFire(const CUCapIndirectFire& src);
+  CUCapIndirectFire& operator=(const CUCapIndirectFire&) = delete;
   ~CUCapIndirectFire() override;
   // The queue in place, seventeen 16-bit values, then the ammunition.
   void Serialize(CArchive& ar) override;
@@ -149,6 +153,7 @@ class CUCapMovingIndirectFire : public CUCapIndirectFire {
  public:
   CUCapMovingIndirectFire() = default;
   explicit CUCapMovingIndirectFire(const CVCapIndirectFire* vcap) : CUCapIndirectFire(vcap) {}
+  CUCapMovingIndirectFire(const CUCapMovingIndirectFire& src) : CUCapIndirectFire(src) {}
   int GetTypeBit() const override { return qor::vcap::kMovingIndirectFire; }
   // Never with the vehicle's moving record missing, and not halted when it
   // shoots only on the move.
