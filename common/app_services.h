@@ -9,6 +9,7 @@
 #include "common/date_time.h"
 #include "common/folders.h"
 #include "common/milli_clock.h"
+#include "common/protected_names.h"
 #include "common/random.h"
 #include "common/scenario_clock.h"
 #include "common/settings.h"
@@ -29,6 +30,7 @@ class CHierarchyArray;
 
 namespace qor {
 
+class DialogController;
 class UnitsComponent;
 class DocumentServices;
 class HolesComponent;
@@ -53,6 +55,17 @@ class HierarchyTreeWindow {
   virtual void Open() = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
+};
+
+// The Please Wait window of a long operation: what is being done, how far it
+// got (0..100) and its Cancel button. Destroying it closes the window.
+class ProgressWindow {
+ public:
+  virtual ~ProgressWindow() = default;
+  virtual void SetReason(const std::string& reason) = 0;
+  virtual void SetProgress(int percent) = 0;
+  // True once the user pressed Cancel (or Escape, or closed it).
+  virtual bool IsCancelRequested() const = 0;
 };
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -191,14 +204,24 @@ class AppServices {
                                MsgIcon icon) = 0;
   // A file dialog; false when cancelled. `path` receives the full path chosen.
   virtual bool FileDialog(const FileDialogRequest& request, std::string& path) = 0;
-  // An entry dialog; false when cancelled.
-  virtual bool AskText(const std::string& prompt, const std::string& caption, std::string& value) {
-    return false;
-  }
-  // A chooser; the index chosen, -1 when cancelled.
-  virtual int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
-    return -1;
-  }
+  // A modal dialog the caller made and preset (common/dialogs): shown, and
+  // true when it ended with OK, its members then holding the answers. A
+  // program without the dialog's window cancels it unseen (false).
+  virtual bool RunDialog(DialogController& dialog) { return false; }
+  // The text question through the New Name dialog: `prompt` above the edit,
+  // `caption` on the window, starting from `value`; false when cancelled
+  // (value kept).
+  virtual bool AskText(const std::string& prompt, const std::string& caption, std::string& value);
+  // The list chooser with `prompt` over the items, `initial` preset (-1 for
+  // none); the index chosen in the items' order, -1 when cancelled.
+  virtual int Choose(const std::string& prompt, const std::vector<std::string>& items, int initial);
+  // The system colour chooser starting on `colour` (red + green x 256 +
+  // blue x 65536); false when cancelled (colour kept).
+  virtual bool ChooseColor(uint32_t& colour) { return false; }
+  // In the Vantage Suite mode, a name of a save-side kind that "protect.txt"
+  // reserves is refused with its message (true); false otherwise and in
+  // every program that protects nothing.
+  virtual bool IsProtectedSaveName(ProtectKind kind, const std::string& name) { return false; }
   // A properties dialog; false on Cancel, else true with the fields' values
   // as the user confirmed them.
   virtual bool PropertyDialog(PropertyDialogRequest& request) = 0;
@@ -286,6 +309,10 @@ class AppServices {
   // ran that may have changed the game (an event handled, idle work done);
   // false when nothing did, so a loop may keep what it worked out.
   virtual bool PumpOneEvent() { return false; }
+  // The Please Wait window shown with `reason`; null when the program has
+  // none (the operation then runs to its end). Long loops drive it through
+  // qor::ProgressSlice.
+  virtual std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::string& reason) { return nullptr; }
 
   // --- equipment reference pages (equipment database) ---------------------
   // Whether the Vehicle Specs viewer exists; the builder has none.

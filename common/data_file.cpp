@@ -95,16 +95,24 @@ bool AskSaveDataName(std::string& name, const std::string& ext,
 bool SaveDataFile(std::string& name, const std::string& ext, const std::function<bool(std::FILE*)>& write,
                   const std::function<bool(const std::string& stored)>& accept) {
   Folders& folders = App().GetFolders();
-  if (!name.empty() && WriteStored(folders, name, write)) return true;
+  folders.SetCurrentToData();
+  // The own name is refused quietly unless it is protected, whose check says so.
+  if (!IsUnsetDataName(name) && (!accept || accept(name)) && CanWriteDataFile(name) &&
+      WriteStored(folders, name, write))
+    return true;
   for (;;) {
     std::string stored;
     if (!AskSaveDataName(stored, ext, accept)) return false;
-    if (WriteStored(folders, stored, write)) {
+    if (CanWriteDataFile(stored) && WriteStored(folders, stored, write)) {
       name = stored;
       return true;
     }
     AfxMessageBox("The file " + stored + " could not be written.", "Error!", MsgButtons::Ok, MsgIcon::Error);
   }
+}
+
+std::function<bool(const std::string& stored)> RefuseProtected(ProtectKind kind) {
+  return [kind](const std::string& stored) { return !App().IsProtectedSaveName(kind, stored); };
 }
 
 bool SaveDataObject(std::string& name, const std::string& ext, CObject& object,

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "common/protected_names.h"
+
 class CObject;
 
 namespace qor {
@@ -34,24 +36,34 @@ bool ChooseDataFile(std::string& name, const std::string& ext,
 // The one way every saver writes a data file under the name stored for it:
 // the twin of ChooseDataFile for writing.
 //
-// The data folder becomes the current folder and `name` is resolved there
-// (a name that would leave the folder counts as one that cannot be
-// written). `write` fills a new file that replaces the old one only once it
-// is complete (WriteFileReplacing), so a failed write never costs the file.
-// When `name` is empty or the file cannot be written, a save dialog (default
-// extension `ext`, initial name "*." + ext in the data folder, asking before
-// it overwrites) asks for another name:
+// The data folder becomes the current folder. The object's own `name` is
+// tried first; a name that is unset (empty or a wildcard default such as
+// "*.gmp", IsUnsetDataName), that `accept` refuses (a protected name, with
+// its own message), that cannot be created (CanWriteDataFile, which never
+// empties an existing file) or that would leave the data folder goes to the
+// save dialog instead. `write` fills a new file that replaces the old one
+// only once it is complete (WriteFileReplacing), so a failed write never
+// costs the file. The save dialog (default extension `ext`, initial name
+// "*." + ext in the data folder, asking before it overwrites) asks for
+// another name:
 //  - a file inside the data folder is written under its stored name
-//    ("sub/name.ext"), which `name` then holds;
-//  - a file outside the data folder is refused with a message, and the
-//    dialog is shown again;
-//  - Cancel gives up and answers false, `name` unchanged.
-// `accept`, when given, is asked about a name chosen in the dialog before it
-// is written (a protected name is refused there, with its own message), and
-// the dialog is shown again when it answers false. What `write` throws other
-// than an archive error passes to the caller.
+//    ("sub/name.ext"; an existing file in other letter cases is the one
+//    replaced), which `name` then holds;
+//  - a file outside the data folder is refused with a message, a name
+//    `accept` refuses is refused with its message, a file that cannot be
+//    written with one saying so, and the dialog is shown again;
+//  - Cancel gives up and answers false, `name` unchanged and nothing
+//    written, also after a chosen name failed (the dialog is never
+//    inescapable).
+// What `write` throws other than an archive error passes to the caller.
 bool SaveDataFile(std::string& name, const std::string& ext, const std::function<bool(std::FILE*)>& write,
                   const std::function<bool(const std::string& stored)>& accept = nullptr);
+
+// The `accept` of a saver of a kind "protect.txt" reserves names for (game,
+// elevation and AI help maps, databases, weapon and vehicle lists): the
+// application's protected-name check, which refuses with its message in the
+// Vantage Suite mode.
+std::function<bool(const std::string& stored)> RefuseProtected(ProtectKind kind);
 
 // The save dialog of SaveDataFile alone, for a saver that must know its
 // name before it writes anything (a map writes its parts first): asks until

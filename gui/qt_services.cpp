@@ -2,8 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
@@ -44,6 +42,13 @@ MsgResult ShowMessageBox(QWidget* parent, const std::string& text, const std::st
 bool RunFileDialog(QWidget* parent, const FileDialogRequest& request, const std::filesystem::path& folder,
                    std::string& path) {
   QString filter = QString::fromStdString(request.filter);
+  // A filter in the "Name (*.htm)|*.htm|...||" form shows its names.
+  if (filter.contains('|')) {
+    const QStringList parts = filter.split('|', Qt::SkipEmptyParts);
+    QStringList shown;
+    for (qsizetype i = 0; i < parts.size(); i += 2) shown << parts[i];
+    filter = shown.join(";;");
+  }
   if (filter.isEmpty() && !request.defaultExt.empty())
     filter = QString("*.%1 (*.%1)").arg(QString::fromStdString(request.defaultExt));
   const QString startFolder = QString::fromStdString(folder.string());
@@ -82,29 +87,6 @@ std::vector<std::string> RecentFiles(const char* program) {
     if (!f.isEmpty()) files.push_back(f.toStdString());
   }
   return files;
-}
-
-int RunChooser(QWidget* parent, const std::string& caption, const std::vector<std::string>& items,
-               int initial) {
-  if (items.empty()) return -1;
-  QStringList list;
-  for (const std::string& item : items) list << MessageText(item);
-  const int start = initial >= 0 && initial < static_cast<int>(items.size()) ? initial : 0;
-  bool ok = false;
-  const QString chosen =
-      QInputDialog::getItem(parent, MessageText(caption), QString(), list, start, false, &ok);
-  if (!ok) return -1;
-  return static_cast<int>(list.indexOf(chosen));
-}
-
-bool RunTextEntry(QWidget* parent, const std::string& prompt, const std::string& caption,
-                  std::string& value) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent, MessageText(caption), MessageText(prompt),
-                                             QLineEdit::Normal, MessageText(value), &ok);
-  if (!ok) return false;
-  value = Bytes(text);
-  return true;
 }
 
 }  // namespace qor

@@ -27,14 +27,6 @@ MsgResult ShowMessageBox(QWidget* parent, const std::string& text, const std::st
 bool RunFileDialog(QWidget* parent, const FileDialogRequest& request, const std::filesystem::path& folder,
                    std::string& path);
 
-// The chooser: a list of `items` under `caption` starting on `initial`; the
-// index chosen, -1 on Cancel (or without items).
-int RunChooser(QWidget* parent, const std::string& caption, const std::vector<std::string>& items,
-               int initial);
-// The entry dialog: one line of text under `prompt`, starting from `value`;
-// false on Cancel (value kept).
-bool RunTextEntry(QWidget* parent, const std::string& prompt, const std::string& caption, std::string& value);
-
 // The recent-file list (4, newest first) kept in the settings store under
 // the program's name.
 void AddToRecentFiles(const char* program, const std::string& path);

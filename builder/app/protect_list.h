@@ -5,21 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace qor {
+#include "common/protected_names.h"
 
-// The kinds of names "protect.txt" lists, in the order each line is searched
-// for their keys.
-enum class ProtectKind {
-  FileName,      // "[File Name]": scenario file titles, compared exactly
-  ScenarioName,  // "[Scenario Name]": scenario display names, compared exactly
-  GameMap,       // "[Game Map Name]": + ".gmp"
-  ElevationMap,  // "[Elevation Map Name]": + ".emp"
-  AIMap,         // "[AI Map Name]": + ".aim"
-  Database,      // "[Database Name]": + ".dbs"
-  WeaponList,    // "[Weapon Name]": + ".wep"
-  VehicleList,   // "[Vehicle Name]": + ".veh"
-};
-inline constexpr int kProtectKindCount = 8;
+namespace qor {
 
 // The names the shipped files carry, which the builder never overwrites: one
 // list per kind, names without extension, in file order.

@@ -52,6 +52,18 @@ class CQorsmithDoc : public CQorDoc {
   // File > Save As: asks for a scenario file name, then saves under it.
   bool DoSaveAs();
 
+  // --- the components' file names (qorsmith_doc_file_sets.cpp) ---------------
+  // The side file-set dialog over the obstacles', holes' or missions' side
+  // files: a changed name is loaded into its side, an emptied one drops the
+  // side and its stored name. False on Cancel (nothing changed), without
+  // the component, and at the first file that does not load.
+  bool EditObstacleFileNames();
+  bool EditHoleFileNames();
+  bool EditMissionFileNames();
+  // Edit OPORD over the order and the two graphics files: changed names are
+  // loaded, emptied ones ignored. False on Cancel and at a file not loaded.
+  bool EditOpordFileNames();
+
   const std::string& GetTitle() const { return m_title; }
   void SetTitle(const std::string& title) { m_title = title; }
 

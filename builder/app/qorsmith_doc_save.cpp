@@ -55,7 +55,8 @@ bool CQorsmithDoc::SaveMap() {
     // Should the manifest not be made now after all, the writer's own save
     // dialog asks for another name.
     std::string stored = name;
-    if (!qor::SaveDataObject(stored, "gmp", *map)) return false;
+    if (!qor::SaveDataObject(stored, "gmp", *map, qor::RefuseProtected(qor::ProtectKind::GameMap)))
+      return false;
     map->m_name = stored;
     return true;
   }

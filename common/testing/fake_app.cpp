@@ -82,6 +82,45 @@ int FakeApp::Choose(const std::string& caption, const std::vector<std::string>& 
   return r;
 }
 
+void FakeApp::AnswerDialogs(std::initializer_list<DialogAnswer> answers) {
+  m_dialogAnswers.insert(m_dialogAnswers.end(), answers);
+}
+
+void FakeApp::AnswerColors(std::initializer_list<std::optional<uint32_t>> answers) {
+  m_colorAnswers.insert(m_colorAnswers.end(), answers);
+}
+
+bool FakeApp::RunDialog(DialogController& dialog) {
+  dialogsRun.push_back(dialog.Caption());
+  dialog.Open();
+  if (!m_dialogAnswers.empty()) {
+    DialogAnswer answer = std::move(m_dialogAnswers.front());
+    m_dialogAnswers.pop_front();
+    if (answer) answer(dialog);
+  }
+  if (dialog.GetResult() == DialogController::Result::Open) dialog.PressCancel();
+  return dialog.IsOk();
+}
+
+bool FakeApp::ChooseColor(uint32_t& colour) {
+  if (m_colorAnswers.empty()) return false;
+  std::optional<uint32_t> answer = m_colorAnswers.front();
+  m_colorAnswers.pop_front();
+  if (!answer) return false;
+  colour = *answer;
+  return true;
+}
+
+std::unique_ptr<ProgressWindow> FakeApp::CreateProgressWindow(const std::string& reason) {
+  if (!progressWindowAvailable) return nullptr;
+  auto window = std::make_unique<FakeProgress>();
+  window->reasons.push_back(reason);
+  window->cancelAt = cancelProgressAt;
+  progressWindow = window.get();
+  ++progressWindowsMade;
+  return window;
+}
+
 bool FakeApp::PropertyDialog(PropertyDialogRequest& request) {
   propertyDialogs.push_back(request);
   if (m_propertyAnswers.empty()) return false;

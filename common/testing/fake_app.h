@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/app_services.h"
+#include "common/dialogs/dialog_controller.h"
 
 namespace qor::testing {
 
@@ -50,6 +51,15 @@ class FakeApp : public AppServices {
   // Unscripted dialogs are cancelled.
   using PropertyAnswer = std::optional<std::map<std::string, std::string>>;
   void AnswerPropertyDialogs(std::initializer_list<PropertyAnswer> answers);
+  // Answers for the next dialogs run through RunDialog, in order: each is
+  // handed the opened controller and acts as the user would, setting its
+  // controls (SetControlText) or members and pressing its buttons
+  // (PressOK, PressButton, PressCancel). A dialog the answer leaves open,
+  // or one without an answer, is cancelled.
+  using DialogAnswer = std::function<void(DialogController&)>;
+  void AnswerDialogs(std::initializer_list<DialogAnswer> answers);
+  // Answers for the next colour choosers: a colour, or nullopt to cancel.
+  void AnswerColors(std::initializer_list<std::optional<uint32_t>> answers);
 
   MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                        MsgIcon icon) override;
@@ -58,6 +68,22 @@ class FakeApp : public AppServices {
   int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
   void StoreViewSettings() override { ++viewSettingsStored; }
   bool PropertyDialog(PropertyDialogRequest& request) override;
+  bool RunDialog(DialogController& dialog) override;
+  bool ChooseColor(uint32_t& colour) override;
+  // Progress windows: each records what it was told; `cancelProgressAt`,
+  // when not negative, makes a window report Cancel once it was shown that
+  // percentage or more.
+  struct FakeProgress : ProgressWindow {
+    void SetReason(const std::string& r) override { reasons.push_back(r); }
+    void SetProgress(int p) override { shown.push_back(p); }
+    bool IsCancelRequested() const override {
+      return cancelAt >= 0 && !shown.empty() && shown.back() >= cancelAt;
+    }
+    std::vector<std::string> reasons;
+    std::vector<int> shown;
+    int cancelAt = -1;
+  };
+  std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::string& reason) override;
   void ShowTextWindow(const std::string& text) override { textWindows.push_back(text); }
   void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override {
     notices.push_back({title, body, x, y});
@@ -205,6 +231,11 @@ class FakeApp : public AppServices {
   std::vector<Notice> notices;
   std::vector<std::string> addressesOpened;
   std::vector<PropertyDialogRequest> propertyDialogs;  // as each was filled
+  std::vector<std::string> dialogsRun;                 // the caption of each, as it opened
+  bool progressWindowAvailable = true;
+  int cancelProgressAt = -1;
+  FakeProgress* progressWindow = nullptr;  // the last one made; owned by its operation
+  int progressWindowsMade = 0;
   int quitRequests = 0;
   bool spotReportLogAvailable = true;
   FakeLineList* spotReportLog = nullptr;   // the last one made; owned by the model
@@ -304,6 +335,8 @@ class FakeApp : public AppServices {
   std::deque<std::optional<std::string>> m_textAnswers;
   std::deque<int> m_choiceAnswers;
   std::deque<PropertyAnswer> m_propertyAnswers;
+  std::deque<DialogAnswer> m_dialogAnswers;
+  std::deque<std::optional<uint32_t>> m_colorAnswers;
   std::filesystem::path m_tempBase;
 };
 

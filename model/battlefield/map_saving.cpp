@@ -6,14 +6,15 @@
 
 bool CElevationMap::SaveAs() {
   std::string stored = qor::IsUnsetDataName(m_name) ? std::string() : m_name;
-  if (!qor::SaveDataObject(stored, "emp", *this)) return false;
+  if (!qor::SaveDataObject(stored, "emp", *this, qor::RefuseProtected(qor::ProtectKind::ElevationMap)))
+    return false;
   m_name = stored;
   return true;
 }
 
 bool CAITerrainArray::SaveAs(const std::string& name) {
   std::string stored = qor::IsUnsetDataName(name) ? std::string() : name;
-  if (!qor::SaveDataObject(stored, "aim", *this)) return false;
+  if (!qor::SaveDataObject(stored, "aim", *this, qor::RefuseProtected(qor::ProtectKind::AIMap))) return false;
   m_name = stored;
   return true;
 }
@@ -22,7 +23,7 @@ bool CQorGameMap::SaveAs(int ask) {
   std::string name = m_name;
   // The name first: a cancelled dialog must leave every file as it was.
   if (ask || qor::IsUnsetDataName(name)) {
-    if (!qor::AskSaveDataName(name, "gmp")) return false;
+    if (!qor::AskSaveDataName(name, "gmp", qor::RefuseProtected(qor::ProtectKind::GameMap))) return false;
   }
   if (CElevationMap* elevation = GetElevationMap()) {
     if (!elevation->SaveAs()) return false;
@@ -32,7 +33,7 @@ bool CQorGameMap::SaveAs(int ask) {
     if (!aiMap->SaveAs(aiMap->GetName())) return false;
     m_aiHelpMapName = aiMap->GetName();
   }
-  if (!qor::SaveDataObject(name, "gmp", *this)) return false;
+  if (!qor::SaveDataObject(name, "gmp", *this, qor::RefuseProtected(qor::ProtectKind::GameMap))) return false;
   m_name = name;
   return true;
 }

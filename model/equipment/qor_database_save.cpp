@@ -9,9 +9,10 @@
 namespace {
 
 // One list under its own name; the name taken when asked is returned in it.
-bool SaveList(std::string& name, const char* ext, CObject& list) {
+bool SaveList(std::string& name, const char* ext, CObject& list,
+              const std::function<bool(const std::string&)>& accept = nullptr) {
   std::string stored = qor::IsUnsetDataName(name) ? std::string() : name;
-  if (!qor::SaveDataObject(stored, ext, list)) return false;
+  if (!qor::SaveDataObject(stored, ext, list, accept)) return false;
   name = stored;
   return true;
 }
@@ -21,12 +22,14 @@ bool SaveList(std::string& name, const char* ext, CObject& list) {
 bool CQorDatabase::SaveAs(const std::string& name) {
   if (CVehicleArray* vehicles = GetVehicleList()) {
     std::string listName = vehicles->GetFileName();
-    if (!SaveList(listName, "veh", *vehicles)) return false;
+    if (!SaveList(listName, "veh", *vehicles, qor::RefuseProtected(qor::ProtectKind::VehicleList)))
+      return false;
     vehicles->SetFileName(listName);
     m_vehicleListName = listName;
   }
   if (CWeaponArray* weapons = GetWeaponList()) {
-    if (!SaveList(weapons->m_fileName, "wep", *weapons)) return false;
+    if (!SaveList(weapons->m_fileName, "wep", *weapons, qor::RefuseProtected(qor::ProtectKind::WeaponList)))
+      return false;
     m_weaponListName = weapons->m_fileName;
   }
   if (m_soundsLoaded) {
@@ -44,7 +47,8 @@ bool CQorDatabase::SaveAs(const std::string& name) {
     m_pieceListName = listName;
   }
   std::string stored = qor::IsUnsetDataName(name) ? std::string() : name;
-  if (!qor::SaveDataObject(stored, "dbs", *this)) return false;
+  if (!qor::SaveDataObject(stored, "dbs", *this, qor::RefuseProtected(qor::ProtectKind::Database)))
+    return false;
   m_fileName = stored;
   return true;
 }

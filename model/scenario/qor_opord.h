@@ -66,6 +66,12 @@ class CQorOpord : public CObject {
   // The order, graphics 0 and graphics 1 (each present), then the list
   // record; false at the first not written.
   bool SaveAll(const std::string& listName);
+  // The Edit OPORD names applied (qor_opord_file_names.cpp): each changed,
+  // non-empty name is loaded into its place without asking (the order by
+  // name, the graphics into their slot); an emptied name is ignored. False
+  // at the first file not loaded (a damaged one reported), the places
+  // before it loaded.
+  bool ApplyFileNames(const std::string& order, const std::string& maneuver, const std::string& sitTemp);
   bool HasContent() const { return m_orderPresent || m_overlayPresent[0] || m_overlayPresent[1]; }
 
   COrder* GetOrder() const { return m_orderPresent ? m_order.get() : nullptr; }

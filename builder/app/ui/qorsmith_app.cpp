@@ -16,11 +16,13 @@
 #include "builder/app/qorsmith_doc.h"
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
+#include "builder/dialogs/ui/file_set_views.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
 #include "gui/about_dialog.h"
 #include "gui/link_refresh.h"
 #include "gui/marker_bitmaps.h"
+#include "gui/progress_window.h"
 #include "gui/qt_services.h"
 #include "gui/small_dialogs.h"
 #include "model/equipment/sound_manager.h"
@@ -61,6 +63,8 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   // The sound lists the builder edits load into the sound manager; the
   // builder plays nothing (the output stays the silent one).
   qor::SetSoundManager(std::make_unique<CSoundManager>());
+  qor::RegisterEntryDialogViews(m_dialogViews);
+  qor::RegisterFileSetDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
@@ -401,14 +405,19 @@ bool CQorsmithApp::FileDialog(const qor::FileDialogRequest& request, std::string
   return qor::RunFileDialog(DialogParent(), request, m_folders.Current(), path);
 }
 
-bool CQorsmithApp::AskText(const std::string& prompt, const std::string& caption, std::string& value) {
-  if (m_options.scriptedAnswers) return HeadlessApp::AskText(prompt, caption, value);
-  return qor::RunTextEntry(DialogParent(), prompt, caption, value);
+bool CQorsmithApp::RunDialog(qor::DialogController& dialog) {
+  if (m_options.scriptedAnswers) return HeadlessApp::RunDialog(dialog);
+  return qor::RunDialogView(m_dialogViews, DialogParent(), dialog);
 }
 
-int CQorsmithApp::Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
-  if (m_options.scriptedAnswers) return HeadlessApp::Choose(caption, items, initial);
-  return qor::RunChooser(DialogParent(), caption, items, initial);
+bool CQorsmithApp::ChooseColor(uint32_t& colour) {
+  if (m_options.scriptedAnswers) return HeadlessApp::ChooseColor(colour);
+  return qor::RunColorDialog(DialogParent(), colour);
+}
+
+std::unique_ptr<qor::ProgressWindow> CQorsmithApp::CreateProgressWindow(const std::string& reason) {
+  if (m_options.scriptedAnswers) return nullptr;
+  return qor::MakeProgressWindow(DialogParent(), reason);
 }
 
 void CQorsmithApp::ShowTextWindow(const std::string& shown) {

@@ -11,6 +11,7 @@
 #include "builder/app/builder_modes.h"
 #include "builder/app/protect_list.h"
 #include "gui/about_dialog.h"
+#include "gui/dialog_view.h"
 #include "model/scenario/headless_app.h"
 
 class CQorsmithDoc;
@@ -163,8 +164,15 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   qor::MsgResult MessageBox(const std::string& text, const std::string& caption, qor::MsgButtons buttons,
                             qor::MsgIcon icon) override;
   bool FileDialog(const qor::FileDialogRequest& request, std::string& path) override;
-  bool AskText(const std::string& prompt, const std::string& caption, std::string& value) override;
-  int Choose(const std::string& caption, const std::vector<std::string>& items, int initial) override;
+  // The builder's dialogs run through the views registered for them.
+  bool RunDialog(qor::DialogController& dialog) override;
+  bool ChooseColor(uint32_t& colour) override;
+  bool IsProtectedSaveName(qor::ProtectKind kind, const std::string& name) override {
+    return IsProtected(kind, name);
+  }
+  std::unique_ptr<qor::ProgressWindow> CreateProgressWindow(const std::string& reason) override;
+  // Where each dialog controller finds its view; the editors register theirs.
+  qor::DialogViews& DialogViews() { return m_dialogViews; }
   void ShowTextWindow(const std::string& text) override;
   bool PumpOneEvent() override;
   void PostQuit() override;
@@ -199,6 +207,7 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   qor::FirstNewRule m_firstNew;
   bool m_displayCreated = false;
   qor::ProtectLists m_protected;
+  qor::DialogViews m_dialogViews;
   std::map<std::string, std::string> m_links;
   std::function<int()> m_depthSource;
   std::filesystem::path m_printFile;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "common/dialogs/dialog_controller.h"
 
 namespace qor {
 
@@ -27,12 +28,11 @@ bool Read(QLineEdit* edit, int minimum, int maximum, bool ranged, int* value, bo
     ok = true;
   }
   if (!ok || number < INT_MIN || number > INT_MAX) {
-    Refuse(edit, "Please enter an integer.");
+    Refuse(edit, IntegerFieldText());
     return false;
   }
   if (ranged && (number < minimum || number > maximum)) {
-    Refuse(edit, "Please enter an integer between " + std::to_string(minimum) + " and " +
-                     std::to_string(maximum) + ".");
+    Refuse(edit, IntegerRangeText(minimum, maximum));
     return false;
   }
   *value = static_cast<int>(number);

@@ -129,6 +129,36 @@ TEST(ProtectedSaveNames, RefusedOnlyInTheVantageSuiteModeIgnoringCase) {
   }
 }
 
+// Entries as "protect.txt" gives them: a blank kept from the line, a name
+// under two keys, an empty list.
+TEST_F(ProtectFile, EntriesAreTakenAsTheLinesGiveThem) {
+  qor::testing::FakeApp app;
+  const ProtectLists lists = Read("[Game Map Name] blank\n[Game Map Name][Elevation Map Name]armor\n");
+  struct Case {
+    ProtectKind kind;
+    const char* name;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {ProtectKind::GameMap, "blank.gmp", nullptr},
+      {ProtectKind::GameMap, " blank.gmp", "Game Map file name"},
+      {ProtectKind::GameMap, "Armor.GMP", "Game Map file name"},
+      {ProtectKind::ElevationMap, "armor.emp", "Elevation Map file name"},
+      {ProtectKind::GameMap, "armor.emp", nullptr},
+      {ProtectKind::GameMap, "armor", nullptr},
+      {ProtectKind::AIMap, "armor.aim", nullptr},  // an empty list refuses nothing
+  };
+  for (const Case& c : cases) {
+    app.messages.clear();
+    EXPECT_EQ(qor::IsProtectedSaveName(lists, true, c.kind, c.name), c.refusal != nullptr) << c.name;
+    if (c.refusal == nullptr) continue;
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].text,
+              "The file name, \"" + std::string(c.name) + "\", is a protected " + c.refusal +
+                  ".\r\nIt is reserved for use by Brannock Company.  Please choose another name.");
+  }
+}
+
 }  // namespace
 
 namespace {
