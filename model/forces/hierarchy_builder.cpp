@@ -3,6 +3,8 @@
 // into another side. Names are the keys by which the tree, the orders and
 // the packages find nodes, so every add keeps them unique.
 
+#include "model/forces/hierarchy_builder.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,13 +110,22 @@ bool CHierarchyPlatoon::EnsureUniqueElementName(CHierarchyElement& element) {
 }
 
 int CHierarchyPlatoon::AddChild(std::unique_ptr<CHierarchyElement> element, bool report) {
-  if (!element) return qor::kNotSet;
-  if (HasElementOfUnit(element->m_unitIndex, element->m_unitArrayIndex)) {
+  return qor::AddElementInSide(*this, std::move(element), report, nullptr);
+}
+
+int qor::AddElementInSide(CHierarchyPlatoon& node, std::unique_ptr<CHierarchyElement> element, bool report,
+                          const CHierarchyArray* side) {
+  if (!element) return kNotSet;
+  if (node.HasElementOfUnit(element->m_unitIndex, element->m_unitArrayIndex)) {
     if (report) ReportUnitHasElement();
-    return qor::kNotSet;
+    return kNotSet;
   }
-  if (!EnsureUniqueElementName(*element)) return qor::kNotSet;
-  return AddChild(std::unique_ptr<CObject>(std::move(element)));
+  CHierarchyElement* e = element.get();
+  if (!RenameUntilFree(e->m_name, kElementTaken, [&](const std::string& n) {
+        return node.IsNameUsedBelow(n, e, true) || (side && side->IsNameUsed(n, e));
+      }))
+    return kNotSet;
+  return node.AddChild(std::unique_ptr<CObject>(std::move(element)));
 }
 
 bool CHierarchyPlatoon::PrepareForMerge(CHierarchyArray* target) {
@@ -147,10 +158,13 @@ bool CHierarchyCompany::IsNameUsedBelow(const std::string& name, const CObject* 
   return false;
 }
 
-bool CHierarchyCompany::EnsureUniquePlatoonNames(CHierarchyPlatoon& platoon) {
+namespace {
+
+bool UniquePlatoonNames(const CHierarchyCompany& company, CHierarchyPlatoon& platoon,
+                        const CHierarchyArray* side) {
   // The newcomer's own names count too: two of its elements may not share one.
   auto usedHere = [&](const std::string& n, const CObject* self) {
-    if (IsNameUsedBelow(n, self, true)) return true;
+    if (company.IsNameUsedBelow(n, self, true) || (side && side->IsNameUsed(n, self))) return true;
     if (&platoon != self && platoon.m_name == n) return true;
     return platoon.CHierarchyPlatoon::IsNameUsedBelow(n, self, false);
   };
@@ -165,10 +179,21 @@ bool CHierarchyCompany::EnsureUniquePlatoonNames(CHierarchyPlatoon& platoon) {
   return true;
 }
 
+}  // namespace
+
+bool CHierarchyCompany::EnsureUniquePlatoonNames(CHierarchyPlatoon& platoon) {
+  return UniquePlatoonNames(*this, platoon, nullptr);
+}
+
 int CHierarchyCompany::AddPlatoon(std::unique_ptr<CHierarchyPlatoon> platoon) {
-  if (!platoon) return qor::kNotSet;
-  if (!EnsureUniquePlatoonNames(*platoon)) return qor::kNotSet;
-  return AdoptChild(std::move(platoon));
+  return qor::AddPlatoonInSide(*this, std::move(platoon), nullptr);
+}
+
+int qor::AddPlatoonInSide(CHierarchyCompany& company, std::unique_ptr<CHierarchyPlatoon> platoon,
+                          const CHierarchyArray* side) {
+  if (!platoon) return kNotSet;
+  if (!UniquePlatoonNames(company, *platoon, side)) return kNotSet;
+  return company.AdoptChild(std::move(platoon));
 }
 
 bool CHierarchyCompany::PrepareForMerge(CHierarchyArray* target) {

@@ -66,6 +66,10 @@ class CUCapDismount : public CUnitCapability {
   bool CanExecute(int command, int vehicleIndex, CQorDatabase* db) override { return command != 8; }
   void RenumberUnitRefs(int ownSide, int side, int arrayIndex, int removedIndex) override;
   void ClearCarrier();
+  // The builder's mounting of the team on a carrier: while the clock runs
+  // the time becomes 999 days unasked; otherwise the time entry dialog asks,
+  // starting from the current time.
+  void EditDismountTime();
   // 0x8 once the game time has passed the dismount time of a team with a
   // carrier: it asks to leave.
   int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,

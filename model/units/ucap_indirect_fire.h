@@ -80,6 +80,10 @@ class CUCapIndirectFire : public CUnitCapability, public qor::IndirectFireGun {
   // --- missions ---------------------------------------------------------------
   // A mission from the application's current fire order; 1 when queued.
   int AddFireMission(float unitX, float unitY, float targetX, float targetY, CQorDatabase* db);
+  // The builder's fire-mission tool: a mission at the point from the last
+  // Fire Order settings, its time the entered one only for time on target.
+  // 0 without ammunition of the munition type or when the list refuses it.
+  int PlanFireMission(float x, float y, CQorDatabase* db);
   // Removes the mission under the point; a round loading for the head
   // mission is unloaded. 1 when one was removed.
   int CancelFireMission(float x, float y, CQorGameMap* map, CQorDatabase* db, int vehicleIndex, int unitIndex,

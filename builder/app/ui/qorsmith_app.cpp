@@ -17,6 +17,7 @@
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/dialogs/ui/file_set_views.h"
+#include "builder/forceedit/ui/force_edit_views.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
 #include "gui/about_dialog.h"
@@ -65,6 +66,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::SetSoundManager(std::make_unique<CSoundManager>());
   qor::RegisterEntryDialogViews(m_dialogViews);
   qor::RegisterFileSetDialogViews(m_dialogViews);
+  qor::RegisterForceEditViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {

@@ -1,9 +1,14 @@
 // The builder's hierarchy edits: one element per unit, unique names through
 // the New Name dialog, merges, cut and delete, name lists and locks.
 
+#include "model/forces/hierarchy_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +154,13 @@ TEST(HierarchyBuilder, PlatoonAndCompanyNamesAreMadeUniqueWithEverythingBelow) {
   EXPECT_EQ(added->m_side, 1);
   EXPECT_EQ(CountMessages(app, "This platoon name already exists.\nDo you want to choose another one?"), 1);
 
+  // Below a company only its own nodes count unless the side is given.
+  EXPECT_GE(s.C1()->AddPlatoon(TreeNode<CHierarchyPlatoon>("P4", {{"E0", 6}})), 0);
+  app.AnswerMessages({MsgResult::No});
+  EXPECT_EQ(qor::AddPlatoonInSide(*s.C1(), TreeNode<CHierarchyPlatoon>("P5", {{"E1", 7}}), &s.side), -99);
+  EXPECT_EQ(qor::AddElementInSide(*s.P1(), TreeElement("E2", 13, 1), true, &s.side),
+            -99);  // answered Yes, then nothing entered
+
   auto company = TreeNode<CHierarchyCompany>("C1", {{"E0", 8}});
   app.AnswerMessages({MsgResult::Yes, MsgResult::No});
   app.AnswerText({std::string("C2")});
@@ -293,6 +305,52 @@ TEST(HierarchyBuilder, DetachedElementsBelowACompany) {
   EXPECT_TRUE(s.P2()->HasDetachedElement());
   e3->m_destroyed = 1;
   EXPECT_FALSE(s.C1()->HasDetachedElement());
+}
+
+std::vector<char> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The item texts of the tree in the order it shows them.
+std::vector<std::string> TreeTexts(CHierarchyArray& side) {
+  side.FillTree(nullptr);
+  std::vector<std::string> texts;
+  const qor::HierarchyTree* tree = side.GetTree();
+  std::vector<qor::TreeItem> pending(tree->GetChildren(qor::kNoTreeItem).rbegin(),
+                                     tree->GetChildren(qor::kNoTreeItem).rend());
+  while (!pending.empty()) {
+    const qor::TreeItem item = pending.back();
+    pending.pop_back();
+    texts.push_back(tree->GetItemText(item));
+    const auto& children = tree->GetChildren(item);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  return texts;
+}
+
+TEST(HierarchyBuilder, AnEditedHierarchySavesAndReadsBackToTheSameBytesAndTree) {
+  FakeApp app;
+  const std::filesystem::path data = app.UseTempBase() / "Data";
+  std::filesystem::create_directories(data);
+  Side s;
+  app.AnswerMessages({MsgResult::Yes});
+  app.AnswerText({std::string("E1 B")});
+  // The element's name is used elsewhere in the side only: with the side
+  // given it is renamed.
+  ASSERT_GE(qor::AddPlatoonInSide(*s.C1(), TreeNode<CHierarchyPlatoon>("P3", {{"E1", 9}}), &s.side), 0);
+  ASSERT_GE(s.side.AddChild(TreeElement("E10", 10, 1), true), 0);
+  s.side.FindElementByLabel("E0")->m_rank = 2;
+  ASSERT_TRUE(s.side.SaveAs("edited.hra"));
+  const std::vector<char> first = FileBytes(data / "edited.hra");
+
+  std::unique_ptr<CHierarchyArray> read;
+  ASSERT_EQ(LoadHierarchyPackage(read, "edited.hra"), 1);
+  EXPECT_EQ(TreeShape(*read), TreeShape(s.side));
+  EXPECT_EQ(TreeTexts(*read), TreeTexts(s.side));
+  EXPECT_NE(read->FindElementByLabel("E1 B"), nullptr);
+  ASSERT_TRUE(read->SaveAs("again.hra"));
+  EXPECT_EQ(FileBytes(data / "again.hra"), first);
 }
 
 }  // namespace
