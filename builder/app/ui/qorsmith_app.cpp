@@ -22,6 +22,7 @@
 #include "builder/equipedit/ui/equipment_dialog_views.h"
 #include "builder/forceedit/edit_dialog_runner.h"
 #include "builder/forceedit/ui/ai_order_data_dialog_views.h"
+#include "builder/forceedit/ui/force_edit_views.h"
 #include "builder/mapedit/ui/condition_form_view.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
@@ -76,6 +77,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterCapabilityDialogViews(m_dialogViews);
   qor::RegisterConditionDialogViews(m_dialogViews);
   qor::RegisterDataDialogViews(m_dialogViews);
+  qor::RegisterForceEditViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
