@@ -57,12 +57,6 @@ void CapabilityDialog::ChooseSound(std::string& member) {
   UpdateData(false);
 }
 
-void CheckInt(DataExchange& dx, int id, int& value) {
-  bool on = value != 0;
-  dx.Check(id, on);
-  if (dx.IsSaving() && !dx.Failed()) value = on ? 1 : 0;
-}
-
 void AnyInt(DataExchange& dx, int id, int& value) { dx.Int(id, value, INT_MIN, INT_MAX); }
 
 void AnyFloat(DataExchange& dx, int id, float& value) { dx.Float(id, value, -FLT_MAX, FLT_MAX); }

@@ -43,7 +43,6 @@ class CapabilityDialog : public DialogController {
 };
 
 // Exchange helpers for fields the records keep as ints.
-void CheckInt(DataExchange& dx, int id, int& value);
 void AnyInt(DataExchange& dx, int id, int& value);
 void AnyFloat(DataExchange& dx, int id, float& value);
 

@@ -6,7 +6,6 @@
 
 using qor::AnyFloat;
 using qor::AnyInt;
-using qor::CheckInt;
 
 void CPersonnelCarrierDialog::DoDataExchange(qor::DataExchange& dx) {
   AnyInt(dx, kTimeToOpen, m_timeToOpen);
@@ -24,9 +23,9 @@ bool CPersonnelCarrierDialog::PressButton(int id) {
 }
 
 void CAmphibiousDialog::DoDataExchange(qor::DataExchange& dx) {
-  CheckInt(dx, kWaterOnly, m_waterOnly);
-  CheckInt(dx, kShallowOnly, m_shallowWaterOnly);
-  CheckInt(dx, kDeepOnly, m_deepWaterOnly);
+  dx.Check(kWaterOnly, m_waterOnly);
+  dx.Check(kShallowOnly, m_shallowWaterOnly);
+  dx.Check(kDeepOnly, m_deepWaterOnly);
   AnyFloat(dx, kShallowSpeed, m_shallowWaterSpeed);
   AnyFloat(dx, kDeepSpeed, m_deepWaterSpeed);
 }
@@ -73,7 +72,7 @@ void CEmplaceDialog::DoDataExchange(qor::DataExchange& dx) {
   AnyInt(dx, kTimeToDisplace, m_timeToDisplace);
   AnyInt(dx, kTimeToEmplace, m_timeToEmplace);
   dx.Text(kEmplacePiece, m_emplacePieceName);
-  CheckInt(dx, kDirectFireRestrict, m_directFireRestrict);
+  dx.Check(kDirectFireRestrict, m_directFireRestrict);
 }
 
 bool CEmplaceDialog::PressButton(int id) {
@@ -107,7 +106,7 @@ void CObserverDialog::DoDataExchange(qor::DataExchange& dx) {
   AnyInt(dx, kMovingRange, m_movingRange);
   dx.Int(kPercentIR, m_percentIR, 0, 200);
   dx.Int(kPercentNightVision, m_percentNightVision, 0, 200);
-  CheckInt(dx, kCoaxial, m_coaxial);
+  dx.Check(kCoaxial, m_coaxial);
   AnyInt(dx, kOffsetX, m_spotOffsetX);
   AnyInt(dx, kOffsetY, m_spotOffsetY);
   dx.Text(kLaserSpotPiece, m_laserSpotPieceName);
@@ -125,13 +124,13 @@ void CSmokerDialog::DoDataExchange(qor::DataExchange& dx) {
   AnyInt(dx, kPercentIR, m_percentIR);
   AnyInt(dx, kTimeToRelease, m_timeToRelease);
   AnyInt(dx, kNumberOfSmoke, m_numberOfSmoke);
-  CheckInt(dx, kBurstRelease, m_burstRelease);
+  dx.Check(kBurstRelease, m_burstRelease);
 }
 
 void CFixedWingDialog::DoDataExchange(qor::DataExchange& dx) {
   AnyInt(dx, kAltitude, m_altitude);
   AnyInt(dx, kSprintAltitude, m_sprintAltitude);
-  CheckInt(dx, kVTOL, m_VTOL);
+  dx.Check(kVTOL, m_VTOL);
   dx.Text(kRightTurnPiece, m_rightTurnPieceName);
   dx.Text(kLeftTurnPiece, m_leftTurnPieceName);
 }
@@ -148,8 +147,8 @@ void CRotaryWingDialog::DoDataExchange(qor::DataExchange& dx) {
   AnyInt(dx, kAltitude, m_altitude);
   AnyInt(dx, kSprintAltitude, m_sprintAltitude);
   AnyInt(dx, kDefiladeAltitude, m_defiladeAltitude);
-  CheckInt(dx, kDefiladePopup, m_defiladePopup);
-  CheckInt(dx, kLandWhenStopped, m_landWhenStopped);
+  dx.Check(kDefiladePopup, m_defiladePopup);
+  dx.Check(kLandWhenStopped, m_landWhenStopped);
   dx.Text(kPropellerPiece, m_propellerPieceName);
 }
 
@@ -166,14 +165,14 @@ void CMineLayerDialog::DoDataExchange(qor::DataExchange& dx) {
   AnyInt(dx, kWidth, m_width);
   AnyInt(dx, kDensity, m_density);
   AnyInt(dx, kNumberOfMinefields, m_numberOfMines);
-  CheckInt(dx, kUseMinRange, m_useMinRange);
+  dx.Check(kUseMinRange, m_useMinRange);
 }
 
 void CLimitedMobilityDialog::DoDataExchange(qor::DataExchange& dx) {
-  CheckInt(dx, kSlopeRestriction, m_slopeRestriction);
-  CheckInt(dx, kMoveReductionRestriction, m_moveReductionRestriction);
-  CheckInt(dx, kHeightRestriction, m_heightRestriction);
-  CheckInt(dx, kBothRequired, m_bothRequired);
+  dx.Check(kSlopeRestriction, m_slopeRestriction);
+  dx.Check(kMoveReductionRestriction, m_moveReductionRestriction);
+  dx.Check(kHeightRestriction, m_heightRestriction);
+  dx.Check(kBothRequired, m_bothRequired);
   AnyFloat(dx, kMaxSlope, m_maxSlope);
   AnyFloat(dx, kMinSlope, m_minSlope);
   AnyFloat(dx, kMinMoveReduction, m_minMoveReduction);
@@ -183,7 +182,7 @@ void CLimitedMobilityDialog::DoDataExchange(qor::DataExchange& dx) {
 void CVehicleCarrierDialog::DoDataExchange(qor::DataExchange& dx) {
   CPersonnelCarrierDialog::DoDataExchange(dx);
   dx.Text(kLoadedPiece, m_loadedPieceName);
-  CheckInt(dx, kCanFire, m_carriedUnitsCanFire);
+  dx.Check(kCanFire, m_carriedUnitsCanFire);
   AnyInt(dx, kLeftLimit, m_canFireLeftLimit);
   AnyInt(dx, kRightLimit, m_canFireRightLimit);
   dx.Radio(kProtection, m_protection);
@@ -194,8 +193,8 @@ void CVehicleCarrierDialog::DoDataExchange(qor::DataExchange& dx) {
   dx.Radio(kDismounts, m_dismounts);
   AnyInt(dx, kWeightLimit, m_weightLimit);
   AnyFloat(dx, kAreaLimit, m_areaLimit);
-  CheckInt(dx, kDismountMoving, m_dismountMoving);
-  CheckInt(dx, kMountMoving, m_mountMoving);
+  dx.Check(kDismountMoving, m_dismountMoving);
+  dx.Check(kMountMoving, m_mountMoving);
 }
 
 void CVehicleCarrierDialog::OnInitDialog() {

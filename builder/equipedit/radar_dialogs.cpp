@@ -5,7 +5,6 @@
 
 using qor::AnyFloat;
 using qor::AnyInt;
-using qor::CheckInt;
 
 std::string CRadarDialog::Caption() const {
   return m_typeBit == qor::vcap::kRadar ? "Radar Attribute" : "Dismount Radar Attribute";
@@ -13,18 +12,18 @@ std::string CRadarDialog::Caption() const {
 
 void CRadarDialog::DoDataExchange(qor::DataExchange& dx) {
   if (ShowsEmission()) {
-    CheckInt(dx, kIsDetectible, m_isDetectible);
+    dx.Check(kIsDetectible, m_isDetectible);
     AnyFloat(dx, kSignatureStrength, m_signatureStrength);
-    CheckInt(dx, kIsAlwaysOn, m_isAlwaysOn);
+    dx.Check(kIsAlwaysOn, m_isAlwaysOn);
   }
-  CheckInt(dx, kRadiateWhenMovingOnly, m_radiateWhenMovingOnly);
+  dx.Check(kRadiateWhenMovingOnly, m_radiateWhenMovingOnly);
   AnyInt(dx, kRightLimit, m_rightLimit);
   AnyInt(dx, kLeftLimit, m_leftLimit);
   AnyFloat(dx, kRange, m_range);
   AnyFloat(dx, kIdentificationRange, m_identificationRange);
-  CheckInt(dx, kIgnoreTerrain, m_ignoreTerrain);
-  CheckInt(dx, kIgnoreLOS, m_ignoreLOS);
-  CheckInt(dx, kDetectMovingOnly, m_detectMovingOnly);
+  dx.Check(kIgnoreTerrain, m_ignoreTerrain);
+  dx.Check(kIgnoreLOS, m_ignoreLOS);
+  dx.Check(kDetectMovingOnly, m_detectMovingOnly);
 }
 
 std::string CWaterRadarDialog::Caption() const {
@@ -46,9 +45,9 @@ void CWaterRadarDialog::DoDataExchange(qor::DataExchange& dx) {
   AnyInt(dx, kLeftLimit2, m_leftLimit2);
   AnyFloat(dx, kRange2, m_range2);
   AnyFloat(dx, kIdentificationRange2, m_identificationRange2);
-  CheckInt(dx, kIgnoreTerrain2, m_ignoreTerrain2);
-  CheckInt(dx, kIgnoreLOS2, m_ignoreLOS2);
-  CheckInt(dx, kDetectMovingOnly2, m_detectMovingOnly2);
+  dx.Check(kIgnoreTerrain2, m_ignoreTerrain2);
+  dx.Check(kIgnoreLOS2, m_ignoreLOS2);
+  dx.Check(kDetectMovingOnly2, m_detectMovingOnly2);
   dx.Text(kFirstGroup, m_firstGroup);
   dx.Text(kSecondGroup, m_secondGroup);
 }

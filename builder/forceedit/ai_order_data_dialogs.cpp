@@ -8,16 +8,15 @@
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
 
-using qor::CheckInt;
 using qor::DataExchange;
 
 void COrderDataEditDialog::DoDataExchange(DataExchange& dx) {
   dx.Text(kName, dataName);
   dx.Text(kPageText, playerEditPageText);
   dx.Text(kMouseText, mouseInputText);
-  CheckInt(dx, kUser, userInput);
-  CheckInt(dx, kMouse, mouseInput);
-  CheckInt(dx, kCalculate, initialCalculate);
+  dx.Check(kUser, userInput);
+  dx.Check(kMouse, mouseInput);
+  dx.Check(kCalculate, initialCalculate);
 }
 
 void CObjectiveDataDialog::DoDataExchange(DataExchange& dx) {
@@ -51,10 +50,10 @@ const char* const CDivideForceDialog::kMissionTexts[kMissionButtons] = {
 void CDivideForceDialog::DoDataExchange(DataExchange& dx) {
   dx.Radio(kMission, m_mission);
   dx.Radio(kEchelon, m_echelon);
-  CheckInt(dx, kNo1, noBreachOrRightFlank);
-  CheckInt(dx, kNo2, noSupportOrCenter);
-  CheckInt(dx, kNo3, noAssaultOrLeftFlank);
-  CheckInt(dx, kNo4, noDefendOrReserveOrIF);
+  dx.Check(kNo1, noBreachOrRightFlank);
+  dx.Check(kNo2, noSupportOrCenter);
+  dx.Check(kNo3, noAssaultOrLeftFlank);
+  dx.Check(kNo4, noDefendOrReserveOrIF);
 }
 
 void CDivideForceDialog::OnInitDialog() {

@@ -53,12 +53,6 @@ int RadioIndexFromCode(int code, int buttons) {
 
 int CodeFromRadioIndex(int index) { return index < 0 || index > 30 ? 0 : 1 << index; }
 
-void CheckInt(DataExchange& dx, int id, int& value) {
-  bool checked = value != 0;
-  dx.Check(id, checked);
-  if (dx.IsSaving() && !dx.Failed()) value = checked ? 1 : 0;
-}
-
 bool ChooseHierarchyName(CQorDoc* document, std::string& name) {
   if (!document) return false;
   CQorUnits* units = document->GetUnits();

@@ -69,9 +69,6 @@ int RadioIndexFromCode(int code, int buttons);
 // The code a radio group stores: 1 << index, 0 with no button checked.
 int CodeFromRadioIndex(int index);
 
-// An integer member as a check box.
-void CheckInt(DataExchange& dx, int id, int& value);
-
 // "Hierarchy Name...": the hierarchy names of the document's units
 // (friendly, neutral, enemy) in the list chooser; true when one was chosen
 // into `name`. Nothing is offered without a document or without units.

@@ -2,7 +2,6 @@
 
 #include <climits>
 
-using qor::CheckInt;
 using qor::DataExchange;
 
 namespace {
@@ -22,25 +21,25 @@ bool PressHierarchyName(qor::DialogController& dialog, CQorDoc* context, std::st
 void CObjectiveEllipseDialog::DoDataExchange(DataExchange& dx) {
   dx.Text(kName, objectiveName);
   dx.Int(kFriendly, numberOfFriendly, 0, 20000);
-  CheckInt(dx, kFriendlyManeuver, friendlyManeuverOnly);
+  dx.Check(kFriendlyManeuver, friendlyManeuverOnly);
   dx.Int(kEnemy, numberOfEnemy, 0, 20000);
-  CheckInt(dx, kEnemyManeuver, enemyManeuverOnly);
+  dx.Check(kEnemyManeuver, enemyManeuverOnly);
 }
 
 void CEnemyNumbersDialog::DoDataExchange(DataExchange& dx) {
   dx.Int(kEnemy, numberOfEnemy, 0, 20000);
-  CheckInt(dx, kEnemyManeuver, enemyManeuverOnly);
+  dx.Check(kEnemyManeuver, enemyManeuverOnly);
 }
 
 void CFriendlyNumbersDialog::DoDataExchange(DataExchange& dx) {
   dx.Int(kFriendly, numberOfFriendly, 1, 20000);
-  CheckInt(dx, kFriendlyManeuver, friendlyManeuverOnly);
+  dx.Check(kFriendlyManeuver, friendlyManeuverOnly);
 }
 
 void CPreventPenetrationBoxDialog::DoDataExchange(DataExchange& dx) {
   dx.Text(kName, boxName);
   dx.Int(kEnemy, numberOfEnemy, 1, 20000);
-  CheckInt(dx, kEnemyManeuver, enemyManeuverOnly);
+  dx.Check(kEnemyManeuver, enemyManeuverOnly);
 }
 
 // --- hierarchy count, distance, unit status -----------------------------------------
@@ -105,7 +104,7 @@ void CConditionUnitStatusDialog::DoDataExchange(DataExchange& dx) {
   m_missionBoxes.Exchange(dx);
   dx.Text(qor::kHierarchyNameEdit, hierarchyName);
   dx.Radio(kType, m_index);
-  CheckInt(dx, kCheckTrue, checkTrue);
+  dx.Check(kCheckTrue, checkTrue);
 }
 
 void CConditionUnitStatusDialog::OnInitDialog() {
@@ -206,9 +205,9 @@ bool CConditionCompareEventBoxesDialog::OnOK() {
 void CConditionEventBoxDialog::DoDataExchange(DataExchange& dx) {
   dx.Text(kName, boxName);
   dx.Int(kVehicles, numberOfVehicles, INT_MIN, INT_MAX);
-  CheckInt(dx, kCheckEnemy, checkEnemy);
-  CheckInt(dx, kEllipse, boxIsEllipse);
-  CheckInt(dx, kUnidentified, countUnidentified);
+  dx.Check(kCheckEnemy, checkEnemy);
+  dx.Check(kEllipse, boxIsEllipse);
+  dx.Check(kUnidentified, countUnidentified);
   m_missionBoxes.Exchange(dx);
   m_bosBoxes.Exchange(dx);
   m_comparisonBoxes.Exchange(dx);
