@@ -16,29 +16,17 @@
 #include "common/dialogs/file_set_dialogs.h"
 #include "common/testing/fake_app.h"
 #include "gui/dialog_view.h"
+#include "tests/builder/widget_test_support.h"
 
 namespace qor {
 namespace {
 
 namespace fs = std::filesystem;
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "qor_builder_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!qApp) new QApplication(argc, argv);
-}
-
-fs::path OutputDir() {
-  fs::path dir = fs::path(QOR_TEST_OUTPUT_DIR) / "builder" / "dialogs";
-  fs::create_directories(dir);
-  return dir;
-}
-
 class DialogViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    testing::EnsureWidgetsApp();
     RegisterEntryDialogViews(views);
     RegisterFileSetDialogViews(views);
     app.GetFolders().SetBase(dir.path());
@@ -58,7 +46,8 @@ class DialogViewsTest : public ::testing::Test {
     return child;
   }
   void Keep(DialogView& view, const std::string& name) {
-    EXPECT_TRUE(view.grab().save(QString::fromStdString((OutputDir() / (name + ".png")).string())));
+    EXPECT_TRUE(view.grab().save(
+        QString::fromStdString((testing::ArtefactDir("dialogs") / (name + ".png")).string())));
   }
   void Type(QLineEdit* edit, const QString& text) {
     edit->clear();

@@ -24,31 +24,17 @@
 #include "model/equipment/kill_percentage_array.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
+#include "tests/builder/widget_test_support.h"
 
 namespace qor {
 namespace {
-
-namespace fs = std::filesystem;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "qor_builder_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!qApp) new QApplication(argc, argv);
-}
-
-fs::path OutputDir() {
-  fs::path dir = fs::path(QOR_TEST_OUTPUT_DIR) / "builder" / "equipedit";
-  fs::create_directories(dir);
-  return dir;
-}
 
 QString Id(int id) { return QString("c%1").arg(id); }
 
 class CapabilityViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    testing::EnsureWidgetsApp();
     RegisterCapabilityDialogViews(views);
   }
   std::unique_ptr<DialogView> Show(DialogController& controller) {
@@ -65,7 +51,8 @@ class CapabilityViewsTest : public ::testing::Test {
     return child;
   }
   void Keep(DialogView& view, const std::string& name) {
-    EXPECT_TRUE(view.grab().save(QString::fromStdString((OutputDir() / (name + ".png")).string())));
+    EXPECT_TRUE(view.grab().save(
+        QString::fromStdString((testing::ArtefactDir("equipedit") / (name + ".png")).string())));
   }
   void Type(QLineEdit* edit, const QString& text) {
     edit->clear();

@@ -22,6 +22,7 @@
 #include "model/equipment/select_sound_type_dialog.h"
 #include "model/equipment/weapon.h"
 #include "model/equipment/weapon_dialogs.h"
+#include "tests/builder/widget_test_support.h"
 #include "tests/model/equipment/builder_fixtures.h"
 
 namespace qor {
@@ -29,23 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "qor_builder_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!qApp) new QApplication(argc, argv);
-}
-
-fs::path OutputDir() {
-  fs::path dir = fs::path(QOR_TEST_OUTPUT_DIR) / "builder" / "equipedit";
-  fs::create_directories(dir);
-  return dir;
-}
-
 class EquipmentViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    testing::EnsureWidgetsApp();
     RegisterEquipmentDialogViews(views);
     m_data = app.UseTempBase() / "Data";
   }
@@ -71,7 +59,8 @@ class EquipmentViews : public ::testing::Test {
     return nullptr;
   }
   void Keep(QWidget& view, const std::string& name) {
-    EXPECT_TRUE(view.grab().save(QString::fromStdString((OutputDir() / (name + ".png")).string())));
+    EXPECT_TRUE(view.grab().save(
+        QString::fromStdString((testing::ArtefactDir("equipedit") / (name + ".png")).string())));
   }
   // A radio button takes clicks on its mark and text only.
   void Pick(QRadioButton* radio) {

@@ -26,30 +26,16 @@
 #include "gui/dialog_view.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
+#include "tests/builder/widget_test_support.h"
 #include "tests/model/forces/tree_fixtures.h"
 
 namespace qor {
 namespace {
 
-namespace fs = std::filesystem;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "qor_builder_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!qApp) new QApplication(argc, argv);
-}
-
-fs::path OutputDir() {
-  fs::path dir = fs::path(QOR_TEST_OUTPUT_DIR) / "builder" / "forceedit";
-  fs::create_directories(dir);
-  return dir;
-}
-
 class ForceEditViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    testing::EnsureWidgetsApp();
     RegisterForceEditViews(views);
     side.m_name = "Task Force";
     side.AddChild(testing::TreeElement("HQ", 0));
@@ -69,7 +55,8 @@ class ForceEditViews : public ::testing::Test {
     return child;
   }
   void Keep(QWidget& widget, const std::string& name) {
-    EXPECT_TRUE(widget.grab().save(QString::fromStdString((OutputDir() / (name + ".png")).string())));
+    EXPECT_TRUE(widget.grab().save(
+        QString::fromStdString((testing::ArtefactDir("forceedit") / (name + ".png")).string())));
   }
   void Type(QLineEdit* edit, const QString& text) {
     edit->clear();

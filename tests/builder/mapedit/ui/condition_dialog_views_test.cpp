@@ -23,29 +23,15 @@
 #include "gui/dialog_view.h"
 #include "model/scenario/condition_area.h"
 #include "model/scenario/condition_array.h"
+#include "tests/builder/widget_test_support.h"
 
 namespace qor {
 namespace {
 
-namespace fs = std::filesystem;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "qor_builder_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!qApp) new QApplication(argc, argv);
-}
-
-fs::path OutputDir() {
-  fs::path dir = fs::path(QOR_TEST_OUTPUT_DIR) / "builder" / "mapedit";
-  fs::create_directories(dir);
-  return dir;
-}
-
 class ConditionViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    testing::EnsureWidgetsApp();
     RegisterConditionDialogViews(views);
     RegisterDataDialogViews(views);
   }
@@ -64,7 +50,8 @@ class ConditionViewsTest : public ::testing::Test {
     return child;
   }
   void Keep(DialogView& view, const std::string& name) {
-    EXPECT_TRUE(view.grab().save(QString::fromStdString((OutputDir() / (name + ".png")).string())));
+    EXPECT_TRUE(view.grab().save(
+        QString::fromStdString((testing::ArtefactDir("mapedit") / (name + ".png")).string())));
   }
 
   qor::testing::FakeApp app;
