@@ -59,8 +59,9 @@ class HierarchyElementView : public DialogView {
       BindCheck(id, box);
       grid->addWidget(box, row++, 0, 1, 3);
       if (id == D::kPlatoonLeaderCapable || id == D::kCompanyCommandCapable) {
+        const int button = id;
         connect(box, &QCheckBox::clicked, this,
-                [this, id] { Act([this, id] { m_dialog.PressButton(id); }); });
+                [this, button] { Act([this, button] { m_dialog.PressButton(button); }); });
       }
       if (id == D::kIsLeader) m_isLeader = box;
     }

@@ -57,7 +57,10 @@ TEST(WeaponCopy, DeepCopyStoresTheSameBytesAndSharesNothing) {
   ASSERT_EQ(copy.m_capabilities.GetSize(), 4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_NE(copy.m_capabilities.GetAt(i), original->m_capabilities.GetAt(i));
-    EXPECT_EQ(typeid(*copy.m_capabilities.GetAt(i)), typeid(*original->m_capabilities.GetAt(i)));
+    const CWeaponCapability* made = copy.m_capabilities.GetAt(i);
+    const CWeaponCapability* source = original->m_capabilities.GetAt(i);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(typeid(*made), typeid(*source));
   }
   auto* burst = dynamic_cast<CWCapBurstRadius*>(copy.m_capabilities.GetAt(3));
   ASSERT_NE(burst, nullptr);
