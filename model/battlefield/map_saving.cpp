@@ -1,12 +1,18 @@
 // The map's parts and manifest written back under their stored names.
+#include "common/app_services.h"
 #include "common/data_file.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/map_authoring_ui.h"
 
 bool CElevationMap::SaveAs() {
-  std::string stored = qor::IsUnsetDataName(m_name) ? std::string() : m_name;
-  if (!qor::SaveDataObject(stored, "emp", *this)) return false;
+  // The builder never writes over a protected elevation map: such a name
+  // is not tried, and the dialog asks again when one is chosen.
+  qor::MapAuthoringUi* ui = qor::App().GetMapAuthoringUi();
+  auto accept = [ui](const std::string& name) { return ui == nullptr || !ui->IsProtectedElevationMapName(name); };
+  std::string stored = qor::IsUnsetDataName(m_name) || !accept(m_name) ? std::string() : m_name;
+  if (!qor::SaveDataObject(stored, "emp", *this, accept)) return false;
   m_name = stored;
   return true;
 }
