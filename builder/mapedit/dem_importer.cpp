@@ -118,7 +118,8 @@ bool CDemImporter::ConvertDem() {
   // made, so a DEM that does not open or parse leaves no file behind.
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(m_demName, &bytes)) {
-    AfxMessageBox("The DEM file " + m_demName + " could not be opened.", "Error", MsgButtons::Ok, MsgIcon::Error);
+    AfxMessageBox("The DEM file " + m_demName + " could not be opened.", "Error", MsgButtons::Ok,
+                  MsgIcon::Error);
     return false;
   }
   const bool extra = App().MessageBox(kConverterQuestion, "Question", MsgButtons::YesNo, MsgIcon::Question) ==
@@ -159,7 +160,8 @@ bool CDemImporter::ConvertDem() {
     column.clear();
     for (int16_t e : profile) PutInt16(&column, e);
     const int times = k == band.profiles - 1 ? 1 : band.repeats;
-    for (int t = 0; t < times; ++t) written = written && std::fwrite(column.data(), 1, column.size(), out.get()) == column.size();
+    for (int t = 0; t < times; ++t)
+      written = written && std::fwrite(column.data(), 1, column.size(), out.get()) == column.size();
     App().PumpOneEvent();
     if (ui != nullptr) {
       if (ui->WaitCancelled()) {
@@ -199,7 +201,8 @@ bool CDemImporter::ReadDataFile() {
   }
   if (bytes.size() != XdmLayout::kFileSize) {
     AfxMessageBox("The data file " + m_dataName + " is not an elevation data file: it holds " +
-                      std::to_string(bytes.size()) + " bytes, not " + std::to_string(XdmLayout::kFileSize) + ".",
+                      std::to_string(bytes.size()) + " bytes, not " + std::to_string(XdmLayout::kFileSize) +
+                      ".",
                   "Error", MsgButtons::Ok, MsgIcon::Error);
     return false;
   }

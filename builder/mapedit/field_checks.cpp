@@ -64,7 +64,8 @@ std::optional<std::string> CheckNumber(const std::string& text, double* value) {
   return std::nullopt;
 }
 
-std::optional<std::string> CheckNumber(const std::string& text, double minimum, double maximum, double* value) {
+std::optional<std::string> CheckNumber(const std::string& text, double minimum, double maximum,
+                                       double* value) {
   double v = 0.0;
   if (!ParseNumber(text, &v) || v < minimum || v > maximum) {
     return "Please enter a number between " + NumberText(minimum) + " and " + NumberText(maximum) + ".";

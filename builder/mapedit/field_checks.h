@@ -12,7 +12,8 @@ namespace qor {
 std::optional<std::string> CheckInteger(const std::string& text, long long minimum, long long maximum,
                                         long long* value);
 std::optional<std::string> CheckInteger(const std::string& text, long long* value);
-std::optional<std::string> CheckNumber(const std::string& text, double minimum, double maximum, double* value);
+std::optional<std::string> CheckNumber(const std::string& text, double minimum, double maximum,
+                                       double* value);
 std::optional<std::string> CheckNumber(const std::string& text, double* value);
 std::optional<std::string> CheckMaxChars(const std::string& text, size_t most);
 

@@ -38,14 +38,10 @@ CSize CElevationMap::PictureSize(float a) const {
 
 COLORREF CElevationMap::AppearanceColour(int appearance) {
   switch (appearance) {
-    case 2:
-      return RGB(255, 140, 25);
-    case 3:
-      return RGB(150, 220, 100);
-    case 4:
-      return RGB(255, 255, 255);
-    default:
-      return RGB(255, 255, 170);
+    case 2: return RGB(255, 140, 25);
+    case 3: return RGB(150, 220, 100);
+    case 4: return RGB(255, 255, 255);
+    default: return RGB(255, 255, 170);
   }
 }
 
@@ -93,7 +89,8 @@ void CElevationMap::PaintColorPicture(CDC* dc, float a, int* cancelledAtColumn) 
       const int y = Round((5.0 * m_rows - 5.0 - 5.0 * j) / a);
       dc->FillRect(CRect(x, y, x + side, y + side), brushes[ShadingBrush(upper)].get());
       const int bottom = Round(5.0 * (m_rows - j) / a);
-      const CPoint triangle[3] = {CPoint(x, y), CPoint(x, bottom), CPoint(Round((5.0 * i + 5.0) / a), bottom)};
+      const CPoint triangle[3] = {CPoint(x, y), CPoint(x, bottom),
+                                  CPoint(Round((5.0 * i + 5.0) / a), bottom)};
       dc->SelectObject(brushes[ShadingBrush(lower)].get());
       dc->Polygon(triangle, 3);
     }
@@ -258,8 +255,9 @@ bool CElevationMap::SaveContourBitmap(CDC* dc) {
       if (!ui->AskNumber("Enter the map zoom factor for drawing", &zoom, 1, 10)) return false;
       const CSize size = PictureSize(static_cast<float>(1.0 / zoom));
       if (static_cast<long long>(size.cx) * size.cy <= kMostPicturePixels) break;
-      qor::AfxMessageBox("At this zoom factor the map's pictures would be " + std::to_string(size.cx) + " by " +
-                             std::to_string(size.cy) + " pixels, more than can be drawn. Choose a smaller one.",
+      qor::AfxMessageBox("At this zoom factor the map's pictures would be " + std::to_string(size.cx) +
+                             " by " + std::to_string(size.cy) +
+                             " pixels, more than can be drawn. Choose a smaller one.",
                          "Error", qor::MsgButtons::Ok, qor::MsgIcon::Error);
     }
   }

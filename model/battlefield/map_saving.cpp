@@ -10,7 +10,9 @@ bool CElevationMap::SaveAs() {
   // The builder never writes over a protected elevation map: such a name
   // is not tried, and the dialog asks again when one is chosen.
   qor::MapAuthoringUi* ui = qor::App().GetMapAuthoringUi();
-  auto accept = [ui](const std::string& name) { return ui == nullptr || !ui->IsProtectedElevationMapName(name); };
+  auto accept = [ui](const std::string& name) {
+    return ui == nullptr || !ui->IsProtectedElevationMapName(name);
+  };
   std::string stored = qor::IsUnsetDataName(m_name) || !accept(m_name) ? std::string() : m_name;
   if (!qor::SaveDataObject(stored, "emp", *this, accept)) return false;
   m_name = stored;

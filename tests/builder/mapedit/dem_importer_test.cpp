@@ -52,8 +52,8 @@ TEST_F(DemConversion, EachLatitudeBandFillsTheColumnsItsLayoutFixes) {
     int profiles;
     int repeats;
   };
-  for (const Band band : {Band{100800, 1201, 1}, Band{-216000, 601, 2}, Band{252000, 401, 3}, Band{270000, 301, 4},
-                          Band{288000, 201, 6}}) {
+  for (const Band band : {Band{100800, 1201, 1}, Band{-216000, 601, 2}, Band{252000, 401, 3},
+                          Band{270000, 301, 4}, Band{288000, 201, 6}}) {
     SCOPED_TRACE(band.latitude);
     const DemReader::Band b = DemReader::BandOf(band.latitude);
     EXPECT_EQ(b.profiles, band.profiles);
@@ -68,7 +68,8 @@ TEST_F(DemConversion, EachLatitudeBandFillsTheColumnsItsLayoutFixes) {
       const int k = std::min(c / band.repeats, band.profiles - 1);
       for (int r : {0, 1, 600, 1200}) {
         const size_t at = 2 * (1201 * static_cast<size_t>(c) + r);
-        EXPECT_EQ(static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8)), spec.elevation(k, r)) << c << " " << r;
+        EXPECT_EQ(static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8)), spec.elevation(k, r))
+            << c << " " << r;
       }
     }
   }
@@ -86,7 +87,8 @@ TEST_F(DemConversion, TheTrailerHoldsTheCornerAndTheRangeTwice) {
   spec.converterInteger = true;
   ASSERT_TRUE(Convert(MakeDem(spec), MsgResult::Yes));
   ASSERT_EQ(m_app.messages.size(), 1u);
-  EXPECT_EQ(m_app.messages[0].text, "Does this DEM carry one more header integer (written by some DEM converters)?");
+  EXPECT_EQ(m_app.messages[0].text,
+            "Does this DEM carry one more header integer (written by some DEM converters)?");
   EXPECT_EQ(m_app.messages[0].caption, "Question");
   EXPECT_EQ(m_app.messages[0].buttons, MsgButtons::YesNo);
   const std::vector<uint8_t> bytes = ReadBytes(Path("out.xdm"));
@@ -137,7 +139,8 @@ TEST_F(DemConversion, ADamagedDemEndsWithAMessageAndNoDataFile) {
     m_app.messages.clear();
     EXPECT_FALSE(Convert(c.text, c.converter));
     ASSERT_FALSE(m_app.messages.empty());
-    EXPECT_NE(m_app.messages.back().text.find("cannot be converted"), std::string::npos) << m_app.messages.back().text;
+    EXPECT_NE(m_app.messages.back().text.find("cannot be converted"), std::string::npos)
+        << m_app.messages.back().text;
     EXPECT_FALSE(fs::exists(Path("out.xdm")));
   }
 }
@@ -161,8 +164,8 @@ TEST_F(DemConversion, ADemThatDoesNotOpenAndAWrongSizedDataFileAreRefused) {
 }
 
 TEST_F(DemConversion, OtherExtensionsAndCancelAreIgnored) {
-  for (const std::optional<std::string>& answer : {std::optional<std::string>(Path("map.txt").string()),
-                                                   std::optional<std::string>()}) {
+  for (const std::optional<std::string>& answer :
+       {std::optional<std::string>(Path("map.txt").string()), std::optional<std::string>()}) {
     m_app.AnswerFileDialogs({answer});
     int result = -1;
     CDemImporter importer(&result, nullptr);
@@ -171,7 +174,8 @@ TEST_F(DemConversion, OtherExtensionsAndCancelAreIgnored) {
   EXPECT_TRUE(m_app.messages.empty());
   ASSERT_EQ(m_app.fileDialogs.size(), 2u);
   EXPECT_EQ(m_app.fileDialogs[0].defaultExt, "xdm");
-  EXPECT_EQ(m_app.fileDialogs[0].filter, "Data Files (*.xdm)|*.xdm|DEM Files (*.dem)|*.dem|All Files (*.*)|*.*||");
+  EXPECT_EQ(m_app.fileDialogs[0].filter,
+            "Data Files (*.xdm)|*.xdm|DEM Files (*.dem)|*.dem|All Files (*.*)|*.*||");
 }
 
 TEST_F(DemConversion, CancelInThePleaseWaitWindowKeepsWhatWasWritten) {

@@ -59,7 +59,9 @@ class ScriptedMapUi : public MapAuthoringUi {
     asked.push_back("structure");
     return structureAccepted;
   }
-  bool IsProtectedElevationMapName(const std::string& name) override { return protectedNames.count(name) != 0; }
+  bool IsProtectedElevationMapName(const std::string& name) override {
+    return protectedNames.count(name) != 0;
+  }
 
   std::vector<std::string> waits;
   std::vector<int> progress;
