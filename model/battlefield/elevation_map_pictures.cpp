@@ -2,6 +2,7 @@
 // picture and the contour picture, cut into tiles later.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace {
 // The largest picture drawn whole; a zoom that would give more is refused.
 constexpr long long kMostPicturePixels = 100'000'000;
 
-qor::MapAuthoringUi* Ui() { return qor::App().GetMapAuthoringUi(); }
+qor::MapAuthoringUi* Ui() { return qor::HasApp() ? qor::App().GetMapAuthoringUi() : nullptr; }
 
 }  // namespace
 
@@ -238,9 +239,16 @@ bool SavePicture(CDC* memory, const std::string& question) {
   for (;;) {
     std::string path;
     if (!app.FileDialog(request, path)) return false;
-    if (dib.WritePath(path)) return true;
-    qor::AfxMessageBox("The picture could not be written to " + path + ".", "Error", qor::MsgButtons::Ok,
-                       qor::MsgIcon::Error);
+    // A file that does not open is reported here; a failed write by the
+    // bitmap itself.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+      qor::AfxMessageBox("The picture could not be written to " + path + ".", "Error", qor::MsgButtons::Ok,
+                         qor::MsgIcon::Error);
+      continue;
+    }
+    const bool written = dib.Write(file);
+    if (std::fclose(file) == 0 && written) return true;
   }
 }
 
