@@ -30,20 +30,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct WholeMap : qor::DemImportDialogs {
-  bool MapProduction(CMapProductionDialog& d) override {
-    d.m_alpha = "4";
-    return !d.Ok().has_value();
-  }
-  void ChooseRegion(CRegionChooserDialog& chooser) override { chooser.m_cancelled = true; }
-};
+// Dialog 102 confirmed at its defaults (a 5000 x 5000 map), the chooser
+// cancelled.
+void AnswerWholeMap(qor::testing::FakeApp& app) {
+  app.AnswerDialogs({[](qor::DialogController& d) { d.PressOK(); }, nullptr});
+}
 
 struct Scene {
   qor::testing::FakeApp app;
   fs::path dem, xdm;
   std::vector<uint8_t> demBytes;
   std::unique_ptr<CDemImporter> importer;
-  WholeMap dialogs;
   std::unique_ptr<CElevationMap> realistic;
 
   Scene() {
@@ -60,7 +57,7 @@ struct Scene {
     Convert();
     app.AnswerFileDialogs({xdm.string()});
     int result = 0;
-    importer = std::make_unique<CDemImporter>(&result, &dialogs);
+    importer = std::make_unique<CDemImporter>(&result);
     realistic = qor::mapgen::BuildRealisticMap();
   }
   bool Convert() {
@@ -105,6 +102,7 @@ void BM_CreateElevationMap(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto map = std::make_unique<CElevationMap>();
+    AnswerWholeMap(s.app);
     state.ResumeTiming();
     if (!s.importer->CreateElevationMap(map.get())) state.SkipWithError("fill failed");
     state.PauseTiming();

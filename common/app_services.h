@@ -35,7 +35,6 @@ class UnitsComponent;
 class DocumentServices;
 class HolesComponent;
 class FireMissionLink;
-class MapAuthoringUi;
 
 // A modeless window listing lines that the model fills (the Spot Report Log).
 // Destroying it closes the window.
@@ -460,11 +459,6 @@ class AppServices {
   // A key pressed in a model window goes to the map view's key handling
   // (Qt key code and modifiers). Nothing without a view.
   virtual void ForwardKeyToView(int key, int modifiers) {}
-
-  // --- map authoring (builder) -------------------------------------------
-  // The builder's Please Wait window and map dialogs; null where the
-  // program has none, and the dialogs then count as cancelled.
-  virtual MapAuthoringUi* GetMapAuthoringUi() { return nullptr; }
 
   // --- owned services ---------------------------------------------------
   Folders& GetFolders() { return m_folders; }

@@ -18,21 +18,20 @@ namespace qor::fuzz {
 
 namespace {
 
-// A small map placed on the data, the chooser opened and clicked.
-class SmallMapDialogs : public DemImportDialogs {
- public:
-  bool MapProduction(CMapProductionDialog& dialog) override {
-    dialog.m_width = "300";
-    dialog.m_height = "200";
-    dialog.m_alpha = "150";
-    return !dialog.Ok().has_value();
-  }
-  void ChooseRegion(CRegionChooserDialog& chooser) override {
-    if (!chooser.Open(nullptr)) return;
-    chooser.Click(290, 10);
-    chooser.Ok();
-  }
-};
+// A small map placed on the data, the chooser clicked and confirmed.
+void AnswerSmallMap(testing::FakeApp& app) {
+  app.AnswerDialogs({[](DialogController& dialog) {
+                       dialog.SetControlText(CMapProductionDialog::kWidth, "300");
+                       dialog.SetControlText(CMapProductionDialog::kHeight, "200");
+                       dialog.SetControlText(CMapProductionDialog::kAlpha, "150");
+                       dialog.PressOK();
+                     },
+                     [](DialogController& dialog) {
+                       if (auto* chooser = dynamic_cast<CRegionChooserDialog*>(&dialog))
+                         chooser->Click(290, 10);
+                       dialog.PressOK();
+                     }});
+}
 
 // Both pictures, small.
 void DrawPictures(CElevationMap& map) {
@@ -71,10 +70,10 @@ int ElevationData(const uint8_t* data, size_t size) {
   testing::FakeApp& app = Application();
   const std::filesystem::path xdm = Place("fuzz.xdm", data, size);
   app.AnswerFileDialogs({xdm.string()});
-  SmallMapDialogs dialogs;
   int result = 0;
-  CDemImporter importer(&result, &dialogs);
+  CDemImporter importer(&result);
   if (result != 1) return 0;
+  AnswerSmallMap(app);
   CElevationMap map;
   if (!importer.CreateElevationMap(&map)) return 0;
   if (map.m_width != 300 || map.m_height != 200) std::abort();

@@ -10,9 +10,9 @@
 #include "builder/mapedit/map_production_dialog.h"
 #include "builder/mapedit/region_chooser_dialog.h"
 #include "common/app_services.h"
+#include "common/dialogs/progress_slice.h"
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
-#include "model/battlefield/map_authoring_ui.h"
 
 using qor::AfxMessageBox;
 using qor::App;
@@ -52,16 +52,14 @@ void PutInt16(std::vector<uint8_t>* out, int16_t v) {
   out->push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
 }
 
-qor::MapAuthoringUi* Ui() { return App().GetMapAuthoringUi(); }
-
 constexpr const char* kConverterQuestion =
     "Does this DEM carry one more header integer (written by some DEM converters)?";
 
 }  // namespace
 
-CDemImporter::CDemImporter(qor::DemImportDialogs* dialogs) : m_dialogs(dialogs) {}
+CDemImporter::CDemImporter() = default;
 
-CDemImporter::CDemImporter(int* result, qor::DemImportDialogs* dialogs) : m_dialogs(dialogs) {
+CDemImporter::CDemImporter(int* result) {
   *result = 0;
   std::string path;
   const int kind = ChooseSourceFile(&path);
@@ -145,15 +143,13 @@ bool CDemImporter::ConvertDem() {
     std::error_code ec;
     std::filesystem::remove(m_dataName, ec);
   };
-  qor::MapAuthoringUi* ui = Ui();
-  if (ui != nullptr) ui->BeginWait("Creating data file from DEM...");
   std::vector<int16_t> profile(qor::DemReader::kPostsPerProfile);
   std::vector<uint8_t> column;
   column.reserve(2 * profile.size());
   bool written = true;
+  qor::ProgressSlice progress("Creating data file from DEM...");
   for (int k = 0; k < band.profiles; ++k) {
     if (!reader.ReadProfile(profile.data())) {
-      if (ui != nullptr) ui->EndWait();
       dropFile();
       return refuse();
     }
@@ -162,17 +158,9 @@ bool CDemImporter::ConvertDem() {
     const int times = k == band.profiles - 1 ? 1 : band.repeats;
     for (int t = 0; t < times; ++t)
       written = written && std::fwrite(column.data(), 1, column.size(), out.get()) == column.size();
-    App().PumpOneEvent();
-    if (ui != nullptr) {
-      if (ui->WaitCancelled()) {
-        // The data file stays as far as it was written.
-        ui->EndWait();
-        return false;
-      }
-      ui->SetWaitProgress(k / 12);
-    }
+    // Cancelled: the data file stays as far as it was written.
+    if (!progress.Step(k / 12)) return false;
   }
-  if (ui != nullptr) ui->EndWait();
   std::vector<uint8_t> trailer;
   PutInt32(&trailer, header.longitude);
   PutInt32(&trailer, header.latitude);
@@ -225,23 +213,22 @@ bool CDemImporter::ReadDataFile() {
 }
 
 bool CDemImporter::AskMapProduction(CElevationMap* map) {
-  if (m_dialogs == nullptr) return false;
   CMapProductionDialog dialog;
   dialog.Preset(m_dataLongitude, m_dataLatitude);
-  if (!m_dialogs->MapProduction(dialog)) return false;
-  m_alpha = dialog.m_alphaValue;
-  m_latitude = dialog.m_latitudeValue;
-  m_longitude = dialog.m_longitudeValue;
-  m_metresPerSecond = dialog.m_metresPerSecondValue;
+  if (!App().RunDialog(dialog)) return false;
+  m_alpha = dialog.m_alpha;
+  m_latitude = dialog.m_latitude;
+  m_longitude = dialog.m_longitude;
+  m_metresPerSecond = dialog.m_metresPerSecond;
   map->m_northSquare = dialog.m_upperLeft;
   map->m_northEastSquare = dialog.m_upperRight;
   map->m_originSquare = dialog.m_lowerLeft;
   map->m_eastSquare = dialog.m_lowerRight;
-  map->m_originEasting = dialog.m_originEastValue;
-  map->m_originNorthing = dialog.m_originNorthValue;
-  map->m_width = dialog.m_widthValue;
-  map->m_height = dialog.m_heightValue;
-  map->m_appearance = dialog.m_appearance;
+  map->m_originEasting = dialog.m_originEast;
+  map->m_originNorthing = dialog.m_originNorth;
+  map->m_width = dialog.m_width;
+  map->m_height = dialog.m_height;
+  map->m_appearance = dialog.Appearance();
 
   CRegionChooserDialog chooser;
   chooser.m_data = m_posts.empty() ? nullptr : m_posts.data();
@@ -255,8 +242,9 @@ bool CDemImporter::AskMapProduction(CElevationMap* map) {
   chooser.m_height = map->m_height;
   chooser.m_latitude = m_latitude;
   chooser.m_longitude = m_longitude;
-  m_dialogs->ChooseRegion(chooser);
-  if (!chooser.m_cancelled) {
+  // Closed without OK (or its overview cancelled): the corner typed in
+  // stays.
+  if (chooser.DrawOverview() && App().RunDialog(chooser)) {
     m_latitude = chooser.m_latitude;
     m_longitude = chooser.m_longitude;
   }
@@ -308,8 +296,7 @@ bool CDemImporter::CreateElevationMap(CElevationMap* map) {
   std::vector<int16_t> posts(static_cast<size_t>(columns) * rows);
   const double ca = std::cos(a);
   const double sa = std::sin(a);
-  qor::MapAuthoringUi* ui = Ui();
-  if (ui != nullptr) ui->BeginWait("Creating CElevationMap object from data file...");
+  qor::ProgressSlice progress("Creating CElevationMap object from data file...");
   int lowest = map->m_minElevation;
   int highest = map->m_maxElevation;
   for (int i = 0; i < columns; ++i) {
@@ -331,16 +318,8 @@ bool CDemImporter::CreateElevationMap(CElevationMap* map) {
       lowest = std::min<int>(lowest, post);
       highest = std::max<int>(highest, post);
     }
-    App().PumpOneEvent();
-    if (ui != nullptr) {
-      if (ui->WaitCancelled()) {
-        ui->EndWait();
-        return false;
-      }
-      ui->SetWaitProgress(100 * i / columns);
-    }
+    if (!progress.Step(100 * i / columns)) return false;
   }
-  if (ui != nullptr) ui->EndWait();
   map->SetPosts(std::move(posts));
   map->m_minElevation = lowest;
   map->m_maxElevation = highest;

@@ -6,8 +6,6 @@
 #include <vector>
 
 class CElevationMap;
-class CMapProductionDialog;
-class CRegionChooserDialog;
 
 namespace qor {
 
@@ -20,16 +18,6 @@ struct XdmLayout {
   static constexpr size_t kFileSize = kGridBytes + 16;
 };
 
-// The two dialogs the import shows on the builder's windows (tests script
-// them): Map Production Information and the region chooser. Each answers
-// false on Cancel; the chooser's own cancelling is its m_cancelled.
-class DemImportDialogs {
- public:
-  virtual ~DemImportDialogs() = default;
-  virtual bool MapProduction(CMapProductionDialog& dialog) = 0;
-  virtual void ChooseRegion(CRegionChooserDialog& chooser) = 0;
-};
-
 }  // namespace qor
 
 // Turns a one-degree DEM into the builder's elevation data file and fills
@@ -37,10 +25,10 @@ class DemImportDialogs {
 class CDemImporter {
  public:
   // Empty (Map > New > XDM...).
-  explicit CDemImporter(qor::DemImportDialogs* dialogs = nullptr);
+  CDemImporter();
   // Chooses a data file or a DEM (converting it); *result 1 when a data
   // file is ready, else 0.
-  CDemImporter(int* result, qor::DemImportDialogs* dialogs);
+  explicit CDemImporter(int* result);
 
   // 2 for a data file, 1 for a DEM, 0 for any other extension or Cancel.
   int ChooseSourceFile(std::string* path);
@@ -72,6 +60,5 @@ class CDemImporter {
   float m_metresPerSecond = 25.0f;
 
  private:
-  qor::DemImportDialogs* m_dialogs;
   std::vector<int16_t> m_posts;  // its grid, column by column
 };

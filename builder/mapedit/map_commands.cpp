@@ -56,9 +56,9 @@ bool WriteElevationMapTo(CElevationMap& map, const std::string& path) {
   return std::fclose(file.release()) == 0;
 }
 
-bool NewElevationMapCommand(CDC* dc, DemImportDialogs& dialogs) {
+bool NewElevationMapCommand(CDC* dc) {
   int result = 0;
-  CDemImporter importer(&result, &dialogs);
+  CDemImporter importer(&result);
   if (result != 1) return false;
   auto map = std::make_unique<CElevationMap>();
   if (!importer.CreateElevationMap(map.get())) return false;

@@ -10,8 +10,6 @@ class CTerrainArray;
 
 namespace qor {
 
-class DemImportDialogs;
-
 // The Map menu's commands on elevation maps and terrain types, headless:
 // the menu handlers call them with the view's context and mark the document
 // modified when they answer true. Neither elevation-map command touches the
@@ -19,7 +17,7 @@ class DemImportDialogs;
 
 // Map > New > New Elevation Map: data or DEM, the map placed on it, its
 // pictures, and the file it is written to.
-bool NewElevationMapCommand(CDC* dc, DemImportDialogs& dialogs);
+bool NewElevationMapCommand(CDC* dc);
 // Map > New > XDM: a DEM converted into a data file.
 bool XdmCommand();
 // Map > New > Import Harrow Map: a Harrow map file into a new ".emp".

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/dialogs/progress_slice.h"
 #include "common/geometry.h"
-#include "model/battlefield/map_authoring_ui.h"
 
 using qor::Round;
 using qor::TruncToInt;
@@ -25,13 +25,13 @@ void CRegionChooserDialog::ComputeOutline() {
   m_corners[3] = CPoint(Round(g + r - t), Round(h - m));
 }
 
-bool CRegionChooserDialog::Open(qor::MapAuthoringUi* ui) {
+bool CRegionChooserDialog::DrawOverview() {
   ComputeOutline();
   m_overview.assign(static_cast<size_t>(kSide) * kSide, 0);
   const int step = Round((m_maximum - m_minimum) * 0.2);
   const COLORREF shades[5] = {RGB(0, 0, 0), RGB(128, 128, 128), RGB(160, 160, 164), RGB(192, 192, 192),
                               RGB(255, 255, 255)};
-  if (ui != nullptr) ui->BeginWait("Drawing choose bitmap...");
+  qor::ProgressSlice progress("Drawing choose bitmap...");
   for (int x = 0; x < kSide; ++x) {
     for (int y = 0; y < kSide; ++y) {
       const int value = m_data == nullptr ? 0 : m_data[1201 * (4 * x) + 4 * (299 - y)];
@@ -44,16 +44,8 @@ bool CRegionChooserDialog::Open(qor::MapAuthoringUi* ui) {
       }
       m_overview[static_cast<size_t>(y) * kSide + x] = shades[shade];
     }
-    if (ui != nullptr) {
-      if (ui->WaitCancelled()) {
-        ui->EndWait();
-        m_cancelled = true;
-        return false;
-      }
-      ui->SetWaitProgress(x / 3);
-    }
+    if (!progress.Step(x / 3)) return false;
   }
-  if (ui != nullptr) ui->EndWait();
   return true;
 }
 
@@ -80,7 +72,8 @@ void CRegionChooserDialog::Click(int x, int y) {
   }
 }
 
-void CRegionChooserDialog::Ok() {
+bool CRegionChooserDialog::OnOK() {
   m_latitude = m_dataLatitude + 12 * m_corners[0].y;
   m_longitude = m_dataLongitude + 12 * m_corners[0].x;
+  return true;
 }

@@ -3,19 +3,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/dialogs/dialog_controller.h"
 #include "display/gdi_types.h"
-
-namespace qor {
-class MapAuthoringUi;
-}
 
 // The region chooser: a 300 x 300 overview of the elevation data (12
 // arc-seconds a pixel) with the outline of the map to make, moved by a left
-// click. The caller sets the members; the view paints Overview() and the
-// outline, and passes clicks and OK.
-class CRegionChooserDialog {
+// click. The caller sets the members and draws the overview before it runs
+// the dialog; the view paints Overview() and the outline and passes clicks.
+// OK takes the outline's corner.
+class CRegionChooserDialog : public qor::DialogController {
  public:
   static constexpr int kSide = 300;
+
+  std::string Caption() const override { return std::string(); }
 
   // The data (1201 x 1201 posts, column by column from the west, each from
   // the south) and its corner and range.
@@ -28,14 +28,13 @@ class CRegionChooserDialog {
   float m_metresPerSecond = 25.0f;
   int m_width = 0;  // map, 10 m units
   int m_height = 0;
-  // The chosen corner, in and out.
+  // The chosen corner, in and out (kept on Cancel).
   int m_latitude = 0;
   int m_longitude = 0;
-  bool m_cancelled = false;
 
   // The outline from the corner, then the overview behind the Please Wait
-  // window; false (cancelled) when its Cancel is pressed.
-  bool Open(qor::MapAuthoringUi* ui);
+  // window; false (the dialog is not shown) when its Cancel is pressed.
+  bool DrawOverview();
   void ComputeOutline();
   // The four corners in overview pixels, y upward.
   const CPoint* Outline() const { return m_corners; }
@@ -43,8 +42,10 @@ class CRegionChooserDialog {
   const std::vector<COLORREF>& Overview() const { return m_overview; }
   // A left click at dialog pixels (y from the top).
   void Click(int x, int y);
+
+ protected:
   // OK: the corner from the outline's first point.
-  void Ok();
+  bool OnOK() override;
 
  private:
   CPoint m_corners[4];

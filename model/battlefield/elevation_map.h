@@ -19,6 +19,7 @@ class CTerrain;
 class CDC;
 
 namespace qor {
+class ProgressSlice;
 class MapCanvas;
 class SightTarget;
 
@@ -277,10 +278,11 @@ class CElevationMap : public CObject {
   bool DrawColorBitmap(CDC* dc, float a);
   bool DrawContourBitmap(CDC* dc, float a);
   // The colour picture with its brushes' base colour and the contour
-  // picture with an interval (tens of metres) and pen, without dialogs.
-  void PaintColorPicture(CDC* dc, float a, int* cancelledAtColumn = nullptr);
+  // picture with an interval (tens of metres) and pen, without dialogs;
+  // with `progress` shown and stopped (false) by its Cancel.
+  bool PaintColorPicture(CDC* dc, float a, qor::ProgressSlice* progress = nullptr);
   bool PaintContourPicture(CDC* dc, float a, int interval, int thickness, COLORREF foreground,
-                           COLORREF background);
+                           COLORREF background, qor::ProgressSlice* progress = nullptr);
   // The picture's size at scale a.
   CSize PictureSize(float a) const;
   // The shading of cell (i, j)'s upper-right triangle; *lowerLeft that of

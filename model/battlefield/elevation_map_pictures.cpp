@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "common/app_services.h"
+#include "common/dialogs/entry_dialogs.h"
+#include "common/dialogs/progress_slice.h"
 #include "common/geometry.h"
 #include "display/dc.h"
 #include "display/dib.h"
 #include "display/gdi_objects.h"
 #include "model/battlefield/elevation_map.h"
-#include "model/battlefield/map_authoring_ui.h"
+#include "model/battlefield/terrain_dialogs.h"
 
 using qor::Round;
 using qor::TruncToInt;
@@ -21,8 +23,6 @@ namespace {
 
 // The largest picture drawn whole; a zoom that would give more is refused.
 constexpr long long kMostPicturePixels = 100'000'000;
-
-qor::MapAuthoringUi* Ui() { return qor::HasApp() ? qor::App().GetMapAuthoringUi() : nullptr; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ int CElevationMap::ShadingBrush(float s) {
   return std::clamp(TruncToInt((s + 1.73205) * 199 * 0.28867528 + 0.5), 0, 199);
 }
 
-void CElevationMap::PaintColorPicture(CDC* dc, float a, int* cancelledAtColumn) {
+bool CElevationMap::PaintColorPicture(CDC* dc, float a, qor::ProgressSlice* progress) {
   const COLORREF base = AppearanceColour(m_appearance);
   std::vector<std::unique_ptr<CBrush>> brushes(200);
   for (int k = 0; k < 200; ++k) {
@@ -76,7 +76,7 @@ void CElevationMap::PaintColorPicture(CDC* dc, float a, int* cancelledAtColumn) 
   dc->FillRect(CRect(0, 0, size.cx, size.cy), brushes[0].get());
   CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
   CBrush* oldBrush = dc->GetCurrentBrush();
-  qor::MapAuthoringUi* ui = cancelledAtColumn != nullptr ? Ui() : nullptr;
+  bool finished = true;
   const int side = Round(5.0 / a);
   // One post short of the east and north edges: the last cells' corners
   // would lie off the map.
@@ -95,26 +95,19 @@ void CElevationMap::PaintColorPicture(CDC* dc, float a, int* cancelledAtColumn) 
       dc->SelectObject(brushes[ShadingBrush(lower)].get());
       dc->Polygon(triangle, 3);
     }
-    if (ui != nullptr) {
-      qor::App().PumpOneEvent();
-      if (ui->WaitCancelled()) {
-        *cancelledAtColumn = i;
-        break;
-      }
-      ui->SetWaitProgress(100 * i / std::max(1, m_columns));
+    if (progress != nullptr && !progress->Step(100 * i / std::max(1, m_columns))) {
+      finished = false;
+      break;
     }
   }
   dc->SelectObject(oldBrush);
   dc->SelectObject(oldPen);
+  return finished;
 }
 
 bool CElevationMap::DrawColorBitmap(CDC* dc, float a) {
-  qor::MapAuthoringUi* ui = Ui();
-  if (ui != nullptr) ui->BeginWait("Drawing Map's Bitmap...");
-  int cancelled = -1;
-  PaintColorPicture(dc, a, &cancelled);
-  if (ui != nullptr) ui->EndWait();
-  return cancelled < 0;
+  qor::ProgressSlice progress("Drawing Map's Bitmap...");
+  return PaintColorPicture(dc, a, &progress);
 }
 
 bool CElevationMap::ContourCrossing(float* x, float* y, bool horizontal, int x1, int y1, int x2, int y2,
@@ -165,14 +158,13 @@ bool CElevationMap::ContourSegmentInCell(int x, int y, int level, int* x1, int* 
 }
 
 bool CElevationMap::PaintContourPicture(CDC* dc, float a, int interval, int thickness, COLORREF foreground,
-                                        COLORREF background) {
+                                        COLORREF background, qor::ProgressSlice* progress) {
   const CSize size = PictureSize(a);
   dc->FillSolidRect(0, 0, size.cx, size.cy, background);
   if (interval < 1) return true;
   CPen pen;
   pen.CreatePen(PS_SOLID, thickness, foreground);
   CPen* oldPen = dc->SelectObject(&pen);
-  qor::MapAuthoringUi* ui = Ui();
   const int step = 10 * interval;
   const int first = FirstContourLevel(interval);
   bool finished = true;
@@ -185,14 +177,11 @@ bool CElevationMap::PaintContourPicture(CDC* dc, float a, int interval, int thic
         dc->LineTo(Round(x2 / a), Round(y2 / a));
       }
     }
-    if (ui != nullptr) {
-      qor::App().PumpOneEvent();
-      if (ui->WaitCancelled()) {
-        finished = false;
-        break;
-      }
-      const int range = m_maxElevation - m_minElevation;
-      ui->SetWaitProgress(range == 0 ? 0 : static_cast<int>((level - first) * 100 / range));
+    const int range = m_maxElevation - m_minElevation;
+    if (progress != nullptr &&
+        !progress->Step(range == 0 ? 0 : static_cast<int>((level - first) * 100 / range))) {
+      finished = false;
+      break;
     }
   }
   dc->SelectObject(oldPen);
@@ -200,25 +189,25 @@ bool CElevationMap::PaintContourPicture(CDC* dc, float a, int interval, int thic
 }
 
 bool CElevationMap::DrawContourBitmap(CDC* dc, float a) {
-  qor::MapAuthoringUi* ui = Ui();
-  if (ui == nullptr) return false;
-  int interval = 1;
-  if (!ui->AskContourInterval(&interval) || interval < 1) return false;
+  CContourIntervalDialog intervalDialog;
+  if (!qor::App().RunDialog(intervalDialog) || intervalDialog.m_interval < 1) return false;
+  const int interval = intervalDialog.m_interval;
   qor::Settings& settings = qor::App().GetSettings();
-  double thickness = settings.GetInt("[create contour map line thickness]", 0);
-  if (!ui->AskNumber("At what thickness would you like to draw contour lines", &thickness, 1, 10000)) {
-    return false;
-  }
+  CEnterFloatDialog thickness;
+  thickness.m_prompt = "At what thickness would you like to draw contour lines";
+  thickness.m_value = static_cast<float>(settings.GetInt("[create contour map line thickness]", 0));
+  thickness.m_minimum = 1;
+  thickness.m_maximum = 10000;
+  if (!qor::App().RunDialog(thickness)) return false;
   const COLORREF foreground = RGB(settings.GetInt("[create contour map foreground red]", 82),
                                   settings.GetInt("[create contour map foreground green]", 82),
                                   settings.GetInt("[create contour map foreground blue]", 8));
   const COLORREF background = RGB(settings.GetInt("[create contour map background red]", 165),
                                   settings.GetInt("[create contour map background green]", 165),
                                   settings.GetInt("[create contour map background blue]", 115));
-  ui->BeginWait("Drawing Map's Contour Bitmap...");
-  const bool done = PaintContourPicture(dc, a, interval, TruncToInt(thickness), foreground, background);
-  ui->EndWait();
-  return done;
+  qor::ProgressSlice progress("Drawing Map's Contour Bitmap...");
+  return PaintContourPicture(dc, a, interval, TruncToInt(thickness.m_value), foreground, background,
+                             &progress);
 }
 
 namespace {
@@ -255,12 +244,16 @@ bool SavePicture(CDC* memory, const std::string& question) {
 }  // namespace
 
 bool CElevationMap::SaveContourBitmap(CDC* dc) {
-  qor::MapAuthoringUi* ui = Ui();
-  if (ui == nullptr) return false;
   double zoom = 1.0;
   if (qor::App().GetSettings().GetBool("[magnify map drawing]", false)) {
+    CEnterFloatDialog ask;
+    ask.m_prompt = "Enter the map zoom factor for drawing";
+    ask.m_value = 1.0f;
+    ask.m_minimum = 1;
+    ask.m_maximum = 10;
     for (;;) {
-      if (!ui->AskNumber("Enter the map zoom factor for drawing", &zoom, 1, 10)) return false;
+      if (!qor::App().RunDialog(ask)) return false;
+      zoom = ask.m_value;
       const CSize size = PictureSize(static_cast<float>(1.0 / zoom));
       if (static_cast<long long>(size.cx) * size.cy <= kMostPicturePixels) break;
       qor::AfxMessageBox("At this zoom factor the map's pictures would be " + std::to_string(size.cx) +
@@ -291,7 +284,6 @@ bool CElevationMap::SaveContourBitmap(CDC* dc) {
 }
 
 void CElevationMap::AskAppearance() {
-  qor::MapAuthoringUi* ui = Ui();
-  int appearance = 1;
-  if (ui != nullptr && ui->AskAppearance(&appearance)) m_appearance = appearance;
+  CTerrainTypeDialog dialog;
+  if (qor::App().RunDialog(dialog)) m_appearance = dialog.Appearance();
 }

@@ -6,8 +6,8 @@
 #include "common/geometry.h"
 #include "display/dc.h"
 #include "model/battlefield/elevation_map.h"
-#include "model/battlefield/map_authoring_ui.h"
 #include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_dialogs.h"
 
 using qor::App;
 using qor::MsgButtons;
@@ -108,8 +108,11 @@ int CTerrain::MoveCenterTo(float x, float y) {
 // --- attributes ------------------------------------------------------------
 
 bool CTTCapStructure::Edit() {
-  qor::MapAuthoringUi* ui = App().GetMapAuthoringUi();
-  return ui != nullptr && ui->EditStructure(this);
+  CStructureAttributeDialog dialog;
+  dialog.m_structure = *this;
+  if (!App().RunDialog(dialog)) return false;
+  *this = dialog.m_structure;
+  return true;
 }
 
 int CTerrainTypeCapArray::KindFromName(const std::string& name) {
@@ -171,8 +174,6 @@ bool CTerrainTypeCapArray::DeleteAttribute(const std::string& name) {
 // --- types -----------------------------------------------------------------
 
 bool CTerrainType::Edit() {
-  qor::MapAuthoringUi* ui = App().GetMapAuthoringUi();
-  if (ui == nullptr) return false;
   CTerrainTypeCapArray attributes(m_attributes);
   qor::TerrainTypeValues values;
   values.name = m_name;
@@ -183,7 +184,7 @@ bool CTerrainType::Edit() {
   values.colour = m_colour;
   values.contour = m_contour;
   values.attributes = &attributes;
-  if (!ui->EditTerrainType(&values)) return false;
+  if (!qor::EditTerrainTypeValues(values)) return false;
   m_name = values.name;
   m_sightFactor = values.visionReduction;
   m_moveFactor = values.moveReduction;
@@ -209,12 +210,10 @@ int ChooseType(const qor::ObArray<CTerrainType>& types, const std::string& promp
 }  // namespace
 
 bool CTerrainArray::AddTerrainType() {
-  qor::MapAuthoringUi* ui = App().GetMapAuthoringUi();
-  if (ui == nullptr) return false;
   CTerrainTypeCapArray attributes;
   qor::TerrainTypeValues values;
   values.attributes = &attributes;
-  if (!ui->EditTerrainType(&values)) return false;
+  if (!qor::EditTerrainTypeValues(values)) return false;
   m_types.Add(std::make_unique<CTerrainType>(values.name, values.visionReduction, values.obstacleKind,
                                              values.height, values.moveReduction, values.colour,
                                              values.contour, CTerrainTypeCapArray(attributes)));

@@ -17,6 +17,7 @@
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/dialogs/ui/file_set_views.h"
+#include "builder/mapedit/ui/map_dialog_views.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
@@ -66,6 +67,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::SetSoundManager(std::make_unique<CSoundManager>());
   qor::RegisterEntryDialogViews(m_dialogViews);
   qor::RegisterFileSetDialogViews(m_dialogViews);
+  qor::RegisterMapDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {

@@ -2,8 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,50 +18,28 @@
 
 #include "builder/mapedit/map_production_dialog.h"
 #include "builder/mapedit/region_chooser_dialog.h"
-#include "builder/mapedit/terrain_type_edit_dialog.h"
-#include "common/app_services.h"
+#include "model/battlefield/terrain_dialogs.h"
 
 namespace qor {
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QLineEdit* e) { return e->text().toStdString(); }
 
-QLineEdit* AddEdit(QFormLayout* form, const char* label, std::map<int, QLineEdit*>* edits, int id,
-                   const std::string& text) {
-  auto* edit = new QLineEdit(Q(text));
-  edit->setObjectName(QString::number(id));
-  form->addRow(label, edit);
-  (*edits)[id] = edit;
-  return edit;
-}
-
-QButtonGroup* AddRadios(QWidget* owner, QLayout* layout, const std::vector<const char*>& labels,
-                        int checked) {
-  auto* group = new QButtonGroup(owner);
+// Radio buttons in index order into `layout`, grouped for exclusivity.
+std::vector<QAbstractButton*> AddRadios(QWidget* owner, QLayout* layout,
+                                        const std::vector<const char*>& labels,
+                                        QButtonGroup** group = nullptr) {
+  auto* buttons = new QButtonGroup(owner);
+  std::vector<QAbstractButton*> radios;
   for (int k = 0; k < static_cast<int>(labels.size()); ++k) {
-    auto* radio = new QRadioButton(labels[static_cast<size_t>(k)]);
-    group->addButton(radio, k);
+    auto* radio = new QRadioButton(labels[static_cast<size_t>(k)], owner);
+    buttons->addButton(radio, k);
     layout->addWidget(radio);
+    radios.push_back(radio);
   }
-  if (group->button(checked) != nullptr) group->button(checked)->setChecked(true);
-  return group;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
-
-void Refuse(QLineEdit* edit, const std::string& message, const std::string& caption) {
-  App().MessageBox(message, caption, MsgButtons::Ok, caption.empty() ? MsgIcon::Warning : MsgIcon::Error);
-  if (edit != nullptr) {
-    edit->setFocus();
-    edit->selectAll();
-  }
+  if (group != nullptr) *group = buttons;
+  return radios;
 }
 
 }  // namespace
@@ -71,73 +47,43 @@ void Refuse(QLineEdit* edit, const std::string& message, const std::string& capt
 // --- Map Production Information ------------------------------------------------
 
 MapProductionView::MapProductionView(CMapProductionDialog& dialog, QWidget* parent)
-    : QDialog(parent), m_dialog(dialog) {
-  setWindowTitle("Map Production Information");
+    : DialogView(dialog, parent) {
+  using D = CMapProductionDialog;
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  AddEdit(form, "Long. (seconds)", &m_edits, 1005, dialog.m_longitude);
-  AddEdit(form, "Lat. (seconds)", &m_edits, 1006, dialog.m_latitude);
-  AddEdit(form, "X (8 dig UTM)", &m_edits, 1007, dialog.m_originEast);
-  AddEdit(form, "Y", &m_edits, 1008, dialog.m_originNorth);
-  AddEdit(form, "Width (10's m)", &m_edits, 1015, dialog.m_width);
-  AddEdit(form, "Height (10's m)", &m_edits, 1016, dialog.m_height);
+  form->addRow("Long. (seconds)", AddEdit(D::kLongitude, "1005"));
+  form->addRow("Lat. (seconds)", AddEdit(D::kLatitude, "1006"));
+  form->addRow("X (8 dig UTM)", AddEdit(D::kOriginEast, "1007"));
+  form->addRow("Y", AddEdit(D::kOriginNorth, "1008"));
+  form->addRow("Width (10's m)", AddEdit(D::kWidth, "1015"));
+  form->addRow("Height (10's m)", AddEdit(D::kHeight, "1016"));
   layout->addLayout(form);
-  auto* appearance = new QGroupBox("Appearance");
+  auto* appearance = new QGroupBox("Appearance", this);
   auto* radios = new QHBoxLayout(appearance);
-  m_appearance =
-      AddRadios(this, radios, {"Desert", "Rocky", "Grassland", "Frozen"}, dialog.m_appearanceIndex);
+  BindRadio(D::kAppearance, AddRadios(this, radios, {"Desert", "Rocky", "Grassland", "Frozen"}));
   layout->addWidget(appearance);
-  auto* construction = new QGroupBox("Map Construction");
+  auto* construction = new QGroupBox("Map Construction", this);
   auto* cform = new QFormLayout(construction);
-  AddEdit(cform, "alpha (mils)", &m_edits, 1013, dialog.m_alpha);
-  AddEdit(cform, "m/sec", &m_edits, 1014, dialog.m_metresPerSecond);
+  cform->addRow("alpha (mils)", AddEdit(D::kAlpha, "1013"));
+  cform->addRow("m/sec", AddEdit(D::kMetresPerSecond, "1014"));
   layout->addWidget(construction);
-  auto* zones = new QGroupBox("Grid Zone Designators");
+  auto* zones = new QGroupBox("Grid Zone Designators", this);
   auto* grid = new QGridLayout(zones);
-  const std::pair<int, std::string*> squares[4] = {{1009, &dialog.m_upperLeft},
-                                                   {1010, &dialog.m_upperRight},
-                                                   {1012, &dialog.m_lowerLeft},
-                                                   {1011, &dialog.m_lowerRight}};
-  for (int k = 0; k < 4; ++k) {
-    auto* edit = new QLineEdit(Q(*squares[k].second));
-    m_edits[squares[k].first] = edit;
-    grid->addWidget(edit, k / 2, k % 2);
-  }
+  const std::pair<int, const char*> squares[4] = {
+      {D::kUpperLeft, "1009"}, {D::kUpperRight, "1010"}, {D::kLowerLeft, "1012"}, {D::kLowerRight, "1011"}};
+  for (int k = 0; k < 4; ++k) grid->addWidget(AddEdit(squares[k].first, squares[k].second), k / 2, k % 2);
   layout->addWidget(zones);
-  layout->addWidget(OkCancel(this));
-}
-
-void MapProductionView::accept() {
-  m_dialog.m_longitude = S(m_edits[1005]);
-  m_dialog.m_latitude = S(m_edits[1006]);
-  m_dialog.m_originEast = S(m_edits[1007]);
-  m_dialog.m_originNorth = S(m_edits[1008]);
-  m_dialog.m_width = S(m_edits[1015]);
-  m_dialog.m_height = S(m_edits[1016]);
-  m_dialog.m_appearanceIndex = std::max(0, m_appearance->checkedId());
-  m_dialog.m_alpha = S(m_edits[1013]);
-  m_dialog.m_metresPerSecond = S(m_edits[1014]);
-  m_dialog.m_upperLeft = S(m_edits[1009]);
-  m_dialog.m_upperRight = S(m_edits[1010]);
-  m_dialog.m_lowerLeft = S(m_edits[1012]);
-  m_dialog.m_lowerRight = S(m_edits[1011]);
-  if (auto refusal = m_dialog.Ok()) {
-    Refuse(m_edits[refusal->control], refusal->message, "");
-    return;
-  }
-  QDialog::accept();
+  layout->addWidget(MakeOkCancel());
 }
 
 // --- the region chooser ---------------------------------------------------------
 
 RegionChooserView::RegionChooserView(CRegionChooserDialog& chooser, QWidget* parent)
-    : QDialog(parent), m_chooser(chooser) {
-  setWindowTitle(QString());
+    : DialogView(chooser, parent), m_chooser(chooser) {
   resize(306, 500);
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("1125");
-  ok->setGeometry(113, 320, 80, 28);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  QWidget* buttons = MakeOkCancel(false);
+  OkButton()->setObjectName("1125");
+  buttons->setGeometry(0, 320, 306, 40);
 }
 
 void RegionChooserView::paintEvent(QPaintEvent*) {
@@ -171,219 +117,146 @@ void RegionChooserView::mousePressEvent(QMouseEvent* event) {
   repaint();
 }
 
-void RegionChooserView::accept() {
-  m_chooser.Ok();
-  QDialog::accept();
-}
-
 // --- Terrain Type ------------------------------------------------------------------
 
 TerrainTypeEditView::TerrainTypeEditView(CTerrainTypeEditDialog& dialog, QWidget* parent)
-    : QDialog(parent), m_dialog(dialog) {
-  setWindowTitle("Terrain Type");
+    : DialogView(dialog, parent), m_dialog(dialog) {
+  using D = CTerrainTypeEditDialog;
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   auto* form = new QFormLayout;
-  AddEdit(form, "Name", &m_edits, 1087, dialog.m_name);
-  AddEdit(form, "Vision Reduction", &m_edits, 1126, dialog.m_vision);
-  AddEdit(form, "Move Reduction", &m_edits, 1127, dialog.m_move);
-  AddEdit(form, "Height (m)", &m_edits, 1016, dialog.m_height);
+  form->addRow("Name", AddEdit(D::kName, "1087"));
+  form->addRow("Vision Reduction", AddEdit(D::kVision, "1126"));
+  form->addRow("Move Reduction", AddEdit(D::kMove, "1127"));
+  form->addRow("Height (m)", AddEdit(D::kHeight, "1016"));
   left->addLayout(form);
-  auto* obstacle = new QGroupBox("Obstacle Type");
+  auto* obstacle = new QGroupBox("Obstacle Type", this);
   auto* obstacles = new QVBoxLayout(obstacle);
-  m_obstacle = AddRadios(this, obstacles, {"Mine", "Tank ditch", "Road Crater", "Wire", "None"},
-                         dialog.m_obstacleButton);
+  BindRadio(D::kObstacle, AddRadios(this, obstacles, {"Mine", "Tank ditch", "Road Crater", "Wire", "None"}));
   left->addWidget(obstacle);
-  auto* capabilities = new QGroupBox("Capabilities");
+  auto* capabilities = new QGroupBox("Capabilities", this);
   auto* caps = new QVBoxLayout(capabilities);
-  m_list = new QListWidget;
+  m_list = new QListWidget(this);
   caps->addWidget(m_list);
   auto* capButtons = new QHBoxLayout;
-  auto* add = new QPushButton("Add...");
-  auto* edit = new QPushButton("Edit...");
-  auto* remove = new QPushButton("Delete");
-  capButtons->addWidget(add);
-  capButtons->addWidget(edit);
-  capButtons->addWidget(remove);
+  capButtons->addWidget(AddButton(D::kAdd, "Add..."));
+  capButtons->addWidget(AddButton(D::kEdit, "Edit..."));
+  capButtons->addWidget(AddButton(D::kDelete, "Delete"));
   caps->addLayout(capButtons);
   left->addWidget(capabilities);
   layout->addLayout(left);
 
   auto* right = new QVBoxLayout;
-  auto* mapBox = new QGroupBox("Map:");
+  auto* mapBox = new QGroupBox("Map:", this);
   auto* maps = new QHBoxLayout(mapBox);
-  m_map = AddRadios(this, maps, {"Contour", "Color"}, dialog.m_map);
+  BindRadio(D::kMap, AddRadios(this, maps, {"Contour", "Color"}, &m_map));
   right->addWidget(mapBox);
-  auto* patternBox = new QGroupBox("Pattern");
+  auto* patternBox = new QGroupBox("Pattern", this);
   auto* patterns = new QVBoxLayout(patternBox);
-  std::vector<const char*> labels(std::begin(CTerrainTypeEditDialog::kPatternLabels),
-                                  std::end(CTerrainTypeEditDialog::kPatternLabels));
-  m_pattern = AddRadios(this, patterns, labels, dialog.m_patternButton);
+  BindRadio(D::kPattern,
+            AddRadios(this, patterns,
+                      std::vector<const char*>(std::begin(D::kPatternLabels), std::end(D::kPatternLabels))));
   right->addWidget(patternBox);
-  m_outline = new QCheckBox("Outline Invisible");
-  right->addWidget(m_outline);
-  auto* colours = new QPushButton("Colors...");
-  right->addWidget(colours);
+  auto* outline = new QCheckBox("Outline Invisible", this);
+  BindCheck(D::kOutline, outline);
+  right->addWidget(outline);
+  right->addWidget(AddButton(D::kColors, "Colors..."));
   auto* rgb = new QFormLayout;
-  const char* names[3] = {"Red", "Green", "Blue"};
-  for (int k = 0; k < 3; ++k) {
-    m_colours[k] = new QLabel;
-    rgb->addRow(names[k], m_colours[k]);
+  const std::pair<int, const char*> colours[3] = {{D::kRed, "Red"}, {D::kGreen, "Green"}, {D::kBlue, "Blue"}};
+  for (const auto& [id, name] : colours) {
+    auto* label = new QLabel(this);
+    BindLabel(id, label);
+    rgb->addRow(name, label);
   }
   right->addLayout(rgb);
-  right->addWidget(OkCancel(this));
+  right->addWidget(MakeOkCancel());
   layout->addLayout(right);
-
-  connect(m_map, &QButtonGroup::idClicked, this, [this](int id) { OnMapClicked(id); });
-  connect(colours, &QPushButton::clicked, this, [this] { ChooseColour(); });
-  connect(add, &QPushButton::clicked, this, [this] { AddAttribute(); });
-  connect(edit, &QPushButton::clicked, this, [this] {
-    Gather();
-    std::optional<CTerrainTypeEditDialog::Refusal> refusal;
-    const QListWidgetItem* item = m_list->currentItem();
-    m_dialog.EditAttribute(item != nullptr ? item->text().toStdString() : std::string(), &refusal);
-    if (refusal) Refused(true, refusal->control, refusal->message, refusal->caption);
-  });
-  connect(remove, &QPushButton::clicked, this, [this] { DeleteAttribute(); });
-  Show();
-  RefillList();
+  connect(m_map, &QButtonGroup::idClicked, this,
+          [this] { Act([this] { Controller().PressButton(D::kMap); }); });
 }
 
-void TerrainTypeEditView::Gather() {
-  m_dialog.m_name = S(m_edits[1087]);
-  m_dialog.m_vision = S(m_edits[1126]);
-  m_dialog.m_move = S(m_edits[1127]);
-  m_dialog.m_height = S(m_edits[1016]);
-  m_dialog.m_obstacleButton = std::max(0, m_obstacle->checkedId());
-  m_dialog.m_patternButton = std::max(0, m_pattern->checkedId());
-  m_dialog.m_outline = m_outline->isChecked();
-}
-
-void TerrainTypeEditView::Show() {
-  if (m_pattern->button(m_dialog.m_patternButton) != nullptr)
-    m_pattern->button(m_dialog.m_patternButton)->setChecked(true);
-  if (m_map->button(m_dialog.m_map) != nullptr) m_map->button(m_dialog.m_map)->setChecked(true);
-  m_outline->setChecked(m_dialog.m_outline);
-  m_colours[0]->setText(Q(m_dialog.RedText()));
-  m_colours[1]->setText(Q(m_dialog.GreenText()));
-  m_colours[2]->setText(Q(m_dialog.BlueText()));
-}
-
-bool TerrainTypeEditView::Refused(bool refused, int control, const std::string& message,
-                                  const std::string& caption) {
-  if (!refused) return false;
-  auto it = m_edits.find(control);
-  Refuse(it != m_edits.end() ? it->second : nullptr, message, caption);
-  return true;
-}
-
-void TerrainTypeEditView::RefillList() {
-  m_list->clear();
-  for (const std::string& name : m_dialog.AttributeNames()) m_list->addItem(Q(name));
-}
-
-void TerrainTypeEditView::OnMapClicked(int id) {
-  Gather();
-  if (auto refusal = m_dialog.SwitchMap(id)) {
-    Refused(true, refusal->control, refusal->message, refusal->caption);
-    if (m_map->button(m_dialog.m_map) != nullptr) m_map->button(m_dialog.m_map)->setChecked(true);
-    return;
-  }
-  Show();
-}
-
-void TerrainTypeEditView::ChooseColour() {
-  Gather();
-  std::optional<CTerrainTypeEditDialog::Refusal> refusal;
-  const std::optional<COLORREF> start = m_dialog.BeginColour(&refusal);
-  if (!start) {
-    if (refusal) Refused(true, refusal->control, refusal->message, refusal->caption);
-    return;
-  }
-  unsigned colour = *start;
-  bool chosen = false;
-  if (m_colourChooser) {
-    chosen = m_colourChooser(&colour);
-  } else {
-    const QColor c =
-        QColorDialog::getColor(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)), this);
-    chosen = c.isValid();
-    if (chosen) colour = RGB(c.red(), c.green(), c.blue());
-  }
-  if (!chosen) return;
-  m_dialog.TakeColour(colour);
-  Show();
-}
-
-void TerrainTypeEditView::AddAttribute() {
-  Gather();
-  std::optional<CTerrainTypeEditDialog::Refusal> refusal;
-  if (m_dialog.AddAttribute(&refusal)) RefillList();
-  if (refusal) Refused(true, refusal->control, refusal->message, refusal->caption);
-}
-
-void TerrainTypeEditView::DeleteAttribute() {
+void TerrainTypeEditView::FromWidgets() {
+  DialogView::FromWidgets();
   const QListWidgetItem* item = m_list->currentItem();
-  if (item == nullptr) return;
-  if (m_dialog.DeleteAttribute(item->text().toStdString())) RefillList();
+  Controller().SetControlText(CTerrainTypeEditDialog::kAttributes,
+                              item != nullptr ? item->text().toStdString() : std::string());
 }
 
-void TerrainTypeEditView::accept() {
-  Gather();
-  if (auto refusal = m_dialog.Ok()) {
-    Refused(true, refusal->control, refusal->message, refusal->caption);
-    return;
+void TerrainTypeEditView::ToWidgets() {
+  DialogView::ToWidgets();
+  const QString selected = Q(Controller().ControlText(CTerrainTypeEditDialog::kAttributes));
+  m_list->clear();
+  for (const std::string& name : m_dialog.AttributeNames()) {
+    m_list->addItem(Q(name));
+    if (Q(name) == selected) m_list->setCurrentRow(m_list->count() - 1);
   }
-  QDialog::accept();
 }
 
 // --- Structure Terrain Type Attribute -------------------------------------------
 
-StructureAttributeView::StructureAttributeView(CStructureAttributeDialog& dialog, CTTCapStructure& structure,
-                                               QWidget* parent)
-    : QDialog(parent), m_dialog(dialog), m_structure(structure) {
-  setWindowTitle("Structure Terrain Type Attribute");
+StructureAttributeView::StructureAttributeView(CStructureAttributeDialog& dialog, QWidget* parent)
+    : DialogView(dialog, parent) {
+  using D = CStructureAttributeDialog;
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   const char* columns[5] = {"Dismount", "Vehicle", "Fixed Wing", "Rotary Wing", "Waterborne"};
   const char* rows[6] = {
       "Accept...",     "Can Shoot?",        "Indirect Fire Modifier", "Direct Fire Modifier",
       "Size Modifier", "Altitude Bonus (m)"};
-  for (int c = 0; c < 5; ++c) grid->addWidget(new QLabel(columns[c]), 0, c + 1);
-  for (int r = 0; r < 6; ++r) grid->addWidget(new QLabel(rows[r]), r + 1, 0);
-  std::string* texts[4] = {dialog.m_indirect, dialog.m_direct, dialog.m_size, dialog.m_altitude};
-  for (int c = 0; c < 5; ++c) {
-    const bool enabled = CStructureAttributeDialog::IsEnabled(c);
-    m_accept[c] = new QCheckBox;
-    m_accept[c]->setChecked(dialog.m_accept[c]);
-    m_canShoot[c] = new QCheckBox;
-    m_canShoot[c]->setChecked(dialog.m_canShoot[c]);
-    m_accept[c]->setEnabled(enabled);
-    m_canShoot[c]->setEnabled(enabled);
-    grid->addWidget(m_accept[c], 1, c + 1);
-    grid->addWidget(m_canShoot[c], 2, c + 1);
+  for (int c = 0; c < 5; ++c) grid->addWidget(new QLabel(columns[c], this), 0, c + 1);
+  for (int r = 0; r < 6; ++r) grid->addWidget(new QLabel(rows[r], this), r + 1, 0);
+  const int edits[4] = {D::kIndirect, D::kDirect, D::kSize, D::kAltitude};
+  for (int c = 0; c < D::kColumns; ++c) {
+    const bool enabled = D::IsEnabled(c);
+    auto* accept = new QCheckBox(this);
+    auto* canShoot = new QCheckBox(this);
+    BindCheck(D::kAccept + c, accept);
+    BindCheck(D::kCanShoot + c, canShoot);
+    accept->setEnabled(enabled);
+    canShoot->setEnabled(enabled);
+    grid->addWidget(accept, 1, c + 1);
+    grid->addWidget(canShoot, 2, c + 1);
     for (int v = 0; v < 4; ++v) {
-      m_values[v][c] = new QLineEdit(Q(texts[v][c]));
-      m_values[v][c]->setEnabled(enabled);
-      grid->addWidget(m_values[v][c], v + 3, c + 1);
+      const std::string name = std::to_string(edits[v] + c);
+      QLineEdit* edit = AddEdit(edits[v] + c, name.c_str());
+      edit->setEnabled(enabled);
+      grid->addWidget(edit, v + 3, c + 1);
     }
   }
   layout->addLayout(grid);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(MakeOkCancel());
 }
 
-void StructureAttributeView::accept() {
-  std::string* texts[4] = {m_dialog.m_indirect, m_dialog.m_direct, m_dialog.m_size, m_dialog.m_altitude};
-  for (int c = 0; c < 5; ++c) {
-    m_dialog.m_accept[c] = m_accept[c]->isChecked();
-    m_dialog.m_canShoot[c] = m_canShoot[c]->isChecked();
-    for (int v = 0; v < 4; ++v) texts[v][c] = S(m_values[v][c]);
-  }
-  if (auto message = m_dialog.Ok(&m_structure)) {
-    Refuse(nullptr, *message, "");
-    return;
-  }
-  QDialog::accept();
+// --- Contour Interval and the map's appearance ---------------------------------
+
+ContourIntervalView::ContourIntervalView(CContourIntervalDialog& dialog, QWidget* parent)
+    : DialogView(dialog, parent) {
+  auto* layout = new QVBoxLayout(this);
+  auto* prompt = new QLabel(this);
+  BindLabel(CContourIntervalDialog::kPrompt, prompt);
+  layout->addWidget(prompt);
+  layout->addWidget(AddEdit(CContourIntervalDialog::kInterval, "interval"));
+  layout->addWidget(MakeOkCancel());
+}
+
+TerrainAppearanceView::TerrainAppearanceView(CTerrainTypeDialog& dialog, QWidget* parent)
+    : DialogView(dialog, parent) {
+  auto* layout = new QVBoxLayout(this);
+  auto* box = new QGroupBox("Appearance", this);
+  auto* radios = new QVBoxLayout(box);
+  BindRadio(CTerrainTypeDialog::kAppearance,
+            AddRadios(this, radios, {"Desert", "Rocky", "Grassland", "Frozen"}));
+  layout->addWidget(box);
+  layout->addWidget(MakeOkCancel());
+}
+
+void RegisterMapDialogViews(DialogViews& views) {
+  views.Register<CMapProductionDialog, MapProductionView>();
+  views.Register<CRegionChooserDialog, RegionChooserView>();
+  views.Register<CTerrainTypeEditDialog, TerrainTypeEditView>();
+  views.Register<CStructureAttributeDialog, StructureAttributeView>();
+  views.Register<CContourIntervalDialog, ContourIntervalView>();
+  views.Register<CTerrainTypeDialog, TerrainAppearanceView>();
 }
 
 }  // namespace qor

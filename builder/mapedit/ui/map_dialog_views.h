@@ -1,46 +1,32 @@
 #pragma once
 
-#include <QDialog>
-#include <functional>
-#include <map>
-#include <string>
+#include "gui/dialog_view.h"
 
+class CContourIntervalDialog;
 class CMapProductionDialog;
 class CRegionChooserDialog;
 class CStructureAttributeDialog;
+class CTerrainTypeDialog;
 class CTerrainTypeEditDialog;
-class CTTCapStructure;
 class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 
 namespace qor {
 
 // The thin windows over the map dialogs' controllers: each binds its
-// controls to the controller's members, passes OK and the buttons to it and
-// shows its refusals (message box, the field focused).
+// controls to the controller's ids and passes OK and the buttons to it.
 
 // Map Production Information.
-class MapProductionView : public QDialog {
+class MapProductionView : public DialogView {
  public:
-  MapProductionView(CMapProductionDialog& dialog, QWidget* parent = nullptr);
-  void accept() override;
-  QLineEdit* Edit(int id) const { return m_edits.at(id); }
-
- private:
-  CMapProductionDialog& m_dialog;
-  std::map<int, QLineEdit*> m_edits;
-  QButtonGroup* m_appearance = nullptr;
+  MapProductionView(CMapProductionDialog& dialog, QWidget* parent);
 };
 
 // The region chooser: the 300 x 300 overview with the outline, a left
 // click moving it, OK taking its corner.
-class RegionChooserView : public QDialog {
+class RegionChooserView : public DialogView {
  public:
-  RegionChooserView(CRegionChooserDialog& chooser, QWidget* parent = nullptr);
-  void accept() override;
+  RegionChooserView(CRegionChooserDialog& chooser, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -51,53 +37,41 @@ class RegionChooserView : public QDialog {
 };
 
 // Terrain Type (the editor of one type).
-class TerrainTypeEditView : public QDialog {
+class TerrainTypeEditView : public DialogView {
  public:
-  TerrainTypeEditView(CTerrainTypeEditDialog& dialog, QWidget* parent = nullptr);
-  void accept() override;
-  QLineEdit* Edit(int id) const { return m_edits.at(id); }
+  TerrainTypeEditView(CTerrainTypeEditDialog& dialog, QWidget* parent);
   QButtonGroup* MapButtons() const { return m_map; }
-  QButtonGroup* PatternButtons() const { return m_pattern; }
   QListWidget* Attributes() const { return m_list; }
-  // Colors...: m_colourChooser stands for the colour dialog when set
-  // (tests set it); a COLORREF in and out.
-  void ChooseColour();
-  std::function<bool(unsigned* colour)> m_colourChooser;
-  void AddAttribute();
-  void DeleteAttribute();
+
+ protected:
+  void FromWidgets() override;
+  void ToWidgets() override;
 
  private:
-  // The controls into the controller's members and back.
-  void Gather();
-  void Show();
-  // Shows a refusal and focuses its field; false when there is none.
-  bool Refused(bool refused, int control, const std::string& message, const std::string& caption);
-  void RefillList();
-  void OnMapClicked(int id);
-
   CTerrainTypeEditDialog& m_dialog;
-  std::map<int, QLineEdit*> m_edits;
-  QButtonGroup* m_obstacle = nullptr;
   QButtonGroup* m_map = nullptr;
-  QButtonGroup* m_pattern = nullptr;
-  QCheckBox* m_outline = nullptr;
-  QLabel* m_colours[3] = {};
   QListWidget* m_list = nullptr;
 };
 
 // Structure Terrain Type Attribute.
-class StructureAttributeView : public QDialog {
+class StructureAttributeView : public DialogView {
  public:
-  StructureAttributeView(CStructureAttributeDialog& dialog, CTTCapStructure& structure,
-                         QWidget* parent = nullptr);
-  void accept() override;
-
- private:
-  CStructureAttributeDialog& m_dialog;
-  CTTCapStructure& m_structure;
-  QCheckBox* m_accept[5] = {};
-  QCheckBox* m_canShoot[5] = {};
-  QLineEdit* m_values[4][5] = {};
+  StructureAttributeView(CStructureAttributeDialog& dialog, QWidget* parent);
 };
+
+// Contour Interval.
+class ContourIntervalView : public DialogView {
+ public:
+  ContourIntervalView(CContourIntervalDialog& dialog, QWidget* parent);
+};
+
+// Terrain Type (the map's appearance).
+class TerrainAppearanceView : public DialogView {
+ public:
+  TerrainAppearanceView(CTerrainTypeDialog& dialog, QWidget* parent);
+};
+
+// The views of the map authoring dialogs.
+void RegisterMapDialogViews(DialogViews& views);
 
 }  // namespace qor

@@ -9,6 +9,7 @@
 #include "common/testing/fake_app.h"
 #include "model/battlefield/elevation_map.h"
 #include "tests/builder/mapedit/dem_fixture.h"
+#include "tests/builder/mapedit/import_script.h"
 #include "tests/model/battlefield/map_authoring_fixture.h"
 
 namespace qor::testing {
@@ -28,11 +29,16 @@ class CreateMap : public ::testing::Test {
     WriteText(m_folder / "plane.xdm", std::string(xdm.begin(), xdm.end()));
     m_app.AnswerFileDialogs({(m_folder / "plane.xdm").string()});
     int result = 0;
-    m_importer = std::make_unique<CDemImporter>(&result, &m_dialogs);
+    m_importer = std::make_unique<CDemImporter>(&result);
     ASSERT_EQ(result, 1);
   }
   // The dialog's texts, the rest at their defaults.
-  void Texts(std::function<void(CMapProductionDialog&)> edit) { m_dialogs.edit = std::move(edit); }
+  void Texts(std::function<void(DialogController&)> edit) { m_dialogs.edit = std::move(edit); }
+  // CreateElevationMap with the script's answers.
+  bool Create(CElevationMap* map) {
+    m_dialogs.Queue(m_app);
+    return m_importer->CreateElevationMap(map);
+  }
   // The plane where a post lies, by the map's geometry.
   static double PlaneAt(double xMetres, double yMetres, double s) {
     return 2.0 * (xMetres / (3.0 * s)) + 3.0 * (yMetres * 0.010808473);
@@ -40,7 +46,7 @@ class CreateMap : public ::testing::Test {
 
   MapAuthoringApp m_app;
   fs::path m_folder;
-  ScriptedImportDialogs m_dialogs;
+  ImportScript m_dialogs;
   std::unique_ptr<CDemImporter> m_importer;
   CElevationMap m_map;
 };
@@ -48,15 +54,15 @@ class CreateMap : public ::testing::Test {
 TEST_F(CreateMap, PostsFollowThePlaneWithAndWithoutTheAngle) {
   for (const char* alpha : {"0", "100", "-250"}) {
     SCOPED_TRACE(alpha);
-    Texts([&](CMapProductionDialog& d) {
-      d.m_alpha = alpha;
-      d.m_width = "500";
-      d.m_height = "400";
-      d.m_longitude = std::to_string(kLon + 600);
-      d.m_latitude = std::to_string(kLat + 900);
+    Texts([&](DialogController& d) {
+      d.SetControlText(CMapProductionDialog::kAlpha, alpha);
+      d.SetControlText(CMapProductionDialog::kWidth, "500");
+      d.SetControlText(CMapProductionDialog::kHeight, "400");
+      d.SetControlText(CMapProductionDialog::kLongitude, std::to_string(kLon + 600));
+      d.SetControlText(CMapProductionDialog::kLatitude, std::to_string(kLat + 900));
     });
     CElevationMap map;
-    ASSERT_TRUE(m_importer->CreateElevationMap(&map));
+    ASSERT_TRUE(Create(&map));
     EXPECT_EQ(map.m_width, 500);
     EXPECT_EQ(map.m_height, 400);
     double a = std::atof(alpha) * 0.00098174706;
@@ -82,14 +88,14 @@ TEST_F(CreateMap, TheOriginMovesToTheNextMultipleOfTen) {
   };
   for (const Case c : {Case{"4470", 4480, 100.0}, Case{"4475", 4480, 50.0}, Case{"0", 10, 100.0}}) {
     SCOPED_TRACE(c.east);
-    Texts([&](CMapProductionDialog& d) {
-      d.m_originEast = c.east;
-      d.m_originNorth = "8020";
-      d.m_width = "100";
-      d.m_height = "100";
+    Texts([&](DialogController& d) {
+      d.SetControlText(CMapProductionDialog::kOriginEast, c.east);
+      d.SetControlText(CMapProductionDialog::kOriginNorth, "8020");
+      d.SetControlText(CMapProductionDialog::kWidth, "100");
+      d.SetControlText(CMapProductionDialog::kHeight, "100");
     });
     CElevationMap map;
-    ASSERT_TRUE(m_importer->CreateElevationMap(&map));
+    ASSERT_TRUE(Create(&map));
     EXPECT_EQ(map.m_originEasting, c.snapped);
     EXPECT_EQ(map.m_originNorthing, 8030);
     EXPECT_NEAR(map.PostAt(0, 0), PlaneAt(c.offset, 100.0, 25.0), 1.01);
@@ -99,13 +105,13 @@ TEST_F(CreateMap, TheOriginMovesToTheNextMultipleOfTen) {
 // Posts west of the data take its first column, posts beyond its last row
 // its last row; nothing is read outside the grid.
 TEST_F(CreateMap, PostsOffTheDataTakeTheEdgeValues) {
-  Texts([&](CMapProductionDialog& d) {
-    d.m_longitude = std::to_string(kLon - 120);
-    d.m_latitude = std::to_string(kLat + 3000);
-    d.m_width = "5000";
-    d.m_height = "5000";
+  Texts([&](DialogController& d) {
+    d.SetControlText(CMapProductionDialog::kLongitude, std::to_string(kLon - 120));
+    d.SetControlText(CMapProductionDialog::kLatitude, std::to_string(kLat + 3000));
+    d.SetControlText(CMapProductionDialog::kWidth, "5000");
+    d.SetControlText(CMapProductionDialog::kHeight, "5000");
   });
-  ASSERT_TRUE(m_importer->CreateElevationMap(&m_map));
+  ASSERT_TRUE(Create(&m_map));
   const double x0 = -120 * 25.0 + 30.0;
   const double y0 = 3000 * 31.0 + 50.0;
   for (int j : {0, 10, 100}) {
@@ -123,19 +129,19 @@ TEST_F(CreateMap, PostsOffTheDataTakeTheEdgeValues) {
 }
 
 TEST_F(CreateMap, CancelInTheChooserKeepsTheTypedCornerAndAClickMovesIt) {
-  Texts([&](CMapProductionDialog& d) {
-    d.m_longitude = std::to_string(kLon + 1200);
-    d.m_width = "100";
-    d.m_height = "100";
+  Texts([&](DialogController& d) {
+    d.SetControlText(CMapProductionDialog::kLongitude, std::to_string(kLon + 1200));
+    d.SetControlText(CMapProductionDialog::kWidth, "100");
+    d.SetControlText(CMapProductionDialog::kHeight, "100");
   });
-  ASSERT_TRUE(m_importer->CreateElevationMap(&m_map));
+  ASSERT_TRUE(Create(&m_map));
   EXPECT_EQ(m_importer->m_longitude, kLon + 1200);
   EXPECT_EQ(m_dialogs.chooserShown, 1);
 
   m_dialogs.cancelChooser = false;
   m_dialogs.click = std::pair{150, 150};
   CElevationMap moved;
-  ASSERT_TRUE(m_importer->CreateElevationMap(&moved));
+  ASSERT_TRUE(Create(&moved));
   // The outline's centre at the click: about 150 pixels of 12 seconds east
   // and north of the data corner.
   EXPECT_NEAR(m_importer->m_longitude, kLon + 12 * 150, 12 * 4);
@@ -144,27 +150,27 @@ TEST_F(CreateMap, CancelInTheChooserKeepsTheTypedCornerAndAClickMovesIt) {
 
 TEST_F(CreateMap, ACancelledDialogOrWaitGivesNoMap) {
   m_dialogs.accept = false;
-  EXPECT_FALSE(m_importer->CreateElevationMap(&m_map));
+  EXPECT_FALSE(Create(&m_map));
   m_dialogs.accept = true;
-  m_app.ui.cancelAfterSteps = 2;
-  EXPECT_FALSE(m_importer->CreateElevationMap(&m_map));
-  EXPECT_EQ(m_app.ui.open, 0);
+  m_app.cancelProgressAt = 2;
+  EXPECT_FALSE(Create(&m_map));
+  EXPECT_EQ(m_app.waits.back(), "Creating CElevationMap object from data file...");
 }
 
 TEST_F(CreateMap, AWidthBelowTenGivesAMapWithoutPosts) {
-  Texts([](CMapProductionDialog& d) { d.m_width = "5"; });
-  ASSERT_TRUE(m_importer->CreateElevationMap(&m_map));
+  Texts([](DialogController& d) { d.SetControlText(CMapProductionDialog::kWidth, "5"); });
+  ASSERT_TRUE(Create(&m_map));
   EXPECT_EQ(m_map.m_width, 0);
   EXPECT_FALSE(m_map.HasGrid());
 }
 
 TEST_F(CreateMap, TheNewMapLoadsInTheGameAndStoresBackByteForByte) {
-  Texts([](CMapProductionDialog& d) {
-    d.m_width = "300";
-    d.m_height = "200";
-    d.m_appearance = 2;
+  Texts([](DialogController& d) {
+    d.SetControlText(CMapProductionDialog::kWidth, "300");
+    d.SetControlText(CMapProductionDialog::kHeight, "200");
+    d.SetControlText(CMapProductionDialog::kAppearance, std::to_string(2 - 1));
   });
-  ASSERT_TRUE(m_importer->CreateElevationMap(&m_map));
+  ASSERT_TRUE(Create(&m_map));
   m_map.m_name = "new.emp";
   m_app.GetFolders().SetBase(m_folder);
   fs::create_directories(m_app.GetFolders().Data());
@@ -181,54 +187,67 @@ TEST_F(CreateMap, TheNewMapLoadsInTheGameAndStoresBackByteForByte) {
 
 TEST(MapProductionDialog, ChecksInTheDialogsOrder) {
   struct Case {
-    std::function<void(CMapProductionDialog&)> edit;
+    std::function<void(DialogController&)> edit;
     int control;
     std::string message;
   };
   const Case cases[] = {
-      {[](CMapProductionDialog& d) { d.m_longitude = "east"; }, 1005,
-       "Please enter an integer between -2147483648 and 2147483647."},
-      {[](CMapProductionDialog& d) {
-         d.m_originEast = "10000";
-         d.m_width = "0";
+      {[](DialogController& d) { d.SetControlText(CMapProductionDialog::kLongitude, "east"); }, 1005,
+       "Please enter an integer."},
+      {[](DialogController& d) {
+         d.SetControlText(CMapProductionDialog::kOriginEast, "10000");
+         d.SetControlText(CMapProductionDialog::kWidth, "0");
        },
        1007, "Please enter an integer between 0 and 9999."},
-      {[](CMapProductionDialog& d) {
-         d.m_width = "0";
-         d.m_alpha = "x";
+      {[](DialogController& d) {
+         d.SetControlText(CMapProductionDialog::kWidth, "0");
+         d.SetControlText(CMapProductionDialog::kAlpha, "x");
        },
        1015, "Please enter an integer between 1 and 5000."},
-      {[](CMapProductionDialog& d) { d.m_height = "5001"; }, 1016,
+      {[](DialogController& d) { d.SetControlText(CMapProductionDialog::kHeight, "5001"); }, 1016,
        "Please enter an integer between 1 and 5000."},
-      {[](CMapProductionDialog& d) { d.m_alpha = "3200.5"; }, 1013,
+      {[](DialogController& d) { d.SetControlText(CMapProductionDialog::kAlpha, "3200.5"); }, 1013,
        "Please enter a number between -3200 and 3200."},
-      {[](CMapProductionDialog& d) { d.m_metresPerSecond = "201"; }, 1014,
-       "Please enter a number between 0 and 200."},
-      {[](CMapProductionDialog& d) { d.m_metresPerSecond = "0"; }, 1014, "Please enter a number above 0."},
-      {[](CMapProductionDialog& d) { d.m_lowerRight = "ZZZ"; }, 1011,
-       "Please enter no more than 2 characters."},
+      {[](DialogController& d) { d.SetControlText(CMapProductionDialog::kMetresPerSecond, "201"); }, 1014,
+       "Please enter an integer between 0 and 200."},
+      {[](DialogController& d) { d.SetControlText(CMapProductionDialog::kMetresPerSecond, "0"); }, 1014,
+       "Please enter a number above 0."},
+      {[](DialogController& d) { d.SetControlText(CMapProductionDialog::kLowerRight, "ZZZ"); }, 1011,
+       qor::LengthLimitText(2)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    FakeApp app;
     CMapProductionDialog dialog;
     dialog.Preset(-360000, 108000);
-    c.edit(dialog);
-    const auto refusal = dialog.Ok();
-    ASSERT_TRUE(refusal.has_value()) << c.message;
-    EXPECT_EQ(refusal->control, c.control);
-    EXPECT_EQ(refusal->message, c.message);
+    int failed = 0;
+    app.AnswerDialogs({[&](DialogController& d) {
+      c.edit(d);
+      EXPECT_FALSE(d.PressOK());
+      failed = d.FailedControl();
+    }});
+    EXPECT_FALSE(app.RunDialog(dialog));
+    EXPECT_EQ(failed, c.control);
+    ASSERT_FALSE(app.messages.empty());
+    EXPECT_EQ(app.messages.back().text, c.message);
   }
+  FakeApp app;
   CMapProductionDialog dialog;
   dialog.Preset(-360000, 108000);
-  dialog.m_width = "4999";
-  dialog.m_metresPerSecond = "200.9";
-  ASSERT_FALSE(dialog.Ok().has_value());
-  EXPECT_EQ(dialog.m_widthValue, 4990);
-  EXPECT_EQ(dialog.m_longitudeValue, -360000);
-  EXPECT_FLOAT_EQ(dialog.m_alphaValue, 4.0f);
-  EXPECT_EQ(dialog.m_appearance, 1);
+  app.AnswerDialogs({[](DialogController& d) {
+    d.SetControlText(CMapProductionDialog::kWidth, "4999");
+    d.SetControlText(CMapProductionDialog::kMetresPerSecond, "200.9");
+    d.PressOK();
+  }});
+  ASSERT_TRUE(app.RunDialog(dialog));
+  EXPECT_EQ(dialog.m_width, 4990);
+  EXPECT_EQ(dialog.m_longitude, -360000);
+  EXPECT_FLOAT_EQ(dialog.m_alpha, 4.0f);
+  EXPECT_EQ(dialog.Appearance(), 1);
 }
 
 TEST(RegionChooser, TheOutlineFollowsItsFormulasAndAClickKeepsItInside) {
+  FakeApp app;
   std::vector<int16_t> data(1201 * 1201, 0);
   CRegionChooserDialog chooser;
   chooser.m_data = data.data();
@@ -240,7 +259,7 @@ TEST(RegionChooser, TheOutlineFollowsItsFormulasAndAClickKeepsItInside) {
   chooser.m_height = 4000;
   chooser.m_longitude = -360000 + 1200;
   chooser.m_latitude = 108000 + 600;
-  ASSERT_TRUE(chooser.Open(nullptr));
+  ASSERT_TRUE(chooser.DrawOverview());
   const double a = 100.0 * 0.000981748;
   const double l = 2.5 * 4000 * std::sin(a);
   const double m = l / 75.0;
@@ -264,7 +283,7 @@ TEST(RegionChooser, TheOutlineFollowsItsFormulasAndAClickKeepsItInside) {
   }
   EXPECT_EQ(maxX, 300);
   EXPECT_EQ(maxY, 300);
-  chooser.Ok();
+  EXPECT_TRUE(chooser.PressOK());
   EXPECT_EQ(chooser.m_longitude, -360000 + 12 * c[0].x);
   EXPECT_EQ(chooser.m_latitude, 108000 + 12 * c[0].y);
 }
@@ -274,11 +293,12 @@ TEST(RegionChooser, TheOverviewShadesTheDataInFifths) {
   for (int col = 0; col < 1201; ++col) {
     for (int row = 0; row < 1201; ++row) data[1201 * col + row] = static_cast<int16_t>(col);
   }
+  FakeApp app;
   CRegionChooserDialog chooser;
   chooser.m_data = data.data();
   chooser.m_minimum = 0;
   chooser.m_maximum = 1000;
-  ASSERT_TRUE(chooser.Open(nullptr));
+  ASSERT_TRUE(chooser.DrawOverview());
   const auto& px = chooser.Overview();
   EXPECT_EQ(px[0], RGB(0, 0, 0));          // column 0
   EXPECT_EQ(px[60], RGB(128, 128, 128));   // data column 240

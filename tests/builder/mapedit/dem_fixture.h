@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "builder/mapedit/dem_importer.h"
-#include "builder/mapedit/map_production_dialog.h"
-#include "builder/mapedit/region_chooser_dialog.h"
 
 namespace qor::testing {
 
@@ -84,39 +82,5 @@ inline std::vector<uint8_t> MakeXdm(int longitude, int latitude, int16_t minimum
   put16(maximum);
   return bytes;
 }
-
-// The import's two dialogs: dialog 102 with the texts a test sets, the
-// chooser either cancelled, left as opened or clicked.
-class ScriptedImportDialogs : public DemImportDialogs {
- public:
-  bool MapProduction(CMapProductionDialog& dialog) override {
-    ++productionShown;
-    presetLongitude = dialog.m_longitude;
-    presetLatitude = dialog.m_latitude;
-    if (!accept) return false;
-    if (edit) edit(dialog);
-    refusal = dialog.Ok();
-    return !refusal.has_value();
-  }
-  void ChooseRegion(CRegionChooserDialog& chooser) override {
-    ++chooserShown;
-    if (!chooser.Open(nullptr) || cancelChooser) {
-      chooser.m_cancelled = true;
-      return;
-    }
-    if (click) chooser.Click(click->first, click->second);
-    chooser.Ok();
-  }
-
-  bool accept = true;
-  std::function<void(CMapProductionDialog&)> edit;
-  bool cancelChooser = true;
-  std::optional<std::pair<int, int>> click;
-  std::optional<CMapProductionDialog::Refusal> refusal;
-  int productionShown = 0;
-  int chooserShown = 0;
-  std::string presetLongitude;
-  std::string presetLatitude;
-};
 
 }  // namespace qor::testing

@@ -73,9 +73,8 @@ TEST_F(DemConversion, EachLatitudeBandFillsTheColumnsItsLayoutFixes) {
       }
     }
   }
-  // The bands' wait: one reason, closed again.
-  EXPECT_EQ(m_app.ui.waits.front(), "Creating data file from DEM...");
-  EXPECT_EQ(m_app.ui.open, 0);
+  // The bands' wait.
+  EXPECT_EQ(m_app.waits.front(), "Creating data file from DEM...");
 }
 
 TEST_F(DemConversion, TheTrailerHoldsTheCornerAndTheRangeTwice) {
@@ -102,7 +101,7 @@ TEST_F(DemConversion, TheTrailerHoldsTheCornerAndTheRangeTwice) {
   // The trailer read back as a data file chosen for a new map.
   m_app.AnswerFileDialogs({Path("out.xdm").string()});
   int result = -1;
-  CDemImporter importer(&result, nullptr);
+  CDemImporter importer(&result);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(importer.m_dataLongitude, -367200);
   EXPECT_EQ(importer.m_dataLatitude, 122400);
@@ -158,7 +157,7 @@ TEST_F(DemConversion, ADemThatDoesNotOpenAndAWrongSizedDataFileAreRefused) {
   WriteText(Path("short.xdm"), std::string(bytes.begin(), bytes.end()));
   m_app.AnswerFileDialogs({Path("short.xdm").string()});
   int result = -1;
-  CDemImporter chosen(&result, nullptr);
+  CDemImporter chosen(&result);
   EXPECT_EQ(result, 0);
   EXPECT_NE(m_app.messages.back().text.find("2884818"), std::string::npos) << m_app.messages.back().text;
 }
@@ -168,7 +167,7 @@ TEST_F(DemConversion, OtherExtensionsAndCancelAreIgnored) {
        {std::optional<std::string>(Path("map.txt").string()), std::optional<std::string>()}) {
     m_app.AnswerFileDialogs({answer});
     int result = -1;
-    CDemImporter importer(&result, nullptr);
+    CDemImporter importer(&result);
     EXPECT_EQ(result, 0);
   }
   EXPECT_TRUE(m_app.messages.empty());
@@ -179,11 +178,11 @@ TEST_F(DemConversion, OtherExtensionsAndCancelAreIgnored) {
 }
 
 TEST_F(DemConversion, CancelInThePleaseWaitWindowKeepsWhatWasWritten) {
-  m_app.ui.cancelAfterSteps = 3;
+  // Cancel is read after every profile; 1 % is shown after the 13th.
+  m_app.cancelProgressAt = 1;
   DemSpec spec;
   EXPECT_FALSE(Convert(MakeDem(spec)));
-  EXPECT_EQ(fs::file_size(Path("out.xdm")), 4u * 2402u);
-  EXPECT_EQ(m_app.ui.open, 0);
+  EXPECT_EQ(fs::file_size(Path("out.xdm")), 13u * 2402u);
 }
 
 }  // namespace

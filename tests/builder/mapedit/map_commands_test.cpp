@@ -8,7 +8,9 @@
 #include "display/dc.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_dialogs.h"
 #include "tests/builder/mapedit/dem_fixture.h"
+#include "tests/builder/mapedit/import_script.h"
 #include "tests/model/battlefield/map_authoring_fixture.h"
 
 namespace qor::testing {
@@ -127,18 +129,22 @@ TEST_F(MapCommands, NewElevationMapWritesThePicturesAndTheMap) {
   const std::vector<uint8_t> xdm =
       MakeXdm(-360000, 108000, 0, 900, [](int c, int r) { return (c + r) % 900; });
   WriteText(m_data / "area.xdm", std::string(xdm.begin(), xdm.end()));
-  ScriptedImportDialogs dialogs;
-  dialogs.edit = [](CMapProductionDialog& d) {
-    d.m_width = "400";
-    d.m_height = "300";
+  ImportScript dialogs;
+  dialogs.edit = [](DialogController& d) {
+    d.SetControlText(CMapProductionDialog::kWidth, "400");
+    d.SetControlText(CMapProductionDialog::kHeight, "300");
   };
-  m_app.ui.intervals = {2};
-  m_app.ui.numbers = {1.0};
+  dialogs.Queue(m_app);
+  // Dialog 102 and the chooser (cancelled), then the contour interval and
+  // the line thickness.
+  m_app.AnswerDialogs({MapAuthoringApp::Enter(CContourIntervalDialog::kInterval, "2"), m_app.Number("1")});
   m_app.AnswerFileDialogs({(m_data / "area.xdm").string(), (m_data / "c.bmp").string(),
                            (m_data / "k.bmp").string(), (m_data / "area.emp").string()});
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
-  ASSERT_TRUE(NewElevationMapCommand(&dc, dialogs));
+  ASSERT_TRUE(NewElevationMapCommand(&dc));
+  EXPECT_EQ(m_app.dialogsRun,
+            (std::vector<std::string>{"Map Production Information", "", "Contour Interval", "Enter Number"}));
   EXPECT_TRUE(fs::exists(m_data / "c.bmp"));
   EXPECT_TRUE(fs::exists(m_data / "k.bmp"));
   CElevationMap loaded;

@@ -8,6 +8,7 @@
 #include "display/dib.h"
 #include "display/gdi_objects.h"
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/terrain_dialogs.h"
 #include "tests/display/display_test_util.h"
 #include "tests/model/battlefield/map_authoring_fixture.h"
 #include "tools/mapgen/realistic_map.h"
@@ -169,8 +170,8 @@ class SavePictures : public ::testing::Test {
 
 TEST_F(SavePictures, BothPicturesAreWrittenAsUncompressed24BitBitmaps) {
   auto map = MapOf(30, 20, [](int i, int j) { return 5 * i + 3 * j; });
-  m_app.ui.intervals = {1};
-  m_app.ui.numbers = {2.0};  // the line thickness
+  // The contour interval, then the line thickness.
+  m_app.AnswerDialogs({MapAuthoringApp::Enter(CContourIntervalDialog::kInterval, "1"), m_app.Number("2")});
   // The first name cannot be written: reported, and asked again.
   m_app.AnswerFileDialogs({PathOf("no/such/folder/c.bmp"), PathOf("colour.bmp"), PathOf("contour.bmp")});
   CDC screen;
@@ -183,8 +184,9 @@ TEST_F(SavePictures, BothPicturesAreWrittenAsUncompressed24BitBitmaps) {
   EXPECT_EQ(m_app.fileDialogs.size(), 3u);
   EXPECT_EQ(m_app.messages[2].text, "Choose a name to save the contour bitmap");
   EXPECT_EQ(m_app.fileDialogs[0].defaultExt, "bmp");
-  EXPECT_EQ(m_app.ui.asked,
-            (std::vector<std::string>{"interval", "At what thickness would you like to draw contour lines"}));
+  EXPECT_EQ(m_app.dialogsRun, (std::vector<std::string>{"Contour Interval", "Enter Number"}));
+  EXPECT_EQ(m_app.prompts,
+            (std::vector<std::string>{"At what thickness would you like to draw contour lines"}));
   for (const char* name : {"colour.bmp", "contour.bmp"}) {
     CDib dib;
     ASSERT_TRUE(dib.ReadPath(PathOf(name))) << name;
@@ -204,24 +206,26 @@ TEST_F(SavePictures, EveryCancelEndsTheCommand) {
   // The contour interval.
   m_app.AnswerFileDialogs({PathOf("c.bmp")});
   EXPECT_FALSE(map->SaveContourBitmap(&screen));
-  // The Please Wait window of the colour picture.
-  m_app.ui.cancelAfterSteps = 0;
+  // The Please Wait window of the colour picture: no save dialog follows.
+  m_app.cancelProgressAt = 0;
+  const size_t saveDialogs = m_app.fileDialogs.size();
   EXPECT_FALSE(map->SaveContourBitmap(&screen));
-  EXPECT_EQ(m_app.ui.open, 0);
+  EXPECT_EQ(m_app.fileDialogs.size(), saveDialogs);
+  EXPECT_EQ(m_app.waits.back(), "Drawing Map's Bitmap...");
 }
 
 TEST_F(SavePictures, AZoomWhosePictureDoesNotFitIsRefusedAndAskedAgain) {
   auto map = MapOf(500, 500, [](int, int) { return 0; });
   m_app.GetSettings().Set("[magnify map drawing]", "TRUE");
   // Zoom 10 at scale 0.1f: 24999 pixels a side.
-  m_app.ui.numbers = {10.0, std::nullopt};
+  m_app.AnswerDialogs({m_app.Number("10"), m_app.CancelNumber()});
   CDC screen;
   screen.CreateCompatibleDC(nullptr);
   EXPECT_FALSE(map->SaveContourBitmap(&screen));
   ASSERT_EQ(m_app.messages.size(), 1u);
   EXPECT_NE(m_app.messages[0].text.find("24999 by 24999"), std::string::npos) << m_app.messages[0].text;
-  EXPECT_EQ(m_app.ui.asked, (std::vector<std::string>{"Enter the map zoom factor for drawing",
-                                                      "Enter the map zoom factor for drawing"}));
+  EXPECT_EQ(m_app.prompts, (std::vector<std::string>{"Enter the map zoom factor for drawing",
+                                                     "Enter the map zoom factor for drawing"}));
 }
 
 TEST(MapPictures, AMapWithoutPostsDrawsNothingAndDoesNotCrash) {

@@ -4,6 +4,7 @@
 
 #include "common/archive.h"
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/terrain_dialogs.h"
 #include "tests/model/archive_bytes.h"
 #include "tests/model/battlefield/harrow_fixture.h"
 #include "tests/model/battlefield/map_authoring_fixture.h"
@@ -25,7 +26,7 @@ class HarrowImport : public ::testing::Test {
 };
 
 TEST_F(HarrowImport, TheClassRecordBranchReadsTheNameAndTheGrid) {
-  m_app.ui.appearanceAnswer = 3;
+  m_app.AnswerDialogs({MapAuthoringApp::Enter(CTerrainTypeDialog::kAppearance, "2")});
   ASSERT_TRUE(Import(HarrowFile(true, false, Plane), MsgResult::No));
   EXPECT_EQ(m_map.m_name, "harrow.emp");
   EXPECT_EQ(m_map.m_width, 5000);

@@ -1,87 +1,60 @@
-// The builder's map dialogs and Please Wait window answered by a script,
-// on the fake application.
+// The fake application as map authoring meets it: every progress step
+// looks at its window (the clock moves a slice at each reading), the reasons
+// of the Please Wait windows are kept, and the dialogs are answered through
+// FakeApp::AnswerDialogs.
 #pragma once
 
-#include <deque>
-#include <functional>
-#include <optional>
-#include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/dialogs/entry_dialogs.h"
+#include "common/dialogs/progress_slice.h"
 #include "common/testing/fake_app.h"
-#include "model/battlefield/map_authoring_ui.h"
 
 namespace qor::testing {
 
-class ScriptedMapUi : public MapAuthoringUi {
- public:
-  void BeginWait(const std::string& text) override {
-    waits.push_back(text);
-    ++open;
-  }
-  void SetWaitProgress(int percent) override { progress.push_back(percent); }
-  bool WaitCancelled() override { return cancelAfterSteps >= 0 && ++steps > cancelAfterSteps; }
-  void EndWait() override { --open; }
-
-  bool AskContourInterval(int* tens) override {
-    asked.push_back("interval");
-    if (intervals.empty()) return false;
-    const std::optional<int> v = intervals.front();
-    intervals.pop_front();
-    if (!v) return false;
-    *tens = *v;
-    return true;
-  }
-  bool AskNumber(const std::string& prompt, double* value, int minimum, int maximum) override {
-    asked.push_back(prompt);
-    if (numbers.empty()) return false;
-    const std::optional<double> v = numbers.front();
-    numbers.pop_front();
-    if (!v) return false;
-    *value = *v;
-    return true;
-  }
-  bool AskAppearance(int* appearance) override {
-    asked.push_back("appearance");
-    if (!appearanceAnswer) return false;
-    *appearance = *appearanceAnswer;
-    return true;
-  }
-  bool EditTerrainType(TerrainTypeValues* values) override {
-    asked.push_back("terrain type");
-    if (typeEdits.empty()) return false;
-    auto edit = typeEdits.front();
-    typeEdits.pop_front();
-    return edit(values);
-  }
-  bool EditStructure(CTTCapStructure* structure) override {
-    asked.push_back("structure");
-    return structureAccepted;
-  }
-  bool IsProtectedElevationMapName(const std::string& name) override {
-    return protectedNames.count(name) != 0;
-  }
-
-  std::vector<std::string> waits;
-  std::vector<int> progress;
-  int open = 0;
-  int cancelAfterSteps = -1;  // -1: never
-  int steps = 0;
-  std::vector<std::string> asked;
-  std::deque<std::optional<int>> intervals;
-  std::deque<std::optional<double>> numbers;
-  std::optional<int> appearanceAnswer;
-  std::deque<std::function<bool(TerrainTypeValues*)>> typeEdits;
-  bool structureAccepted = true;
-  std::set<std::string> protectedNames;
-};
-
-// The fake application with the scripted map dialogs.
 class MapAuthoringApp : public FakeApp {
  public:
-  MapAuthoringUi* GetMapAuthoringUi() override { return &ui; }
-  ScriptedMapUi ui;
+  MapAuthoringApp() { SetMilliClock(std::make_unique<SliceClock>()); }
+
+  std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::string& reason) override {
+    waits.push_back(reason);
+    return FakeApp::CreateProgressWindow(reason);
+  }
+
+  // An answer typing `text` into control `id` and pressing OK.
+  static DialogAnswer Enter(int id, std::string text) {
+    return [id, text](DialogController& dialog) {
+      dialog.SetControlText(id, text);
+      dialog.PressOK();
+    };
+  }
+  // An answer to an Enter Number (floating-point form) dialog that records
+  // its prompt and types `text`.
+  DialogAnswer Number(std::string text) {
+    return [this, text](DialogController& dialog) {
+      if (auto* number = dynamic_cast<CEnterFloatDialog*>(&dialog)) prompts.push_back(number->m_prompt);
+      dialog.SetControlText(CEnterFloatDialog::kValue, text);
+      dialog.PressOK();
+    };
+  }
+  // An answer that records the prompt of a number dialog and cancels it.
+  DialogAnswer CancelNumber() {
+    return [this](DialogController& dialog) {
+      if (auto* number = dynamic_cast<CEnterFloatDialog*>(&dialog)) prompts.push_back(number->m_prompt);
+      dialog.PressCancel();
+    };
+  }
+
+  std::vector<std::string> waits;    // the Please Wait windows' reasons, in order
+  std::vector<std::string> prompts;  // of the number dialogs answered
+
+ private:
+  struct SliceClock : MilliClock {
+    uint32_t Now() const override { return now += ProgressSlice::kSliceMs; }
+    mutable uint32_t now = 0;
+  };
 };
 
 }  // namespace qor::testing

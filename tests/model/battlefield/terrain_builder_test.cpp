@@ -4,6 +4,7 @@
 #include "display/gdi_objects.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_dialogs.h"
 #include "tests/display/display_test_util.h"
 #include "tests/model/battlefield/map_authoring_fixture.h"
 
@@ -22,6 +23,20 @@ std::unique_ptr<CTerrain> Square(int type, int x, int y, int side = 20) {
       type, std::vector<CPoint>{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, CBreachArray(),
       CTerrainCapArray());
 }
+
+// An answer to the Terrain Type editor: `edit` changes the members as the
+// user would, then OK.
+FakeApp::DialogAnswer EditType(std::function<void(CTerrainTypeEditDialog&)> edit) {
+  return [edit](DialogController& dialog) {
+    auto& type = dynamic_cast<CTerrainTypeEditDialog&>(dialog);
+    if (edit) edit(type);
+    type.UpdateData(false);
+    type.PressOK();
+  };
+}
+
+// OK on the Structure dialog as it opened.
+void AcceptStructure(DialogController& dialog) { dialog.PressOK(); }
 
 class TerrainEditing : public ::testing::Test {
  protected:
@@ -84,18 +99,17 @@ TEST_F(TerrainEditing, ACopyMustBeRenamedOrItIsRemoved) {
   Types(2);
   m_terrain.m_types.GetAt(1)->m_attributes.Add(std::make_unique<CTTCapWater>());
   // OK with the source's name, then Cancel.
-  m_app.ui.typeEdits = {[](TerrainTypeValues*) { return true; }, [](TerrainTypeValues*) { return false; }};
+  m_app.AnswerDialogs({EditType(nullptr), nullptr});
   EXPECT_FALSE(m_terrain.CopyTerrainType(1));
   EXPECT_EQ(m_terrain.m_types.GetSize(), 2);
   ASSERT_EQ(m_app.messages.size(), 1u);
   EXPECT_EQ(m_app.messages[0].text, "You must choose a new name for this terrain");
   // Renamed: kept, with a copy of the attributes.
-  m_app.ui.typeEdits = {[](TerrainTypeValues* v) {
-    EXPECT_EQ(v->name, "T1");
-    EXPECT_EQ(v->attributes->GetSize(), 1);
-    v->name = "T1 wet";
-    return true;
-  }};
+  m_app.AnswerDialogs({EditType([](CTerrainTypeEditDialog& t) {
+    EXPECT_EQ(t.m_name, "T1");
+    EXPECT_EQ(t.m_attributes->GetSize(), 1);
+    t.m_name = "T1 wet";
+  })});
   ASSERT_TRUE(m_terrain.CopyTerrainType(1));
   ASSERT_EQ(m_terrain.m_types.GetSize(), 3);
   EXPECT_EQ(m_terrain.m_types.GetAt(2)->m_name, "T1 wet");
@@ -105,15 +119,14 @@ TEST_F(TerrainEditing, ACopyMustBeRenamedOrItIsRemoved) {
 
 TEST_F(TerrainEditing, AddTakesTheDialogsValuesAndAllowsADuplicateName) {
   Types(1);
-  m_app.ui.typeEdits = {[](TerrainTypeValues* v) {
-    EXPECT_EQ(v->colour.style, TerrainPattern::kInvisible);
-    EXPECT_EQ(v->colour.red, 255);
-    EXPECT_EQ(v->obstacleKind, -99);
-    v->name = "T0";
-    v->height = 12;
-    v->contour.style = 3;
-    return true;
-  }};
+  m_app.AnswerDialogs({EditType([](CTerrainTypeEditDialog& t) {
+    EXPECT_EQ(t.m_colourSet.style, TerrainPattern::kInvisible);
+    EXPECT_EQ(t.m_red, 255);
+    EXPECT_EQ(t.m_obstacleButton, 4);  // None
+    t.m_name = "T0";
+    t.m_height = 12;
+    t.m_contourSet.style = 3;
+  })});
   ASSERT_TRUE(m_terrain.AddTerrainType());
   ASSERT_EQ(m_terrain.m_types.GetSize(), 2);
   EXPECT_EQ(m_terrain.m_types.GetAt(1)->m_height, 12);
@@ -195,6 +208,7 @@ TEST(TerrainAttributes, AddOffersTheMissingKindsAndDeleteAsks) {
   MapAuthoringApp app;
   CTerrainTypeCapArray list;
   app.AnswerChoices({1});  // "Structure" of "Water", "Structure"
+  app.AnswerDialogs({AcceptStructure});
   ASSERT_TRUE(list.AddAttribute());
   EXPECT_EQ(list.GetAt(0)->GetName(), "Structure");
   app.AnswerChoices({0});  // only "Water" is left
@@ -211,7 +225,6 @@ TEST(TerrainAttributes, AddOffersTheMissingKindsAndDeleteAsks) {
   EXPECT_TRUE(list.DeleteAttribute("Water"));
   EXPECT_EQ(list.GetSize(), 1);
   // A refused Structure dialog adds nothing.
-  app.ui.structureAccepted = false;
   list.RemoveAll();
   app.AnswerChoices({1});
   EXPECT_FALSE(list.AddAttribute());
