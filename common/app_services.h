@@ -27,10 +27,12 @@ class CHierarchyPlatoon;
 class CQorDoc;
 class CUOrdAIOrder;
 class CHierarchyArray;
+class CVehicleCapability;
 
 namespace qor {
 
 class DialogController;
+class DialogMembers;
 class UnitsComponent;
 class DocumentServices;
 class HolesComponent;
@@ -188,6 +190,17 @@ struct AppState {
   bool builderVantageMode = false;
   bool enemyPlanOpen = false;
   bool neutralPlanOpen = false;
+  // The builder's last event box and event ellipse, chosen with the map
+  // view's Event tools, which the region conditions and data take over.
+  struct EventRegion {
+    bool present = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  EventRegion eventBox;
+  EventRegion eventEllipse;
+  // The path the active builder view copied (a CNodeArray the view owns);
+  // null while it holds none.
+  const CObject* copiedPath = nullptr;
 };
 
 // Everything the model needs of the application, the operating system and
@@ -225,6 +238,19 @@ class AppServices {
   // A properties dialog; false on Cancel, else true with the fields' values
   // as the user confirmed them.
   virtual bool PropertyDialog(PropertyDialogRequest& request) = 0;
+  // The builder's editor of a vehicle capability's kind: runs the kind's
+  // dialog on the capability and writes the fields back on OK (true). The
+  // game has none, and a kind whose editor the builder lacks answers false.
+  virtual bool EditVehicleCapability(CVehicleCapability& capability,
+                                     const std::vector<std::string>* weaponNames, CQorDatabase* db) {
+    return false;
+  }
+  // Whether the program has the editor of the kind of that type bit.
+  virtual bool HasVehicleCapabilityEditor(int typeBit) { return false; }
+  // The dialog of the members' template, preset from them; true on OK with
+  // the members holding what the user confirmed. A program without that
+  // dialog cancels it unseen.
+  virtual bool RunMembersDialog(DialogMembers& members) { return false; }
 
   // --- windows the model opens ------------------------------------------
   // The read-only text window (reports of undefined entries).

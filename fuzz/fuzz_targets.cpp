@@ -11,6 +11,7 @@ int Pieces(const uint8_t* data, size_t size);
 int Sounds(const uint8_t* data, size_t size);
 int Database(const uint8_t* data, size_t size);
 int Wave(const uint8_t* data, size_t size);
+int KillRows(const uint8_t* data, size_t size);
 // The map's parts and pictures (fuzz/map_targets.cpp).
 int Elevation(const uint8_t* data, size_t size);
 int GameMap(const uint8_t* data, size_t size);
@@ -87,6 +88,7 @@ const std::vector<Target>& Targets() {
       {"map", TileMap},
       {"bmp", Bitmap},
       {"wav", Wave},
+      {"kcsv", KillRows},
       {"keyed", KeyedFile},
       {"html", HtmlTemplate},
       {"lnk", LinkFile},

@@ -5,6 +5,7 @@
 #include "builder/app/builder_host.h"
 #include "builder/app/qorsmith_doc.h"
 #include "common/app_services.h"
+#include "common/dialogs/file_set_dialogs.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
 #include "model/scenario/qor_holes.h"
@@ -70,7 +71,23 @@ void CQorsmithDoc::RevalidateUnits() {
 
 // --- seams ------------------------------------------------------------------------------
 
-bool CQorsmithDoc::RunEditUnitListDialog(qor::UnitListNames*) { return false; }
+bool CQorsmithDoc::RunEditUnitListDialog(qor::UnitListNames* names) {
+  CEditUnitListDialog dlg(names->friendlyFile, names->enemyFiles, names->neutralFiles, names->templateFile,
+                          names->sopFile);
+  dlg.m_friendlyHierarchy = names->hierarchyFiles[0];
+  dlg.m_enemyHierarchy = names->hierarchyFiles[1];
+  dlg.m_neutralHierarchy = names->hierarchyFiles[2];
+  if (!qor::App().RunDialog(dlg)) return false;
+  names->friendlyFile = dlg.m_friendly;
+  names->enemyFiles = dlg.m_enemy;
+  names->neutralFiles = dlg.m_neutral;
+  names->templateFile = dlg.m_formations;
+  names->sopFile = dlg.m_aiOrders;
+  names->hierarchyFiles[0] = dlg.m_friendlyHierarchy;
+  names->hierarchyFiles[1] = dlg.m_enemyHierarchy;
+  names->hierarchyFiles[2] = dlg.m_neutralHierarchy;
+  return true;
+}
 
 bool CQorsmithDoc::ChooseMissionPlan(int, PlanFiles*) { return false; }
 

@@ -143,6 +143,12 @@ void DataExchange::Check(int id, bool& value) {
   if (const std::string* text = Saved(id)) value = Trimmed(*text) == "1";
 }
 
+void DataExchange::Check(int id, int& value) {
+  bool on = value != 0;
+  Check(id, on);
+  if (m_saving && !m_failed) value = on ? 1 : 0;
+}
+
 void DataExchange::Radio(int id, int& index) {
   Load(id, std::to_string(index));
   const std::string* text = Saved(id);

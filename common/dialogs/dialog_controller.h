@@ -47,6 +47,8 @@ class DataExchange {
   // maximum of 10 and 0.5 fails a minimum of 1.
   void FloatTruncated(int id, float& value, int minimum, int maximum);
   void Check(int id, bool& value);
+  // A check box over a record's int flag: 1 checked, 0 not.
+  void Check(int id, int& value);
   void Radio(int id, int& index);
 
  private:

@@ -75,6 +75,7 @@ bool FakeApp::AskText(const std::string& prompt, const std::string& caption, std
 }
 
 int FakeApp::Choose(const std::string& caption, const std::vector<std::string>& items, int initial) {
+  choiceItems.push_back(items);
   messages.push_back({caption, caption, MsgButtons::OkCancel, MsgIcon::None});
   if (m_choiceAnswers.empty()) return -1;
   int r = m_choiceAnswers.front();

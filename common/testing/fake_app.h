@@ -231,6 +231,7 @@ class FakeApp : public AppServices {
   std::vector<Notice> notices;
   std::vector<std::string> addressesOpened;
   std::vector<PropertyDialogRequest> propertyDialogs;  // as each was filled
+  std::vector<std::vector<std::string>> choiceItems;   // what each chooser offered
   std::vector<std::string> dialogsRun;                 // the caption of each, as it opened
   bool progressWindowAvailable = true;
   int cancelProgressAt = -1;

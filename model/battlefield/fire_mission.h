@@ -103,6 +103,9 @@ class CFireMission : public CObject {
                      std::vector<qor::FireLogPoint>& points) const;
   // The round type's name padded to 8 characters; empty for any other value.
   std::string GetRoundName() const;
+  // The builder's fire-mission list: the round type padded to eight
+  // characters ("HE      "); empty for anything but one known bit.
+  std::string GetAmmoKindName() const;
 
   // The first FASCAM effect of the mission's ammunition: density, duration,
   // length, width and the limited-duration flag, in their stored order.

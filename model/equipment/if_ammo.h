@@ -31,7 +31,13 @@ class CIFAmmo : public CObject {
   QOR_DECLARE_SERIAL(CIFAmmo)
  public:
   CIFAmmo() = default;
+  // A deep copy: the effects are copied too.
+  CIFAmmo(const CIFAmmo& other);
   void Serialize(CArchive& ar) override;
+
+  // The builder's Indirect Fire Ammunition Data dialog over the round; true
+  // on OK with every value written back, false with the round unchanged.
+  bool Edit(CQorDatabase* database);
 
   // name + " (" + caliber name + ")": shown in lists, and the page name.
   std::string GetDisplayName() const;

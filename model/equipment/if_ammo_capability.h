@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class CIFAmmoCapability : public CObject {
   virtual std::string GetPageHtml(const CQorDatabase* database) const { return {}; }
   virtual std::string GetName() const { return {}; }
   virtual int GetFlag() const { return 1; }
+  // The builder's editor of the effect's values: true when the user
+  // confirmed and the values were written. The plain effect has none.
+  virtual bool Edit() { return false; }
 };
 
 class CIFCapSmoke : public CIFAmmoCapability {
@@ -32,6 +36,7 @@ class CIFCapSmoke : public CIFAmmoCapability {
   std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "Smoke"; }
+  bool Edit() override;
 
   float m_radius = 0.0f;  // map units
   int m_duration = 0;     // the cloud's time to live, seconds
@@ -48,6 +53,7 @@ class CIFCapFASCAM : public CIFAmmoCapability {
   std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "FASCAM"; }
+  bool Edit() override;
 
   int m_length = 0;   // map units
   int m_width = 0;    // map units
@@ -65,6 +71,7 @@ class CIFCapIllum : public CIFCapSmoke {
   std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "Illum"; }
+  bool Edit() override;
 };
 
 class CIFCapChem : public CIFAmmoCapability {
@@ -76,6 +83,7 @@ class CIFCapChem : public CIFAmmoCapability {
   std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "Chem"; }
+  bool Edit() override;
 
   int m_radius = 0;    // map units
   int m_density = 0;   // tenths of a percent per round
@@ -92,6 +100,7 @@ class CIFCapPGM : public CIFAmmoCapability {
   std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeId() const override { return kTypeId; }
   std::string GetName() const override { return "Precision Guided Munition"; }
+  bool Edit() override;
 
   int m_footprint = 0;  // map units
   int m_laserTime = 0;  // seconds
@@ -103,6 +112,8 @@ class CIFAmmoCapArray : public CObject, public qor::ObArray<CIFAmmoCapability> {
   QOR_DECLARE_SERIAL(CIFAmmoCapArray)
  public:
   CIFAmmoCapArray();
+  // A deep copy: each effect copied as its own kind.
+  CIFAmmoCapArray(const CIFAmmoCapArray& other);
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
   // The first effect of that type id, null when none.
@@ -114,4 +125,22 @@ class CIFAmmoCapArray : public CObject, public qor::ObArray<CIFAmmoCapability> {
 
   // The kinds the builder offers, in this order; not stored.
   const std::vector<std::string>& GetKindNames() const;
+
+  // --- the builder's effect commands -----------------------------------------
+  // Offers the kinds the round lacks, makes the chosen one and edits it;
+  // true when one was appended.
+  bool AddAttribute();
+  // The editor of the effect of that display name's kind.
+  bool EditAttribute(const std::string& name);
+  // Asks, then removes the effect of that display name; true when removed.
+  bool DeleteAttribute(const std::string& name);
+  // Index of the first effect whose display name is exactly `name`; -99
+  // when none.
+  int FindAttribute(const std::string& name) const;
+  // The type id of a display name (1, 2, 4, 8, 16); 0 for any other text.
+  int GetAttributeType(const std::string& name) const;
+  // Empties `names`, then the display name of every effect in order.
+  void GetAttributeNames(std::vector<std::string>* names) const;
+  // A new effect of that type id with its default values; null for others.
+  static std::unique_ptr<CIFAmmoCapability> MakeAttribute(int typeId);
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ class CWeaponPercentages : public CObject {
   // The column an aspect code of direct fire reads; 0 for any other code.
   int GetValueForAspectCode(int aspectCode) const;
   bool IsAllZero() const;
+  // Adds the change to all five values, each kept to 0..100; an entry of
+  // five zeros (a weapon that cannot kill) stays so. False for a change of 0.
+  bool AddToAll(int change);
+  // The value of an exchange-file aspect (0 front, 1 rear, 2 left, 3 right,
+  // 4 top); null for another aspect.
+  int* AspectValue(int aspect);
 
   // The entry's row of the vehicle page's kill table.
   std::string BuildRow(const CWeapon& weapon) const;
@@ -75,6 +82,8 @@ class CKillPercentageArray : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CKillPercentageArray)
  public:
   CKillPercentageArray() = default;
+  // A deep copy: a new entry with the same values for every entry.
+  CKillPercentageArray(const CKillPercentageArray& other);
   CKillPercentageArray(CKillPercentageArray&& other) noexcept;
   CKillPercentageArray& operator=(CKillPercentageArray&& other) noexcept;
   ~CKillPercentageArray() override;
@@ -95,6 +104,20 @@ class CKillPercentageArray : public CObject, public qor::FromSmallObjectPool {
   int Add(std::unique_ptr<CWeaponPercentages> entry);
   void RemoveAt(int i);
   void RemoveAll();
+  // Destroys and removes the entry; an index outside the list does nothing.
+  void RemoveEntry(int index);
+  // Appends blank entries until the table has `count` of them; a longer
+  // table keeps all its entries.
+  void PadTo(int count);
+  // The aspect's column for an exchange file: every entry's value followed
+  // by "," (a null entry adds only the ","); empty for another aspect.
+  std::string GetCsvRow(int aspect) const;
+  // Reads the aspect's column back: per present entry a decimal integer
+  // 0..100 and one separator. False (and the table unchanged) for a field
+  // that is not such a number, a row that ends early or another aspect.
+  bool ImportCsvRow(std::istream& in, int aspect);
+  // The same over a row already split, its values from `first` on.
+  bool ImportCsvFields(const std::vector<std::string>& fields, size_t first, int aspect);
 
   // Drops entries beyond the weapon list's count, noting it once. False
   // without a weapon list.

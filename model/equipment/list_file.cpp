@@ -58,11 +58,13 @@ bool LoadListFile(const std::string& name, const std::string& ext, const std::fu
 }
 
 bool SaveRecordFile(std::string& name, const std::string& ext,
-                    const std::function<void(CArchive&, const std::string& stored)>& store) {
+                    const std::function<void(CArchive&, const std::string& stored)>& store,
+                    const std::function<bool(const std::string& stored)>& allowed) {
   // The dialog's choice is heard before it is written; the stored name is
   // written first.
   std::string writing = name;
   auto accept = [&](const std::string& stored) {
+    if (allowed && !allowed(stored)) return false;
     writing = stored;
     return true;
   };
@@ -78,13 +80,17 @@ bool SaveRecordFile(std::string& name, const std::string& ext,
 }
 
 bool SaveOwnRecord(std::string& ownName, const std::string& name, const std::string& ext,
-                   const std::function<void(CArchive&)>& serialize) {
+                   const std::function<void(CArchive&)>& serialize,
+                   const std::function<bool(const std::string& stored)>& accept) {
   const std::string before = ownName;
   std::string written = name;
-  if (!SaveRecordFile(written, ext, [&](CArchive& ar, const std::string& stored) {
-        ownName = stored;
-        serialize(ar);
-      })) {
+  if (!SaveRecordFile(
+          written, ext,
+          [&](CArchive& ar, const std::string& stored) {
+            ownName = stored;
+            serialize(ar);
+          },
+          accept)) {
     ownName = before;
     return false;
   }

@@ -34,13 +34,17 @@ bool ReadListFile(const std::string& name, const std::string& ext, const std::fu
 // the name is empty or cannot be written; Cancel gives up): `store` is told
 // the name being written (the stored name, or one chosen in the dialog).
 // On true `name` holds the name written.
+// `accept`, when given, may refuse a name as SaveDataFile's does (a
+// protected one).
 bool SaveRecordFile(std::string& name, const std::string& ext,
-                    const std::function<void(CArchive&, const std::string& stored)>& store);
+                    const std::function<void(CArchive&, const std::string& stored)>& store,
+                    const std::function<bool(const std::string& stored)>& accept = nullptr);
 // The same for a record whose own file name is `ownName`: written holding
 // the name it is written under, which `ownName` then keeps; unchanged when
 // nothing was written.
 bool SaveOwnRecord(std::string& ownName, const std::string& name, const std::string& ext,
-                   const std::function<void(CArchive&)>& serialize);
+                   const std::function<void(CArchive&)>& serialize,
+                   const std::function<bool(const std::string& stored)>& accept = nullptr);
 
 // A copy of an object made by storing its record and reading it back into a
 // new object: what the file keeps, and nothing of the run-time state.

@@ -39,6 +39,30 @@ class CPieceArray : public CObject, public qor::ObArray<CPiece> {
 
   void Serialize(CArchive& ar) override;
 
+  // --- the builder's piece commands -----------------------------------------
+  // The answers of the new-piece questions, in the order a piece is built.
+  struct NewPieceAnswers {
+    std::string bitmapFile;
+    std::string pieceName;
+    int rows = 0;
+    int columns = 0;
+    int cellCount = 0;
+    bool enemy = false;
+  };
+  // A piece list file chosen in the open dialog read into `pieces`; false on
+  // Cancel, or for a file that is no piece list (the user is told, the list
+  // stays).
+  static bool OpenWithDialog(CPieceArray* pieces);
+  // The questions that define a new piece: bitmap, name, grid, enemy flag;
+  // false when one was cancelled.
+  static bool AskNewPiece(NewPieceAnswers& answers);
+  // The piece list dialog over `list`; true when it ended with OK.
+  static bool EditPieceListNames(CPieceList* list);
+  // Edit List: a chosen piece list's grid, enemy flag and frame names.
+  static bool EditPieceList(CPieceArray* pieces);
+  // Asks, then removes a chosen piece; true when removed.
+  static bool DeletePieceWithChooser(CPieceArray* pieces);
+
   const std::string& GetFileName() const { return m_fileName; }
   void SetFileName(const std::string& name) { m_fileName = name; }
 

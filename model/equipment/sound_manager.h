@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/object.h"
@@ -46,6 +47,34 @@ class CSoundManager : public CObject {
 
   void Serialize(CArchive& ar) override;
 
+  // --- the builder's sound-list commands (kinds: the list codes) ------------
+  // Asks the kind (Select Sound Type), then AddSoundOfKind.
+  bool AddSound();
+  // A WAV file of the data folder appended to the list of that kind (the
+  // same file may be listed twice); false on Cancel.
+  bool AddSoundOfKind(int kind);
+  // Asks the kind, then DeleteSoundOfKind; `kind` and `name` say what went.
+  bool DeleteSound(int& kind, std::string& name);
+  // Asks, then removes the chosen sound of that kind; `name` is its name.
+  bool DeleteSoundOfKind(int kind, std::string& name);
+  // The chooser over the sounds of that kind; `name` is the one chosen.
+  bool ChooseSound(int kind, std::string& name) const;
+  // Appends the names of that kind's sounds in order; false for another
+  // kind or an empty list.
+  bool GetSoundNames(int kind, std::vector<std::string>* names) const;
+  // The sound at `index` of that kind's list; null outside it.
+  CSound* GetSound(int kind, int index) const;
+  // True when all three lists are empty.
+  bool IsEmpty() const;
+  // A sound list chosen in the open dialog; false on Cancel, or for a file
+  // that is no sound list (the user is told, the lists stay).
+  bool OpenWithDialog();
+  // The named sound list, asking for another while it does not open.
+  bool LoadByName(const std::string& name);
+  // Writes the list under `name` (empty: the save dialog asks); the list is
+  // then named after the file.
+  bool SaveAs(const std::string& name);
+
   // The player's sound option.
   bool IsEnabled() const { return m_enabled; }
   void SetEnabled(bool on) { m_enabled = on; }
@@ -63,6 +92,7 @@ class CSoundManager : public CObject {
 
  private:
   const qor::ObArray<CSound>* ListOf(int code) const;
+  qor::ObArray<CSound>* ListOf(int code);
   void PlayFromList(const qor::ObArray<CSound>& list, const std::string& name);
 
   std::string m_fileName = "*.smg";

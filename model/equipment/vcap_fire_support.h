@@ -18,6 +18,12 @@ using AmmoEntryList = std::vector<std::unique_ptr<AmmoEntry>>;
 // 16-bit count, then per entry the 16-bit index and number; a stored count
 // of 0 or less reads as an empty list.
 void SerializeAmmoEntries(CArchive& ar, AmmoEntryList& entries);
+// After the list an entry names lost the entry at `deleted`: entries naming
+// it and empty entries leave, higher indexes drop by one.
+void RenumberAmmoEntries(AmmoEntryList& entries, int deleted);
+// A new list with a copy of every entry; empty entries are not copied
+// (defined with the unit capabilities, which copy their vehicle's lists).
+AmmoEntryList CopyAmmoEntries(const AmmoEntryList& entries);
 // Deletes every missing entry and every entry whose index is not below
 // `count`, adding `line` to the report once; true when any was removed.
 // Entries with a negative index stay (their readers skip them).
@@ -28,6 +34,9 @@ bool RemoveUndefinedAmmo(AmmoEntryList& entries, int count, std::string& report,
 class CVCapIndirectFire : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapIndirectFire)
  public:
+  CVCapIndirectFire() = default;
+  CVCapIndirectFire(const CVCapIndirectFire& other);
+  void OnIFAmmoDeleted(int ammoIndex) override { qor::RenumberAmmoEntries(m_ifAmmo, ammoIndex); }
   void Serialize(CArchive& ar) override;
   std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kIndirectFire; }
@@ -82,6 +91,8 @@ class CVCapMovingIndirectFire : public CVCapIndirectFire {
 class CVCapFDC : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapFDC)
  public:
+  // Asks the method of fire; true whatever is answered.
+  bool Edit(const std::vector<std::string>* weaponNames, CQorDatabase* db) override;
   void Serialize(CArchive& ar) override;
   std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kFDC; }
@@ -123,6 +134,11 @@ class CVCapObserver : public CVehicleCapability {
 class CVCapDFAmmoCarrier : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapDFAmmoCarrier)
  public:
+  CVCapDFAmmoCarrier() = default;
+  CVCapDFAmmoCarrier(const CVCapDFAmmoCarrier& other) : CVehicleCapability(other) {
+    m_entries = qor::CopyAmmoEntries(other.m_entries);
+  }
+  void OnWeaponDeleted(int weaponIndex) override { qor::RenumberAmmoEntries(m_entries, weaponIndex); }
   void Serialize(CArchive& ar) override { qor::SerializeAmmoEntries(ar, m_entries); }
   std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kDFAmmoCarrier; }
@@ -138,6 +154,9 @@ class CVCapDFAmmoCarrier : public CVehicleCapability {
 class CVCapIFAmmoCarrier : public CVCapDFAmmoCarrier {
   QOR_DECLARE_SERIAL(CVCapIFAmmoCarrier)
  public:
+  // Its entries name IF ammunition, not weapons.
+  void OnWeaponDeleted(int weaponIndex) override {}
+  void OnIFAmmoDeleted(int ammoIndex) override { qor::RenumberAmmoEntries(m_entries, ammoIndex); }
   std::string GetPageHtml(CQorDatabase* db) override;
   int GetTypeBit() const override { return qor::vcap::kIFAmmoCarrier; }
   std::string GetName() const override { return "IF Ammo Carrier"; }

@@ -14,6 +14,8 @@ class CVCapTurret : public CVehicleCapability {
   QOR_DECLARE_SERIAL(CVCapTurret)
  public:
   CVCapTurret();
+  // A deep copy: new weapon, kill and capability lists.
+  CVCapTurret(const CVCapTurret& other);
   ~CVCapTurret() override;
   void Serialize(CArchive& ar) override;
 
@@ -35,6 +37,11 @@ class CVCapTurret : public CVehicleCapability {
   }
   bool ValidateAmmunition(const CWeaponArray* weapons, const CIFAmmoArray* ifAmmo,
                           std::string& report) override;
+  void OnWeaponDeleted(int weaponIndex) override;
+  void OnIFAmmoDeleted(int ammoIndex) override;
+  void OnWeaponsAdded(const CWeaponArray* weapons) override;
+  std::string DescribeKillPercentages(int aspect) override;
+  bool ImportKillPercentages(std::istream& in, int aspect) override;
 
   int m_turnSpeed = 0;     // mils per second
   int m_rightLimit = -99;  // mils from forward; -99 none

@@ -79,6 +79,13 @@ class CVehicle : public CObject, public qor::FromSmallObjectPool {
   // when the template does not load.
   std::string BuildPage(CQorDatabase* db) const;
 
+  // The vehicle's row of a kill-percentage exchange file for an aspect
+  // (0..4 kill columns, 5 or more the indirect-fire effects), its
+  // capabilities' rows after it; empty without a kill list.
+  std::string GetCsvRow(int aspect) const;
+  // Reads that row back; false without a kill list or for a damaged row.
+  bool ImportCsvRow(std::istream& in, int aspect);
+
   // The first capability of a kind, directly or nested; null when none.
   CVehicleCapability* FindCapability(int typeBit) const;
 

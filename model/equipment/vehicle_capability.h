@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,21 @@ class CVehicleCapability : public CObject, public qor::FromSmallObjectPool {
                                   std::string& report) {
     return false;
   }
+
+  // --- the builder's operations; the game never calls them ---------------
+  // Opens the kind's editor through the application; true when the user
+  // confirmed and the fields were written back. A capability without an
+  // editor (none, Dismount) answers true at once.
+  virtual bool Edit(const std::vector<std::string>* weaponNames, CQorDatabase* db);
+  // The weapon (IF ammunition) at that index left its list; later ones
+  // moved down by one.
+  virtual void OnWeaponDeleted(int weaponIndex) {}
+  virtual void OnIFAmmoDeleted(int ammoIndex) {}
+  // Weapons were appended to the weapon list.
+  virtual void OnWeaponsAdded(const CWeaponArray* weapons) {}
+  // The capability's rows of a kill-percentage exchange file (aspect 0..4).
+  virtual std::string DescribeKillPercentages(int aspect) { return {}; }
+  virtual bool ImportKillPercentages(std::istream& in, int aspect) { return true; }
 };
 
 // A vehicle's (or a turret's) capabilities, in the order the builder added
@@ -101,6 +118,8 @@ class CVehicleCapArray : public CObject,
   QOR_DECLARE_SERIAL(CVehicleCapArray)
  public:
   CVehicleCapArray();
+  // A deep copy: every capability copied by its own kind, in order.
+  CVehicleCapArray(const CVehicleCapArray& other);
   // The plain object array; the kind names are not stored.
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
@@ -131,9 +150,35 @@ class CVehicleCapArray : public CObject,
   // The first capability of that bit: an element of that bit, or the first
   // that one of the elements finds nested in it.
   CVehicleCapability* Find(int typeBit) const;
+
+  // --- the builder's attribute list -------------------------------------
+  // Lets the user pick a kind the list lacks, edits it and appends it;
+  // `killEntries` is the entry count of the owner's kill list.
+  bool AddAttribute(const std::vector<std::string>* weaponNames, CQorDatabase* db, int killEntries);
+  bool EditAttribute(const std::string& name, const std::vector<std::string>* weaponNames, CQorDatabase* db);
+  // Asks, then deletes the top-level capability of that name.
+  bool DeleteAttribute(const std::string& name);
+  // Index of the first capability shown by that name; -99 when none.
+  int FindAttribute(const std::string& name) const;
+  // The type bit of a shown name; 0 for any other text.
+  static int GetAttributeType(const std::string& name);
+  void GetAttributeNames(std::vector<std::string>* names) const;
+  // The kinds AddAttribute offers: those of the kind-name table the list's
+  // top level lacks, in the table's order.
+  std::vector<std::string> GetMissingKindNames() const;
+  void OnWeaponDeleted(int weaponIndex);
+  void OnIFAmmoDeleted(int ammoIndex);
+  void OnWeaponsAdded(const CWeaponArray* weapons);
+  std::string DescribeKillPercentages(int aspect);
+  bool ImportKillPercentages(std::istream& in, int aspect);
 };
 
 namespace qor {
+// A copy of a capability made by its own kind's copy constructor; a plain
+// capability for a type bit that is none of the kinds.
+std::unique_ptr<CVehicleCapability> CopyVehicleCapability(const CVehicleCapability& source);
+// Whether the builder has a dialog for the kind of that type bit.
+bool HasCapabilityEditor(int typeBit);
 // Adds a name when it is not empty and not yet in the list (exact comparison).
 void AddPieceName(std::vector<std::string>* names, const std::string& name);
 }  // namespace qor

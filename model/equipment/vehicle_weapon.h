@@ -42,6 +42,12 @@ class CVehicleWeaponArray : public CObject,
                             public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CVehicleWeaponArray)
  public:
+  CVehicleWeaponArray() = default;
+  // A deep copy of every mount, in order.
+  CVehicleWeaponArray(const CVehicleWeaponArray& other);
+  // The weapon at that index left the weapon list: its mounts are deleted,
+  // those of later weapons name one index lower.
+  void OnWeaponDeleted(int weaponIndex);
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
   void DrawRanges(float x, float y, CQorDatabase* db, qor::RangeRingView* view) const;

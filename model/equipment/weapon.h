@@ -5,6 +5,8 @@
 #include "common/archive.h"
 #include "model/equipment/weapon_capability.h"
 
+class CWeaponArray;
+
 namespace qor {
 class RangeRingView;
 }
@@ -14,7 +16,15 @@ class CWeapon : public CObject {
   QOR_DECLARE_SERIAL(CWeapon)
  public:
   CWeapon() = default;
+  // A deep copy: the attributes are copied too.
+  CWeapon(const CWeapon& other);
   void Serialize(CArchive& ar) override;
+
+  // The builder's Weapon Data dialog over the weapon, at `index` of `list`
+  // (-1 for one not yet in it): true when confirmed with a name no other
+  // weapon of the list carries; the weapon is unchanged otherwise.
+  bool Edit(CQorDatabase* database, CWeaponArray* list, int index);
+  void SetName(const std::string& name) { m_name = name; }
 
   // True when one of the attributes is a burst radius.
   bool HasBurstRadius() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class CWeaponCapability : public CObject {
   virtual bool ValidatePieces(std::string& report, const CPieceArray* pieces) const { return false; }
   virtual int GetTypeBit() const { return 0; }
   virtual std::string GetName() const { return {}; }
+  // The builder's editor of the attribute's values: true when the user
+  // confirmed and the values were written. The plain attribute has none.
+  virtual bool Edit() { return true; }
 };
 
 // A round that flies for a while before it strikes.
@@ -35,6 +39,7 @@ class CWCapTimeOfFlight : public CWeaponCapability {
   std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeBit() const override { return kTypeBit; }
   std::string GetName() const override { return "Discreet Time Of Flight"; }
+  bool Edit() override;
 
   int m_speed = 1;  // m/s
   bool m_seeking = false;
@@ -53,6 +58,7 @@ class CWCapMinRange : public CWeaponCapability {
   std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeBit() const override { return kTypeBit; }
   std::string GetName() const override { return "Minimum Range"; }
+  bool Edit() override;
 
   int m_minRange = 0;  // map units
 };
@@ -67,6 +73,7 @@ class CWCapADA : public CWeaponCapability {
   std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeBit() const override { return kTypeBit; }
   std::string GetName() const override { return "ADA"; }
+  bool Edit() override;
 
   int m_rotaryWingBonus = 0;
   int m_fixedWingBonus = 0;
@@ -82,6 +89,7 @@ class CWCapBurstRadius : public CWeaponCapability {
   std::string GetPageHtml(const CQorDatabase* database) const override;
   int GetTypeBit() const override { return kTypeBit; }
   std::string GetName() const override { return "Burst Radius"; }
+  bool Edit() override;
 
   std::string m_impactSound;
   std::string m_burstGraphic;
@@ -96,6 +104,8 @@ class CWeaponCapArray : public CObject, public qor::ObArray<CWeaponCapability> {
   QOR_DECLARE_SERIAL(CWeaponCapArray)
  public:
   CWeaponCapArray();
+  // A deep copy: each attribute copied as its own kind.
+  CWeaponCapArray(const CWeaponCapArray& other);
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
   // Every attribute is asked; true when any added a line.
@@ -109,4 +119,22 @@ class CWeaponCapArray : public CObject, public qor::ObArray<CWeaponCapability> {
 
   // The kinds the builder offers, in this order; not stored.
   const std::vector<std::string>& GetKindNames() const;
+
+  // --- the builder's attribute commands --------------------------------------
+  // Offers the kinds the weapon lacks, makes the chosen one and edits it;
+  // true when one was appended.
+  bool AddAttribute();
+  // The editor of the attribute of that display name's kind.
+  bool EditAttribute(const std::string& name);
+  // Asks, then removes the attribute of that display name; true when removed.
+  bool DeleteAttribute(const std::string& name);
+  // Index of the first attribute whose display name is exactly `name`; -99
+  // when none.
+  int FindAttribute(const std::string& name) const;
+  // The type bit of a display name (1, 2, 4, 8); 0 for any other text.
+  int GetAttributeType(const std::string& name) const;
+  // Empties `names`, then the display name of every attribute in order.
+  void GetAttributeNames(std::vector<std::string>* names) const;
+  // A new attribute of that type bit with its default values; null for 0.
+  static std::unique_ptr<CWeaponCapability> MakeAttribute(int typeBit);
 };

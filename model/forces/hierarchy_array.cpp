@@ -63,6 +63,7 @@ CHierarchyCompany* CHierarchyArray::GetCompany(int index) const {
 }
 
 int CHierarchyArray::AdoptCompany(std::unique_ptr<CHierarchyCompany> company) {
+  qor::NoteHierarchyChange();
   if (!company) return qor::kNotSet;
   company->SetSide(m_side);
   return m_children.Add(std::move(company));

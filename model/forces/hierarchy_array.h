@@ -7,11 +7,13 @@
 
 #include "common/app_services.h"
 #include "model/forces/hierarchy_company.h"
+#include "model/forces/hierarchy_name_index.h"
 #include "model/forces/hierarchy_tree.h"
 
 class CPieceArray;
 
 namespace qor {
+class HierarchyNameIndex;
 class HolesComponent;
 class ImageList;
 }  // namespace qor
@@ -39,6 +41,29 @@ class CHierarchyArray : public CHierarchyCompany {
   // asking when it is empty or cannot be written (Cancel: false); the file
   // name then is the name written.
   bool SaveAs(const std::string& name);
+
+  // --- the builder (hierarchy_builder*.cpp) -------------------------------------
+  // Whether an element, platoon or company other than `ignore` bears the
+  // name; an empty name counts as used. Answered from the side's name index
+  // (the answers of IsNameTaken).
+  bool IsNameUsed(const std::string& name, const CObject* ignore) const;
+  // Appends the company after its name and everything's below it were made
+  // unique in the side; it takes the side. -99 when a rename is given up.
+  int AddCompany(std::unique_ptr<CHierarchyCompany> company);
+  bool EnsureUniqueCompanyNames(CHierarchyCompany& company);
+  bool IsNameUsedBelow(const std::string& name, const CObject* ignore, bool withPlatoons) const override;
+  bool HasElementOfUnit(int unitIndex, int unitArrayIndex) const override;
+  void ListNames(std::vector<std::string>* names) const override;
+  void SetUnitArrayList(bool withList, int count) override;
+  // Cuts (into the cut buffer, a company refused) or deletes the node
+  // selected in the tree window, rebuilds the tree and opens the window
+  // again; false when nothing removable is selected.
+  bool RemoveSelected(qor::UnitsComponent* units, bool deleteNode);
+  // Edits the selected node in its dialog; on OK the tree is rebuilt and the
+  // window opened again. Defined with the builder's dialogs.
+  bool EditSelected(const CPieceArray* pieces, qor::UnitsComponent* units);
+  // Closes the tree window when open and opens it again on fresh items.
+  void ReopenTree(qor::UnitsComponent* units);
 
   // --- children by kind ------------------------------------------------------------
   virtual CHierarchyCompany* GetCompany(int index) const;
@@ -264,6 +289,7 @@ class CHierarchyArray : public CHierarchyCompany {
   // array owns it until then.
   void SetPendingNode(std::unique_ptr<CObject> node, int kind);
   const CObject* GetPendingNode() const { return m_pendingNode.get(); }
+  int GetPendingKind() const { return m_pendingKind; }
   // Pastes the pending node into the array, or with `toSelection` into the
   // selected platoon or company (or the holders of the selected element)
   // that can take it; 0, the node kept, when none can.
@@ -349,6 +375,7 @@ class CHierarchyArray : public CHierarchyCompany {
   }
 
   std::unique_ptr<qor::HierarchyTree> m_tree;
+  mutable std::unique_ptr<qor::HierarchyNameIndex> m_nameIndex;
   int m_pendingKind = 0;
   std::unique_ptr<CObject> m_pendingNode;
   // Declared last, so that it goes before everything it shows.

@@ -36,6 +36,7 @@ CHierarchyPlatoon* CHierarchyCompany::GetPlatoon(int index) const {
 }
 
 int CHierarchyCompany::AdoptChild(std::unique_ptr<CHierarchyPlatoon> node) {
+  qor::NoteHierarchyChange();
   if (!node) return qor::kNotSet;
   node->SetSide(m_side);
   return m_children.Add(std::move(node));

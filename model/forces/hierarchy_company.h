@@ -108,6 +108,23 @@ class CHierarchyCompany : public CHierarchyPlatoon {
   int StartOrders(const qor::OrderServices& services, bool skipped) override;
   void ResetOrdersAndPath() override;
 
+  // --- the builder (hierarchy_builder*.cpp) -------------------------------------
+  // Appends the platoon after its name and its elements' names were made
+  // unique below this node; it takes the node's side. -99 when the user
+  // gives up a rename.
+  int AddPlatoon(std::unique_ptr<CHierarchyPlatoon> platoon);
+  // The rename loops of a platoon joining this node: its own name, then each
+  // element's; names of the newcomer count as used too.
+  bool EnsureUniquePlatoonNames(CHierarchyPlatoon& platoon);
+  bool IsNameUsedBelow(const std::string& name, const CObject* ignore, bool withPlatoons) const override;
+  bool HasElementOfUnit(int unitIndex, int unitArrayIndex) const override;
+  // Its name, its own elements (refused ones deleted), then each platoon; a
+  // refused platoon refuses the company.
+  bool PrepareForMerge(CHierarchyArray* target) override;
+  void ListNames(std::vector<std::string>* names) const override;
+  void SetUnitArrayList(bool withList, int count) override;
+  bool HasDetachedElement() const override;
+
   // --- the company's additions (company_orders.cpp) -------------------------------
   // Deletes every platoon after taking out its elements, then empties the
   // company: the platoons' elements, then the company's own, go to

@@ -44,7 +44,7 @@ CHierarchyElement::CHierarchyElement(const CHierarchyElement& src, bool /*struct
       m_detached(src.m_detached),
       m_rank(src.m_rank) {}
 
-CHierarchyElement::~CHierarchyElement() = default;
+CHierarchyElement::~CHierarchyElement() { qor::NoteHierarchyChange(); }
 
 void CHierarchyElement::Serialize(CArchive& ar) {
   CTaskOrg::Serialize(ar);

@@ -9,7 +9,9 @@
 #include "model/forces/task_org.h"
 
 class CHierarchyArray;
+class CPieceArray;
 class CQorDatabase;
+class CVehicle;
 class CTaskOrgArray;
 class CUnit;
 
@@ -32,7 +34,24 @@ class CHierarchyElement : public CTaskOrg {
   // structure-only flag makes no difference for an element.
   CHierarchyElement(const CHierarchyElement& src, bool structureOnly = false);
   CHierarchyElement& operator=(const CHierarchyElement&) = delete;
+  // The builder's element for a unit: the entry's indices, the vehicle's
+  // NATO and graphic pieces, the unit's name, destroyed and mounted states;
+  // no role, rank or lock, and both reserved words cleared.
+  CHierarchyElement(const CTaskOrg& entry, const CUnit& unit, const CVehicle& vehicle);
   ~CHierarchyElement() override;
+
+  // --- the builder (hierarchy_builder*.cpp) -------------------------------------
+  // Fits the element for the target side before it is appended there:
+  // refused (false, with the message) when the side already has an element
+  // of its unit, or when the user gives up renaming a used name.
+  bool PrepareForMerge(CHierarchyArray* target);
+  // The Locked flag, or any lock of its unit (looked up on `side`).
+  bool IsLocked(qor::UnitsComponent* units, int side) const;
+  // An index >= count becomes count - 1; with a list, a negative one 0.
+  void ClampUnitArrayIndex(int count, bool withList);
+  // Dialog 289 on a copy of the fields, written back on OK; the name is
+  // checked against the side. Defined with the builder's dialogs.
+  bool Edit(CHierarchyArray* side, const CPieceArray* pieces);
 
   void Serialize(CArchive& ar) override;
 

@@ -52,7 +52,7 @@ void CHierarchyPlatoon::CopyFieldsOf(const CHierarchyPlatoon& src, bool structur
   m_path = std::make_unique<CNodeArray>(*src.m_path);
 }
 
-CHierarchyPlatoon::~CHierarchyPlatoon() = default;
+CHierarchyPlatoon::~CHierarchyPlatoon() { qor::NoteHierarchyChange(); }
 
 void CHierarchyPlatoon::CopyElementsOf(const CHierarchyPlatoon& src, bool structureOnly) {
   for (int i = 0; i < src.GetChildCount(); ++i) {
@@ -83,6 +83,7 @@ void CHierarchyPlatoon::SerializeChildren(CArchive& ar) {
     }
   }
   m_children.Elements() = std::move(read);
+  qor::NoteHierarchyChange();
 }
 
 void CHierarchyPlatoon::Serialize(CArchive& ar) {
@@ -119,9 +120,13 @@ CHierarchyElement* CHierarchyPlatoon::GetChild(int index) const {
   return dynamic_cast<CHierarchyElement*>(m_children.GetAt(index));
 }
 
-int CHierarchyPlatoon::AddChild(std::unique_ptr<CObject> child) { return m_children.Add(std::move(child)); }
+int CHierarchyPlatoon::AddChild(std::unique_ptr<CObject> child) {
+  qor::NoteHierarchyChange();
+  return m_children.Add(std::move(child));
+}
 
 void CHierarchyPlatoon::InsertChild(int index, std::unique_ptr<CObject> child) {
+  qor::NoteHierarchyChange();
   if (index < 0 || index > GetChildCount()) index = GetChildCount();
   m_children.InsertAt(index, std::move(child));
 }
@@ -134,6 +139,7 @@ int CHierarchyPlatoon::IndexOfChild(const CObject* child) const {
 }
 
 int CHierarchyPlatoon::MoveElementsTo(qor::HierarchyChildren* list) {
+  qor::NoteHierarchyChange();
   if (!list) return GetChildCount();
   for (auto& child : m_children.Elements()) list->Add(std::move(child));
   m_children.RemoveAll();

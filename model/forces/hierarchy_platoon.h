@@ -7,6 +7,7 @@
 #include "common/archive.h"
 #include "display/sprite.h"
 #include "model/forces/hierarchy_element.h"
+#include "model/forces/hierarchy_name_index.h"
 #include "model/forces/hierarchy_tree.h"
 #include "model/forces/task_org_array.h"
 
@@ -124,7 +125,10 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // Inserts the child before the index (at the end past the last).
   void InsertChild(int index, std::unique_ptr<CObject> child);
   // Takes the child at the index out; the caller owns it.
-  std::unique_ptr<CObject> DetachChild(int index) { return m_children.Detach(index); }
+  std::unique_ptr<CObject> DetachChild(int index) {
+    qor::NoteHierarchyChange();
+    return m_children.Detach(index);
+  }
   // Index of the child object; -1 when it is not a direct child.
   int IndexOfChild(const CObject* child) const;
   // Moves every child in order to the end of `list`; the count left (0).
@@ -538,6 +542,44 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // orders for this node's, as a recalled one does. 1 when it joined.
   int TakeMovedElement(const CHierarchyElement& element, CHierarchyArray* array,
                        const qor::OrderServices& services);
+
+  // --- the builder (hierarchy_builder*.cpp) -------------------------------------
+  // Appends the element under one element per unit: -99 when the node (or
+  // a node below it) already has one for the unit (with `report`, "This
+  // unit already has an associated element"), or when the user gives up
+  // renaming a used name; else its index.
+  int AddChild(std::unique_ptr<CHierarchyElement> element, bool report);
+  // The rename loop through the New Name dialog until no element below this
+  // node (nor, under a company or the side, a platoon) bears the element's
+  // name; false, the name as it was, when the user gives up.
+  bool EnsureUniqueElementName(CHierarchyElement& element);
+  // Whether a node below this one other than `ignore` bears the name: the
+  // elements, and with `withPlatoons` also platoons below a company; the
+  // side answers for all its nodes.
+  virtual bool IsNameUsedBelow(const std::string& name, const CObject* ignore, bool withPlatoons) const;
+  // Whether an element of the unit is held here or below.
+  virtual bool HasElementOfUnit(int unitIndex, int unitArrayIndex) const;
+  // The platoon's name through the loop against the target side, then every
+  // element, each refused element deleted; false when its own name was
+  // given up.
+  virtual bool PrepareForMerge(CHierarchyArray* target);
+  // The platoon or company dialog 288 on a copy of the fields, written back
+  // on OK, then the label graphics reloaded. Defined with the builder's
+  // dialogs.
+  bool Edit(CHierarchyArray* side, const CPieceArray* pieces);
+  // The node's name, its elements' names, then each platoon's and company's list.
+  virtual void ListNames(std::vector<std::string>* names) const;
+  // Clamps every element's unit-array index to the side's `count` unit
+  // arrays (with a list, negative ones to 0), here and below. The arrays are
+  // reached through the units component, so no list is kept.
+  virtual void SetUnitArrayList(bool withList, int count);
+  // Some element here (or in a platoon) is detached and not destroyed.
+  virtual bool HasDetachedElement() const;
+  bool IsLockedForEditing() const { return m_locked != 0 || GetLockBits() != 0; }
+  // 0 asks any lock; else whether the mask shares a bit with the lock bits.
+  bool IsLockedFor(int mask) const { return mask == 0 ? IsLockedForEditing() : (mask & GetLockBits()) != 0; }
+  // A command's lock bit: 0x80000 .. 0x400000 give 1, 2, 4 and 8.
+  static int LockBitOfCommand(int commandFlags) { return (commandFlags >> 19) & 0xF; }
 
   // --- stored fields ----------------------------------------------------------
   std::string m_natoPiece;

@@ -10,6 +10,7 @@
 #include "model/orders/order_services.h"
 
 class CHierarchyArray;
+class CQorDoc;
 class CHierarchyPlatoon;
 class CUOrdAIOrderDataArray;
 class CUOrdAIOrderDataDivideForce;
@@ -84,6 +85,10 @@ class CUOrdAIOrderData : public CObject {
   // Before a further map input of the same datum; nothing to do in any kind.
   virtual void PrepareNextInput() {}
   virtual std::string GetKindName() const { return {}; }
+  // The builder's edit: the references chosen from `data` (the AI order's
+  // own list), the Order Data Edit values, then the kind's own steps. True
+  // when the datum was accepted; fields written by accepted steps stay.
+  virtual bool Edit(CQorDoc* document, CUOrdAIOrderDataArray* data);
 
   int m_playerInput = 0;
   int m_mouseInput = 0;
@@ -114,6 +119,21 @@ class CUOrdAIOrderDataArray : public CObject, public qor::ObArray<CUOrdAIOrderDa
 
   // The list names of the fifteen kinds; entry i names kind bit 1 << i.
   static const std::vector<std::string>& KindNames();
+
+  // --- builder -----------------------------------------------------------
+  // The user chooses a type and edits a new datum of it, appended once its
+  // edit is accepted; false otherwise, nothing kept.
+  bool AddDatum(CQorDoc* document, CUOrdAIOrderDataArray* data);
+  // The kind bit of a chooser type name; 0 for an unknown name.
+  static int KindBitFromTypeName(const std::string& typeName);
+  // A new datum of the kind with its class's defaults; null for no kind.
+  static std::unique_ptr<CUOrdAIOrderData> CreateDatumOfKind(int kindBit);
+  // Appends every datum's name.
+  void ListNames(std::vector<std::string>* names) const;
+  // Replaces the list by one label per datum: name + " (" + kind name + ")".
+  void ListLabels(std::vector<std::string>* labels) const;
+  // The datum the user chooses by name; null on Cancel.
+  CUOrdAIOrderData* ChooseDatum() const;
 
   // The first datum of that name; null when none.
   CUOrdAIOrderData* FindByName(const std::string& name) const;

@@ -35,6 +35,8 @@ class CNodeArray;
   CObject* CreatePage(void* value, CHierarchyPlatoon* node) override; \
   void ReadPage(CObject* page) override;
 
+#define QOR_DATA_EDIT bool Edit(CQorDoc* document, CUOrdAIOrderDataArray* data) override;
+
 #define QOR_DATA_KIND(cls, bit, name)                                                               \
   QOR_DECLARE_SERIAL(cls)                                                                           \
                                                                                                     \
@@ -45,6 +47,8 @@ class CNodeArray;
 
 class CUOrdAIOrderDataObjective : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataObjective, qor::data_kind::kObjective, "Objective")
+ public:
+  QOR_DATA_EDIT
  public:
   CUOrdAIOrderDataObjective() = default;
   CUOrdAIOrderDataObjective(const CUOrdAIOrderDataObjective&) = default;
@@ -71,6 +75,8 @@ class CUOrdAIOrderDataObjective : public CUOrdAIOrderData {
 // A force holder: owned hierarchy arrays copied deeply with their orders.
 class CUOrdAIOrderDataDivideForce : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataDivideForce, qor::data_kind::kDivideForce, "Divide Force")
+ public:
+  QOR_DATA_EDIT
  public:
   CUOrdAIOrderDataDivideForce();
   CUOrdAIOrderDataDivideForce(const CUOrdAIOrderDataDivideForce& src);
@@ -120,6 +126,8 @@ class CUOrdAIOrderDataObstacleLine : public CUOrdAIOrderData {
 class CUOrdAIOrderDataModeOfTravel : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataModeOfTravel, qor::data_kind::kModeOfTravel, "Mode Of Travel")
  public:
+  QOR_DATA_EDIT
+ public:
   CUOrdAIOrderDataModeOfTravel() = default;
   CUOrdAIOrderDataModeOfTravel(const CUOrdAIOrderDataModeOfTravel&) = default;
   ~CUOrdAIOrderDataModeOfTravel() override;
@@ -137,6 +145,8 @@ class CUOrdAIOrderDataModeOfTravel : public CUOrdAIOrderData {
 
 class CUOrdAIOrderDataRoute : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataRoute, qor::data_kind::kRoute, "Route")
+ public:
+  QOR_DATA_EDIT
  public:
   CUOrdAIOrderDataRoute();
   // The formation names start empty: they are gathered again.
@@ -161,6 +171,8 @@ class CUOrdAIOrderDataRoute : public CUOrdAIOrderData {
 class CUOrdAIOrderDataFormation : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataFormation, qor::data_kind::kFormation, "Formation")
  public:
+  QOR_DATA_EDIT
+ public:
   CUOrdAIOrderDataFormation() = default;
   CUOrdAIOrderDataFormation(const CUOrdAIOrderDataFormation&) = default;
   ~CUOrdAIOrderDataFormation() override;
@@ -175,6 +187,8 @@ class CUOrdAIOrderDataFormation : public CUOrdAIOrderData {
 
 class CUOrdAIOrderDataORP : public CUOrdAIOrderDataFormation {
   QOR_DATA_KIND(CUOrdAIOrderDataORP, qor::data_kind::kORP, "ORP")
+ public:
+  QOR_DATA_EDIT
  public:
   CUOrdAIOrderDataORP() = default;
   CUOrdAIOrderDataORP(const CUOrdAIOrderDataORP&) = default;
@@ -217,6 +231,8 @@ struct OwnedForce {
 class CUOrdAIOrderDataForcePercentage : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataForcePercentage, qor::data_kind::kForcePercentage, "Force Percentage")
  public:
+  QOR_DATA_EDIT
+ public:
   CUOrdAIOrderDataForcePercentage() = default;
   CUOrdAIOrderDataForcePercentage(const CUOrdAIOrderDataForcePercentage&) = default;
   ~CUOrdAIOrderDataForcePercentage() override;
@@ -239,6 +255,8 @@ class CUOrdAIOrderDataForcePercentage : public CUOrdAIOrderData {
 class CUOrdAIOrderDataNumberOfVehicles : public CUOrdAIOrderDataForcePercentage {
   QOR_DATA_KIND(CUOrdAIOrderDataNumberOfVehicles, qor::data_kind::kNumberOfVehicles, "Number Of Vehicles")
  public:
+  QOR_DATA_EDIT
+ public:
   CUOrdAIOrderDataNumberOfVehicles() = default;
   CUOrdAIOrderDataNumberOfVehicles(const CUOrdAIOrderDataNumberOfVehicles&) = default;
   ~CUOrdAIOrderDataNumberOfVehicles() override;
@@ -253,6 +271,8 @@ class CUOrdAIOrderDataNumberOfVehicles : public CUOrdAIOrderDataForcePercentage 
 class CUOrdAIOrderDataTime : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataTime, qor::data_kind::kTime, "Time")
  public:
+  QOR_DATA_EDIT
+ public:
   CUOrdAIOrderDataTime() = default;
   CUOrdAIOrderDataTime(const CUOrdAIOrderDataTime&) = default;
   ~CUOrdAIOrderDataTime() override;
@@ -266,6 +286,8 @@ class CUOrdAIOrderDataTime : public CUOrdAIOrderData {
 
 class CUOrdAIOrderDataSBFLocation : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataSBFLocation, qor::data_kind::kSBFLocation, "SBF Location")
+ public:
+  QOR_DATA_EDIT
  public:
   // One platoon's entry; the arrays are as long as the platoon names.
   struct Entry {
@@ -301,6 +323,8 @@ class CUOrdAIOrderDataSBFLocation : public CUOrdAIOrderData {
 
 class CUOrdAIOrderDataIFPositionArea : public CUOrdAIOrderDataSBFLocation {
   QOR_DATA_KIND(CUOrdAIOrderDataIFPositionArea, qor::data_kind::kIFPositionArea, "IF Position Area")
+ public:
+  QOR_DATA_EDIT
  public:
   CUOrdAIOrderDataIFPositionArea() = default;
   CUOrdAIOrderDataIFPositionArea(const CUOrdAIOrderDataIFPositionArea&) = default;
@@ -356,6 +380,8 @@ class CUOrdAIOrderDataBreachLane : public CUOrdAIOrderData {
 class CUOrdAIOrderDataSpecifiedForce : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataSpecifiedForce, qor::data_kind::kSpecifiedForce, "Specified Force")
  public:
+  QOR_DATA_EDIT
+ public:
   CUOrdAIOrderDataSpecifiedForce() = default;
   CUOrdAIOrderDataSpecifiedForce(const CUOrdAIOrderDataSpecifiedForce&) = default;
   ~CUOrdAIOrderDataSpecifiedForce() override;
@@ -376,6 +402,8 @@ class CUOrdAIOrderDataSpecifiedForce : public CUOrdAIOrderData {
 
 class CUOrdAIOrderDataCommonWeaponRange : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataCommonWeaponRange, qor::data_kind::kCommonWeaponRange, "Common Weapon Range")
+ public:
+  QOR_DATA_EDIT
  public:
   CUOrdAIOrderDataCommonWeaponRange() = default;
   CUOrdAIOrderDataCommonWeaponRange(const CUOrdAIOrderDataCommonWeaponRange&) = default;

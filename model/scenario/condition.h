@@ -10,6 +10,7 @@
 #include "model/orders/order_services.h"
 
 class CConditionArray;
+class CQorDoc;
 class CHierarchyArray;
 class CHierarchyPlatoon;
 class CUOrdAIOrderData;
@@ -181,6 +182,16 @@ class CCondition : public CObject {
   virtual std::string GetImpossibleText(const qor::VictoryContext& context, int value) const;
   virtual std::string GetName() const { return {}; }
 
+  // --- builder ------------------------------------------------------------
+  // Appends the condition's report text (8-bit, "\r\n" line ends, tabs for
+  // levels); the base only its delete-when-met line.
+  virtual void AppendDescription(std::string& text) const;
+  // Runs the kind's dialogs on the condition: `context` is the builder
+  // document, `list` the list that holds (or will hold) it, `data` the AI
+  // order's data the references are chosen from, or null. True when the
+  // condition was accepted; the base accepts at once.
+  virtual bool Edit(CQorDoc* context, CConditionArray* list, CUOrdAIOrderDataArray* data);
+
   int m_deleteWhenMet = 0;  // one-shot: removed from its list once met for an order
 
  protected:
@@ -193,6 +204,11 @@ class CCondition : public CObject {
   void ResolveDataReferences(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
                              const qor::OrderServices& services);
 };
+
+// The builder operations a condition class overrides, declared alike.
+#define QOR_CONDITION_TEXT void AppendDescription(std::string& text) const override;
+#define QOR_CONDITION_EDIT \
+  bool Edit(CQorDoc* context, CConditionArray* list, CUOrdAIOrderDataArray* data) override;
 
 // The fields and copy operation each condition class declares alike.
 #define QOR_CONDITION_CLASS(cls) \

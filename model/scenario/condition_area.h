@@ -34,6 +34,8 @@ class CConditionDistance : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kDistance; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "Distance"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_forceSelection = 0;
   std::string m_hierarchyName;
@@ -70,6 +72,8 @@ class CConditionEventBox : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kEventBox; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "Event Box"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   CRect m_box;
   std::string m_name;  // other conditions find the box by it
@@ -111,6 +115,8 @@ class CConditionCompareEventBoxes : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kCompareEventBoxes; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "Compare Event Boxes"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   std::unique_ptr<CConditionArray> m_working;  // never null
   std::string m_referenceName;
@@ -136,6 +142,8 @@ class CConditionAITimeLimit : public CConditionTimeLimit {
   int GetTypeCode() const override { return qor::condition_type::kAITimeLimit; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "AI Time Limit"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   std::vector<std::string> m_dataReferences;
 
@@ -156,6 +164,8 @@ class CConditionPathIntersectsLine : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kPathIntersectsLine; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "Path Intersects Line"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   std::vector<std::string> m_dataReferences;
   std::unique_ptr<CNodeArray> m_path;  // never null

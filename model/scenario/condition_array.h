@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,17 @@
 #include "model/scenario/condition.h"
 
 class CConditionEventBox;
+class CQorDoc;
+class CUOrdAIOrderDataArray;
 
 // The owning list of conditions each event, unit order and AI order keeps,
 // asked all at once.
+// The type code of a condition kind's shown name; 0 for any other text.
+int ConditionTypeFromName(const std::string& name);
+// A new condition of the kind with its class's defaults; null for a code
+// that names no kind.
+std::unique_ptr<CCondition> CreateConditionOfType(int typeCode);
+
 class CConditionArray : public CObject, public qor::ObArray<CCondition> {
   QOR_DECLARE_SERIAL(CConditionArray)
  public:
@@ -68,6 +77,30 @@ class CConditionArray : public CObject, public qor::ObArray<CCondition> {
                                        bool aborted);
   // The first event box of the list bearing exactly that name; null.
   CConditionEventBox* FindEventBox(const std::string& name) const;
+
+  // --- builder -------------------------------------------------------------
+  // `context` is the builder document, `data` the AI order's data list the
+  // references are chosen from, or null.
+
+  // The user chooses a kind of the usage (without a data source only kinds
+  // the list does not hold yet), edits a new condition of it, and it is
+  // appended once its edit is accepted; false otherwise, nothing kept.
+  bool AddCondition(int usage, CQorDoc* context, CUOrdAIOrderDataArray* data);
+  // Edits the first condition of the named kind; the edit's result.
+  bool EditConditionByName(const std::string& name, CQorDoc* context, CUOrdAIOrderDataArray* data);
+  // Deletes every condition of the named kind; true once the name is known.
+  bool RemoveConditionByName(const std::string& name);
+  void RemoveConditionsOfType(int typeCode);
+  // The index of the first condition showing that name; -99 when none.
+  int FindConditionByName(const std::string& name) const;
+  // The shown name of every condition, in list order (the list emptied
+  // first).
+  void GetConditionNames(std::vector<std::string>* names) const;
+  // Every condition's report text, or the "None" line for an empty list.
+  void AppendDescriptions(std::string& text) const;
+  // The kind names of a usage (4 order, 2 victory, 1 the list nothing
+  // fills); null for any other usage.
+  static const std::vector<std::string>* GetNameList(int usage);
 
  private:
   template <class TextOf>

@@ -39,6 +39,8 @@ class CConditionCallBack : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kCallBack; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "Call Back"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_filter = 0;      // which units are registered: negative every present unit
   int m_percentage = 0;  // of the count variants
@@ -82,6 +84,8 @@ class CConditionCallBackCount : public CConditionCallBack {
                          const qor::OrderServices& services) override;
   int GetTypeCode() const override { return qor::condition_type::kCallBackCount; }
   std::string GetName() const override { return "Call Back Count"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_count = 0;  // negative when unset
   float m_referenceX = -99.0f, m_referenceY = -99.0f;
@@ -98,4 +102,5 @@ class CConditionCallBackSnapShot : public CConditionCallBackCount {
 
   int GetTypeCode() const override { return qor::condition_type::kCallBackSnapShot; }
   std::string GetName() const override { return "Call Back Snap Shot"; }
+  QOR_CONDITION_TEXT
 };

@@ -30,6 +30,8 @@ class CConditionVehicleCount : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kVehicleCount; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "Vehicle Count"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_forceSelection = 0;
   std::string m_hierarchyName;
@@ -60,6 +62,8 @@ class CConditionForcePercentage : public CConditionVehicleCount {
                          const qor::OrderServices& services) override;
   int GetTypeCode() const override { return qor::condition_type::kForcePercentage; }
   std::string GetName() const override { return "Force Percentage"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_percentage = 0;
   int m_absoluteCount = -99;  // from a datum; not stored
@@ -83,6 +87,8 @@ class CConditionNumberOfTargets : public CConditionVehicleCount {
                          const qor::OrderServices& services) override;
   int GetTypeCode() const override { return qor::condition_type::kNumberOfTargets; }
   std::string GetName() const override { return "Number Of Targets"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_compare = 0;
   CRect m_box;  // from a datum at each test; not stored
@@ -105,6 +111,8 @@ class CConditionNumberOfBreachers : public CConditionNumberOfTargets {
                          const qor::OrderServices& services) override;
   int GetTypeCode() const override { return qor::condition_type::kNumberOfBreachers; }
   std::string GetName() const override { return "Number Of Breachers"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_obstacleMask = 0;
 };
@@ -129,6 +137,8 @@ class CConditionUnitStatus : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kUnitStatus; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "Unit Status"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_forceSelection = 0;
   std::string m_hierarchyName;
@@ -155,6 +165,8 @@ class CConditionHierarchyCount : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kHierarchyCount; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "Hierarchy Count"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_forceSelection = 0;
   std::string m_hierarchyName;
@@ -178,6 +190,8 @@ class CConditionBreachesComplete : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kBreachesComplete; }
   int GetUsage() const override { return qor::kOrderUsage; }
   std::string GetName() const override { return "Breaches Complete"; }
+  QOR_CONDITION_TEXT
+  QOR_CONDITION_EDIT
 
   int m_breaches = 0;
   int m_compare = 0;

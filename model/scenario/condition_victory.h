@@ -27,6 +27,7 @@ class CConditionObjectiveEllipse : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kObjectiveEllipse; }
   int GetUsage() const override { return qor::kVictoryUsage; }
   std::string GetName() const override { return "Objective Ellipse"; }
+  QOR_CONDITION_EDIT
 
   int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
   int m_minFriendly = 1;
@@ -79,6 +80,7 @@ class CConditionEnemyNumbers : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kEnemyNumbers; }
   int GetUsage() const override { return qor::kVictoryUsage; }
   std::string GetName() const override { return "Enemy Numbers"; }
+  QOR_CONDITION_EDIT
 
   int m_count = 0;
   int m_maneuver = 0;
@@ -100,6 +102,7 @@ class CConditionFriendlyNumbers : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kFriendlyNumbers; }
   int GetUsage() const override { return qor::kVictoryUsage; }
   std::string GetName() const override { return "Friendly Numbers"; }
+  QOR_CONDITION_EDIT
 
   int m_count = 0;
   int m_maneuver = 0;
@@ -138,6 +141,7 @@ class CConditionPreventPenetrationBox : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kPreventPenetrationBox; }
   int GetUsage() const override { return qor::kVictoryUsage; }
   std::string GetName() const override { return "Prevent Penetration Box"; }
+  QOR_CONDITION_EDIT
 
   int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
   int m_count = 1;
@@ -164,6 +168,7 @@ class CConditionTimeLimit : public CCondition {
   int GetTypeCode() const override { return qor::condition_type::kTimeLimit; }
   int GetUsage() const override { return qor::kVictoryUsage; }
   std::string GetName() const override { return "Time Limit"; }
+  QOR_CONDITION_EDIT
 
   CTimeSpan m_limit;
 };

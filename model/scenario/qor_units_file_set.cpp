@@ -36,10 +36,9 @@ bool PlanOpen(int side) {
 
 const char* SideSuffix(int side) { return side == 0 ? "_friendly" : side == 1 ? "_enemy" : "_neutral"; }
 
-// A unit array copied with what its file holds, its names and its side.
+// A deep copy of a unit array, its units taking the side.
 std::unique_ptr<CUnitArray> CopyUnitArray(const CUnitArray& source, int side) {
-  std::unique_ptr<CUnitArray> copy = qor::CopyByRecord(source);
-  copy->m_fileName = source.m_fileName;
+  auto copy = std::make_unique<CUnitArray>(source);
   copy->SetSideAll(side);
   return copy;
 }
@@ -284,9 +283,17 @@ void CQorUnits::ListHierarchyNames(std::vector<std::string>* names) const {
 
 // --- database sweeps -----------------------------------------------------------------------
 
-void CQorUnits::RelinkUnitWeapons(CQorDatabase*) {
-  // Each unit's own re-link to its vehicle's weapons comes with the unit
-  // editor; until then the units keep the weapons they hold.
+void CQorUnits::RelinkUnitWeapons(CQorDatabase* db) {
+  if (!db) return;
+  // The weapon list changed under the vehicles: every unit's weapons are
+  // made again from its vehicle record.
+  for (int side : {0, 1, 2}) {
+    for (CUnitArray* list : SideLists(side)) {
+      for (int i = 0; i < list->GetSize(); ++i) {
+        if (CUnit* unit = list->GetAt(i)) unit->RebuildWeapons(db);
+      }
+    }
+  }
 }
 
 void CQorUnits::UnloadUnitsOfVehicle(int vehicle, CQorDatabase* db, CQorGameMap* map) {
@@ -307,9 +314,10 @@ void CQorUnits::UnloadUnitsOfVehicle(int vehicle, CQorDatabase* db, CQorGameMap*
   }
 }
 
-void CQorUnits::RenumberVehicleIndexes(int, int, CQorDatabase* db, CQorGameMap* map) {
+void CQorUnits::RenumberVehicleIndexes(int deleted, int replacement, CQorDatabase* db, CQorGameMap* map) {
   if (!db) return;
-  // The arrays' own renumbering comes with the unit editor; the checks
-  // after it already run here.
+  for (int side : {0, 1, 2}) {
+    for (CUnitArray* list : SideLists(side)) list->RemapVehicleIndex(deleted, replacement, db);
+  }
   ValidateWithDatabase(db, map);
 }

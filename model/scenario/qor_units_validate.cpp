@@ -101,6 +101,7 @@ void CQorUnits::MakeHierarchyNamesUnique() {
           if (!app.AskText("Enter a new name", "New Name", name)) return;
           if (name == node->m_name) continue;
           node->m_name = name;
+          qor::NoteHierarchyChange();
           UpdatePlatoonTreeItem(node);
           renamed = true;
           break;

@@ -51,6 +51,9 @@ class CUCapDismount : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapDismount)
  public:
   CUCapDismount();
+  // The stored words; the marker loaded afresh.
+  CUCapDismount(const CUCapDismount& src);
+  CUCapDismount& operator=(const CUCapDismount&) = delete;
   ~CUCapDismount() override;
   void Serialize(CArchive& ar) override;
 
@@ -63,6 +66,10 @@ class CUCapDismount : public CUnitCapability {
   bool CanExecute(int command, int vehicleIndex, CQorDatabase* db) override { return command != 8; }
   void RenumberUnitRefs(int ownSide, int side, int arrayIndex, int removedIndex) override;
   void ClearCarrier();
+  // The builder's mounting of the team on a carrier: while the clock runs
+  // the time becomes 999 days unasked; otherwise the time entry dialog asks,
+  // starting from the current time.
+  void EditDismountTime();
   // 0x8 once the game time has passed the dismount time of a team with a
   // carrier: it asks to leave.
   int Update(int vehicleIndex, int seconds, CTimeSpan gameTime, CQorGameMap* map, CQorDatabase* db,
@@ -91,6 +98,9 @@ class CUCapPersonnelCarrier : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapPersonnelCarrier)
  public:
   CUCapPersonnelCarrier();
+  // The stored words and a copy of each carried unit; the marker built afresh.
+  CUCapPersonnelCarrier(const CUCapPersonnelCarrier& src);
+  CUCapPersonnelCarrier& operator=(const CUCapPersonnelCarrier&) = delete;
   ~CUCapPersonnelCarrier() override;
   void Serialize(CArchive& ar) override;
 
@@ -182,6 +192,8 @@ class CVCapVehicleCarrier;
 class CUCapVehicleCarrier : public CUCapPersonnelCarrier {
   QOR_DECLARE_SERIAL(CUCapVehicleCarrier)
  public:
+  CUCapVehicleCarrier() = default;
+  CUCapVehicleCarrier(const CUCapVehicleCarrier& src) : CUCapPersonnelCarrier(src) {}
   int GetTypeBit() const override { return qor::vcap::kVehicleCarrier; }
   std::string GetName() const override { return "Vehicle Carrier"; }
   // Room for another unit by the number, weight and area limits (only the

@@ -70,6 +70,8 @@ class CUCapEmplace : public CUnitCapability {
   CUCapEmplace() = default;
   // Built from the vehicle, the unit starts emplaced.
   explicit CUCapEmplace(bool emplaced) : m_isEmplaced(emplaced ? 1 : 0) {}
+  CUCapEmplace(const CUCapEmplace& src);
+  CUCapEmplace& operator=(const CUCapEmplace&) = delete;
   // Six 16-bit values, the flags as 0 or 1.
   void Serialize(CArchive& ar) override;
 
@@ -104,6 +106,9 @@ class CUCapBreacher : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapBreacher)
  public:
   CUCapBreacher();
+  // The stored words; the marker loaded afresh.
+  CUCapBreacher(const CUCapBreacher& src);
+  CUCapBreacher& operator=(const CUCapBreacher&) = delete;
   ~CUCapBreacher() override;
   void Serialize(CArchive& ar) override;
 
@@ -156,6 +161,7 @@ class CUCapEngineer : public CUCapBreacher {
  public:
   CUCapEngineer() = default;
   explicit CUCapEngineer(const CVCapEngineer* vcap);
+  CUCapEngineer(const CUCapEngineer& src);
   // The breacher's part, then the lane flag, breaches left and countdown.
   void Serialize(CArchive& ar) override;
 
@@ -192,6 +198,9 @@ class CUCapMineLayer : public CUnitCapability {
  public:
   CUCapMineLayer();
   explicit CUCapMineLayer(const CVCapMineLayer* vcap);
+  // The stored words; the marker loaded afresh.
+  CUCapMineLayer(const CUCapMineLayer& src);
+  CUCapMineLayer& operator=(const CUCapMineLayer&) = delete;
   ~CUCapMineLayer() override;
   void Serialize(CArchive& ar) override;
 

@@ -22,6 +22,10 @@ class CUCapIndirectFire : public CUnitCapability, public qor::IndirectFireGun {
   CUCapIndirectFire();
   // With a copy of the vehicle capability's ammunition list.
   explicit CUCapIndirectFire(const CVCapIndirectFire* vcap);
+  // The stored words, the ammunition and the fire missions copied; the
+  // muzzle flash and the step's links start afresh.
+  CUCapIndirectFire(const CUCapIndirectFire& src);
+  CUCapIndirectFire& operator=(const CUCapIndirectFire&) = delete;
   ~CUCapIndirectFire() override;
   // The queue in place, seventeen 16-bit values, then the ammunition.
   void Serialize(CArchive& ar) override;
@@ -76,6 +80,10 @@ class CUCapIndirectFire : public CUnitCapability, public qor::IndirectFireGun {
   // --- missions ---------------------------------------------------------------
   // A mission from the application's current fire order; 1 when queued.
   int AddFireMission(float unitX, float unitY, float targetX, float targetY, CQorDatabase* db);
+  // The builder's fire-mission tool: a mission at the point from the last
+  // Fire Order settings, its time the entered one only for time on target.
+  // 0 without ammunition of the munition type or when the list refuses it.
+  int PlanFireMission(float x, float y, CQorDatabase* db);
   // Removes the mission under the point; a round loading for the head
   // mission is unloaded. 1 when one was removed.
   int CancelFireMission(float x, float y, CQorGameMap* map, CQorDatabase* db, int vehicleIndex, int unitIndex,
@@ -149,6 +157,7 @@ class CUCapMovingIndirectFire : public CUCapIndirectFire {
  public:
   CUCapMovingIndirectFire() = default;
   explicit CUCapMovingIndirectFire(const CVCapIndirectFire* vcap) : CUCapIndirectFire(vcap) {}
+  CUCapMovingIndirectFire(const CUCapMovingIndirectFire& src) : CUCapIndirectFire(src) {}
   int GetTypeBit() const override { return qor::vcap::kMovingIndirectFire; }
   // Never with the vehicle's moving record missing, and not halted when it
   // shoots only on the move.

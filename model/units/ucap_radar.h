@@ -28,7 +28,8 @@ class CUCapRadar : public CUnitCapability {
   CUCapRadar();
   // An always-on radar starts radiating.
   explicit CUCapRadar(const CVCapRadar* vcap);
-  CUCapRadar(const CUCapRadar&) = delete;
+  // The radiating flag; the marker loaded afresh.
+  CUCapRadar(const CUCapRadar& src);
   CUCapRadar& operator=(const CUCapRadar&) = delete;
   ~CUCapRadar() override;
   // The radiating flag as 16 bits.
@@ -74,6 +75,8 @@ class CUCapDismountRadar : public CUCapRadar {
   QOR_DECLARE_SERIAL(CUCapDismountRadar)
  public:
   using CUCapRadar::CUCapRadar;
+  CUCapDismountRadar() = default;
+  CUCapDismountRadar(const CUCapDismountRadar& src) : CUCapRadar(src) {}
   int GetTypeBit() const override { return qor::vcap::kDismountRadar; }
   std::string GetName() const override { return "Dismount Radar"; }
   void DetectByRadar(qor::RadarQuery& query) override;
@@ -83,6 +86,8 @@ class CUCapWaterRadar : public CUCapRadar {
   QOR_DECLARE_SERIAL(CUCapWaterRadar)
  public:
   using CUCapRadar::CUCapRadar;
+  CUCapWaterRadar() = default;
+  CUCapWaterRadar(const CUCapWaterRadar& src) : CUCapRadar(src) {}
   int GetTypeBit() const override { return qor::vcap::kWaterRadar; }
   std::string GetName() const override { return "Water Radar"; }
   void DetectByRadar(qor::RadarQuery& query) override;
@@ -92,6 +97,8 @@ class CUCapCounterfireRadar : public CUCapWaterRadar {
   QOR_DECLARE_SERIAL(CUCapCounterfireRadar)
  public:
   using CUCapWaterRadar::CUCapWaterRadar;
+  CUCapCounterfireRadar() = default;
+  CUCapCounterfireRadar(const CUCapCounterfireRadar& src) : CUCapWaterRadar(src) {}
   int GetTypeBit() const override { return qor::vcap::kCounterfireRadar; }
   std::string GetName() const override { return "Counterfire Radar"; }
   void DetectByRadar(qor::RadarQuery& query) override;
@@ -101,6 +108,8 @@ class CUCapAirRadar : public CUCapWaterRadar {
   QOR_DECLARE_SERIAL(CUCapAirRadar)
  public:
   using CUCapWaterRadar::CUCapWaterRadar;
+  CUCapAirRadar() = default;
+  CUCapAirRadar(const CUCapAirRadar& src) : CUCapWaterRadar(src) {}
   int GetTypeBit() const override { return qor::vcap::kAirRadar; }
   std::string GetName() const override { return "Air Radar"; }
   void DetectByRadar(qor::RadarQuery& query) override;
@@ -111,6 +120,8 @@ class CUCapRadarDetector : public CUCapRadar {
   QOR_DECLARE_SERIAL(CUCapRadarDetector)
  public:
   using CUCapRadar::CUCapRadar;
+  CUCapRadarDetector() = default;
+  CUCapRadarDetector(const CUCapRadarDetector& src) : CUCapRadar(src) {}
   int GetTypeBit() const override { return qor::vcap::kRadarDetector; }
   std::string GetName() const override { return "Radar Detector"; }
   void AddMenuCommands(qor::UnitMenu* menu) override {}

@@ -14,6 +14,9 @@ class CVCapSmoker;
 class CUCapObserver : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapObserver)
  public:
+  CUCapObserver() = default;
+  CUCapObserver(const CUCapObserver& src);
+  CUCapObserver& operator=(const CUCapObserver&) = delete;
   void Serialize(CArchive& ar) override;
 
   int GetTypeBit() const override { return qor::vcap::kObserver; }
@@ -58,6 +61,8 @@ class CUCapObserver : public CUnitCapability {
 class CUCapFDC : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapFDC)
  public:
+  CUCapFDC() = default;
+  CUCapFDC(const CUCapFDC& src) : CUnitCapability(src) {}
   int GetTypeBit() const override { return qor::vcap::kFDC; }
   std::string GetName() const override { return "Fire Direction Center"; }
 };
@@ -69,6 +74,9 @@ class CUCapDFAmmoCarrier : public CUnitCapability {
   CUCapDFAmmoCarrier() = default;
   // A full load: a copy of the vehicle capability's entries.
   explicit CUCapDFAmmoCarrier(const CVCapDFAmmoCarrier* vcap);
+  // Each entry copied; empty entries are skipped.
+  CUCapDFAmmoCarrier(const CUCapDFAmmoCarrier& src);
+  CUCapDFAmmoCarrier& operator=(const CUCapDFAmmoCarrier&) = delete;
   // A 16-bit count, then index and rounds as 16 bits each.
   void Serialize(CArchive& ar) override;
 
@@ -98,6 +106,7 @@ class CUCapIFAmmoCarrier : public CUCapDFAmmoCarrier {
  public:
   CUCapIFAmmoCarrier() = default;
   explicit CUCapIFAmmoCarrier(const CVCapIFAmmoCarrier* vcap) : CUCapDFAmmoCarrier(vcap) {}
+  CUCapIFAmmoCarrier(const CUCapIFAmmoCarrier& src) : CUCapDFAmmoCarrier(src) {}
   int GetTypeBit() const override { return qor::vcap::kIFAmmoCarrier; }
   std::string GetName() const override { return "IF Ammo Carrier"; }
 
@@ -111,6 +120,9 @@ class CUCapSmoker : public CUnitCapability {
  public:
   CUCapSmoker();
   explicit CUCapSmoker(const CVCapSmoker* vcap);
+  // The stored words; the marker loaded afresh.
+  CUCapSmoker(const CUCapSmoker& src);
+  CUCapSmoker& operator=(const CUCapSmoker&) = delete;
   ~CUCapSmoker() override;
   void Serialize(CArchive& ar) override;
 
@@ -148,6 +160,9 @@ class CUCapSmoker : public CUnitCapability {
 class CUCapFixedWing : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapFixedWing)
  public:
+  CUCapFixedWing() = default;
+  CUCapFixedWing(const CUCapFixedWing& src);
+  CUCapFixedWing& operator=(const CUCapFixedWing&) = delete;
   void Serialize(CArchive& ar) override;
 
   int GetTypeBit() const override { return qor::vcap::kFixedWing; }
@@ -178,6 +193,9 @@ class CUCapRotaryWing : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapRotaryWing)
  public:
   CUCapRotaryWing();
+  // The stored words; the rotor made anew on the source's sheet.
+  CUCapRotaryWing(const CUCapRotaryWing& src);
+  CUCapRotaryWing& operator=(const CUCapRotaryWing&) = delete;
   ~CUCapRotaryWing() override;
   void Serialize(CArchive& ar) override;
 
@@ -212,6 +230,8 @@ class CUCapRotaryWing : public CUnitCapability {
 class CUCapAmphibious : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapAmphibious)
  public:
+  CUCapAmphibious() = default;
+  CUCapAmphibious(const CUCapAmphibious& src) : CUnitCapability(src) {}
   int GetTypeBit() const override { return qor::vcap::kAmphibious; }
   std::string GetName() const override { return "Amphibious"; }
 };
@@ -219,6 +239,8 @@ class CUCapAmphibious : public CUnitCapability {
 class CUCapLimitedMobility : public CUnitCapability {
   QOR_DECLARE_SERIAL(CUCapLimitedMobility)
  public:
+  CUCapLimitedMobility() = default;
+  CUCapLimitedMobility(const CUCapLimitedMobility& src) : CUnitCapability(src) {}
   int GetTypeBit() const override { return qor::vcap::kLimitedMobility; }
   std::string GetName() const override { return "Limited Mobility"; }
 };

@@ -17,6 +17,10 @@ class CUCapTurret : public CUnitCapability {
  public:
   CUCapTurret();
   CUCapTurret(CVCapTurret* vcap, CQorDatabase* db);
+  // Weapons, nested capabilities and damage cloned; the markers made anew
+  // on the source's sheets.
+  CUCapTurret(const CUCapTurret& src);
+  CUCapTurret& operator=(const CUCapTurret&) = delete;
   ~CUCapTurret() override;
   // Weapons, nested list and damage in place, then heading, the aim
   // reference and reserved word (16 bits each), and the offset.

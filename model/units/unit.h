@@ -32,6 +32,7 @@ class CObstacle;
 class CQorDatabase;
 class CQorGameMap;
 class CTaskOrg;
+class CUnitArray;
 class CVehicle;
 
 namespace qor {
@@ -57,7 +58,9 @@ class CUnit : public CObject, public qor::FromSmallObjectPool {
   // keeps the defaults with that vehicle index, no weapons and no
   // capabilities.
   CUnit(CQorDatabase* db, int vehicleIndex);
-  CUnit(const CUnit&) = delete;
+  // The builder's deep copy: every owned list cloned, the stored fields
+  // taken, the run-time state reset and the markers made anew.
+  CUnit(const CUnit& src);
   CUnit& operator=(const CUnit&) = delete;
   ~CUnit() override;
 
@@ -81,6 +84,25 @@ class CUnit : public CObject, public qor::FromSmallObjectPool {
   // locks in `lockBits` (0x80000 set-up, 0x100000 no input, 0x200000 fire
   // missions only).
   bool IsUnavailable(int lockBits) const;
+
+  // --- the builder (unit_builder.cpp) --------------------------------------
+  // A one-node path at the unit's position with a Stop, held indefinitely
+  // for a side other than 0.
+  void ResetPathToPosition();
+  // The path becomes a copy of `path` moved to start at the unit (or, with
+  // `keepStart`, with the unit's position put in front); the heading and
+  // the stop state follow the new path. False for an empty path.
+  bool SetPathFrom(const CNodeArray& path, CQorDatabase* db, CQorGameMap* map, bool keepStart);
+  // The weapons afresh from the vehicle record (none without one); the
+  // capabilities stay.
+  void RebuildWeapons(CQorDatabase* db);
+  // Makes an element for the unit (pieces from its vehicle, its name) and
+  // adds it to the node under one element per unit, reporting a refusal;
+  // the element's index, -99 without the vehicle or when refused.
+  int AddElementTo(CHierarchyPlatoon* node, CQorDatabase* db, int unitIndex, int unitArrayIndex) const;
+  // The Unit Data dialog on the name and vehicle; the name must be unique
+  // in the array (its own index skipped). Defined with the builder's dialogs.
+  bool EditData(CUnitArray* array, int ownIndex, CQorDatabase* db);
 
   // --- the tick (unit_tick.cpp) --------------------------------------------
   // Flags of the tick's flags output.

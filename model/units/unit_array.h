@@ -10,6 +10,7 @@
 #include "model/units/unit.h"
 
 class CHierarchyArray;
+class CHierarchyPlatoon;
 class CQorDatabase;
 class CQorGameMap;
 class CTaskOrgArray;
@@ -26,7 +27,8 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
   QOR_DECLARE_SERIAL(CUnitArray)
  public:
   CUnitArray();
-  CUnitArray(const CUnitArray&) = delete;
+  // The names, the two words and a deep copy of every unit, in order.
+  CUnitArray(const CUnitArray& src);
   CUnitArray& operator=(const CUnitArray&) = delete;
   ~CUnitArray() override;
 
@@ -39,6 +41,37 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
 
   // Null outside the list.
   CUnit* GetUnit(int index) const { return GetAt(index); }
+
+  // --- the builder (unit_array_builder.cpp) ------------------------------------
+  // The first unit other than the one at `skipIndex` (-99: none skipped)
+  // whose name is exactly `name`; -1 when none.
+  int FindUnitByName(const std::string& name, int skipIndex) const;
+  // After the vehicle at `removedIndex` left the vehicle list: its units
+  // take `replacementIndex` (0 when negative), rebuilt from it when `db` is
+  // given, keeping name, side and position; later indexes move down by one.
+  void RemapVehicleIndex(int removedIndex, int replacementIndex, CQorDatabase* db = nullptr);
+  // The unit at the index replaced by a new one of the vehicle that keeps
+  // the name, side and position; false outside the list or without the
+  // vehicle.
+  bool RebuildUnitAt(int index, int vehicleIndex, CQorDatabase* db);
+  // Unit > Save As: the unit file under `name` in the data folder. A name of
+  // another loaded unit list (`loadedNames`, when given) is refused unless
+  // it is `currentName`: silently when given, with "This file name is
+  // already used in the loaded unit list" when chosen in the dialog, which
+  // then asks again. False when the user gives up.
+  bool SaveAs(const std::string& name, const std::string& currentName,
+              const std::vector<std::string>* loadedNames);
+  // Dialog 138 on the display name and the symbol-set index; 1 on OK (both
+  // written back), 0 otherwise. Defined with the builder's dialogs.
+  int EditName();
+  // A new unit through the Unit Data dialog, for the side; its index, -99
+  // when cancelled or refused. Defined with the builder's dialogs.
+  int AddUnitWithDialog(int side, CQorDatabase* db);
+  // The unit chosen from the list (or at the index) edited in the Unit Data
+  // dialog, rebuilt when its vehicle changed; false leaves it as it was.
+  // Defined with the builder's dialogs.
+  bool EditUnit(CQorDatabase* db, CHierarchyPlatoon* platoon);
+  bool EditUnitAt(int index, CQorDatabase* db, CHierarchyPlatoon* platoon);
 
   // Every unit that no longer fits the database is built anew from its
   // vehicle record, keeping its name, place, path, side, locks and limits;

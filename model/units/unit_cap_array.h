@@ -21,7 +21,9 @@ class CUnitCapArray : public CObject,
   CUnitCapArray();
   // One unit capability per vehicle capability, in order.
   CUnitCapArray(const CVehicleCapArray* vcaps, CQorDatabase* db);
-  CUnitCapArray(const CUnitCapArray&) = delete;
+  // A copy of every member of the 25 kinds and of the placeholder of a kind
+  // no class serves, in order; members of other classes are skipped.
+  CUnitCapArray(const CUnitCapArray& src);
   CUnitCapArray& operator=(const CUnitCapArray&) = delete;
   ~CUnitCapArray() override;
 

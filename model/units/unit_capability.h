@@ -70,6 +70,9 @@ class CUnitCapability : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CUnitCapability)
  public:
   CUnitCapability() = default;
+  // The builder's copies start from here: the base holds nothing of its own.
+  CUnitCapability(const CUnitCapability& src) : CObject(src), qor::FromSmallObjectPool() {}
+  CUnitCapability& operator=(const CUnitCapability&) = delete;
   ~CUnitCapability() override;
   void Serialize(CArchive& ar) override {}
 

@@ -30,6 +30,9 @@ class CUnitWeapon : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CUnitWeapon)
  public:
   CUnitWeapon() = default;
+  // The four stored counts; the firing step's marks start unset.
+  CUnitWeapon(const CUnitWeapon& src);
+  CUnitWeapon& operator=(const CUnitWeapon&) = delete;
   // The four counts, each as 16 bits.
   void Serialize(CArchive& ar) override;
 
@@ -57,7 +60,8 @@ class CUnitWeaponArray : public CObject,
   CUnitWeaponArray() = default;
   // One weapon per vehicle weapon at its basic load and a full load.
   CUnitWeaponArray(const CVehicleWeaponArray* vehicleWeapons, const CWeaponArray* weapons);
-  CUnitWeaponArray(const CUnitWeaponArray&) = delete;
+  // A copy of every weapon state, in order.
+  CUnitWeaponArray(const CUnitWeaponArray& src);
   CUnitWeaponArray& operator=(const CUnitWeaponArray&) = delete;
   ~CUnitWeaponArray() override;
 

@@ -17,6 +17,13 @@
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/dialogs/ui/file_set_views.h"
+#include "builder/equipedit/capability_editing.h"
+#include "builder/equipedit/ui/capability_views.h"
+#include "builder/equipedit/ui/equipment_dialog_views.h"
+#include "builder/forceedit/edit_dialog_runner.h"
+#include "builder/forceedit/ui/ai_order_data_dialog_views.h"
+#include "builder/forceedit/ui/force_edit_views.h"
+#include "builder/mapedit/ui/condition_form_view.h"
 #include "builder/mapedit/ui/map_dialog_views.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
@@ -67,6 +74,11 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::SetSoundManager(std::make_unique<CSoundManager>());
   qor::RegisterEntryDialogViews(m_dialogViews);
   qor::RegisterFileSetDialogViews(m_dialogViews);
+  qor::RegisterEquipmentDialogViews(m_dialogViews);
+  qor::RegisterCapabilityDialogViews(m_dialogViews);
+  qor::RegisterConditionDialogViews(m_dialogViews);
+  qor::RegisterDataDialogViews(m_dialogViews);
+  qor::RegisterForceEditViews(m_dialogViews);
   qor::RegisterMapDialogViews(m_dialogViews);
 }
 
@@ -418,10 +430,21 @@ bool CQorsmithApp::FileDialog(const qor::FileDialogRequest& request, std::string
   return qor::RunFileDialog(DialogParent(), request, m_folders.Current(), path);
 }
 
+bool CQorsmithApp::RunMembersDialog(qor::DialogMembers& members) {
+  return qor::RunEditMembersDialog(members);
+}
+
 bool CQorsmithApp::RunDialog(qor::DialogController& dialog) {
   if (m_options.scriptedAnswers) return HeadlessApp::RunDialog(dialog);
   return qor::RunDialogView(m_dialogViews, DialogParent(), dialog);
 }
+
+bool CQorsmithApp::EditVehicleCapability(CVehicleCapability& capability,
+                                         const std::vector<std::string>* weaponNames, CQorDatabase* db) {
+  return qor::EditCapabilityInDialog(capability, weaponNames, db);
+}
+
+bool CQorsmithApp::HasVehicleCapabilityEditor(int typeBit) { return qor::HasCapabilityDialog(typeBit); }
 
 bool CQorsmithApp::ChooseColor(uint32_t& colour) {
   if (m_options.scriptedAnswers) return HeadlessApp::ChooseColor(colour);

@@ -156,6 +156,8 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
 
   // --- what the builder's document asks of the application -----------------
   void RefreshCaption(const std::string& documentTitle) override { SetCaption(); }
+  std::string GetScenarioFileTitle() const override { return m_scenarioFileTitle; }
+  std::string GetScenarioDisplayName() const override { return m_scenarioDisplayName; }
   void SetBattlePlanOpen(int side, bool open) override;
   bool IsBattlePlanOpen(int side) const override;
   void AddToRecentFileList(const std::string& path) override;
@@ -166,11 +168,17 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   bool FileDialog(const qor::FileDialogRequest& request, std::string& path) override;
   // The builder's dialogs run through the views registered for them.
   bool RunDialog(qor::DialogController& dialog) override;
+  // The condition and AI order data dialogs, through RunDialog.
+  bool RunMembersDialog(qor::DialogMembers& members) override;
   bool ChooseColor(uint32_t& colour) override;
   bool IsProtectedSaveName(qor::ProtectKind kind, const std::string& name) override {
     return IsProtected(kind, name);
   }
   std::unique_ptr<qor::ProgressWindow> CreateProgressWindow(const std::string& reason) override;
+  // The equipment editor's dialogs of the vehicle capabilities.
+  bool EditVehicleCapability(CVehicleCapability& capability, const std::vector<std::string>* weaponNames,
+                             CQorDatabase* db) override;
+  bool HasVehicleCapabilityEditor(int typeBit) override;
   // Where each dialog controller finds its view; the editors register theirs.
   qor::DialogViews& DialogViews() { return m_dialogViews; }
   void ShowTextWindow(const std::string& text) override;

@@ -588,6 +588,7 @@ bool CUnitHierarchyDialog::Rename(qor::TreeItem item, const std::string& before,
   } else {
     return false;
   }
+  qor::NoteHierarchyChange();
   model->SetItemText(item, after);
   return true;
 }

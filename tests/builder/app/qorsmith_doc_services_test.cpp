@@ -8,6 +8,7 @@
 #include <string>
 
 #include "builder/app/qorsmith_doc.h"
+#include "common/dialogs/file_set_dialogs.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/hole.h"
 #include "model/battlefield/hole_array.h"
@@ -27,6 +28,7 @@
 
 namespace {
 
+using qor::DialogController;
 using qor::MsgResult;
 using qor::testing::BuilderOnDemo;
 using qor::testing::FakeBuilderHost;
@@ -61,6 +63,7 @@ class ScriptedDoc : public CQorsmithDoc {
   bool listDialogOk = false;
   std::function<void(qor::UnitListNames*)> editNames;
   int listDialogRuns = 0;
+  bool realListDialog = false;
 
  protected:
   bool ChooseMissionPlan(int, PlanFiles* files) override {
@@ -72,6 +75,7 @@ class ScriptedDoc : public CQorsmithDoc {
     return !removedPlan.empty();
   }
   bool RunEditUnitListDialog(qor::UnitListNames* names) override {
+    if (realListDialog) return CQorsmithDoc::RunEditUnitListDialog(names);
     ++listDialogRuns;
     if (editNames) editNames(names);
     return listDialogOk;
@@ -459,6 +463,38 @@ TEST_F(DocServicesTest, EditUnitListRemovingAnEnemyEntryDuringThePlanClearsThePl
   EXPECT_EQ(demo.app.messages[0].text,
             "A current Enemy Unit Array will be deleted.\nDo you wish to save it first?");
   EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocServicesTest, EditUnitListShowsTheListsNamesAndAppliesWhatTheAuthorChanged) {
+  Open();
+  doc.realListDialog = true;
+  CQorUnits* units = doc.GetUnits();
+  const qor::UnitListNames before = units->GetUnitListNames();
+  ASSERT_FALSE(before.enemyFiles.empty());
+  std::vector<std::string> shownEnemy;
+  std::string shownFriendly;
+  demo.app.AnswerDialogs({[&](DialogController& d) {
+    auto& dlg = static_cast<CEditUnitListDialog&>(d);
+    shownFriendly = dlg.m_friendly;
+    shownEnemy = dlg.Rows(CEditUnitListDialog::kEnemyList);
+    d.PressCancel();
+  }});
+  const State unchanged = Capture(doc);
+  EXPECT_FALSE(doc.EditUnitList());
+  EXPECT_TRUE(Capture(doc) == unchanged);
+  EXPECT_EQ(shownFriendly, before.friendlyFile);
+  EXPECT_EQ(shownEnemy.size(), before.enemyFiles.size());
+
+  // The formation file named in the dialog is the unit list's afterwards.
+  demo.app.AnswerDialogs({[&](DialogController& d) {
+    EXPECT_EQ(d.ControlText(1088), "Demo.frm");
+    d.SetControlText(1088, "qor1.frm");
+    d.PressOK();
+  }});
+  demo.app.AnswerMessages({MsgResult::No, MsgResult::No, MsgResult::No});
+  EXPECT_TRUE(doc.EditUnitList());
+  ASSERT_NE(doc.GetUnits(), nullptr);
+  EXPECT_EQ(doc.GetUnits()->GetUnitListNames().templateFile, "qor1.frm");
 }
 
 TEST_F(DocServicesTest, EditUnitListCancelledChangesNothing) {
