@@ -63,6 +63,12 @@ int BuilderObstacleList(const uint8_t* data, size_t size);
 int BuilderMissionList(const uint8_t* data, size_t size);
 int BuilderOpordList(const uint8_t* data, size_t size);
 
+// The builder's map authoring (fuzz/map_edit_targets.cpp).
+int DemText(const uint8_t* data, size_t size);
+int ElevationData(const uint8_t* data, size_t size);
+int HarrowMap(const uint8_t* data, size_t size);
+int TerrainTypeList(const uint8_t* data, size_t size);
+
 #ifdef QOR_FUZZ_VIEW
 // The map view's settings file (fuzz/view_properties_target.cpp).
 int ViewPropertiesFile(const uint8_t* data, size_t size);
@@ -109,6 +115,11 @@ const std::vector<Target>& Targets() {
       {"obs", BuilderObstacleList},
       {"ams", BuilderMissionList},
       {"opd", BuilderOpordList},
+      // The builder's map authoring.
+      {"dem", DemText},
+      {"xdm", ElevationData},
+      {"harrow", HarrowMap},
+      {"ttp", TerrainTypeList},
 #ifdef QOR_FUZZ_VIEW
       {"vpl", ViewPropertiesFile},
 #endif

@@ -19,6 +19,7 @@
 #include "model/battlefield/graphic_array.h"
 #include "model/battlefield/hole_array.h"
 #include "model/battlefield/obstacle_array.h"
+#include "model/battlefield/terrain_array.h"
 #include "model/battlefield/weather_event.h"
 #include "model/equipment/piece.h"
 #include "model/equipment/piece_array.h"
@@ -51,6 +52,8 @@
 #include "model/units/unit_array.h"
 #include "net/hub_protocol.h"
 #include "net/message.h"
+#include "tests/builder/mapedit/dem_fixture.h"
+#include "tests/model/battlefield/harrow_fixture.h"
 #include "tests/model/equipment/equipment_files.h"
 #include "tests/model/scenario/kzn_fixture.h"
 #include "tools/mapgen/map_generator.h"
@@ -569,6 +572,36 @@ int main(int argc, char** argv) {
                     11));
     add(1, 16384, std::string("lost", 5));
     WriteBytes(out / "dsp" / "handshakes.bin", bytes);
+  }
+  // The builder's map authoring: a DEM of the northern band (its converter
+  // integer asked for by the first byte's low bit), a data file, Harrow maps
+  // of both name forms, and a terrain-type list.
+  {
+    qor::testing::DemSpec spec;
+    spec.latitude = 288000;
+    spec.profiles = 201;
+    spec.converterInteger = true;
+    spec.elevation = [](int k, int r) { return (k + r) % 37; };
+    WriteText(out / "dem" / "north.dem", qor::testing::MakeDem(spec));
+    WriteBytes(out / "xdm" / "plane.xdm",
+               qor::testing::MakeXdm(-360000, 108000, 0, 6000, [](int c, int r) { return 2 * c + 3 * r; }));
+    auto slope = [](int x, int y) { return x - y; };
+    WriteBytes(out / "harrow" / "terrain.map", qor::testing::HarrowFile(false, true, slope));
+    WriteBytes(out / "harrow" / "named.map", qor::testing::HarrowFile(true, false, slope));
+    qor::ObArray<CTerrainType> types;
+    for (int k = 0; k < 3; ++k) {
+      types.Add(std::make_unique<CTerrainType>(
+          "Type " + std::to_string(k), 0.5f, -99, k, 1.0f, qor::TerrainPattern{10, 20, 30, k - 1, false},
+          qor::TerrainPattern{40, 50, 60, -88, true}, CTerrainTypeCapArray()));
+    }
+    types.GetAt(1)->m_attributes.Add(std::make_unique<CTTCapStructure>());
+    std::vector<uint8_t> list;
+    {
+      CArchive ar(&list);
+      types.SerializeItems(ar);
+      ar.Flush();
+    }
+    WriteBytes(out / "ttp" / "three.ttp", list);
   }
   // Whole scenarios, saved games and player records (fuzz/scenario_targets.cpp).
   for (const auto& t : qor::fuzz::Targets()) {

@@ -48,6 +48,12 @@ class CBreach : public CObject {
 class CBreachArray : public CObject, public qor::ObArray<CBreach> {
   QOR_DECLARE_SERIAL(CBreachArray)
  public:
+  CBreachArray() = default;
+  CBreachArray(CBreachArray&&) = default;
+  CBreachArray& operator=(CBreachArray&&) = default;
+  // Every lane copied.
+  CBreachArray(const CBreachArray& other);
+
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
   // Index of the last lane holding the point; -99 when none does.

@@ -10,13 +10,16 @@
 #include "common/archive.h"
 #include "common/geometry.h"
 #include "common/object.h"
+#include "display/gdi_types.h"
 #include "model/battlefield/elevation_bound.h"
 #include "model/battlefield/mover_class.h"
 #include "model/battlefield/terrain_array.h"
 
 class CTerrain;
+class CDC;
 
 namespace qor {
+class ProgressSlice;
 class MapCanvas;
 class SightTarget;
 
@@ -262,6 +265,42 @@ class CElevationMap : public CObject {
   // The 1 km grid lines on the map's back buffer: dotted minor lines, the
   // thinnest solid pen every 10 km.
   void DrawGrid(qor::MapCanvas* map) const;
+
+  // --- builder: making maps and their pictures ---------------------------
+  // The posts of the whole grid at once (post (i, j) at i * rows + j);
+  // false, nothing changed, unless there are exactly as many as the grid has.
+  bool SetPosts(std::vector<int16_t> posts);
+  // Draws both pictures and saves them as ".bmp" files, asking names; false
+  // when the user cancels anywhere.
+  bool SaveContourBitmap(CDC* dc);
+  // Draw into the bitmap selected in dc at scale a (1 / zoom); false when
+  // cancelled.
+  bool DrawColorBitmap(CDC* dc, float a);
+  bool DrawContourBitmap(CDC* dc, float a);
+  // The colour picture with its brushes' base colour and the contour
+  // picture with an interval (tens of metres) and pen, without dialogs;
+  // with `progress` shown and stopped (false) by its Cancel.
+  bool PaintColorPicture(CDC* dc, float a, qor::ProgressSlice* progress = nullptr);
+  bool PaintContourPicture(CDC* dc, float a, int interval, int thickness, COLORREF foreground,
+                           COLORREF background, qor::ProgressSlice* progress = nullptr);
+  // The picture's size at scale a.
+  CSize PictureSize(float a) const;
+  // The shading of cell (i, j)'s upper-right triangle; *lowerLeft that of
+  // its lower-left one.
+  float CellShading(int i, int j, float* lowerLeft) const;
+  // The brush (0..199) a shading selects.
+  static int ShadingBrush(float s);
+  // The base colour of the colour picture for the appearance.
+  static COLORREF AppearanceColour(int appearance);
+  bool ContourSegmentInCell(int x, int y, int level, int* x1, int* y1, int* x2, int* y2) const;
+  bool ContourCrossing(float* x, float* y, bool horizontal, int x1, int y1, int x2, int y2, int level) const;
+  // The first contour level: the lowest elevation truncated to the step.
+  int FirstContourLevel(int interval) const { return m_minElevation / (10 * interval) * (10 * interval); }
+  // Reads a Harrow elevation grid; false (the map as it was) when the
+  // archive is damaged. Asks whether to take its terrain and then the
+  // appearance.
+  bool ImportHarrowMap(CArchive& ar);
+  void AskAppearance();
 
   CTerrainArray* GetTerrain() const { return m_terrain.get(); }
   bool HasGrid() const { return !m_grid.empty(); }

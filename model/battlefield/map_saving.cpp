@@ -1,4 +1,5 @@
 // The map's parts and manifest written back under their stored names.
+#include "common/app_services.h"
 #include "common/data_file.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"

@@ -25,7 +25,20 @@ class CTerrain : public CObject {
   static constexpr int kNoBoundsMin = 99999;
   static constexpr int kNoBoundsMax = -99999;
 
+  CTerrain() = default;
+  // From the polygon tool: takes over the points and both lists.
+  CTerrain(int typeIndex, std::vector<CPoint> points, CBreachArray breaches, CTerrainCapArray attributes);
+  // The vertices, lanes and attributes copied, region and bounds rebuilt.
+  CTerrain(const CTerrain& other);
+  CTerrain& operator=(const CTerrain&) = delete;
+
   void Serialize(CArchive& ar) override;
+
+  // The region (alternate filling) and bounds from the current vertices.
+  void BuildRegion() { ComputeBounds(); }
+  // Moves the vertices so that their average (integer division) lies at
+  // the point; the region and bounds stay as they were. The y offset.
+  int MoveCenterTo(float x, float y);
 
   // The point rounded to whole map units: bounding box first, then the
   // polygon with the alternate fill rule.

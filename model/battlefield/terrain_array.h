@@ -12,6 +12,9 @@
 #include "model/battlefield/terrain_index.h"
 #include "model/battlefield/terrain_type.h"
 
+class CDC;
+class CElevationMap;
+
 namespace qor {
 class MapCanvas;
 
@@ -60,6 +63,29 @@ class CTerrainArray : public CObject {
   void SetTerrains(std::unique_ptr<qor::TerrainAreaList> areas);
 
   void Draw(qor::MapCanvas* map) const;
+
+  // --- builder: editing types and areas ---------------------------------
+  // Each true when it changed the lists; -99 asks which type.
+  bool AddTerrainType();
+  bool EditTerrainType(int index);
+  bool CopyTerrainType(int index);
+  bool DeleteTerrainType(int index);
+  // The type of a new area and its active set's colour; false on Cancel.
+  bool ChooseTypeForNewTerrain(int* colour, int* typeIndex);
+  // The last area holding the point (drawn on top); null / -99 when none.
+  CTerrain* GetTerrainAt(float x, float y) const;
+  int GetTypeIndexAt(float x, float y) const;
+  // Asks and deletes the last area at the point; true without asking when
+  // none is there, false on No.
+  bool DeleteTerrainAt(float x, float y);
+  // After a new type list: indexes beyond it take the last type; without
+  // types no area is left.
+  void ClampTypeIndexes();
+  // Every area into the context (the map export), skipped as on the view.
+  void DrawToDC(CDC* dc, const CElevationMap* elevation, float scale) const;
+  // Appends the types and areas of a terrain list in the older layout;
+  // throws qor::ArchiveError and changes nothing when it is damaged.
+  void ReadOldLayout(CArchive& ar);
 
   // The type of an area, null when its index lies outside the type list.
   const CTerrainType* TypeOf(const CTerrain& area) const { return m_types.GetAt(area.m_typeIndex); }

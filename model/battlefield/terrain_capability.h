@@ -20,6 +20,9 @@ class CTerrainTypeCapability : public CObject {
   QOR_DECLARE_SERIAL(CTerrainTypeCapability)
  public:
   virtual int GetKind() const { return 0; }
+  // The builder's editing of the attribute's values: true when accepted.
+  // Attributes without values accept at once.
+  virtual bool Edit() { return true; }
   virtual std::string GetName() const { return ""; }
 };
 
@@ -40,8 +43,14 @@ class CTTCapStructure : public CTerrainTypeCapability {
   // The target-class columns, in stored order.
   enum Column { kDismount = 0, kVehicle = 1, kFixedWing = 2, kRotaryWing = 3, kWaterborne = 4, kColumns = 5 };
 
+  CTTCapStructure() = default;
+  // All 30 values.
+  CTTCapStructure(const CTTCapStructure& other) = default;
+
   int GetKind() const override { return kKind; }
   std::string GetName() const override { return "Structure"; }
+  // The Structure attribute dialog on the 30 values.
+  bool Edit() override;
   void Serialize(CArchive& ar) override;
 
   // 1 unless the structure accepts one of the class's bits.
@@ -64,6 +73,10 @@ class CTTCapStructure : public CTerrainTypeCapability {
 class CTerrainCapArray : public CObject, public qor::ObArray<CTerrainCapability> {
   QOR_DECLARE_SERIAL(CTerrainCapArray)
  public:
+  CTerrainCapArray() = default;
+  // One new plain attribute for each of the source's.
+  CTerrainCapArray(const CTerrainCapArray& other);
+
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 };
 
@@ -73,8 +86,24 @@ class CTerrainTypeCapArray : public CObject, public qor::ObArray<CTerrainTypeCap
  public:
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
+  CTerrainTypeCapArray() = default;
+  // A new attribute of the same kind for each of the source's, Structure
+  // values copied.
+  CTerrainTypeCapArray(const CTerrainTypeCapArray& other);
+  CTerrainTypeCapArray& operator=(const CTerrainTypeCapArray& other);
+
   // The first attribute of that kind, or null.
   CTerrainTypeCapability* FindByKind(int kind) const;
+  // The builder's editing from the Terrain Type dialog: true when the list
+  // or an attribute changed.
+  bool AddAttribute();
+  bool EditAttribute(const std::string& name);
+  bool DeleteAttribute(const std::string& name);
+  // "Water" 1, "Structure" 2, anything else 0.
+  static int KindFromName(const std::string& name);
+  // The first attribute of that name; -99 when none.
+  int FindByName(const std::string& name) const;
+  void GetNames(std::vector<std::string>& out) const;
   // The attribute names the builder's editor offers.
   static const std::vector<std::string>& GetAttributeNames();
 };

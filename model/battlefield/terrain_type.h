@@ -35,6 +35,18 @@ class CTerrainType : public CObject {
   static constexpr int kNoObstacle = -99;
 
   CTerrainType();
+  // From the Terrain Type dialog's values; takes over the attribute list.
+  // In the colour-map display state.
+  CTerrainType(const std::string& name, float sight, int obstacleKind, int height, float move,
+               const qor::TerrainPattern& colour, const qor::TerrainPattern& contour,
+               CTerrainTypeCapArray attributes);
+  // Name, factors, obstacle, height, both sets and a copy of the attributes;
+  // in the colour-map display state.
+  CTerrainType(const CTerrainType& other);
+  CTerrainType& operator=(const CTerrainType&) = delete;
+
+  // The Terrain Type dialog on this type; true on OK, the values stored.
+  bool Edit();
 
   void Serialize(CArchive& ar) override;
 

@@ -24,6 +24,7 @@
 #include "builder/forceedit/ui/ai_order_data_dialog_views.h"
 #include "builder/forceedit/ui/force_edit_views.h"
 #include "builder/mapedit/ui/condition_form_view.h"
+#include "builder/mapedit/ui/map_dialog_views.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
@@ -78,6 +79,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterConditionDialogViews(m_dialogViews);
   qor::RegisterDataDialogViews(m_dialogViews);
   qor::RegisterForceEditViews(m_dialogViews);
+  qor::RegisterMapDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
