@@ -19,10 +19,10 @@ void CRegionChooserDialog::ComputeOutline() {
   const double q = 2.5 * m_height / (3.0 * s);
   const double t = l * std::tan(a) * 0.010808473;
   const double r = 2.5 * m_width * 0.010808473;
-  m_corners[0] = CPoint(TruncToInt(g), TruncToInt(h));
-  m_corners[1] = CPoint(Round(g + m), Round(h + q - t));
-  m_corners[2] = CPoint(m_corners[1].x + Round(r - t), m_corners[1].y + Round(-m));
-  m_corners[3] = CPoint(Round(g + r - t), Round(h - m));
+  m_corners[0] = CPoint{TruncToInt(g), TruncToInt(h)};
+  m_corners[1] = CPoint{Round(g + m), Round(h + q - t)};
+  m_corners[2] = CPoint{m_corners[1].x + Round(r - t), m_corners[1].y + Round(-m)};
+  m_corners[3] = CPoint{Round(g + r - t), Round(h - m)};
 }
 
 bool CRegionChooserDialog::DrawOverview() {

@@ -34,7 +34,7 @@ bool CElevationMap::SetPosts(std::vector<int16_t> posts) {
 }
 
 CSize CElevationMap::PictureSize(float a) const {
-  return CSize(TruncToInt(m_width / (2.0 * a)), TruncToInt(m_height / (2.0 * a)));
+  return CSize{TruncToInt(m_width / (2.0 * a)), TruncToInt(m_height / (2.0 * a))};
 }
 
 COLORREF CElevationMap::AppearanceColour(int appearance) {
@@ -73,7 +73,7 @@ bool CElevationMap::PaintColorPicture(CDC* dc, float a, qor::ProgressSlice* prog
         RGB(GetRValue(base) * k / 199, GetGValue(base) * k / 199, GetBValue(base) * k / 199));
   }
   const CSize size = PictureSize(a);
-  dc->FillRect(CRect(0, 0, size.cx, size.cy), brushes[0].get());
+  dc->FillRect(CRect{0, 0, size.cx, size.cy}, brushes[0].get());
   CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
   CBrush* oldBrush = dc->GetCurrentBrush();
   bool finished = true;
@@ -88,10 +88,10 @@ bool CElevationMap::PaintColorPicture(CDC* dc, float a, qor::ProgressSlice* prog
       const float upper = CellShading(i, j, &lower);
       const int x = Round(5.0 * i / a);
       const int y = Round((5.0 * m_rows - 5.0 - 5.0 * j) / a);
-      dc->FillRect(CRect(x, y, x + side, y + side), brushes[ShadingBrush(upper)].get());
+      dc->FillRect(CRect{x, y, x + side, y + side}, brushes[ShadingBrush(upper)].get());
       const int bottom = Round(5.0 * (m_rows - j) / a);
-      const CPoint triangle[3] = {CPoint(x, y), CPoint(x, bottom),
-                                  CPoint(Round((5.0 * i + 5.0) / a), bottom)};
+      const CPoint triangle[3] = {CPoint{x, y}, CPoint{x, bottom},
+                                  CPoint{Round((5.0 * i + 5.0) / a), bottom}};
       dc->SelectObject(brushes[ShadingBrush(lower)].get());
       dc->Polygon(triangle, 3);
     }

@@ -329,7 +329,7 @@ void CTerrainArray::DrawToDC(CDC* dc, const CElevationMap* elevation, float scal
     for (CPoint p : area->GetPoints()) {
       int px = 0, py = 0;
       elevation->MapToPixel(static_cast<float>(p.x), static_cast<float>(p.y), &px, &py);
-      points.emplace_back(qor::ToViewCoord(px / scale + 0.5), qor::ToViewCoord(py / scale + 0.5));
+      points.push_back(CPoint{qor::ToViewCoord(px / scale + 0.5), qor::ToViewCoord(py / scale + 0.5)});
     }
     CBrush brush = type->GetBrush();
     if (pattern.style != qor::TerrainPattern::kInvisible && brush.IsCreated()) {

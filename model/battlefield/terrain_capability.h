@@ -46,6 +46,7 @@ class CTTCapStructure : public CTerrainTypeCapability {
   CTTCapStructure() = default;
   // All 30 values.
   CTTCapStructure(const CTTCapStructure& other) = default;
+  CTTCapStructure& operator=(const CTTCapStructure& other) = default;
 
   int GetKind() const override { return kKind; }
   std::string GetName() const override { return "Structure"; }

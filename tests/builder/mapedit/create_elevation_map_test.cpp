@@ -267,10 +267,10 @@ TEST(RegionChooser, TheOutlineFollowsItsFormulasAndAClickKeepsItInside) {
   const double t = l * std::tan(a) * 0.010808473;
   const double r = 2.5 * 5000 * 0.010808473;
   const CPoint* c = chooser.Outline();
-  EXPECT_EQ(c[0], CPoint(100, 50));
-  EXPECT_EQ(c[1], CPoint(static_cast<int>(100 + m + 0.5), static_cast<int>(50 + q - t + 0.5)));
-  EXPECT_EQ(c[2], CPoint(c[1].x + static_cast<int>(r - t + 0.5), c[1].y + static_cast<int>(-m + 0.5)));
-  EXPECT_EQ(c[3], CPoint(static_cast<int>(100 + r - t + 0.5), static_cast<int>(50 - m + 0.5)));
+  EXPECT_EQ(c[0], (CPoint{100, 50}));
+  EXPECT_EQ(c[1], (CPoint{static_cast<int>(100 + m + 0.5), static_cast<int>(50 + q - t + 0.5)}));
+  EXPECT_EQ(c[2], (CPoint{c[1].x + static_cast<int>(r - t + 0.5), c[1].y + static_cast<int>(-m + 0.5)}));
+  EXPECT_EQ(c[3], (CPoint{static_cast<int>(100 + r - t + 0.5), static_cast<int>(50 - m + 0.5)}));
 
   const CPoint before[4] = {c[0], c[1], c[2], c[3]};
   chooser.Click(295, 5);  // near the top right corner: pushed back inside

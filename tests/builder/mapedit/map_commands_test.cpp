@@ -118,7 +118,7 @@ TEST_F(MapCommands, TheClipboardPastesCopiesAtTheClick) {
   ASSERT_TRUE(clipboard.Paste(terrain, 200.9f, 100.2f));
   ASSERT_EQ(terrain.m_areas.GetSize(), 3);
   // Average (20, 13): moved by (180, 87).
-  EXPECT_EQ(terrain.m_areas.GetAt(1)->GetPoints()[0], CPoint(180, 87));
+  EXPECT_EQ(terrain.m_areas.GetAt(1)->GetPoints()[0], (CPoint{180, 87}));
   EXPECT_EQ(terrain.m_areas.GetAt(1)->GetPoints(), terrain.m_areas.GetAt(2)->GetPoints());
   EXPECT_TRUE(terrain.m_areas.GetAt(2)->ContainsPoint(200, 95));
 }

@@ -121,9 +121,9 @@ TEST(ContourPicture, CrossingsCountTheHigherEndAndNotTheLower) {
   ASSERT_TRUE(map->ContourSegmentInCell(0, 0, 5, &x1, &y1, &x2, &y2));
   int px, py;
   map->MapToPixel(5.0f, 0.0f, &px, &py);
-  EXPECT_EQ(CPoint(x1, y1), CPoint(px, py));
+  EXPECT_EQ((CPoint{x1, y1}), (CPoint{px, py}));
   map->MapToPixel(5.0f, 10.0f, &px, &py);
-  EXPECT_EQ(CPoint(x2, y2), CPoint(px, py));
+  EXPECT_EQ((CPoint{x2, y2}), (CPoint{px, py}));
   EXPECT_FALSE(map->ContourSegmentInCell(0, 0, 15, &x1, &y1, &x2, &y2));
 }
 
@@ -193,7 +193,7 @@ TEST_F(SavePictures, BothPicturesAreWrittenAsUncompressed24BitBitmaps) {
     EXPECT_EQ(dib.GetBitCount(), 24);
     CSize size;
     dib.GetDimensions(&size);
-    EXPECT_EQ(size, CSize(150, 100));
+    EXPECT_EQ(size, (CSize{150, 100}));
   }
 }
 

@@ -161,7 +161,7 @@ TEST_F(TerrainEditing, PastingCentresACopyByTruncatedOffsets) {
   m_terrain.m_areas.Add(std::move(area));
   CTerrain copy(*m_terrain.m_areas.GetAt(0));
   EXPECT_EQ(copy.MoveCenterTo(100.7f, 50.9f), 44);
-  EXPECT_EQ(copy.GetPoints()[0], CPoint(90, 44));
+  EXPECT_EQ(copy.GetPoints()[0], (CPoint{90, 44}));
   CTerrain pasted(copy);
   EXPECT_TRUE(pasted.ContainsPoint(100.0f, 50.0f));
   ASSERT_EQ(pasted.m_breaches.GetSize(), 1);
