@@ -168,7 +168,7 @@ bool CQorsmithDoc::OpenMap(const std::string& fileName) {
   return true;
 }
 
-// Copying vehicle specifications is the vehicle editor's, which the
+// Copying one vehicle type's data to others is the vehicle editor's, which the
 // builder does not have yet.
 bool CQorsmithDoc::CopyVehicleSpecs() { return false; }
 
