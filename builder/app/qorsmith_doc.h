@@ -147,11 +147,14 @@ class CQorsmithDoc : public CQorDoc {
   bool OpenHierarchy(int side);
   bool NewHierarchy(int side, bool empty);
   bool SaveHierarchy(int side, bool saveAs);
-  // The hierarchy tree window's operations; editing an item belongs to the
-  // element and platoon editors.
+  // The hierarchy tree window's operations: the selected item edited in its
+  // dialog; an element, platoon or company (level 1, 2, 4) added, placed by
+  // the tree's selection (the tree menus' form at the selected node).
   CHierarchyArray* GetTreeHierarchy() const;
   bool HasTreeSelection() const;
   bool EditTreeItem();
+  bool AddHierarchyLevel(int level, const CTaskOrgArray* selection);
+  bool AddHierarchyLevelAtNode(int level, const CTaskOrgArray* selection);
   bool RecallDetachedFromTree();
   bool CanRecallDetachedFromTree() const;
   bool OpenUnitList();
@@ -233,6 +236,7 @@ class CQorsmithDoc : public CQorDoc {
   void SetPlanOpen(int side, bool open);
   // The application's scenario file title (wizard names).
   std::string ScenarioFileTitle() const;
+  bool AddLevel(int level, const CTaskOrgArray* selection, bool atNode);
   // The units re-checked after a unit file or database change.
   void RevalidateUnits();
 
