@@ -48,7 +48,6 @@ void SetDocCommand(CommandTable& commands, CQorsmithApp& app, int id, std::funct
         return {result.enabled, result.checked};
       },
       rule->checkable);
-  if (rule->resetsView) commands.SetMenuOpenAction(id, [a] { a->BuilderDocument().ResetViewTools(); });
 }
 
 // Awaiting the map editors: every Map command (New, Open, Save, Save As,
@@ -177,6 +176,10 @@ void RegisterActionsViewTimeCommands(CommandTable& c, CQorsmithApp& app) {
 }
 
 void RegisterDocumentCommands(CommandTable& c, CQorsmithApp& app) {
+  // Two rules end the view's tools as their menu opens, handler or not.
+  CQorsmithApp* a = &app;
+  for (const DocCommandRule& r : DocCommandRules())
+    if (r.resetsView) c.SetMenuOpenAction(r.id, [a] { a->BuilderDocument().ResetViewTools(); });
   RegisterMapCommands(c, app);
   RegisterDatabaseCommands(c, app);
   RegisterUnitCommands(c, app);
