@@ -220,7 +220,8 @@ class CQorsmithDoc : public CQorDoc {
   bool OnObstacleSave(bool saveAs);
   bool OnHoleArraySave(int side, bool saveAs);
   bool OnHoleSave(bool saveAs);
-  // Environment, Mission, OPORD.
+  // Environment, Mission, OPORD. An opened environment's rules are applied
+  // to the application; the window layer then redraws the units.
   bool OnEnvironmentOpen();
   bool OnEnvironmentSave(bool saveAs);
   bool OnMissionOpenList();

@@ -168,13 +168,7 @@ bool CQorsmithDoc::OnEnvironmentOpen() {
   m_present[kEnvironment] = 1;
   m_environment->ApplyDismountRadiusRule();
   m_environment->ApplyGameYearRule();
-  if (qor::BuilderView* view = GetBuilderView(); view && GetUnits() && GetDatabase()) {
-    if (view->IsOverviewMapShown()) {
-      view->HideOverviewMap();
-      view->UpdateOverviewMap();
-    }
-    view->ApplyViewProperties();
-  }
+  // The units' markers and the overview follow in the window layer.
   SetModifiedFlag(true);
   return true;
 }

@@ -138,7 +138,16 @@ void RegisterObstacleHoleCommands(CommandTable& c, CQorsmithApp& app) {
 
 void RegisterEnvironmentMissionOpordCommands(CommandTable& c, CQorsmithApp& app) {
   // Awaiting the environment editor: Environment > Edit.
-  SetDocCommand(c, app, bid::kEnvironmentOpen, [](Doc& d) { d.OnEnvironmentOpen(); });
+  SetDocCommand(c, app, bid::kEnvironmentOpen, [&app](Doc& d) {
+    if (!d.OnEnvironmentOpen() || !d.GetUnits() || !d.GetDatabase()) return;
+    // The units take the view's markers again; a shown overview is shown anew.
+    app.RefreshUnitDisplay();
+    if (CQorsmithView* view = app.MainFrame() ? app.MainFrame()->MapView() : nullptr;
+        view && view->IsOverviewShown()) {
+      view->HideOverviewMap(false);
+      view->ShowOverviewMap();
+    }
+  });
   SetDocCommand(c, app, bid::kEnvironmentSave, [](Doc& d) { d.OnEnvironmentSave(false); });
   SetDocCommand(c, app, bid::kEnvironmentSaveAs, [](Doc& d) { d.OnEnvironmentSave(true); });
   // Awaiting the mission editor: Mission > Edit > side. Its rule is

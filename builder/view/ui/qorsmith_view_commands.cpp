@@ -2,12 +2,14 @@
 // menu (echelons, overview map, line-of-sight fan, options, map pictures,
 // zoom).
 #include "builder/app/builder_commands.h"
+#include "builder/app/builder_host.h"
 #include "builder/app/qorsmith_doc.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/app_services.h"
 #include "common/settings.h"
 #include "gui/command_table.h"
 #include "gui/view_properties.h"
+#include "gui/view_properties_dialog.h"
 #include "model/battlefield/game_map.h"
 #include "model/scenario/qor_units.h"
 
@@ -123,7 +125,12 @@ void CQorsmithView::RegisterViewCommands(CommandTable& c) {
   options.byCommandRule = true;
   options.action = [this](bool) {
     const CQorGameMap* map = GetMap();
-    if (m_properties->EditOptions(map ? map->GetZoomFactor() : 1.0f, this) != 1) return;
+    // The mode's form of the dialog.
+    qor::BuilderHost* host = qor::Builder();
+    const int form = host && host->IsWizardMode()         ? CViewPropertiesDialog::kBuilderWizard
+                     : host && host->IsVantageSuiteMode() ? CViewPropertiesDialog::kBuilderVantage
+                                                          : CViewPropertiesDialog::kBuilderFull;
+    if (m_properties->EditOptions(map ? map->GetZoomFactor() : 1.0f, this, form) != 1) return;
     ApplyViewProperties();
   };
   SetViewCommand(c, bid::kViewOptions, std::move(options));

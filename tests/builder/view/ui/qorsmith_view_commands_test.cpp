@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "builder/app/builder_commands.h"
 #include "builder/app/qorsmith_doc.h"
@@ -181,6 +183,7 @@ TEST_F(ViewMenu, OptionsWaitForTheClockAndCancelChangesNothing) {
   QTimer::singleShot(0, [&shown] {
     auto* dialog = dynamic_cast<CViewPropertiesDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetForm(), CViewPropertiesDialog::kBuilderFull);
     shown = true;
     dialog->CheckBox(CViewProperties::kGridLines)
         ->setChecked(!dialog->CheckBox(CViewProperties::kGridLines)->isChecked());
@@ -193,6 +196,44 @@ TEST_F(ViewMenu, OptionsWaitForTheClockAndCancelChangesNothing) {
       EXPECT_EQ(view->Properties()->Get(option, level), kept.Get(option, level)) << level << "/" << option;
   EXPECT_EQ(view->m_options.gridLines, before.gridLines);
   EXPECT_EQ(view->m_options.showVehicles, before.showVehicles);
+}
+
+// The builder's three forms of View Properties: both FM logs, the "Build
+// Version Only" group, no Hierarchy Tree; OK stores the builder's options.
+TEST(ViewPropertiesForms, TheBuildersFormsCarryItsOwnOptions) {
+  qor::testing::EnsureWidgetsApp();
+  qor::testing::FakeApp app;
+  for (int form : {CViewPropertiesDialog::kBuilderFull, CViewPropertiesDialog::kBuilderWizard,
+                   CViewPropertiesDialog::kBuilderVantage}) {
+    SCOPED_TRACE(form);
+    CViewPropertiesDialog dialog(nullptr, form);
+    CViewProperties p(qor::ViewPropertiesOwner::Builder);
+    dialog.SetProperties(p, 2);
+    ASSERT_NE(dialog.CheckBox(CViewProperties::kEnemyFireMissionLog), nullptr);
+    EXPECT_EQ(dialog.CheckBox(CViewProperties::kEnemyFireMissionLog)->text(), "Enemy FM Log");
+    EXPECT_EQ(dialog.CheckBox(CViewProperties::kFireMissionLog)->text(), "Friendly FM Log");
+    EXPECT_EQ(dialog.CheckBox(CViewProperties::kHierarchyTree), nullptr);
+    QCheckBox* aiMap = dialog.CheckBox(CViewProperties::kShowAIHelpMap);
+    ASSERT_NE(aiMap, nullptr);
+    auto* group = qobject_cast<QGroupBox*>(aiMap->parentWidget());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), "Build Version Only");
+    const int enemyLog = p.Get(CViewProperties::kEnemyFireMissionLog, 2);
+    dialog.CheckBox(CViewProperties::kEnemyFireMissionLog)->setChecked(enemyLog == 0);
+    aiMap->setChecked(true);
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(
+        (qor::testing::ArtefactDir("view") / ("view_properties_" + std::to_string(form) + ".png"))
+            .string())));
+    dialog.accept();
+    EXPECT_EQ(dialog.Properties().Get(CViewProperties::kEnemyFireMissionLog, 2), enemyLog == 0 ? 1 : 0);
+    EXPECT_EQ(dialog.Properties().Get(CViewProperties::kShowAIHelpMap, 2), 1);
+  }
+  // The game's form keeps its one log.
+  CViewPropertiesDialog game;
+  EXPECT_EQ(game.CheckBox(CViewProperties::kEnemyFireMissionLog), nullptr);
+  EXPECT_NE(game.CheckBox(CViewProperties::kHierarchyTree), nullptr);
+  EXPECT_EQ(game.CheckBox(CViewProperties::kFireMissionLog)->text(), "FM Log");
 }
 
 }  // namespace
