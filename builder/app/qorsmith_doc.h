@@ -214,6 +214,7 @@ class CQorsmithDoc : public CQorDoc {
   bool OnHierarchyNewList(int side, bool empty);
   bool OnHierarchySave(int side, bool saveAs);
   bool OnAIOrdersSave(bool saveAs);
+  bool OnAIOrdersDelete();
   bool OnFormationsSave(bool saveAs);
   // Obstacle and Hole menus: one side's array, or the whole list.
   bool OnObstacleArraySave(int side, bool saveAs);

@@ -1,7 +1,6 @@
 // The document's menu commands over its components: the steps they share,
 // and the Unit, Obstacle, Hole, Environment, Mission, OPORD, Actions and
 // View commands whose operations the components carry.
-#include "builder/app/builder_view.h"
 #include "builder/app/qorsmith_doc.h"
 #include "common/app_services.h"
 #include "model/battlefield/environment.h"
@@ -115,6 +114,12 @@ bool CQorsmithDoc::OnAIOrdersSave(bool saveAs) {
   CommandSteps steps;
   steps.needs = {kUnits};
   return RunCommand(steps, [this, saveAs] { return m_units->SaveOrderSOPList(saveAs); });
+}
+
+bool CQorsmithDoc::OnAIOrdersDelete() {
+  CommandSteps steps;
+  steps.needs = {kUnits};
+  return RunCommand(steps, [this] { return m_units->DeleteAIOrder(); });
 }
 
 bool CQorsmithDoc::OnFormationsSave(bool saveAs) {

@@ -97,11 +97,12 @@ void RegisterUnitCommands(CommandTable& c, CQorsmithApp& app) {
       {bid::kUnitHierarchySaveAsFriendly, bid::kUnitHierarchySaveAsEnemy, bid::kUnitHierarchySaveAsNeutral},
       [](Doc& d, int s) { d.OnHierarchySave(s, true); });
   // Awaiting the AI order editors: Faction AI Create, Edit and Delete; AI
-  // Orders Add, Edit, Copy, Delete and Text List.
+  // Orders Add, Edit, Copy and Text List.
   SetDocCommand(c, app, bid::kUnitAiOrdersNewList, [](Doc& d) { d.NewOrderSopList(); });
   SetDocCommand(c, app, bid::kUnitAiOrdersOpen, [](Doc& d) { d.OpenOrderSopList(); });
   SetDocCommand(c, app, bid::kUnitAiOrdersSave, [](Doc& d) { d.OnAIOrdersSave(false); });
   SetDocCommand(c, app, bid::kUnitAiOrdersSaveAs, [](Doc& d) { d.OnAIOrdersSave(true); });
+  SetDocCommand(c, app, bid::kUnitAiOrdersDelete, [](Doc& d) { d.OnAIOrdersDelete(); });
   // Awaiting the formation editor: Formations Add, Edit, Copy and Delete.
   SetDocCommand(c, app, bid::kUnitFormationsNewList, [](Doc& d) { d.NewFormationList(); });
   SetDocCommand(c, app, bid::kUnitFormationsOpen, [](Doc& d) { d.OpenFormationList(); });

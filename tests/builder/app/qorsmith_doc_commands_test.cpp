@@ -13,6 +13,7 @@
 #include "model/battlefield/environment.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_tree.h"
+#include "model/orders/unit_order_array.h"
 #include "model/scenario/qor_missions.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
@@ -209,6 +210,22 @@ TEST_F(DocCommandsTest, EachClockTestStartsFromANewSnapshot) {
   doc.TakeUnitsSnapshot();
   ASSERT_NE(doc.GetUnitsSnapshot(), nullptr);
   EXPECT_FLOAT_EQ(doc.GetUnitsSnapshot()->GetFriendlyUnits()->GetAt(0)->m_x, x + 7.0f);
+}
+
+TEST_F(DocCommandsTest, DeletingAnAIOrderAsksWhichAndThenWhetherSure) {
+  Open();
+  CUnitOrderArray* sop = doc.GetUnits()->GetOrderSOPList();
+  ASSERT_TRUE(sop && sop->GetSize() > 0) << "the demo has an order SOP list";
+  const int before = sop->GetSize();
+  demo.app.AnswerChoices({-1});
+  EXPECT_FALSE(doc.OnAIOrdersDelete());
+  EXPECT_EQ(sop->GetSize(), before);
+  EXPECT_FALSE(doc.IsModified());
+  demo.app.AnswerChoices({0});
+  demo.app.AnswerMessages({MsgResult::Yes});
+  EXPECT_TRUE(doc.OnAIOrdersDelete());
+  EXPECT_EQ(doc.GetUnits()->GetOrderSOPList()->GetSize(), before - 1);
+  EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(DocCommandsTest, VehicleDataNeedsPiecesAndAVehicle) {
