@@ -50,6 +50,49 @@ class DocCommandsTest : public ::testing::Test {
   TestDoc doc;
 };
 
+// The shared steps in their order: a refused warning stops before the
+// component is made or the call runs; a component made for a failing call
+// goes again, one that existed stays.
+TEST_F(DocCommandsTest, TheSharedStepsConfirmCreateAndRollBack) {
+  doc.OnNewDocument();
+  doc.SetModifiedFlag(false);
+  CQorsmithDoc::CommandSteps steps;
+  steps.create = CQorDoc::kOpord;
+  steps.confirm = "Replace it?";
+  int calls = 0;
+  auto failing = [&calls] {
+    ++calls;
+    return false;
+  };
+  // Absent: no warning is needed, the component is made for the call and
+  // dropped again when it fails.
+  EXPECT_FALSE(doc.RunCommand(steps, failing));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(demo.app.messages.empty());
+  EXPECT_FALSE(doc.IsPresent(CQorDoc::kOpord));
+  EXPECT_FALSE(doc.IsModified());
+  // Present: Cancel ends it before the call; OK runs it, and a failure
+  // keeps the component that was there.
+  EXPECT_TRUE(doc.RunCommand(steps, [] { return true; }));
+  ASSERT_TRUE(doc.IsPresent(CQorDoc::kOpord));
+  EXPECT_TRUE(doc.IsModified());
+  doc.SetModifiedFlag(false);
+  demo.app.AnswerMessages({MsgResult::Cancel, MsgResult::Ok});
+  EXPECT_FALSE(doc.RunCommand(steps, failing));
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(doc.RunCommand(steps, failing));
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(doc.IsPresent(CQorDoc::kOpord));
+  ASSERT_EQ(demo.app.messages.size(), 2u);
+  EXPECT_EQ(demo.app.messages[0].caption, "Warning");
+  EXPECT_FALSE(doc.IsModified());
+  // A needed component that is absent ends it silently.
+  steps = {};
+  steps.needs = {CQorDoc::kDatabase};
+  EXPECT_FALSE(doc.RunCommand(steps, failing));
+  EXPECT_EQ(calls, 2);
+}
+
 TEST_F(DocCommandsTest, EnvironmentOpenAsksOnlyWhenOneIsLoaded) {
   Open();
   CQorEnvironment* loaded = doc.GetEnvironmentComponent();
