@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +189,64 @@ class CQorsmithDoc : public CQorDoc {
   bool NewFormationList();
   bool OpenFormationList();
   std::unique_ptr<CTaskOrgArray> FindUnitsAtPoint(int vx, int vy);
+
+  // --- menu commands (qorsmith_doc_commands*.cpp, qorsmith_doc_clock.cpp) ----------
+  // The database holds its piece list and a vehicle list with a vehicle.
+  bool HasVehicleData() const;
+  // The steps every document command takes, in this order: the view reset,
+  // the presence test (silent), a warning to confirm, the component made
+  // when absent (dropped again when the call fails), the call, then the
+  // modified flag and, after a database change, the units and holes bound
+  // again. True when the call ran and succeeded.
+  enum class Modified { kOnSuccess, kAlways, kNever };
+  struct CommandSteps {
+    bool resetView = false;
+    std::vector<Component> needs;
+    std::string confirm;  // OK/Cancel "Warning" box when non-empty
+    bool confirmOnlyWhenPresent = true;
+    int create = -1;  // a Component made when absent
+    Modified modified = Modified::kOnSuccess;
+    bool databaseChanged = false;
+  };
+  bool RunCommand(const CommandSteps& steps, const std::function<bool()>& call);
+  // Unit menu.
+  bool OnUnitArrayNewList(int side);
+  bool OnUnitArrayEdit(int side);
+  bool OnUnitArraySave(int side, bool saveAs);
+  bool OnUnitSave(bool saveAs);
+  bool OnHierarchyNewList(int side, bool empty);
+  bool OnHierarchySave(int side, bool saveAs);
+  bool OnAIOrdersSave(bool saveAs);
+  bool OnAIOrdersDelete();
+  bool OnFormationsSave(bool saveAs);
+  // Obstacle and Hole menus: one side's array, or the whole list.
+  bool OnObstacleArraySave(int side, bool saveAs);
+  bool OnObstacleSave(bool saveAs);
+  bool OnHoleArraySave(int side, bool saveAs);
+  bool OnHoleSave(bool saveAs);
+  // Environment, Mission, OPORD. An opened environment's rules are applied
+  // to the application; the window layer then redraws the units.
+  bool OnEnvironmentOpen();
+  bool OnEnvironmentSave(bool saveAs);
+  bool OnMissionOpenList();
+  bool OnMissionOpen(int side);
+  bool OnMissionEditFileNames();
+  bool OnMissionSaveAll(bool saveAs);
+  bool OnMissionSave(int side, bool saveAs);
+  bool OnOpordOrderOpen();
+  bool OnOpordOrderSave(bool saveAs);
+  bool OnOpordGraphicsSave(int slot, bool saveAs);
+  bool OnOpordSave(bool saveAs);
+  // Actions > FM Log and View > Hierarchy Tree of a side (toggles).
+  bool OnFireMissionLog(int side);
+  bool OnHierarchyTree(int side);
+  // The clock test: the units copied before a run and put back after it,
+  // one pass of the run, its start, and the fire missions drawn.
+  void TakeUnitsSnapshot();
+  void RestoreUnitsSnapshot();
+  bool StepClock(int pathArray, int pathUnit, int pathSide);
+  void StartClockRun(uint32_t startTick);
+  void DrawFireMissions();
 
   // A battle plan's four files as the missions component lists them.
   struct PlanFiles {

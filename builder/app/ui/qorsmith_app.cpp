@@ -16,6 +16,7 @@
 #include "builder/app/qorsmith_doc.h"
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
+#include "builder/app/ui/qorsmith_doc_menu.h"
 #include "builder/dialogs/ui/file_set_views.h"
 #include "builder/equipedit/capability_editing.h"
 #include "builder/equipedit/ui/capability_views.h"
@@ -80,6 +81,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterDataDialogViews(m_dialogViews);
   qor::RegisterForceEditViews(m_dialogViews);
   qor::RegisterMapDialogViews(m_dialogViews);
+  qor::RegisterClockDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
