@@ -108,8 +108,8 @@ void RegisterUnitCommands(CommandTable& c, CQorsmithApp& app) {
   SetDocCommand(c, app, bid::kUnitFormationsOpen, [](Doc& d) { d.OpenFormationList(); });
   SetDocCommand(c, app, bid::kUnitFormationsSave, [](Doc& d) { d.OnFormationsSave(false); });
   SetDocCommand(c, app, bid::kUnitFormationsSaveAs, [](Doc& d) { d.OnFormationsSave(true); });
-  // Awaiting the element and platoon editors: the tree menus' Edit...
-  // (kTreeMenuEdit). Delete and Cut are the view's.
+  // The tree menus' Edit...; Delete and Cut are the view's.
+  SetDocCommand(c, app, bid::kTreeMenuEdit, [](Doc& d) { d.EditTreeItem(); });
 }
 
 void RegisterObstacleHoleCommands(CommandTable& c, CQorsmithApp& app) {
