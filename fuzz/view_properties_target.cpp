@@ -58,6 +58,10 @@ struct ViewWorld {
     SetApp(previous);
   }
 
+  // The view outlives the program: its windows cannot be torn down once
+  // Qt's own statics are gone at exit.
+  ~ViewWorld() { (void)view.release(); }
+
   testing::TempDir base;
   std::unique_ptr<HeadlessApp> app;
   std::unique_ptr<CQorView> view;
