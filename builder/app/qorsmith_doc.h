@@ -185,6 +185,25 @@ class CQorsmithDoc : public CQorDoc {
   bool OpenFormationList();
   std::unique_ptr<CTaskOrgArray> FindUnitsAtPoint(int vx, int vy);
 
+  // Missions and the operations order (qorsmith_doc_missions.cpp).
+  // Mission > Edit of side 0, 1 or 2: the side's mission made when it has
+  // none (and dropped again when the edit is cancelled), the Mission Edit
+  // dialog, and the accepted direction handed to the application.
+  bool EditMission(int side);
+  // Mission > Save (under the mission's name) and Save As (asking).
+  bool SaveMissionFile(int side, bool saveAs);
+  // Whether the friendly mission lists a plan of side 1 or 2 (Battle Plan
+  // > Delete is enabled by it).
+  bool HasMissionPlans(int side) const;
+  // The plan files of every mission copied to the names of the scenario
+  // title (run when the file set is named).
+  void RenameMissionPlanFiles(const std::string& title);
+  // OPORD > Edit...: the order record's Operations Order dialog; an order
+  // made here is dropped again on Cancel.
+  bool EditOpordOrder();
+  // The order record under its own name, or asking (Save As).
+  bool SaveOpordOrder(bool saveAs);
+
   // A battle plan's four files as the missions component lists them.
   struct PlanFiles {
     std::string unitFile, hierarchyFile, obstacleFile, holeFile;
