@@ -247,6 +247,20 @@ class CQorsmithDoc : public CQorDoc {
   bool StepClock(int pathArray, int pathUnit, int pathSide);
   void StartClockRun(uint32_t startTick);
   void DrawFireMissions();
+  // Missions and the operations order (qorsmith_doc_missions.cpp).
+  // Mission > Edit of side 0, 1 or 2: the side's mission made when it has
+  // none (and dropped again when the edit is cancelled), the Mission Edit
+  // dialog, and the accepted direction handed to the application.
+  bool EditMission(int side);
+  // Whether the friendly mission lists a plan of side 1 or 2 (Battle Plan
+  // > Delete is enabled by it).
+  bool HasMissionPlans(int side) const;
+  // The plan files of every mission copied to the names of the scenario
+  // title (run when the file set is named).
+  void RenameMissionPlanFiles(const std::string& title);
+  // OPORD > Edit...: the order record's Operations Order dialog; an order
+  // made here is dropped again on Cancel.
+  bool EditOpordOrder();
 
   // A battle plan's four files as the missions component lists them.
   struct PlanFiles {

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "builder/forceedit/ai_order_data_dialogs.h"
+#include "builder/forceedit/mission_edit_dialog.h"
+#include "builder/forceedit/select_faction_dialog.h"
 #include "builder/mapedit/condition_dialogs.h"
 #include "builder/mapedit/data_reference_dialog.h"
 #include "common/app_services.h"
 #include "common/dialogs/entry_dialogs.h"
+#include "model/scenario/mission_dialog_members.h"
 
 namespace qor {
 namespace {
@@ -59,6 +62,13 @@ bool RunTime(DialogMembers& members) {
   return true;
 }
 
+// Mission Edit works on the caller's working copies; the Scenario Builder
+// mode shows the reduced template.
+bool RunMission(DialogMembers& members) {
+  CMissionEditDialog dialog(static_cast<MissionEditMembers&>(members), App().State().builderWizardMode);
+  return App().RunDialog(dialog);
+}
+
 }  // namespace
 
 bool RunEditMembersDialog(DialogMembers& members) {
@@ -95,6 +105,8 @@ bool RunEditMembersDialog(DialogMembers& members) {
       return RunAs<CCommonWeaponRangeDialog, CommonWeaponRangeMembers>(members);
     case NumberEntryMembers::kTemplate: return RunNumber(members);
     case TimeEntryMembers::kTemplate: return RunTime(members);
+    case MissionEditMembers::kTemplate: return RunMission(members);
+    case SelectFactionMembers::kTemplate: return RunAs<CSelectFactionDialog, SelectFactionMembers>(members);
     default: return false;
   }
 }
