@@ -16,7 +16,6 @@ namespace {
 constexpr float kSteepestSlope = 0.335846f;
 constexpr float kDiagonal = 141.42136f;  // metres across a 100 m cell
 constexpr int kBlock = 200;              // map units: 2 km
-constexpr int kLattice = 20;
 constexpr int kPointsPerSBF = 12;
 constexpr int kAutoBos = 0x36D;
 constexpr int kMoverVehicleOrDismounted = 3;
