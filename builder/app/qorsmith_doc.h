@@ -8,6 +8,7 @@
 
 #include "model/scenario/qor_doc.h"
 
+class CDC;
 class CHierarchyArray;
 class CHoleArray;
 class CObstacleArray;
@@ -137,6 +138,24 @@ class CQorsmithDoc : public CQorDoc {
   // The map, and the view's tools.
   bool ResolveMap();
   bool OpenMap(const std::string& fileName);
+
+  // --- the Map menu's game-map commands (qorsmith_doc_map.cpp) --------------------
+  // Each answers whether the document changed (the caller then updates the
+  // views); the saves of the map itself leave the modified flag alone.
+  // DX Convert: a picture into a tile sheet, a tile map and a new game map.
+  bool OnMapDxConvert();
+  bool OnMapOpen();
+  bool OnMapEdit();
+  bool OnMapSave();
+  bool OnMapSaveAs();
+  // Map > New > Export Map, through a memory context made on `viewDc`'s
+  // (null: none).
+  bool OnMapExport(CDC* viewDc);
+  bool OnAIHelpMapNewList();
+  bool OnAIHelpMapOpen();
+  bool OnAIHelpMapSave(bool ask);
+  // kind 0: impassable regions, 1: support-by-fire positions.
+  bool OnAIHelpMapAutoGenerate(int kind);
   void ResetViewTools();
   bool CopyVehicleSpecs();
   // The operations order's overlay graphics, slot 0 manoeuvre, 1 enemy.
