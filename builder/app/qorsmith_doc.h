@@ -247,6 +247,12 @@ class CQorsmithDoc : public CQorDoc {
   bool StepClock(int pathArray, int pathUnit, int pathSide);
   void StartClockRun(uint32_t startTick);
   void DrawFireMissions();
+  // --- the environment's editor (qorsmith_doc_environment.cpp) -------------------------
+  // Environment > Edit with the view's current group (null for none): an
+  // environment made when the scenario has none and dropped again unless
+  // the edit is accepted. True on OK, the document then modified; the
+  // window layer then redraws the units with the new rules, as after Open.
+  bool OnEnvironmentEdit(CTaskOrgArray* group);
 
   // A battle plan's four files as the missions component lists them.
   struct PlanFiles {

@@ -5,6 +5,7 @@
 #include "builder/forceedit/ai_order_data_dialogs.h"
 #include "builder/mapedit/condition_dialogs.h"
 #include "builder/mapedit/data_reference_dialog.h"
+#include "builder/mapedit/environment_dialog_runner.h"
 #include "common/app_services.h"
 #include "common/dialogs/entry_dialogs.h"
 
@@ -14,12 +15,7 @@ namespace {
 // The dialog is its members: preset from the caller's, read back after OK.
 template <class Dialog, class Members>
 bool RunAs(DialogMembers& members) {
-  auto& in = static_cast<Members&>(members);
-  Dialog dialog;
-  static_cast<Members&>(dialog) = in;
-  if (!App().RunDialog(dialog)) return false;
-  in = static_cast<Members&>(dialog);
-  return true;
+  return RunMembersAs<Dialog, Members>(members);
 }
 
 bool RunReferences(DialogMembers& members) {
@@ -95,7 +91,7 @@ bool RunEditMembersDialog(DialogMembers& members) {
       return RunAs<CCommonWeaponRangeDialog, CommonWeaponRangeMembers>(members);
     case NumberEntryMembers::kTemplate: return RunNumber(members);
     case TimeEntryMembers::kTemplate: return RunTime(members);
-    default: return false;
+    default: return RunEnvironmentMembersDialog(members);
   }
 }
 
