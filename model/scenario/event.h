@@ -34,7 +34,8 @@ class CEvent : public CObject {
   virtual int IsImpossible(const qor::VictoryContext& context, int value, std::string* text);
   // 0 plain, 1 victory, 2 loss: single bits, so a list can OR them.
   virtual int GetEventKind() const { return 0; }
-  virtual int GetConditionUsage() const { return 0; }
+  // Every event's conditions are victory conditions (their editors ask so).
+  virtual int GetConditionUsage() const { return qor::kVictoryUsage; }
   virtual std::string GetName() const { return std::string(); }
   std::string GetBriefingText(int kind, CTime baseTime, int* lineNumber) const;
   // The builder's edit of an event: accepted as it is.

@@ -227,6 +227,7 @@ TEST_F(EventBuilder, MissionCopyKeepsKindsAndCopiesConditions) {
     ASSERT_NE(e, nullptr) << i;
     EXPECT_EQ(e->GetEventKind(), kinds[i]) << i;
     EXPECT_EQ(e->Conditions().GetSize(), conditions[i]) << i;
+    EXPECT_EQ(e->GetConditionUsage(), 2) << i;
   }
   EXPECT_EQ(copy.GetAt(1)->GetRuntimeClass(), &CEvent::kClass);
   auto* original = dynamic_cast<CEvent*>(source.GetAt(0));
