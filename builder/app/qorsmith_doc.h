@@ -280,6 +280,12 @@ class CQorsmithDoc : public CQorDoc {
   // OPORD > Edit...: the order record's Operations Order dialog; an order
   // made here is dropped again on Cancel.
   bool EditOpordOrder();
+  // --- the environment's editor (qorsmith_doc_environment.cpp) -------------------------
+  // Environment > Edit with the view's current group (null for none): an
+  // environment made when the scenario has none and dropped again unless
+  // the edit is accepted. True on OK, the document then modified; the
+  // window layer then redraws the units with the new rules, as after Open.
+  bool OnEnvironmentEdit(CTaskOrgArray* group);
 
   // A battle plan's four files as the missions component lists them.
   struct PlanFiles {

@@ -171,6 +171,10 @@ bool CQorsmithDoc::OnEnvironmentOpen() {
   if (!opened->LoadFile("*.env")) return false;
   m_environment = std::move(opened);
   m_present[kEnvironment] = 1;
+  // The old environment's rules must not outlive it: the settings start
+  // from their defaults before the new rules apply.
+  qor::App().ApplyDismountRadiusRule(nullptr);
+  qor::App().State().gameYear.clear();
   m_environment->ApplyDismountRadiusRule();
   m_environment->ApplyGameYearRule();
   // The units' markers and the overview follow in the window layer.

@@ -7,6 +7,7 @@
 #include "builder/forceedit/select_faction_dialog.h"
 #include "builder/mapedit/condition_dialogs.h"
 #include "builder/mapedit/data_reference_dialog.h"
+#include "builder/mapedit/environment_dialog_runner.h"
 #include "common/app_services.h"
 #include "common/dialogs/entry_dialogs.h"
 #include "model/scenario/mission_dialog_members.h"
@@ -17,12 +18,7 @@ namespace {
 // The dialog is its members: preset from the caller's, read back after OK.
 template <class Dialog, class Members>
 bool RunAs(DialogMembers& members) {
-  auto& in = static_cast<Members&>(members);
-  Dialog dialog;
-  static_cast<Members&>(dialog) = in;
-  if (!App().RunDialog(dialog)) return false;
-  in = static_cast<Members&>(dialog);
-  return true;
+  return RunMembersAs<Dialog, Members>(members);
 }
 
 bool RunReferences(DialogMembers& members) {
@@ -107,7 +103,7 @@ bool RunEditMembersDialog(DialogMembers& members) {
     case TimeEntryMembers::kTemplate: return RunTime(members);
     case MissionEditMembers::kTemplate: return RunMission(members);
     case SelectFactionMembers::kTemplate: return RunAs<CSelectFactionDialog, SelectFactionMembers>(members);
-    default: return false;
+    default: return RunEnvironmentMembersDialog(members);
   }
 }
 

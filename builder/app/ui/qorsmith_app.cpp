@@ -25,6 +25,7 @@
 #include "builder/forceedit/ui/ai_order_data_dialog_views.h"
 #include "builder/forceedit/ui/force_edit_views.h"
 #include "builder/mapedit/ui/condition_form_view.h"
+#include "builder/mapedit/ui/environment_dialog_views.h"
 #include "builder/mapedit/ui/map_dialog_views.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
@@ -82,6 +83,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterForceEditViews(m_dialogViews);
   qor::RegisterMapDialogViews(m_dialogViews);
   qor::RegisterClockDialogViews(m_dialogViews);
+  qor::RegisterEnvironmentDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
