@@ -8,7 +8,12 @@
 #include "builder/app/ui/main_frame.h"
 #include "builder/app/ui/qorsmith_app.h"
 #include "builder/view/ui/qorsmith_view.h"
+#include "builder/mapedit/map_commands.h"
+#include "display/dc.h"
 #include "gui/command_table.h"
+#include "model/battlefield/elevation_map.h"
+#include "model/battlefield/game_map.h"
+#include "model/battlefield/terrain_array.h"
 
 namespace qor {
 
@@ -50,9 +55,56 @@ void SetDocCommand(CommandTable& commands, CQorsmithApp& app, int id, std::funct
       rule->checkable);
 }
 
-// Awaiting the map editors: every Map command (New, Open, Save, Save As,
-// Edit, Terrain Types, AI Help Map).
-void RegisterMapCommands(CommandTable&, CQorsmithApp&) {}
+// The Map menu's document commands. The terrain and AI help-map tools
+// (New, Copy, Paste, Delete, Terrain Types Add, Edit, Copy, Delete) are the
+// view's tool modes.
+void RegisterMapCommands(CommandTable& c, CQorsmithApp& app) {
+  CQorsmithApp* a = &app;
+  // A change of the map shows in the view, its zoom and its overview.
+  auto changed = [a](bool yes) {
+    CQorsmithView* view = a->MainFrame() ? a->MainFrame()->MapView() : nullptr;
+    if (!yes || !view) return;
+    view->OnUpdate();
+    view->UpdateOverviewContents();
+  };
+  auto withMap = [](Doc& d, bool (*command)(CTerrainArray&)) {
+    CElevationMap* elevation = d.GetGameMap() ? d.GetGameMap()->GetElevationMap() : nullptr;
+    CTerrainArray* terrain = elevation ? elevation->GetTerrain() : nullptr;
+    if (terrain && command(*terrain)) d.SetModifiedFlag(true);
+  };
+  SetDocCommand(c, app, bid::kMapNewDxConvert, [changed](Doc& d) { changed(d.OnMapDxConvert()); });
+  SetDocCommand(c, app, bid::kMapNewNewElevationMap, [](Doc&) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    NewElevationMapCommand(&dc);
+  });
+  SetDocCommand(c, app, bid::kMapNewXdm, [](Doc&) { XdmCommand(); });
+  SetDocCommand(c, app, bid::kMapNewImportHarrowMap, [](Doc&) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    ImportHarrowMapCommand(&dc);
+  });
+  SetDocCommand(c, app, bid::kMapNewExportMap, [](Doc& d) { d.OnMapExport(nullptr); });
+  SetDocCommand(c, app, bid::kMapOpen, [changed](Doc& d) { changed(d.OnMapOpen()); });
+  SetDocCommand(c, app, bid::kMapEdit, [changed](Doc& d) { changed(d.OnMapEdit()); });
+  SetDocCommand(c, app, bid::kMapSave, [](Doc& d) { d.OnMapSave(); });
+  SetDocCommand(c, app, bid::kMapSaveAs, [](Doc& d) { d.OnMapSaveAs(); });
+  SetDocCommand(c, app, bid::kMapTerrainTypesOpen, [withMap](Doc& d) { withMap(d, OpenTerrainTypes); });
+  SetDocCommand(c, app, bid::kMapTerrainTypesSaveAs, [withMap](Doc& d) { withMap(d, SaveTerrainTypesAs); });
+  SetDocCommand(c, app, bid::kMapAiHelpMapNewList, [changed](Doc& d) { changed(d.OnAIHelpMapNewList()); });
+  SetDocCommand(c, app, bid::kMapAiHelpMapOpen, [changed](Doc& d) { changed(d.OnAIHelpMapOpen()); });
+  SetDocCommand(c, app, bid::kMapAiHelpMapSave, [](Doc& d) { d.OnAIHelpMapSave(false); });
+  SetDocCommand(c, app, bid::kMapAiHelpMapSaveAs, [](Doc& d) { d.OnAIHelpMapSave(true); });
+  // What was generated shows at the current zoom.
+  for (const auto& [id, kind] : {std::pair{bid::kMapAiHelpMapAutoGenerateImpassibleRegions, 0},
+                                 std::pair{bid::kMapAiHelpMapAutoGenerateSbfs, 1}}) {
+    const int k = kind;
+    SetDocCommand(c, app, id, [a, k](Doc& d) {
+      if (!d.OnAIHelpMapAutoGenerate(k)) return;
+      if (CQorsmithView* view = a->MainFrame() ? a->MainFrame()->MapView() : nullptr) view->ShowAIHelpMapAtZoom();
+    });
+  }
+}
 
 // Awaiting the Database menu's editor: every Database command. The two
 // rules that reset the view do so once their handlers are set here.
@@ -138,7 +190,11 @@ void RegisterObstacleHoleCommands(CommandTable& c, CQorsmithApp& app) {
 }
 
 void RegisterEnvironmentMissionOpordCommands(CommandTable& c, CQorsmithApp& app) {
-  // Awaiting the environment editor: Environment > Edit.
+  SetDocCommand(c, app, bid::kEnvironmentEdit, [&app](Doc& d) {
+    CQorsmithView* view = app.MainFrame() ? app.MainFrame()->MapView() : nullptr;
+    CTaskOrgArray* group = view && view->m_tool.selectionFlag ? view->m_tool.selection.get() : nullptr;
+    if (d.OnEnvironmentEdit(group)) app.RefreshUnitDisplay();
+  });
   SetDocCommand(c, app, bid::kEnvironmentOpen, [&app](Doc& d) {
     if (!d.OnEnvironmentOpen() || !d.GetUnits() || !d.GetDatabase()) return;
     // The units take the view's markers again; a shown overview is shown anew.
@@ -151,8 +207,8 @@ void RegisterEnvironmentMissionOpordCommands(CommandTable& c, CQorsmithApp& app)
   });
   SetDocCommand(c, app, bid::kEnvironmentSave, [](Doc& d) { d.OnEnvironmentSave(false); });
   SetDocCommand(c, app, bid::kEnvironmentSaveAs, [](Doc& d) { d.OnEnvironmentSave(true); });
-  // Awaiting the mission editor: Mission > Edit > side. Its rule is
-  // Always, so it becomes enabled when its handler is set here.
+  SetSideCommands(c, app, {bid::kMissionEditFriendly, bid::kMissionEditEnemy, bid::kMissionEditNeutral},
+                  [](Doc& d, int s) { d.EditMission(s); });
   SetDocCommand(c, app, bid::kMissionOpen, [](Doc& d) { d.OnMissionOpenList(); });
   SetSideCommands(c, app, {bid::kMissionOpenFriendly, bid::kMissionOpenEnemy, bid::kMissionOpenNeutral},
                   [](Doc& d, int s) { d.OnMissionOpen(s); });
@@ -163,7 +219,7 @@ void RegisterEnvironmentMissionOpordCommands(CommandTable& c, CQorsmithApp& app)
                   [](Doc& d, int s) { d.OnMissionSave(s, false); });
   SetSideCommands(c, app, {bid::kMissionSaveAsFriendly, bid::kMissionSaveAsEnemy, bid::kMissionSaveAsNeutral},
                   [](Doc& d, int s) { d.OnMissionSave(s, true); });
-  // Awaiting the order editor: OPORD > Order > Edit.
+  SetDocCommand(c, app, bid::kOpordOrderEdit, [](Doc& d) { d.EditOpordOrder(); });
   SetDocCommand(c, app, bid::kOpordOrderOpen, [](Doc& d) { d.OnOpordOrderOpen(); });
   SetDocCommand(c, app, bid::kOpordOrderSave, [](Doc& d) { d.OnOpordOrderSave(false); });
   SetDocCommand(c, app, bid::kOpordOrderSaveAs, [](Doc& d) { d.OnOpordOrderSave(true); });
