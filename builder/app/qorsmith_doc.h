@@ -184,6 +184,21 @@ class CQorsmithDoc : public CQorDoc {
   bool NewFormationList();
   bool OpenFormationList();
   std::unique_ptr<CTaskOrgArray> FindUnitsAtPoint(int vx, int vy);
+  // AI order scripts (qorsmith_doc_ai_orders.cpp): the Order SOP list's
+  // Add (which makes the list when there is none and drops it again when
+  // nothing was added), Copy, Edit, Delete and Save / Save As, the Text List
+  // of one script, and a side's Faction AI script (side 1 enemy, 2 neutral;
+  // nothing while the clock window is open). True marks the document
+  // modified; the Text List never does.
+  bool AddSopAIOrder();
+  bool CopySopAIOrder();
+  bool EditSopAIOrder();
+  bool DeleteSopAIOrder();
+  bool SaveSopList(bool saveAs);
+  bool WriteSopAIOrderText();
+  bool CreateFactionAI(int side);
+  bool EditFactionAI(int side);
+  bool DeleteFactionAI(int side);
 
   // A battle plan's four files as the missions component lists them.
   struct PlanFiles {

@@ -17,6 +17,7 @@
 
 #include "builder/forceedit/hierarchy_element_dialog.h"
 #include "builder/forceedit/hierarchy_platoon_dialog.h"
+#include "builder/forceedit/ui/ai_order_script_views.h"
 #include "builder/forceedit/unit_array_dialog.h"
 #include "builder/forceedit/unit_data_dialog.h"
 #include "common/ui/qt_text.h"
@@ -200,6 +201,7 @@ void RegisterForceEditViews(DialogViews& views) {
   views.Register<CHierarchyPlatoonDialog, HierarchyPlatoonView>();
   views.Register<CUnitDataDialog, UnitDataView>();
   views.Register<CUnitArrayDialog, UnitArrayView>();
+  RegisterAIOrderScriptViews(views);
 }
 
 }  // namespace qor
