@@ -208,6 +208,21 @@ class CQorsmithDoc : public CQorDoc {
   bool NewFormationList();
   bool OpenFormationList();
   std::unique_ptr<CTaskOrgArray> FindUnitsAtPoint(int vx, int vy);
+  // AI order scripts (qorsmith_doc_ai_orders.cpp): the Order SOP list's
+  // Add (which makes the list when there is none and drops it again when
+  // nothing was added), Copy, Edit, Delete and Save / Save As, the Text List
+  // of one script, and a side's Faction AI script (side 1 enemy, 2 neutral;
+  // nothing while the clock window is open). True marks the document
+  // modified; the Text List never does.
+  bool AddSopAIOrder();
+  bool CopySopAIOrder();
+  bool EditSopAIOrder();
+  bool DeleteSopAIOrder();
+  bool SaveSopList(bool saveAs);
+  bool WriteSopAIOrderText();
+  bool CreateFactionAI(int side);
+  bool EditFactionAI(int side);
+  bool DeleteFactionAI(int side);
 
   // --- menu commands (qorsmith_doc_commands*.cpp, qorsmith_doc_clock.cpp) ----------
   // The database holds its piece list and a vehicle list with a vehicle.

@@ -5,6 +5,9 @@
 #include "builder/forceedit/ai_order_data_dialogs.h"
 #include "builder/forceedit/mission_edit_dialog.h"
 #include "builder/forceedit/select_faction_dialog.h"
+#include "builder/forceedit/ai_order_edit_dialog.h"
+#include "builder/forceedit/ai_order_phase_dialogs.h"
+#include "builder/forceedit/hierarchy_order_dialog.h"
 #include "builder/mapedit/condition_dialogs.h"
 #include "builder/mapedit/data_reference_dialog.h"
 #include "builder/mapedit/environment_dialog_runner.h"
@@ -103,6 +106,15 @@ bool RunEditMembersDialog(DialogMembers& members) {
     case TimeEntryMembers::kTemplate: return RunTime(members);
     case MissionEditMembers::kTemplate: return RunMission(members);
     case SelectFactionMembers::kTemplate: return RunAs<CSelectFactionDialog, SelectFactionMembers>(members);
+    case AIOrderEditMembers::kFullTemplate:
+    case AIOrderEditMembers::kWizardTemplate: return RunAs<CAIOrderEditDialog, AIOrderEditMembers>(members);
+    case HierarchyOrderMembers::kTemplate:
+      return RunAs<CHierarchyOrderDialog, HierarchyOrderMembers>(members);
+    case ToggleOrderMembers::kTemplate: return RunAs<CToggleOrderDialog, ToggleOrderMembers>(members);
+    case AIOrderPhaseMembers::kTemplate: return RunAs<CAIOrderPhaseDialog, AIOrderPhaseMembers>(members);
+    case AIPhaseOrderMembers::kTemplate: return RunAs<CAIPhaseOrderDialog, AIPhaseOrderMembers>(members);
+    case OrientDirectionMembers::kTemplate:
+      return RunAs<COrientDirectionDialog, OrientDirectionMembers>(members);
     default: return RunEnvironmentMembersDialog(members);
   }
 }
