@@ -7,6 +7,7 @@
 #include "builder/equipedit/turret_dialog.h"
 #include "builder/equipedit/weapon_kill_percentages_dialog.h"
 #include "common/dialogs/entry_dialogs.h"
+#include "model/equipment/html_document.h"
 #include "model/equipment/kill_percentage_array.h"
 #include "model/equipment/vcap_carriers.h"
 #include "model/equipment/vcap_fire_support.h"
@@ -413,6 +414,19 @@ TEST(VehicleDataDialog, AnEditedListStoresBackByteForByteAndLoadsWithTheNewValue
   EXPECT_EQ(loaded.GetAt(0)->m_targetValue, 120);
   EXPECT_EQ(loaded.GetAt(0)->m_bosFlags, qor::bos::kArtillery);
   EXPECT_EQ(loaded.GetAt(0)->m_killPercentages->GetSize(), 3) << "filled up to the weapon list";
+
+  // The game's database reads the saved list and its vehicle page shows
+  // the edited values.
+  std::filesystem::copy_file(std::filesystem::path(QOR_SOURCE_DIR) / "data" / "templates" / "vehicle.htm",
+                             data / "vehicle.htm");
+  CQorDatabase game;
+  ASSERT_TRUE(game.LoadVehicleList("edited.veh"));
+  ASSERT_FALSE(game.GetVehicle(0)->BuildPage(&game).empty());
+  const auto bytes = qor::testing::ReadBytes(app.GetFolders().Save() /
+                                             qor::RecordPageFileName(qor::PageKind::kVehicle, "Tank"));
+  const std::string page(bytes.begin(), bytes.end());
+  EXPECT_NE(page.find("14.50"), std::string::npos);
+  EXPECT_NE(page.find("120"), std::string::npos);
 }
 
 }  // namespace
