@@ -431,4 +431,29 @@ TEST(VehicleListCopies, ACopiedListStoresTheSameBytes) {
   EXPECT_EQ(list.GetCsvRow(2, 0), "");
 }
 
+TEST(VehicleListCopies, CopyAlwaysAsksForANameThenOpensTheCopy) {
+  VehicleEditorApp app;
+  CQorDatabase db;
+  CWeaponArray weapons;
+  weapons.Add(NamedWeapon("Gun"));
+  CVehicleArray list = ListOf({"Tank"});
+  list.GetAt(0)->m_weapons->Add(std::make_unique<CVehicleWeapon>());
+  app.AnswerChoices({0});
+  app.AnswerMessages({qor::MsgResult::No});
+  app.AnswerText({std::string("Tank B")});
+  ASSERT_TRUE(list.CopyVehicle(&weapons, &db));
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list.GetAt(1)->m_name, "Tank B");
+  EXPECT_EQ(list.GetAt(1)->m_weapons->GetSize(), 1);
+  EXPECT_NE(list.GetAt(1)->m_weapons->GetAt(0), list.GetAt(0)->m_weapons->GetAt(0)) << "a deep copy";
+  EXPECT_EQ(list.GetAt(1)->m_killPercentages->GetSize(), 1) << "filled up before the editor";
+  EXPECT_EQ(app.edits, 1);
+  EXPECT_EQ(app.namesSeen, (std::vector<std::string>{"Gun"}));
+  // Yes at the question copies nothing.
+  app.AnswerChoices({0});
+  app.AnswerMessages({qor::MsgResult::Yes});
+  EXPECT_FALSE(list.CopyVehicle(&weapons, &db));
+  EXPECT_EQ(list.GetSize(), 2);
+}
+
 }  // namespace
