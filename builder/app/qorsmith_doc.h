@@ -157,7 +157,15 @@ class CQorsmithDoc : public CQorDoc {
   // kind 0: impassable regions, 1: support-by-fire positions.
   bool OnAIHelpMapAutoGenerate(int kind);
   void ResetViewTools();
+  // --- vehicle types (qorsmith_doc_vehicles.cpp) -----------------------------
+  // Copy Specs: one vehicle's specifications onto another of the database's
+  // vehicle list, which is then edited; the document is marked modified.
+  // False without a vehicle list of two or more, or when a chooser was
+  // cancelled. The view then restyles the units' markers.
   bool CopyVehicleSpecs();
+  // The unit menu's Edit Vehicle: the vehicle type at that index of the
+  // database's vehicle list in its editor; true when it was changed.
+  bool EditUnitVehicle(int vehicleIndex);
   // The operations order's overlay graphics, slot 0 manoeuvre, 1 enemy.
   bool OpenOpord();
   bool OpenOverlayGraphics(int slot);
