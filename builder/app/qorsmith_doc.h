@@ -218,15 +218,13 @@ class CQorsmithDoc : public CQorDoc {
   std::unique_ptr<CTaskOrgArray> FindUnitsAtPoint(int vx, int vy);
   // AI order scripts (qorsmith_doc_ai_orders.cpp): the Order SOP list's
   // Add (which makes the list when there is none and drops it again when
-  // nothing was added), Copy, Edit, Delete and Save / Save As, the Text List
-  // of one script, and a side's Faction AI script (side 1 enemy, 2 neutral;
+  // nothing was added), Copy and Edit (Delete and Save are the menu
+  // commands'), the Text List of one script, and a side's Faction AI script (side 1 enemy, 2 neutral;
   // nothing while the clock window is open). True marks the document
   // modified; the Text List never does.
   bool AddSopAIOrder();
   bool CopySopAIOrder();
   bool EditSopAIOrder();
-  bool DeleteSopAIOrder();
-  bool SaveSopList(bool saveAs);
   bool WriteSopAIOrderText();
   bool CreateFactionAI(int side);
   bool EditFactionAI(int side);
@@ -290,7 +288,8 @@ class CQorsmithDoc : public CQorDoc {
   void StartClockRun(uint32_t startTick);
   void DrawFireMissions();
   // Missions and the operations order (qorsmith_doc_missions.cpp).
-  // Mission > Edit of side 0, 1 or 2: the side's mission made when it has
+  // Mission > Edit of side 0, 1 or 2, once the map is named and the units
+  // are there: the side's mission made when it has
   // none (and dropped again when the edit is cancelled), the Mission Edit
   // dialog, and the accepted direction handed to the application.
   bool EditMission(int side);

@@ -43,20 +43,6 @@ bool CQorsmithDoc::EditSopAIOrder() {
   return true;
 }
 
-bool CQorsmithDoc::DeleteSopAIOrder() {
-  CUnitOrderArray* list = SopList(GetUnits());
-  if (!list || !list->DeleteAIOrder()) return false;
-  SetModifiedFlag(true);
-  return true;
-}
-
-bool CQorsmithDoc::SaveSopList(bool saveAs) {
-  CQorUnits* units = GetUnits();
-  if (!SopList(units) || !units->SaveOrderSOPList(saveAs)) return false;
-  SetModifiedFlag(true);
-  return true;
-}
-
 bool CQorsmithDoc::WriteSopAIOrderText() {
   CUnitOrderArray* list = SopList(GetUnits());
   if (!list) return false;

@@ -28,7 +28,8 @@ std::string PlanStem(const std::string& unitFile) {
 }  // namespace
 
 bool CQorsmithDoc::EditMission(int side) {
-  if (side < 0 || side > 2) return false;
+  // A mission speaks of the map and the units: without them nothing is asked.
+  if (side < 0 || side > 2 || !IsScenarioMapNamed() || !GetUnits()) return false;
   const bool madeComponent = MakeComponent(kMissions);
   CMission* mission = m_missions->GetMission(side);
   const bool madeMission = mission == nullptr;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "builder/forceedit/ai_order_data_dialogs.h"
-#include "builder/forceedit/mission_edit_dialog.h"
-#include "builder/forceedit/select_faction_dialog.h"
 #include "builder/forceedit/ai_order_edit_dialog.h"
 #include "builder/forceedit/ai_order_phase_dialogs.h"
 #include "builder/forceedit/hierarchy_order_dialog.h"
+#include "builder/forceedit/mission_edit_dialog.h"
+#include "builder/forceedit/select_faction_dialog.h"
 #include "builder/mapedit/condition_dialogs.h"
 #include "builder/mapedit/data_reference_dialog.h"
 #include "builder/mapedit/environment_dialog_runner.h"

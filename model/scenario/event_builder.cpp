@@ -25,10 +25,10 @@ constexpr const char* kTrainingLevelWithoutGroup =
     "In order to add a Training Level object, you must first select a group of units.\r\n"
     "Close the Environment Dialog and select a group before adding this object.";
 
-// The AI phase order's own editor belongs to the AI order script editors,
-// which are not in the builder yet: until they are, a phase order is
-// neither made nor changed here, as if its dialog had been cancelled.
-bool EditPhaseOrder(CUOrdAIOrderPhaseOrder&, CQorDoc*) { return false; }
+// An environment's phase order stands outside any AI order: no data list.
+bool EditPhaseOrder(CUOrdAIOrderPhaseOrder& order, CQorDoc* doc) {
+  return order.EditWithDialog(doc, nullptr);
+}
 
 // A copy of an environment object by its class, in the order the classes
 // are told apart; null for a class the environment does not hold.

@@ -58,25 +58,11 @@ Copy CopyPlanFile(const std::string& from, const std::string& to) {
 namespace qor {
 
 std::unique_ptr<CEventArray> CopyMissionEvents(const CEventArray& source) {
-  auto copy = std::make_unique<CEventArray>();
+  // The events as a mission list copies them, with the list's own names.
+  auto copy = std::make_unique<CEventArray>(source, CEventArray::kMissionKind);
   copy->m_eventNames = source.m_eventNames;
   copy->m_secondNames = source.m_secondNames;
   copy->m_ruleNames = source.m_ruleNames;
-  for (const auto& object : source) {
-    const auto* event = dynamic_cast<const CEvent*>(object.get());
-    if (!event) continue;
-    std::unique_ptr<CEvent> made;
-    if (event->GetEventKind() == 1)
-      made = std::make_unique<CEventPlayerVictory>();
-    else if (event->GetEventKind() == 2)
-      made = std::make_unique<CEventPlayerLoss>();
-    else
-      made = std::make_unique<CEvent>();
-    for (const auto& condition : event->Conditions()) {
-      if (condition) made->Conditions().Add(condition->Clone());
-    }
-    copy->Add(std::move(made));
-  }
   return copy;
 }
 

@@ -7,8 +7,8 @@
 #include "builder/app/qorsmith_doc.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/app/ui/qorsmith_app.h"
-#include "builder/view/ui/qorsmith_view.h"
 #include "builder/mapedit/map_commands.h"
+#include "builder/view/ui/qorsmith_view.h"
 #include "display/dc.h"
 #include "gui/command_table.h"
 #include "model/battlefield/elevation_map.h"
@@ -21,13 +21,14 @@ namespace {
 
 using Doc = CQorsmithDoc;
 
-// Friendly, enemy, neutral ids of a command taking the side.
+// Friendly, enemy, neutral ids of a command taking the side; -1 where a
+// side has no such command.
 void SetSideCommands(CommandTable& c, CQorsmithApp& app, std::initializer_list<int> ids,
                      const std::function<void(Doc&, int)>& handler) {
   int side = 0;
   for (int id : ids) {
     const int s = side++;
-    SetDocCommand(c, app, id, [handler, s](Doc& d) { handler(d, s); });
+    if (id >= 0) SetDocCommand(c, app, id, [handler, s](Doc& d) { handler(d, s); });
   }
 }
 
@@ -101,15 +102,26 @@ void RegisterMapCommands(CommandTable& c, CQorsmithApp& app) {
     const int k = kind;
     SetDocCommand(c, app, id, [a, k](Doc& d) {
       if (!d.OnAIHelpMapAutoGenerate(k)) return;
-      if (CQorsmithView* view = a->MainFrame() ? a->MainFrame()->MapView() : nullptr) view->ShowAIHelpMapAtZoom();
+      if (CQorsmithView* view = a->MainFrame() ? a->MainFrame()->MapView() : nullptr)
+        view->ShowAIHelpMapAtZoom();
     });
   }
 }
 
-// Awaiting the Database menu's editor: every Database command. The two
+// Awaiting the Database menu's editor: every Database command but Copy Specs. The two
 // rules that reset the view do so once their handlers are set here.
 void RegisterDatabaseCommands(CommandTable& c, CQorsmithApp& app) {
   SetDocCommand(c, app, bid::kDatabaseVehiclesIfAmmoCopy, [](Doc&) {});
+  // Copy Specs: the view's tools end first, and the units take the view's
+  // markers again afterwards.
+  SetDocCommand(c, app, bid::kDatabaseVehiclesCopySpecs, [&app](Doc& d) {
+    CQorsmithView* view = app.MainFrame() ? app.MainFrame()->MapView() : nullptr;
+    if (view) view->CancelToolModes();
+    if (d.CopyVehicleSpecs() && view) {
+      view->ApplyIconStyleToUnits();
+      view->ApplyIconSizeToUnits();
+    }
+  });
 }
 
 void RegisterUnitCommands(CommandTable& c, CQorsmithApp& app) {
@@ -148,8 +160,19 @@ void RegisterUnitCommands(CommandTable& c, CQorsmithApp& app) {
       c, app,
       {bid::kUnitHierarchySaveAsFriendly, bid::kUnitHierarchySaveAsEnemy, bid::kUnitHierarchySaveAsNeutral},
       [](Doc& d, int s) { d.OnHierarchySave(s, true); });
-  // Awaiting the AI order editors: Faction AI Create, Edit and Delete; AI
-  // Orders Add, Edit, Copy and Text List.
+  SetSideCommands(c, app,
+                  {-1, bid::kUnitHierarchyFactionAiCreateEnemy, bid::kUnitHierarchyFactionAiCreateNeutral},
+                  [](Doc& d, int s) { d.CreateFactionAI(s); });
+  SetSideCommands(c, app,
+                  {-1, bid::kUnitHierarchyFactionAiEditEnemy, bid::kUnitHierarchyFactionAiEditNeutral},
+                  [](Doc& d, int s) { d.EditFactionAI(s); });
+  SetSideCommands(c, app,
+                  {-1, bid::kUnitHierarchyFactionAiDeleteEnemy, bid::kUnitHierarchyFactionAiDeleteNeutral},
+                  [](Doc& d, int s) { d.DeleteFactionAI(s); });
+  SetDocCommand(c, app, bid::kUnitAiOrdersAdd, [](Doc& d) { d.AddSopAIOrder(); });
+  SetDocCommand(c, app, bid::kUnitAiOrdersEdit, [](Doc& d) { d.EditSopAIOrder(); });
+  SetDocCommand(c, app, bid::kUnitAiOrdersCopy, [](Doc& d) { d.CopySopAIOrder(); });
+  SetDocCommand(c, app, bid::kUnitAiOrdersTextList, [](Doc& d) { d.WriteSopAIOrderText(); });
   SetDocCommand(c, app, bid::kUnitAiOrdersNewList, [](Doc& d) { d.NewOrderSopList(); });
   SetDocCommand(c, app, bid::kUnitAiOrdersOpen, [](Doc& d) { d.OpenOrderSopList(); });
   SetDocCommand(c, app, bid::kUnitAiOrdersSave, [](Doc& d) { d.OnAIOrdersSave(false); });

@@ -105,7 +105,7 @@ TEST_F(DocAIOrders, AddMakesTheListOnlyWhenAnOrderIsAdded) {
   app->AnswerChoices({-1, -1, -1, -1});
   EXPECT_FALSE(doc->EditSopAIOrder());
   EXPECT_FALSE(doc->CopySopAIOrder());
-  EXPECT_FALSE(doc->DeleteSopAIOrder());
+  EXPECT_FALSE(doc->OnAIOrdersDelete());
   EXPECT_FALSE(doc->WriteSopAIOrderText());
   EXPECT_FALSE(doc->IsModified());
 }
@@ -114,9 +114,9 @@ TEST_F(DocAIOrders, SavedListStoresBackByteForByteAndTheTextListIsWritten) {
   AnswerNamedScript("Attack");
   ASSERT_TRUE(doc->AddSopAIOrder());
   app->AnswerFileDialogs({(Data() / "scripts.sop").string()});
-  ASSERT_TRUE(doc->SaveSopList(true));
+  ASSERT_TRUE(doc->OnAIOrdersSave(true));
   EXPECT_EQ(Units().GetOrderSOPFile(), "scripts.sop");
-  ASSERT_TRUE(doc->SaveSopList(false)) << "Save writes under the chosen name without asking";
+  ASSERT_TRUE(doc->OnAIOrdersSave(false)) << "Save writes under the chosen name without asking";
   EXPECT_EQ(app->fileDialogs.size(), 1u);
 
   const std::vector<uint8_t> written = qor::testing::ReadBytes(Data() / "scripts.sop");
@@ -240,7 +240,7 @@ TEST_F(DocAIOrders, AScriptMadeInTheEditorsDrivesAnEnemyPlatoonThroughItsPhases)
   AnswerNamedScript("Library");
   ASSERT_TRUE(doc->AddSopAIOrder());
   app->AnswerFileDialogs({(Data() / "library.sop").string()});
-  ASSERT_TRUE(doc->SaveSopList(true));
+  ASSERT_TRUE(doc->OnAIOrdersSave(true));
   app->messages.clear();
   // The generated scenario holds its database without a file of its own:
   // the builder asks for one.

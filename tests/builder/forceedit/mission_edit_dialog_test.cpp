@@ -8,6 +8,7 @@
 #include "builder/app/qorsmith_doc.h"
 #include "builder/forceedit/select_faction_dialog.h"
 #include "common/dialogs/file_set_dialogs.h"
+#include "model/battlefield/game_map.h"
 #include "model/orders/order.h"
 #include "model/scenario/condition_array.h"
 #include "model/scenario/event.h"
@@ -15,6 +16,7 @@
 #include "model/scenario/mission.h"
 #include "model/scenario/qor_missions.h"
 #include "model/scenario/qor_opord.h"
+#include "model/scenario/qor_units.h"
 #include "tests/builder/mapedit/builder_dialog_app.h"
 
 namespace {
@@ -153,9 +155,34 @@ TEST(MissionEdit, TheReducedTemplateShowsNoPlansAndKeepsThem) {
   EXPECT_EQ(m.m_hierarchyPlans[1], (std::vector<std::string>{"n.hra"}));
 }
 
+// A document with a named map and a units component, which a mission needs.
+class MissionReadyDoc : public CQorsmithDoc {
+ public:
+  MissionReadyDoc() {
+    m_gameMap = std::make_unique<CQorGameMap>();
+    m_gameMap->m_elevationName = "area.emp";
+    m_present[kGameMap] = 1;
+    m_units = std::make_unique<CQorUnits>();
+    m_present[kUnits] = 1;
+  }
+  void DropMapAndUnits() {
+    DropComponent(kGameMap);
+    DropComponent(kUnits);
+  }
+};
+
+TEST(MissionCommands, EditAsksNothingUntilTheMapIsNamedAndUnitsExist) {
+  BuilderDialogApp app;
+  MissionReadyDoc doc;
+  doc.DropMapAndUnits();
+  EXPECT_FALSE(doc.EditMission(0));
+  EXPECT_TRUE(app.dialogsRun.empty());
+  EXPECT_EQ(doc.GetMissions(), nullptr);
+}
+
 TEST(MissionCommands, EditMakesTheMissionAndDropsItAgainOnCancel) {
   BuilderDialogApp app;
-  CQorsmithDoc doc;
+  MissionReadyDoc doc;
   app.AnswerDialogs({[](qor::DialogController& d) { d.PressCancel(); }});
   EXPECT_FALSE(doc.EditMission(2));
   EXPECT_EQ(doc.GetMissions(), nullptr);
@@ -176,7 +203,7 @@ TEST(MissionCommands, BattlePlanDeleteRemovesTheChosenPlanOfTheFriendlyMission) 
   BuilderDialogApp app;
   const fs::path data = app.UseTempBase() / "Data";
   std::ofstream(data / "T_enemy_1.unt") << "u";
-  CQorsmithDoc doc;
+  MissionReadyDoc doc;
   app.AnswerDialogs({As<D>([](D& d) { d.PressOK(); })});
   ASSERT_TRUE(doc.EditMission(0));
   CMission* friendly = doc.GetMissions()->GetMission(0);
@@ -199,7 +226,7 @@ TEST(MissionCommands, BattlePlanDeleteRemovesTheChosenPlanOfTheFriendlyMission) 
 
 TEST(OpordCommands, TheOrderRecordIsEditedAndCancelKeepsIt) {
   BuilderDialogApp app;
-  CQorsmithDoc doc;
+  MissionReadyDoc doc;
   app.AnswerDialogs({[](qor::DialogController& d) { d.PressCancel(); }});
   EXPECT_FALSE(doc.EditOpordOrder());
   EXPECT_EQ(doc.GetOpord(), nullptr);
