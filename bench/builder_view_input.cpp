@@ -65,6 +65,9 @@ struct Scene {
     const CUnit* first = units->GetFriendlyUnits()->GetAt(0);
     x0 = first->m_x;
     y0 = first->m_y;
+    // Unit markers alone: a platoon marker would take the press.
+    view->m_options.showVehicles = true;
+    view->m_options.showPlatoons = view->m_options.showCompanies = false;
     view->CenterOnMapPoint(x0, y0);
     view->RenderNow();
     // The drag of the first friendly unit, as a press on it starts it.
