@@ -232,6 +232,14 @@ bool CQorsmithDoc::DeleteUnitAt(int unitIndex, int arrayIndex, int side) {
   return true;
 }
 
+void CQorsmithDoc::RenumberStoredGroups(int side, int arrayIndex, int removedIndex) {
+  // The unit groups name units by index: those behind a removed unit move
+  // down with it, so that a recalled group gives the units it was made of.
+  if (!m_taskOrg) return;
+  for (int i = 0; i < m_taskOrg->GetSize(); ++i)
+    if (CTaskOrgArray* list = m_taskOrg->GetAt(i)) list->RenumberAfterRemoval(side, arrayIndex, removedIndex);
+}
+
 bool CQorsmithDoc::DeleteSelectedUnits(const CTaskOrgArray* selection) {
   if (!GetUnits() || !selection) return false;
   if (!WizardMode()) {
@@ -271,14 +279,6 @@ bool CQorsmithDoc::DeleteSelectedUnits(const CTaskOrgArray* selection) {
   if (m_taskOrg) m_units->PruneTaskOrganisation(m_taskOrg.get());
   Rebind();
   return true;
-}
-
-void CQorsmithDoc::RenumberStoredGroups(int side, int arrayIndex, int removedIndex) {
-  // The unit groups name units by index: those behind a removed unit move
-  // down with it, so that a recalled group gives the units it was made of.
-  if (!m_taskOrg) return;
-  for (int i = 0; i < m_taskOrg->GetSize(); ++i)
-    if (CTaskOrgArray* list = m_taskOrg->GetAt(i)) list->RenumberAfterRemoval(side, arrayIndex, removedIndex);
 }
 
 bool CQorsmithDoc::IsUnitsBusy() const { return false; }
