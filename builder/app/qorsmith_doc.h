@@ -360,6 +360,8 @@ class CQorsmithDoc : public CQorDoc {
   bool AddLevel(int level, const CTaskOrgArray* selection, bool atNode);
   // The units re-checked after a unit file or database change.
   void RevalidateUnits();
+  // The stored unit groups follow a unit removed from its array.
+  void RenumberStoredGroups(int side, int arrayIndex, int removedIndex);
 
   // The present components resolved in slot order; 0 at the first failure,
   // which leaves the document with it and those after it.

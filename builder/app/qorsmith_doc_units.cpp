@@ -254,10 +254,19 @@ int CQorsmithDoc::AddUnit(int side, int* arrayIndex) {
 
 bool CQorsmithDoc::DeleteUnitAt(int unitIndex, int arrayIndex, int side) {
   if (!GetUnits() || !m_units->DeleteUnit(unitIndex, arrayIndex, side, true, false)) return false;
+  RenumberStoredGroups(side, arrayIndex, unitIndex);
   SetModifiedFlag(true);
   if (m_taskOrg) m_units->PruneTaskOrganisation(m_taskOrg.get());
   Rebind();
   return true;
+}
+
+void CQorsmithDoc::RenumberStoredGroups(int side, int arrayIndex, int removedIndex) {
+  // The unit groups name units by index: those behind a removed unit move
+  // down with it, so that a recalled group gives the units it was made of.
+  if (!m_taskOrg) return;
+  for (int i = 0; i < m_taskOrg->GetSize(); ++i)
+    if (CTaskOrgArray* list = m_taskOrg->GetAt(i)) list->RenumberAfterRemoval(side, arrayIndex, removedIndex);
 }
 
 bool CQorsmithDoc::DeleteSelectedUnits(const CTaskOrgArray* selection) {
@@ -288,7 +297,11 @@ bool CQorsmithDoc::DeleteSelectedUnits(const CTaskOrgArray* selection) {
   for (auto& [array, indexes] : byArray) {
     std::sort(indexes.begin(), indexes.end(), std::greater<int>());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    for (int index : indexes) any = m_units->DeleteUnit(index, array, selection->m_side, false, false) || any;
+    for (int index : indexes) {
+      if (!m_units->DeleteUnit(index, array, selection->m_side, false, false)) continue;
+      RenumberStoredGroups(selection->m_side, array, index);
+      any = true;
+    }
   }
   if (!any) return false;
   SetModifiedFlag(true);

@@ -52,6 +52,21 @@ void BuilderToolState::CancelToolModes() {
   pathUnit = {};
   editedPath.reset();
   orderTools = 0;
+  unitDelete = obstacleDelete = holeDelete = nodeDelete = false;
+  dragUnit = placeUnitTarget = {};
+  dragObstacle = dragHole = placeObstacle = placeHole = -99;
+  dragObstacleSide = dragHoleSide = placeObstacleSide = 0;
+  placeHoleSide = -1;
+  unitGroupMove = false;
+  dragNodeIndex = newNodeIndex = -99;
+  cargoChosen = false;
+  cargoUnit = {};
+  cargoList.reset();
+  cargoPlatoon.clear();
+  cargoPlatoonSide = -1;
+  mineLayer = {};
+  mineLayers.reset();
+  lineTool = penTool = rectangleTool = circleTool = textTool = pasteMove = pasteOne = false;
 }
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CNodeArray;
 class CTaskOrgArray;
@@ -83,6 +84,58 @@ struct BuilderToolState {
 
   // --- order, SOP and lock tools, one flag per order bit ---------------------
   int orderTools = 0;
+
+  // --- the mouse's and the keys' state -------------------------------------------
+  // Click modes that delete what they hit.
+  bool unitDelete = false, obstacleDelete = false, holeDelete = false, nodeDelete = false;
+  // What a drag or a place moves (index -99 none).
+  UnitTriple dragUnit;
+  int dragObstacle = -99, dragObstacleSide = 0;
+  int dragHole = -99, dragHoleSide = 0;
+  UnitTriple placeUnitTarget;
+  int placeObstacle = -99, placeObstacleSide = 0;
+  int placeHole = -99, placeHoleSide = -1;
+  // A unit group move, and the origin of every group move (map units).
+  bool unitGroupMove = false;
+  float moveX = 0.0f, moveY = 0.0f;
+  // Path edit: the node being dragged, the node just appended.
+  int dragNodeIndex = -99, newNodeIndex = -99;
+  // Mount: a cargo (unit or list) chosen waits for its carrier; the
+  // cargo's platoon kept by name and side.
+  bool cargoChosen = false;
+  UnitTriple cargoUnit;
+  std::unique_ptr<CTaskOrgArray> cargoList;
+  std::string cargoPlatoon;
+  int cargoPlatoonSide = -1;
+  // Deploy Mines: the layer unit or list chosen waits for a target point.
+  UnitTriple mineLayer;
+  std::unique_ptr<CTaskOrgArray> mineLayers;
+  // Overlay tools; their drawing belongs to the overlay editor.
+  bool lineTool = false, penTool = false, rectangleTool = false, circleTool = false, textTool = false;
+  bool pasteMove = false, pasteOne = false;
+  int penWidth = 1;
+  // A right press acted (or a right double click came): the next right
+  // release opens no menu.
+  bool suppressNextMenu = false;
+
+  // --- context-menu targets, kept by identity and found again -------------------
+  UnitTriple contextUnit;
+  std::string contextUnitName;
+  std::string contextNodeName;
+  int contextNodeSide = -1;
+  std::unique_ptr<CTaskOrgArray> unitPickList;
+  struct NodeRef {
+    std::string name;
+    int side = -1;
+  };
+  std::vector<NodeRef> hierarchyPickList;
+  bool hierarchyPickPending = false;
+  int pickX = 0, pickY = 0;  // client point of the last pick list
+
+  // Mount waits for its cargo until one is chosen; Deploy Mines waits for a
+  // layer until a unit or a list of layers is chosen.
+  bool MountWaitingForCargo() const { return mountMode && !cargoChosen; }
+  bool MinesWaitingForLayer() const { return deployMinesMode && !mineLayer.IsSet() && !mineLayers; }
 
   // The bit of the first order tool that is on, in the order of the order
   // vocabulary (Stop first, Invisible last); 0 when none is.

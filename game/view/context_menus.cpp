@@ -11,7 +11,6 @@
 #include "model/forces/ui/info_windows.h"
 #include "model/units/ui/unit_pages.h"
 #include "model/units/unit.h"
-#include "model/units/unit_menu.h"
 #include "model/units/units_component.h"
 
 namespace qor {
@@ -196,39 +195,6 @@ std::unique_ptr<PopupMenu> LoadUnitMenu(bool friendly) {
   popup->AppendItem("Rejoin", ctx::kUnitRejoin);
   popup->AppendItem("&Detach", ctx::kUnitDetach);
   return menu;
-}
-
-namespace {
-
-// The unit menu as the capabilities see it: items by position in a popup.
-class PopupUnitMenu : public UnitMenu {
- public:
-  explicit PopupUnitMenu(PopupMenu* menu) : m_menu(menu) {}
-  int GetItemCount() const override { return m_menu->GetCount(); }
-  UnitMenu* GetSubMenu(int position) override {
-    PopupMenu* sub = m_menu->GetSubMenu(position);
-    if (!sub) return nullptr;
-    auto& adaptor = m_subs[sub];
-    if (!adaptor) adaptor = std::make_unique<PopupUnitMenu>(sub);
-    return adaptor.get();
-  }
-  void DeleteItem(int position) override {
-    if (PopupMenu* sub = m_menu->GetSubMenu(position)) m_subs.erase(sub);
-    m_menu->RemoveAt(position);
-  }
-  void AppendItem(const std::string& text, int command) override { m_menu->AppendItem(text, command); }
-  bool HasCommand(int command) const override { return m_menu->FindId(command) >= 0; }
-
- private:
-  PopupMenu* m_menu;
-  std::map<PopupMenu*, std::unique_ptr<PopupUnitMenu>> m_subs;
-};
-
-}  // namespace
-
-void AddCapabilityItems(PopupMenu& menu, const CUnit& unit) {
-  PopupUnitMenu adaptor(&menu);
-  unit.ForwardToCapabilities(&adaptor);
 }
 
 void FillQMenu(QMenu& menu, const PopupMenu& popup) { FillQMenu(menu, popup, ContextPrompt); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/forces/ui/command_menu.h"
+#include "model/units/unit_menu_items.h"
 
 class CHierarchyPlatoon;
 class CTaskOrgArray;
@@ -142,17 +143,9 @@ std::string ContextPrompt(int id);
 // of a unit of another side: one top-level popup.
 std::unique_ptr<PopupMenu> LoadUnitMenu(bool friendly);
 
-// A friendly unit's capabilities add their items (Mount, Fire Mission,
-// Smoke ...) to its loaded menu; an Actions popup left empty goes.
-void AddCapabilityItems(PopupMenu& menu, const CUnit& unit);
-
 // The popup's items as actions carrying their command ids (data), their
 // prompts as status tips; a submenu with nothing in it is disabled.
 void FillQMenu(QMenu& menu, const PopupMenu& popup);
-
-// Shows a menu at a screen point and answers the action chosen (null when
-// none was). Tests replace it to look at the menu and choose.
-using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& global)>;
 
 // A unit or node a menu was opened for, kept by address and name: a
 // command looks it up afresh and does nothing once it is gone.

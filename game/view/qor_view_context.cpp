@@ -429,14 +429,15 @@ namespace {
 
 // Enables and checks the menu's commands by the view's tests, shows it at the
 // point and runs the chosen command.
-void RunMenu(CQorView& view, QMenu& menu, const QPoint& point) {
-  qor::UpdateCommandActions(menu, [&view](int id) {
-    const State s = view.ContextCommandState(id);
-    return qor::MenuCommandState{s.enabled, s.checked};
-  });
-  const QPoint global = view.viewport()->mapToGlobal(point);
-  QAction* chosen = view.m_menuRunner ? view.m_menuRunner(menu, global) : menu.exec(global);
-  if (const int id = qor::ChosenCommand(chosen)) view.RunContextCommand(id);
+void RunMenu(CQorView& view, const qor::PopupMenu& popup, const QPoint& point) {
+  const int id = qor::TrackCommandMenu(
+      &view, popup, view.viewport()->mapToGlobal(point), qor::ContextPrompt,
+      [&view](int command) {
+        const State s = view.ContextCommandState(command);
+        return qor::MenuCommandState{s.enabled, s.checked};
+      },
+      view.m_menuRunner);
+  if (id) view.RunContextCommand(id);
 }
 
 }  // namespace
@@ -450,9 +451,7 @@ void CQorView::ShowUnitMenu(int unitIndex, int plan, int side, const QPoint& poi
   m_context.target.Set(unitIndex, plan, side, units);
   std::unique_ptr<qor::PopupMenu> loaded = qor::LoadUnitMenu(side == 0);
   if (side == 0) qor::AddCapabilityItems(*loaded, *unit);
-  QMenu menu(this);
-  qor::FillQMenu(menu, *loaded->GetSubMenu(0));
-  RunMenu(*this, menu, point);
+  RunMenu(*this, *loaded->GetSubMenu(0), point);
 }
 
 void CQorView::ShowNodeMenu(CHierarchyPlatoon* node, const QPoint& point) {
@@ -462,9 +461,7 @@ void CQorView::ShowNodeMenu(CHierarchyPlatoon* node, const QPoint& point) {
   std::unique_ptr<qor::PopupMenu> loaded = qor::LoadHierarchyMenu(node->GetNodeMenuId());
   if (!loaded) return;
   doc->DispatchToHierarchy(node, loaded.get());
-  QMenu menu(this);
-  qor::FillQMenu(menu, *loaded->GetSubMenu(0));
-  RunMenu(*this, menu, point);
+  RunMenu(*this, *loaded->GetSubMenu(0), point);
 }
 
 bool CQorView::ShowUnitPickList(std::unique_ptr<CTaskOrgArray> list, const QPoint& point) {
@@ -497,9 +494,7 @@ bool CQorView::ShowUnitPickList(std::unique_ptr<CTaskOrgArray> list, const QPoin
   m_context.unitPickList = std::move(list);
   m_context.pickX = point.x();
   m_context.pickY = point.y();
-  QMenu menu(this);
-  qor::FillQMenu(menu, items);
-  RunMenu(*this, menu, point);
+  RunMenu(*this, items, point);
   return true;
 }
 
@@ -522,9 +517,7 @@ bool CQorView::ShowNodePickList(const std::vector<CHierarchyPlatoon*>& nodes, co
   m_context.nodePickListOwned = true;
   m_context.pickX = point.x();
   m_context.pickY = point.y();
-  QMenu menu(this);
-  qor::FillQMenu(menu, items);
-  RunMenu(*this, menu, point);
+  RunMenu(*this, items, point);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "common/geometry.h"
 #include "display/tile_map.h"
 #include "game/view/qor_view.h"
+#include "gui/group_keys.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/task_org_array.h"
@@ -17,25 +18,6 @@ namespace {
 
 void PlayPick() {
   if (CSoundManager* sounds = qor::GetSoundManager()) sounds->PlayPickSound();
-}
-
-// The digit of a key press on the main keys or the keypad, -1 for none.
-// With Shift the main keys give their symbols: the common layout's symbols
-// and the keys' positions (X11 and Wayland key codes) lead back to the digit.
-int DigitOf(const QKeyEvent& event) {
-  const int key = event.key();
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
-  static const int shifted[10] = {
-      Qt::Key_ParenRight, Qt::Key_Exclam,      Qt::Key_At,        Qt::Key_NumberSign, Qt::Key_Dollar,
-      Qt::Key_Percent,    Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,   Qt::Key_ParenLeft};
-  if (event.modifiers() & Qt::ShiftModifier) {
-    const quint32 code = event.nativeScanCode();
-    if (code >= 10 && code <= 19) return code == 19 ? 0 : int(code) - 9;
-    for (int n = 0; n < 10; ++n) {
-      if (shifted[n] == key) return n;
-    }
-  }
-  return -1;
 }
 
 }  // namespace
@@ -90,7 +72,7 @@ void CQorView::ForwardKeyDown(int key, int modifiers) {
 
 void CQorView::keyPressEvent(QKeyEvent* event) {
   // Group keys come from the main keys and the keypad alike.
-  const int digit = DigitOf(*event);
+  const int digit = qor::GroupDigitOfKey(*event);
   const int key = digit >= 0 ? Qt::Key_0 + digit : event->key();
   if (OnKeyDown(key, (event->modifiers() & Qt::ShiftModifier) != 0)) {
     event->accept();

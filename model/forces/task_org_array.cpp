@@ -26,6 +26,21 @@ int CTaskOrgArray::FindUnit(int unitIndex, int unitArrayIndex) const {
   return qor::kNotSet;
 }
 
+void CTaskOrgArray::RenumberAfterRemoval(int side, int unitArrayIndex, int removedIndex) {
+  if (side != m_side) return;
+  for (int i = 0; i < GetSize();) {
+    CTaskOrg* e = GetAt(i);
+    if (e && !e->IsHierarchyKind() && e->m_unitArrayIndex == unitArrayIndex) {
+      if (e->m_unitIndex == removedIndex) {
+        RemoveAt(i);
+        continue;
+      }
+      if (e->m_unitIndex > removedIndex) --e->m_unitIndex;
+    }
+    ++i;
+  }
+}
+
 int CTaskOrgArray::FindName(const std::string& name) const {
   for (int i = 0; i < GetSize(); ++i) {
     const CTaskOrg* e = GetAt(i);

@@ -38,6 +38,10 @@ class CTaskOrgArray : public CObject, public qor::ObArray<CTaskOrg> {
   // Adds copies of the other list's entries: named hierarchy entries stay
   // named, every other entry becomes a plain CTaskOrg.
   void Merge(const CTaskOrgArray& other);
+  // A unit of this list's side was removed from its unit array: its entry
+  // goes and the entries behind it in that array move down by one, so that
+  // the list still names the same units.
+  void RenumberAfterRemoval(int side, int unitArrayIndex, int removedIndex);
 
   int m_key = kDefaultKey;
   int m_side = 0;  // 0 friendly, 1 enemy, 2 neutral

@@ -8,6 +8,7 @@
 #include "builder/app/builder_commands.h"
 #include "builder/app/builder_host.h"
 #include "builder/app/qorsmith_doc.h"
+#include "builder/view/builder_input.h"
 #include "common/app_services.h"
 #include "display/tile_map.h"
 #include "gui/overview_map_dialog.h"
@@ -27,6 +28,7 @@ CQorsmithView::CQorsmithView(QWidget* parent)
     : qor::MapScrollView(parent),
       m_properties(std::make_unique<CViewProperties>(qor::ViewPropertiesOwner::Builder)),
       m_overview(std::make_unique<COverviewMapDialog>(this)) {
+  CreateInput();
   if (CQorsmithDoc* doc = GetBuilderDocument()) doc->SetBuilderView(this);
   OnInitialUpdate();
 }
@@ -94,18 +96,9 @@ void CQorsmithView::RestoreZoomLevel() {
 
 // --- tool modes ---------------------------------------------------------------------------------
 
-void CQorsmithView::CancelToolModes(bool) {
-  // The overlay step that finishing would complete belongs to the overlay
-  // editor; until it exists there is no step to finish.
-  m_tool.CancelToolModes();
-}
+void CQorsmithView::CancelToolModes(bool finishOverlayStep) { Input().CancelToolModes(finishOverlayStep); }
 
-void CQorsmithView::ClearSelection() {
-  m_tool.selectionFlag = false;
-  m_tool.selection.reset();
-  m_tool.holesSelected = m_tool.obstaclesSelected = false;
-  m_tool.holeGroupMove = m_tool.obstacleGroupMove = false;
-}
+void CQorsmithView::ClearSelection() { Input().ClearSelection(); }
 
 // --- the enable rules -----------------------------------------------------------------------------
 
@@ -120,6 +113,8 @@ bool CQorsmithView::IsCommandEnabled(unsigned id) const {
   const qor::AppServices* app = qor::HasApp() ? &qor::App() : nullptr;
   const bool clockOpen = app && app->IsClockDisplayOn();
   const bool running = app && app->IsClockRunning();
+  // The pick lists and Escape follow the input's own rule.
+  if (id != qor::bid::kEscape && m_input->IsCommandEnabled(static_cast<int>(id))) return true;
   switch (static_cast<int>(id)) {
     case qor::bid::kViewZoomZoomIn: return !m_atMaxZoomIn && GetMap();
     case qor::bid::kViewZoomZoomOut: return !m_atMaxZoomOut && GetMap();

@@ -8,6 +8,7 @@
 #include "builder/view/builder_tool_state.h"
 #include "gui/map_scroll_view.h"
 #include "model/battlefield/map_picture.h"
+#include "model/forces/ui/command_menu.h"
 
 class COverviewMapDialog;
 namespace qor {
@@ -16,6 +17,12 @@ class CommandTable;
 class CQorsmithDoc;
 class CQorUnits;
 class CViewProperties;
+
+namespace qor {
+class BuilderInput;
+class BuilderInputHost;
+struct MapPoint;
+}  // namespace qor
 
 // The scenario builder's only view: the document's map at six zoom levels
 // with everything the author edits drawn over it in a fixed order, the
@@ -109,7 +116,9 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   bool IsOverviewShown() const { return m_overviewShown; }
 
   // --- the document's side (qor::BuilderView) ---------------------------------
-  void CancelToolModes() override { CancelToolModes(false); }
+  // The document's call, while a scenario is replaced or its map changes:
+  // what names the old scenario's objects is dropped, not applied.
+  void CancelToolModes() override;
   void CancelToolModes(bool finishOverlayStep);
   void ClearSelection() override;
   bool IsOverviewMapShown() const override { return m_overviewShown; }
@@ -133,13 +142,33 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   Options m_options;
   qor::BuilderToolState m_tool;
 
+  // --- editing on the map (qorsmith_view_input.cpp) --------------------------------
+  // The window-free controller the mouse and the keys drive.
+  qor::BuilderInput& Input();
+  bool IsToolModeActive() const { return m_tool.IsToolModeActive(); }
+  bool IsViewBusy() const;
+  // Unit1-Unit8, H1-H8 and Escape; false when the command did nothing.
+  bool RunPickOrEscape(int id);
+  // A client point (viewport pixels) as the controller takes it; false
+  // outside the client area, without a map or without an elevation map.
+  bool ClientToMapPoint(int cx, int cy, bool shift, qor::MapPoint* out) const;
+  // Context menus are shown through it (tests choose without a screen).
+  void SetMenuRunner(qor::MenuRunner runner) { m_menuRunner = std::move(runner); }
+
  protected:
   void OnZoomed() override;
   // A step past the outermost or the innermost level is refused.
   bool MayStepZoom(int step) const override;
   void PaintWithoutMap(QPainter& painter) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  void CreateInput();
   // The overlay flags of the current level for the map's drawing.
   int MapDrawFlags() const;
   // The units component when the document holds one.
@@ -150,4 +179,7 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   bool m_overviewShown = false;
   bool m_titleLoaded = false;
   qor::MapPictureCache m_mapPicture;
+  std::unique_ptr<qor::BuilderInputHost> m_inputHost;
+  std::unique_ptr<qor::BuilderInput> m_input;
+  qor::MenuRunner m_menuRunner;
 };

@@ -21,6 +21,7 @@ namespace {
 // Candidate codes of the tool markers (the units' function tests).
 constexpr int kDismountCandidates = 1;
 constexpr int kMountCandidates = 2;
+constexpr int kCarrierCandidates = 4;
 constexpr int kFireMissionCandidates = 8;
 constexpr int kSmokeCandidates = 64;
 constexpr int kMineCandidates = 128;
@@ -143,18 +144,24 @@ void CQorsmithView::DrawToolMarkers() {
   if (!doc || !PresentUnits()) return;
   const qor::BuilderToolState& t = m_tool;
   int code = 0;
+  qor::UnitTriple target;
   if (t.dismountMode) code = kDismountCandidates;
   if (t.mountMode) code = kMountCandidates;
+  if (t.mountMode && t.cargoChosen) {
+    // The carriers in reach of the chosen cargo.
+    code = kCarrierCandidates;
+    target = t.cargoUnit;
+  }
   if (t.fireMissionMode && !t.fireMissionUnitChosen) code = kFireMissionCandidates;
   if (t.orderTools & kRadiateBit) {
     code = kRadiateCandidates;
   } else if (t.orderTools & kSmokeBit) {
     code = kSmokeCandidates;
   }
-  if (t.deployMinesMode) code = kMineCandidates;
+  if (t.MinesWaitingForLayer()) code = kMineCandidates;
   if (code != 0)
-    doc->DrawFunctionMarkers(code, -99, 0, 0, "", -1, m_options.showVehicles, m_options.showPlatoons,
-                             m_options.showCompanies);
+    doc->DrawFunctionMarkers(code, target.unit, target.array, target.side, "", -1, m_options.showVehicles,
+                             m_options.showPlatoons, m_options.showCompanies);
 }
 
 void CQorsmithView::DrawFireControlFan(bool toolFan) {

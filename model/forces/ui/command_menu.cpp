@@ -53,4 +53,14 @@ int ChosenCommand(const QAction* chosen) {
   return chosen->data().toInt();
 }
 
+int TrackCommandMenu(QWidget* parent, const PopupMenu& popup, const QPoint& global,
+                     const std::function<std::string(int)>& prompt,
+                     const std::function<MenuCommandState(int)>& state, const MenuRunner& runner) {
+  QMenu menu(parent);
+  FillQMenu(menu, popup, prompt);
+  if (state) UpdateCommandActions(menu, state);
+  QAction* chosen = runner ? runner(menu, global) : menu.exec(global);
+  return ChosenCommand(chosen);
+}
+
 }  // namespace qor

@@ -9,6 +9,8 @@
 
 class QAction;
 class QMenu;
+class QPoint;
+class QWidget;
 
 namespace qor {
 
@@ -32,5 +34,16 @@ void UpdateCommandActions(const QMenu& menu, const std::function<MenuCommandStat
 // The command id of the chosen action when it may run: an enabled command
 // action; 0 for none.
 int ChosenCommand(const QAction* chosen);
+
+// Shows a menu at a screen point and answers the action chosen (null when
+// none was). Tests replace it to look at the menu and choose.
+using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& global)>;
+// A context menu's whole tracking: the popup's items made (with their
+// prompts), enabled and ticked by `state`, shown at the screen point (by
+// `runner` when set) and the command chosen answered when it may run; 0
+// when the menu was dismissed.
+int TrackCommandMenu(QWidget* parent, const PopupMenu& popup, const QPoint& global,
+                     const std::function<std::string(int)>& prompt,
+                     const std::function<MenuCommandState(int)>& state, const MenuRunner& runner);
 
 }  // namespace qor
