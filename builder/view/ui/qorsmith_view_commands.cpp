@@ -1,9 +1,12 @@
 // The map view's menu commands: the pattern they all follow, and the View
 // menu (echelons, overview map, line-of-sight fan, options, map pictures,
 // zoom).
+#include <vector>
+
 #include "builder/app/builder_commands.h"
 #include "builder/app/builder_host.h"
 #include "builder/app/qorsmith_doc.h"
+#include "builder/view/builder_input.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/app_services.h"
 #include "common/settings.h"
@@ -163,4 +166,22 @@ void CQorsmithView::RegisterViewCommands(CommandTable& c) {
       bid::kViewZoomMaxOut, -99, [=, this] { return mapFlag() && !AtMaxZoomOut(); }, false);
   zoom(
       bid::kViewZoomZoomOut, -1, [=] { return mapFlag(); }, true);
+
+  // Escape (its key) and the pick lists' entries follow the input's own
+  // rules; a stale one does nothing.
+  std::vector<int> inputIds{bid::kEscape};
+  for (int i = 0; i < bid::kPickListSize; ++i) {
+    inputIds.push_back(bid::kUnitPick1 + i);
+    inputIds.push_back(bid::kHierarchyPick1 + i);
+  }
+  for (int id : inputIds) {
+    c.SetHandler(
+        id,
+        [this, id] {
+          if (Input().IsCommandEnabled(id) && RunPickOrEscape(id)) RefreshView(false);
+        },
+        [this, id]() -> CommandTable::State {
+          return {Input().IsCommandEnabled(id), false};
+        });
+  }
 }

@@ -179,7 +179,7 @@ TEST_F(Qorsmith, StartsInTheModeItsCommandLineAsksFor) {
     EXPECT_TRUE(frame->Commands().Action(qor::bid::kFileNew)->isEnabled());
     EXPECT_TRUE(frame->Commands().Action(qor::bid::kAppAbout)->isEnabled());
     EXPECT_TRUE(frame->Commands().Action(qor::bid::kFileSave)->isEnabled());
-    EXPECT_FALSE(frame->Commands().Action(qor::bid::kMapOpen)->isEnabled());
+    EXPECT_FALSE(frame->Commands().Action(qor::bid::kDatabaseOpen)->isEnabled());
     frame->grab().save(
         QString::fromStdString((OutputDir() / (std::string("main_window_") + c.name + ".png")).string()));
   }
