@@ -193,6 +193,9 @@ class BuilderInput {
   bool PlatoonMarkerStep(const MapPoint& p);
   bool MountStep(const MapPoint& p);
   bool DeployMinesStep(const MapPoint& p);
+  // An enemy or neutral layer's laying time in the time entry; false when
+  // cancelled (nothing is laid).
+  bool AskLayingTime();
   bool PickToolSteps(const MapPoint& p, bool* ended);
   bool DragStartStep(const MapPoint& p);
   void ReleaseBand(const MapPoint& p);

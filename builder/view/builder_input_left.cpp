@@ -8,6 +8,7 @@
 #include "builder/app/qorsmith_doc.h"
 #include "builder/view/builder_input.h"
 #include "common/app_services.h"
+#include "common/dialogs/entry_dialogs.h"
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
@@ -22,7 +23,9 @@
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/carrier_boarding.h"
+#include "model/units/ucap_engineering.h"
 #include "model/units/unit.h"
+#include "model/units/unit_cap_array.h"
 
 namespace qor {
 
@@ -152,6 +155,38 @@ bool BuilderInput::MountStep(const MapPoint& p) {
   return true;
 }
 
+bool BuilderInput::AskLayingTime() {
+  const BuilderToolState& t = m_tool;
+  // The layer that will take the point: the first of the list that may lay
+  // mines now, else the chosen unit.
+  CUnit* layer = nullptr;
+  int side = t.mineLayer.side;
+  if (t.mineLayers) {
+    side = t.mineLayers->m_side;
+    for (int i = 0; i < t.mineLayers->GetSize() && !layer; ++i) {
+      const CTaskOrg* e = t.mineLayers->GetAt(i);
+      CUnit* u =
+          e && !e->IsHierarchyKind() ? ResolveUnit(e->m_unitIndex, e->m_unitArrayIndex, side) : nullptr;
+      if (u && u->CanDeployMines(true)) layer = u;
+    }
+  } else {
+    layer = ResolveUnit(t.mineLayer.unit, t.mineLayer.array, t.mineLayer.side);
+    if (layer && !layer->CanDeployMines(true)) layer = nullptr;
+  }
+  // Computer sides lay their mines at a game time, asked first; the
+  // friendly side lays them when the author plays.
+  auto* cap =
+      layer && (side == 1 || side == 2) && layer->m_capabilities
+          ? dynamic_cast<CUCapMineLayer*>(layer->m_capabilities->FindCapability(qor::vcap::kMineLayer))
+          : nullptr;
+  if (!cap || !qor::HasApp()) return true;
+  CTimeEntryDialog dlg;
+  dlg.m_total = static_cast<int>(cap->m_deployTime.GetTotalSeconds());
+  if (!qor::App().RunDialog(dlg)) return false;
+  cap->m_deployTime = CTimeSpan(dlg.m_total);
+  return true;
+}
+
 bool BuilderInput::DeployMinesStep(const MapPoint& p) {
   BuilderToolState& t = m_tool;
   // Without a layer unit (a list of layers may wait) a layer may be picked.
@@ -166,7 +201,9 @@ bool BuilderInput::DeployMinesStep(const MapPoint& p) {
       return true;
     }
   }
-  m_doc->LayMinesAt(t.mineLayer.unit, t.mineLayer.array, t.mineLayer.side, t.mineLayers.get(), p.fx, p.fy);
+  if (AskLayingTime()) {
+    m_doc->LayMinesAt(t.mineLayer.unit, t.mineLayer.array, t.mineLayer.side, t.mineLayers.get(), p.fx, p.fy);
+  }
   t.mineLayer = {};
   t.mineLayers.reset();
   Refresh();

@@ -13,6 +13,7 @@
 
 #include "builder/app/builder_commands.h"
 #include "builder/app/qorsmith_doc.h"
+#include "common/dialogs/entry_dialogs.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/obstacle.h"
@@ -26,8 +27,10 @@
 #include "model/orders/node_order_array.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/ucap_engineering.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
+#include "model/units/unit_cap_array.h"
 #include "tests/builder/app/builder_fixture.h"
 
 namespace {
@@ -521,6 +524,42 @@ TEST_F(InputTest, EndingAPathEditAppliesThePathUnlessTheScenarioIsBeingReplaced)
     EXPECT_FALSE(tool.pathEdit);
     EXPECT_EQ(doc.GetUnitPath(u.unit, u.array, u.side)->GetSize(), replacing ? nodes : 1) << replacing;
   }
+}
+
+// A computer side's mine layer is asked when to lay; Cancel lays nothing,
+// and the friendly side is not asked.
+TEST_F(InputTest, AnEnemyMineLayerIsAskedItsLayingTime) {
+  const UnitTriple own = Find(0, "Mine Layer");
+  CUnitArray* enemies = Units()->GetPlan(1, 0);
+  ASSERT_NE(enemies, nullptr);
+  auto copy = std::make_unique<CUnit>(*Unit(own));
+  copy->SetSide(1);
+  const UnitTriple layer{1, 0, enemies->Add(std::move(copy))};
+  auto* cap =
+      dynamic_cast<CUCapMineLayer*>(Unit(layer)->m_capabilities->FindCapability(qor::vcap::kMineLayer));
+  ASSERT_NE(cap, nullptr);
+  const MapPoint target = FreeNear(Unit(layer)->m_x, Unit(layer)->m_y - 40.0f);
+  auto lay = [&](const UnitTriple& u) {
+    tool.deployMinesMode = true;
+    tool.mineLayer = u;
+    input.OnLButtonDown(target);
+    input.OnLButtonUp(target);
+  };
+  demo.app.AnswerDialogs({[](qor::DialogController& d) { d.PressCancel(); }});
+  lay(layer);
+  EXPECT_EQ(demo.app.dialogsRun.size(), 1u);
+  EXPECT_EQ(cap->m_deployTime.GetTotalSeconds(), 0);
+  EXPECT_EQ(cap->m_isDeploying, 0) << "cancelled: nothing laid";
+  demo.app.AnswerDialogs({[](qor::DialogController& d) {
+    d.SetControlText(CTimeEntryDialog::kHours, "2");
+    d.SetControlText(CTimeEntryDialog::kMinutes, "30");
+    d.PressOK();
+  }});
+  lay(layer);
+  EXPECT_EQ(cap->m_deployTime.GetTotalSeconds(), 9000);
+  const size_t asked = demo.app.dialogsRun.size();
+  lay(own);
+  EXPECT_EQ(demo.app.dialogsRun.size(), asked) << "the friendly side lays when played";
 }
 
 }  // namespace

@@ -22,7 +22,8 @@
 namespace {
 
 std::string Golden(const char* name) {
-  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+  const std::filesystem::path path =
+      std::filesystem::path(QOR_SOURCE_DIR) / "tests" / "model" / "orders" / "golden" / name;
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << path;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
