@@ -25,6 +25,7 @@
 #include "builder/forceedit/ui/force_edit_views.h"
 #include "builder/mapedit/ui/condition_form_view.h"
 #include "builder/mapedit/ui/map_dialog_views.h"
+#include "builder/mapedit/ui/obstacle_dialog_views.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
@@ -80,6 +81,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterDataDialogViews(m_dialogViews);
   qor::RegisterForceEditViews(m_dialogViews);
   qor::RegisterMapDialogViews(m_dialogViews);
+  qor::RegisterObstacleDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
