@@ -141,6 +141,11 @@ class CQorsmithDoc : public CQorDoc {
   // Properties. False on Cancel or for an empty selection.
   bool EditObstacleSelectionAttitude(const CTaskOrgArray* selection);
   bool EditHoleSelectionDirection(const CTaskOrgArray* selection);
+  // A new obstacle or hole of the side through the builder's dialogs, at
+  // the map's origin for the view to move; its index, or -99 on Cancel
+  // (nothing made).
+  int AddObstacleInDialog(int side);
+  int AddHoleInDialog(int side);
   // One obstacle or hole through the builder's dialogs; false on Cancel.
   bool EditObstacleInDialog(int index, int side);
   bool EditHoleInDialog(int index, int side);

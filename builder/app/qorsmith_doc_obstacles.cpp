@@ -101,6 +101,36 @@ std::unique_ptr<CTaskOrgArray> CQorsmithDoc::BlockAddHoleRows(int side) {
   return selection;
 }
 
+int CQorsmithDoc::AddObstacleInDialog(int side) {
+  if (!GetGameMap() || side < 0 || side > 2) return qor::kNotSet;
+  CBuilderObstacleDialog dialog;
+  if (!qor::App().RunDialog(dialog)) return qor::kNotSet;
+  std::unique_ptr<CObstacle> obstacle = side == 0
+                                            ? std::make_unique<CObstacle>()
+                                            : std::unique_ptr<CObstacle>(std::make_unique<CEnemyObstacle>());
+  Apply(dialog, obstacle.get());
+  obstacle->CreateMarkers(GetGameMap(), obstacle->GetHighlight());
+  MakeComponent(kObstacles);
+  const int index = m_obstacles->EnsureSideArray(side)->Add(std::move(obstacle));
+  SetModifiedFlag(true);
+  return index;
+}
+
+int CQorsmithDoc::AddHoleInDialog(int side) {
+  if (!GetGameMap() || side < 0 || side > 2) return qor::kNotSet;
+  CHolePropertiesDialog dialog;
+  if (!qor::App().RunDialog(dialog)) return qor::kNotSet;
+  auto hole = std::make_unique<CHole>();
+  hole->m_kind = dialog.m_kind;
+  hole->m_direction = dialog.m_direction;
+  hole->CreateMarkers(side, GetGameMap(), false);
+  MakeComponent(kHoles);
+  const int index = m_holes->EnsureSideArray(side)->Add(std::move(hole));
+  Rebind();
+  SetModifiedFlag(true);
+  return index;
+}
+
 bool CQorsmithDoc::EditObstacleInDialog(int index, int side) {
   CObstacle* o = GetObstacles() ? m_obstacles->GetObstacle(index, side) : nullptr;
   if (o == nullptr || o->GetType() == CObstacle::kChemical) return false;

@@ -144,6 +144,33 @@ TEST_F(DocObstaclesTest, SelectionAttitudeAndOneObstacleThroughTheBuildersDialog
   EXPECT_FALSE(doc.EditObstacleInDialog(9999, 0));
 }
 
+TEST_F(DocObstaclesTest, SingleObstaclesAndHolesThroughTheBuildersDialogs) {
+  Open();
+  const int before = Count(2);
+  demo.app.AnswerDialogs({Cancel()});
+  EXPECT_EQ(doc.AddObstacleInDialog(2), -99);
+  EXPECT_EQ(Count(2), before);
+  demo.app.AnswerDialogs({[](DialogController& d) {
+    ASSERT_NE(dynamic_cast<CBuilderObstacleDialog*>(&d), nullptr);
+    d.PressButton(CBuilderObstacleDialog::kWire);
+    d.PressOK();
+  }});
+  const int index = doc.AddObstacleInDialog(2);
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(doc.GetObstacles()->GetObstacle(index, 2)->m_type, CObstacle::kWire);
+  EXPECT_EQ(doc.GetObstacles()->GetObstacle(index, 2)->GetRuntimeClass(), &CEnemyObstacle::kClass);
+
+  demo.app.AnswerDialogs({[](DialogController& d) {
+    ASSERT_NE(dynamic_cast<CHolePropertiesDialog*>(&d), nullptr);
+    d.SetControlText(CHolePropertiesDialog::kKindGroup, "1");
+    d.PressOK();
+  }});
+  const int hole = doc.AddHoleInDialog(0);
+  ASSERT_GE(hole, 0);
+  EXPECT_EQ(doc.GetHoles()->GetHoleArrayItem(hole, 0)->m_kind, CHole::kVehicle);
+  EXPECT_EQ(doc.AddHoleInDialog(3), -99);
+}
+
 TEST_F(DocObstaclesTest, ConvertNeedsTheMap) {
   EXPECT_FALSE(doc.CanConvertObstacleArrays());
   EXPECT_FALSE(doc.ConvertObstacleArrays(true));
