@@ -128,6 +128,22 @@ bool SaveDataObject(std::string& name, const std::string& ext, CObject& object,
       accept);
 }
 
+bool SaveDataRecord(std::string& recordName, const std::string& name, const std::string& ext,
+                    CObject& object) {
+  std::string written = name;
+  if (IsUnsetDataName(written) || !CanWriteDataFile(written)) {
+    if (!AskSaveDataName(written, ext)) return false;
+  }
+  const std::string previous = recordName;
+  recordName = written;
+  if (!SaveDataObject(written, ext, object)) {
+    recordName = previous;
+    return false;
+  }
+  recordName = written;
+  return true;
+}
+
 bool CanWriteDataFile(const std::string& name) {
   Folders& folders = App().GetFolders();
   folders.SetCurrentToData();

@@ -77,6 +77,13 @@ bool AskSaveDataName(std::string& name, const std::string& ext,
 bool SaveDataObject(std::string& name, const std::string& ext, CObject& object,
                     const std::function<bool(const std::string& stored)>& accept = nullptr);
 
+// SaveDataObject for a record that stores the name of its own file:
+// `recordName` is the name the file is written under while it is written
+// (asked first when `name` is unset or cannot be written), and stays as it
+// was when nothing was written.
+bool SaveDataRecord(std::string& recordName, const std::string& name, const std::string& ext,
+                    CObject& object);
+
 // Whether the stored name could be written in the data folder now, tested
 // without touching the file: an existing one must open for writing in place
 // (never emptied), a new one needs a writable folder. False for a name that

@@ -68,6 +68,8 @@ int DemText(const uint8_t* data, size_t size);
 int ElevationData(const uint8_t* data, size_t size);
 int HarrowMap(const uint8_t* data, size_t size);
 int TerrainTypeList(const uint8_t* data, size_t size);
+// DX Convert's source picture (fuzz/dx_convert_target.cpp).
+int DxConvertPicture(const uint8_t* data, size_t size);
 
 #ifdef QOR_FUZZ_VIEW
 // The map view's settings file (fuzz/view_properties_target.cpp).
@@ -120,6 +122,7 @@ const std::vector<Target>& Targets() {
       {"xdm", ElevationData},
       {"harrow", HarrowMap},
       {"ttp", TerrainTypeList},
+      {"dxc", DxConvertPicture},
 #ifdef QOR_FUZZ_VIEW
       {"vpl", ViewPropertiesFile},
 #endif

@@ -21,4 +21,8 @@ struct Target {
 const std::vector<Target>& Targets();
 const Target* FindTarget(const std::string& name);
 
+// The builder's half of the view settings target: the bytes as the
+// builder's "default.vpl", read, applied and drawn by its map view.
+void BuilderViewPropertiesFile(const uint8_t* data, size_t size);
+
 }  // namespace qor::fuzz

@@ -128,6 +128,11 @@ int main(int argc, char** argv) {
   picture->Fill(0xFFFF00FFu);
   picture->Row(1)[2] = 0xFF102030u;
   qor::mapgen::WriteBitmapFile(std::move(picture), (out / "bmp" / "seed.bmp").string());
+  // DX Convert's source: a picture that cuts into several tiles.
+  auto source = std::make_unique<qor::BitmapImage>(24, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 24; ++x) source->Row(y)[x] = 0xFF000000u | uint32_t(x * 10) << 16 | uint32_t(y * 20);
+  qor::mapgen::WriteBitmapFile(std::move(source), (out / "dxc" / "seed.bmp").string());
 
   // The equipment lists.
   qor::testing::WriteWeapons(out / "wep" / "seed.wep", {3, 7, 12});

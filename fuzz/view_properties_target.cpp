@@ -2,7 +2,7 @@
 // it: applied at every zoom level of a view over the small scenario (the
 // map picture, the windows its options open, icon sizes handed to the
 // units) with a frame drawn at each, and stored back; then the same bytes
-// as the builder's "default.vpl".
+// as the builder's "default.vpl", read and drawn by the builder's view.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +57,10 @@ struct ViewWorld {
       std::abort();
     SetApp(previous);
   }
+
+  // The view outlives the program: its windows cannot be torn down once
+  // Qt's own statics are gone at exit.
+  ~ViewWorld() { (void)view.release(); }
 
   testing::TempDir base;
   std::unique_ptr<HeadlessApp> app;
@@ -116,6 +120,10 @@ int ViewPropertiesFile(const uint8_t* data, size_t size) {
   CViewProperties builder(ViewPropertiesOwner::Builder);
   if (builder.Load()) StoresWhatItHolds(builder);
   SetApp(previous);
+#ifdef QOR_FUZZ_BUILDER_VIEW
+  // And through the builder's own view, which applies and draws them.
+  BuilderViewPropertiesFile(data, size);
+#endif
   return 0;
 }
 

@@ -55,6 +55,20 @@ bool CommandTable::Run(int id) {
   return true;
 }
 
+void CommandTable::SetMenuOpenAction(int id, Handler action) {
+  Action(id);
+  m_entries[id].menuOpen = std::move(action);
+}
+
+void CommandTable::RunMenuOpenActions(const std::vector<int>& ids) {
+  for (int id : ids) {
+    auto it = m_entries.find(id);
+    if (it == m_entries.end() || !it->second.menuOpen) continue;
+    Handler run = it->second.menuOpen;
+    run();
+  }
+}
+
 void CommandTable::UpdateAll() {
   for (auto& [id, e] : m_entries) {
     const State s = StateOf(id);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QObject;
@@ -35,12 +36,17 @@ class CommandTable {
   // Enabling and check marks of every command from their tests.
   void UpdateAll();
   State StateOf(int id) const;
+  // Work the command asks for when a menu holding it opens, before the
+  // menu's enabling is worked out (never at idle or for a key).
+  void SetMenuOpenAction(int id, Handler action);
+  void RunMenuOpenActions(const std::vector<int>& ids);
 
  private:
   struct Entry {
     QAction* action = nullptr;
     Handler handler;
     Updater updater;
+    Handler menuOpen;
   };
   QObject* m_owner;
   std::map<int, Entry> m_entries;

@@ -274,7 +274,11 @@ bool CViewProperties::Save() {
 }
 
 int CViewProperties::EditOptions(float zoomFactor, QWidget* parent) {
-  CViewPropertiesDialog dialog(parent);
+  return EditOptions(zoomFactor, parent, CViewPropertiesDialog::kGameForm);
+}
+
+int CViewProperties::EditOptions(float zoomFactor, QWidget* parent, int form) {
+  CViewPropertiesDialog dialog(parent, form);
   dialog.SetProperties(*this, qor::ZoomFactorToLevel(zoomFactor));
   if (dialog.exec() != QDialog::Accepted) return 0;
   CopyFrom(&dialog.Properties());

@@ -94,6 +94,8 @@ class CViewProperties {
   // The View Properties dialog on a copy; on OK this object takes the copy
   // and 1 (IDOK) is returned, otherwise 0 and nothing changes.
   int EditOptions(float zoomFactor, QWidget* parent);
+  // The same in one of the dialog's forms (CViewPropertiesDialog::Form).
+  int EditOptions(float zoomFactor, QWidget* parent, int form);
 
   // Option of a level (0 for a level out of range); icon size apart.
   int Get(int option, int level) const;

@@ -12,6 +12,8 @@
 #include <QSlider>
 #include <QString>
 #include <QVBoxLayout>
+#include <iterator>
+#include <vector>
 
 #include "common/app_services.h"
 #include "common/geometry.h"
@@ -46,12 +48,34 @@ constexpr CheckControl kChecks[] = {
     {"Companies", CViewProperties::kShowCompanies},
 };
 
+// The builder's check boxes: its two logs in the game's one's place, no
+// Hierarchy Tree; Show AI Help Map stands in a group of its own.
+std::vector<CheckControl> BuilderChecks() {
+  std::vector<CheckControl> checks;
+  for (const CheckControl& c : kChecks) {
+    if (c.option == CViewProperties::kHierarchyTree) continue;
+    if (c.option == CViewProperties::kFireMissionLog) {
+      checks.push_back({"Friendly FM Log", CViewProperties::kFireMissionLog});
+      checks.push_back({"Enemy FM Log", CViewProperties::kEnemyFireMissionLog});
+      continue;
+    }
+    checks.push_back(c);
+  }
+  return checks;
+}
+
+bool IsBuilderForm(int form) { return form != CViewPropertiesDialog::kGameForm; }
+
 }  // namespace
 
 using qor::Text;
 
-CViewPropertiesDialog::CViewPropertiesDialog(QWidget* parent) : QDialog(parent) {
+CViewPropertiesDialog::CViewPropertiesDialog(QWidget* parent, int form)
+    : QDialog(parent),
+      m_form(form),
+      m_properties(IsBuilderForm(form) ? qor::ViewPropertiesOwner::Builder : qor::ViewPropertiesOwner::Game) {
   setWindowTitle("View Properties");
+  setObjectName(QStringLiteral("viewProperties%1").arg(form));
   auto* layout = new QVBoxLayout(this);
 
   auto* levelRow = new QHBoxLayout;
@@ -79,7 +103,10 @@ CViewPropertiesDialog::CViewPropertiesDialog(QWidget* parent) : QDialog(parent) 
   const qor::Settings& settings = qor::App().GetSettings();
   auto* grid = new QGridLayout;
   int n = 0;
-  for (const CheckControl& c : kChecks) {
+  const std::vector<CheckControl> checks =
+      IsBuilderForm(form) ? BuilderChecks()
+                          : std::vector<CheckControl>(std::begin(kChecks), std::end(kChecks));
+  for (const CheckControl& c : checks) {
     QString label = c.label;
     if (c.option == CViewProperties::kEnemySittemp) {
       const std::string replacement = settings.GetString("[enemy SITTEMP replacement text]");
@@ -91,6 +118,14 @@ CViewPropertiesDialog::CViewPropertiesDialog(QWidget* parent) : QDialog(parent) 
     ++n;
   }
   layout->addLayout(grid);
+  if (IsBuilderForm(form)) {
+    auto* build = new QGroupBox("Build Version Only", this);
+    auto* buildLayout = new QHBoxLayout(build);
+    auto* box = new QCheckBox("Show AI Help Map", build);
+    m_checks[CViewProperties::kShowAIHelpMap] = box;
+    buildLayout->addWidget(box);
+    layout->addWidget(build);
+  }
 
   auto* icons = new QGroupBox(this);
   auto* iconsLayout = new QHBoxLayout(icons);
@@ -138,7 +173,7 @@ CViewPropertiesDialog::CViewPropertiesDialog(QWidget* parent) : QDialog(parent) 
 }
 
 QCheckBox* CViewPropertiesDialog::CheckBox(int option) const {
-  if (option < 0 || option >= CViewProperties::kOptionCount) return nullptr;
+  if (option < 0 || option >= CViewProperties::kBuilderOptionCount) return nullptr;
   return m_checks[option];
 }
 
@@ -167,7 +202,7 @@ void CViewPropertiesDialog::LoadLevel() {
   const int picture = m_properties.Get(CViewProperties::kMapPicture, m_level);
   m_map[picture == 0 ? 0 : picture == 1 ? 1 : 2]->setChecked(true);
   m_icons[m_properties.Get(CViewProperties::kUnitIcons, m_level) != 0 ? 1 : 0]->setChecked(true);
-  for (int option = 0; option < CViewProperties::kOptionCount; ++option) {
+  for (int option = 0; option < m_properties.OptionCount(); ++option) {
     if (m_checks[option]) m_checks[option]->setChecked(m_properties.Get(option, m_level) != 0);
   }
 }
@@ -180,7 +215,7 @@ void CViewPropertiesDialog::StoreLevel() {
   }
   m_properties.Set(CViewProperties::kMapPicture, m_level, picture);
   m_properties.Set(CViewProperties::kUnitIcons, m_level, m_icons[1]->isChecked() ? 1 : 0);
-  for (int option = 0; option < CViewProperties::kOptionCount; ++option) {
+  for (int option = 0; option < m_properties.OptionCount(); ++option) {
     if (m_checks[option]) m_properties.Set(option, m_level, m_checks[option]->isChecked() ? 1 : 0);
   }
 }

@@ -17,7 +17,13 @@ class QSlider;
 // Cancel leaves the copy to be dropped.
 class CViewPropertiesDialog : public QDialog {
  public:
-  explicit CViewPropertiesDialog(QWidget* parent = nullptr);
+  // The game's form, or the builder's: 141 in full mode, 332 in wizard
+  // mode, 335 in the Vantage Suite. The builder's forms keep a friendly and
+  // an enemy FM Log and the "Build Version Only" group with Show AI Help
+  // Map, and have no Hierarchy Tree option.
+  enum Form { kGameForm = 0, kBuilderFull = 141, kBuilderWizard = 332, kBuilderVantage = 335 };
+  explicit CViewPropertiesDialog(QWidget* parent = nullptr, int form = kGameForm);
+  int GetForm() const { return m_form; }
 
   // The copy to edit and the level shown first (-99, a factor that is no
   // level, shows level 0).
@@ -46,12 +52,13 @@ class CViewPropertiesDialog : public QDialog {
   void accept() override;
 
  private:
+  int m_form = kGameForm;
   CViewProperties m_properties;
   int m_level = 0;
   QLabel* m_levelName = nullptr;
   QSlider* m_slider = nullptr;
   QLabel* m_percent = nullptr;
-  std::array<QCheckBox*, CViewProperties::kOptionCount> m_checks{};
+  std::array<QCheckBox*, CViewProperties::kBuilderOptionCount> m_checks{};
   std::array<QRadioButton*, 2> m_icons{};
   std::array<QRadioButton*, 3> m_map{};
 };

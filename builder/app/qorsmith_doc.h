@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/scenario/qor_doc.h"
 
+class CDC;
 class CHierarchyArray;
 class CHoleArray;
 class CObstacleArray;
@@ -166,8 +168,34 @@ class CQorsmithDoc : public CQorDoc {
   // The map, and the view's tools.
   bool ResolveMap();
   bool OpenMap(const std::string& fileName);
+
+  // --- the Map menu's game-map commands (qorsmith_doc_map.cpp) --------------------
+  // Each answers whether the document changed (the caller then updates the
+  // views); the saves of the map itself leave the modified flag alone.
+  // DX Convert: a picture into a tile sheet, a tile map and a new game map.
+  bool OnMapDxConvert();
+  bool OnMapOpen();
+  bool OnMapEdit();
+  bool OnMapSave();
+  bool OnMapSaveAs();
+  // Map > New > Export Map, through a memory context made on `viewDc`'s
+  // (null: none).
+  bool OnMapExport(CDC* viewDc);
+  bool OnAIHelpMapNewList();
+  bool OnAIHelpMapOpen();
+  bool OnAIHelpMapSave(bool ask);
+  // kind 0: impassable regions, 1: support-by-fire positions.
+  bool OnAIHelpMapAutoGenerate(int kind);
   void ResetViewTools();
+  // --- vehicle types (qorsmith_doc_vehicles.cpp) -----------------------------
+  // Copy Specs: one vehicle's specifications onto another of the database's
+  // vehicle list, which is then edited; the document is marked modified.
+  // False without a vehicle list of two or more, or when a chooser was
+  // cancelled. The view then restyles the units' markers.
   bool CopyVehicleSpecs();
+  // The unit menu's Edit Vehicle: the vehicle type at that index of the
+  // database's vehicle list in its editor; true when it was changed.
+  bool EditUnitVehicle(int vehicleIndex);
   // The operations order's overlay graphics, slot 0 manoeuvre, 1 enemy.
   bool OpenOpord();
   bool OpenOverlayGraphics(int slot);
@@ -178,11 +206,14 @@ class CQorsmithDoc : public CQorDoc {
   bool OpenHierarchy(int side);
   bool NewHierarchy(int side, bool empty);
   bool SaveHierarchy(int side, bool saveAs);
-  // The hierarchy tree window's operations; editing an item belongs to the
-  // element and platoon editors.
+  // The hierarchy tree window's operations: the selected item edited in its
+  // dialog; an element, platoon or company (level 1, 2, 4) added, placed by
+  // the tree's selection (the tree menus' form at the selected node).
   CHierarchyArray* GetTreeHierarchy() const;
   bool HasTreeSelection() const;
   bool EditTreeItem();
+  bool AddHierarchyLevel(int level, const CTaskOrgArray* selection);
+  bool AddHierarchyLevelAtNode(int level, const CTaskOrgArray* selection);
   bool RecallDetachedFromTree();
   bool CanRecallDetachedFromTree() const;
   bool OpenUnitList();
@@ -215,6 +246,99 @@ class CQorsmithDoc : public CQorDoc {
   bool NewFormationList();
   bool OpenFormationList();
   std::unique_ptr<CTaskOrgArray> FindUnitsAtPoint(int vx, int vy);
+  // AI order scripts (qorsmith_doc_ai_orders.cpp): the Order SOP list's
+  // Add (which makes the list when there is none and drops it again when
+  // nothing was added), Copy, Edit, Delete and Save / Save As, the Text List
+  // of one script, and a side's Faction AI script (side 1 enemy, 2 neutral;
+  // nothing while the clock window is open). True marks the document
+  // modified; the Text List never does.
+  bool AddSopAIOrder();
+  bool CopySopAIOrder();
+  bool EditSopAIOrder();
+  bool DeleteSopAIOrder();
+  bool SaveSopList(bool saveAs);
+  bool WriteSopAIOrderText();
+  bool CreateFactionAI(int side);
+  bool EditFactionAI(int side);
+  bool DeleteFactionAI(int side);
+
+  // --- menu commands (qorsmith_doc_commands*.cpp, qorsmith_doc_clock.cpp) ----------
+  // The database holds its piece list and a vehicle list with a vehicle.
+  bool HasVehicleData() const;
+  // The steps every document command takes, in this order: the view reset,
+  // the presence test (silent), a warning to confirm, the component made
+  // when absent (dropped again when the call fails), the call, then the
+  // modified flag and, after a database change, the units and holes bound
+  // again. True when the call ran and succeeded.
+  enum class Modified { kOnSuccess, kAlways, kNever };
+  struct CommandSteps {
+    bool resetView = false;
+    std::vector<Component> needs;
+    std::string confirm;  // OK/Cancel "Warning" box when non-empty
+    bool confirmOnlyWhenPresent = true;
+    int create = -1;  // a Component made when absent
+    Modified modified = Modified::kOnSuccess;
+    bool databaseChanged = false;
+  };
+  bool RunCommand(const CommandSteps& steps, const std::function<bool()>& call);
+  // Unit menu.
+  bool OnUnitArrayNewList(int side);
+  bool OnUnitArrayEdit(int side);
+  bool OnUnitArraySave(int side, bool saveAs);
+  bool OnUnitSave(bool saveAs);
+  bool OnHierarchyNewList(int side, bool empty);
+  bool OnHierarchySave(int side, bool saveAs);
+  bool OnAIOrdersSave(bool saveAs);
+  bool OnAIOrdersDelete();
+  bool OnFormationsSave(bool saveAs);
+  // Obstacle and Hole menus: one side's array, or the whole list.
+  bool OnObstacleArraySave(int side, bool saveAs);
+  bool OnObstacleSave(bool saveAs);
+  bool OnHoleArraySave(int side, bool saveAs);
+  bool OnHoleSave(bool saveAs);
+  // Environment, Mission, OPORD. An opened environment's rules are applied
+  // to the application; the window layer then redraws the units.
+  bool OnEnvironmentOpen();
+  bool OnEnvironmentSave(bool saveAs);
+  bool OnMissionOpenList();
+  bool OnMissionOpen(int side);
+  bool OnMissionEditFileNames();
+  bool OnMissionSaveAll(bool saveAs);
+  bool OnMissionSave(int side, bool saveAs);
+  bool OnOpordOrderOpen();
+  bool OnOpordOrderSave(bool saveAs);
+  bool OnOpordGraphicsSave(int slot, bool saveAs);
+  bool OnOpordSave(bool saveAs);
+  // Actions > FM Log and View > Hierarchy Tree of a side (toggles).
+  bool OnFireMissionLog(int side);
+  bool OnHierarchyTree(int side);
+  // The clock test: the units copied before a run and put back after it,
+  // one pass of the run, its start, and the fire missions drawn.
+  void TakeUnitsSnapshot();
+  void RestoreUnitsSnapshot();
+  bool StepClock(int pathArray, int pathUnit, int pathSide);
+  void StartClockRun(uint32_t startTick);
+  void DrawFireMissions();
+  // Missions and the operations order (qorsmith_doc_missions.cpp).
+  // Mission > Edit of side 0, 1 or 2: the side's mission made when it has
+  // none (and dropped again when the edit is cancelled), the Mission Edit
+  // dialog, and the accepted direction handed to the application.
+  bool EditMission(int side);
+  // Whether the friendly mission lists a plan of side 1 or 2 (Battle Plan
+  // > Delete is enabled by it).
+  bool HasMissionPlans(int side) const;
+  // The plan files of every mission copied to the names of the scenario
+  // title (run when the file set is named).
+  void RenameMissionPlanFiles(const std::string& title);
+  // OPORD > Edit...: the order record's Operations Order dialog; an order
+  // made here is dropped again on Cancel.
+  bool EditOpordOrder();
+  // --- the environment's editor (qorsmith_doc_environment.cpp) -------------------------
+  // Environment > Edit with the view's current group (null for none): an
+  // environment made when the scenario has none and dropped again unless
+  // the edit is accepted. True on OK, the document then modified; the
+  // window layer then redraws the units with the new rules, as after Open.
+  bool OnEnvironmentEdit(CTaskOrgArray* group);
 
   // A battle plan's four files as the missions component lists them.
   struct PlanFiles {
@@ -264,6 +388,7 @@ class CQorsmithDoc : public CQorDoc {
   void SetPlanOpen(int side, bool open);
   // The application's scenario file title (wizard names).
   std::string ScenarioFileTitle() const;
+  bool AddLevel(int level, const CTaskOrgArray* selection, bool atNode);
   // The units re-checked after a unit file or database change.
   void RevalidateUnits();
 

@@ -168,10 +168,6 @@ bool CQorsmithDoc::OpenMap(const std::string& fileName) {
   return true;
 }
 
-// Copying one vehicle type's data to others is the vehicle editor's, which the
-// builder does not have yet.
-bool CQorsmithDoc::CopyVehicleSpecs() { return false; }
-
 // --- the operations order ----------------------------------------------------------------------
 
 bool CQorsmithDoc::OpenOpord() {

@@ -89,10 +89,6 @@ bool CQorsmithDoc::RunEditUnitListDialog(qor::UnitListNames* names) {
   return true;
 }
 
-bool CQorsmithDoc::ChooseMissionPlan(int, PlanFiles*) { return false; }
-
-bool CQorsmithDoc::RemoveMissionPlan(int, std::string*) { return false; }
-
 void CQorsmithDoc::NameScenarioFileSets() {
   qor::BuilderHost* host = qor::Builder();
   const std::string title = host ? host->GetScenarioFileTitle() : std::string();
@@ -102,5 +98,8 @@ void CQorsmithDoc::NameScenarioFileSets() {
   if (GetObstacles()) m_obstacles->NameFileSet(title);
   if (GetHoles()) m_holes->NameFileSet(title);
   if (GetOpord()) m_opord->NameFileSet(title, display);
-  if (GetMissions()) m_missions->NameFileSet(title, display);
+  if (GetMissions()) {
+    m_missions->NameFileSet(title, display);
+    RenameMissionPlanFiles(title);
+  }
 }

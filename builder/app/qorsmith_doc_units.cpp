@@ -54,9 +54,28 @@ CHierarchyArray* CQorsmithDoc::GetTreeHierarchy() const {
 
 bool CQorsmithDoc::HasTreeSelection() const { return GetUnits() && m_units->HasTreeSelection(); }
 
-// The element and platoon data dialogs are the hierarchy editors', which
-// the builder does not have yet.
-bool CQorsmithDoc::EditTreeItem() { return false; }
+bool CQorsmithDoc::EditTreeItem() {
+  CQorDatabase* db = GetDatabase();
+  if (!GetUnits() || !db || !m_units->EditTreeItem(db, db->GetPieceList())) return false;
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::AddHierarchyLevel(int level, const CTaskOrgArray* selection) {
+  return AddLevel(level, selection, false);
+}
+
+bool CQorsmithDoc::AddHierarchyLevelAtNode(int level, const CTaskOrgArray* selection) {
+  return AddLevel(level, selection, true);
+}
+
+bool CQorsmithDoc::AddLevel(int level, const CTaskOrgArray* selection, bool atNode) {
+  CQorDatabase* db = GetDatabase();
+  if (!GetUnits() || !db || !db->AreVehiclesLoaded() || !GetGameMap()) return false;
+  if (!m_units->AddHierarchyLevel(db->GetPieceList(), level, selection, db, atNode)) return false;
+  SetModifiedFlag(true);
+  return true;
+}
 
 bool CQorsmithDoc::RecallDetachedFromTree() {
   if (!GetUnits() || !GetDatabase() || !GetGameMap()) return false;
@@ -206,9 +225,19 @@ bool CQorsmithDoc::SaveSideUnitArray(int side, bool saveAs) {
   return GetUnits() && m_units->SaveUnitArray(side, saveAs);
 }
 
-// Editing units is the unit editors', which the builder does not have yet.
-bool CQorsmithDoc::EditSideUnits(int) { return false; }
-bool CQorsmithDoc::EditUnit(int, int, int) { return false; }
+bool CQorsmithDoc::EditSideUnits(int side) {
+  if (!GetUnits() || !m_units->EditSideUnits(side, GetDatabase(), GetGameMap())) return false;
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::EditUnit(int unitIndex, int arrayIndex, int side) {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap() ||
+      !m_units->EditUnitAt(unitIndex, arrayIndex, side, GetDatabase(), GetGameMap()))
+    return false;
+  SetModifiedFlag(true);
+  return true;
+}
 
 int CQorsmithDoc::AddUnit(int side, int* arrayIndex) {
   if (side < 0 || side > 2) return qor::kNotSet;
@@ -268,7 +297,7 @@ bool CQorsmithDoc::DeleteSelectedUnits(const CTaskOrgArray* selection) {
   return true;
 }
 
-bool CQorsmithDoc::IsUnitsBusy() const { return false; }
+bool CQorsmithDoc::IsUnitsBusy() const { return GetUnits() && m_units->IsBusy(); }
 
 std::unique_ptr<CTaskOrgArray> CQorsmithDoc::FindUnitsAtPoint(int vx, int vy) {
   CQorUnits* units = GetUnits();

@@ -1,7 +1,10 @@
 #include "builder/equipedit/capability_editing.h"
 
+#include "builder/equipedit/ammo_carrier_dialog.h"
 #include "builder/equipedit/capability_dialogs.h"
+#include "builder/equipedit/indirect_fire_dialog.h"
 #include "builder/equipedit/radar_dialogs.h"
+#include "builder/equipedit/turret_dialog.h"
 #include "common/app_services.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vcap_carriers.h"
@@ -9,6 +12,7 @@
 #include "model/equipment/vcap_fire_support.h"
 #include "model/equipment/vcap_mobility.h"
 #include "model/equipment/vcap_radar.h"
+#include "model/equipment/vcap_turret.h"
 
 namespace qor {
 
@@ -415,7 +419,12 @@ bool HasCapabilityDialog(int typeBit) {
     case vcap::kWaterRadar:
     case vcap::kCounterfireRadar:
     case vcap::kAirRadar:
-    case vcap::kRadarDetector: return true;
+    case vcap::kRadarDetector:
+    case vcap::kTurret:
+    case vcap::kIndirectFire:
+    case vcap::kMovingIndirectFire:
+    case vcap::kDFAmmoCarrier:
+    case vcap::kIFAmmoCarrier: return true;
     default: return false;
   }
 }
@@ -449,6 +458,11 @@ bool EditCapabilityInDialog(CVehicleCapability& cap, const std::vector<std::stri
           [](CWaterRadarDialog& d, CVCapWaterRadar& c) { BackWater(d, c); });
     case vcap::kAirRadar: return EditAirRadar(static_cast<CVCapAirRadar&>(cap));
     case vcap::kRadarDetector: return EditRadarDetector(static_cast<CVCapRadarDetector&>(cap));
+    case vcap::kTurret: return EditTurret(static_cast<CVCapTurret&>(cap), weaponNames, db);
+    case vcap::kIndirectFire: return EditIndirectFire(static_cast<CVCapIndirectFire&>(cap), db, false);
+    case vcap::kMovingIndirectFire: return EditIndirectFire(static_cast<CVCapIndirectFire&>(cap), db, true);
+    case vcap::kDFAmmoCarrier: return EditAmmoCarrier(static_cast<CVCapDFAmmoCarrier&>(cap), db, false);
+    case vcap::kIFAmmoCarrier: return EditAmmoCarrier(static_cast<CVCapDFAmmoCarrier&>(cap), db, true);
     default: return false;
   }
 }

@@ -3,10 +3,17 @@
 #include <algorithm>
 
 #include "builder/forceedit/ai_order_data_dialogs.h"
+#include "builder/forceedit/mission_edit_dialog.h"
+#include "builder/forceedit/select_faction_dialog.h"
+#include "builder/forceedit/ai_order_edit_dialog.h"
+#include "builder/forceedit/ai_order_phase_dialogs.h"
+#include "builder/forceedit/hierarchy_order_dialog.h"
 #include "builder/mapedit/condition_dialogs.h"
 #include "builder/mapedit/data_reference_dialog.h"
+#include "builder/mapedit/environment_dialog_runner.h"
 #include "common/app_services.h"
 #include "common/dialogs/entry_dialogs.h"
+#include "model/scenario/mission_dialog_members.h"
 
 namespace qor {
 namespace {
@@ -14,12 +21,7 @@ namespace {
 // The dialog is its members: preset from the caller's, read back after OK.
 template <class Dialog, class Members>
 bool RunAs(DialogMembers& members) {
-  auto& in = static_cast<Members&>(members);
-  Dialog dialog;
-  static_cast<Members&>(dialog) = in;
-  if (!App().RunDialog(dialog)) return false;
-  in = static_cast<Members&>(dialog);
-  return true;
+  return RunMembersAs<Dialog, Members>(members);
 }
 
 bool RunReferences(DialogMembers& members) {
@@ -59,6 +61,13 @@ bool RunTime(DialogMembers& members) {
   return true;
 }
 
+// Mission Edit works on the caller's working copies; the Scenario Builder
+// mode shows the reduced template.
+bool RunMission(DialogMembers& members) {
+  CMissionEditDialog dialog(static_cast<MissionEditMembers&>(members), App().State().builderWizardMode);
+  return App().RunDialog(dialog);
+}
+
 }  // namespace
 
 bool RunEditMembersDialog(DialogMembers& members) {
@@ -95,7 +104,18 @@ bool RunEditMembersDialog(DialogMembers& members) {
       return RunAs<CCommonWeaponRangeDialog, CommonWeaponRangeMembers>(members);
     case NumberEntryMembers::kTemplate: return RunNumber(members);
     case TimeEntryMembers::kTemplate: return RunTime(members);
-    default: return false;
+    case MissionEditMembers::kTemplate: return RunMission(members);
+    case SelectFactionMembers::kTemplate: return RunAs<CSelectFactionDialog, SelectFactionMembers>(members);
+    case AIOrderEditMembers::kFullTemplate:
+    case AIOrderEditMembers::kWizardTemplate: return RunAs<CAIOrderEditDialog, AIOrderEditMembers>(members);
+    case HierarchyOrderMembers::kTemplate:
+      return RunAs<CHierarchyOrderDialog, HierarchyOrderMembers>(members);
+    case ToggleOrderMembers::kTemplate: return RunAs<CToggleOrderDialog, ToggleOrderMembers>(members);
+    case AIOrderPhaseMembers::kTemplate: return RunAs<CAIOrderPhaseDialog, AIOrderPhaseMembers>(members);
+    case AIPhaseOrderMembers::kTemplate: return RunAs<CAIPhaseOrderDialog, AIPhaseOrderMembers>(members);
+    case OrientDirectionMembers::kTemplate:
+      return RunAs<COrientDirectionDialog, OrientDirectionMembers>(members);
+    default: return RunEnvironmentMembersDialog(members);
   }
 }
 

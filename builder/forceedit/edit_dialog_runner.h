@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/app_services.h"
 #include "common/dialog_members.h"
 
 namespace qor {
@@ -9,5 +10,17 @@ namespace qor {
 // through App().RunDialog, and the members taken back on OK. False for a
 // template the builder has no dialog for.
 bool RunEditMembersDialog(DialogMembers& members);
+
+// One such dialog: the dialog is its members, preset from the caller's and
+// read back after OK.
+template <class Dialog, class Members>
+bool RunMembersAs(DialogMembers& members) {
+  auto& in = static_cast<Members&>(members);
+  Dialog dialog;
+  static_cast<Members&>(dialog) = in;
+  if (!App().RunDialog(dialog)) return false;
+  in = static_cast<Members&>(dialog);
+  return true;
+}
 
 }  // namespace qor

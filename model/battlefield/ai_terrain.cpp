@@ -175,7 +175,12 @@ bool CAITerrainRoute::HitTest(float x, float y) const {
 // --- CAITerrainSBF ----------------------------------------------------------
 
 CAITerrainSBF::CAITerrainSBF(const CAITerrainSBF& other)
-    : CAITerrain(other), m_x(other.m_x), m_y(other.m_y), m_angle(other.m_angle), m_bos(other.m_bos) {
+    : CAITerrain(other),
+      m_x(other.m_x),
+      m_y(other.m_y),
+      m_angle(other.m_angle),
+      m_bos(other.m_bos),
+      m_viewRange(other.m_viewRange) {
   Recompute();
 }
 

@@ -53,6 +53,12 @@ class CAITerrain : public CObject {
   virtual std::string GetTypeName() const { return ""; }
   // Drops the trailing point and completes the shape.
   virtual bool RemoveLastPoint() { return true; }
+  // The builder's property dialog of the object (isNew shows the drawing
+  // help); true after OK. Kinds without a dialog answer false.
+  virtual bool EditDialog(bool isNew) { return false; }
+  // The builder's Tab key while the object is drawn; false when nothing
+  // was taken.
+  virtual bool TabStep() { return false; }
 
   const std::string& GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }
@@ -90,6 +96,9 @@ class CAITerrainRegion : public CAITerrain {
   std::string GetTypeName() const override { return "Region"; }
   // True once the shape is complete: three points besides the trailing one.
   bool RemoveLastPoint() override;
+  bool EditDialog(bool isNew) override;
+  // Finishes the region and starts a route through it.
+  bool TabStep() override;
 
   // Builds the polygon and its bounds from the points (the map is not needed
   // on this platform; the signature keeps the callers' shape).
@@ -141,6 +150,9 @@ class CAITerrainRoute : public CAITerrain {
   std::unique_ptr<CAITerrain> Clone() const override { return std::make_unique<CAITerrainRoute>(*this); }
   std::string GetTypeName() const override { return "Route"; }
   bool RemoveLastPoint() override;
+  bool EditDialog(bool isNew) override;
+  // Asks the width of the legs still to be drawn.
+  bool TabStep() override;
 
   // Moves every point by (dx, dy).
   void Offset(int64_t dx, int64_t dy);
@@ -174,6 +186,9 @@ class CAITerrainSBF : public CAITerrain {
   std::unique_ptr<CAITerrain> Clone() const override { return std::make_unique<CAITerrainSBF>(*this); }
   std::string GetTypeName() const override { return "SBF"; }
   bool RemoveLastPoint() override;
+  bool EditDialog(bool isNew) override;
+  // The dialog again, for the direction and BOS flags only.
+  bool TabStep() override;
 
   int GetCount() const { return static_cast<int>(m_x.size()); }
   // The OR of every point's BOS flags.
@@ -191,7 +206,8 @@ class CAITerrainSBF : public CAITerrain {
   float m_size = 0.0f;
   int m_direction = -99;  // mils
   CRect m_bounds;
-  float m_facing = 0.0f;  // radians
+  float m_facing = 0.0f;     // radians
+  float m_viewRange = 0.0f;  // m/10, not stored
 };
 
 // A grid of 100 m cells, each holding the mover-class bits it blocks.

@@ -77,6 +77,28 @@ class CAITerrainArray : public CObject {
   // Draws every object, in list order, on the map's back buffer.
   void Draw(CQorGameMap* map) const;
 
+  // --- the builder's editing ------------------------------------------------
+  // The next object after the hit cursor that holds the point: its index
+  // (the new cursor), or -99 with the cursor back at -1.
+  int FindNextAt(float x, float y);
+  // The last object in the list that holds the point; null for none.
+  CAITerrain* FindTopmostAt(float x, float y);
+  // Deletes the topmost object at the point after the user's Yes; true also
+  // when nothing is there, false when the user refused.
+  bool DeleteObjectAt(float x, float y);
+  // Deletes the first object of that exact name after the user's Yes; true
+  // when one was deleted.
+  bool DeleteByName(const std::string& name);
+  // New... : the type chooser, then the new object's dialog; the object
+  // (not yet in the list) with its colour and type id, or null on Cancel.
+  std::unique_ptr<CAITerrain> CreateObject(int* color, int* typeId);
+  // "Region" 1, "Route" 2, "SBF" 4; 0 for any other name.
+  static int TypeIdFromName(const std::string& name);
+  // Every object's drawing, in list order.
+  void DrawAll(CQorGameMap* map) const { Draw(map); }
+  // Takes the object out of the list; null for a bad index.
+  std::unique_ptr<CAITerrain> Detach(int i);
+
   const std::string& GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }
   const std::vector<std::string>& GetTypeNames() const { return m_typeNames; }
@@ -85,4 +107,5 @@ class CAITerrainArray : public CObject {
   std::vector<std::unique_ptr<CAITerrain>> m_items;
   std::string m_name;
   std::vector<std::string> m_typeNames;
+  int m_findCursor = -1;  // the hit test's last object, -1 for none
 };

@@ -197,6 +197,12 @@ class CElevationMap : public CObject {
   int FindObstructionAlongLine(float x1, float y1, float x2, float y2, float* hx, float* hy, CTerrain** area,
                                int moverClass) const;
   int IsStructureBlocking(float x, float y, int moverClass) const;
+  // The builder's support-by-fire test: whether 95 % of the ground of a
+  // 1200-mil sector toward the direction, out to the minimum range, is seen
+  // from the point; the farthest ground seen (map units) through
+  // visibleRange.
+  bool SectorVisibility(float x, float y, int directionMils, float minRange, float maxRange,
+                        float* visibleRange) const;
 
   // The multiplier of the slope between two points 100 m apart; 0 stops.
   float SlopeMultiplier(float x1, float y1, float x2, float y2) const;

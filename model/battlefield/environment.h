@@ -8,6 +8,8 @@
 #include "common/object.h"
 
 class CEventArray;
+class CQorDoc;
+class CTaskOrgArray;
 class CQorUnits;
 class CQorDatabase;
 class CQorGameMap;
@@ -60,6 +62,22 @@ class CQorEnvironment : public CObject {
   float GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int skillBit) const;
 
   CEventArray* GetEvents() const { return m_events.get(); }
+
+  // --- the builder's operations (environment_builder.cpp) -----------------------
+  // The Environment dialog over the values and a copy of the event list;
+  // OK takes the values and the edited list, then renews the application's
+  // dismount radii and game year from the list (the builder's document then
+  // redraws the units with the list's force colours). False on Cancel,
+  // nothing changed. `doc` and `group` (null for none) go to the objects'
+  // editors.
+  bool Edit(CQorDoc* doc, CTaskOrgArray* group);
+  // The file name becomes the title followed by ".env".
+  void NameFile(const std::string& title);
+  // A new scenario's empty environment needs nothing more.
+  bool Prepare() { return true; }
+  // The dismount radius and game year rules of the list, in order, each
+  // replacing an earlier one of its kind, after both were cleared.
+  void ApplyRulesToApplication();
 
   // --- the scenario's rules, looked up by name in the event list ----------
   // Hands the dismount radius rule to the application; nothing without one.

@@ -274,20 +274,45 @@ int CQorGameMap::SetDisplayMode(int mode, CScreen* screen) {
   App().GetFolders().SetCurrentToData();
   if (mode == m_displayMode) return 0;
   if (!m_tileMap || mode < kColour || mode > kContourOverColour) return 0;
+  // The builder asks for another sheet while one does not load; the game
+  // keeps the picture it has.
+  const bool asking = App().IsBuilder();
+  std::string sheetName = mode == kContour ? m_contourTileName : m_colourTileName;
   std::unique_ptr<CSpriteSheet> sheet =
-      LoadSheet(screen, mode == kContour ? m_contourTileName : m_colourTileName);
+      asking ? LoadSheetAsking(screen, sheetName) : LoadSheet(screen, sheetName);
   if (!sheet) return 0;
+  // The colour sheet of contour over colour is taken even when its contour
+  // sheet is then given up.
+  auto takeSheet = [&] {
+    m_tileMap->SetTileSheet(sheet.get());
+    m_tileSheet = std::move(sheet);
+    (mode == kContour ? m_contourTileName : m_colourTileName) = sheetName;
+  };
   std::unique_ptr<CSpriteSheet> overlay;
   if (mode == kContourOverColour) {
-    overlay = LoadSheet(screen, m_contourTileName);
-    if (!overlay) return 0;
+    std::string overlayName = m_contourTileName;
+    if (asking) {
+      takeSheet();
+      overlay = LoadSheetAsking(screen, overlayName);
+    } else {
+      overlay = LoadSheet(screen, overlayName);
+    }
+    if (!overlay) {
+      if (asking) {
+        // What is shown now is the colour picture.
+        m_displayMode = kColour;
+        if (m_elevationLoaded) m_elevation->GetTerrain()->SetPatternSet(kColour);
+        qor::NoteMapPartsChanged();
+      }
+      return 0;
+    }
+    m_contourTileName = overlayName;
     const qor::Settings& s = App().GetSettings();
     COLORREF key = RGB(s.GetInt("[contour map background red]"), s.GetInt("[contour map background green]"),
                        s.GetInt("[contour map background blue]"));
     overlay->SetColorKey(MatchSurfaceColor(overlay.get(), key));
   }
-  m_tileMap->SetTileSheet(sheet.get());
-  m_tileSheet = std::move(sheet);
+  if (sheet) takeSheet();
   if (overlay) m_overlaySheet = std::move(overlay);
   m_displayMode = mode;
   if (m_elevationLoaded) m_elevation->GetTerrain()->SetPatternSet(mode);

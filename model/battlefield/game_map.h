@@ -24,6 +24,8 @@ class CSurface;
 class CTerrain;
 class CTileMap;
 class CQorGameMap;
+class CBitmap;
+class CDC;
 
 namespace qor {
 
@@ -89,6 +91,31 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
   // False when a dialog is cancelled or a part is not written; nothing is
   // written when the first dialog is cancelled.
   bool SaveAs(int ask);
+
+  // --- the builder's operations -------------------------------------------------
+  // LoadFromFile with the application's display, once it exists (false
+  // before).
+  bool LoadWithDisplay(const std::string& name);
+  // Map > Edit: the Edit Game Map dialog, then every changed part loaded
+  // (asking again while one does not) and taken. True when confirmed and
+  // everything changed was taken.
+  bool EditParts(CScreen* display);
+  // Save under the map's own name: the parts first, the manifest last; a
+  // name that cannot be used goes to Save As.
+  bool Save();
+  // Map > New > Export Map: the tiles as the tile map lays them out, the
+  // terrain drawn over them, written as an uncompressed 24-bit ".bmp"
+  // chosen in a save dialog. Always 0.
+  int ExportMap(CDC* dc);
+  // The export's picture into a bitmap selected into dc (a memory
+  // context); false when the sheet file is not given or does not read.
+  bool ComposeMapPicture(CDC* dc, CBitmap* bitmap);
+  // Map > AI Help Map commands.
+  CAITerrainArray* NewAIHelpMap();
+  bool OpenAIHelpMap();
+  bool SaveAIHelpMap(bool ask);
+  // kind 0: impassable cells, 1: support-by-fire positions.
+  bool AutoGenerateAIHelpMap(int kind);
 
   // --- parts ------------------------------------------------------------------
   // Loads the tile sheet, tile map, AI help map and elevation map the
@@ -216,6 +243,13 @@ class CQorGameMap : public CObject, public qor::MapCanvas {
  private:
   // A tile sheet from the data folder; null when it does not load.
   std::unique_ptr<CSpriteSheet> LoadSheet(CScreen* screen, const std::string& name) const;
+  // The builder's form: while the named sheet does not load, Change Tile
+  // Size and an open dialog ask for another; `name` then holds the name
+  // that loaded. Null on Cancel.
+  std::unique_ptr<CSpriteSheet> LoadSheetAsking(CScreen* screen, std::string& name) const;
+  // The parts' save and the manifest under the own name (which must be
+  // usable); false when a part was not written.
+  bool WriteWithParts();
   // Cells naming tiles the sheet does not hold are reported once and drawn
   // black.
   void CheckTileMapAgainstSheet(CTileMap* map, const CSpriteSheet* sheet, const std::string& mapName,

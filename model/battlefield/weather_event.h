@@ -20,6 +20,14 @@ class CWeatherEvent : public CObject {
   static constexpr int kDismountBit = 0x2;
 
   CWeatherEvent() = default;
+  // Every stored value and the carried list (copied whole, so that a copy
+  // written back loses nothing); not reported yet.
+  CWeatherEvent(const CWeatherEvent& src);
+  CWeatherEvent& operator=(const CWeatherEvent&) = delete;
+
+  // The builder's Weather Event Data dialog; true on OK, every value then
+  // the dialog's (weather_event_builder.cpp).
+  bool Edit();
 
   void Serialize(CArchive& ar) override;
 

@@ -50,8 +50,23 @@ class CVehicle : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CVehicle)
  public:
   CVehicle();
+  // A deep copy: every field, with copies of the chassis weapons, the
+  // capabilities and the kill list.
+  CVehicle(const CVehicle& other);
+  CVehicle& operator=(const CVehicle&) = delete;
   ~CVehicle() override;
   void Serialize(CArchive& ar) override;
+
+  // --- the builder's vehicle editor ----------------------------------------
+  // The Vehicle Data dialog over working copies of the vehicle: true after
+  // OK with every value written back; false with the vehicle unchanged.
+  bool Edit(const std::vector<std::string>& weaponNames, CQorDatabase* database);
+  // The kill list (a deep copy) and the five indirect-fire effects of the
+  // source.
+  void CopyKillValues(const CVehicle& source);
+  // Every specification of the source except the name, the chassis weapons
+  // and the capabilities.
+  void CopySpecs(const CVehicle& source);
 
   float GetTotalHeight() const;
   float GetVolume() const { return m_length * m_width * m_height; }

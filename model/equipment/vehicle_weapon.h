@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/object.h"
@@ -14,6 +15,10 @@ class CVehicleWeapon : public CObject, public qor::FromSmallObjectPool {
   QOR_DECLARE_SERIAL(CVehicleWeapon)
  public:
   void Serialize(CArchive& ar) override;
+
+  // The builder's Vehicle Weapon dialog over the mount: true after OK with
+  // every field written back.
+  bool Edit(const std::vector<std::string>& weaponNames);
 
   // The weapon at the weapon index; null without a database or weapon list,
   // or for an index outside the list (the index is still written out).
@@ -49,6 +54,14 @@ class CVehicleWeaponArray : public CObject,
   // those of later weapons name one index lower.
   void OnWeaponDeleted(int weaponIndex);
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
+
+  // --- the builder's weapon list of a chassis or turret: true when the list
+  // changed; an index outside the list changes nothing.
+  // A new mount with the defaults, appended after OK in its dialog.
+  bool AddVehicleWeapon(const std::vector<std::string>& weaponNames);
+  bool EditVehicleWeapon(int index, const std::vector<std::string>& weaponNames);
+  // Asks first.
+  bool DeleteVehicleWeapon(int index);
 
   void DrawRanges(float x, float y, CQorDatabase* db, qor::RangeRingView* view) const;
   // The largest infra-red (or night-vision) percent of the weapons; 0 when empty.

@@ -27,6 +27,18 @@ class CTrainingLevelTaskOrgArray : public CTaskOrgArray {
   static constexpr int kSkillCount = 8;
 
   CTrainingLevelTaskOrgArray() = default;
+  // --- the builder's operations (training_level_builder.cpp) -------------------
+  // A level over a copy of the group's entries, an empty name and every
+  // skill 1.0.
+  explicit CTrainingLevelTaskOrgArray(const CTaskOrgArray& group);
+  CTrainingLevelTaskOrgArray(const CTrainingLevelTaskOrgArray& src);
+  CTrainingLevelTaskOrgArray& operator=(const CTrainingLevelTaskOrgArray&) = delete;
+  // With a group, first asks whether its units replace the level's (Cancel
+  // ends the edit); then the Group Training Level dialog. True on OK.
+  bool Edit(CTaskOrgArray* group);
+  // The entries become copies of the group's (duplicates dropped), with
+  // its key and side.
+  void ReplaceUnits(const CTaskOrgArray& group);
 
   // The task organisation, name, the eight factors, then the side (kept here,
   // unlike in a plain task organisation).

@@ -30,6 +30,7 @@ class CUOrdMount : public CUnitOrder {
   std::string StatusText(int, int) const override { return "Mount Dismounts"; }
   int TypeMask() const override { return qor::order_type::kMount; }
   std::string TypeName() const override { return "Mount"; }
+  void AppendText(std::string& text) const override;
   // The carrier marker at the node (mounting, or dismounting for the
   // dismount order), made and drawn as the AI order's marker.
   void Draw(CHierarchyPlatoon* platoon, const qor::OrderServices& services, float scale, int value1, int skip,
@@ -67,6 +68,7 @@ class CUOrdDismount : public CUOrdMount {
   std::string StatusText(int, int) const override { return "Dismount Mounted Personnel"; }
   int TypeMask() const override { return qor::order_type::kDismount; }
   std::string TypeName() const override { return "Dismount"; }
+  void AppendText(std::string& text) const override;
   int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
@@ -90,6 +92,9 @@ class CUOrdOrientDirection : public CUnitOrder {
   void Serialize(CArchive& ar) override;
   int TypeMask() const override { return qor::order_type::kOrientDirection; }
   std::string TypeName() const override { return "Orient Direction"; }
+  // The builder: the direction in mils and the flag, in their dialog.
+  bool Edit(CQorDoc* document) override;
+  void AppendText(std::string& text) const override;
   int Tick(CHierarchyPlatoon* platoon, const qor::OrderServices& services) override;
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
@@ -114,6 +119,9 @@ class CUOrdDetachUnits : public CUnitOrder {
   void Serialize(CArchive& ar) override;
   int TypeMask() const override { return qor::order_type::kDetachUnits; }
   std::string TypeName() const override { return "Detach Units"; }
+  // The builder: always a detach order for unmounted dismounts.
+  bool Edit(CQorDoc* document) override;
+  void AppendText(std::string& text) const override;
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
   int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
@@ -135,6 +143,7 @@ class CUOrdRecalculateData : public CUnitOrder {
 
   int TypeMask() const override { return qor::order_type::kRecalculateData; }
   std::string TypeName() const override { return "Recalculate Data"; }
+  void AppendText(std::string& text) const override;
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
   int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
@@ -156,6 +165,7 @@ class CUOrdAssignPath : public CUnitOrder {
   void Serialize(CArchive& ar) override;
   int TypeMask() const override { return qor::order_type::kAssignPath; }
   std::string TypeName() const override { return "Assign Path"; }
+  void AppendText(std::string& text) const override;
   int Apply(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* target, CHierarchyPlatoon* issuer,
             const qor::OrderServices& services) override;
   int ReceiveData(CUOrdAIOrderData* datum, CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
@@ -180,6 +190,7 @@ class CUOrdSuppress : public CUnitOrder {
   std::string StatusText(int, int) const override { return "Suppress with Direct Fire"; }
   int TypeMask() const override { return qor::order_type::kSuppress; }
   std::string TypeName() const override { return "Suppress"; }
+  void AppendText(std::string& text) const override;
   // The suppressed area's outline, for the suppress standing order's view
   // of a platoon (value2) or a company (value3).
   void Draw(CHierarchyPlatoon* platoon, const qor::OrderServices& services, float scale, int value1, int skip,

@@ -8,7 +8,11 @@
 #include "model/orders/unit_order.h"
 #include "model/orders/unit_order_array.h"
 
+class CQorDatabase;
 class CSprite;
+
+// The angle of the builder's direction dialog and text: 6400 mils to the circle.
+constexpr double kMilsPerRadian = 1018.5916;
 
 // An AI order script: prerequisites, named data, phases run one after the
 // other, abort conditions and abort orders. Templates sit in SOP lists and
@@ -43,6 +47,23 @@ class CUOrdAIOrder : public CUnitOrder {
   std::string StatusText(int value1, int value2) const override { return m_orderName; }
   int TypeMask() const override { return qor::order_type::kAIOrder; }
   std::string TypeName() const override { return "AI Order"; }
+
+  // --- builder (ai_order_builder.cpp) ------------------------------------------
+  // As a unit order: the name of an AI order chosen from the document's
+  // Order SOP list.
+  bool Edit(CQorDoc* document) override;
+  // The whole script's text.
+  void AppendText(std::string& text) const override;
+  // Edits a copy in the AI Order Edit dialog (the reduced one in the
+  // Scenario Builder mode); OK replaces this order's contents by the copy's.
+  bool EditWithDialog(CQorDatabase* database, CQorDoc* document);
+  // Deletes the lists' contents.
+  void ClearContents();
+  // Deep copies of the other order's lists and its values.
+  void AssignFrom(const CUOrdAIOrder& other);
+  // Asks for a text file in the data folder and writes the script's text in
+  // one write; Cancel writes nothing.
+  void WriteTextList() const;
 
   // Calculates the data; 0 without a data list.
   virtual int Initiate(CHierarchyPlatoon* platoon, const qor::OrderServices& services, int recalc);
@@ -136,6 +157,12 @@ class CUOrdAIOrderPhase : public CUnitOrder {
             const qor::OrderServices& services) override;
   int TypeMask() const override { return qor::order_type::kPhase; }
   std::string TypeName() const override { return "AI Order Phase"; }
+  void AppendText(std::string& text) const override;
+  // Edits a copy in the AI Order Phase Edit dialog; OK replaces the
+  // contents by the copy's. `data` is the AI order's data list.
+  bool EditWithDialog(CQorDoc* document, CUOrdAIOrderDataArray* data);
+  void ClearContents();
+  void AssignFrom(const CUOrdAIOrderPhase& other);
 
   virtual int Initiate(CUOrdAIOrderDataArray* data, CHierarchyPlatoon* platoon,
                        const qor::OrderServices& services);
@@ -169,6 +196,12 @@ class CUOrdAIOrderPhaseOrder : public CUnitOrder {
             const qor::OrderServices& services) override;
   int TypeMask() const override { return qor::order_type::kPhaseOrder; }
   std::string TypeName() const override { return "AI Order Phase Order"; }
+  void AppendText(std::string& text) const override;
+  // Edits a copy in the AI Phase Order Edit dialog; `data` may be null (a
+  // phase order outside an AI order).
+  bool EditWithDialog(CQorDoc* document, CUOrdAIOrderDataArray* data);
+  void ClearContents();
+  void AssignFrom(const CUOrdAIOrderPhaseOrder& other);
 
   CUnitOrderArray& HierarchyOrders() const { return *m_hierarchyOrders; }
 
@@ -200,6 +233,18 @@ class CUOrdAIHierarchyOrder : public CUnitOrder {
                   const qor::OrderServices& services) override;
   int TypeMask() const override { return qor::order_type::kHierarchyOrder; }
   std::string TypeName() const override { return "AI Hierarchy Order"; }
+  void AppendText(std::string& text) const override;
+  // Edits a copy in the Hierarchy Order dialog; OK replaces the contents,
+  // then with a data list its references are chosen (Cancel there reports
+  // false, the dialog's changes kept).
+  bool EditWithDialog(CQorDoc* document, CUOrdAIOrderDataArray* data);
+  // Lets go of the carried order and conditions and empties the references.
+  void Clear();
+  void AssignFrom(const CUOrdAIHierarchyOrder& other);
+  // The carried order's summary or type name, then its receiver in brackets.
+  std::string GetLabel() const;
+  // The words of the target code's bits, group after group.
+  static std::string DescribeTargetCode(int targetCode);
   // Lets go of the carried order, conditions and references.
   virtual int Initiate();
 

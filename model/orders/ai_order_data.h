@@ -89,6 +89,10 @@ class CUOrdAIOrderData : public CObject {
   // own list), the Order Data Edit values, then the kind's own steps. True
   // when the datum was accepted; fields written by accepted steps stay.
   virtual bool Edit(CQorDoc* document, CUOrdAIOrderDataArray* data);
+  // Appends the datum's lines of the text list (ai_order_data_builder_text.cpp).
+  virtual void AppendText(std::string& text) const;
+  // The lines every kind writes after its heading.
+  void AppendCommonText(std::string& text) const;
 
   int m_playerInput = 0;
   int m_mouseInput = 0;
@@ -134,6 +138,8 @@ class CUOrdAIOrderDataArray : public CObject, public qor::ObArray<CUOrdAIOrderDa
   void ListLabels(std::vector<std::string>* labels) const;
   // The datum the user chooses by name; null on Cancel.
   CUOrdAIOrderData* ChooseDatum() const;
+  // Every datum's text, or the "None" line for an empty list.
+  void AppendText(std::string& text) const;
 
   // The first datum of that name; null when none.
   CUOrdAIOrderData* FindByName(const std::string& name) const;

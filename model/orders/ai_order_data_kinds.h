@@ -43,7 +43,8 @@ class CNodeArray;
  public:                                                                                            \
   std::unique_ptr<CUOrdAIOrderData> Clone() const override { return std::make_unique<cls>(*this); } \
   int GetKindBit() const override { return bit; }                                                   \
-  std::string GetKindName() const override { return name; }
+  std::string GetKindName() const override { return name; }                                         \
+  void AppendText(std::string& text) const override;
 
 class CUOrdAIOrderDataObjective : public CUOrdAIOrderData {
   QOR_DATA_KIND(CUOrdAIOrderDataObjective, qor::data_kind::kObjective, "Objective")

@@ -129,6 +129,9 @@ class CUOrdPlatoonFormation : public CUnitOrder {
   std::string StatusText(int value1, int value2) const override { return m_formationName; }
   int TypeMask() const override { return qor::order_type::kPlatoonFormation; }
   std::string TypeName() const override { return "Platoon Formation"; }
+  // The builder: a template name of the formation's kind chosen as its name.
+  bool Edit(CQorDoc* document) override;
+  void AppendText(std::string& text) const override;
 
   void GetOffset(float* x, float* y) const {
     *x = m_offsetX;

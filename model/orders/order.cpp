@@ -97,8 +97,6 @@ int LoadOperationsOrderFile(COrder* order, const std::string& fileName) {
 }
 
 bool COrder::SaveAs(const std::string& name) {
-  std::string written = name;
-  if (!qor::SaveDataObject(written, "ord", *this)) return false;
-  m_fileName = written;
-  return true;
+  // The record holds the name it is written under.
+  return qor::SaveDataRecord(m_fileName, name, "ord", *this);
 }

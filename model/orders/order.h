@@ -27,6 +27,9 @@ class COrder : public CObject {
   // when it is empty or cannot be written (Cancel: false); the file name
   // then is the name written.
   bool SaveAs(const std::string& name);
+  // Operations Order over the mission text and the orders page name; both
+  // written back on OK (true), nothing changed on Cancel.
+  bool Edit();
 
   // Shows the document. Only a regular file of the data folder with the
   // extension ".htm", ".html", ".txt", ".rtf" or ".pdf" is opened: a stored

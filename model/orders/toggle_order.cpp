@@ -4,6 +4,7 @@
 
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/task_org_array.h"
+#include "model/orders/toggle_bits.h"
 #include "model/units/units_component.h"
 
 QOR_IMPLEMENT_SERIAL(CUOrdToggleOrder, CUnitOrder, 1)
@@ -23,28 +24,6 @@ constexpr ValueBit kValueBits[] = {
     {0x100, 0x100},     {0x200, 0x200},       {0x400, 0x400},       {0x800, 0x800},
     {0x1000, 0x1000},   {0x2000, 0x2000},     {0x40000, 0x4000},    {0x40000000, 0x10000},
     {0x80000, 0x80000}, {0x100000, 0x100000}, {0x200000, 0x200000}, {0x400000, 0x400000},
-};
-
-struct StatusEntry {
-  int value;
-  const char* text;
-};
-constexpr StatusEntry kStatusTexts[] = {
-    {0x1, "Stopped"},
-    {0x2, "Hold Fire"},
-    {0x4, "Defilade"},
-    {0x8, "Sprint"},
-    {0x10, "Creep"},
-    {0x20, "Generate Smoke"},
-    {0x40, "Radiate"},
-    {0x80, "Max Engage Range Set"},
-    {0x100, "Field Of Fire Set"},
-    {0x200, "March Speed Set"},
-    {0x400, "Hide On Contact"},
-    {0x800, "Engage On Contact"},
-    {0x1000, "Bypass Obstacles"},
-    {0x2000, "Dismount On Contact"},
-    {0x40000, "Do Not Emplace"},
 };
 
 }  // namespace
@@ -114,8 +93,8 @@ int CUOrdToggleOrder::Tick(CHierarchyPlatoon* platoon, const qor::OrderServices&
 }
 
 std::string CUOrdToggleOrder::StatusText(int, int) const {
-  for (const StatusEntry& e : kStatusTexts) {
-    if (e.value == m_standingValue) return e.text;
+  for (int i = 0; i < qor::kStandingStatusCount; ++i) {
+    if (qor::kToggleBitNames[i].bit == m_standingValue) return qor::kToggleBitNames[i].name;
   }
   return {};
 }

@@ -36,6 +36,11 @@ class CUOrdToggleOrder : public CUnitOrder {
   // holding them must not turn a toggle into a cancel toggle or back.
   int TypeMask() const override { return StandingBits() | qor::order_type::kToggle; }
   std::string TypeName() const override { return "Toggle Order"; }
+  // The builder: the bits edited in the Toggle Order Edit dialog.
+  bool Edit(CQorDoc* document) override;
+  void AppendText(std::string& text) const override;
+  // "Toggle Order (" + the names of the bits set, joined by ", " + ")".
+  std::string GetSummary() const;
 
   int m_standingValue = 0;
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/object.h"
@@ -9,6 +10,7 @@
 #include "model/scenario/condition_array.h"
 
 class CHierarchyPlatoon;
+class CQorDoc;
 class CUOrdAIOrderData;
 class CUOrdAIOrderDataArray;
 
@@ -73,6 +75,24 @@ class CUnitOrder : public CObject {
 
   CConditionArray& Conditions() const { return *m_conditions; }
 
+  // --- builder (unit_order_builder.cpp) ----------------------------------------
+  // The builder's edit of the order's own values with `document`; true when
+  // the order was accepted. An order with nothing to edit accepts at once.
+  virtual bool Edit(CQorDoc* document);
+  // Appends the order's lines of the text list; a plain order adds none.
+  virtual void AppendText(std::string& text) const;
+  // Appends the names of the order's own conditions.
+  void ListConditionNames(std::vector<std::string>* names) const;
+  // A new order condition chosen and edited into the order's own list, with
+  // the AI order's data list (or null) to take references from.
+  bool AddCondition(CQorDoc* document, CUOrdAIOrderDataArray* data);
+  // Deletes the condition at the index; an index outside the list is ignored.
+  void DeleteConditionAt(int index);
+
  protected:
   std::unique_ptr<CConditionArray> m_conditions;  // never null
 };
+
+// The type mask of an order type name of the order type chooser; 0 for a
+// name it does not offer.
+int OrderTypeFromName(const std::string& typeName);

@@ -8,6 +8,8 @@
 #include "common/object.h"
 #include "model/orders/unit_order.h"
 
+class CQorDatabase;
+class CQorDoc;
 class CUOrdAIOrder;
 class CUOrdConditionalStart;
 class CFormationPlatoonTemplate;
@@ -99,6 +101,30 @@ class CUnitOrderArray : public CObject, public qor::ObArray<CUnitOrder> {
   // Takes over src's data values into the AI order of its name, or else
   // appends a copy of src.
   void MergeAIOrder(const CUOrdAIOrder* src);
+
+  // --- builder (unit_order_array_builder.cpp) ----------------------------------
+  // The index of the first AI order of that name, its echelon mask through
+  // `echelon` (may be null); -1 when none, -99 for the empty name.
+  int FindAIOrderByName(const std::string& name, int* echelon) const;
+  // The Order SOP list's operations; true when the user accepted and the
+  // list or an order may have changed.
+  bool AddAIOrder(CQorDatabase* database, CQorDoc* document);
+  bool EditAIOrder(CQorDatabase* database, CQorDoc* document);
+  bool CopyAIOrder();
+  bool DeleteAIOrder();
+  // The AI order the user picks by name; null on Cancel.
+  CUOrdAIOrder* ChooseAIOrder() const;
+  // A new hierarchy order edited in its dialog, appended when accepted.
+  bool AddHierarchyOrder(CQorDoc* document, CUOrdAIOrderDataArray* data);
+  // Deletes the order at the index; an index outside the list is ignored.
+  void DeleteOrderAt(int index);
+  // One label per order (the list emptied first): hierarchy orders' labels,
+  // phase orders' last order texts, phases' names, else the type name.
+  void ListOrderLabels(std::vector<std::string>* labels) const;
+  void ListPhaseOrderTexts(std::vector<std::string>* labels) const;
+  void ListPhaseNames(std::vector<std::string>* labels) const;
+  // Every order's text, or the "None" line for an empty list.
+  void AppendOrdersText(std::string& text) const;
 
   // --- running ----------------------------------------------------------------
   // Applies every order in turn. Outside the deployment phase and the start

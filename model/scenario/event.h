@@ -18,7 +18,8 @@ class CEvent : public CObject {
  public:
   CEvent();
   ~CEvent() override;
-  CEvent(const CEvent&) = delete;
+  // A new event over a deep copy of the source's conditions.
+  CEvent(const CEvent& src);
   CEvent& operator=(const CEvent&) = delete;
 
   // The conditions' record alone.
@@ -33,9 +34,12 @@ class CEvent : public CObject {
   virtual int IsImpossible(const qor::VictoryContext& context, int value, std::string* text);
   // 0 plain, 1 victory, 2 loss: single bits, so a list can OR them.
   virtual int GetEventKind() const { return 0; }
-  virtual int GetConditionUsage() const { return 0; }
+  // Every event's conditions are victory conditions (their editors ask so).
+  virtual int GetConditionUsage() const { return qor::kVictoryUsage; }
   virtual std::string GetName() const { return std::string(); }
   std::string GetBriefingText(int kind, CTime baseTime, int* lineNumber) const;
+  // The builder's edit of an event: accepted as it is.
+  virtual bool Edit() { return true; }
 
   CConditionArray& Conditions() const { return *m_conditions; }
 
@@ -48,6 +52,8 @@ class CEventPlayerVictory : public CEvent {
   QOR_DECLARE_SERIAL(CEventPlayerVictory)
  public:
   CEventPlayerVictory() = default;
+  CEventPlayerVictory(const CEventPlayerVictory& src) = default;
+  CEventPlayerVictory& operator=(const CEventPlayerVictory&) = delete;
   int IsMet(const qor::VictoryContext& context) override;
   int GetEventKind() const override { return 1; }
   int GetConditionUsage() const override { return qor::kVictoryUsage; }
@@ -59,6 +65,8 @@ class CEventPlayerLoss : public CEvent {
   QOR_DECLARE_SERIAL(CEventPlayerLoss)
  public:
   CEventPlayerLoss() = default;
+  CEventPlayerLoss(const CEventPlayerLoss& src) = default;
+  CEventPlayerLoss& operator=(const CEventPlayerLoss&) = delete;
   int IsMet(const qor::VictoryContext& context) override;
   int GetEventKind() const override { return 2; }
   int GetConditionUsage() const override { return qor::kVictoryUsage; }

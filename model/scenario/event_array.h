@@ -9,6 +9,8 @@
 
 class CEvent;
 class CQorDatabase;
+class CQorDoc;
+class CTaskOrgArray;
 class CQorGameMap;
 
 namespace qor {
@@ -30,6 +32,34 @@ class CEventArray : public CObject, public qor::ObArray<CObject> {
   ~CEventArray() override;
   CEventArray(const CEventArray&) = delete;
   CEventArray& operator=(const CEventArray&) = delete;
+
+  // --- the builder's operations (event_builder.cpp) --------------------------
+  // The two kinds of list: the environment's objects and a mission's events.
+  static constexpr int kEnvironmentKind = 1;
+  static constexpr int kMissionKind = 2;
+  // A copy of the source's elements in source order. Mode 1 (an environment
+  // list) copies each object by its class and leaves out objects of any
+  // class the environment does not hold; any other mode (a mission list)
+  // copies each event by its kind, 1 victory, 2 loss, anything else a plain
+  // event over a copy of its conditions; elements that are not events are
+  // left out.
+  CEventArray(const CEventArray& source, int mode);
+  // The listed names of the elements present, in list order (rules by
+  // their fixed names, the others by their own); kept in m_secondNames.
+  const std::vector<std::string>& GetEventNames();
+  // The names the builder offers to add: kind 1 the environment's objects,
+  // kind 2 a mission's events; null for any other kind.
+  static const std::vector<std::string>* GetKindNames(int kind);
+  // Offers the kinds of the list not yet present, makes the chosen object
+  // through its editor and appends it. `context` is the builder's document
+  // and `group` the view's current group (null for none). True when an
+  // object was appended. The application's rule settings are not touched:
+  // the list being added to may still be discarded.
+  bool AddEvent(int kind, CQorDoc* context, CTaskOrgArray* group);
+  // The environment object at that index through its editor by its class;
+  // true when its editor ended with OK. False for a bad index and for
+  // classes that have no editor here.
+  bool EditObject(int index, CQorDoc* context, CTaskOrgArray* group);
 
   // Reading refuses a null element and any element that is neither an
   // event, a rule, a phase order, a training level nor a weather event.
@@ -79,8 +109,15 @@ class CEventArray : public CObject, public qor::ObArray<CObject> {
   // side (not -99.0), else -99.0.
   float GetTrainingFactor(int unitIndex, int unitArrayIndex, int side, int skillBit) const;
 
-  // Names the builder offers; never stored.
+  // Name lists of the game's record; never stored. The builder's lists are
+  // GetKindNames', and m_secondNames receives GetEventNames'.
   std::vector<std::string> m_eventNames;
   std::vector<std::string> m_secondNames;
   std::vector<std::string> m_ruleNames;
 };
+
+// The kind code of an event or object name: "Player Victory" 1, "Player
+// Loss" 2, "Phase Order" 4, "Dismount Radius Rule" 8, "Training Level" 16,
+// "Weather Event" 32, "AI Indirect Fire Rule" 64, "Force Color Rule" 128,
+// "Game Year Rule" 256; 0 for any other text.
+int EventKindFromName(const std::string& name);

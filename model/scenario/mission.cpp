@@ -145,8 +145,6 @@ bool ReadMissionFile(CMission& mission, const std::string& fileName, bool quiet)
 }
 
 bool CMission::SaveAs(const std::string& name) {
-  std::string written = name;
-  if (!qor::SaveDataObject(written, "msn", *this)) return false;
-  m_fileName = written;
-  return true;
+  // The mission file holds the name it is written under.
+  return qor::SaveDataRecord(m_fileName, name, "msn", *this);
 }

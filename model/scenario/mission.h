@@ -10,6 +10,7 @@
 
 class CEventArray;
 class CQorDatabase;
+class CQorDoc;
 class CQorUnits;
 
 namespace qor {
@@ -52,6 +53,35 @@ class CMission : public CObject {
   void PickBattlePlan(int side, std::string* unitFile, std::string* holeFile, std::string* obstacleFile,
                       std::string* hierarchyFile);
 
+  // --- the builder's operations (mission_builder*.cpp) ------------------------
+  // The Mission Edit dialog over working copies of the texts, the direction,
+  // the plans and the events; the mission takes them back on OK (true).
+  bool Edit(CQorDoc* doc);
+  // SaveAs under `name`; an empty name asks.
+  bool SaveFile(const std::string& name) { return SaveAs(name); }
+  // Whether side 1 or 2 lists a plan; false for any other side.
+  bool HasPlans(int side) const;
+  // The four names of the side's plan `index` (each emptied first, and left
+  // empty where its list is shorter); with `remove` the entries leave the
+  // lists. False for a negative index or another side.
+  bool GetPlanFiles(int side, int index, std::string* unit, std::string* hierarchy, std::string* obstacle,
+                    std::string* hole, bool remove);
+  // The list chooser over the side's plans; the index chosen or -99.
+  int ChoosePlan(int side);
+  // A chosen plan, after the warning, leaves the lists and its files are
+  // deleted from the data folder, then the mission is saved. Only bare file
+  // names are deleted: a name with a folder part, "..", or an absolute one
+  // (plans come from ".msn" files of anywhere) is skipped and listed in a
+  // message. `unit` receives the plan's unit file name.
+  bool DeletePlan(int side, std::string* unit);
+  // Every plan file copied to the scenario's standard name: title +
+  // "_enemy_" or "_neutral_" + the plan's number + its extension. The title
+  // is made one file-name component first. An entry takes the new name only
+  // when its copy succeeded or it already names that file; the copies that
+  // failed (a file of the new name already there) are listed in one
+  // message, an entry whose file does not exist yet keeps its name quietly.
+  void RenamePlanFiles(const std::string& title);
+
   // The end-of-mission test of the event list; 0 without one.
   int CheckGameEnd(int* won, const qor::VictoryContext& context);
 
@@ -78,6 +108,16 @@ class CMission : public CObject {
  private:
   std::unique_ptr<CEventArray> m_events;
 };
+
+namespace qor {
+// A mission's event list copied: a victory event, a loss event or a plain
+// event by each object's kind, each with a deep copy of its conditions;
+// anything that is not an event is left out.
+std::unique_ptr<CEventArray> CopyMissionEvents(const CEventArray& source);
+// A scenario title as one file-name component: "/" and "\" and ".." taken
+// out.
+std::string PlanFileTitle(const std::string& title);
+}  // namespace qor
 
 // Loads a mission file of the data folder into the mission; when it does
 // not open, the file dialog asks for another until one opens or the user

@@ -280,6 +280,26 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   bool HasTreeSelection() const;
   bool RecallDetachedFromTree(const qor::OrderServices& services);
   bool CanRecallDetachedFromTree() const;
+  // --- hierarchy levels and elements (qor_units_builder_hierarchy.cpp) ------------
+  // An element, platoon or company (kind 1, 2, 4) added to the showing
+  // tree's hierarchy, placed by the tree's selection; `atNode` is the tree
+  // menus' form. The platoon and company dialogs are the builder's.
+  bool AddHierarchyLevel(const CPieceArray* pieces, int kind, const CTaskOrgArray* selection,
+                         CQorDatabase* db, bool atNode);
+  // An element per plain unit entry of the selection under `node`; false
+  // without a showing tree of the selection's side.
+  bool AddUnitsAsElements(CHierarchyPlatoon* node, const CTaskOrgArray* selection, CQorDatabase* db);
+  // The element of the entry's unit added under `node` of `hierarchy`:
+  // null when the unit or its vehicle is missing, the node is full, the
+  // user gives up renaming a used name, or the unit already has one.
+  CHierarchyElement* AddElementForUnit(const CTaskOrg& entry, CHierarchyPlatoon* node,
+                                       CHierarchyArray* hierarchy, CQorDatabase* db);
+  // The tree's selected element or node in its dialog; the builder's.
+  bool EditTreeItem(CQorDatabase* db, const CPieceArray* pieces);
+  // The side's current array's chosen unit, or one unit, in the Unit Data
+  // dialog; 0 without the array. The builder's.
+  int EditSideUnits(int side, CQorDatabase* db, CQorGameMap* map);
+  int EditUnitAt(int unitIndex, int arrayIndex, int side, CQorDatabase* db, CQorGameMap* map);
 
   // --- formation templates and the order SOP list (qor_units_sop_lists.cpp)
   // New replaces a loaded list after asking; Open reads one with a dialog

@@ -1,6 +1,7 @@
 // The builder's operations on one side's unit arrays: resolving and
-// choosing the current array, creating, opening, saving and removing
-// arrays, and adding a unit with its hierarchy element.
+// choosing the current array, opening, saving and removing arrays. Making
+// and renaming an array and adding a unit open the unit dialogs and live
+// with them in the builder.
 #include <algorithm>
 
 #include "common/app_services.h"
@@ -20,8 +21,6 @@ bool PlanOpen(int side) {
 }
 
 const char* SideWord(int side) { return side == 1 ? "enemy" : "neutral"; }
-
-const char* WizardSuffix(int side) { return side == 0 ? "_friendly_" : side == 1 ? "_enemy_" : "_neutral_"; }
 
 }  // namespace
 
@@ -52,56 +51,6 @@ int CQorUnits::ChooseUnitArray(int side) {
   return chosen >= 0 && chosen < static_cast<int>(names.size()) ? chosen : qor::kNotSet;
 }
 
-bool CQorUnits::NewUnitArray(int side, CQorDatabase* db, const std::string& scenarioTitle) {
-  if (side < 0 || side > 2) return false;
-  CUnitArray* array = nullptr;
-  bool listMade = false;
-  if (side == 0) {
-    if (GetFriendlyUnits()) {
-      if (qor::AfxMessageBox("Only one Friendly Unit Array may be loaded at a time.\nThis will destroy the "
-                             "currently loaded Friendly Unit Array.\nDo you wish to continue?",
-                             "Warning!", qor::MsgButtons::YesNo,
-                             qor::MsgIcon::Warning) != qor::MsgResult::Yes)
-        return false;
-    }
-    m_friendlyUnits = std::make_unique<CUnitArray>();
-    m_friendlyPresent = 1;
-    m_friendlyUnitFile.clear();
-    array = m_friendlyUnits.get();
-  } else {
-    PlanList& plans = *Plans(side);
-    if (!*PlansFlag(side)) {
-      plans.clear();
-      *PlansFlag(side) = 1;
-      listMade = true;
-    }
-    plans.push_back(std::make_unique<CUnitArray>());
-    array = plans.back().get();
-  }
-  const int count = side == 0 ? 0 : static_cast<int>(Plans(side)->size());
-  // The Unit Array dialog names an array outside wizard mode; until it
-  // exists such a new array is given up as its Cancel gives it up.
-  const bool named = WizardMode();
-  if (named) {
-    array->m_arrayValue = 0;
-    array->m_arrayName = std::to_string(count);
-    array->m_fileName = scenarioTitle + WizardSuffix(side) + array->m_arrayName + ".unt";
-  }
-  if (!named || (side != 0 && FindUnitArrayName(side, array->m_arrayName, count - 1) != -1)) {
-    if (named) qor::AfxMessageBox("This name has been used.\nChoose another.\n", "Error");
-    if (side == 0) {
-      m_friendlyUnits.reset();
-      m_friendlyPresent = 0;
-    } else {
-      Plans(side)->pop_back();
-      if (listMade) *PlansFlag(side) = 0;
-    }
-    return false;
-  }
-  array->m_auxName = db ? db->m_fileName : std::string();
-  return true;
-}
-
 int CQorUnits::FindUnitArrayName(int side, const std::string& name, int ownIndex) const {
   const PlanList* plans = Plans(side);
   if (!plans) return -1;
@@ -111,10 +60,6 @@ int CQorUnits::FindUnitArrayName(int side, const std::string& name, int ownIndex
   }
   return -1;
 }
-
-// The Unit Array dialog belongs to the unit editors, which are not part of
-// the builder yet: renaming is refused.
-bool CQorUnits::RenameUnitArray(int) { return false; }
 
 bool CQorUnits::OpenUnitArray(int side, CQorDatabase* db, CQorGameMap* map, std::string* name,
                               int* newIndex) {
@@ -231,56 +176,4 @@ bool CQorUnits::DeleteUnitArray(int side) {
   // Carriers that named a unit of the removed array name nothing now.
   RelinkCarriers();
   return true;
-}
-
-int CQorUnits::AddUnit(int side, int* arrayIndex, CQorDatabase* db, const std::string& scenarioTitle) {
-  int none = qor::kNotSet;
-  int& index = arrayIndex ? *arrayIndex : none;
-  index = qor::kNotSet;
-  if (side < 0 || side > 2) return qor::kNotSet;
-  bool element = true;
-  if (!WizardMode()) {
-    switch (qor::AfxMessageBox("Do you also wish to add an element to the faction hierarchy tree?",
-                               "Question.", qor::MsgButtons::YesNoCancel, qor::MsgIcon::Question)) {
-      case qor::MsgResult::Cancel: return qor::kNotSet;
-      case qor::MsgResult::No: element = false; break;
-      default: break;
-    }
-  }
-  bool arrayMade = false;
-  if (side == 0) {
-    if (!GetFriendlyUnits()) {
-      if (!NewUnitArray(0, db, scenarioTitle)) return qor::kNotSet;
-      arrayMade = true;
-    }
-  } else {
-    const int count = HasUnitsLoaded(side) ? GetPlanCount(side) : 0;
-    if (count == 0) {
-      if (!NewUnitArray(side, db, scenarioTitle)) return qor::kNotSet;
-      arrayMade = true;
-      index = 0;
-    } else if (count >= 2) {
-      index = ChooseUnitArray(side);
-      if (index < 0) return qor::kNotSet;
-    } else {
-      index = 0;
-    }
-  }
-  bool hierarchyMade = false;
-  if (element && !HasHierarchy(side)) hierarchyMade = NewHierarchy(side, db, true);
-  // Adding the unit itself (the vehicle chooser and its unique name) is the
-  // unit editor's, which is not part of the builder yet: the unit is not
-  // added, and what was made for it goes again.
-  const int added = qor::kNotSet;
-  if (hierarchyMade) SetHierarchy(side, nullptr);
-  if (arrayMade && side == 0) {
-    m_friendlyUnits.reset();
-    m_friendlyPresent = 0;
-  } else if (arrayMade) {
-    // Only the array made here goes; the side's recorded names stay.
-    Plans(side)->pop_back();
-    if (Plans(side)->empty()) *PlansFlag(side) = 0;
-  }
-  if (arrayMade) index = qor::kNotSet;
-  return added;
 }

@@ -96,25 +96,6 @@ bool CQorUnits::IsOpenPlanFile(int side, const std::string& unitFile) const {
   return first && first->m_fileName == unitFile;
 }
 
-bool CQorUnits::NewHierarchy(int side, CQorDatabase* db, bool empty) {
-  if (side < 0 || side > 2 || !db || !db->AreVehiclesLoaded() || !db->ArePiecesLoaded()) return false;
-  // One element per unit is built by the element editor's constructor,
-  // which is not part of the builder yet: only an empty hierarchy is made.
-  if (!empty) return false;
-  auto hierarchy = std::make_unique<CHierarchyArray>();
-  hierarchy->SetSide(side);
-  if (m_treeShown) ShowHierarchyTree(m_treeSide, db->GetPieceList());
-  if (HasHierarchy(side) &&
-      qor::AfxMessageBox(
-          "This operation will delete the currently loaded Hierarchy.\nDo you wish to continue?", "Warning!",
-          qor::MsgButtons::OkCancel, qor::MsgIcon::Warning) != qor::MsgResult::Ok)
-    return false;
-  m_hierarchies[side] = std::move(hierarchy);
-  m_hierarchyPresent[side] = 1;
-  ShowHierarchyTree(side, db->GetPieceList());
-  return true;
-}
-
 bool CQorUnits::OpenHierarchy(int side, const std::string& fileName) {
   if (side < 0 || side > 2) return false;
   std::unique_ptr<CHierarchyArray> read;

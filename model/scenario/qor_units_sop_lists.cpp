@@ -20,8 +20,6 @@ bool AskYesNo(const std::string& text) {
          qor::MsgResult::Yes;
 }
 
-bool WizardMode() { return qor::App().IsBuilder() && qor::App().State().builderWizardMode; }
-
 }  // namespace
 
 bool CQorUnits::NewFormationTemplates() {
@@ -99,26 +97,6 @@ bool CQorUnits::CloseOrderSOPList() {
 }
 
 bool CQorUnits::DeleteAIOrder() {
-  if (!m_sopPresent || !m_sopList || m_sopList->IsEmpty()) return false;
-  std::vector<std::string> names;
-  m_sopList->ListAIOrderNames(&names, -1, -1, -1);
-  if (names.empty()) return false;
-  qor::AppServices& app = qor::App();
-  int chosen = 0;
-  if (!WizardMode()) {
-    chosen = app.Choose("Choose the AI Order to delete from the list", names, 0);
-    if (chosen < 0 || chosen >= static_cast<int>(names.size())) return false;
-  }
-  const CUOrdAIOrder* order = m_sopList->FindNamedAIOrder(names[static_cast<size_t>(chosen)]);
-  if (!order) return false;
-  if (app.MessageBox("Are you sure you want to delete this order?", "Question", qor::MsgButtons::YesNoCancel,
-                     qor::MsgIcon::Question) != qor::MsgResult::Yes)
-    return false;
-  for (int i = 0; i < m_sopList->GetSize(); ++i) {
-    if (m_sopList->GetAt(i) == order) {
-      m_sopList->RemoveAt(i);
-      return true;
-    }
-  }
-  return false;
+  if (!m_sopPresent || !m_sopList) return false;
+  return m_sopList->DeleteAIOrder();
 }

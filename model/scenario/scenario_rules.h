@@ -21,6 +21,9 @@ class CRuleAIIndirectFire : public CObject {
   // 1 and the side's three values for side 2 or 1; 0 and -99 in all three
   // for any other side.
   int GetValues(int side, int* a, int* b, int* c) const;
+  // The builder's dialog over the six values; true on OK, the values then
+  // the dialog's (scenario_rules_builder.cpp, as the other rules' Edit).
+  bool Edit();
 
   int m_neutral[3] = {-99, -99, -99};
   int m_enemy[3] = {-99, -99, -99};
@@ -33,6 +36,7 @@ class CRuleDismountRadius : public CObject {
  public:
   CRuleDismountRadius() = default;
   void Serialize(CArchive& ar) override;
+  bool Edit();
   // Personnel dismount, vehicle dismount, mount.
   float m_radii[3] = {-99.0f, -99.0f, -99.0f};
 };
@@ -54,6 +58,9 @@ class CRuleForceColor : public CObject {
   // 1 and the colour (0x00BBGGRR) of the side's code; 0 for an unknown
   // side or a code not in the table.
   int GetColorRGB(int side, uint32_t* rgb) const;
+  // A code outside the dialog's tables becomes -1 when the dialog ends
+  // with OK; Cancel keeps every code.
+  bool Edit();
 
   int m_color[3] = {-1, -1, -1};    // friendly, enemy, neutral
   int m_echelon[3] = {-1, -1, -1};  // 0 keep, 1 one level up
@@ -65,5 +72,8 @@ class CRuleGameYear : public CObject {
  public:
   CRuleGameYear() = default;
   void Serialize(CArchive& ar) override;
+  // The explanation, then the text asked through the New Name dialog; an
+  // empty text is taken as it is.
+  bool Edit();
   std::string m_year;
 };

@@ -72,7 +72,16 @@ void InstallBuilderMenu(QMenuBar* bar, CommandTable& commands, int menuId) {
     if (!e.text) {
       parent->addSeparator();
     } else if (e.id == 0) {
-      open.push_back(parent->addMenu(QString::fromLatin1(e.text)));
+      QMenu* sub = parent->addMenu(QString::fromLatin1(e.text));
+      // A submenu's own items may ask for work before their rules run.
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [&commands, sub] {
+        std::vector<int> ids;
+        for (QAction* a : sub->actions())
+          if (a->data().isValid()) ids.push_back(a->data().toInt());
+        commands.RunMenuOpenActions(ids);
+        commands.UpdateAll();
+      });
+      open.push_back(sub);
     } else {
       AddCommand(parent, commands, e);
     }

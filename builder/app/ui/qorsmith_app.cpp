@@ -16,14 +16,19 @@
 #include "builder/app/qorsmith_doc.h"
 #include "builder/app/toolbar_sets.h"
 #include "builder/app/ui/main_frame.h"
+#include "builder/app/ui/qorsmith_doc_menu.h"
 #include "builder/dialogs/ui/file_set_views.h"
 #include "builder/equipedit/capability_editing.h"
 #include "builder/equipedit/ui/capability_views.h"
 #include "builder/equipedit/ui/equipment_dialog_views.h"
+#include "builder/equipedit/ui/vehicle_views.h"
+#include "builder/equipedit/vehicle_data_dialog.h"
+#include "builder/equipedit/vehicle_weapon_dialog.h"
 #include "builder/forceedit/edit_dialog_runner.h"
 #include "builder/forceedit/ui/ai_order_data_dialog_views.h"
 #include "builder/forceedit/ui/force_edit_views.h"
 #include "builder/mapedit/ui/condition_form_view.h"
+#include "builder/mapedit/ui/environment_dialog_views.h"
 #include "builder/mapedit/ui/map_dialog_views.h"
 #include "builder/mapedit/ui/obstacle_dialog_views.h"
 #include "builder/view/ui/qorsmith_view.h"
@@ -36,6 +41,7 @@
 #include "gui/qt_services.h"
 #include "gui/small_dialogs.h"
 #include "model/equipment/sound_manager.h"
+#include "model/equipment/vehicle_editors.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
 
@@ -77,15 +83,20 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterFileSetDialogViews(m_dialogViews);
   qor::RegisterEquipmentDialogViews(m_dialogViews);
   qor::RegisterCapabilityDialogViews(m_dialogViews);
+  qor::RegisterVehicleDialogViews(m_dialogViews);
+  qor::InstalledVehicleEditors() = {qor::EditVehicleInDialog, qor::EditVehicleWeaponInDialog};
   qor::RegisterConditionDialogViews(m_dialogViews);
   qor::RegisterDataDialogViews(m_dialogViews);
   qor::RegisterForceEditViews(m_dialogViews);
   qor::RegisterMapDialogViews(m_dialogViews);
+  qor::RegisterClockDialogViews(m_dialogViews);
+  qor::RegisterEnvironmentDialogViews(m_dialogViews);
   qor::RegisterObstacleDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
   if (qor::Builder() == this) qor::SetBuilder(nullptr);
+  qor::InstalledVehicleEditors() = {};
   m_http.reset();
   m_frame.reset();
   // The marker pieces and the sound manager go before the display.

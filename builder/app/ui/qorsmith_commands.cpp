@@ -1,5 +1,6 @@
 // The application's commands: File New, Open, Save, Save As, the recent
-// files, Print and Exit, and Help > About. A command is enabled once its handler is here.
+// files, Print and Exit, and Help > About, then the document's, the clock's
+// and the view's. A command is enabled once its handler is here.
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include "builder/app/ui/builder_menus.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/app/ui/qorsmith_app.h"
+#include "builder/app/ui/qorsmith_doc_menu.h"
+#include "builder/view/ui/qorsmith_view.h"
 
 using qor::CommandTable;
 
@@ -46,6 +49,10 @@ void CQorsmithApp::RegisterCommands() {
         });
   }
   RefreshRecentFileMenu();
+  // The document's menus, the clock's commands and the view's own.
+  qor::RegisterDocumentCommands(commands, *this);
+  qor::RegisterClockCommands(commands, *this);
+  if (m_frame->MapView()) m_frame->MapView()->RegisterViewCommands(commands);
 }
 
 void CQorsmithApp::RefreshRecentFileMenu() {

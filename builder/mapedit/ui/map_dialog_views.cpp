@@ -18,6 +18,7 @@
 
 #include "builder/mapedit/map_production_dialog.h"
 #include "builder/mapedit/region_chooser_dialog.h"
+#include "builder/mapedit/ui/ai_terrain_dialog_views.h"
 #include "model/battlefield/terrain_dialogs.h"
 
 namespace qor {
@@ -257,6 +258,7 @@ void RegisterMapDialogViews(DialogViews& views) {
   views.Register<CStructureAttributeDialog, StructureAttributeView>();
   views.Register<CContourIntervalDialog, ContourIntervalView>();
   views.Register<CTerrainTypeDialog, TerrainAppearanceView>();
+  RegisterAITerrainDialogViews(views);
 }
 
 }  // namespace qor

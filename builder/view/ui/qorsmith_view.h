@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "model/battlefield/map_picture.h"
 
 class COverviewMapDialog;
+namespace qor {
+class CommandTable;
+}
 class CQorsmithDoc;
 class CQorUnits;
 class CViewProperties;
@@ -54,6 +58,29 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
 
   // --- commands -------------------------------------------------------------------------
   bool IsCommandEnabled(unsigned id) const;
+  // How every menu command of the view runs (qorsmith_view_commands.cpp):
+  // refused unless enabled; with `endTools` the tools end (a toggle reads
+  // its own flag first and is handed it) and the selection is cleared; the
+  // action; then the view drawn again. Enabled by `enabled`, and also
+  // refused while a tool mode is active with `notInToolMode`, or by
+  // IsCommandEnabled with `byCommandRule`.
+  struct ViewCommand {
+    bool endTools = false;
+    bool notInToolMode = false;
+    bool byCommandRule = false;
+    std::function<bool()> flag;  // a toggle's own flag, read before the tools end
+    std::function<void(bool wasOn)> action;
+    std::function<bool()> enabled;
+    std::function<bool()> checked;
+  };
+  void SetViewCommand(qor::CommandTable& commands, int id, ViewCommand command);
+  // The View menu: echelons, overview map, line-of-sight fan, options, map
+  // pictures and zoom.
+  void RegisterViewCommands(qor::CommandTable& commands);
+  // The map picture of a mode (0 colour, 1 contour, 2 contour over colour)
+  // and whether the map names what it needs.
+  void SetMapPicture(int mode);
+  bool CanShowMapPicture(int mode) const;
   // Notices on the map for the application's map input; the first returns
   // the notice's answer.
   int ShowMapNotice(const std::string& text, const std::string& caption, float x, float y);

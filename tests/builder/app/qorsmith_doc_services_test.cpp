@@ -169,9 +169,9 @@ const RefusedRow kRefused[] = {
        auto found = d.FindUnitsAtPoint(10, 10);
        return found && found->GetSize() == 0;
      }},
-    // Adding the unit itself is the unit editor's: whatever was made for it
-    // goes again.
-    {"AddUnitWaitsForTheUnitEditor", true, nullptr,
+    // The Unit Data dialog cancelled: whatever was made for the unit goes
+    // again.
+    {"AddUnitCancelledInTheUnitDialog", true, nullptr,
      [](ScriptedDoc& d) {
        int array = 5;
        return d.AddUnit(1, &array) == -99;

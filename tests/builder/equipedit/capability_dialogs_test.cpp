@@ -271,9 +271,10 @@ TEST(CapabilityDialogs, FireDirectionCenterAnsweredWithCancelIsStillAdded) {
   BuilderApp app;
   CVehicleCapArray list;
   const auto offered = list.GetMissingKindNames();
-  EXPECT_EQ(std::count(offered.begin(), offered.end(), "Turret"), 0) << "its dialog is not here yet";
-  EXPECT_EQ(std::count(offered.begin(), offered.end(), "Indirect Fire"), 0);
-  EXPECT_EQ(offered.size(), 20u);
+  // Every kind has its editor now, the list-holding ones included.
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), "Turret"), 1);
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), "Indirect Fire"), 1);
+  EXPECT_EQ(offered.size(), 25u);
   const int fdc =
       static_cast<int>(std::find(offered.begin(), offered.end(), "Fire Direction Center") - offered.begin());
   app.AnswerChoices({fdc});
