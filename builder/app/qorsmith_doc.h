@@ -130,6 +130,36 @@ class CQorsmithDoc : public CQorDoc {
   int AddObstacle(int side);
   bool HasAnyObstacles() const;
 
+  // --- obstacle and hole rows, conversion, fire-mission clock test
+  // (qorsmith_doc_obstacles.cpp) ---------------------------------------------
+  // Block Add: the builder's Obstacle dialog (or Hole Properties) makes the
+  // template, then the rows are laid from the map's north-west corner. The
+  // new selection for the view to move, or null when anything was
+  // cancelled (nothing added, a side array made for it dropped again).
+  std::unique_ptr<CTaskOrgArray> BlockAddObstacleRows(int side);
+  std::unique_ptr<CTaskOrgArray> BlockAddHoleRows(int side);
+  // The attitude of every selected obstacle through the Obstacle dialog's
+  // attitude-only mode; the direction of every selected hole through Hole
+  // Properties. False on Cancel or for an empty selection.
+  bool EditObstacleSelectionAttitude(const CTaskOrgArray* selection);
+  bool EditHoleSelectionDirection(const CTaskOrgArray* selection);
+  // A new obstacle or hole of the side through the builder's dialogs, at
+  // the map's origin for the view to move; its index, or -99 on Cancel
+  // (nothing made).
+  int AddObstacleInDialog(int side);
+  int AddHoleInDialog(int side);
+  // One obstacle or hole through the builder's dialogs; false on Cancel.
+  bool EditObstacleInDialog(int index, int side);
+  bool EditHoleInDialog(int index, int side);
+  // Obstacle > Obstacle Array > Convert: Friendly to Enemy (true) or Enemy
+  // to Friendly; needs the game map. The scenario's obstacles stay.
+  bool ConvertObstacleArrays(bool toEnemy);
+  bool CanConvertObstacleArrays() const;
+  // The clock test's fire-mission step: once the scenario clock has
+  // advanced, every mission of the document's list is stepped and those
+  // done are removed. The number removed.
+  int StepFireMissionClockTest();
+
   // Battle plans of side 1 (enemy) or 2 (neutral); any other side false.
   bool OpenBattlePlan(int side);
   bool NewBattlePlan(int side);
@@ -362,6 +392,9 @@ class CQorsmithDoc : public CQorDoc {
   void RevalidateUnits();
   // The stored unit groups follow a unit removed from its array.
   void RenumberStoredGroups(int side, int arrayIndex, int removedIndex);
+
+  // The elapsed time of the last fire-mission clock-test step; -1 before any.
+  int64_t m_fireMissionStepAt = -1;
 
   // The present components resolved in slot order; 0 at the first failure,
   // which leaves the document with it and those after it.

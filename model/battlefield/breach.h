@@ -28,6 +28,13 @@ class CBreach : public CObject {
   // True when the point lies in the lane (its edges included).
   bool Contains(float x, float y) const;
 
+  // Turns the offset (a, b) by the lane's angle, and the same through the
+  // reversed angle; (0, 0) stays (0, 0).
+  void RotateOffset(float a, float b, float* u, float* v) const;
+  void RotateOffsetBack(float a, float b, float* u, float* v) const;
+  // The direction from the first end to the second, radians from north.
+  float GetAngle() const;
+
   // Three superimposed lines from the first end to the second, thickest first.
   void DrawOnMap(CDC* dc, qor::MapCanvas* map) const;
   // The same into an obstacle's marker picture, centred on the obstacle's

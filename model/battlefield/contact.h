@@ -20,8 +20,15 @@ class CContact : public CObject {
 class CContactArray : public CObject, public qor::ObArray<CContact> {
   QOR_DECLARE_SERIAL(CContactArray)
  public:
+  CContactArray() = default;
+  // One new contact per contact, at the same point.
+  CContactArray(const CContactArray& other);
+  CContactArray& operator=(const CContactArray&) = delete;
+
   void Serialize(CArchive& ar) override { SerializeItems(ar); }
 
+  // Whether some contact lies nearer than 40 map units (400 m).
+  bool IsNearContact(float x, float y) const;
   // The mean of the contacts; -99.0 and -99.0 when there are none.
   virtual void GetCentroid(float* x, float* y) const;
   // True when some contact lies within `range` (inclusive) of the point.

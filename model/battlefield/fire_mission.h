@@ -11,6 +11,7 @@
 #include "common/peer_budget.h"
 
 class CIFAmmo;
+class CIFAmmoArray;
 class CQorDatabase;
 class CQorGameMap;
 class CSprite;
@@ -85,6 +86,9 @@ class CFireMission : public CObject {
   // Whether the target lies beyond the ammunition's range from the unit, in
   // whole map units: the one test of the cycle and of its abandonment.
   bool IsBeyondRange(float unitX, float unitY, const CIFAmmo& ammo) const;
+  // The builder's clock test: from the mission's time on, each step counts
+  // one; false (remove the mission) once the count passes 3.
+  bool StepClockTest(CTimeSpan elapsed);
   // One update of a round in the air; false when it is to be removed.
   // `changed` tells whether the Fire Mission Log would show a change.
   bool UpdateInFlight(CTimeSpan now, CQorGameMap* map, CQorDatabase* db, qor::UnitsComponent* units,
@@ -154,6 +158,14 @@ class CFireMissionArray : public CObject, public qor::ObArray<CFireMission> {
   // Whether the first mission's target lies beyond its ammunition's range by
   // the same test the cycle applies.
   bool IsFirstOutOfRange(float unitX, float unitY, CQorDatabase* db) const;
+  // The builder's range test of the first mission against the entry its
+  // ammunition index selects in `ammo`: true when that range (whole map
+  // units) is not greater than the target's distance. False for an empty
+  // list, a null first mission, an index outside the list or a null entry.
+  bool IsFirstBeyondRange(float x, float y, const CIFAmmoArray* ammo) const;
+  // The builder's clock-test step of the document's list: every mission
+  // stepped, those done removed. The number removed.
+  int StepClockTest(CTimeSpan elapsed);
   // The last mission near the point (60 m either way, or under its marker);
   // -99 when none.
   int FindMissionAt(float x, float y, CQorGameMap* map) const;

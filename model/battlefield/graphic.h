@@ -71,6 +71,8 @@ class CStrokeArray : public CGraphic {
   QOR_DECLARE_SERIAL(CStrokeArray)
  public:
   CStrokeArray() = default;
+  // The builder's copy moved by (dx, dy): new points, the same width.
+  CStrokeArray(const CStrokeArray& source, int dx, int dy);
   ~CStrokeArray() override;
 
   // The width, then the points as an object array.
@@ -90,6 +92,8 @@ class CStrokeArray : public CGraphic {
   void SetWidth(int width) override { m_width = width; }
 
   void AddPoint(int x, int y) { m_points.Add(std::make_unique<CStroke>(x, y)); }
+  // Appends the point; its index.
+  int AddPoint(std::unique_ptr<CStroke> point) { return m_points.Add(std::move(point)); }
 
   qor::ObArray<CStroke> m_points;
   int m_width = 1;
@@ -105,6 +109,9 @@ class CRectangle : public CGraphic {
   CRectangle() = default;
   CRectangle(int x1, int y1, int x2, int y2, int width = 1)
       : m_x1(x1), m_y1(y1), m_x2(x2), m_y2(y2), m_width(width) {}
+  // The builder's copy moved by (dx, dy).
+  CRectangle(const CRectangle& source, int dx, int dy)
+      : CRectangle(source.m_x1 + dx, source.m_y1 + dy, source.m_x2 + dx, source.m_y2 + dy, source.m_width) {}
   ~CRectangle() override;
 
   void Serialize(CArchive& ar) override;
@@ -146,6 +153,7 @@ class CCircle : public CRectangle {
  public:
   CCircle() = default;
   CCircle(int x1, int y1, int x2, int y2, int width = 1) : CRectangle(x1, y1, x2, y2, width) {}
+  CCircle(const CCircle& source, int dx, int dy) : CRectangle(source, dx, dy) {}
   ~CCircle() override;
 
   // On the ring of width 2w around the outline.
@@ -164,6 +172,8 @@ class CText : public CGraphic {
  public:
   CText() = default;
   CText(std::string text, int x, int y) : m_text(std::move(text)), m_x(x), m_y(y) {}
+  // The builder's copy moved by (dx, dy).
+  CText(const CText& source, int dx, int dy) : CText(source.m_text, source.m_x + dx, source.m_y + dy) {}
   ~CText() override;
 
   void Serialize(CArchive& ar) override;
@@ -185,3 +195,8 @@ class CText : public CGraphic {
   int m_x = 0;
   int m_y = 0;
 };
+
+// The builder's copy of a graphic by its type id, moved by (dx, dy): a plain
+// CGraphic for 0, the offset copy of its class for 1, 2, 4 and 8, null for
+// any other type id (or a null source).
+std::unique_ptr<CGraphic> CloneGraphic(const CGraphic* source, int dx, int dy);

@@ -72,6 +72,10 @@ class CHole : public CObject {
   // The hole marker's frame for the direction on a sheet of `frames` frames.
   static int DirectionFrame(float direction, int frames);
 
+  // The builder's marker test: the hole has its hole marker, and the hole
+  // marker or the kind marker holds the view point.
+  bool HitTestMarkers(int px, int py) const;
+
   bool HasMarkers() const { return m_holeMarker != nullptr && m_kindMarker != nullptr; }
   CSprite* GetHoleMarker() const { return m_holeMarker.get(); }
   CSprite* GetKindMarker() const { return m_kindMarker.get(); }

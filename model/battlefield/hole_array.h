@@ -80,6 +80,21 @@ class CHoleArray : public CObject, public qor::ObArray<CHole> {
   // facing the hole's direction.
   void AssignUnits(CUnitArray* units, CQorDatabase* db, int unitArrayIndex);
 
+  // --- the builder's list operations ----------------------------------------
+  // Asks how many copies of the template to lay (1..100) and in how many rows,
+  // then lays them 35 map units apart from the map's north-west corner
+  // southwards, highlighted in the side's colours. The new selection (owner
+  // value the side), or null when a number was cancelled.
+  std::unique_ptr<CTaskOrgArray> AddHolesInRows(int side, const CHole* templ, CQorGameMap* map);
+  // Asks, then removes the holes the plain entries name, in order, later
+  // entries renumbered as each goes; entries outside the array are skipped.
+  // False on Cancel.
+  bool DeleteSelected(CTaskOrgArray* selection);
+  // Draws every hole, whatever the side (the builder shows them all).
+  void DrawAll(CQorGameMap* map, int side);
+  // Every hole kept on the map's far edges.
+  void ClampToMap(CQorGameMap* map);
+
   std::string m_name = "*.fho";
 
  private:

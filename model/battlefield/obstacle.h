@@ -37,7 +37,9 @@ class CObstacle : public CObject {
   CObstacle(float x, float y, int attitude, int width, int length, int density, int type, CTimeSpan time,
             CQorGameMap* map);
   ~CObstacle() override;
-  CObstacle(const CObstacle&) = delete;
+  // The builder's copy: every stored value and the lanes; the highlight and
+  // the marker start cleared (the caller builds new markers).
+  CObstacle(const CObstacle& other);
   CObstacle& operator=(const CObstacle&) = delete;
 
   void Serialize(CArchive& ar) override;
@@ -93,6 +95,17 @@ class CObstacle : public CObject {
   // The bounds that size a drawn picture, in view pixels around the
   // position (not cut at the map's edges).
   void GetMarkerRect(CRect* rect, CQorGameMap* map) const;
+
+  // --- the builder's geometry ------------------------------------------------
+  // The turn of the attitude in radians, within -pi..pi.
+  float GetTurn() const;
+  // Turns the offset (a, b) by the attitude; (0, 0) stays (0, 0).
+  void RotateOffset(float a, float b, float* u, float* v) const;
+  // The same turn worked through the reversed angle; the same result.
+  void RotateOffsetBack(float a, float b, float* u, float* v) const;
+  // The box of the turned footprint in whole map units; y grows northwards,
+  // so top is the larger y.
+  CRect GetExtent(CQorGameMap* map) const;
 
   CBreachArray* GetBreaches() const { return m_breaches.get(); }
   void ClearBreaches();
@@ -208,6 +221,10 @@ class KnownByContacts : public Base {
     Base::MoveTo(x, y, map);
     m_contacts = std::make_unique<CContactArray>();
   }
+  // The builder's copy takes its own copy of the contacts.
+  KnownByContacts(const KnownByContacts& other)
+      : Base(other), m_contacts(std::make_unique<CContactArray>(*other.m_contacts)) {}
+  KnownByContacts& operator=(const KnownByContacts&) = delete;
   int IsEnemy() const override { return 1; }
   CContactArray* GetContacts() const override { return m_contacts.get(); }
 
@@ -234,6 +251,14 @@ class CEnemyObstacle : public qor::KnownByContacts<CObstacle> {
   // The contacts are copied into a list of its own.
   CEnemyObstacle(float x, float y, int attitude, int width, int length, int density, int type, CTimeSpan time,
                  const CContactArray* contacts, CQorGameMap* map);
+  // Every stored value, the lanes and the contacts.
+  CEnemyObstacle(const CEnemyObstacle& other) = default;
+  CEnemyObstacle& operator=(const CEnemyObstacle&) = delete;
+
+  using qor::KnownByContacts<CObstacle>::HitTest;
+  // The builder's selection test: inside the footprint as the view draws
+  // it, off the lanes and, with needContact, near one of the contacts.
+  virtual bool HitTest(float x, float y, bool needContact) const;
 
   int IsBlockedAt(float x, float y, CQorGameMap* map, bool knownOnly) const override;
   void CreateMarkers(CQorGameMap* map, int highlight) override;

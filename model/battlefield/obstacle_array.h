@@ -80,6 +80,17 @@ class CObstacleArray : public CObject, public qor::ObArray<CObstacle> {
   std::unique_ptr<CObstacleArray> CloneForSide(bool enemy, CQorGameMap* map) const;
   void NoOpWithMap(CQorGameMap*) {}
 
+  // --- the builder's list operations ----------------------------------------
+  // Asks how many copies of the template to lay (1..100) and in how many rows,
+  // then lays them 5 map units apart from the map's north-west corner
+  // southwards, highlighted. The new selection (owner value the side), or
+  // null when a number was cancelled.
+  std::unique_ptr<CTaskOrgArray> AddObstaclesInRows(int side, const CObstacle* templ, CQorGameMap* map);
+  // Asks, then removes the obstacles the plain entries name, in order; later
+  // entries are renumbered as each goes, so they keep naming the same
+  // obstacles. Entries outside the array are skipped. False on Cancel.
+  bool DeleteSelected(CTaskOrgArray* selection);
+
   std::string m_name = "*.fob";
 
  private:
@@ -87,6 +98,12 @@ class CObstacleArray : public CObject, public qor::ObArray<CObstacle> {
   // and indexes outside the array.
   CObstacle* Selected(const CTaskOrg* entry) const;
 };
+
+// The Convert commands: asks for a friendly (".fob", toEnemy) or enemy
+// (".eob") obstacle file, makes its copy for the other side and saves it
+// through the save dialog. The scenario's obstacles are not touched. False
+// when nothing was written (cancelled, or the file is no obstacle array).
+bool ConvertObstacleArraySide(bool toEnemy, CQorGameMap* map);
 
 namespace qor {
 // The obstacles component's crossing search over the sides' arrays

@@ -30,6 +30,7 @@
 #include "builder/mapedit/ui/condition_form_view.h"
 #include "builder/mapedit/ui/environment_dialog_views.h"
 #include "builder/mapedit/ui/map_dialog_views.h"
+#include "builder/mapedit/ui/obstacle_dialog_views.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
@@ -90,6 +91,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterMapDialogViews(m_dialogViews);
   qor::RegisterClockDialogViews(m_dialogViews);
   qor::RegisterEnvironmentDialogViews(m_dialogViews);
+  qor::RegisterObstacleDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -103,6 +104,14 @@ std::unique_ptr<LineListWindow> MakeFireMissionLog(QWidget* parent, FireMissionL
   return log;
 }
 
+std::unique_ptr<CFireMissionLogDialog> MakeBuilderFireMissionLog(const QWidget* view,
+                                                                 FireMissionLogHooks hooks) {
+  auto log = std::make_unique<CFireMissionLogDialog>(std::move(hooks));
+  log->CreateModeless(nullptr);
+  log->PlaceAtScreenLeft(view);
+  return log;
+}
+
 }  // namespace qor
 
 CFireMissionLogDialog::CFireMissionLogDialog(qor::FireMissionLogHooks hooks) : m_hooks(std::move(hooks)) {}
@@ -125,6 +134,15 @@ bool CFireMissionLogDialog::IsOpen() const { return m_window && !m_window->close
 QDialog* CFireMissionLogDialog::GetWindow() const { return IsOpen() ? m_window.data() : nullptr; }
 
 QListWidget* CFireMissionLogDialog::GetList() const { return IsOpen() ? m_window->list : nullptr; }
+
+void CFireMissionLogDialog::PlaceAtScreenLeft(const QWidget* view) {
+  QDialog* window = GetWindow();
+  if (window == nullptr) return;
+  const QScreen* screen = view ? view->screen() : window->screen();
+  const int left = screen ? screen->geometry().left() : 0;
+  const int top = view ? view->mapToGlobal(QPoint(0, 0)).y() : window->y();
+  window->move(left, top);
+}
 
 void CFireMissionLogDialog::Close() {
   if (IsOpen()) m_window->close();

@@ -53,6 +53,9 @@ class CFireMissionLogDialog : public qor::LineListWindow, public qor::RecordLine
   bool IsOpen() const override;
   // Closes the window as its close box does.
   void Close();
+  // The builder's placement: at the left edge of the view's screen, level
+  // with the top of the view's client area, the window's size kept.
+  void PlaceAtScreenLeft(const QWidget* view);
 
   const std::vector<std::string>& GetLines() const { return m_lines; }
   const std::vector<LineRecord>& GetRecords() const { return m_records; }
@@ -75,4 +78,9 @@ namespace qor {
 // The game's Fire Mission Log for AppServices::CreateFireMissionLog: the
 // window opened under the parent (the main window), not yet filled.
 std::unique_ptr<LineListWindow> MakeFireMissionLog(QWidget* parent, FireMissionLogHooks hooks);
+// The builder's Fire Mission Log: a window of its own (no parent, so it
+// stays beside the frame) placed at the screen's left edge level with the
+// map view's client top; its keys go to the view through the hooks.
+std::unique_ptr<CFireMissionLogDialog> MakeBuilderFireMissionLog(const QWidget* view,
+                                                                 FireMissionLogHooks hooks);
 }  // namespace qor

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,8 +145,19 @@ class FireOrderWindow : public QDialog {
     return it == m_labels.end() ? nullptr : it->second;
   }
   bool finished = false;
+  // The builder's: keys the controls leave unused go to the map view.
+  std::function<void(QKeyEvent*)> forwardKey;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    const bool dialogKey = key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (forwardKey && !dialogKey) {
+      forwardKey(event);
+      return;
+    }
+    QDialog::keyPressEvent(event);
+  }
   void closeEvent(QCloseEvent* event) override {
     event->accept();
     if (!finished) Finish();
@@ -351,6 +363,7 @@ void CFireOrderDialog::CreateModeless(QWidget* parent) {
   delete m_window.data();
   ++qor::App().State().openWindowCount;
   m_window = new qor::FireOrderWindow(parent);
+  m_window->forwardKey = m_forwardKey;
   m_window->OnInitDialog();
   m_window->adjustSize();
   if (parent) m_window->move(parent->geometry().center() - m_window->rect().center());
@@ -368,5 +381,10 @@ QAbstractButton* CFireOrderDialog::Button(int id) const {
 }
 
 QLineEdit* CFireOrderDialog::Edit(int id) const { return IsCreated() ? m_window->Edit(id) : nullptr; }
+
+void CFireOrderDialog::SetKeyForwarder(std::function<void(QKeyEvent*)> forward) {
+  m_forwardKey = std::move(forward);
+  if (IsCreated()) m_window->forwardKey = m_forwardKey;
+}
 
 QLabel* CFireOrderDialog::Label(int id) const { return IsCreated() ? m_window->Label(id) : nullptr; }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <string>
 
 class QAbstractButton;
 class QDialog;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -41,6 +43,11 @@ class CFireOrderDialog {
   QLineEdit* Edit(int id) const;
   QLabel* Label(int id) const;
 
+  // The builder's step: keys the window's own controls leave unused go to
+  // the map view (Escape and Enter stay the dialog's). Unset in the game.
+  void SetKeyForwarder(std::function<void(QKeyEvent*)> forward);
+
  private:
   QPointer<qor::FireOrderWindow> m_window;
+  std::function<void(QKeyEvent*)> m_forwardKey;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/archive_error.h"
+#include "common/dialogs/entry_dialogs.h"
 #include "common/testing/fake_app.h"
 #include "display/bitmap_image.h"
 #include "display/screen.h"
@@ -19,6 +20,8 @@
 #include "display/surface.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/hole_array.h"
+#include "model/battlefield/obstacle.h"
+#include "model/battlefield/obstacle_array.h"
 #include "model/equipment/piece_array.h"
 #include "model/forces/task_org_array.h"
 #include "tests/model/archive_bytes.h"
@@ -500,6 +503,38 @@ TEST_F(HoleMap, SelectionsMoveAndRemakeMarkers) {
   EXPECT_FALSE(holes.GetAt(1)->m_occupied);
   EXPECT_EQ(holes.GetAt(1)->m_occupantIndex, -99);
   EXPECT_EQ(holes.GetAt(1)->m_occupantArrayIndex, 1);
+}
+
+// The builder's rows: holes and obstacles laid from the north-west corner,
+// drawn where the view shows them, kept as a picture for a person to look at.
+TEST_F(HoleMap, RowsOfHolesAndObstaclesStandFromTheNorthWestCorner) {
+  app.State().builder = true;
+  auto number = [](int value) {
+    return [value](qor::DialogController& d) {
+      d.SetControlText(CEnterNumberDialog::kValue, std::to_string(value));
+      d.PressOK();
+    };
+  };
+  CHoleArray holes;
+  CHole templ;
+  templ.m_kind = CHole::kVehicle;
+  app.AnswerDialogs({number(5), number(2), number(4), number(2)});
+  auto dug = holes.AddHolesInRows(0, &templ, &map);
+  ASSERT_NE(dug, nullptr);
+  CObstacleArray obstacles;
+  CObstacle mine(0, 0, 0, 12, 30, 100, CObstacle::kMineField, CTimeSpan(), nullptr);
+  auto laid = obstacles.AddObstaclesInRows(0, &mine, &map);
+  ASSERT_NE(laid, nullptr);
+  // The obstacles moved east of the holes, so that both are seen.
+  obstacles.MoveSelection(laid.get(), 0, 0, 100, 0, &map);
+  obstacles.RebuildSelectionMarkers(laid.get(), &map, 1);
+  holes.DrawAll(&map, 0);
+  obstacles.Draw(&map);
+  Save("rows_of_holes_and_obstacles.png");
+  // The first hole stands at the map's top-left corner.
+  EXPECT_NE(Pixel(5, 5), RGB(255, 255, 255));
+  // 30 long: the next row 35 further south, 5 units apart.
+  EXPECT_FLOAT_EQ(obstacles.GetAt(3)->m_y, 100.0f - 35.0f);
 }
 
 }  // namespace
