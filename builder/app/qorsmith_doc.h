@@ -101,7 +101,6 @@ class CQorsmithDoc : public CQorDoc {
 
   // Holes (editing one is the game document's EditHole).
   bool DeleteSelectedHoles(const CTaskOrgArray* selection);
-  CHoleArray* BlockAddHoles(int side);
   void SelectHolesInRect(const CTaskOrgArray* selection);
   std::unique_ptr<CTaskOrgArray> FindHolesInRect(int vx1, int vy1, int vx2, int vy2);
   bool DeleteHoleAt(int index, int side);
@@ -115,7 +114,6 @@ class CQorsmithDoc : public CQorDoc {
   bool HasAnyHoles() const;
   // Obstacles.
   bool DeleteSelectedObstacles(const CTaskOrgArray* selection);
-  CObstacleArray* BlockAddObstacles(int side);
   void SelectObstaclesInRect(const CTaskOrgArray* selection);
   std::unique_ptr<CTaskOrgArray> FindObstaclesInRect(int vx1, int vy1, int vx2, int vy2);
   bool DeleteObstacleAt(int index, int side);

@@ -34,10 +34,6 @@ bool CQorsmithDoc::DeleteSelectedHoles(const CTaskOrgArray* selection) {
   return true;
 }
 
-// Laying out a block of holes is the hole array's block step, which the
-// builder does not have yet: nothing is added.
-CHoleArray* CQorsmithDoc::BlockAddHoles(int) { return nullptr; }
-
 void CQorsmithDoc::SelectHolesInRect(const CTaskOrgArray* selection) {
   if (GetHoles() && selection) m_holes->RebuildSelectionMarkers(selection, GetGameMap(), 1);
 }
@@ -139,9 +135,6 @@ bool CQorsmithDoc::DeleteSelectedObstacles(const CTaskOrgArray* selection) {
   return true;
 }
 
-// As for holes: the block step is the obstacle editors'.
-CObstacleArray* CQorsmithDoc::BlockAddObstacles(int) { return nullptr; }
-
 void CQorsmithDoc::SelectObstaclesInRect(const CTaskOrgArray* selection) {
   if (GetObstacles() && selection) m_obstacles->RebuildSelectionMarkers(selection, GetGameMap(), 1);
 }
@@ -223,16 +216,7 @@ bool CQorsmithDoc::NewObstacleArray(int side, bool confirm) {
   return true;
 }
 
-int CQorsmithDoc::AddObstacle(int side) {
-  if (!GetGameMap() || side < 0 || side > 2) return qor::kNotSet;
-  const bool made = MakeComponent(kObstacles);
-  const int index = m_obstacles->AddObstacle(side, GetGameMap());
-  if (index < 0) {
-    DropIfMade(kObstacles, made);
-    return qor::kNotSet;
-  }
-  SetModifiedFlag(true);
-  return index;
-}
+// One obstacle through the builder's Obstacle dialog.
+int CQorsmithDoc::AddObstacle(int side) { return AddObstacleInDialog(side); }
 
 bool CQorsmithDoc::HasAnyObstacles() const { return GetObstacles() && m_obstacles->HasContent(); }

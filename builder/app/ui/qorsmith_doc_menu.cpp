@@ -188,7 +188,10 @@ void RegisterUnitCommands(CommandTable& c, CQorsmithApp& app) {
 }
 
 void RegisterObstacleHoleCommands(CommandTable& c, CQorsmithApp& app) {
-  // Awaiting the obstacle editor: Obstacle Array > Convert.
+  SetDocCommand(c, app, bid::kObstacleObstacleArrayConvertFriendlyToEnemy,
+                [](Doc& d) { d.ConvertObstacleArrays(true); });
+  SetDocCommand(c, app, bid::kObstacleObstacleArrayConvertEnemyToFriendly,
+                [](Doc& d) { d.ConvertObstacleArrays(false); });
   SetSideCommands(c, app,
                   {bid::kObstacleObstacleArraySaveFriendly, bid::kObstacleObstacleArraySaveEnemy,
                    bid::kObstacleObstacleArraySaveNeutral},

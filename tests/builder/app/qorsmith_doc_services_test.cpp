@@ -155,8 +155,8 @@ const RefusedRow kRefused[] = {
        selection.Add(std::make_unique<CTaskOrg>(500, -99));
        return !d.DeleteSelectedHoles(&selection);
      }},
-    {"BlockAddWaitsForItsLayoutStep", true, nullptr,
-     [](ScriptedDoc& d) { return !d.BlockAddHoles(0) && !d.BlockAddObstacles(1); }},
+    {"BlockAddCancelledAddsNothing", true, nullptr,
+     [](ScriptedDoc& d) { return !d.BlockAddHoleRows(0) && !d.BlockAddObstacleRows(1); }},
     {"OpenSideUnitArrayForAnotherSide", true, nullptr,
      [](ScriptedDoc& d) { return !d.OpenSideUnitArray(3); }},
     {"NewBattlePlanForTheFriendlySide", true, nullptr, [](ScriptedDoc& d) { return !d.NewBattlePlan(0); }},
