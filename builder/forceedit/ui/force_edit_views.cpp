@@ -17,8 +17,8 @@
 
 #include "builder/forceedit/hierarchy_element_dialog.h"
 #include "builder/forceedit/hierarchy_platoon_dialog.h"
-#include "builder/forceedit/ui/mission_edit_views.h"
 #include "builder/forceedit/ui/ai_order_script_views.h"
+#include "builder/forceedit/ui/mission_edit_views.h"
 #include "builder/forceedit/unit_array_dialog.h"
 #include "builder/forceedit/unit_data_dialog.h"
 #include "common/ui/qt_text.h"
