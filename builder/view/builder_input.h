@@ -131,9 +131,13 @@ class BuilderInput {
   int GetOrderToolMode() const { return m_tool.GetOrderToolMode(); }
 
   // --- the Map menu's AI help-map and terrain tools (builder_input_map_tools.cpp) ---
-  // Runs Map > AI Help Map > New, Copy, Paste, Delete or Map > Terrain >
-  // New, Copy, Paste, Delete; false for any other id.
+  // Runs Map > AI Help Map > New, Copy, Paste, Delete, Map > Terrain >
+  // New, Copy, Paste, Delete or Map > Terrain Types > Add, Edit, Copy,
+  // Delete; false for any other id.
   bool StartMapTool(int id);
+  // The terrain-type editors (the other tools end first); true when the
+  // type list changed.
+  bool RunTerrainTypeCommand(int id);
   // The commands' rules: a tool that is on can always be switched off.
   bool IsMapToolEnabled(int id) const;
   bool IsMapToolChecked(int id) const;

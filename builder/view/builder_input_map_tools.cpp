@@ -66,14 +66,39 @@ bool BuilderInput::IsMapToolEnabled(int id) const {
     case bid::kMapTerrainCopy:
     case bid::kMapTerrainDelete: return terrain && !terrain->m_types.IsEmpty();
     case bid::kMapTerrainPaste: return m_tool.terrainClipboard->Kept() != nullptr;
+    case bid::kMapTerrainTypesAdd: return terrain != nullptr;
+    case bid::kMapTerrainTypesEdit:
+    case bid::kMapTerrainTypesCopy:
+    case bid::kMapTerrainTypesDelete: return terrain && !terrain->m_types.IsEmpty();
     default: return false;
   }
+}
+
+bool BuilderInput::RunTerrainTypeCommand(int id) {
+  CancelToolModes(false);
+  CTerrainArray* terrain = m_doc ? TerrainOf(Map()) : nullptr;
+  if (!terrain) return false;
+  bool changed = false;
+  switch (id) {
+    case bid::kMapTerrainTypesAdd: changed = terrain->AddTerrainType(); break;
+    case bid::kMapTerrainTypesEdit: changed = terrain->EditTerrainType(-99); break;
+    case bid::kMapTerrainTypesCopy: changed = terrain->CopyTerrainType(-99); break;
+    case bid::kMapTerrainTypesDelete: changed = terrain->DeleteTerrainType(-99); break;
+    default: return false;
+  }
+  if (changed) m_doc->SetModifiedFlag(true);
+  Refresh();
+  return changed;
 }
 
 bool BuilderInput::StartMapTool(int id) {
   BuilderToolState& t = m_tool;
   bool* flag = nullptr;
   switch (id) {
+    case bid::kMapTerrainTypesAdd:
+    case bid::kMapTerrainTypesEdit:
+    case bid::kMapTerrainTypesCopy:
+    case bid::kMapTerrainTypesDelete: RunTerrainTypeCommand(id); return true;
     case bid::kMapAiHelpMapCopy: flag = &t.aiCopy; break;
     case bid::kMapAiHelpMapPaste: flag = &t.aiPaste; break;
     case bid::kMapAiHelpMapDelete: flag = &t.aiDelete; break;
@@ -135,7 +160,11 @@ bool BuilderInput::MapToolLeftStep(const MapPoint& p) {
   } else if (t.terrainCopy && terrain) {
     if (t.terrainClipboard->Copy(*terrain, p.fx, p.fy)) t.terrainCopy = false;
   } else if (t.terrainPaste && terrain) {
-    if (t.terrainClipboard->Paste(*terrain, p.fx, p.fy)) m_doc->SetModifiedFlag(true);
+    if (t.terrainClipboard->Paste(*terrain, p.fx, p.fy)) {
+      // The copy may name a type deleted since it was taken.
+      terrain->ClampTypeIndexes();
+      m_doc->SetModifiedFlag(true);
+    }
     t.terrainPaste = false;
   } else if (t.terrainDelete && terrain) {
     // The tool stays while clicks delete; a miss or a No ends it.

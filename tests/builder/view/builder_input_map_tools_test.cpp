@@ -391,4 +391,28 @@ TEST_F(MapToolsTest, TerrainCopyPasteAndDeleteActOnTheAreaClickedAndARightClickE
   EXPECT_EQ(host.menus, 0);
 }
 
+TEST_F(MapToolsTest, TerrainTypeCommandsEndTheToolsAndChangeTheTypeListOnlyWhenAnswered) {
+  const int n = terrain->m_types.GetSize();
+  input.StartMapTool(bid::kMapAiHelpMapCopy);
+  ASSERT_TRUE(tool.aiCopy);
+  demo.app.AnswerDialogs({Named(CTerrainTypeEditDialog::kName, "Scree")});
+  ASSERT_TRUE(input.StartMapTool(bid::kMapTerrainTypesAdd));
+  EXPECT_FALSE(tool.aiCopy);
+  ASSERT_EQ(terrain->m_types.GetSize(), n + 1);
+  EXPECT_EQ(terrain->m_types.GetAt(n)->m_name, "Scree");
+  EXPECT_TRUE(doc.IsModified());
+
+  // Cancelling the chooser changes nothing; a Yes deletes the type chosen.
+  doc.SetModifiedFlag(false);
+  demo.app.AnswerChoices({-1});
+  input.StartMapTool(bid::kMapTerrainTypesDelete);
+  EXPECT_EQ(terrain->m_types.GetSize(), n + 1);
+  EXPECT_FALSE(doc.IsModified());
+  demo.app.AnswerChoices({n});
+  demo.app.AnswerMessages({MsgResult::Yes});
+  input.StartMapTool(bid::kMapTerrainTypesDelete);
+  EXPECT_EQ(terrain->m_types.GetSize(), n);
+  EXPECT_TRUE(doc.IsModified());
+}
+
 }  // namespace
