@@ -23,4 +23,8 @@ bool AITerrainClipboard::Paste(CAITerrainArray& list, float x, float y) {
   return true;
 }
 
+void AITerrainClipboard::MoveKeptTo(float x, float y) {
+  if (m_kept) m_kept->MoveCentreTo(x, y);
+}
+
 }  // namespace qor

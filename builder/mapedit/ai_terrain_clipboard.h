@@ -19,6 +19,8 @@ class AITerrainClipboard {
   // True (document modified) when something was kept to paste.
   bool Paste(CAITerrainArray& list, float x, float y);
   const CAITerrain* Kept() const { return m_kept.get(); }
+  // The kept copy follows the mouse while the Paste tool waits.
+  void MoveKeptTo(float x, float y);
 
  private:
   std::unique_ptr<CAITerrain> m_kept;

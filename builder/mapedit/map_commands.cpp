@@ -154,6 +154,10 @@ bool TerrainClipboard::Copy(const CTerrainArray& terrain, float x, float y) {
   return true;
 }
 
+void TerrainClipboard::MoveKeptTo(float x, float y) {
+  if (m_kept) m_kept->MoveCenterTo(x, y);
+}
+
 bool TerrainClipboard::Paste(CTerrainArray& terrain, float x, float y) {
   if (!m_kept) return false;
   m_kept->MoveCenterTo(x, y);

@@ -43,6 +43,8 @@ class TerrainClipboard {
   // True (document modified) when something was kept to paste.
   bool Paste(CTerrainArray& terrain, float x, float y);
   const CTerrain* Kept() const { return m_kept.get(); }
+  // The kept copy follows the mouse while the Paste tool waits.
+  void MoveKeptTo(float x, float y);
 
  private:
   std::unique_ptr<CTerrain> m_kept;

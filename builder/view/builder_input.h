@@ -130,6 +130,21 @@ class BuilderInput {
   void CancelNodeDragForHierarchy(const std::string& name);
   int GetOrderToolMode() const { return m_tool.GetOrderToolMode(); }
 
+  // --- the Map menu's AI help-map and terrain tools (builder_input_map_tools.cpp) ---
+  // Runs Map > AI Help Map > New, Copy, Paste, Delete, Map > Terrain >
+  // New, Copy, Paste, Delete or Map > Terrain Types > Add, Edit, Copy,
+  // Delete; false for any other id.
+  bool StartMapTool(int id);
+  // The terrain-type editors (the other tools end first); true when the
+  // type list changed.
+  bool RunTerrainTypeCommand(int id);
+  // The commands' rules: a tool that is on can always be switched off.
+  bool IsMapToolEnabled(int id) const;
+  bool IsMapToolChecked(int id) const;
+  // The polygon and AI object being drawn and the clipboard being pasted,
+  // on the map's back buffer.
+  void DrawMapToolObjects() const;
+
   // --- busy tests ------------------------------------------------------------------------------
   bool IsToolModeActive() const { return m_tool.IsToolModeActive(); }
   bool IsViewBusy() const;
@@ -199,6 +214,17 @@ class BuilderInput {
   bool PickToolSteps(const MapPoint& p, bool* ended);
   bool DragStartStep(const MapPoint& p);
   void ReleaseBand(const MapPoint& p);
+
+  // --- the map tools' steps (builder_input_map_tools.cpp) -----------------------------
+  // True when a terrain or AI tool took the event.
+  bool MapToolLeftStep(const MapPoint& p);
+  bool MapToolMove(const MapPoint& p);
+  bool MapToolKey(ViewKey key);
+  // Right click: the polygon being drawn is closed (or dropped).
+  void ClosePolygon();
+  // Right click at rest: the terrain type or AI object at the point is
+  // edited; false when neither is there.
+  bool EditMapObjectAt(const MapPoint& p);
 
   // --- right-button steps (builder_input_right.cpp) ------------------------------------
   bool PickToolRightSteps(const MapPoint& p);

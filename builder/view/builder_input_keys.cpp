@@ -14,11 +14,8 @@ bool BuilderInput::OnKeyDown(ViewKey key, int digit, bool shift) {
   switch (key) {
     case ViewKey::kTab:
     case ViewKey::kSpace:
-      // The object being drawn belongs to the AI help-map editor; Space
-      // ends the mode all the same.
-      if (!t.aiNew) return false;
-      if (key == ViewKey::kSpace) CancelToolModes(false);
-      return true;
+      // The AI object being drawn: Tab steps it, Space finishes it.
+      return MapToolKey(key);
     case ViewKey::kPageUp:
     case ViewKey::kPageDown:
     case ViewKey::kEnd:

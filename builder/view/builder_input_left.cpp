@@ -362,11 +362,9 @@ bool BuilderInput::OnLButtonDown(const MapPoint& p) {
   if (p.shift && (!IsToolModeActive() || overlay)) return ShiftAdd(p);
   // 4. Overlay editing: the overlay editor's drawing steps.
   if (overlay) return true;
-  // 5-12. Terrain polygons and AI help-map objects: their editors' steps;
-  // these modes always end the press.
-  if (t.newTerrain || t.terrainCopy || t.terrainPaste || t.terrainDelete || t.aiNew || t.aiCopy ||
-      t.aiPaste || t.aiDelete)
-    return true;
+  // 5-12. Terrain polygons and AI help-map objects; these modes always end
+  // the press.
+  if (MapToolLeftStep(p)) return true;
   // 13-14. Delete the obstacle or hole hit.
   if (t.obstacleDelete) {
     int side = -1;
@@ -467,9 +465,10 @@ bool BuilderInput::OnMouseMove(const MapPoint& p) {
   m_host.SetStatusText(StatusTextAt(p));
   BuilderToolState& t = m_tool;
   CQorGameMap* map = Map();
-  // 2-5. The overlay, terrain and AI editors' own moves.
-  if (t.editingManeuver || t.editingSittemp || t.newTerrain || t.terrainPaste || t.aiNew || t.aiPaste)
-    return true;
+  // 2. The overlay editor's own moves.
+  if (t.editingManeuver || t.editingSittemp) return true;
+  // 3-5. The polygon and AI object being drawn, the clipboard being pasted.
+  if (MapToolMove(p)) return true;
   // 6. A node being dragged.
   if (t.pathEdit && (t.nodeDrag || t.newNodeDrag) && t.editedPath) {
     CNode* node = t.editedPath->GetAt(t.nodeDrag ? t.dragNodeIndex : t.newNodeIndex);

@@ -113,8 +113,8 @@ bool BuilderInput::PropertiesStep(const MapPoint& p) {
       m_doc->SetModifiedFlag(true);
     return true;
   }
-  // A terrain object's type and an AI object belong to their editors.
-  return false;
+  // Else the terrain type under the point, then (when shown) the AI object.
+  return EditMapObjectAt(p);
 }
 
 bool BuilderInput::OnRButtonDown(const MapPoint& p) {
@@ -135,9 +135,9 @@ bool BuilderInput::OnRButtonDown(const MapPoint& p) {
     t.lineTool = keepLine;
     return acted();
   }
-  // 2. A terrain polygon closes: its editor's step.
+  // 2. A terrain polygon closes.
   if (t.newTerrain) {
-    t.newTerrain = t.polygonStarted = false;
+    ClosePolygon();
     return acted();
   }
   // 3. The Copy, Paste and Delete tools of terrain and AI objects end.

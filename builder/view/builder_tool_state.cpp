@@ -1,5 +1,9 @@
 #include "builder/view/builder_tool_state.h"
 
+#include "builder/mapedit/ai_terrain_clipboard.h"
+#include "builder/mapedit/map_commands.h"
+#include "model/battlefield/ai_terrain.h"
+#include "model/battlefield/terrain.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/node_array.h"
 
@@ -14,7 +18,9 @@ constexpr int kOrderToolOrder[] = {0x1,    0x2,     0x4,     0x8,      0x20,    
 
 }  // namespace
 
-BuilderToolState::BuilderToolState() = default;
+BuilderToolState::BuilderToolState()
+    : terrainClipboard(std::make_unique<TerrainClipboard>()),
+      aiClipboard(std::make_unique<AITerrainClipboard>()) {}
 BuilderToolState::~BuilderToolState() = default;
 
 int BuilderToolState::GetOrderToolMode() const {
@@ -37,6 +43,8 @@ void BuilderToolState::CancelToolModes() {
   graphicsSelection = false;
   newTerrain = terrainPaste = terrainDelete = terrainCopy = polygonStarted = false;
   aiNew = aiPaste = aiDelete = aiCopy = aiPointAdded = false;
+  newPolygon.reset();
+  newAIObject.reset();
   holeGroupMove = obstacleGroupMove = holeDrag = holePlace = obstacleDrag = obstaclePlace = false;
   nodeDrag = newNodeDrag = unitDragPending = unitPlace = unitsBeingAdded = false;
   rubberBand = false;

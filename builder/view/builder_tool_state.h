@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+class CAITerrain;
 class CNodeArray;
 class CTaskOrgArray;
+class CTerrain;
 
 namespace qor {
+
+class AITerrainClipboard;
+class TerrainClipboard;
 
 // A unit as the units component addresses it: side, unit-array index and
 // unit index (-99 none).
@@ -53,6 +58,14 @@ struct BuilderToolState {
   bool polygonStarted = false;
   bool aiNew = false, aiPaste = false, aiDelete = false, aiCopy = false;
   bool aiPointAdded = false;
+  // The polygon being drawn (its last point follows the mouse) and the AI
+  // object being drawn, owned until they join the map or are dropped.
+  std::unique_ptr<CTerrain> newPolygon;
+  std::unique_ptr<CAITerrain> newAIObject;
+  int newAIColour = 0, newAIType = 0;
+  // The Copy tools' clipboards; they outlive the tools.
+  std::unique_ptr<TerrainClipboard> terrainClipboard;
+  std::unique_ptr<AITerrainClipboard> aiClipboard;
 
   // --- drags, places and moves ---------------------------------------------------------
   bool holeGroupMove = false, obstacleGroupMove = false;

@@ -167,6 +167,20 @@ void CQorsmithView::RegisterViewCommands(CommandTable& c) {
   zoom(
       bid::kViewZoomZoomOut, -1, [=] { return mapFlag(); }, true);
 
+  // The Map menu's AI help-map and terrain tools and the terrain-type
+  // editors end the other tools themselves: New drops a drawing under way
+  // before it asks for a type.
+  for (int id : {bid::kMapAiHelpMapNew, bid::kMapAiHelpMapCopy, bid::kMapAiHelpMapPaste,
+                 bid::kMapAiHelpMapDelete, bid::kMapTerrainNew, bid::kMapTerrainCopy, bid::kMapTerrainPaste,
+                 bid::kMapTerrainDelete, bid::kMapTerrainTypesAdd, bid::kMapTerrainTypesEdit,
+                 bid::kMapTerrainTypesCopy, bid::kMapTerrainTypesDelete}) {
+    ViewCommand tool;
+    tool.action = [this, id](bool) { Input().StartMapTool(id); };
+    tool.enabled = [this, id] { return Input().IsMapToolEnabled(id); };
+    tool.checked = [this, id] { return Input().IsMapToolChecked(id); };
+    SetViewCommand(c, id, std::move(tool));
+  }
+
   // Escape (its key) and the pick lists' entries follow the input's own
   // rules; a stale one does nothing.
   std::vector<int> inputIds{bid::kEscape};

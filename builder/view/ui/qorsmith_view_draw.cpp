@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "builder/app/qorsmith_doc.h"
+#include "builder/view/builder_input.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/app_services.h"
 #include "display/gdi_objects.h"
@@ -66,8 +67,9 @@ void CQorsmithView::OnDraw() {
       if (m_options.enemySittemp) doc->DrawOverlay(1);
       if (m_options.maneuverGraphics) doc->DrawOverlay(0);
     }
-    // 4-5. Terrain polygons and AI help-map objects being edited are drawn
-    // by their editors; nothing can be in those modes before they exist.
+    // 4-5. The terrain polygon and AI object being drawn, and the
+    // clipboards being pasted.
+    Input().DrawMapToolObjects();
     // 6. Obstacles of every side, then holes.
     if (doc->IsPresent(CQorDoc::kObstacles)) {
       doc->DrawFriendlyObstacles();

@@ -18,8 +18,12 @@
 #include "display/screen.h"
 #include "display/tile_map.h"
 #include "gui/view_properties.h"
+#include "model/battlefield/ai_terrain.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/terrain.h"
+#include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_type.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -381,6 +385,58 @@ TEST_F(BuilderView, ADamagedDefaultVplGivesTheDefaultsAndIsWrittenAgain) {
   view.reset();
   CViewProperties read(qor::ViewPropertiesOwner::Builder);
   EXPECT_TRUE(read.Load());
+}
+
+TEST_F(BuilderView, ThePolygonAndTheAIObjectBeingDrawnShowInTheFrame) {
+  OpenDemo();
+  const CUnit* unit = app.doc->GetUnits()->GetFriendlyUnits()->GetUnit(0);
+  ASSERT_NE(unit, nullptr);
+  int px = 0, py = 0;
+  Map()->GetElevationMap()->MapToPixel(unit->m_x, unit->m_y, &px, &py);
+  view->CenterOnMapPixel(px, py);
+  view->RenderNow();
+  const QImage plain = view->LastFrame().copy();
+  // The frame pixel of a point 80 map units east of the unit, on the
+  // shapes' right edge.
+  const float ex = unit->m_x + 80.0f, ey = unit->m_y;
+  int vx = 0, vy = 0;
+  ASSERT_TRUE(Map()->MapToView(ex, ey, &vx, &vy));
+  const auto square = [&](auto add) {
+    for (auto [dx, dy] : {std::pair{-80.0f, -80.0f}, {80.0f, -80.0f}, {80.0f, 80.0f}, {-80.0f, 80.0f}})
+      add(unit->m_x + dx, unit->m_y + dy);
+  };
+
+  // A terrain polygon of a type with an outline, still being drawn.
+  const CTerrainArray* terrain = Map()->GetElevationMap()->GetTerrain();
+  int type = -1;
+  for (int i = 0; i < terrain->m_types.GetSize() && type < 0; ++i)
+    if (!terrain->m_types.GetAt(i)->GetActivePattern().outlineInvisible) type = i;
+  ASSERT_GE(type, 0);
+  std::vector<CPoint> points;
+  square([&](float x, float y) { points.push_back({static_cast<int>(x), static_cast<int>(y)}); });
+  view->m_tool.newTerrain = view->m_tool.polygonStarted = true;
+  view->m_tool.newPolygon = std::make_unique<CTerrain>(type, points, CBreachArray(), CTerrainCapArray());
+  view->RenderNow();
+  const QImage polygon = view->LastFrame().copy();
+  bool changed = false;
+  for (int d = -2; d <= 2; ++d) changed |= polygon.pixel(vx + d, vy) != plain.pixel(vx + d, vy);
+  EXPECT_TRUE(changed);
+  polygon.save(QString::fromStdString((OutputDir() / "view_new_terrain.png").string()));
+  view->m_tool.CancelToolModes();
+
+  // An AI region with its points added.
+  auto region = std::make_unique<CAITerrainRegion>();
+  square([&](float x, float y) { region->AddPoint(x, y); });
+  view->m_tool.aiNew = view->m_tool.aiPointAdded = true;
+  view->m_tool.newAIObject = std::move(region);
+  view->RenderNow();
+  const QImage drawn = view->LastFrame().copy();
+  changed = false;
+  for (int d = -2; d <= 2; ++d) changed |= drawn.pixel(vx + d, vy) != plain.pixel(vx + d, vy);
+  EXPECT_TRUE(changed);
+  view->m_tool.CancelToolModes();
+  view->RenderNow();
+  EXPECT_EQ(view->LastFrame().pixel(vx, vy), plain.pixel(vx, vy));
 }
 
 }  // namespace
