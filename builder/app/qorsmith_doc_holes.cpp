@@ -106,18 +106,8 @@ bool CQorsmithDoc::NewHoleArray(int side, bool confirm) {
   return true;
 }
 
-int CQorsmithDoc::AddHole(int side) {
-  if (!GetGameMap() || side < 0 || side > 2) return qor::kNotSet;
-  const bool made = MakeComponent(kHoles);
-  const int index = m_holes->AddHole(side, GetGameMap());
-  if (index < 0) {
-    DropIfMade(kHoles, made);
-    return qor::kNotSet;
-  }
-  Rebind();
-  SetModifiedFlag(true);
-  return index;
-}
+// One hole through the builder's Hole Properties dialog.
+int CQorsmithDoc::AddHole(int side) { return AddHoleInDialog(side); }
 
 bool CQorsmithDoc::MoveHole(int index, int side, float x, float y) {
   if (!GetHoles() || !m_holes->MoveHole(index, side, x, y, GetGameMap())) return false;

@@ -94,14 +94,16 @@ bool BuilderInput::PickToolRightSteps(const MapPoint& p) {
   return false;
 }
 
-// Step 15: the properties of the obstacle or hole under the cursor.
+// Step 15: the properties of the obstacle or hole under the cursor, in the
+// builder's Obstacle and Hole Properties dialogs.
 bool BuilderInput::PropertiesStep(const MapPoint& p) {
   BuilderToolState& t = m_tool;
   int side = -1;
   const int obstacle = m_doc->FindObstacleAt(-1, p.fx, p.fy, &side);
   if (obstacle >= 0) {
     const bool selected = t.obstaclesSelected && SelectionHasIndex(obstacle, side);
-    if (selected ? m_doc->EditObstacleSelection(t.selection.get()) : m_doc->EditObstacle(obstacle, side))
+    if (selected ? m_doc->EditObstacleSelectionAttitude(t.selection.get())
+                 : m_doc->EditObstacleInDialog(obstacle, side))
       m_doc->SetModifiedFlag(true);
     return true;
   }
@@ -109,7 +111,7 @@ bool BuilderInput::PropertiesStep(const MapPoint& p) {
   const int hole = m_doc->FindHoleAt(-1, p.fx, p.fy, &side);
   if (hole >= 0) {
     const bool selected = t.holesSelected && SelectionHasIndex(hole, side);
-    if (selected ? m_doc->EditHoleSelection(t.selection.get()) : m_doc->EditHole(hole, side))
+    if (selected ? m_doc->EditHoleSelectionDirection(t.selection.get()) : m_doc->EditHoleInDialog(hole, side))
       m_doc->SetModifiedFlag(true);
     return true;
   }

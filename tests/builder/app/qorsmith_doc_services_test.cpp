@@ -196,7 +196,7 @@ TEST_F(DocServicesTest, TheFirstEnemyHoleMakesItsArrayQuietly) {
   Open();
   CHoleArray* before = doc.GetHoles()->GetSideArray(2);
   ASSERT_EQ(before, nullptr);
-  demo.app.AnswerPropertyDialogs({std::map<std::string, std::string>{}});
+  demo.app.AnswerDialogs({[](DialogController& d) { d.PressOK(); }});
   const int index = doc.AddHole(2);
   EXPECT_EQ(index, 0);
   EXPECT_TRUE(demo.app.messages.empty());
