@@ -186,7 +186,7 @@ class CQorsmithDoc : public CQorDoc {
   bool OnAIHelpMapAutoGenerate(int kind);
   void ResetViewTools();
   // --- vehicle types (qorsmith_doc_vehicles.cpp) -----------------------------
-  // Copy Specs: one vehicle's specifications onto another of the database's
+  // Copy Specs: one vehicle's specs onto another of the database's
   // vehicle list, which is then edited; the document is marked modified.
   // False without a vehicle list of two or more, or when a chooser was
   // cancelled. The view then restyles the units' markers.

@@ -64,7 +64,7 @@ class CVehicle : public CObject, public qor::FromSmallObjectPool {
   // The kill list (a deep copy) and the five indirect-fire effects of the
   // source.
   void CopyKillValues(const CVehicle& source);
-  // Every specification of the source except the name, the chassis weapons
+  // Every value of the source except the name, the chassis weapons
   // and the capabilities.
   void CopySpecs(const CVehicle& source);
 

@@ -90,7 +90,7 @@ class CVehicleArray : public CObject, public qor::ObArray<CVehicle> {
   int DeleteVehicle(int& carrier, int& replacement) const;
   // Copy pK's: the kill list and effects of one chosen vehicle onto another.
   bool CopyKillValues();
-  // Copy Specs: the specifications of one chosen vehicle onto another, then
+  // Copy Specs: the specs of one chosen vehicle onto another, then
   // the destination opened in its editor.
   bool CopySpecs(const CWeaponArray* weapons, CQorDatabase* database);
   // Change Weapon pK: a change asked for and added to every vehicle's entry

@@ -20,7 +20,7 @@ CVehicle::CVehicle(const CVehicle& other)
       m_weapons(CopyOrNew(other.m_weapons)),
       m_capabilities(CopyOrNew(other.m_capabilities)),
       m_name(other.m_name) {
-  // The specifications bring the kill list with them.
+  // The specs bring the kill list with them.
   CopySpecs(other);
 }
 
