@@ -22,47 +22,24 @@
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/scenario/qor_units.h"
-#include "tests/builder/app/builder_fixture.h"
-#include "tests/builder/widget_test_support.h"
+#include "tests/builder/view/ui/view_on_demo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace bid = qor::bid;
 
-class ViewApp : public qor::testing::FakeApp {
- public:
-  CQorDoc* GetDocument() override { return doc.get(); }
-  std::unique_ptr<CQorsmithDoc> doc = std::make_unique<CQorsmithDoc>();
-};
-
-class ViewMenu : public ::testing::Test {
+class ViewMenu : public qor::testing::BuilderViewTest {
  protected:
   void SetUp() override {
-    qor::testing::EnsureWidgetsApp();
-    fs::copy(qor::testing::BundledDemoBase(), m_base.path(), fs::copy_options::recursive);
-    app.GetFolders().SetBase(m_base.path());
-    app.GetFolders().SetCurrentToData();
-    app.State().builder = true;
-    ASSERT_TRUE(m_screen.Create(640, 480));
-    app.SetScreen(&m_screen);
-    app.State().displayReady = true;
-    view = std::make_unique<CQorsmithView>();
-    view->resize(640, 480);
-    view->show();
-    QApplication::processEvents();
-    ASSERT_TRUE(app.doc->OnOpenDocument((m_base.path() / "Data" / "Demo.kzn").string()));
-    view->OnUpdate();
-    view->RestoreZoomLevel();
-    view->ApplyViewProperties();
+    OpenDemoInView();
+    if (HasFatalFailure()) return;
     commands = std::make_unique<qor::CommandTable>(&owner);
     view->RegisterViewCommands(*commands);
   }
   void TearDown() override {
     commands.reset();
-    view.reset();
-    app.doc.reset();
-    app.SetScreen(nullptr);
+    BuilderViewTest::TearDown();
   }
   bool On(int id) const { return commands->StateOf(id).enabled; }
   bool Checked(int id) const { return commands->StateOf(id).checked; }
@@ -75,14 +52,8 @@ class ViewMenu : public ::testing::Test {
     ASSERT_FLOAT_EQ(Map()->GetZoomFactor(), factor);
   }
 
-  qor::testing::TempDir m_base;
-  CScreen m_screen;
-
  public:
-  ViewApp app;
-  qor::testing::FakeBuilderHost host;
   QObject owner;
-  std::unique_ptr<CQorsmithView> view;
   std::unique_ptr<qor::CommandTable> commands;
 };
 

@@ -33,19 +33,12 @@
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
-#include "tests/builder/app/builder_fixture.h"
-#include "tests/builder/widget_test_support.h"
+#include "tests/builder/view/ui/view_on_demo.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace bid = qor::bid;
-
-class ViewApp : public qor::testing::FakeApp {
- public:
-  CQorDoc* GetDocument() override { return doc.get(); }
-  std::unique_ptr<CQorsmithDoc> doc = std::make_unique<CQorsmithDoc>();
-};
 
 // What a shown menu held: every command id, submenus included.
 std::vector<int> MenuIds(const QMenu& menu) {
@@ -55,29 +48,16 @@ std::vector<int> MenuIds(const QMenu& menu) {
 }
 bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-class ViewInput : public ::testing::Test {
+class ViewInput : public qor::testing::BuilderViewTest {
  protected:
   void SetUp() override {
-    qor::testing::EnsureWidgetsApp();
-    fs::copy(qor::testing::BundledDemoBase(), m_base.path(), fs::copy_options::recursive);
-    app.GetFolders().SetBase(m_base.path());
-    app.GetFolders().SetCurrentToData();
-    app.State().builder = true;
-    ASSERT_TRUE(m_screen.Create(640, 480));
-    app.SetScreen(&m_screen);
-    app.State().displayReady = true;
-    view = std::make_unique<CQorsmithView>();
-    view->resize(640, 480);
-    view->show();
-    QApplication::processEvents();
-    ASSERT_TRUE(app.doc->OnOpenDocument((m_base.path() / "Data" / "Demo.kzn").string()));
-    app.database = app.doc->GetDatabase();
-    app.gameMap = app.doc->GetGameMap();
-    app.unitsComponent = app.doc->GetUnits();
-    app.documentServices = app.doc.get();
-    view->OnUpdate();
-    view->RestoreZoomLevel();
-    view->ApplyViewProperties();
+    OpenDemoInView([this] {
+      app.database = app.doc->GetDatabase();
+      app.gameMap = app.doc->GetGameMap();
+      app.unitsComponent = app.doc->GetUnits();
+      app.documentServices = app.doc.get();
+    });
+    if (HasFatalFailure()) return;
     // Unit markers alone: the hierarchy markers would catch the clicks.
     view->m_options.showVehicles = true;
     view->m_options.showPlatoons = view->m_options.showCompanies = false;
@@ -86,11 +66,6 @@ class ViewInput : public ::testing::Test {
       shownAt.push_back(view->viewport()->mapFromGlobal(global));
       return choose ? choose(menu) : nullptr;
     });
-  }
-  void TearDown() override {
-    view.reset();
-    app.doc.reset();
-    app.SetScreen(nullptr);
   }
   CQorGameMap* Map() { return app.doc->GetGameMap(); }
   CQorUnits* Units() { return app.doc->GetUnits(); }
@@ -140,13 +115,7 @@ class ViewInput : public ::testing::Test {
     QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
   }
 
-  qor::testing::TempDir m_base;
-  CScreen m_screen;
-
  public:
-  ViewApp app;
-  qor::testing::FakeBuilderHost host;
-  std::unique_ptr<CQorsmithView> view;
   std::vector<std::vector<int>> shown;
   std::vector<QPoint> shownAt;
   std::function<QAction*(QMenu&)> choose;
