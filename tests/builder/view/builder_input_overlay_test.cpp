@@ -332,3 +332,27 @@ TEST_F(OverlayInput, AReplacedScenarioKeepsEditingButDropsTheUndoCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Editing goes on while the document lacks the overlay; nothing the mouse,
+// the keys or the menu do touches it until it is there again.
+TEST_F(OverlayInput, AnOverlayThatVanishedTakesNothing) {
+  ASSERT_TRUE(input.ToggleOverlayEdit(0));
+  DrawRectangle(100, 100, 140, 130);
+  Click(100, 115);
+  ASSERT_TRUE(input.CopyOverlaySelection(false));
+  ASSERT_TRUE(input.ToggleOverlayTool(bid::kOpordLine));
+  doc.GetOpord()->SetOverlay(0, nullptr);
+  EXPECT_TRUE(input.OnLButtonDown(At(50, 50)));
+  EXPECT_TRUE(input.OnMouseMove(At(60, 60)));
+  EXPECT_TRUE(input.OnLButtonUp(At(60, 60)));
+  input.OnKeyDown(qor::ViewKey::kDelete, -1, false);
+  EXPECT_FALSE(input.PasteOverlayClipboard());
+  EXPECT_FALSE(input.CopyOverlaySelection(true));
+  EXPECT_EQ(Overlay(), nullptr);
+  EXPECT_TRUE(tool.editingManeuver);
+  EXPECT_FALSE(On(bid::kOpordCopy));
+}
+
+}  // namespace
