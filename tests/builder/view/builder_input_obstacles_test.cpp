@@ -199,6 +199,7 @@ TEST_F(ObstacleCommands, TheRulesWithoutAMapAndOfTheBattlePlans) {
     bool withoutMap;
   };
   const bool enemyPlans = doc.HasMissionPlans(1);
+  const bool neutralPlans = doc.HasMissionPlans(2);
   const Row rows[] = {
       {bid::kHoleHoleArrayOpen, true, true},
       {bid::kMissionBattlePlanNewEnemy, true, true},
@@ -208,6 +209,8 @@ TEST_F(ObstacleCommands, TheRulesWithoutAMapAndOfTheBattlePlans) {
       {bid::kHoleHolesBlockAddNeutral, true, false},
       {bid::kObstacleObstacleArrayNewListEnemy, true, false},
       {bid::kMissionBattlePlanOpenEnemy, enemyPlans, enemyPlans},
+      {bid::kMissionBattlePlanOpenNeutral, neutralPlans, neutralPlans},
+      {bid::kMissionBattlePlanDeleteNeutral, neutralPlans, neutralPlans},
   };
   for (const Row& r : rows) EXPECT_EQ(On(r.id), r.withMap) << r.id;
   doc.DropComponent(CQorDoc::kGameMap);

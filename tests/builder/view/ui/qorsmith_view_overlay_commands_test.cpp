@@ -143,6 +143,8 @@ TEST_F(ViewMenus, EnemyPlansKeepTheModifiedFlagOnCloseNeutralPlansSetIt) {
   const std::string plan = units->GetPlan(1, 0)->m_fileName;
   // Named by the missions' rule after the scenario's title.
   EXPECT_EQ(plan.rfind("Demo_enemy_", 0), 0u) << plan;
+  EXPECT_TRUE(On(bid::kMissionBattlePlanOpenEnemy)) << "the missions list the new plan";
+  EXPECT_EQ(On(bid::kMissionBattlePlanOpenNeutral), app.doc->HasMissionPlans(2));
   EXPECT_TRUE(app.doc->IsModified());
 
   app.doc->SetModifiedFlag(false);
