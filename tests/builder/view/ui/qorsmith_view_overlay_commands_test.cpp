@@ -212,6 +212,15 @@ TEST_F(ViewMenus, AnOverlayDrawnAndSelectedWithTheMouseShowsItsHandles) {
   ASSERT_TRUE(commands->Run(bid::kOpordUndo));
   EXPECT_EQ(app.doc->GetOverlayGraphics(0)->GetSize(), 2);
   EXPECT_FALSE(On(bid::kOpordUndo));
+
+  // The Delete key takes a selection made again, and Undo brings it back.
+  Drag(ClientOfPixel(left - 10, top - 10), ClientOfPixel(right + 10, bottom + 10));
+  ASSERT_TRUE(view->m_tool.graphicsSelection);
+  view->setFocus();
+  QTest::keyClick(view.get(), Qt::Key_Delete);
+  EXPECT_EQ(app.doc->GetOverlayGraphics(0)->GetSize(), 0);
+  ASSERT_TRUE(commands->Run(bid::kOpordUndo));
+  EXPECT_EQ(app.doc->GetOverlayGraphics(0)->GetSize(), 2);
 }
 
 }  // namespace
