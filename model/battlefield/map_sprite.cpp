@@ -96,8 +96,12 @@ struct StampKey {
 struct Stamp {
   int margin = 0;  // the stamp's corner lies this far up and left of the box's
   int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // row by row
-  std::vector<uint8_t> written;
+  struct Dot {
+    int offset;  // row * width + column within the stamp
+    uint32_t pixel;
+  };
+  std::vector<Dot> dots;  // the pixels written, row by row
+  bool made = false;
 };
 
 constexpr int kMaxStampSide = 64;
@@ -133,12 +137,11 @@ Stamp MakeStamp(const StampKey& key, CPen* heavy, CPen* light) {
     const uint32_t* data = static_cast<const qor::BitmapImage*>(bitmap.GetImage())->Data();
     (background == 0xFF000000u ? onBlack : onWhite).assign(data, data + count);
   }
-  stamp.pixels.resize(count);
-  stamp.written.resize(count);
   for (size_t i = 0; i < count; ++i) {
-    stamp.written[i] = onBlack[i] != 0xFF000000u || onWhite[i] != 0xFFFFFFFFu;
-    stamp.pixels[i] = onBlack[i] != 0xFF000000u ? onBlack[i] : onWhite[i];
+    if (onBlack[i] != 0xFF000000u || onWhite[i] != 0xFFFFFFFFu)
+      stamp.dots.push_back({static_cast<int>(i), onBlack[i] != 0xFF000000u ? onBlack[i] : onWhite[i]});
   }
+  stamp.made = true;
   return stamp;
 }
 
@@ -167,7 +170,7 @@ bool StampEllipsePair(CDC* dc, CPen* heavy, CPen* light, int left, int top, int 
     found = stamps.emplace(key, MakeStamp(key, heavy, light)).first;
   }
   const Stamp& stamp = found->second;
-  if (stamp.pixels.empty()) return false;
+  if (!stamp.made) return false;
   const int x0 = std::min(left, right) - stamp.margin;
   const int y0 = std::min(top, bottom) - stamp.margin;
   const int x2 = x0 + stamp.width, y2 = y0 + stamp.height;
@@ -175,13 +178,10 @@ bool StampEllipsePair(CDC* dc, CPen* heavy, CPen* light, int left, int top, int 
   // painter clips its own way, so it draws that one.
   if (x2 <= 0 || y2 <= 0 || x0 >= image->Width() || y0 >= image->Height()) return true;
   if (x0 < 0 || y0 < 0 || x2 > image->Width() || y2 > image->Height()) return false;
-  uint32_t* pixels = image->DataWithin(CRect{x0, y0, x2, y2});
-  for (int y = y0; y < y2; ++y) {
-    uint32_t* row = pixels + static_cast<size_t>(y) * image->Width() + x0;
-    const size_t from = static_cast<size_t>(y - y0) * stamp.width;
-    for (int x = 0; x < stamp.width; ++x) {
-      if (stamp.written[from + x]) row[x] = stamp.pixels[from + x];
-    }
+  uint32_t* corner = image->DataWithin(CRect{x0, y0, x2, y2}) + static_cast<size_t>(y0) * image->Width() + x0;
+  for (const Stamp::Dot& dot : stamp.dots) {
+    const int y = dot.offset / stamp.width, x = dot.offset % stamp.width;
+    corner[static_cast<size_t>(y) * image->Width() + x] = dot.pixel;
   }
   return true;
 }
