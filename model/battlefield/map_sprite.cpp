@@ -157,7 +157,8 @@ bool StampEllipsePair(CDC* dc, CPen* heavy, CPen* light, int left, int top, int 
   if (std::abs(left) > kFar || std::abs(top) > kFar || std::abs(right) > kFar || std::abs(bottom) > kFar)
     return false;
   if (!SolidPen(heavy, &key.heavy) || !SolidPen(light, &key.light)) return false;
-  if (dc->GetROP2() != R2_COPYPEN || dc->GetCurrentPen() == nullptr || dc->GetCurrentBrush() == nullptr)
+  if (dc->IsPathOpen() || dc->GetROP2() != R2_COPYPEN || dc->GetCurrentPen() == nullptr ||
+      dc->GetCurrentBrush() == nullptr)
     return false;
   BitmapImage* image = dc->GetTargetImage();
   if (image == nullptr || image->IsNull()) return false;

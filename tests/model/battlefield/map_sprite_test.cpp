@@ -1,6 +1,7 @@
 // An ellipse pair drawn from its kept pixels writes exactly what the
 // painter writes: for rings of several sizes and pens, at positions across
-// a picture and over each of its edges, on a patterned background.
+// a picture and over each of its edges, on a patterned background; inside
+// a path bracket it joins the path.
 #include "model/battlefield/map_sprite.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,22 @@ TEST(EllipsePair, KeptPixelsMatchThePainterEverywhere) {
       }
     }
   }
+}
+
+TEST(EllipsePair, InsideAPathBracketTheRingJoinsThePath) {
+  CPen heavy(PS_SOLID, 3, RGB(128, 0, 0)), light(PS_SOLID, 1, RGB(255, 0, 0));
+  Canvas canvas;
+  const std::vector<uint32_t> before = canvas.Pixels();
+  ASSERT_TRUE(canvas.dc.BeginPath());
+  EXPECT_TRUE(canvas.dc.IsPathOpen());
+  qor::DrawEllipsePair(&canvas.dc, &heavy, &light, 20, 20, 30, 30);
+  ASSERT_TRUE(canvas.dc.EndPath());
+  EXPECT_FALSE(canvas.dc.IsPathOpen());
+  EXPECT_EQ(canvas.Pixels(), before) << "nothing drawn until the path is";
+  canvas.dc.SelectObject(&light);
+  ASSERT_TRUE(canvas.dc.StrokePath());
+  canvas.dc.DeleteDC();
+  EXPECT_NE(canvas.Pixels(), before);
 }
 
 }  // namespace
