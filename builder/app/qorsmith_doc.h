@@ -164,6 +164,12 @@ class CQorsmithDoc : public CQorDoc {
   bool NewBattlePlan(int side);
   void CloseBattlePlan(int side, bool discard);
   bool DeleteBattlePlan(int side);
+  // Units on the map (qorsmith_doc_unit_drawing.cpp): every unit of every
+  // side's unit lists with the active order tool (no paths), and the
+  // marker style (0 pictures, 1 NATO symbols) and size of every unit list.
+  void DrawAllUnits(int orderTool, int arrowFlags);
+  void ApplyIconStyleToUnits(int style);
+  void ApplyIconSizeToUnits(float size);
   // The map, and the view's tools.
   bool ResolveMap();
   bool OpenMap(const std::string& fileName);
