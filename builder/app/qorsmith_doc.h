@@ -312,6 +312,10 @@ class CQorsmithDoc : public CQorDoc {
   bool OnAIOrdersSave(bool saveAs);
   bool OnAIOrdersDelete();
   bool OnFormationsSave(bool saveAs);
+  // Unit > Formations Add, Edit, Copy and Delete, by template kind (2
+  // platoon, 4 company); Add makes the units component when absent.
+  enum class FormationCommand { kAdd, kEdit, kCopy, kDelete };
+  bool OnFormationTemplate(FormationCommand command, int kind);
   // Obstacle and Hole menus: one side's array, or the whole list.
   bool OnObstacleArraySave(int side, bool saveAs);
   bool OnObstacleSave(bool saveAs);
