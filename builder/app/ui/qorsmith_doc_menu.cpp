@@ -278,6 +278,7 @@ void RegisterDocumentCommands(CommandTable& c, CQorsmithApp& app) {
   RegisterObstacleHoleCommands(c, app);
   RegisterEnvironmentMissionOpordCommands(c, app);
   RegisterActionsViewTimeCommands(c, app);
+  RegisterWizardCommands(c, app);
 }
 
 }  // namespace qor
