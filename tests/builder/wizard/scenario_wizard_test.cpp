@@ -287,4 +287,122 @@ TEST(ScenarioWizardPaths, WithoutTheOrderEditorTheOpordQuestionWaits) {
   EXPECT_EQ(demo.host.orderEdits, 0);
 }
 
+// An author's own scenario on disk, made by the wizard and saved, and the
+// document left empty again.
+void SaveOwnScenario(WizardOnDemo& demo, const std::string& title, const std::string& display) {
+  MakeNewScenario(demo, title, display);
+  ASSERT_TRUE(CScenarioWizard(demo.host).Run());
+  ASSERT_TRUE(demo.Doc().OnSaveDocument(demo.Doc().GetPathName()));
+  demo.Doc().OnNewDocument();
+  demo.app.messages.clear();
+}
+
+TEST(ScenarioWizardPaths, OpeningKeepsOrChangesTheTitleAndShippedScenariosAreCopied) {
+  struct Case {
+    const char* name;
+    int choice;
+    const char* file;
+    std::vector<qor::testing::FakeApp::DialogAnswer> typed;
+    std::string title;
+    bool copyBox;
+  };
+  const std::vector<Case> cases = {
+      {"open keeping the title reopens in place",
+       CWizardWelcomeDialog::kOpenScenario,
+       "Mine.kzn",
+       {},
+       "Mine",
+       false},
+      {"a copy under a new title",
+       CWizardWelcomeDialog::kCopyScenario,
+       "Mine.kzn",
+       {Name("Mine 2"), Name("My Ridge 2")},
+       "Mine 2",
+       true},
+      {"the shipped demo can only be copied",
+       CWizardWelcomeDialog::kOpenScenario,
+       "Demo.kzn",
+       {Name("Ridge Copy"), Name("Ridge Copy")},
+       "Ridge Copy",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WizardOnDemo demo;
+    SaveOwnScenario(demo, "Mine", "My Ridge");
+    const auto before = demo.Snapshot();
+    demo.app.AnswerDialogs({Choose(c.choice)});
+    for (const auto& answer : c.typed) demo.app.AnswerDialogs({answer});
+    demo.app.AnswerFileDialogs({(demo.Data() / c.file).string()});
+    ASSERT_TRUE(CScenarioWizard(demo.host).Run());
+    EXPECT_EQ(demo.host.fileTitle, c.title);
+    EXPECT_EQ(demo.Doc().GetPathName(), (demo.Data() / (c.title + ".kzn")).string());
+    EXPECT_TRUE(demo.Doc().GetGameMap());
+    EXPECT_TRUE(demo.Doc().IsModified());
+    EXPECT_EQ(demo.app.Asked("Scenario Wizard complete..."), c.copyBox ? 1 : 0);
+    // The shipped title is re-asked silently the first time.
+    EXPECT_EQ(demo.app.Asked("Reserved file name..."), 0);
+    EXPECT_EQ(demo.app.Asked("Choose Scenario..."), 1);
+    EXPECT_EQ(demo.host.cleared, 0);
+    EXPECT_TRUE(before.WrittenSince(demo.Snapshot()).empty());
+    if (c.copyBox) {
+      ASSERT_TRUE(demo.Doc().GetUnits());
+      EXPECT_EQ(demo.Doc().GetMissions()->m_friendlyFile, c.title + "_friendly.msn");
+    }
+  }
+}
+
+// Giving up anywhere ends the path and the welcome page returns; only Exit
+// leaves the wizard.
+TEST(ScenarioWizardPaths, CancelAnywhereReturnsToTheWelcomePage) {
+  struct Case {
+    const char* name;
+    std::vector<qor::testing::FakeApp::DialogAnswer> dialogs;
+    std::vector<std::optional<std::string>> files;
+    int welcomes;
+    int cleared;
+  };
+  const std::string demoFile = "Demo.kzn";
+  const std::vector<Case> cases = {
+      {"Exit on the welcome page", {}, {}, 1, 0},
+      {"Cancel in the scenario's file dialog",
+       {Choose(CWizardWelcomeDialog::kOpenScenario)},
+       {std::nullopt},
+       2,
+       0},
+      {"Cancel at the copy's title clears the opened scenario",
+       {Choose(CWizardWelcomeDialog::kCopyScenario), Cancel()},
+       {demoFile},
+       2,
+       1},
+      {"Cancel at the copy's display name clears it too",
+       {Choose(CWizardWelcomeDialog::kCopyScenario), Name("Ridge Copy"), Cancel()},
+       {demoFile},
+       2,
+       1},
+      {"Cancel in the map chooser",
+       {Choose(CWizardWelcomeDialog::kNewScenario), Name("Ridge"), Name("Ridge")},
+       {std::nullopt},
+       2,
+       0},
+      {"Cancel at the new title", {Choose(CWizardWelcomeDialog::kNewScenario), Cancel()}, {}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WizardOnDemo demo;
+    const auto before = demo.Snapshot();
+    for (const auto& answer : c.dialogs) demo.app.AnswerDialogs({answer});
+    for (const auto& file : c.files)
+      demo.app.AnswerFileDialogs({file ? std::optional<std::string>((demo.Data() / *file).string()) : file});
+    // Unscripted, the welcome page is left with Exit.
+    EXPECT_FALSE(CScenarioWizard(demo.host).Run());
+    EXPECT_EQ(std::count(demo.app.dialogsRun.begin(), demo.app.dialogsRun.end(), "Scenario Wizard"),
+              c.welcomes);
+    EXPECT_EQ(demo.host.cleared, c.cleared);
+    EXPECT_FALSE(demo.Doc().GetGameMap());
+    EXPECT_EQ(demo.Doc().GetPathName(), "");
+    EXPECT_TRUE(before.WrittenSince(demo.Snapshot()).empty());
+  }
+}
+
 }  // namespace
