@@ -106,6 +106,7 @@ class WizardProgram : public ::testing::Test {
   void SetUp() override {
     EnsureApp();
     fs::copy(qor::testing::BundledDemoBase(), m_base.path(), fs::copy_options::recursive);
+    if (!m_link.empty()) qor::testing::WriteBytes(m_base.path() / "link.txt", {m_link.begin(), m_link.end()});
     CQorsmithApp::Options options;
     options.answers = &script;
     m_app = std::make_unique<CQorsmithApp>(m_base.path(), options);
@@ -130,6 +131,7 @@ class WizardProgram : public ::testing::Test {
   }
 
   qor::testing::TempDir m_base;
+  std::string m_link;
   WizardApp script;
   std::unique_ptr<CQorsmithApp> m_app;
 };
@@ -213,5 +215,35 @@ TEST_F(WizardProgram, FileOpenCancelledWithoutAMapShowsTheWelcomePage) {
   EXPECT_EQ(Welcomes(), 1);
   EXPECT_TRUE(m_app->IsExitRequested());
 }
+
+// Help > Online Help opens the link file's help address only when it is a
+// web address; View > Auto Scroll toggles the application's flag.
+class WizardProgramLinks : public WizardProgram,
+                           public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+ protected:
+  void SetUp() override {
+    m_link = std::string("[help menu link]") + GetParam().first + "\r\n";
+    WizardProgram::SetUp();
+  }
+};
+
+TEST_P(WizardProgramLinks, OnlineHelpOpensOnlyWebAddresses) {
+  qor::CommandTable& commands = m_app->MainFrame()->Commands();
+  ASSERT_TRUE(commands.Run(qor::bid::kHelpOnlineHelp));
+  const std::vector<std::string> expected =
+      GetParam().second ? std::vector<std::string>{GetParam().first} : std::vector<std::string>{};
+  EXPECT_EQ(m_app->AddressesOpened(), expected);
+
+  EXPECT_TRUE(commands.StateOf(qor::bid::kViewAutoScroll).checked);
+  ASSERT_TRUE(commands.Run(qor::bid::kViewAutoScroll));
+  EXPECT_FALSE(m_app->m_autoScroll);
+  EXPECT_FALSE(commands.StateOf(qor::bid::kViewAutoScroll).checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, WizardProgramLinks,
+                         ::testing::Values(std::pair{"https://help.invalid/builder", true},
+                                           std::pair{"http://help.invalid/", true},
+                                           std::pair{"file:///etc/passwd", false},
+                                           std::pair{"/bin/sh -c reboot", false}));
 
 }  // namespace
