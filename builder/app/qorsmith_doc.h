@@ -9,6 +9,7 @@
 #include "model/scenario/qor_doc.h"
 
 class CDC;
+class CGraphic;
 class CHierarchyArray;
 class CHoleArray;
 class CObstacleArray;
@@ -210,6 +211,24 @@ class CQorsmithDoc : public CQorDoc {
   bool OpenOverlayGraphics(int slot);
   bool EditOverlayGraphics(int slot);
   CGraphicArray* GetOverlayGraphics(int slot) const;
+  // --- the overlay being edited (qorsmith_doc_overlays.cpp) ---------------------
+  // Each needs a named map and the slot's overlay and marks the document
+  // modified. A text asked for and added off the map for the view to place
+  // (null and *index -99 on Cancel); one graphic deleted; the last stroke's
+  // moving end removed (false when the stroke went with it, or there was
+  // none) or moved; the overlay replaced by the view's undo copy.
+  CGraphic* AddOverlayText(int* index, int slot);
+  bool DeleteOverlayGraphic(int index, int slot);
+  bool DeleteSelectedOverlayGraphics(int slot);
+  bool MoveSelectedOverlayGraphics(int x, int y, int slot);
+  bool UndoOverlayGraphics(int slot, std::unique_ptr<CGraphicArray> saved);
+  // OPORD > Edit...: the order's and the two overlays' file names, with the
+  // OPORD and a named map; modified on OK.
+  bool EditOpord();
+  // An obstacle placed or dragged to a map point; the game document's form
+  // moves a selection by an offset.
+  using CQorDoc::DragObstacle;
+  bool DragObstacle(int index, int side, float x, float y);
 
   // Units, unit files and hierarchies.
   bool OpenHierarchy(int side);
@@ -401,6 +420,9 @@ class CQorsmithDoc : public CQorDoc {
   void RevalidateUnits();
   // The stored unit groups follow a unit removed from its array.
   void RenumberStoredGroups(int side, int arrayIndex, int removedIndex);
+
+  // The slot's overlay while the map is named; null otherwise.
+  CGraphicArray* EditableOverlay(int slot) const;
 
   // The elapsed time of the last fire-mission clock-test step; -1 before any.
   int64_t m_fireMissionStepAt = -1;

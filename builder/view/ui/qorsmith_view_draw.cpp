@@ -126,6 +126,8 @@ void CQorsmithView::OnDraw() {
     } else if (t.editingManeuver) {
       doc->DrawOverlay(0);
     }
+    // The selected graphics' handles over it.
+    Input().DrawOverlaySelection();
     // 14-15. Condition areas, then the rubber band, on top.
     DrawConditionArea();
     if (t.rubberBand)
