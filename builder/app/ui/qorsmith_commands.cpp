@@ -55,6 +55,7 @@ void CQorsmithApp::RegisterCommands() {
   if (m_frame->MapView()) m_frame->MapView()->RegisterViewCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterObstacleCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterOverlayCommands(commands);
+  if (m_frame->MapView()) m_frame->MapView()->RegisterImportCommands(commands);
 }
 
 void CQorsmithApp::RefreshRecentFileMenu() {

@@ -2,10 +2,11 @@
 // application's small commands: Print Setup, Auto Scroll, Online Help, the
 // sound list's Save and Save As, and the tree menus' Recall Detached.
 //
+// The imports of obstacles, holes and the two overlays are the view's
+// (qorsmith_view_import_commands.cpp).
+//
 // Awaiting other parts of the builder, and so left without a handler
-// (disabled): File > Import > Obstacles, Holes, Maneuver Graphics and Enemy
-// SITTEMP (the view's open commands, then qor::NameImportedComponent);
-// Database > Sounds > New List, Open, Add and Delete (the document's sound
+// (disabled): Database > Sounds > New List, Open, Add and Delete (the document's sound
 // list services); Create Package (the units' package from the tree); the
 // TACSOP items' handlers (their rule is qor::IsTacSopEnabled).
 #include "builder/app/builder_app_commands.h"

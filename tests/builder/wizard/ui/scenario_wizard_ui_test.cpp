@@ -17,6 +17,7 @@
 #include "builder/app/ui/qorsmith_app.h"
 #include "gui/command_table.h"
 #include "model/scenario/headless_app.h"
+#include "model/scenario/qor_obstacles.h"
 #include "tests/builder/widget_test_support.h"
 #include "tests/builder/wizard/wizard_fixture.h"
 #include "tools/runner/runner.h"
@@ -156,11 +157,13 @@ TEST_F(WizardProgram, TheNewScenarioPathEndsInASavedScenarioTheRunnerOpens) {
   EXPECT_NE(std::find(script.dialogsRun.begin(), script.dialogsRun.end(), "Base Time"),
             script.dialogsRun.end());
   EXPECT_TRUE(before.WrittenSince(qor::testing::FolderSnapshot::Take(Data())).empty());
-  // The imports that need the map are open to it now; their view steps are
-  // still to come.
   qor::CommandTable& commands = m_app->MainFrame()->Commands();
-  EXPECT_TRUE(commands.StateOf(qor::bid::kImportEnvironment).enabled);
-  EXPECT_FALSE(commands.HasHandler(qor::bid::kImportObstacles));
+  // An obstacle array of the demo imported takes the scenario's names.
+  script.AnswerFileDialogs({(Data() / "Demo_friendly.fob").string()});
+  ASSERT_TRUE(commands.Run(qor::bid::kImportObstacles));
+  ASSERT_TRUE(doc.GetObstacles());
+  EXPECT_EQ(*doc.GetObstacles()->SideFileName(0), "Ridge Run_friendly.fob");
+  EXPECT_TRUE(before.WrittenSince(qor::testing::FolderSnapshot::Take(Data())).empty());
 
   ASSERT_TRUE(commands.Run(qor::bid::kFileSave));
   EXPECT_FALSE(doc.IsModified());
@@ -173,6 +176,21 @@ TEST_F(WizardProgram, TheNewScenarioPathEndsInASavedScenarioTheRunnerOpens) {
   options.minutes = 0;
   EXPECT_TRUE(qor::runner::Run(game, path, options).opened);
   EXPECT_TRUE(game.Questions().empty());
+}
+
+TEST_F(WizardProgram, TheMapsImportsWaitForANamedMap) {
+  qor::CommandTable& commands = m_app->MainFrame()->Commands();
+  for (int id : {qor::bid::kImportObstacles, qor::bid::kImportHoles, qor::bid::kImportManeuverGraphics,
+                 qor::bid::kImportEnemySittemp})
+    EXPECT_FALSE(commands.StateOf(id).enabled) << id;
+  for (int id : {qor::bid::kImportEnvironment, qor::bid::kImportOrder, qor::bid::kImportMissionFriendly,
+                 qor::bid::kImportMissionEnemy, qor::bid::kImportMissionNeutral})
+    EXPECT_TRUE(commands.StateOf(id).enabled) << id;
+  ScriptNewScenario();
+  ASSERT_TRUE(m_app->RunStartupWizard());
+  for (int id : {qor::bid::kImportObstacles, qor::bid::kImportHoles, qor::bid::kImportManeuverGraphics,
+                 qor::bid::kImportEnemySittemp})
+    EXPECT_TRUE(commands.StateOf(id).enabled) << id;
 }
 
 TEST_F(WizardProgram, ExitOnTheWelcomePageAtStartUpEndsTheProgram) {
