@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The run command: installs what is missing, builds and starts the game in the
 # base folder that holds the bundled demo scenario; with the word `qorsmith`
-# first, the scenario builder in its full mode there instead.
+# first, the scenario builder there instead (its Scenario Wizard; "/rozorer"
+# after it gives every editor).
 # Usage: tools/run.sh [qorsmith] [arguments for the program...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,9 +27,8 @@ cp "$root"/data/tutorial/* "$base/tutorial/"
 cd "$base"
 if [ "${1:-}" = "qorsmith" ]; then
   shift
-  # Every editor ("/rozorer"); "/vantage" alone, or no word at all, gives
-  # the builder's other two modes.
-  if [ $# -eq 0 ]; then set -- /rozorer; fi
+  # No word: the Scenario Wizard; "/rozorer" every editor; "/vantage" the
+  # Vantage Suite.
   exec "$root/build/release/builder/qorsmith" "$@"
 fi
 # The game starts on its start menu alone, where "Begin a New Mission" lists

@@ -75,6 +75,17 @@ class CQorsmithDoc : public CQorDoc {
   // loaded, emptied ones ignored. False on Cancel and at a file not loaded.
   bool EditOpordFileNames();
 
+  // --- the Scenario Wizard's scenario (qorsmith_doc_wizard.cpp) --------------------
+  // An empty scenario on a map the author picks (Map > Open) with the
+  // database of the "[database name]" setting, every other component made
+  // empty, base time 0. False (the document left as far as it came) when
+  // no map was picked or the database did not load.
+  bool CreateNewScenario();
+  // The scenario named: its path in the data folder (title + ".kzn", on the
+  // recent-file list), its title the display name, the caption, and every
+  // present component's file set named after the title. Writes nothing.
+  void SaveScenarioAs(const std::string& fileTitle, const std::string& displayName);
+
   const std::string& GetTitle() const { return m_title; }
   void SetTitle(const std::string& title) { m_title = title; }
 

@@ -422,11 +422,15 @@ std::unique_ptr<CFormationPlatoonTemplate> PlatoonFormation(const std::string& n
 
 std::string DemoScenarioFileName(const DemoOptions& options) { return options.baseName + ".kzn"; }
 
+// The builder's "[database name]" default, without its extension.
+constexpr const char* kDefaultDatabaseName = "database1";
+
 std::string DemoProtectListText(const DemoOptions& options) {
   const std::string& base = options.baseName;
   return "[File Name]" + base + "\r\n[Scenario Name]Hold the Iron Ridge\r\n[Game Map Name]" + base +
          "\r\n[Elevation Map Name]" + base + "\r\n[AI Map Name]" + base + "\r\n[Database Name]" + base +
-         "\r\n[Weapon Name]" + base + "\r\n[Vehicle Name]" + base + "\r\n";
+         "\r\n[Database Name]" + kDefaultDatabaseName + "\r\n[Weapon Name]" + base + "\r\n[Vehicle Name]" +
+         base + "\r\n";
 }
 
 bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string* error) {
@@ -448,6 +452,11 @@ bool WriteDemoScenario(const DemoOptions& options, DemoFiles* files, std::string
   // The database's own file, which the builder saves the lists' names into.
   db.m_fileName = base + ".dbs";
   if (!WriteArchive(db, db.m_fileName, files, error)) return false;
+  // The same lists under the builder's default database name, which every
+  // new scenario of the Scenario Wizard loads.
+  db.m_fileName = std::string(kDefaultDatabaseName) + ".dbs";
+  if (!WriteArchive(db, db.m_fileName, files, error)) return false;
+  db.m_fileName = base + ".dbs";
 
   const Force friendly{base + "_friendly.unt", base + "_friendly.hra"};
   const Force enemy{base + "_enemy.unt", base + "_enemy.hra"};

@@ -32,6 +32,7 @@
 #include "builder/mapedit/ui/map_dialog_views.h"
 #include "builder/mapedit/ui/obstacle_dialog_views.h"
 #include "builder/view/ui/qorsmith_view.h"
+#include "builder/wizard/ui/wizard_welcome_view.h"
 #include "common/web/http_client.h"
 #include "display/screen.h"
 #include "gui/about_dialog.h"
@@ -92,6 +93,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::RegisterClockDialogViews(m_dialogViews);
   qor::RegisterEnvironmentDialogViews(m_dialogViews);
   qor::RegisterObstacleDialogViews(m_dialogViews);
+  qor::RegisterWizardDialogViews(m_dialogViews);
 }
 
 CQorsmithApp::~CQorsmithApp() {
@@ -123,8 +125,12 @@ std::string CQorsmithApp::ModeSuffix() const { return qor::ModeSuffix(m_mode); }
 
 void CQorsmithApp::SetCaption() {
   if (!m_frame) return;
-  m_frame->setWindowTitle(
-      qor::MessageText(qor::BuilderCaption(GetSettings().GetString("[game title]"), m_mode)));
+  std::string caption = qor::BuilderCaption(GetSettings().GetString("[game title]"), m_mode);
+  // Outside the Vantage Suite the scenario's title goes before it, as a
+  // document window's caption does.
+  const std::string& title = BuilderDocument().GetTitle();
+  if (!m_vantageMode && !title.empty()) caption = title + " - " + caption;
+  m_frame->setWindowTitle(qor::MessageText(caption));
 }
 
 CQorsmithDoc& CQorsmithApp::BuilderDocument() { return static_cast<CQorsmithDoc&>(Document()); }
@@ -211,6 +217,9 @@ bool CQorsmithApp::InitInstance(const std::vector<std::string>& args) {
 int CQorsmithApp::Run() {
   if (!m_frame) return 1;
   CheckColorDepth();
+  // In wizard mode the author starts in the Scenario Wizard; leaving it
+  // ends the program.
+  if (m_wizardMode && !RunStartupWizard()) return 0;
   // The idle step runs whenever the event queue is drained.
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                    m_frame.get(), [this] {
@@ -231,7 +240,7 @@ bool CQorsmithApp::RunIdleStep() {
 
 bool CQorsmithApp::DoFileNew() {
   if (!m_firstNew.TakeFrameworkPath(m_wizardMode)) {
-    // The wizard's New comes with the Scenario Wizard.
+    OnWizardNew();
     return false;
   }
   CQorsmithDoc& doc = BuilderDocument();
@@ -245,8 +254,10 @@ bool CQorsmithApp::DoFileNew() {
 
 bool CQorsmithApp::DoFileOpen() {
   if (m_vantageMode) return false;
-  // The wizard's Open comes with the Scenario Wizard.
-  if (m_wizardMode) return false;
+  if (m_wizardMode) {
+    OnWizardOpen();
+    return false;
+  }
   qor::FileDialogRequest request;
   request.open = true;
   request.defaultExt = "kzn";
@@ -432,6 +443,7 @@ bool CQorsmithApp::IsProtectedVehicleListName(const std::string& name) {
 
 MsgResult CQorsmithApp::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                                    MsgIcon icon) {
+  if (m_options.answers) return m_options.answers->MessageBox(text, caption, buttons, icon);
   if (m_options.scriptedAnswers) return HeadlessApp::MessageBox(text, caption, buttons, icon);
   const std::string title =
       caption.empty() ? qor::BuilderCaption(GetSettings().GetString("[game title]"), m_mode) : caption;
@@ -439,6 +451,7 @@ MsgResult CQorsmithApp::MessageBox(const std::string& text, const std::string& c
 }
 
 bool CQorsmithApp::FileDialog(const qor::FileDialogRequest& request, std::string& path) {
+  if (m_options.answers) return m_options.answers->FileDialog(request, path);
   if (m_options.scriptedAnswers) return HeadlessApp::FileDialog(request, path);
   return qor::RunFileDialog(DialogParent(), request, m_folders.Current(), path);
 }
@@ -448,6 +461,7 @@ bool CQorsmithApp::RunMembersDialog(qor::DialogMembers& members) {
 }
 
 bool CQorsmithApp::RunDialog(qor::DialogController& dialog) {
+  if (m_options.answers) return m_options.answers->RunDialog(dialog);
   if (m_options.scriptedAnswers) return HeadlessApp::RunDialog(dialog);
   return qor::RunDialogView(m_dialogViews, DialogParent(), dialog);
 }

@@ -17,6 +17,7 @@
 class CQorsmithDoc;
 
 class CMainFrame;
+class QPrinter;
 class QWidget;
 
 namespace qor::http {
@@ -33,6 +34,9 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
     // Questions answered by the headless reply policy instead of message
     // boxes (tests).
     bool scriptedAnswers = false;
+    // Where message boxes, file dialogs and dialogs go instead of windows
+    // (tests driving the real program with a script); not owned.
+    qor::AppServices* answers = nullptr;
   };
 
   // The base folder is the current folder at start; its "Data" folder the
@@ -66,14 +70,15 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   bool IsFirstNewPending() const { return m_firstNew.IsFirstNewPending(); }
   // " Vantage Suite" or " Scenario Builder".
   std::string ModeSuffix() const;
-  // The main window's caption: the game title and the mode suffix.
+  // The main window's caption: the game title and the mode suffix, after
+  // the scenario's title (not in the Vantage Suite).
   void SetCaption();
 
   // --- file commands -------------------------------------------------------
   // File New: the framework's path (the save question and the empty
   // document) outside wizard mode and for the very first New; the wizard's
-  // New otherwise (nothing until the wizard exists). True when the empty
-  // document was made.
+  // New (OnWizardNew) otherwise. True when the framework's path made the
+  // empty document.
   bool DoFileNew();
   // File Open: nothing in the Vantage Suite mode; the wizard's Open in
   // wizard mode; the file dialog, then the scenario, in full mode.
@@ -95,6 +100,30 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   CAboutDialog::Info AboutInfo();
   // The main window's close: false keeps it open (the save question).
   bool OnFrameClose();
+
+  // --- the Scenario Wizard (qorsmith_app_wizard.cpp) ---------------------------
+  // At start-up in wizard mode: the whole wizard; false when the author
+  // left it with Exit (the program then ends).
+  bool RunStartupWizard();
+  // The wizard menu's File > New: File New's save question and the empty
+  // document, then the wizard's new-scenario path, the whole wizard when
+  // that is given up, and the program's end when the wizard is left.
+  // Nothing when the author keeps the current scenario.
+  void OnWizardNew();
+  // The wizard menu's File > Open: the wizard's open path; given up with no
+  // map loaded, the whole wizard, and the program's end when it is left.
+  void OnWizardOpen();
+  // Set once the wizard ended the program (the main window closed).
+  bool IsExitRequested() const { return m_exitRequested; }
+  // File > Print Setup: the desktop's printer set-up, kept for File > Print.
+  void OnPrintSetup();
+  // Help > Online Help: the link file's help address, opened only when it is
+  // an http or https address.
+  void OnOnlineHelp();
+  // Web addresses and pages inside the base folder, through the desktop.
+  bool OpenAddress(const std::string& address) override;
+  // Addresses opened while answers are scripted (tests).
+  const std::vector<std::string>& AddressesOpened() const { return m_addressesOpened; }
 
   // --- display, pictures and the view --------------------------------------
   // The display on the view's window at its client size; "stop1" without a
@@ -201,6 +230,10 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
 
  private:
   void RegisterCommands();
+  // The main window closed as the wizard ends the program.
+  void ExitProgram();
+  // The printer of Print Setup, which File > Print starts from.
+  static QPrinter& SetUpPrinter();
   // The File menu's recent-file entries from the settings store.
   void RefreshRecentFileMenu();
   bool IsProtected(qor::ProtectKind kind, const std::string& name);
@@ -221,6 +254,8 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   std::filesystem::path m_printFile;
   std::function<void(float*, bool*)> m_viewMarkerOptions;
   std::vector<std::string> m_textWindows;
+  std::vector<std::string> m_addressesOpened;
+  bool m_exitRequested = false;
   // While the marker pictures load: the missing toolbar strips, added to
   // their missing-files report so that one window names them all.
   bool m_reportPending = false;

@@ -55,6 +55,7 @@ void CQorsmithApp::RegisterCommands() {
   if (m_frame->MapView()) m_frame->MapView()->RegisterViewCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterObstacleCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterOverlayCommands(commands);
+  if (m_frame->MapView()) m_frame->MapView()->RegisterImportCommands(commands);
 }
 
 void CQorsmithApp::RefreshRecentFileMenu() {
@@ -69,16 +70,20 @@ void CQorsmithApp::OnFilePrint() {
   if (!view) return;
   // The view's current frame, scaled to fit one page.
   const QPixmap frame = view->grab();
-  QPrinter printer;
+  QPrinter pdf;
+  QPrinter* target = &pdf;
   if (!m_printFile.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(m_printFile.string()));
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(QString::fromStdString(m_printFile.string()));
   } else if (m_options.scriptedAnswers) {
     return;
   } else {
-    QPrintDialog dialog(&printer, DialogParent());
+    // The printer Print Setup chose.
+    target = &SetUpPrinter();
+    QPrintDialog dialog(target, DialogParent());
     if (dialog.exec() != QDialog::Accepted) return;
   }
+  QPrinter& printer = *target;
   QPainter painter;
   if (!painter.begin(&printer)) {
     MessageBox("The printer cannot be opened.", "Error!", qor::MsgButtons::Ok, qor::MsgIcon::Error);

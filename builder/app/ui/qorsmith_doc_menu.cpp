@@ -278,6 +278,7 @@ void RegisterDocumentCommands(CommandTable& c, CQorsmithApp& app) {
   RegisterEnvironmentMissionOpordCommands(c, app);
   RegisterActionsViewTimeCommands(c, app);
   RegisterFormationCommands(c, app);
+  RegisterWizardCommands(c, app);
 }
 
 }  // namespace qor

@@ -26,6 +26,8 @@ void RegisterUnitCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterObstacleHoleCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterEnvironmentMissionOpordCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterActionsViewTimeCommands(CommandTable& commands, CQorsmithApp& app);
+// The wizard menu's File commands and the application's small commands.
+void RegisterWizardCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterDocumentCommands(CommandTable& commands, CQorsmithApp& app);
 // Unit > Formations Add, Edit, Copy and Delete of both template kinds.
 void RegisterFormationCommands(CommandTable& commands, CQorsmithApp& app);

@@ -88,6 +88,9 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   // (qorsmith_view_obstacle_commands.cpp); the OPORD menu
   // (qorsmith_view_overlay_commands.cpp).
   void RegisterObstacleCommands(qor::CommandTable& commands);
+  // The wizard menu's File > Import of obstacles, holes and the two overlays
+  // (qorsmith_view_import_commands.cpp).
+  void RegisterImportCommands(qor::CommandTable& commands);
   void RegisterOverlayCommands(qor::CommandTable& commands);
   // The open commands the wizard's imports run: one side's obstacle or hole
   // array, an overlay of slot 0 (manoeuvre graphics) or 1 (enemy

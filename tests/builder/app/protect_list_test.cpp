@@ -172,9 +172,10 @@ TEST_F(ProtectFile, TheDemosListProtectsWhatShips) {
   const struct {
     ProtectKind kind;
     const char* file;
-  } shipped[] = {{ProtectKind::GameMap, "Demo.gmp"},    {ProtectKind::ElevationMap, "Demo.emp"},
-                 {ProtectKind::AIMap, "Demo.aim"},      {ProtectKind::Database, "Demo.dbs"},
-                 {ProtectKind::WeaponList, "Demo.wep"}, {ProtectKind::VehicleList, "Demo.veh"}};
+  } shipped[] = {{ProtectKind::GameMap, "Demo.gmp"},       {ProtectKind::ElevationMap, "Demo.emp"},
+                 {ProtectKind::AIMap, "Demo.aim"},         {ProtectKind::Database, "Demo.dbs"},
+                 {ProtectKind::Database, "database1.dbs"}, {ProtectKind::WeaponList, "Demo.wep"},
+                 {ProtectKind::VehicleList, "Demo.veh"}};
   for (const auto& s : shipped) EXPECT_TRUE(lists.Matches(s.kind, s.file)) << s.file;
 }
 

@@ -1,0 +1,71 @@
+// The wizard menu's File commands (New, Open and the imports) and the
+// application's small commands: Print Setup, Auto Scroll, Online Help, the
+// sound list's Save and Save As, and the tree menus' Recall Detached.
+//
+// The imports of obstacles, holes and the two overlays are the view's
+// (qorsmith_view_import_commands.cpp).
+//
+// Awaiting other parts of the builder, and so left without a handler
+// (disabled): Database > Sounds > New List, Open, Add and Delete (the document's sound
+// list services); Create Package (the units' package from the tree); the
+// TACSOP items' handlers (their rule is qor::IsTacSopEnabled).
+#include "builder/app/builder_app_commands.h"
+#include "builder/app/builder_commands.h"
+#include "builder/app/qorsmith_doc.h"
+#include "builder/app/ui/main_frame.h"
+#include "builder/app/ui/qorsmith_app.h"
+#include "builder/app/ui/qorsmith_doc_menu.h"
+#include "builder/wizard/wizard_imports.h"
+#include "gui/command_table.h"
+#include "model/equipment/sound_manager.h"
+
+namespace qor {
+
+void RegisterWizardCommands(CommandTable& c, CQorsmithApp& app) {
+  CQorsmithApp* a = &app;
+  c.SetHandler(bid::kWizardFileNew, [a] { a->OnWizardNew(); });
+  c.SetHandler(bid::kWizardFileOpen, [a] { a->OnWizardOpen(); });
+  for (WizardImport kind :
+       {WizardImport::kEnvironment, WizardImport::kMissionFriendly, WizardImport::kMissionEnemy,
+        WizardImport::kMissionNeutral, WizardImport::kOrder}) {
+    const WizardImport k = kind;
+    SetDocCommand(c, app, WizardImportCommand(k), [a, k](CQorsmithDoc& d) {
+      // Copies: the import may not change the names it is given.
+      const std::string title = a->GetScenarioFileTitle();
+      const std::string display = a->GetScenarioDisplayName();
+      const bool opened = RunDocumentImport(d, k, title, display);
+      // A new environment's rules show on the units, as after Environment > Open.
+      if (opened && k == WizardImport::kEnvironment && d.GetUnits() && d.GetDatabase())
+        a->RefreshUnitDisplay();
+    });
+  }
+
+  c.SetHandler(bid::kFilePrintSetup, [a] { a->OnPrintSetup(); });
+  c.SetHandler(
+      bid::kViewAutoScroll, [a] { a->m_autoScroll = !a->m_autoScroll; },
+      [a]() -> CommandTable::State {
+        return {true, a->m_autoScroll};
+      },
+      true);
+  c.SetHandler(bid::kHelpOnlineHelp, [a] { a->OnOnlineHelp(); });
+
+  auto withSounds = []() -> CommandTable::State { return {HasSounds(GetSoundManager()), false}; };
+  for (const auto& [id, saveAs] :
+       {std::pair{bid::kDatabaseSoundsSave, false}, std::pair{bid::kDatabaseSoundsSaveAs, true}}) {
+    const bool as = saveAs;
+    c.SetHandler(
+        id,
+        [a, as] {
+          if (CSoundManager* sounds = GetSoundManager()) SaveSoundList(a->BuilderDocument(), *sounds, as);
+        },
+        withSounds);
+  }
+
+  c.SetHandler(
+      bid::kTreeMenuRecallDetached, [a] { a->BuilderDocument().RecallDetachedFromTree(); },
+      [a]() -> CommandTable::State {
+        return {IsRecallDetachedEnabled(a->BuilderDocument()), false};
+      });
+}
+
+}  // namespace qor
