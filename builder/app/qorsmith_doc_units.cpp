@@ -275,8 +275,17 @@ bool CQorsmithDoc::DeleteSelectedUnits(const CTaskOrgArray* selection) {
     switch (qor::AfxMessageBox("Do you wish to delete the hierarchies as well as the units?", "Question.",
                                qor::MsgButtons::YesNoCancel, qor::MsgIcon::Question)) {
       case qor::MsgResult::Yes: break;
-      // Deleting the units alone, their elements kept, is the units
-      // component's clipboard step, which the builder does not have yet.
+      case qor::MsgResult::No: {
+        // The units alone: their platoons and companies stay.
+        if (!m_units->DeleteUnits(selection, false, [this](int side, int array, int index) {
+              RenumberStoredGroups(side, array, index);
+            }))
+          return false;
+        SetModifiedFlag(true);
+        if (m_taskOrg) m_units->PruneTaskOrganisation(m_taskOrg.get());
+        Rebind();
+        return true;
+      }
       default: return false;
     }
   }

@@ -22,6 +22,8 @@ namespace qor {
 class BuilderInput;
 class BuilderInputHost;
 struct MapPoint;
+class UnitMenu;
+class UnitMenuHost;
 }  // namespace qor
 
 // The scenario builder's only view: the document's map at six zoom levels
@@ -84,6 +86,11 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   // The View menu: echelons, overview map, line-of-sight fan, options, map
   // pictures and zoom.
   void RegisterViewCommands(qor::CommandTable& commands);
+  // The Unit menu (qorsmith_view_unit_commands.cpp): units added, copied,
+  // cut, pasted and deleted, unit lists, arrays and hierarchies opened;
+  // the window-free part holds the clipboards.
+  void RegisterUnitMenuCommands(qor::CommandTable& commands);
+  qor::UnitMenu& UnitMenuCommands();
   // The map picture of a mode (0 colour, 1 contour, 2 contour over colour)
   // and whether the map names what it needs.
   void SetMapPicture(int mode);
@@ -182,4 +189,7 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   std::unique_ptr<qor::BuilderInputHost> m_inputHost;
   std::unique_ptr<qor::BuilderInput> m_input;
   qor::MenuRunner m_menuRunner;
+  // Shared owners: the view's own file needs neither type complete.
+  std::shared_ptr<qor::UnitMenuHost> m_unitMenuHost;
+  std::shared_ptr<qor::UnitMenu> m_unitMenu;
 };
