@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/app_services.h"
@@ -42,21 +43,106 @@ bool AskDesignation(const char* level, bool battalion, std::string* text) {
   return true;
 }
 
-// Every node and element of `hierarchy`'s top level with what lies under
-// it, as selection entries of the side.
-void CollectMerged(CHierarchyArray& hierarchy, int side, CTaskOrgArray* selection) {
-  CTaskOrgArray list;
-  for (int i = 0; i < hierarchy.GetChildCount(); ++i) {
-    if (CHierarchyCompany* company = hierarchy.GetCompany(i)) {
-      company->AddToTaskOrg(&list, true, true, true);
-    } else if (CHierarchyPlatoon* platoon = hierarchy.GetPlatoon(i)) {
-      platoon->AddToTaskOrg(&list, true, true, true);
-    } else if (CHierarchyElement* element = hierarchy.GetChild(i)) {
-      element->AddToTaskOrg(&list);
+using NameSet = std::unordered_set<std::string>;
+
+constexpr const char* kElementTaken = "This element name already exists.\nDo you want to choose another one?";
+constexpr const char* kPlatoonTaken = "This platoon name already exists.\nDo you want to choose another one?";
+constexpr const char* kCompanyTaken = "This company name already exists.\nDo you want to choose another one?";
+
+// The name made free of `used` as the hierarchy editors ask for it: No or
+// Cancel gives up. The name taken joins `used`.
+bool FreeName(std::string& name, const char* question, NameSet& used) {
+  while (name.empty() || used.count(name)) {
+    if (qor::AfxMessageBox(question, "Error!", qor::MsgButtons::YesNo, qor::MsgIcon::Error) !=
+        qor::MsgResult::Yes)
+      return false;
+    std::string entered = name;
+    if (!AskNewName(entered)) return false;
+    name = entered;
+  }
+  used.insert(name);
+  return true;
+}
+
+bool FreeNodeNames(CHierarchyPlatoon& node, NameSet& used) {
+  const bool company = node.GetUnitSize() == qor::echelon::kCompany;
+  if (!FreeName(node.m_name, company ? kCompanyTaken : kPlatoonTaken, used)) return false;
+  for (int i = 0; i < node.GetChildCount(); ++i) {
+    if (CHierarchyElement* e = node.GetChild(i)) {
+      if (!FreeName(e->m_name, kElementTaken, used)) return false;
+    } else if (company) {
+      CHierarchyPlatoon* p = static_cast<CHierarchyCompany&>(node).GetPlatoon(i);
+      if (p && !FreeNodeNames(*p, used)) return false;
     }
   }
-  list.m_side = side;
-  selection->Merge(list);
+  return true;
+}
+
+// The working hierarchy's items moved into the destination, each name made
+// free of the destination's once (one set for the whole graft, so that a
+// large side is not walked again for every item): companies at the top,
+// platoons under a target company, elements under the target; each item's
+// units and nested nodes go to `pasted`. An item whose rename is given up
+// stays behind. False, with nothing moved, when the target cannot take
+// what would go under it.
+bool GraftItems(CHierarchyArray& dest, CHierarchyArray& working, CHierarchyPlatoon* target,
+                CTaskOrgArray* pasted) {
+  CHierarchyCompany* targetCompany =
+      target && target != &dest && target->GetUnitSize() == qor::echelon::kCompany
+          ? static_cast<CHierarchyCompany*>(target)
+          : nullptr;
+  if (target && target != &dest) {
+    int incoming = 0;
+    for (int i = 0; i < working.GetChildCount(); ++i) {
+      if (working.GetChild(i) || (targetCompany && working.GetPlatoon(i))) ++incoming;
+    }
+    if (target->m_maxUnits > 0 && target->GetChildCount() + incoming > target->m_maxUnits) return false;
+  }
+  std::vector<std::string> names;
+  dest.ListNames(&names);
+  NameSet used(names.begin(), names.end());
+  for (int i = 0; i < working.GetChildCount();) {
+    CHierarchyCompany* company = working.GetCompany(i);
+    CHierarchyPlatoon* platoon = company ? nullptr : working.GetPlatoon(i);
+    CHierarchyElement* element = company || platoon ? nullptr : working.GetChild(i);
+    CHierarchyPlatoon* node = company ? company : platoon;
+    const bool free =
+        node ? FreeNodeNames(*node, used) : element && FreeName(element->m_name, kElementTaken, used);
+    if (!free) {
+      ++i;
+      continue;
+    }
+    if (node) {
+      node->AddToTaskOrg(pasted, true, true, true);
+    } else {
+      element->AddToTaskOrg(pasted);
+    }
+    std::unique_ptr<CObject> child = working.DetachChild(i);
+    if (company) {
+      dest.AdoptCompany(std::unique_ptr<CHierarchyCompany>(static_cast<CHierarchyCompany*>(child.release())));
+    } else if (platoon) {
+      (targetCompany ? static_cast<CHierarchyCompany*>(targetCompany) : &dest)
+          ->AdoptChild(std::unique_ptr<CHierarchyPlatoon>(static_cast<CHierarchyPlatoon*>(child.release())));
+    } else {
+      (target ? target : &dest)->AddChild(std::move(child));
+    }
+  }
+  return true;
+}
+
+// Every element of the hierarchy by the unit index it names (unit-array
+// index 0), found in one walk.
+void IndexElements(CHierarchyPlatoon& node, std::vector<CHierarchyElement*>& byUnit) {
+  for (int i = 0; i < node.GetChildCount(); ++i) {
+    if (CHierarchyElement* e = node.GetChild(i)) {
+      const int u = e->m_unitIndex;
+      if (e->m_unitArrayIndex == 0 && u >= 0 && u < static_cast<int>(byUnit.size()) && !byUnit[u])
+        byUnit[static_cast<size_t>(u)] = e;
+    } else if (node.GetUnitSize() >= qor::echelon::kCompany) {
+      if (CHierarchyPlatoon* p = static_cast<CHierarchyCompany&>(node).GetPlatoon(i))
+        IndexElements(*p, byUnit);
+    }
+  }
 }
 
 // A copy of `source` whose companies gave way to their platoons and
@@ -206,14 +292,15 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
   }
 
   // 3. Each unit's element by its old key, found before any key changes.
-  const int sourceSide = hierarchy->m_side;
   std::vector<CHierarchyElement*> elementOf(static_cast<size_t>(units->GetSize()), nullptr);
-  for (int i = 0; i < units->GetSize(); ++i) {
-    int level = 0;
-    elementOf[static_cast<size_t>(i)] = hierarchy->FindElementOfUnit(i, 0, sourceSide, &level);
-  }
+  IndexElements(*hierarchy, elementOf);
 
-  // 4. The units, each name free in the destination array.
+  // 4. The units, each name free in the destination array (its names kept
+  // in a set as they are taken, so that a large array is walked once).
+  NameSet unitNames;
+  for (int i = 0; i < destUnits->GetSize(); ++i) {
+    if (const CUnit* u = destUnits->GetUnit(i)) unitNames.insert(u->m_name);
+  }
   for (int i = 0; i < units->GetSize(); ++i) {
     CUnit* unit = units->GetUnit(i);
     CHierarchyElement* element = elementOf[static_cast<size_t>(i)];
@@ -226,7 +313,7 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
                                battalionText);
     std::string name = unit->m_name;
     bool skipped = false;
-    while (destUnits->FindUnitByName(name, -1) >= 0) {
+    while (unitNames.count(name)) {
       qor::AfxMessageBox("This name has already been used for this faction.\nSelect another one.", "Error");
       if (!AskNewName(name)) {
         skipped = true;
@@ -238,6 +325,7 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
       continue;
     }
     unit->m_name = name;
+    unitNames.insert(name);
     auto copy = std::move(units->Elements()[static_cast<size_t>(i)]);
     copy->SetSide(side);
     const int newIndex = destUnits->Add(std::move(copy));
@@ -259,6 +347,7 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
     if (refused) {
       RemoveElement(*hierarchy, element);
       destUnits->RemoveAt(newIndex);
+      unitNames.erase(name);
       const int entry = selection->FindUnit(newIndex, key);
       if (entry != qor::kNotSet) selection->RemoveAt(entry);
     }
@@ -267,23 +356,21 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
   // 5. The items grafted: at the target where they may go, else with their
   // companies dissolved at the top level.
   hierarchy->SetSide(side);
-  CHierarchyArray* grafted = hierarchy.get();
-  std::unique_ptr<CHierarchyArray> dissolved;
-  if (!qor::AppendCopyOf(*destHierarchy, hierarchy.get(), target)) {
-    dissolved = DissolveCompanies(*hierarchy);
-    grafted = dissolved.get();
-    if (!qor::AppendCopyOf(*destHierarchy, dissolved.get(), nullptr)) grafted = nullptr;
+  CTaskOrgArray pasted;
+  if (!GraftItems(*destHierarchy, *hierarchy, target, &pasted)) {
+    std::unique_ptr<CHierarchyArray> dissolved = DissolveCompanies(*hierarchy);
+    GraftItems(*destHierarchy, *dissolved, nullptr, &pasted);
   }
 
   // 6. Sides, the elements' pictures and the after-load checks.
   destHierarchy->SetSide(side);
   destUnits->SetSideAll(side);
-  destHierarchy->ElectAllLeaders(db, this);
   destHierarchy->RefreshUnits(this);
   ValidateWithDatabase(db, map);
 
   // 7. What was pasted becomes the caller's selection.
-  if (grafted) CollectMerged(*grafted, side, selection);
+  pasted.m_side = side;
+  selection->Merge(pasted);
 
   // 8. The working copies go with this scope.
   ReopenIfOpen(destHierarchy, this);
