@@ -296,7 +296,8 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // keyed to them with unit-array index 0); with `cut` they also leave the
   // side. False when the side has no units or nothing was copied.
   bool CopyUnitsToClipboard(const CTaskOrgArray* selection, CUnitArray* clipUnits,
-                            CHierarchyArray* clipHierarchy, bool cut);
+                            CHierarchyArray* clipHierarchy, bool cut,
+                            const std::function<void(int, int, int)>& deleted = nullptr);
   // The selection's units deleted in order, each later entry of the same
   // array renumbered so that it still names its unit; asks first unless
   // `noAsk`. `deleted` hears of each deletion (side, unit-array index,

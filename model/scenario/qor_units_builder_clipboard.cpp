@@ -185,7 +185,8 @@ void ReopenIfOpen(CHierarchyArray* hierarchy, qor::UnitsComponent* units) {
 // --- copy, cut and delete ------------------------------------------------------------------------
 
 bool CQorUnits::CopyUnitsToClipboard(const CTaskOrgArray* selection, CUnitArray* clipUnits,
-                                     CHierarchyArray* clipHierarchy, bool cut) {
+                                     CHierarchyArray* clipHierarchy, bool cut,
+                                     const std::function<void(int, int, int)>& deleted) {
   if (!selection || !clipUnits || !clipHierarchy) return false;
   const int side = selection->m_side;
   if (side < 0 || side > 2 || !HasUnitsLoaded(side)) return false;
@@ -207,7 +208,7 @@ bool CQorUnits::CopyUnitsToClipboard(const CTaskOrgArray* selection, CUnitArray*
       CHierarchyArray removed;
       qor::MergeTaskOrg(removed, hierarchy, selection, true);
     }
-    DeleteUnits(selection, true);
+    DeleteUnits(selection, true, deleted);
   }
   ReopenIfOpen(hierarchy, this);
   return true;

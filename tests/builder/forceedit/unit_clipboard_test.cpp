@@ -267,3 +267,19 @@ TEST_F(UnitClipboard, DeleteSelectedUnitsWithNoKeepsThePlatoons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitClipboard, DeleteSelectedUnitsWithYesTakesThePlatoonsToo) {
+  auto list = Selection(1, {0, 1, 2}, {"Tank Platoon 1"});
+  const int count = enemy->GetSize();
+  demo.app.AnswerMessages({MsgResult::Yes, MsgResult::Yes});
+  ASSERT_TRUE(doc.DeleteSelectedUnits(list.get()));
+  EXPECT_EQ(Asked("Are you sure you want to delete these units and hierarchies?"), 1);
+  EXPECT_EQ(enemy->GetSize(), count - 3);
+  EXPECT_EQ(units->GetHierarchy(1)->FindUnitNamed("Tank Platoon 1"), nullptr);
+  EXPECT_NE(units->GetHierarchy(1)->FindUnitNamed("Tank Platoon 2"), nullptr);
+  EXPECT_TRUE(doc.IsModified());
+}
+
+}  // namespace
