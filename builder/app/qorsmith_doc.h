@@ -10,6 +10,7 @@
 
 class CDC;
 class CHierarchyArray;
+class CHierarchyPlatoon;
 class CHoleArray;
 class CObstacleArray;
 class CGraphicArray;
@@ -240,6 +241,8 @@ class CQorsmithDoc : public CQorDoc {
   bool AddUnitPackage(int side, CTaskOrgArray* selection);
   bool CreatePackageFromTree(const void* context);
   bool CanCreatePackageFromTree(const void* context) const;
+  // The platoon and company map menus' Create Package... on their node.
+  bool CreateUnitPackage(CHierarchyPlatoon* node, const void* context);
   // Unit > New...: an empty units component in place of the loaded one.
   void ReplaceUnitsWithEmpty();
   bool IsUnitsBusy() const;

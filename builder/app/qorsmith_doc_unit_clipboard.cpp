@@ -51,6 +51,11 @@ bool CQorsmithDoc::CanCreatePackageFromTree(const void* context) const {
   return GetUnits() && GetDatabase() && m_units->CanCreatePackageFromTree(context);
 }
 
+bool CQorsmithDoc::CreateUnitPackage(CHierarchyPlatoon* node, const void* context) {
+  return GetUnits() && GetDatabase() &&
+         m_units->CreateUnitPackage(node, GetDatabase(), GetGameMap(), context);
+}
+
 void CQorsmithDoc::ReplaceUnitsWithEmpty() {
   DropComponent(kUnits);
   MakeComponent(kUnits);
