@@ -62,6 +62,8 @@ int BuilderHoleList(const uint8_t* data, size_t size);
 int BuilderObstacleList(const uint8_t* data, size_t size);
 int BuilderMissionList(const uint8_t* data, size_t size);
 int BuilderOpordList(const uint8_t* data, size_t size);
+// A unit package merged into a side (fuzz/package_target.cpp).
+int UnitPackage(const uint8_t* data, size_t size);
 
 // The builder's map authoring (fuzz/map_edit_targets.cpp).
 int DemText(const uint8_t* data, size_t size);
@@ -117,6 +119,7 @@ const std::vector<Target>& Targets() {
       {"obs", BuilderObstacleList},
       {"ams", BuilderMissionList},
       {"opd", BuilderOpordList},
+      {"pkg", UnitPackage},
       // The builder's map authoring.
       {"dem", DemText},
       {"xdm", ElevationData},

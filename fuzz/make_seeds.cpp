@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/testing/fake_app.h"
@@ -26,6 +27,9 @@
 #include "model/equipment/qor_database.h"
 #include "model/equipment/sound_manager.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_company.h"
+#include "model/forces/hierarchy_element.h"
+#include "model/forces/hierarchy_platoon.h"
 #include "model/forces/unit_ref.h"
 #include "model/forces/unit_ref_array.h"
 #include "model/orders/action_orders.h"
@@ -227,6 +231,40 @@ int main(int argc, char** argv) {
       moving.Add(std::move(u));
     }
     WriteFile(out / "unt" / "moving.unt", moving);
+    // A unit package of a company with one platoon of two of those
+    // vehicles, every level generalised.
+    CUnitArray packaged;
+    auto company = std::make_unique<CHierarchyCompany>();
+    company->m_name = "*co**bn*";
+    auto platoon = std::make_unique<CHierarchyPlatoon>();
+    platoon->m_name = "1*plt**co**bn*";
+    for (int k = 0; k < 2; ++k) {
+      auto u = std::make_unique<CUnit>(&db, k);
+      u->m_name = std::string(1, char('A' + k)) + "*plt**co**bn*";
+      u->m_path->ResetToPoint(50.0f, 50.0f + 30.0f * float(k), false);
+      auto e = std::make_unique<CHierarchyElement>();
+      e->m_name = u->m_name;
+      e->m_unitIndex = k;
+      e->m_unitArrayIndex = 0;
+      platoon->AddChild(std::move(e));
+      packaged.Add(std::move(u));
+    }
+    company->AdoptChild(std::move(platoon));
+    CHierarchyArray packageForce;
+    packageForce.AddCompany(std::move(company));
+    std::string display = "Seed Company", database = db.m_fileName;
+    bool platoonFlag = true, companyFlag = true;
+    std::vector<uint8_t> bytes;
+    {
+      CArchive ar(&bytes);
+      CQorUnits::SerializePackage(ar, &display, &database, &packaged, &packageForce, &platoonFlag,
+                                  &companyFlag);
+      ar.Flush();
+    }
+    if (std::FILE* f = std::fopen((out / "pkg" / "seed.pkg").c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
   }
   CUnitOrderArray sops;
   WriteFile(out / "sop" / "seed.sop", sops);

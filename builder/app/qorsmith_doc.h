@@ -11,11 +11,13 @@
 class CDC;
 class CGraphic;
 class CHierarchyArray;
+class CHierarchyPlatoon;
 class CHoleArray;
 class CObstacleArray;
 class CGraphicArray;
 class CQorUnits;
 class CTaskOrgArray;
+class CUnitArray;
 
 namespace qor {
 class BuilderView;
@@ -262,6 +264,23 @@ class CQorsmithDoc : public CQorDoc {
   int AddUnit(int side, int* arrayIndex);
   bool DeleteUnitAt(int unitIndex, int arrayIndex, int side);
   bool DeleteSelectedUnits(const CTaskOrgArray* selection);
+  // The unit clipboard (qorsmith_doc_unit_clipboard.cpp): the selection's
+  // units and hierarchy items copied, or moved with `remove`, into the
+  // clipboard pair; the pair pasted into a side; a unit package added to a
+  // side (the units component made for it when absent); the tree's
+  // selected platoon or company written as a package, and whether it can be
+  // (`context` is the caller's, handed to the name generalisation).
+  bool CutSelectedUnits(const CTaskOrgArray* selection, CUnitArray* clipUnits, CHierarchyArray* clipHierarchy,
+                        bool remove);
+  bool PasteUnits(const CUnitArray* clipUnits, const CHierarchyArray* clipHierarchy, int side,
+                  CTaskOrgArray* selection);
+  bool AddUnitPackage(int side, CTaskOrgArray* selection);
+  bool CreatePackageFromTree(const void* context);
+  bool CanCreatePackageFromTree(const void* context) const;
+  // The platoon and company map menus' Create Package... on their node.
+  bool CreateUnitPackage(CHierarchyPlatoon* node, const void* context);
+  // Unit > New...: an empty units component in place of the loaded one.
+  void ReplaceUnitsWithEmpty();
   bool IsUnitsBusy() const;
   // Orders and fire controls of one unit; the author edits locked units too.
   bool ClearUnitFlag(int unitIndex, int arrayIndex, int side);

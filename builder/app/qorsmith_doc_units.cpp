@@ -275,35 +275,31 @@ bool CQorsmithDoc::DeleteSelectedUnits(const CTaskOrgArray* selection) {
     switch (qor::AfxMessageBox("Do you wish to delete the hierarchies as well as the units?", "Question.",
                                qor::MsgButtons::YesNoCancel, qor::MsgIcon::Question)) {
       case qor::MsgResult::Yes: break;
-      // Deleting the units alone, their elements kept, is the units
-      // component's clipboard step, which the builder does not have yet.
+      case qor::MsgResult::No: {
+        // The units alone: their platoons and companies stay.
+        if (!m_units->DeleteUnits(selection, false, [this](int side, int array, int index) {
+              RenumberStoredGroups(side, array, index);
+            }))
+          return false;
+        SetModifiedFlag(true);
+        if (m_taskOrg) m_units->PruneTaskOrganisation(m_taskOrg.get());
+        Rebind();
+        return true;
+      }
       default: return false;
     }
   }
   if (qor::AfxMessageBox("Are you sure you want to delete these units and hierarchies?", "Question.",
                          qor::MsgButtons::YesNoCancel, qor::MsgIcon::Warning) != qor::MsgResult::Yes)
     return false;
-  // Every named unit that exists goes with its element, the highest index
-  // of each array first so that the others keep their indexes.
-  std::map<int, std::vector<int>> byArray;
-  for (int i = 0; i < selection->GetSize(); ++i) {
-    const CTaskOrg* e = selection->GetAt(i);
-    if (!e || e->IsHierarchyKind() ||
-        !m_units->GetUnit(e->m_unitIndex, e->m_unitArrayIndex, selection->m_side))
-      continue;
-    byArray[e->m_unitArrayIndex].push_back(e->m_unitIndex);
-  }
-  bool any = false;
-  for (auto& [array, indexes] : byArray) {
-    std::sort(indexes.begin(), indexes.end(), std::greater<int>());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    for (int index : indexes) {
-      if (!m_units->DeleteUnit(index, array, selection->m_side, false, false)) continue;
-      RenumberStoredGroups(selection->m_side, array, index);
-      any = true;
-    }
-  }
-  if (!any) return false;
+  // The selection with its platoons and companies moved into a clipboard
+  // pair that nobody keeps.
+  CUnitArray units;
+  CHierarchyArray hierarchy;
+  if (!m_units->CopyUnitsToClipboard(
+          selection, &units, &hierarchy, true,
+          [this](int side, int array, int index) { RenumberStoredGroups(side, array, index); }))
+    return false;
   SetModifiedFlag(true);
   if (m_taskOrg) m_units->PruneTaskOrganisation(m_taskOrg.get());
   Rebind();

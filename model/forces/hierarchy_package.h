@@ -91,6 +91,9 @@ void InstantiateUnitName(CUnit& unit, bool hold, bool platoonUsed, bool companyU
                          const std::string& battalionText);
 
 // --- building and joining packages ----------------------------------------------------
+// A unit copied into a package stands alone: no carrier it rides (a
+// dismount waits 999 s) and nothing it carries.
+void ClearPackageCarrierLinks(CUnit& unit);
 // The selected platoons, companies and units' elements of `source` copied
 // into `package` (orders left behind), each once; with `removeFromSource`
 // they leave the source. The number of entries of the list.

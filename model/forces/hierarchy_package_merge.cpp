@@ -29,8 +29,10 @@ std::unique_ptr<Node> CopyWithoutOrders(const CHierarchyPlatoon& source) {
   return copy;
 }
 
+}  // namespace
+
 // A package unit stands alone: no carrier it rides and nothing it carries.
-void ClearCarrierLinks(CUnit& unit) {
+void qor::ClearPackageCarrierLinks(CUnit& unit) {
   bool mounted = false;
   for (const auto& cap : *unit.m_capabilities) {
     if (!cap) continue;
@@ -49,8 +51,6 @@ void ClearCarrierLinks(CUnit& unit) {
     unit.m_mountPending = 0;
   }
 }
-
-}  // namespace
 
 namespace qor {
 
@@ -132,7 +132,7 @@ bool CopyTaskOrgUnits(const CUnitArray& source, int key, const CTaskOrgArray* li
     const CUnit* unit = source.GetUnit(entry->m_unitIndex);
     if (!unit) continue;
     auto copy = std::make_unique<CUnit>(*unit);
-    ClearCarrierLinks(*copy);
+    ClearPackageCarrierLinks(*copy);
     const int index = target->Add(std::move(copy));
     int level = 0;
     const CHierarchyElement* found =

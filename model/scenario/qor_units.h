@@ -289,6 +289,70 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // An element per plain unit entry of the selection under `node`; false
   // without a showing tree of the selection's side.
   bool AddUnitsAsElements(CHierarchyPlatoon* node, const CTaskOrgArray* selection, CQorDatabase* db);
+
+  // --- the builder's clipboard, detach and merges (qor_units_builder_clipboard.cpp) ---
+  // The selection's units with their elements, platoons and companies
+  // copied into the clipboard pair (the units numbered from 0, the elements
+  // keyed to them with unit-array index 0); with `cut` they also leave the
+  // side. False when the side has no units or nothing was copied.
+  bool CopyUnitsToClipboard(const CTaskOrgArray* selection, CUnitArray* clipUnits,
+                            CHierarchyArray* clipHierarchy, bool cut,
+                            const std::function<void(int, int, int)>& deleted = nullptr);
+  // The selection's units deleted in order, each later entry of the same
+  // array renumbered so that it still names its unit; asks first unless
+  // `noAsk`. `deleted` hears of each deletion (side, unit-array index,
+  // unit index).
+  bool DeleteUnits(const CTaskOrgArray* selection, bool noAsk,
+                   const std::function<void(int, int, int)>& deleted = nullptr);
+  // The clipboard pasted into the side's current array and hierarchy; the
+  // pasted units and nodes go to `selection`.
+  bool PasteUnits(const CUnitArray* clipUnits, const CHierarchyArray* clipHierarchy, int side,
+                  CTaskOrgArray* selection, CQorGameMap* map, CQorDatabase* db);
+  // The tree's selected item cut (or deleted) with its units into a new
+  // clipboard pair, or alone (kept in the hierarchy for a later paste).
+  bool CutHierarchyItem(CQorDatabase* db, std::unique_ptr<CHierarchyArray>* clipHierarchy,
+                        std::unique_ptr<CUnitArray>* clipUnits, bool deleteItem);
+  // The clipboard pair pasted into the showing tree's hierarchy (under the
+  // selected node with `atNode`), or the tree's own cut item without one.
+  bool PasteHierarchyItem(CQorDatabase* db, CQorGameMap* map, std::unique_ptr<CTaskOrgArray>* selection,
+                          const CHierarchyArray* clipHierarchy, const CUnitArray* clipUnits, bool atNode);
+  bool HasCutHierarchy() const;
+  // The tree's selected element detached when it lies in a platoon or company.
+  bool DetachTreeSelection(const qor::OrderServices& services);
+  // Copies of a unit set appended to a side's array and grafted into its
+  // hierarchy: in paste mode the source pair, else a package the user
+  // chooses with its designations asked. Names that clash are asked for
+  // again; a refused one costs that unit and its element only.
+  bool MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray* destHierarchy, CUnitArray* destUnits,
+                    int arrayIndex, CQorDatabase* db, CQorGameMap* map, bool paste,
+                    const CHierarchyArray* srcHierarchy, const CUnitArray* srcUnits,
+                    CHierarchyPlatoon* target);
+
+  // --- unit packages (qor_units_builder_package.cpp) -----------------------------
+  // The ".pkg" file: display name, database name, the platoon and company
+  // designation flags (16-bit words), then the unit array and the
+  // hierarchy written inline.
+  static void SerializePackage(CArchive& ar, std::string* displayName, std::string* databaseName,
+                               CUnitArray* units, CHierarchyArray* hierarchy, bool* platoonFlag,
+                               bool* companyFlag);
+  // The first two fields of a plain ".pkg" name of the data folder.
+  static bool ReadPackageHeader(const std::string& fileName, std::string* displayName,
+                                std::string* databaseName);
+  // The data folder's packages listed by display name; the chosen one read
+  // into the pair. False on Cancel, a refused database mismatch or a
+  // damaged file (reported with its name).
+  bool OpenPackage(int side, CHierarchyArray* hierarchy, CUnitArray* units, bool* platoonFlag,
+                   bool* companyFlag, CQorDatabase* db);
+  // A package written from a platoon or company node.
+  bool CreateUnitPackage(CHierarchyPlatoon* node, CQorDatabase* db, CQorGameMap* map, const void* context);
+  bool BuildPackageContents(CHierarchyPlatoon* node, CUnitArray* units, CHierarchyArray* hierarchy);
+  // A chosen package added to a side; arrays or a hierarchy made for it go
+  // again when it fails (qor_units_editing.cpp: it may open the Unit Array dialog).
+  bool AddUnitPackage(int side, CTaskOrgArray* selection, CQorDatabase* db, CQorGameMap* map);
+  // The tree's selected platoon or company packaged, and whether it can be.
+  bool CreatePackageFromTree(CQorDatabase* db, CQorGameMap* map, const void* context);
+  bool CanCreatePackageFromTree(const void* context) const;
+  static bool ApplyToHierarchyNode(const CHierarchyPlatoon* node, const void* context);
   // The element of the entry's unit added under `node` of `hierarchy`:
   // null when the unit or its vehicle is missing, the node is full, the
   // user gives up renaming a used name, or the unit already has one.

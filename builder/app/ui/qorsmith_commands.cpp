@@ -56,6 +56,7 @@ void CQorsmithApp::RegisterCommands() {
   if (m_frame->MapView()) m_frame->MapView()->RegisterObstacleCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterOverlayCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterImportCommands(commands);
+  if (m_frame->MapView()) m_frame->MapView()->RegisterUnitMenuCommands(commands);
 }
 
 void CQorsmithApp::RefreshRecentFileMenu() {

@@ -22,6 +22,8 @@ namespace qor {
 class BuilderInput;
 class BuilderInputHost;
 struct MapPoint;
+class UnitMenu;
+class UnitMenuHost;
 }  // namespace qor
 
 // The scenario builder's only view: the document's map at six zoom levels
@@ -101,6 +103,11 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   // A battle-plan service, then the units' markers, the overview and the
   // view's properties brought up to date.
   void RunBattlePlanCommand(const std::function<void(CQorsmithDoc&)>& service, bool markModified);
+  // The Unit menu (qorsmith_view_unit_commands.cpp): units added, copied,
+  // cut, pasted and deleted, unit lists, arrays and hierarchies opened;
+  // the window-free part holds the clipboards.
+  void RegisterUnitMenuCommands(qor::CommandTable& commands);
+  qor::UnitMenu& UnitMenuCommands();
   // The map picture of a mode (0 colour, 1 contour, 2 contour over colour)
   // and whether the map names what it needs.
   void SetMapPicture(int mode);
@@ -199,4 +206,7 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   std::unique_ptr<qor::BuilderInputHost> m_inputHost;
   std::unique_ptr<qor::BuilderInput> m_input;
   qor::MenuRunner m_menuRunner;
+  // Shared owners: the view's own file needs neither type complete.
+  std::shared_ptr<qor::UnitMenuHost> m_unitMenuHost;
+  std::shared_ptr<qor::UnitMenu> m_unitMenu;
 };
