@@ -1,14 +1,15 @@
 // The wizard menu's File commands (New, Open and the imports) and the
 // application's small commands: Print Setup, Auto Scroll, Online Help, the
-// sound list's Save and Save As, and the tree menus' Recall Detached.
+// sound list's Save and Save As, and the tree menus' Create Package and
+// Recall Detached.
 //
 // The imports of obstacles, holes and the two overlays are the view's
 // (qorsmith_view_import_commands.cpp).
 //
 // Awaiting other parts of the builder, and so left without a handler
 // (disabled): Database > Sounds > New List, Open, Add and Delete (the document's sound
-// list services); Create Package (the units' package from the tree); the
-// TACSOP items' handlers (their rule is qor::IsTacSopEnabled).
+// list services); the TACSOP items' handlers (their rule is
+// qor::IsTacSopEnabled).
 #include "builder/app/builder_app_commands.h"
 #include "builder/app/builder_commands.h"
 #include "builder/app/qorsmith_doc.h"
@@ -60,6 +61,18 @@ void RegisterWizardCommands(CommandTable& c, CQorsmithApp& app) {
         },
         withSounds);
   }
+
+  // The tree's selected platoon or company written as a unit package, in
+  // the map view's context.
+  auto view = [a]() -> const void* {
+    CMainFrame* frame = a->MainFrame();
+    return frame ? static_cast<const void*>(frame->MapView()) : nullptr;
+  };
+  c.SetHandler(
+      bid::kTreeMenuCreatePackage, [a, view] { a->BuilderDocument().CreatePackageFromTree(view()); },
+      [a, view]() -> CommandTable::State {
+        return {a->BuilderDocument().CanCreatePackageFromTree(view()), false};
+      });
 
   c.SetHandler(
       bid::kTreeMenuRecallDetached, [a] { a->BuilderDocument().RecallDetachedFromTree(); },
