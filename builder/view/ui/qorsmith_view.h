@@ -10,6 +10,7 @@
 #include "model/battlefield/map_picture.h"
 #include "model/forces/ui/command_menu.h"
 
+class CFireOrderDialog;
 class COverviewMapDialog;
 namespace qor {
 class CommandTable;
@@ -21,6 +22,7 @@ class CViewProperties;
 namespace qor {
 class BuilderInput;
 class BuilderInputHost;
+class BuilderOrderCommands;
 struct MapPoint;
 }  // namespace qor
 
@@ -84,6 +86,13 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   // The View menu: echelons, overview map, line-of-sight fan, options, map
   // pictures and zoom.
   void RegisterViewCommands(qor::CommandTable& commands);
+  // The Edit menu's paths, the Actions, Orders, SOP and Event tools, the
+  // locks, the clock test and the status bar's clock panes
+  // (qorsmith_view_path_commands.cpp).
+  void RegisterPathCommands(qor::CommandTable& commands);
+  qor::BuilderOrderCommands& OrderCommands();
+  // The Fire Order window's object, made with the first Fire Order...
+  CFireOrderDialog* FireOrderDialog() const { return m_fireOrderDialog.get(); }
   // The map picture of a mode (0 colour, 1 contour, 2 contour over colour)
   // and whether the map names what it needs.
   void SetMapPicture(int mode);
@@ -182,4 +191,6 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   std::unique_ptr<qor::BuilderInputHost> m_inputHost;
   std::unique_ptr<qor::BuilderInput> m_input;
   qor::MenuRunner m_menuRunner;
+  std::shared_ptr<qor::BuilderOrderCommands> m_orderCommands;
+  std::shared_ptr<CFireOrderDialog> m_fireOrderDialog;
 };
