@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,6 +375,107 @@ TEST_F(OrderCommandsTest, ALockFromAPlatoonMenuSelectsItsUnitsAndLeavesTheToolCh
   tool.contextNodeName = "Gone";
   EXPECT_FALSE(cmds.CanLockMenuNode(kFireMissionsOnly, &checked));
   EXPECT_FALSE(checked);
+}
+
+// --- the clock test ----------------------------------------------------------------------------
+
+// Every unit's place and path length: equal digests, equal scenarios as far
+// as a run moves them.
+std::vector<float> Digest(CQorUnits* units) {
+  std::vector<float> d;
+  for (int side : {0, 1, 2}) {
+    const CUnitArray* list = side == 0 ? units->GetFriendlyUnits() : units->GetPlan(side, 0);
+    for (int i = 0; list && i < list->GetSize(); ++i) {
+      const CUnit* u = list->GetAt(i);
+      const CNodeArray* path = units->GetUnitPath(i, 0, side);
+      d.insert(d.end(), {u->m_x, u->m_y, float(path ? path->GetSize() : -1)});
+    }
+  }
+  return d;
+}
+
+class ClockTest : public OrderCommandsTest {
+ public:
+  void SetUp() override {
+    OrderCommandsTest::SetUp();
+    auto clock = std::make_unique<qor::testing::FakeMilliClock>();
+    milli = clock.get();
+    demo.app.SetMilliClock(std::move(clock));
+    demo.app.GetScenarioClock().SetRate(8.0f);
+    demo.app.SetClockDisplayOn(true);
+    doc.TakeUnitsSnapshot();
+  }
+  // Runs the clock test for `pumps` events of 100 ms each; `first` runs at
+  // the first event, as the author's clicks would during the run.
+  void Run(int pumps, std::function<void()> first = nullptr) {
+    int n = 0;
+    demo.app.onPump = [&, first] {
+      if (n == 0 && first) first();
+      milli->now += 100;
+      if (++n >= pumps) demo.app.StopScenarioClock();
+      return true;
+    };
+    ASSERT_TRUE(cmds.RunClockTest());
+    demo.app.onPump = nullptr;
+    EXPECT_FALSE(demo.app.IsClockRunning());
+  }
+  qor::testing::FakeMilliClock* milli = nullptr;
+};
+
+TEST_F(ClockTest, TheEditedPathLosesThePassedNodesAndADraggedNodeStaysTheSame) {
+  const UnitTriple scout = Find(0, "Scout");
+  CUnit* u = Unit(scout);
+  CNodeArray path;
+  CNodeOrderArray none;
+  for (int i = 0; i < 30; ++i) path.Add(std::make_unique<CNode>(u->m_x + 2.0f * float(i), u->m_y, &none));
+  ASSERT_TRUE(doc.ApplyPathToUnit(scout.unit, scout.array, scout.side, &path));
+  const int nodes = doc.GetUnitPath(scout.unit, scout.array, scout.side)->GetSize();
+  float draggedX = 0.0f;
+  // Path editing switched on again while the units run, node 20 in a drag.
+  Run(400, [&] {
+    tool.pathEdit = true;
+    tool.pathUnit = scout;
+    tool.editedPath = std::make_unique<CNodeArray>(*doc.GetUnitPath(scout.unit, scout.array, scout.side));
+    tool.nodeDrag = true;
+    tool.dragNodeIndex = 20;
+    draggedX = tool.editedPath->GetAt(20)->m_x;
+  });
+  ASSERT_TRUE(tool.editedPath);
+  const int d = nodes - tool.editedPath->GetSize();
+  ASSERT_GT(d, 0) << "the scout passed no node";
+  ASSERT_TRUE(tool.nodeDrag);
+  EXPECT_EQ(tool.dragNodeIndex, 20 - d);
+  EXPECT_FLOAT_EQ(tool.editedPath->GetAt(tool.dragNodeIndex)->m_x, draggedX);
+}
+
+TEST_F(ClockTest, ATargetWhosePathWentIsCleared) {
+  const UnitTriple scout = Find(0, "Scout");
+  Run(3, [&] {
+    tool.pathEdit = true;
+    tool.pathUnit = scout;
+    tool.editedPath = std::make_unique<CNodeArray>(*doc.GetUnitPath(scout.unit, scout.array, scout.side));
+    Unit(scout)->m_destroyed = 1;
+  });
+  EXPECT_FALSE(tool.pathUnit.IsSet());
+  EXPECT_FALSE(tool.editedPath);
+}
+
+TEST_F(ClockTest, ResetTwiceGivesBackTheStateTakenBeforeStart) {
+  const std::vector<float> before = Digest(Units());
+  Run(300);
+  EXPECT_NE(Digest(Units()), before) << "nothing moved";
+  EXPECT_GT(demo.app.GetElapsedGameTime().GetTotalSeconds(), 0);
+  cmds.ResetClockTest();
+  EXPECT_EQ(Digest(Units()), before);
+  EXPECT_EQ(demo.app.GetElapsedGameTime().GetTotalSeconds(), 0);
+  Run(100);
+  cmds.ResetClockTest();
+  EXPECT_EQ(Digest(Units()), before);
+}
+
+TEST_F(ClockTest, ASecondStartIsRefusedWhileTheClockRuns) {
+  demo.app.GetScenarioClock().Start();
+  EXPECT_FALSE(cmds.RunClockTest());
 }
 
 // --- the clock panes ------------------------------------------------------------------------------
