@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "builder/view/builder_input.h"
 
@@ -43,6 +45,9 @@ class BuilderOrderCommands {
   // new snapshot taken, the clock at 0, the holes bound again.
   void ResetClockTest();
   bool IsClockTestRunning() const { return m_running; }
+  // Called once the clock runs, before the first pass: the window brings
+  // its commands' states up to date (Stop on, Start off).
+  void SetClockStartedHook(std::function<void()> hook) { m_clockStarted = std::move(hook); }
 
   // --- Actions, Orders, SOP, Event (builder_tool_commands.cpp) -------------------------
   // Orders and SOP toggles and the Unit > Locked tools: one bit on (toolbar
@@ -101,6 +106,7 @@ class BuilderOrderCommands {
   BuilderInput& m_input;
   BuilderToolState& m_tool;
   bool m_running = false;
+  std::function<void()> m_clockStarted;
 };
 
 // What the four clock panes of the status bar show: enabled and text each,

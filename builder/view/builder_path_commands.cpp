@@ -170,6 +170,7 @@ bool BuilderOrderCommands::RunClockTest() {
   if (doc->GetHoles() && doc->GetUnits())
     doc->GetHoles()->AssignUnitsToHoles(doc->GetUnits(), doc->GetDatabase());
   doc->StartClockRun(App().GetScenarioClock().Start());
+  if (m_clockStarted) m_clockStarted();
   do {
     ClockPass();
     // The units' step lets events through between units; one more here

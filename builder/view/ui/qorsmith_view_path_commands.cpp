@@ -28,7 +28,13 @@ CMainFrame* FrameOf(QWidget* view) { return view ? dynamic_cast<CMainFrame*>(vie
 }  // namespace
 
 BuilderOrderCommands& CQorsmithView::OrderCommands() {
-  if (!m_orderCommands) m_orderCommands = std::make_shared<BuilderOrderCommands>(Input());
+  if (!m_orderCommands) {
+    m_orderCommands = std::make_shared<BuilderOrderCommands>(Input());
+    // The idle update does not come while the clock test's loop runs.
+    m_orderCommands->SetClockStartedHook([this] {
+      if (CMainFrame* frame = FrameOf(this)) frame->Commands().UpdateAll();
+    });
+  }
   return *m_orderCommands;
 }
 
