@@ -45,6 +45,9 @@ class BuilderOrderCommands {
   // new snapshot taken, the clock at 0, the holes bound again.
   void ResetClockTest();
   bool IsClockTestRunning() const { return m_running; }
+  // One pass of the loop: the units' step, the fire missions, the path
+  // being edited read again, a repaint asked for.
+  void ClockPass();
   // Called once the clock runs, before the first pass: the window brings
   // its commands' states up to date (Stop on, Start off).
   void SetClockStartedHook(std::function<void()> hook) { m_clockStarted = std::move(hook); }
@@ -98,8 +101,6 @@ class BuilderOrderCommands {
   const CNodeArray* TargetPath() const;
   // The unit the Max Range or Field of Fire tool picked, else unset.
   UnitTriple FireControlTarget() const;
-  // One pass of the clock test's loop.
-  void ClockPass();
   // The node's lock switched and its units made the selection.
   void AfterNodeLock(int bit, CHierarchyPlatoon* node, std::unique_ptr<CTaskOrgArray> list);
 
