@@ -236,6 +236,9 @@ void CQorsmithView::RegisterPathCommands(CommandTable& c) {
           const qor::ClockPaneState& s = p.*pane;
           if (bar) {
             bar->SetPaneText(paneId, QString::fromLatin1(s.text.c_str()), s.enabled);
+            // The illumination pane is drawn, not a text: only its state.
+            if (paneId == qor::bid::kPaneIllumination && bar->LightPane())
+              bar->LightPane()->setEnabled(s.enabled);
             // The frame draws its illumination picture again for a new phase.
             if (paneId == qor::bid::kPaneIllumination && p.redrawLight) {
               bar->UpdateIllumination();

@@ -4,6 +4,7 @@
 // them back; and the Vantage Suite's refusal of the path keys.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "builder/view/builder_order_commands.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "gui/command_table.h"
+#include "gui/game_status_bar.h"
+#include "model/battlefield/ui/fire_order_dialog.h"
 #include "model/orders/node.h"
 #include "model/orders/node_array.h"
 #include "model/orders/node_order_array.h"
@@ -44,6 +47,10 @@ std::vector<float> Digest(CQorUnits* units) {
     }
   }
   return d;
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+  qor::testing::WriteBytes(file, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 class BuilderClockTest : public ::testing::Test {
@@ -151,6 +158,46 @@ TEST_F(BuilderClockTest, GRunsTheUnitsWhileAPathIsEditedSStopsAndResetRestores) 
   Commands().UpdateAll();
   Commands().Run(bid::kTimeReset);
   EXPECT_EQ(Digest(Doc().GetUnits()), first);
+}
+
+TEST_F(BuilderClockTest, FireOrderIsDisabledWhileItsWindowIsOpen) {
+  Start("/rozorer");
+  const int windows = m_app->State().openWindowCount;
+  Commands().UpdateAll();
+  ASSERT_TRUE(Commands().StateOf(bid::kActionsFireOrder).enabled);
+  Commands().Run(bid::kActionsFireOrder);
+  ASSERT_TRUE(view->FireOrderDialog() && view->FireOrderDialog()->IsCreated());
+  EXPECT_EQ(m_app->State().openWindowCount, windows + 1);
+  EXPECT_FALSE(Commands().StateOf(bid::kActionsFireOrder).enabled);
+  // Cancel closes it; the same object opens again.
+  const CFireOrderDialog* object = view->FireOrderDialog();
+  view->FireOrderDialog()->Button(2)->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(Commands().StateOf(bid::kActionsFireOrder).enabled);
+  Commands().Run(bid::kActionsFireOrder);
+  EXPECT_EQ(view->FireOrderDialog(), object);
+  EXPECT_TRUE(object->IsCreated());
+}
+
+TEST_F(BuilderClockTest, TheClockPanesShowTheClockWithTheSetting) {
+  WriteText(m_dir.path() / "setup.txt", "[no clock dialog]true\n");
+  Start("/rozorer");
+  qor::CGameStatusBar* bar = frame->StatusBar();
+  ASSERT_TRUE(bar && bar->HasClockPanes());
+  Commands().UpdateAll();
+  EXPECT_FALSE(bar->IsPaneEnabled(bid::kPaneElapsedTime));
+  EXPECT_TRUE(bar->PaneText(bid::kPaneElapsedTime).isEmpty());
+  ASSERT_TRUE(bar->LightPane());
+  EXPECT_FALSE(bar->LightPane()->isEnabled());
+  Commands().Run(bid::kTimeCompression2);
+  Commands().Run(bid::kTimeClock);
+  Commands().UpdateAll();
+  EXPECT_TRUE(bar->IsPaneEnabled(bid::kPaneElapsedTime));
+  EXPECT_EQ(bar->PaneText(bid::kPaneElapsedTime).toStdString(),
+            m_app->GetScenarioClock().Window().elapsedText + " (2X)");
+  EXPECT_EQ(bar->PaneText(bid::kPaneGameTime).toStdString(), m_app->GetScenarioClock().Window().gameTimeText);
+  ASSERT_TRUE(bar->LightPane());
+  EXPECT_TRUE(bar->LightPane()->isEnabled());
 }
 
 TEST_F(BuilderClockTest, TheVantageSuiteRefusesThePathKeys) {
