@@ -113,6 +113,8 @@ class CDC {
   // --- paths (stroked, not filled) ---------------------------------------------
   bool BeginPath();
   bool EndPath();
+  // True between BeginPath and EndPath: shapes then add to the path.
+  bool IsPathOpen() const;
   bool StrokePath();
   bool FillPath();
   bool StrokeAndFillPath();

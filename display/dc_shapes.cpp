@@ -428,6 +428,8 @@ bool CDC::InvertRgn(const CRgn* region) {
 
 // --- paths ---------------------------------------------------------------------
 
+bool CDC::IsPathOpen() const { return m_hDC && m_hDC->inPath; }
+
 bool CDC::BeginPath() {
   if (!m_hDC) return false;
   m_hDC->path = QPainterPath();

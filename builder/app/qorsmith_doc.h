@@ -9,6 +9,7 @@
 #include "model/scenario/qor_doc.h"
 
 class CDC;
+class CGraphic;
 class CHierarchyArray;
 class CHoleArray;
 class CObstacleArray;
@@ -164,6 +165,12 @@ class CQorsmithDoc : public CQorDoc {
   bool NewBattlePlan(int side);
   void CloseBattlePlan(int side, bool discard);
   bool DeleteBattlePlan(int side);
+  // Units on the map (qorsmith_doc_unit_drawing.cpp): every unit of every
+  // side's unit lists with the active order tool (no paths), and the
+  // marker style (0 pictures, 1 NATO symbols) and size of every unit list.
+  void DrawAllUnits(int orderTool, int arrowFlags);
+  void ApplyIconStyleToUnits(int style);
+  void ApplyIconSizeToUnits(float size);
   // The map, and the view's tools.
   bool ResolveMap();
   bool OpenMap(const std::string& fileName);
@@ -200,6 +207,24 @@ class CQorsmithDoc : public CQorDoc {
   bool OpenOverlayGraphics(int slot);
   bool EditOverlayGraphics(int slot);
   CGraphicArray* GetOverlayGraphics(int slot) const;
+  // --- the overlay being edited (qorsmith_doc_overlays.cpp) ---------------------
+  // Each needs a named map and the slot's overlay and marks the document
+  // modified. A text asked for and added off the map for the view to place
+  // (null and *index -99 on Cancel); one graphic deleted; the last stroke's
+  // moving end removed (false when the stroke went with it, or there was
+  // none) or moved; the overlay replaced by the view's undo copy.
+  CGraphic* AddOverlayText(int* index, int slot);
+  bool DeleteOverlayGraphic(int index, int slot);
+  bool DeleteSelectedOverlayGraphics(int slot);
+  bool MoveSelectedOverlayGraphics(int x, int y, int slot);
+  bool UndoOverlayGraphics(int slot, std::unique_ptr<CGraphicArray> saved);
+  // OPORD > Edit...: the order's and the two overlays' file names, with the
+  // OPORD and a named map; modified on OK.
+  bool EditOpord();
+  // An obstacle placed or dragged to a map point; the game document's form
+  // moves a selection by an offset.
+  using CQorDoc::DragObstacle;
+  bool DragObstacle(int index, int side, float x, float y);
 
   // Units, unit files and hierarchies.
   bool OpenHierarchy(int side);
@@ -306,6 +331,10 @@ class CQorsmithDoc : public CQorDoc {
   bool OnAIOrdersSave(bool saveAs);
   bool OnAIOrdersDelete();
   bool OnFormationsSave(bool saveAs);
+  // Unit > Formations Add, Edit, Copy and Delete, by template kind (2
+  // platoon, 4 company); Add makes the units component when absent.
+  enum class FormationCommand { kAdd, kEdit, kCopy, kDelete };
+  bool OnFormationTemplate(FormationCommand command, int kind);
   // Obstacle and Hole menus: one side's array, or the whole list.
   bool OnObstacleArraySave(int side, bool saveAs);
   bool OnObstacleSave(bool saveAs);
@@ -409,6 +438,9 @@ class CQorsmithDoc : public CQorDoc {
   void RevalidateUnits();
   // The stored unit groups follow a unit removed from its array.
   void RenumberStoredGroups(int side, int arrayIndex, int removedIndex);
+
+  // The slot's overlay while the map is named; null otherwise.
+  CGraphicArray* EditableOverlay(int slot) const;
 
   // The elapsed time of the last fire-mission clock-test step; -1 before any.
   int64_t m_fireMissionStepAt = -1;

@@ -91,9 +91,14 @@ bool CQorsmithDoc::OpenHoleArray() {
   return true;
 }
 
-// The list's file-name dialog belongs to the hole and obstacle editors,
-// which the builder does not have yet.
-bool CQorsmithDoc::EditHoleList() { return false; }
+// The list's side file names in the file-set dialog; the holes loaded then
+// follow the units.
+bool CQorsmithDoc::EditHoleList() {
+  if (!GetHoles() || !GetGameMap() || !EditHoleFileNames()) return false;
+  Rebind();
+  SetModifiedFlag(true);
+  return true;
+}
 
 bool CQorsmithDoc::NewHoleArray(int side, bool confirm) {
   if (side < 0 || side > 2) return false;
@@ -179,7 +184,11 @@ bool CQorsmithDoc::OpenObstacleArray() {
   return true;
 }
 
-bool CQorsmithDoc::EditObstacleList() { return false; }
+bool CQorsmithDoc::EditObstacleList() {
+  if (!GetObstacles() || !GetGameMap() || !EditObstacleFileNames()) return false;
+  SetModifiedFlag(true);
+  return true;
+}
 
 void CQorsmithDoc::UpdateObstacleMarkers() {
   if (GetObstacles() && GetGameMap()) m_obstacles->CreateAllMarkers(GetGameMap());

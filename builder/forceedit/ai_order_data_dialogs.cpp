@@ -90,15 +90,7 @@ bool CFormationDataDialog::PressButton(int id) {
 std::string qor::ChooseFormationTemplateName(CQorDoc* document, int kind) {
   CQorUnits* units = document ? document->GetUnits() : nullptr;
   CFormationTemplateArray* templates = units ? units->GetFormationTemplates() : nullptr;
-  if (!templates) return std::string();
-  std::vector<std::string> names;
-  templates->ListNames(kind, &names, -1, false);
-  names.push_back(".None.");
-  names.push_back(".SBF/Defense.");
-  names.push_back(".Position Area.");
-  const int chosen = App().Choose("Select the formation.", names, -1);
-  if (chosen < 0 || chosen >= static_cast<int>(names.size())) return std::string();
-  return names[static_cast<size_t>(chosen)];
+  return templates ? templates->ChooseFormationName(kind, -1) : std::string();
 }
 
 // --- the force groups ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/graphic_array.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/task_org.h"
@@ -171,19 +172,6 @@ bool BuilderInput::IsViewBusy() const {
 
 // --- ending the tools and the selection ---------------------------------------------------------
 
-bool BuilderInput::EndOverlayEditStep() {
-  // The steps under way belong to the overlay editor; what the view holds of
-  // them ends here.
-  if (!m_tool.editingManeuver && !m_tool.editingSittemp) return false;
-  m_tool.pasteMove = m_tool.pasteOne = false;
-  return true;
-}
-
-bool BuilderInput::DeleteGraphicAt(int, int) {
-  // Deleting one graphic is the overlay editor's service.
-  return false;
-}
-
 void BuilderInput::ClearSelection() {
   BuilderToolState& t = m_tool;
   t.unitGroupMove = t.obstacleGroupMove = t.holeGroupMove = false;
@@ -194,6 +182,7 @@ void BuilderInput::ClearSelection() {
   t.selection.reset();
   t.selectionFlag = t.obstaclesSelected = t.holesSelected = false;
   t.graphicsSelection = false;
+  t.overlay.selection.reset();
   t.currentGraphic = -99;
 }
 
@@ -211,6 +200,14 @@ void BuilderInput::ForgetScenarioObjects() {
   t.contextUnitName.clear();
   t.contextNodeName.clear();
   t.contextNodeSide = -1;
+  // The overlay's graphics may go with the scenario: what names them goes,
+  // and an undo copy of the old overlay must not replace the new one.
+  t.overlay.selection.reset();
+  t.graphicsSelection = false;
+  t.currentGraphic = -99;
+  t.overlay.EndSteps();
+  t.overlay.undo.reset();
+  t.overlay.undoSlot = -1;
 }
 
 bool BuilderInput::ApplyEditedPath() {
@@ -277,10 +274,17 @@ void BuilderInput::CancelToolModes(bool finishOverlayStep) {
   EndPathEdit();
   t.unitGroupMove = t.obstacleGroupMove = t.holeGroupMove = false;
   // Overlay editing survives a cancel that the overlay's own steps ask for.
+  // While an overlay is edited its selection stays too.
   const bool keepManeuver = t.editingManeuver, keepSittemp = t.editingSittemp;
+  const int keepGraphic = t.currentGraphic;
+  const bool keepGraphics = t.graphicsSelection;
   t.CancelToolModes();
   t.editingManeuver = keepManeuver;
   t.editingSittemp = keepSittemp;
+  if (overlay) {
+    t.currentGraphic = keepGraphic;
+    t.graphicsSelection = keepGraphics;
+  }
   Refresh();
 }
 

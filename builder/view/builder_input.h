@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "builder/view/builder_tool_state.h"
 
+class CGraphic;
+class CGraphicArray;
 class CHierarchyPlatoon;
 class CQorGameMap;
 class CQorsmithDoc;
@@ -15,6 +18,7 @@ class CUnit;
 
 namespace qor {
 
+class GraphicSelection;
 class PopupMenu;
 
 // A mouse event as the map view hands it over: the point in map pixels and
@@ -146,6 +150,64 @@ class BuilderInput {
   // on the map's back buffer.
   void DrawMapToolObjects() const;
 
+  // --- the OPORD menu and the overlay being edited (builder_input_overlay.cpp) ---------
+  // The slot being edited (0 manoeuvre graphics, 1 enemy situation), -1
+  // none; its graphics, null while the document lacks them.
+  int EditedSlot() const;
+  CGraphicArray* EditedOverlay() const;
+  // Edit of a slot switches its editing on or off; the other slot's ends,
+  // the clipboard is emptied and the undo copy dropped.
+  bool ToggleOverlayEdit(int slot);
+  // Circle, Line, Pen or Rectangle on or off.
+  bool ToggleOverlayTool(int id);
+  // Text: a text asked for follows the mouse until a click places it.
+  bool StartOverlayText();
+  // Copy or Cut of the selected graphic or group; Paste of the clipboard
+  // (a second Paste before the click takes the first one back); Undo of
+  // the last change.
+  bool CopyOverlaySelection(bool cut);
+  bool PasteOverlayClipboard();
+  bool UndoOverlay();
+  // Pen Width...: 1 to 4 pixels in the Enter Number dialog.
+  bool EditPenWidth();
+  // OPORD > Open..., OPORD > Edit... and an overlay's Open.
+  bool OpenOpordCommand();
+  bool EditOpordCommand();
+  bool OpenOverlayGraphicsCommand(int slot);
+  // The OPORD menu's rules, for every id above.
+  bool IsOverlayCommandEnabled(int id) const;
+  bool IsOverlayCommandChecked(int id) const;
+  // The selected graphics' (or the current graphic's) handles.
+  void DrawOverlaySelection() const;
+
+  // --- the Obstacle and Hole menus and the battle plans (builder_input_obstacles.cpp) ----
+  // Add: the new object follows the mouse until a click puts it down.
+  bool AddObstacleCommand(int side);
+  bool AddHoleCommand(int side);
+  // Block Add: the laid-out block becomes the selection and follows the
+  // mouse from the map's northern edge until a click.
+  bool BlockAddObstaclesCommand(int side);
+  bool BlockAddHolesCommand(int side);
+  // Delete: the selection goes, then the delete mode is armed or disarmed.
+  bool DeleteObstaclesCommand();
+  bool DeleteHolesCommand();
+  // New List, Open... of the lists, Edit... and Open... of one side's array;
+  // true when the document changed.
+  bool NewObstacleArrayCommand(int side);
+  bool NewHoleArrayCommand(int side);
+  bool OpenObstacleListCommand();
+  bool OpenHoleListCommand();
+  bool EditObstacleListCommand();
+  bool EditHoleListCommand();
+  bool OpenObstacleArrayCommand();
+  bool OpenHoleArrayCommand();
+  // The rules of the Obstacle and Hole commands and of Battle Plan.
+  bool IsObstacleCommandEnabled(int id) const;
+  bool IsObstacleCommandChecked(int id) const;
+  // Where a block's move starts: y at the map's northern edge (map units),
+  // -99 when the map names neither an elevation map nor a tile map.
+  static int BlockStartY(const CQorGameMap* map);
+
   // --- busy tests ------------------------------------------------------------------------------
   bool IsToolModeActive() const { return m_tool.IsToolModeActive(); }
   bool IsViewBusy() const;
@@ -226,6 +288,23 @@ class BuilderInput {
   // Right click at rest: the terrain type or AI object at the point is
   // edited; false when neither is there.
   bool EditMapObjectAt(const MapPoint& p);
+
+  // --- the overlay's steps (builder_input_overlay.cpp) --------------------------------
+  // True when the overlay took the event.
+  bool OverlayShiftAdd(const MapPoint& p);
+  bool OverlayLeftStep(const MapPoint& p);
+  bool OverlayMove(const MapPoint& p);
+  bool OverlayRelease(const MapPoint& p);
+  void OverlayBandSelection();
+  bool OverlayDeleteKey();
+  // A list or array command: the tools and the selection end first.
+  bool RunArrayCommand(const std::function<bool()>& call);
+  // The undo copy replaced by a copy of the edited overlay.
+  void TakeOverlayUndo();
+  // The selection dropped when it names a graphic no longer in the overlay.
+  GraphicSelection* ValidGraphicSelection();
+  CGraphic* CurrentGraphic() const;
+  void ModifiedAndRefresh();
 
   // --- right-button steps (builder_input_right.cpp) ------------------------------------
   bool PickToolRightSteps(const MapPoint& p);

@@ -25,8 +25,9 @@ bool BuilderInput::OnKeyDown(ViewKey key, int digit, bool shift) {
     case ViewKey::kUp:
     case ViewKey::kDown: m_host.Scroll(key); return true;
     case ViewKey::kDelete:
-      // Deleting graphics is the overlay editor's; the accelerator's Edit >
-      // Delete follows either way.
+      // The selected graphics go first; the accelerator's Edit > Delete
+      // follows either way.
+      if (overlay) OverlayDeleteKey();
       return false;
     case ViewKey::kDigit: {
       if (!m_doc || digit < 0 || digit > 9) return false;

@@ -43,7 +43,7 @@ bool IsDirectOrder(int bit) {
 
 bool BuilderInput::ShiftAdd(const MapPoint& p) {
   BuilderToolState& t = m_tool;
-  if (t.editingManeuver || t.editingSittemp) return true;  // the overlay editor's graphics selection
+  if (t.editingManeuver || t.editingSittemp) return OverlayShiftAdd(p);
   if (!Units()) return true;
   int side = t.selection && t.selectionFlag ? t.selection->m_side : -1;
   bool added = false;
@@ -360,8 +360,8 @@ bool BuilderInput::OnLButtonDown(const MapPoint& p) {
   if (overlay && !m_doc->GetOverlayGraphics(t.editingSittemp ? 1 : 0)) return true;
   // 3. Shift adds to the selection.
   if (p.shift && (!IsToolModeActive() || overlay)) return ShiftAdd(p);
-  // 4. Overlay editing: the overlay editor's drawing steps.
-  if (overlay) return true;
+  // 4. Overlay editing: drawing, selecting, moving and placing graphics.
+  if (overlay) return OverlayLeftStep(p);
   // 5-12. Terrain polygons and AI help-map objects; these modes always end
   // the press.
   if (MapToolLeftStep(p)) return true;
@@ -469,8 +469,8 @@ bool BuilderInput::OnMouseMove(const MapPoint& p) {
   m_host.SetStatusText(StatusTextAt(p));
   BuilderToolState& t = m_tool;
   CQorGameMap* map = Map();
-  // 2. The overlay editor's own moves.
-  if (t.editingManeuver || t.editingSittemp) return true;
+  // 2. The overlay's drawing steps, drags and placings.
+  if (t.editingManeuver || t.editingSittemp) return OverlayMove(p);
   // 3-5. The polygon and AI object being drawn, the clipboard being pasted.
   if (MapToolMove(p)) return true;
   // 6. A node being dragged.
@@ -558,7 +558,10 @@ void BuilderInput::ReleaseBand(const MapPoint& p) {
   t.bandY = p.py;
   t.rubberBand = false;
   ClearSelection();
-  if (t.editingManeuver || t.editingSittemp) return;  // the overlay editor's band selection
+  if (t.editingManeuver || t.editingSittemp) {
+    OverlayBandSelection();
+    return;
+  }
   if (t.eventBox || t.eventEllipse) {
     MapPoint a, b;
     MakeMapPoint(map, t.bandStartX, t.bandStartY, &a);
@@ -628,11 +631,7 @@ void BuilderInput::ReleaseBand(const MapPoint& p) {
 bool BuilderInput::OnLButtonUp(const MapPoint& p) {
   if (!m_doc || !HasMapAndElevation()) return false;
   BuilderToolState& t = m_tool;
-  if (t.editingManeuver || t.editingSittemp) {
-    if (t.rubberBand) ReleaseBand(p);
-    Refresh();
-    return true;
-  }
+  if (t.editingManeuver || t.editingSittemp) return OverlayRelease(p);
   bool dragged = false;
   if (t.unitGroupMove) {
     FinishGroupMoves(&p);

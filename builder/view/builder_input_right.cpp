@@ -129,10 +129,11 @@ bool BuilderInput::OnRButtonDown(const MapPoint& p) {
   };
   const bool overlay = t.editingManeuver || t.editingSittemp;
   // 1. An overlay tool's step ends.
-  if (overlay && (t.lineTool || t.penTool || t.rectangleTool || t.circleTool || t.textTool || t.pasteMove ||
-                  t.pasteOne)) {
+  if (overlay && (t.lineTool || (t.penTool && !t.overlay.strokeUnderway) || t.rectangleTool || t.circleTool ||
+                  t.textTool || t.pasteMove || t.pasteOne)) {
+    // A line just ended leaves the Line tool on for the next one.
+    const bool keepLine = t.lineTool && t.overlay.lineUnderway;
     EndOverlayEditStep();
-    const bool keepLine = t.lineTool;
     CancelToolModes(false);
     t.lineTool = keepLine;
     return acted();

@@ -75,6 +75,7 @@ void BuilderToolState::CancelToolModes() {
   mineLayer = {};
   mineLayers.reset();
   lineTool = penTool = rectangleTool = circleTool = textTool = pasteMove = pasteOne = false;
+  overlay.EndSteps();
 }
 
 }  // namespace qor

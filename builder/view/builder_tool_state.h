@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "builder/view/overlay_edit_state.h"
+
 class CAITerrain;
 class CNodeArray;
 class CTaskOrgArray;
@@ -143,6 +145,8 @@ struct BuilderToolState {
   bool lineTool = false, penTool = false, rectangleTool = false, circleTool = false, textTool = false;
   bool pasteMove = false, pasteOne = false;
   int penWidth = 1;
+  // The overlay's drawing steps, selection, clipboard and undo copy.
+  OverlayEditState overlay;
   // A right press acted (or a right double click came): the next right
   // release opens no menu.
   bool suppressNextMenu = false;

@@ -113,7 +113,9 @@ void CQorView::OnDraw() {
       if (pathsUnderMarkers) drawPaths();
       if (vehicles && selection)
         doc->DrawSelection(selection, vehicles, m_options.showPlatoons, m_options.showCompanies);
-      doc->DrawHierarchies(m_options.iconStyle != 0, m_options.showPlatoons, m_options.showCompanies,
+      // The markers' graphic mode is the picture style (0); style 1 draws
+      // the nodes' NATO symbols.
+      doc->DrawHierarchies(m_options.iconStyle == 0, m_options.showPlatoons, m_options.showCompanies,
                            m_options.iconSize, m_tool.toolModeBit, arrows);
       if (!vehicles && selection)
         doc->DrawSelection(selection, false, m_options.showPlatoons, m_options.showCompanies);

@@ -11,6 +11,7 @@
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/map_picture.h"
+#include "model/battlefield/terrain_array.h"
 
 QOR_IMPLEMENT_SERIAL(CQorGameMap, CObject, 1)
 
@@ -237,7 +238,14 @@ int CQorGameMap::LoadParts(CScreen* screen) {
   m_ratio = ratio;
   m_screen = screen;
   m_displayMode = kColour;
-  if (m_elevationLoaded) m_elevation->GetTerrain()->SetPatternSet(kColour);
+  if (m_elevationLoaded) {
+    m_elevation->GetTerrain()->SetPatternSet(kColour);
+    // The look-ups lines of sight use (the terrain areas' index and the
+    // ground and cover bound of each cell), built while the map loads so
+    // that the first pass of play does not wait for them.
+    m_elevation->GetTerrain()->GetIndex();
+    m_elevation->SightBound();
+  }
   qor::NoteMapPartsChanged();
   return 1;
 }

@@ -285,6 +285,13 @@ class CHierarchyArray : public CHierarchyCompany {
   // every failure leaves it unchanged.
   int MoveNode(const std::string& dragged, const std::string& target, int* movedToTop, CQorDatabase* db,
                qor::MapObstacles* obstacles, qor::HolesComponent* holes, qor::UnitsComponent* units);
+  // The builder's tree drop: the same move and rules; *rootReceived set
+  // when the side's root took the node.
+  bool MoveByName(const std::string& dragged, const std::string& target, int* rootReceived,
+                  qor::UnitsComponent* units, qor::MapObstacles* obstacles, qor::HolesComponent* holes,
+                  CQorDatabase* db) {
+    return MoveNode(dragged, target, rootReceived, db, obstacles, holes, units) != 0;
+  }
   // A node (kind 1 element, 2 platoon, 4 company) waiting to be pasted; the
   // array owns it until then.
   void SetPendingNode(std::unique_ptr<CObject> node, int kind);

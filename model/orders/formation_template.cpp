@@ -169,8 +169,7 @@ int LoadFormationTemplateFile(CFormationTemplateArray* list, const std::string& 
 }
 
 bool CFormationTemplateArray::SaveAs(const std::string& name) {
-  std::string written = name;
-  if (!qor::SaveDataObject(written, "frm", *this)) return false;
-  m_fileName = written;
-  return true;
+  // The list stores its own file name: the file holds the name it is
+  // written under, so that it reads back as it was written.
+  return qor::SaveDataRecord(m_fileName, name, "frm", *this);
 }

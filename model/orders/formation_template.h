@@ -7,6 +7,8 @@
 #include "common/archive.h"
 #include "common/object.h"
 
+class CPieceArray;
+
 // A named platoon layout: where each of up to 20 elements stands around the
 // formation's reference point, in units of the formation's spacing (x to
 // the right, y ahead), and which way it faces (radians), given once for the
@@ -20,6 +22,9 @@ class CFormationPlatoonTemplate : public CObject {
   static constexpr int kCompanyKind = 4;
 
   CFormationPlatoonTemplate() = default;
+  // Every field of the source (its platoon fields for a company source).
+  CFormationPlatoonTemplate(const CFormationPlatoonTemplate& src);
+  CFormationPlatoonTemplate& operator=(const CFormationPlatoonTemplate&) = default;
   ~CFormationPlatoonTemplate() override;
 
   // Per place the admin x, y, direction and combat x, y, direction; the
@@ -29,6 +34,10 @@ class CFormationPlatoonTemplate : public CObject {
   virtual int GetKind() const { return kPlatoonKind; }
   // The places, name, doctrines and marker of `src`.
   virtual void CopyFrom(const CFormationPlatoonTemplate* src);
+  // The builder's template editor over a copy of this template (of either
+  // kind); OK takes every value of the copy. `platoonFormations` are the
+  // names a company's platoon places may choose.
+  bool Edit(const CPieceArray* pieces, const std::vector<std::string>& platoonFormations);
 
   std::array<float, kPlaces> m_adminX{};
   std::array<float, kPlaces> m_adminY{};
@@ -50,6 +59,9 @@ class CFormationCompanyTemplate : public CFormationPlatoonTemplate {
   static constexpr int kSlots = 20;
 
   CFormationCompanyTemplate() = default;
+  // Every field of the source, the formation names included.
+  CFormationCompanyTemplate(const CFormationCompanyTemplate& src);
+  CFormationCompanyTemplate& operator=(const CFormationCompanyTemplate&) = default;
   ~CFormationCompanyTemplate() override;
 
   // The platoon fields, then per line the admin and combat line values,
@@ -81,7 +93,8 @@ class CFormationTemplateArray : public CObject, public qor::ObArray<CFormationPl
   QOR_DECLARE_SERIAL(CFormationTemplateArray)
  public:
   CFormationTemplateArray() = default;
-  CFormationTemplateArray(const CFormationTemplateArray&) = delete;
+  // The file name and a copy of every template by its kind.
+  CFormationTemplateArray(const CFormationTemplateArray& src);
   CFormationTemplateArray& operator=(const CFormationTemplateArray&) = delete;
   ~CFormationTemplateArray() override;
 
@@ -107,8 +120,34 @@ class CFormationTemplateArray : public CObject, public qor::ObArray<CFormationPl
   // area formation).
   int GetListIndex(const std::string& name, int kind, int commandAndControl) const;
 
+  // --- the builder's template commands ---------------------------------------
+  // The templates of a kind (2 platoon, 4 company).
+  int CountOfKind(int kind) const;
+  // The list chooser over the names of the kind (filtered as ListNames)
+  // and the three area formations; the chosen name, empty on Cancel.
+  std::string ChooseFormationName(int kind, int commandAndControl) const;
+  // A new template of the kind through the editor, appended on OK under a
+  // name no other template has (a used name reopens the editor).
+  bool CreateTemplate(int kind, const CPieceArray* pieces);
+  // A template of the kind, chosen from the list, through the editor.
+  bool EditTemplate(int kind, const CPieceArray* pieces);
+  // A copy of a chosen template under a new unused name, appended.
+  bool CopyTemplate(int kind);
+  // A chosen template of the kind removed.
+  bool DeleteTemplate(int kind);
+
   std::string m_fileName;
+
+ private:
+  // The names of the kind in list order and the chooser over them; the
+  // template chosen when it has the kind, else null.
+  CFormationPlatoonTemplate* ChooseTemplate(int kind, const std::string& prompt) const;
+  std::vector<std::string> PlatoonFormationNames() const;
 };
+
+// The formation names offered after the templates: no formation, and the
+// two area formations.
+const std::vector<std::string>& FixedFormationNames();
 
 // Reads a fresh list from a ".frm" file of the data folder, asking for
 // another file while the name does not open. 1 when read (the list's file

@@ -39,6 +39,10 @@ class CNode : public CObject, public qor::FromSmallObjectPool {
   // stored as the hold value). The seconds set, 0 for the hold or untimed.
   int64_t SetStop(bool timed, CTimeSpan t);
   void SetFormationOrder(const std::string& formationName, const std::string& markerName);
+  // The time entry over the saved start time; OK stores the time entered as
+  // the saved one and as the time of the node's (first) Start Time, made
+  // when there is none. Cancel changes nothing. Always 1.
+  int EditStartTime();
 
   // The node's marker, Stop or Go by its orders, in the colours of the
   // path's kind (a unit's own path; with `hierarchy` a platoon's for unit

@@ -76,6 +76,20 @@ class CNodeArray : public CObject,
                            qor::UnitsComponent* units, int unitIndex, int arrayIndex, CQorGameMap* map,
                            bool keepPositions);
 
+  // --- the builder's path editing (node_array_builder.cpp) -----------------
+  // The unit's path made from its platoon's, as BuildFromPlatoonPath makes
+  // it (with `absolute` the later nodes keep the platoon path's places);
+  // false when nothing was built.
+  bool BuildUnitPathFrom(const CNodeArray* platoonPath, CUnit* unit, int unitIndex, int arrayIndex,
+                         CQorDatabase* db, CQorGameMap* map, qor::UnitsComponent* units, bool absolute) {
+    return BuildFromPlatoonPath(platoonPath, unit, db, units, unitIndex, arrayIndex, map, absolute) != 0;
+  }
+  // The clock test's step for one path: every node's due Start Time goes
+  // with its Stops. True when that released node 0 from its Stop.
+  bool ExpireStartTimes(CTimeSpan now) { return ReleaseDueNodes(now, 0) != 0; }
+  // True when some node stands exactly at (x, y).
+  bool HasNodeAt(float x, float y) const;
+
   // A node kept on the map, inserted at the index; the node.
   CNode* InsertClamped(int index, float x, float y, const CNodeOrderArray* orders, CQorGameMap* map);
   // --- drawing (node_drawing.cpp) -------------------------------------------

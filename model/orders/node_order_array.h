@@ -7,6 +7,9 @@
 #include "common/object.h"
 #include "model/orders/node_order.h"
 
+class CQorDatabase;
+class CUnit;
+
 // The orders of one node, owned. At most one order of each kind, except that
 // toggles are unique per standing order.
 class CNodeOrderArray : public CObject, public qor::ObArray<CNodeOrder, qor::PooledElements<CNodeOrder>> {
@@ -38,6 +41,16 @@ class CNodeOrderArray : public CObject, public qor::ObArray<CNodeOrder, qor::Poo
   void SetHold(bool hold);
   // A due Start Time releases the node: it loses its Start Times and Stops.
   void ReleaseIfDue(CTimeSpan now, int extra);
+
+  // --- the builder's path editing (node_array_builder.cpp) -----------------
+  // Copies of src's orders as a unit's path takes them from its platoon's:
+  // formation orders stay with the platoon, an order without a kind stays
+  // plain. The unit, the other unit and the database are the caller's
+  // context; none is needed to copy.
+  void AppendCopiesOf(const CNodeOrderArray* src, CUnit* unit, CUnit* other, CQorDatabase* db);
+  // The clock test's release: a due Start Time removes every Start Time of
+  // the node and then its Stops.
+  void ExpireStartTimes(CTimeSpan now) { ReleaseIfDue(now, 0); }
 
   // The first Start Time order; null when none.
   CNOrdStartTime* FirstStartTime() const;

@@ -317,6 +317,13 @@ class CQorUnits : public CObject, public qor::UnitsComponent {
   // Chooses an AI order (the first one in wizard mode) and deletes it after
   // asking; false when nothing was deleted.
   bool DeleteAIOrder();
+  // The builder's template commands by kind (2 platoon, 4 company): Add
+  // makes the list when absent (and drops it again when nothing was added);
+  // Edit, Copy and Delete need a loaded list. True when the list changed.
+  bool AddFormationTemplate(int kind, const CPieceArray* pieces);
+  bool EditFormationTemplate(int kind, const CPieceArray* pieces);
+  bool CopyFormationTemplate(int kind);
+  bool DeleteFormationTemplate(int kind);
 
   // --- file names -----------------------------------------------------------
   const std::string& GetOwnFileName() const { return m_ownFileName; }

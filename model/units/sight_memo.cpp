@@ -76,6 +76,9 @@ void SightMemo::Survey(const CElevationMap& ground) {
 SightMemo::Turn::~Turn() {
   std::vector<Entry>& row = m_table->rows[static_cast<size_t>(m_observer)];
   row.swap(m_table->next);
+  // A row that grew in this turn holds up to twice its answers: kept
+  // answers are most of detection's memory with many units in sight.
+  if (row.capacity() - row.size() > row.size() / 4 + kSlackEntries) row.shrink_to_fit();
   m_table->next.clear();
 }
 

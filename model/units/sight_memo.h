@@ -229,6 +229,8 @@ class SightMemo {
   static constexpr uint32_t kBelowBarBit = 0x40000000u;
   static constexpr uint32_t kTargetBits = ~(kClearBit | kBelowBarBit);
 
+  // Unused room a kept row may hold before it is given back.
+  static constexpr size_t kSlackEntries = 16;
   std::vector<std::unique_ptr<Table>> m_tables;
   SightGround m_ground;
   TerrainReadings m_readings;

@@ -54,6 +54,8 @@ void CQorsmithApp::RegisterCommands() {
   qor::RegisterClockCommands(commands, *this);
   if (m_frame->MapView()) m_frame->MapView()->RegisterViewCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterPathCommands(commands);
+  if (m_frame->MapView()) m_frame->MapView()->RegisterObstacleCommands(commands);
+  if (m_frame->MapView()) m_frame->MapView()->RegisterOverlayCommands(commands);
 }
 
 void CQorsmithApp::RefreshRecentFileMenu() {

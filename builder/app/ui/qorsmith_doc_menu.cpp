@@ -178,7 +178,6 @@ void RegisterUnitCommands(CommandTable& c, CQorsmithApp& app) {
   SetDocCommand(c, app, bid::kUnitAiOrdersSave, [](Doc& d) { d.OnAIOrdersSave(false); });
   SetDocCommand(c, app, bid::kUnitAiOrdersSaveAs, [](Doc& d) { d.OnAIOrdersSave(true); });
   SetDocCommand(c, app, bid::kUnitAiOrdersDelete, [](Doc& d) { d.OnAIOrdersDelete(); });
-  // Awaiting the formation editor: Formations Add, Edit, Copy and Delete.
   SetDocCommand(c, app, bid::kUnitFormationsNewList, [](Doc& d) { d.NewFormationList(); });
   SetDocCommand(c, app, bid::kUnitFormationsOpen, [](Doc& d) { d.OpenFormationList(); });
   SetDocCommand(c, app, bid::kUnitFormationsSave, [](Doc& d) { d.OnFormationsSave(false); });
@@ -278,6 +277,7 @@ void RegisterDocumentCommands(CommandTable& c, CQorsmithApp& app) {
   RegisterObstacleHoleCommands(c, app);
   RegisterEnvironmentMissionOpordCommands(c, app);
   RegisterActionsViewTimeCommands(c, app);
+  RegisterFormationCommands(c, app);
 }
 
 }  // namespace qor

@@ -27,6 +27,8 @@ void RegisterObstacleHoleCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterEnvironmentMissionOpordCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterActionsViewTimeCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterDocumentCommands(CommandTable& commands, CQorsmithApp& app);
+// Unit > Formations Add, Edit, Copy and Delete of both template kinds.
+void RegisterFormationCommands(CommandTable& commands, CQorsmithApp& app);
 
 // The clock's application commands: compression, Set Base, Set Index and
 // Time > Clock.

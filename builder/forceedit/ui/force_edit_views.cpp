@@ -18,6 +18,7 @@
 #include "builder/forceedit/hierarchy_element_dialog.h"
 #include "builder/forceedit/hierarchy_platoon_dialog.h"
 #include "builder/forceedit/ui/ai_order_script_views.h"
+#include "builder/forceedit/ui/formation_template_view.h"
 #include "builder/forceedit/ui/mission_edit_views.h"
 #include "builder/forceedit/unit_array_dialog.h"
 #include "builder/forceedit/unit_data_dialog.h"
@@ -204,6 +205,7 @@ void RegisterForceEditViews(DialogViews& views) {
   views.Register<CUnitArrayDialog, UnitArrayView>();
   RegisterMissionEditViews(views);
   RegisterAIOrderScriptViews(views);
+  RegisterFormationTemplateViews(views);
 }
 
 }  // namespace qor

@@ -93,6 +93,20 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   qor::BuilderOrderCommands& OrderCommands();
   // The Fire Order window's object, made with the first Fire Order...
   CFireOrderDialog* FireOrderDialog() const { return m_fireOrderDialog.get(); }
+  // The Obstacle and Hole menus and Mission > Battle Plan
+  // (qorsmith_view_obstacle_commands.cpp); the OPORD menu
+  // (qorsmith_view_overlay_commands.cpp).
+  void RegisterObstacleCommands(qor::CommandTable& commands);
+  void RegisterOverlayCommands(qor::CommandTable& commands);
+  // The open commands the wizard's imports run: one side's obstacle or hole
+  // array, an overlay of slot 0 (manoeuvre graphics) or 1 (enemy
+  // situation); true when one was loaded.
+  bool OnObstacleArrayOpen();
+  bool OnHoleArrayOpen();
+  bool OnOverlayGraphicsOpen(int slot);
+  // A battle-plan service, then the units' markers, the overview and the
+  // view's properties brought up to date.
+  void RunBattlePlanCommand(const std::function<void(CQorsmithDoc&)>& service, bool markModified);
   // The map picture of a mode (0 colour, 1 contour, 2 contour over colour)
   // and whether the map names what it needs.
   void SetMapPicture(int mode);

@@ -90,7 +90,8 @@ void CQorsmithView::OnDraw() {
         t.editedPath->Draw(map, ground != 0, true, !t.selectedHierarchy.empty(), state);
       }
     };
-    // Paths lie under the units while markers of both kinds show.
+    // With vehicles and markers shown the paths go between the two: over
+    // the units, under the platoon and company markers.
     const bool pathsUnderUnits = vehicles && (platoons || companies);
     CTaskOrgArray* selection = t.selectionFlag ? t.selection.get() : nullptr;
     // 8. Units, paths, selection and hierarchy markers.
@@ -98,11 +99,13 @@ void CQorsmithView::OnDraw() {
       const int tool = t.GetOrderToolMode();
       CQorDatabase* db = doc->IsPresent(CQorDoc::kDatabase) ? doc->GetDatabase() : nullptr;
       if (vehicles) {
-        units->DrawAllUnits(map, db, tool, arrows);
+        if (CQorsmithDoc* builderDoc = GetBuilderDocument()) builderDoc->DrawAllUnits(tool, arrows);
         if (pathsUnderUnits) drawPaths();
       }
       if (vehicles && selection) doc->DrawSelection(selection, true, platoons, companies);
-      units->DrawHierarchyMarkers(m_options.markerStyle != 0, platoons, companies, m_options.markerSize, tool,
+      // The markers' graphic mode is the picture style (0); style 1 draws
+      // the nodes' NATO symbols.
+      units->DrawHierarchyMarkers(m_options.markerStyle == 0, platoons, companies, m_options.markerSize, tool,
                                   arrows, db, map);
       if (!vehicles && selection) doc->DrawSelection(selection, false, platoons, companies);
     }
@@ -126,6 +129,8 @@ void CQorsmithView::OnDraw() {
     } else if (t.editingManeuver) {
       doc->DrawOverlay(0);
     }
+    // The selected graphics' handles over it.
+    Input().DrawOverlaySelection();
     // 14-15. Condition areas, then the rubber band, on top.
     DrawConditionArea();
     if (t.rubberBand)

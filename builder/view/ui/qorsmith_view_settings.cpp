@@ -100,13 +100,11 @@ void CQorsmithView::ApplyViewProperties() {
 }
 
 void CQorsmithView::ApplyIconStyleToUnits() {
-  CQorDoc* doc = GetDocument();
-  if (doc && doc->GetUnits()) doc->UpdateUnitLabels(m_options.markerStyle != 0);
+  if (CQorsmithDoc* doc = GetBuilderDocument()) doc->ApplyIconStyleToUnits(m_options.markerStyle);
 }
 
 void CQorsmithView::ApplyIconSizeToUnits() {
-  CQorDoc* doc = GetDocument();
-  if (doc && doc->GetUnits()) doc->SetMarkerScale(m_options.markerSize);
+  if (CQorsmithDoc* doc = GetBuilderDocument()) doc->ApplyIconSizeToUnits(m_options.markerSize);
 }
 
 void CQorsmithView::ShowAIHelpMapAtZoom() {

@@ -29,6 +29,8 @@ class PlatoonMarkers : public ::testing::Test {
     units = scene->Doc().GetUnits();
     view->m_options.showVehicles = true;
     view->m_options.showCompanies = false;
+    // The platoons' marker picture is what the picture style draws.
+    view->m_options.iconStyle = 0;
   }
   QPoint At(float x, float y) {
     int vx = 0, vy = 0;

@@ -22,8 +22,9 @@ inline QApplication& UiApplication() {
   static int argc = 1;
   static char name[] = "qor_model_ui_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  // Other test programs may have made theirs already.
+  if (!qApp) new QApplication(argc, argv);
+  return *qApp;
 }
 
 // The application as the game's: it makes the real Unit Hierarchy windows
