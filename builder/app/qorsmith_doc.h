@@ -16,6 +16,7 @@ class CHoleArray;
 class CObstacleArray;
 class CGraphicArray;
 class CQorUnits;
+class CNodeArray;
 class CTaskOrgArray;
 class CUnitArray;
 
@@ -287,6 +288,24 @@ class CQorsmithDoc : public CQorDoc {
   bool ClearUnitFireControl(int unitIndex, int arrayIndex, int side, int which);
   bool SetUnitFireControl(float x, float y, int unitIndex, int arrayIndex, int side, int which);
   bool DeleteFireControls(CTaskOrgArray* selection);
+  // --- orders, fire missions and pasted paths (qorsmith_doc_orders.cpp) ---------
+  // One order, SOP or lock bit switched on the unit (the Stop also moves
+  // its group); locked units take it, as the author sets the locks.
+  bool ToggleUnitOrder(int unitIndex, int arrayIndex, int side, int bit);
+  // `value` to the selection's unit entries (`toUnits`), or with `a` and
+  // `b` to the platoons and companies it names.
+  bool SetSelectionOrders(CTaskOrgArray* selection, int value, bool toUnits, int a, int b);
+  // A planned fire mission at the point, from the application's fire
+  // order, for every selected unit that can fire one; no unit moves.
+  bool PlanSelectionFireMission(CTaskOrgArray* selection, float x, float y);
+  // The planned fire missions under the point removed from the selection's
+  // units, or from one unit; true when any went.
+  bool DeleteSelectionFireMissionsAt(CTaskOrgArray* selection, float x, float y);
+  bool DeleteUnitFireMissionAt(int unitIndex, int arrayIndex, int side, float x, float y);
+  // Edit > Paste on a unit target: the view's path clipboard onto the unit
+  // (in line: node 0 onto the unit), its group following; 0 refused (no
+  // such unit, a unit locked against input, an empty path).
+  int PasteFireControls(const CNodeArray* path, int unitIndex, int arrayIndex, int side, bool inLine);
   bool HasIFAmmunition() const;
   // The unit under the view point, neutral plans first, then enemy, then
   // friendly; its index or -99.

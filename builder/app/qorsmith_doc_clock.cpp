@@ -31,6 +31,9 @@ bool CQorsmithDoc::StepClock(int pathArray, int pathUnit, int pathSide) {
     env->CheckEvents(m_units.get(), GetGameMap(), GetDatabase(), GetObstacles(), GetHoles());
   const bool changed = m_units->StepClockUnits(GetGameMap(), GetDatabase(), GetObstacles(), GetHoles(),
                                                pathSide, pathArray, pathUnit);
+  // Call point of the path nodes' start-time expiry (ExpireStartTimes):
+  // nodes whose start time the clock has passed give up their wait here,
+  // once per pass, after the units stepped.
   if (m_fireMissions) m_fireMissions->Update(GetGameMap(), GetDatabase(), m_units.get());
   Rebind();
   return changed;

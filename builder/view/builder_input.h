@@ -95,6 +95,7 @@ class BuilderInput {
   void SetDocument(CQorsmithDoc* doc) { m_doc = doc; }
   CQorsmithDoc* GetDocument() const { return m_doc; }
   BuilderToolState& Tool() { return m_tool; }
+  BuilderInputHost& Host() { return m_host; }
 
   // --- the mouse (builder_input_left.cpp, builder_input_right.cpp) ----------------
   // Each answers false when the event passes to the default handling (no

@@ -394,11 +394,15 @@ bool BuilderInput::OnLButtonDown(const MapPoint& p) {
         return true;
       }
     } else {
-      const int added = t.selectionFlag && t.selection
-                            ? m_doc->OrderFireMissionForSelection(t.selection.get(), p.fx, p.fy)
-                            : m_doc->OrderFireMission(t.fireMissionUnit.unit, t.fireMissionUnit.array,
-                                                      t.fireMissionUnit.side, p.fx, p.fy);
-      if (added) m_doc->SetModifiedFlag(true);
+      // Planned, not fired: the clock test fires them.
+      if (t.selectionFlag && t.selection) {
+        m_doc->PlanSelectionFireMission(t.selection.get(), p.fx, p.fy);
+      } else {
+        CTaskOrgArray one;
+        one.m_side = t.fireMissionUnit.side;
+        one.AddUnique(std::make_unique<CTaskOrg>(t.fireMissionUnit.unit, t.fireMissionUnit.array));
+        m_doc->PlanSelectionFireMission(&one, p.fx, p.fy);
+      }
       Refresh();
       return true;
     }
@@ -570,6 +574,11 @@ void BuilderInput::ReleaseBand(const MapPoint& p) {
     if (area.left != area.right && area.top != area.bottom) {
       area.stored = true;
       (t.eventBox ? t.conditionBox : t.conditionEllipse) = area;
+      // The condition editors take the area from the application.
+      if (HasApp()) {
+        AppState::EventRegion& region = t.eventBox ? App().State().eventBox : App().State().eventEllipse;
+        region = {true, Round(area.left), Round(area.top), Round(area.right), Round(area.bottom)};
+      }
     }
     ClearSelection();
     CancelToolModes(false);

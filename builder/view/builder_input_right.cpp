@@ -156,22 +156,10 @@ bool BuilderInput::OnRButtonDown(const MapPoint& p) {
   }
   // 5. The fire mission under the point goes.
   if (t.fireMissionMode && t.fireMissionUnitChosen) {
-    CQorUnits* units = Units();
-    CQorDatabase* db = m_doc->IsPresent(CQorDoc::kDatabase) ? m_doc->GetDatabase() : nullptr;
-    bool deleted = false;
-    if (units && t.selectionFlag && t.selection) {
-      for (int i = 0; i < t.selection->GetSize(); ++i) {
-        const CTaskOrg* e = t.selection->GetAt(i);
-        CUnit* u = e && !e->IsHierarchyKind()
-                       ? ResolveUnit(e->m_unitIndex, e->m_unitArrayIndex, t.selection->m_side)
-                       : nullptr;
-        if (u && u->CancelFireMissionAt(p.fx, p.fy, Map(), db, e->m_unitIndex, e->m_unitArrayIndex))
-          deleted = true;
-      }
-    } else if (CUnit* u = ResolveUnit(t.fireMissionUnit)) {
-      deleted =
-          u->CancelFireMissionAt(p.fx, p.fy, Map(), db, t.fireMissionUnit.unit, t.fireMissionUnit.array) != 0;
-    }
+    const bool deleted = t.selectionFlag && t.selection
+                             ? m_doc->DeleteSelectionFireMissionsAt(t.selection.get(), p.fx, p.fy)
+                             : m_doc->DeleteUnitFireMissionAt(t.fireMissionUnit.unit, t.fireMissionUnit.array,
+                                                              t.fireMissionUnit.side, p.fx, p.fy);
     if (deleted) {
       m_doc->SetModifiedFlag(true);
       return acted();

@@ -31,6 +31,18 @@ struct StoredArea {
   float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
 };
 
+// The fire controls the SOP menu's FC Copy took from a unit: maximum
+// range (10 m units) and the field-of-fire sector (mils), each with its
+// set flag; pasted by FC Paste until the next FC Copy.
+struct FireControlClipboard {
+  bool valid = false;
+  int rangeSet = 0;
+  int range = -99;
+  int sectorSet = 0;
+  int sectorLeft = -99;
+  int sectorRight = -99;
+};
+
 // The builder view's tool-mode state: what the commands and the mouse set
 // and the frame and the enable rules read. It knows nothing of windows, so
 // that the rules are tested without one.
@@ -96,6 +108,10 @@ struct BuilderToolState {
   UnitTriple pathUnit;  // unit -99 when a hierarchy path or none
   std::unique_ptr<CNodeArray> editedPath;
   bool hasCopiedPath = false;
+  // Edit > Copy's and Cut's path; it outlives path editing.
+  std::unique_ptr<CNodeArray> pathClipboard;
+  // The unit and the tree menus' FC Copy and FC Paste share it.
+  FireControlClipboard fireControls;
 
   // --- order, SOP and lock tools, one flag per order bit ---------------------
   int orderTools = 0;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/app_services.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_platoon.h"
 #include "model/orders/formation_template.h"
 #include "model/orders/toggle_order.h"
 #include "model/orders/unit_order_array.h"
@@ -148,6 +150,10 @@ CHierarchyPlatoon* CHierarchyArray::SelectedForCheck(int* enabled) const {
 int CHierarchyArray::IsSelectedOrderActive(int bit, int* enabled) const {
   const CHierarchyPlatoon* node = SelectedForCheck(enabled);
   if (!node) return 0;
+  // A lock is the node's own word, not a toggle order; only the builder's
+  // author sets locks, so only its menus show them.
+  if (bit == 0x80000 || bit == 0x100000 || bit == 0x200000 || bit == 0x400000)
+    return qor::HasApp() && qor::App().State().builder ? node->IsOrderAllowed(bit, false, nullptr) : 0;
   const int type = ToggleBitToOrderType(bit);
   return type != 0 && node->m_orders->FindByMask(type) ? 1 : 0;
 }

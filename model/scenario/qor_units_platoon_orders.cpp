@@ -182,7 +182,8 @@ int CQorUnits::GetPlatoonSopFlags(int bit, CHierarchyPlatoon* platoon, int* tick
   if (!platoon) return 0;
   int inputAllowed = 0;
   t = platoon->IsOrderAllowed(bit, false, &inputAllowed);
-  if (IsLockBit(bit)) return 0;
+  // The player never sets locks; the scenario builder's author does.
+  if (IsLockBit(bit)) return qor::HasApp() && qor::App().State().builder ? 1 : 0;
   return platoon->IsInputLocked() ? 0 : 1;
 }
 

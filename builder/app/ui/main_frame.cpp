@@ -19,10 +19,10 @@ StatusPaneIds BuilderStatusPaneIds() {
   ids.caps = 59137;
   ids.num = 59138;
   ids.scroll = 59139;
-  ids.elapsed = 59143;
-  ids.gameTime = 59144;
-  ids.weather = 59145;
-  ids.light = 59146;
+  ids.light = 59143;
+  ids.elapsed = 59144;
+  ids.gameTime = 59145;
+  ids.weather = 59146;
   return ids;
 }
 

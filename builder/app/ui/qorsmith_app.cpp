@@ -283,7 +283,13 @@ bool CQorsmithApp::OpenDocumentFile(const std::string& path) {
 
 std::vector<std::string> CQorsmithApp::RecentFiles() const { return qor::RecentFiles(kStoreName); }
 
-bool CQorsmithApp::OnFrameClose() { return BuilderDocument().SaveModified(); }
+bool CQorsmithApp::OnFrameClose() {
+  if (!BuilderDocument().SaveModified()) return false;
+  // A clock test under way ends with the window, or its loop would hold the
+  // program after the window went.
+  StopClock();
+  return true;
+}
 
 void CQorsmithApp::OnAbout() {
   CAboutDialog dialog(DialogParent(), AboutInfo());

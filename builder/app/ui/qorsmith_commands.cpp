@@ -53,6 +53,7 @@ void CQorsmithApp::RegisterCommands() {
   qor::RegisterDocumentCommands(commands, *this);
   qor::RegisterClockCommands(commands, *this);
   if (m_frame->MapView()) m_frame->MapView()->RegisterViewCommands(commands);
+  if (m_frame->MapView()) m_frame->MapView()->RegisterPathCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterObstacleCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterOverlayCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterImportCommands(commands);

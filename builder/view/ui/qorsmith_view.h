@@ -10,6 +10,7 @@
 #include "model/battlefield/map_picture.h"
 #include "model/forces/ui/command_menu.h"
 
+class CFireOrderDialog;
 class COverviewMapDialog;
 namespace qor {
 class CommandTable;
@@ -21,6 +22,7 @@ class CViewProperties;
 namespace qor {
 class BuilderInput;
 class BuilderInputHost;
+class BuilderOrderCommands;
 struct MapPoint;
 class UnitMenu;
 class UnitMenuHost;
@@ -86,6 +88,13 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   // The View menu: echelons, overview map, line-of-sight fan, options, map
   // pictures and zoom.
   void RegisterViewCommands(qor::CommandTable& commands);
+  // The Edit menu's paths, the Actions, Orders, SOP and Event tools, the
+  // locks, the clock test and the status bar's clock panes
+  // (qorsmith_view_path_commands.cpp).
+  void RegisterPathCommands(qor::CommandTable& commands);
+  qor::BuilderOrderCommands& OrderCommands();
+  // The Fire Order window's object, made with the first Fire Order...
+  CFireOrderDialog* FireOrderDialog() const { return m_fireOrderDialog.get(); }
   // The Obstacle and Hole menus and Mission > Battle Plan
   // (qorsmith_view_obstacle_commands.cpp); the OPORD menu
   // (qorsmith_view_overlay_commands.cpp).
@@ -209,4 +218,6 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   // Shared owners: the view's own file needs neither type complete.
   std::shared_ptr<qor::UnitMenuHost> m_unitMenuHost;
   std::shared_ptr<qor::UnitMenu> m_unitMenu;
+  std::shared_ptr<qor::BuilderOrderCommands> m_orderCommands;
+  std::shared_ptr<CFireOrderDialog> m_fireOrderDialog;
 };

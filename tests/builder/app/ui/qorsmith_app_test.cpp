@@ -233,7 +233,7 @@ TEST_F(Qorsmith, StatusPanesByTheClockSetting) {
   m_app.reset();
   MakeApp("[no clock dialog]true\n");
   ASSERT_TRUE(Start({"/rozorer"}));
-  EXPECT_EQ(m_app->MainFrame()->StatusBar()->PaneIds(), (std::vector<int>{0, 59143, 59144, 59145, 59146}));
+  EXPECT_EQ(m_app->MainFrame()->StatusBar()->PaneIds(), (std::vector<int>{0, 59144, 59145, 59146, 59143}));
 }
 
 TEST_F(Qorsmith, WarnsOfADisplayDeeperThanTwentyFourBits) {
