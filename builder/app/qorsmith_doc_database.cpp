@@ -45,7 +45,8 @@ constexpr const char* kDestroyDatabase =
 
 }  // namespace
 
-bool CQorsmithDoc::RunDatabaseSteps(const DatabaseSteps& steps, const std::function<bool(CQorDatabase&)>& call) {
+bool CQorsmithDoc::RunDatabaseSteps(const DatabaseSteps& steps,
+                                    const std::function<bool(CQorDatabase&)>& call) {
   if (steps.resetView) ResetViewTools();
   if (steps.confirm && GetUnits() && !AskYesNo(steps.confirm)) return false;
   const bool made = steps.createDatabase && MakeComponent(kDatabase);
@@ -88,10 +89,10 @@ bool CQorsmithDoc::OpenWeaponList() {
 }
 
 bool CQorsmithDoc::LoadVehicleList(const std::string& fileName) {
-  if (GetUnits() &&
-      qor::App().MessageBox("Loading a new Vehicle Array may alter the currently loaded units.\nDo you wish to "
-                            "continue?",
-                            "Warning", qor::MsgButtons::YesNo, qor::MsgIcon::Warning) != qor::MsgResult::Yes)
+  if (GetUnits() && qor::App().MessageBox(
+                        "Loading a new Vehicle Array may alter the currently loaded units.\nDo you wish to "
+                        "continue?",
+                        "Warning", qor::MsgButtons::YesNo, qor::MsgIcon::Warning) != qor::MsgResult::Yes)
     return false;
   DatabaseSteps steps;
   steps.createDatabase = true;
@@ -137,10 +138,11 @@ bool CQorsmithDoc::RemoveSoundReferences(int soundKind, const std::string& waveN
 
 bool CQorsmithDoc::OnDatabaseNewOrOpen(bool open) {
   ResetViewTools();
-  if (GetUnits() && !AskYesNo(open ? "Changing the Database may alter\n or delete currently loaded units.\nDo you "
-                                     "wish to continue?"
-                                   : "Deleteing the current databse\nwill delete the currently loaded units.\nDo "
-                                     "you wish to continue?"))
+  if (GetUnits() &&
+      !AskYesNo(open ? "Changing the Database may alter\n or delete currently loaded units.\nDo you "
+                       "wish to continue?"
+                     : "Deleteing the current databse\nwill delete the currently loaded units.\nDo "
+                       "you wish to continue?"))
     return false;
   if (GetDatabase() && !AskOkCancel(kDestroyDatabase)) return false;
   auto fresh = std::make_unique<CQorDatabase>();
@@ -215,7 +217,8 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
       });
     case bid::kDatabaseEdit:
       s.resetView = true;
-      s.confirm = "Changing the Database may alter\nor delete currently loaded units.\nDo you wish to continue?";
+      s.confirm =
+          "Changing the Database may alter\nor delete currently loaded units.\nDo you wish to continue?";
       s.modified = true;
       return run([this](CQorDatabase& db) {
         if (!db.EditFileSet()) return false;
@@ -224,8 +227,9 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
       });
     // Weapons.
     case bid::kDatabaseWeaponsNewList:
-      s.confirm = "Erasing all weapons from the Weapon Array\nmay alter the currently loaded units.\nDo you wish to "
-                  "continue?";
+      s.confirm =
+          "Erasing all weapons from the Weapon Array\nmay alter the currently loaded units.\nDo you wish to "
+          "continue?";
       s.createDatabase = s.rebind = s.modified = true;
       return run([](CQorDatabase& db) { return db.NewWeaponList(); });
     case bid::kDatabaseWeaponsOpen:
@@ -252,8 +256,9 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
       s.modified = true;
       return run([](CQorDatabase& db) { return db.CopyWeapon(); });
     case bid::kDatabaseWeaponsDelete:
-      s.confirm = "Deleting a weapon from the Weapon Array\r\nmay alter the currently loaded units.\r\nDo you wish "
-                  "to continue?";
+      s.confirm =
+          "Deleting a weapon from the Weapon Array\r\nmay alter the currently loaded units.\r\nDo you wish "
+          "to continue?";
       s.rebind = s.modified = true;
       return run([](CQorDatabase& db) { return db.DeleteWeapon(); });
     case bid::kDatabaseWeaponsSave: return run([](CQorDatabase& db) { return db.SaveWeaponList(false); });
@@ -261,8 +266,9 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
     // Vehicles.
     case bid::kDatabaseVehiclesNewList:
       s.resetView = true;
-      s.confirm = "Erasing the currently loaded database\nwill delete the currently loaded units.\nDo you wish to "
-                  "continue?";
+      s.confirm =
+          "Erasing the currently loaded database\nwill delete the currently loaded units.\nDo you wish to "
+          "continue?";
       s.modified = true;
       return run([this](CQorDatabase& db) {
         if (!db.NewVehicleList()) return false;
@@ -271,8 +277,9 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
       });
     case bid::kDatabaseVehiclesOpen:
       ResetViewTools();
-      if (GetUnits() && !AskYesNo("Changing the Vehicle Array\nmay alter the currently loaded units.\nDo you wish "
-                                  "to continue?"))
+      if (GetUnits() &&
+          !AskYesNo("Changing the Vehicle Array\nmay alter the currently loaded units.\nDo you wish "
+                    "to continue?"))
         return false;
       if (!LoadVehicleList(std::string())) return false;
       RebindDatabase();
@@ -288,8 +295,9 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
       return run([](CQorDatabase& db) { return db.AppendVehicleList(); });
     case bid::kDatabaseVehiclesEdit:
       s.resetView = true;
-      s.confirm = "Editing a vehicle from the Vehicle Array\nmay alter the currently loaded units.\nDo you wish to "
-                  "continue?";
+      s.confirm =
+          "Editing a vehicle from the Vehicle Array\nmay alter the currently loaded units.\nDo you wish to "
+          "continue?";
       s.rebind = s.modified = s.applyViewProperties = true;
       return run([](CQorDatabase& db) { return db.EditVehicle(); });
     case bid::kDatabaseVehiclesCopy:
@@ -301,7 +309,8 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
       return run([](CQorDatabase& db) { return db.SaveVehicleListAs(std::string()); });
     case bid::kDatabaseVehiclesCopyPks:
       s.modified = true;
-      return run([](CQorDatabase& db) { return db.GetVehicleList() && db.GetVehicleList()->CopyKillValues(); });
+      return run(
+          [](CQorDatabase& db) { return db.GetVehicleList() && db.GetVehicleList()->CopyKillValues(); });
     case bid::kDatabaseVehiclesChangeWeaponPk:
       s.modified = true;
       return run([](CQorDatabase& db) { return db.ChangeWeaponPK(); });
@@ -318,8 +327,9 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
         return vehicles && vehicles->GetIFAmmo() && vehicles->GetIFAmmo()->EditIFAmmo(&db);
       });
     case bid::kDatabaseVehiclesIfAmmoDelete:
-      s.confirm = "Deleting an IF ammo item from the Vehicle Array\r\nmay alter the currently loaded units.\r\nDo "
-                  "you wish to continue?";
+      s.confirm =
+          "Deleting an IF ammo item from the Vehicle Array\r\nmay alter the currently loaded units.\r\nDo "
+          "you wish to continue?";
       s.rebind = s.modified = true;
       return run([](CQorDatabase& db) { return db.DeleteIFAmmo(); });
     case bid::kDatabaseVehiclesCopySpecs: return CopyVehicleSpecs();
@@ -331,12 +341,14 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
       return true;
     case bid::kDatabasePiecesNewList:
       s.resetView = true;
-      s.confirm = "Erasing all pieces from the Piece Array\nmay make some units invisible.\nDo you wish to continue?";
+      s.confirm =
+          "Erasing all pieces from the Piece Array\nmay make some units invisible.\nDo you wish to continue?";
       s.createDatabase = s.rebind = s.modified = true;
       return run([](CQorDatabase& db) { return db.NewPieceList(); });
     case bid::kDatabasePiecesOpen:
       s.resetView = true;
-      s.confirm = "Changing all pieces in the Piece Array\nmay make some units invisible.\nDo you wish to continue?";
+      s.confirm =
+          "Changing all pieces in the Piece Array\nmay make some units invisible.\nDo you wish to continue?";
       s.createDatabase = s.rebind = s.modified = true;
       return run([](CQorDatabase& db) { return db.OpenPieceList(); });
     case bid::kDatabasePiecesAddPiece:
@@ -345,14 +357,16 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
       return run([id](CQorDatabase& db) { return db.AddPiece(id == bid::kDatabasePiecesAddPieceList); });
     case bid::kDatabasePiecesDelete:
       s.resetView = true;
-      s.confirm = "Deleting a piece from the Piece Array\nmay make some currently loaded units invisible.\nDo you "
-                  "wish to continue?";
+      s.confirm =
+          "Deleting a piece from the Piece Array\nmay make some currently loaded units invisible.\nDo you "
+          "wish to continue?";
       s.rebind = s.modified = true;
       return run([](CQorDatabase& db) { return db.DeletePiece(); });
     case bid::kDatabasePiecesEditList:
       s.resetView = true;
-      s.confirm = "Changing a piece list in the Piece Array\nmay make some currently loaded units invisible.\nDo "
-                  "you wish to continue?";
+      s.confirm =
+          "Changing a piece list in the Piece Array\nmay make some currently loaded units invisible.\nDo "
+          "you wish to continue?";
       s.rebind = s.modified = true;
       return run([](CQorDatabase& db) { return CPieceArray::EditPieceList(db.GetPieceList()); });
     case bid::kDatabasePiecesSave: return run([](CQorDatabase& db) { return db.SavePieceList(); });

@@ -24,7 +24,8 @@ bool AskOkCancel(const std::string& text) {
 
 void TellWeaponsAltered() {
   qor::AfxMessageBox(
-      "The weapons in the new Vehicle List are being altered.\nCheck the weapons for these new vehicles after "
+      "The weapons in the new Vehicle List are being altered.\nCheck the weapons for these new vehicles "
+      "after "
       "APPEND is complete",
       "Warning!", qor::MsgButtons::Ok, qor::MsgIcon::Information);
 }
@@ -34,9 +35,8 @@ void TellWeaponsAltered() {
 // --- weapons -------------------------------------------------------------------------------------
 
 bool CQorDatabase::NewWeaponList() {
-  if (m_vehiclesLoaded &&
-      !AskYesNo("All of the vehicle weapons will be erased.\nDo you want to continue?", "NOTICE",
-                qor::MsgIcon::Question))
+  if (m_vehiclesLoaded && !AskYesNo("All of the vehicle weapons will be erased.\nDo you want to continue?",
+                                    "NOTICE", qor::MsgIcon::Question))
     return false;
   if (m_weaponsLoaded &&
       !AskYesNo("This will erase the current list.  Are you sure?", "NOTICE", qor::MsgIcon::Warning))
@@ -53,7 +53,8 @@ bool CQorDatabase::NewWeaponList() {
 bool CQorDatabase::OpenWeaponList() {
   if (m_weaponsLoaded && !AskOkCancel("This will destroy the current weapons list.")) return false;
   if (m_vehiclesLoaded &&
-      !AskOkCancel("You are about to change your vehicle list's weapons.\nAll undefined weapons will be erased."))
+      !AskOkCancel(
+          "You are about to change your vehicle list's weapons.\nAll undefined weapons will be erased."))
     return false;
   auto weapons = std::make_unique<CWeaponArray>();
   // An empty name asks at once; a damaged file is reported by the loader.
@@ -108,9 +109,10 @@ bool CQorDatabase::CopyWeapon() {
 bool CQorDatabase::DeleteWeapon() {
   if (!m_weaponsLoaded) return false;
   if (!m_vehiclesLoaded &&
-      !AskYesNo("If any vehicle lists are based on this weapon list, they will become invalid.\r\nLoad the lists "
-                "before you delete weapons.  Do you want to continue?",
-                "Warning!", qor::MsgIcon::Warning))
+      !AskYesNo(
+          "If any vehicle lists are based on this weapon list, they will become invalid.\r\nLoad the lists "
+          "before you delete weapons.  Do you want to continue?",
+          "Warning!", qor::MsgIcon::Warning))
     return false;
   const int removed = m_weapons->DeleteWeapon();
   if (removed < 0) return false;
@@ -157,7 +159,9 @@ bool CQorDatabase::AddVehicle() {
   return m_vehicles->AddVehicle(names, this, killTemplate);
 }
 
-bool CQorDatabase::EditVehicle() { return m_vehiclesLoaded && m_vehicles->EditVehicle(GetWeaponList(), this); }
+bool CQorDatabase::EditVehicle() {
+  return m_vehiclesLoaded && m_vehicles->EditVehicle(GetWeaponList(), this);
+}
 
 bool CQorDatabase::EditVehicleAt(int index) {
   return m_vehiclesLoaded && m_vehicles->EditVehicleAt(index, GetWeaponList(), this);
@@ -191,7 +195,8 @@ bool CQorDatabase::AppendVehicleListFile(const std::string& name) {
   CWeaponArray incomingWeapons;
   bool merge = false;
   if (m_weaponsLoaded && incoming.GetWeaponListName() != m_weapons->m_fileName) {
-    if (AskYesNo("New vehicle list uses a different weapon list.\nDo you want to MERGE the new and old weapon list?",
+    if (AskYesNo("New vehicle list uses a different weapon list.\nDo you want to MERGE the new and old "
+                 "weapon list?",
                  "Warning!", qor::MsgIcon::Question)) {
       merge = incomingWeapons.LoadFile(incoming.GetWeaponListName());
       if (!merge) TellWeaponsAltered();

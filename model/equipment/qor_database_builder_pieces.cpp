@@ -54,8 +54,8 @@ bool CQorDatabase::EditLists() {
 bool CQorDatabase::CheckVehiclePiece(int index) {
   const CVehicle* vehicle = GetVehicle(index);
   if (vehicle && m_pieces && m_pieces->FindPiece(vehicle->m_pieceGraphic) >= 0) return true;
-  qor::AfxMessageBox("This vehicle does not have a loaded graphic piece available.", "Error", qor::MsgButtons::Ok,
-                     qor::MsgIcon::Error);
+  qor::AfxMessageBox("This vehicle does not have a loaded graphic piece available.", "Error",
+                     qor::MsgButtons::Ok, qor::MsgIcon::Error);
   ReportUndefinedPieces();
   return false;
 }
@@ -77,7 +77,8 @@ bool CQorDatabase::NewSoundList() {
 bool CQorDatabase::OpenSoundList() {
   if (m_soundsLoaded && !AskOkCancel("This will destroy the current sound list.")) return false;
   if ((m_weaponsLoaded || m_vehiclesLoaded) &&
-      !AskOkCancel("You are about to change your the database Sound List.\nUndefined sounds will not be erased."))
+      !AskOkCancel(
+          "You are about to change your the database Sound List.\nUndefined sounds will not be erased."))
     return false;
   auto sounds = std::make_unique<CSoundManager>();
   if (!sounds->OpenWithDialog()) return false;
@@ -151,9 +152,9 @@ bool CQorDatabase::AddPiece(bool pieceList) {
   std::unique_ptr<CPiece> piece;
   if (CPieceArray::AskNewPiece(answers)) {
     if (pieceList) {
-      auto list = std::make_unique<CPieceList>(answers.bitmapFile, answers.pieceName, answers.rows,
-                                               answers.columns, answers.cellCount, answers.enemy,
-                                               std::vector<std::string>());
+      auto list =
+          std::make_unique<CPieceList>(answers.bitmapFile, answers.pieceName, answers.rows, answers.columns,
+                                       answers.cellCount, answers.enemy, std::vector<std::string>());
       if (CPieceArray::EditPieceListNames(list.get())) piece = std::move(list);
     } else {
       piece = std::make_unique<CPiece>(answers.bitmapFile, answers.pieceName, answers.rows, answers.columns,

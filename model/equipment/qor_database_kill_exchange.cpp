@@ -66,14 +66,16 @@ std::string CQorDatabase::KillFileBase() const {
 
 bool CQorDatabase::AskKillFileName(bool import) {
   if (!IsUnsetDatabaseName(m_fileName)) return true;
-  qor::AfxMessageBox(import ? "Specify the database file name from which the import file names are derived.\r\n"
-                              "This will change the database filename, but not save the database."
-                            : "Specify a database file name so that the export file names can be derived.\r\n"
-                              "This will change the database filename, but not save the database.",
+  qor::AfxMessageBox(import
+                         ? "Specify the database file name from which the import file names are derived.\r\n"
+                           "This will change the database filename, but not save the database."
+                         : "Specify a database file name so that the export file names can be derived.\r\n"
+                           "This will change the database filename, but not save the database.",
                      "Question", qor::MsgButtons::Ok, qor::MsgIcon::Question);
   std::string chosen;
   // Any name chosen will do: only the names of the exchange files come of it.
-  if (!qor::ChooseDataFile(chosen, "dbs", [](const std::string& stored) { return !stored.empty(); })) return false;
+  if (!qor::ChooseDataFile(chosen, "dbs", [](const std::string& stored) { return !stored.empty(); }))
+    return false;
   m_fileName = chosen;
   return true;
 }
@@ -120,9 +122,10 @@ bool CQorDatabase::ExportKillPercentages() {
     ShowError("These export files could not be created in the 'Savegame' sub-directory:" + failed);
     return false;
   }
-  qor::AfxMessageBox("Six export files have been created in the 'Savegame'\r\nsub-directory of the Qor install "
-                     "directory.",
-                     "Notice", qor::MsgButtons::Ok, qor::MsgIcon::Information);
+  qor::AfxMessageBox(
+      "Six export files have been created in the 'Savegame'\r\nsub-directory of the Qor install "
+      "directory.",
+      "Notice", qor::MsgButtons::Ok, qor::MsgIcon::Information);
   return true;
 }
 
@@ -147,7 +150,8 @@ bool CQorDatabase::ReadKillPercentageFiles(CVehicleArray* vehicles, CWeaponArray
     qor::kill_csv::ReadLine(in, line);  // the header
     const auto refuse = [&](size_t before) {
       const size_t at = PositionOf(in, text);
-      ShowError("The file " + name + " could not be imported: line " + std::to_string(FailedLine(text, before, at)) +
+      ShowError("The file " + name + " could not be imported: line " +
+                std::to_string(FailedLine(text, before, at)) +
                 " does not match the database.\r\nNo kill percentages were changed.");
       return false;
     };
@@ -163,7 +167,8 @@ bool CQorDatabase::ReadKillPercentageFiles(CVehicleArray* vehicles, CWeaponArray
       if (!vehicle->ImportCsvRow(in, file)) return refuse(before);
     }
     // Rows beyond the vehicles mean the file belongs to another list.
-    for (size_t before = PositionOf(in, text); qor::kill_csv::ReadLine(in, line); before = PositionOf(in, text)) {
+    for (size_t before = PositionOf(in, text); qor::kill_csv::ReadLine(in, line);
+         before = PositionOf(in, text)) {
       if (!line.empty()) return refuse(before);
     }
   }
@@ -176,8 +181,8 @@ bool CQorDatabase::ImportKillPercentages() {
   auto vehicles = std::make_unique<CVehicleArray>(*m_vehicles);
   auto weapons = std::make_unique<CWeaponArray>(*m_weapons);
   if (!ReadKillPercentageFiles(vehicles.get(), weapons.get())) return false;
-  qor::AfxMessageBox("Six export files have been imported to the\r\ndatabase.New pK's have been applied.", "Notice",
-                     qor::MsgButtons::Ok, qor::MsgIcon::Information);
+  qor::AfxMessageBox("Six export files have been imported to the\r\ndatabase.New pK's have been applied.",
+                     "Notice", qor::MsgButtons::Ok, qor::MsgIcon::Information);
   m_vehicles = std::move(vehicles);
   m_weapons = std::move(weapons);
   return true;

@@ -14,7 +14,8 @@ bool CQorDatabase::SaveAs(const std::string& name) {
   if (m_weaponsLoaded && !SaveWeaponList(false)) return false;
   if (m_soundsLoaded) {
     if (CSoundManager* sounds = qor::GetSoundManager()) {
-      if (!sounds->SaveAs(qor::IsUnsetDataName(sounds->GetFileName()) ? std::string() : sounds->GetFileName()))
+      if (!sounds->SaveAs(qor::IsUnsetDataName(sounds->GetFileName()) ? std::string()
+                                                                      : sounds->GetFileName()))
         return false;
       m_soundListName = sounds->GetFileName();
     }
@@ -27,7 +28,8 @@ bool CQorDatabase::SaveAs(const std::string& name) {
     Serialize(ar);
     m_fileName = own;
   };
-  if (!qor::SaveRecordFile(stored, "dbs", store, qor::RefuseProtected(qor::ProtectKind::Database))) return false;
+  if (!qor::SaveRecordFile(stored, "dbs", store, qor::RefuseProtected(qor::ProtectKind::Database)))
+    return false;
   m_fileName = stored;
   return true;
 }

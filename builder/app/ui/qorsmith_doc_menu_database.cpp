@@ -16,11 +16,17 @@ namespace qor {
 void RegisterDatabaseMenuCommands(CommandTable& c, CQorsmithApp& app) {
   CQorsmithApp* a = &app;
   // Commands after which every view shows the database anew.
-  const std::vector<int> updates = {
-      bid::kDatabaseNew,         bid::kDatabaseOpen,          bid::kDatabaseEdit,
-      bid::kDatabaseVehiclesNewList, bid::kDatabaseVehiclesAppend, bid::kDatabaseVehiclesEdit,
-      bid::kDatabaseVehiclesOpen,    bid::kDatabasePiecesNewList,  bid::kDatabasePiecesOpen,
-      bid::kDatabasePiecesDelete,    bid::kDatabasePiecesEditList};
+  const std::vector<int> updates = {bid::kDatabaseNew,
+                                    bid::kDatabaseOpen,
+                                    bid::kDatabaseEdit,
+                                    bid::kDatabaseVehiclesNewList,
+                                    bid::kDatabaseVehiclesAppend,
+                                    bid::kDatabaseVehiclesEdit,
+                                    bid::kDatabaseVehiclesOpen,
+                                    bid::kDatabasePiecesNewList,
+                                    bid::kDatabasePiecesOpen,
+                                    bid::kDatabasePiecesDelete,
+                                    bid::kDatabasePiecesEditList};
   for (int id : {bid::kDatabaseNew,
                  bid::kDatabaseOpen,
                  bid::kDatabaseSave,
