@@ -81,7 +81,7 @@ struct Setup {
       bytes += files.back().size();
     }
   }
-  std::filesystem::path Path(int f) const {
+  std::filesystem::path Path(int f) {
     return app.GetFolders().Save() / ("bench_" + std::string(CQorDatabase::kKillFileAspects[f]) + ".csv");
   }
   qor::testing::FakeApp app;

@@ -43,25 +43,22 @@ std::unique_ptr<CVehicle> Vehicle(const std::string& name, bool turret) {
   return v;
 }
 
-// The database, its lists read from the data folder (written on first use).
+// The database, its lists written to the data folder and read from there
+// (written on every call: other targets may change the folders).
 bool LoadDatabase(CQorDatabase& db) {
   testing::FakeApp& app = Application();
-  static const bool written = [&app] {
-    CWeaponArray weapons;
-    for (const char* name : {"Gun", "Missile", "Rifle"}) {
-      auto w = std::make_unique<CWeapon>();
-      w->m_name = name;
-      weapons.Add(std::move(w));
-    }
-    WriteList(app.GetFolders().Data() / "fuzz.wep", weapons);
-    CVehicleArray vehicles;
-    vehicles.Add(Vehicle("Tank", true));
-    vehicles.Add(Vehicle("Truck", false));
-    vehicles.SetWeaponListName("fuzz.wep");
-    WriteList(app.GetFolders().Data() / "fuzz.veh", vehicles);
-    return true;
-  }();
-  (void)written;
+  CWeaponArray weapons;
+  for (const char* name : {"Gun", "Missile", "Rifle"}) {
+    auto w = std::make_unique<CWeapon>();
+    w->m_name = name;
+    weapons.Add(std::move(w));
+  }
+  WriteList(app.GetFolders().Data() / "fuzz.wep", weapons);
+  CVehicleArray vehicles;
+  vehicles.Add(Vehicle("Tank", true));
+  vehicles.Add(Vehicle("Truck", false));
+  vehicles.SetWeaponListName("fuzz.wep");
+  WriteList(app.GetFolders().Data() / "fuzz.veh", vehicles);
   if (!db.LoadWeaponList("fuzz.wep") || !db.LoadVehicleList("fuzz.veh")) return false;
   db.m_fileName = "fuzz.dbs";
   return true;
