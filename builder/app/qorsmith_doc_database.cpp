@@ -211,8 +211,12 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
     case bid::kDatabaseSave:
     case bid::kDatabaseSaveAs:
       return run([this, id](CQorDatabase& db) {
-        if (!db.SaveAs(id == bid::kDatabaseSave ? db.m_fileName : std::string())) return false;
-        if (GetUnits()) m_units->SetDatabaseName(db.m_fileName);
+        if (!db.SaveAs(id == bid::kDatabaseSave ? db.m_fileName : std::string(), true)) return false;
+        if (GetUnits()) {
+          // The placed units' weapons follow their vehicles' sorted weapons.
+          m_units->RelinkUnitWeapons(&db);
+          m_units->SetDatabaseName(db.m_fileName);
+        }
         return true;
       });
     case bid::kDatabaseEdit:
@@ -304,9 +308,14 @@ bool CQorsmithDoc::OnDatabaseCommand(int id) {
       s.modified = true;
       return run([](CQorDatabase& db) { return db.CopyVehicle(); });
     case bid::kDatabaseVehiclesDelete: return OnVehiclesDelete();
-    case bid::kDatabaseVehiclesSave: return run([](CQorDatabase& db) { return db.SaveVehicleList(); });
+    case bid::kDatabaseVehiclesSave:
     case bid::kDatabaseVehiclesSaveAs:
-      return run([](CQorDatabase& db) { return db.SaveVehicleListAs(std::string()); });
+      return run([this, id](CQorDatabase& db) {
+        if (!(id == bid::kDatabaseVehiclesSave ? db.SaveVehicleList() : db.SaveVehicleListAs(std::string())))
+          return false;
+        if (GetUnits()) m_units->RelinkUnitWeapons(&db);
+        return true;
+      });
     case bid::kDatabaseVehiclesCopyPks:
       s.modified = true;
       return run(

@@ -41,7 +41,10 @@ class CQorDatabase : public CObject {
   // sounds, pieces), then the ".dbs" record under `name` (empty: ask), each
   // through the data-file writer with its save dialog where needed; every
   // name taken is stored. False at the first list or name given up on.
-  bool SaveAs(const std::string& name);
+  // `sortWeapons` (the Database menu's saves) first sorts every vehicle's
+  // weapons by penetration; the scenario's own saves write the vehicles as
+  // the placed units know them.
+  bool SaveAs(const std::string& name, bool sortWeapons = false);
 
   // A ".dbs" record read by name through the data-file chooser (a dialog
   // asking while the name does not open; Cancel gives up), then its lists
@@ -83,9 +86,11 @@ class CQorDatabase : public CObject {
   // list naming another weapon list); false when it cannot be read.
   bool AppendVehicleListFile(const std::string& name);
   bool SaveVehicleList();
-  // Sorts every vehicle's weapons by penetration, saves the weapon list
-  // under its own name, then the vehicle list (empty name: ask).
+  // Sorts every vehicle's weapons by penetration, then WriteVehicleList.
   bool SaveVehicleListAs(const std::string& name);
+  // Saves the weapon list under its own name, then the vehicle list under
+  // `name` (empty: ask), the vehicles in the order they have.
+  bool WriteVehicleList(const std::string& name);
   // Each vehicle's weapons in increasing penetration, equal ones in order.
   void SortVehicleWeapons();
   bool CopyVehicleSpecs();

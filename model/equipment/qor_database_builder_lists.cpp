@@ -231,6 +231,11 @@ void CQorDatabase::SortVehicleWeapons() {
 bool CQorDatabase::SaveVehicleListAs(const std::string& name) {
   if (!m_vehiclesLoaded) return false;
   SortVehicleWeapons();
+  return WriteVehicleList(name);
+}
+
+bool CQorDatabase::WriteVehicleList(const std::string& name) {
+  if (!m_vehiclesLoaded) return false;
   // The weapon list goes first under its own name; its result does not
   // stop the vehicle list.
   if (m_weaponsLoaded) m_weapons->SaveAs(m_weapons->m_fileName);

@@ -7,10 +7,13 @@
 #include "model/equipment/vehicle_array.h"
 #include "model/equipment/weapon_array.h"
 
-bool CQorDatabase::SaveAs(const std::string& name) {
+bool CQorDatabase::SaveAs(const std::string& name, bool sortWeapons) {
   // The vehicle save writes the weapon list too, and the weapon list is then
   // written once more on its own: each under its own name.
-  if (m_vehiclesLoaded && !SaveVehicleList()) return false;
+  if (m_vehiclesLoaded) {
+    const std::string own = m_vehicles->GetFileName();
+    if (!(sortWeapons ? SaveVehicleListAs(own) : WriteVehicleList(own))) return false;
+  }
   if (m_weaponsLoaded && !SaveWeaponList(false)) return false;
   if (m_soundsLoaded) {
     if (CSoundManager* sounds = qor::GetSoundManager()) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "builder/app/builder_commands.h"
+#include "builder/app/protect_list.h"
 #include "builder/app/qorsmith_doc.h"
 #include "model/equipment/kill_percentage_array.h"
 #include "model/equipment/qor_database.h"
@@ -424,6 +425,43 @@ TEST(DocDatabasePlay, AScenarioWhoseDatabaseWasEditedHerePlaysInTheGame) {
     digest = result.digest;
   }
   EXPECT_EQ(digests[0], digests[1]);
+}
+
+}  // namespace
+
+// --- protected names ---------------------------------------------------------------------------------
+
+namespace {
+
+// The builder's application with the Vantage Suite's protected names.
+class ProtectingApp : public qor::testing::FakeApp {
+ public:
+  bool IsProtectedSaveName(qor::ProtectKind kind, const std::string& name) override {
+    return qor::IsProtectedSaveName(lists, true, kind, name);
+  }
+  qor::ProtectLists lists;
+};
+
+TEST(DocDatabaseProtected, AProtectedDatabaseNameShowsTheMessageAndTheDialogAgain) {
+  ProtectingApp app;
+  const std::filesystem::path data = app.UseTempBase() / "Data";
+  app.lists.List(qor::ProtectKind::Database) = {"Army"};
+  CQorDatabase db;
+  // The own name is refused, then the same name chosen in the dialog, then
+  // the dialog is cancelled.
+  app.AnswerFileDialogs({(data / "Army.dbs").string(), std::nullopt});
+  EXPECT_FALSE(db.SaveAs("Army.dbs"));
+  const std::string refusal = qor::ProtectLists::RefusalText(qor::ProtectKind::Database, "Army.dbs");
+  int refused = 0;
+  for (const auto& m : app.messages) refused += m.text == refusal ? 1 : 0;
+  EXPECT_EQ(refused, 2);
+  EXPECT_EQ(app.fileDialogs.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(data / "Army.dbs"));
+  // Another name is taken.
+  app.AnswerFileDialogs({(data / "Other.dbs").string()});
+  ASSERT_TRUE(db.SaveAs("Army.dbs"));
+  EXPECT_EQ(db.m_fileName, "Other.dbs");
+  EXPECT_TRUE(std::filesystem::exists(data / "Other.dbs"));
 }
 
 }  // namespace
