@@ -12,6 +12,8 @@ int Sounds(const uint8_t* data, size_t size);
 int Database(const uint8_t* data, size_t size);
 int Wave(const uint8_t* data, size_t size);
 int KillRows(const uint8_t* data, size_t size);
+// The six kill-percentage exchange files imported (fuzz/kill_exchange_target.cpp).
+int KillExchangeFiles(const uint8_t* data, size_t size);
 // The map's parts and pictures (fuzz/map_targets.cpp).
 int Elevation(const uint8_t* data, size_t size);
 int GameMap(const uint8_t* data, size_t size);
@@ -93,6 +95,7 @@ const std::vector<Target>& Targets() {
       {"bmp", Bitmap},
       {"wav", Wave},
       {"kcsv", KillRows},
+      {"csv", KillExchangeFiles},
       {"keyed", KeyedFile},
       {"html", HtmlTemplate},
       {"lnk", LinkFile},

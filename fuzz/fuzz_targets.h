@@ -25,4 +25,8 @@ const Target* FindTarget(const std::string& name);
 // builder's "default.vpl", read, applied and drawn by its map view.
 void BuilderViewPropertiesFile(const uint8_t* data, size_t size);
 
+// The csv target's seed: the six exchange files of its database as exported,
+// joined by NUL bytes.
+std::vector<uint8_t> KillExchangeSeed();
+
 }  // namespace qor::fuzz

@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
   WriteFile(out / "smg" / "seed.smg", sounds);
   CQorDatabase database;
   WriteFile(out / "dbs" / "seed.dbs", database);
+  WriteBytes(out / "csv" / "seed.csv", qor::fuzz::KillExchangeSeed());
 
   // The environment with a weather event.
   CQorEnvironment environment;

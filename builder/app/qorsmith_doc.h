@@ -215,6 +215,26 @@ class CQorsmithDoc : public CQorDoc {
   // The unit menu's Edit Vehicle: the vehicle type at that index of the
   // database's vehicle list in its editor; true when it was changed.
   bool EditUnitVehicle(int vehicleIndex);
+  // --- the Database menu (qorsmith_doc_database.cpp) ------------------------
+  // One Database menu command by its id (qor::bid): its questions when
+  // units are present, the database made when absent (and dropped again when
+  // the command fails), the database's operation, then the units re-checked
+  // against the changed database (or removed when no vehicles remain) and
+  // the document marked modified. True when the operation succeeded; the
+  // window layer then redraws (and after Vehicles > Delete restyles the
+  // units' markers). False for an id that is no Database command.
+  bool OnDatabaseCommand(int id);
+  // The services behind Weapons > Open, Vehicles > Open and the
+  // application's Sounds commands; each true on success, the document then
+  // modified, a database made for it dropped again on failure.
+  bool OpenWeaponList();
+  bool LoadVehicleList(const std::string& fileName);
+  bool OpenSoundList();
+  bool NewSoundList();
+  // After the application added a sound: the database notes its sound list.
+  bool NoteSoundListPresent();
+  // After the application removed a sound: no weapon or vehicle keeps it.
+  bool RemoveSoundReferences(int soundKind, const std::string& waveName);
   // The operations order's overlay graphics, slot 0 manoeuvre, 1 enemy.
   bool OpenOpord();
   bool OpenOverlayGraphics(int slot);
@@ -471,6 +491,19 @@ class CQorsmithDoc : public CQorDoc {
 
   // The slot's overlay while the map is named; null otherwise.
   CGraphicArray* EditableOverlay(int slot) const;
+  // The Database menu's shared steps (qorsmith_doc_database.cpp).
+  struct DatabaseSteps;
+  bool RunDatabaseSteps(const DatabaseSteps& steps, const std::function<bool(CQorDatabase&)>& call);
+  // The units re-resolved against the database, then the holes bound again.
+  void RebindDatabase();
+  // With units present: rebound when the database has vehicles, else the
+  // error box and the units removed.
+  void RebindOrRemoveUnits();
+  bool OnVehiclesDelete();
+  // Vehicles > Add and IF Ammo > Add: New List first when there is no
+  // vehicle list, dropped again when the call then fails.
+  bool AddToVehicleList(const std::function<bool(CQorDatabase&)>& call);
+  bool OnDatabaseNewOrOpen(bool open);
 
   // The elapsed time of the last fire-mission clock-test step; -1 before any.
   int64_t m_fireMissionStepAt = -1;

@@ -18,6 +18,8 @@ bool ReadLine(std::istream& in, std::string& line) {
 
 std::vector<std::string> SplitFields(const std::string& line) {
   std::vector<std::string> fields;
+  // A row of a few hundred columns is split without growing the list.
+  fields.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1);
   size_t start = 0;
   for (;;) {
     const size_t comma = line.find(',', start);

@@ -41,7 +41,10 @@ class CQorDatabase : public CObject {
   // sounds, pieces), then the ".dbs" record under `name` (empty: ask), each
   // through the data-file writer with its save dialog where needed; every
   // name taken is stored. False at the first list or name given up on.
-  bool SaveAs(const std::string& name);
+  // `sortWeapons` (the Database menu's saves) first sorts every vehicle's
+  // weapons by penetration; the scenario's own saves write the vehicles as
+  // the placed units know them.
+  bool SaveAs(const std::string& name, bool sortWeapons = false);
 
   // A ".dbs" record read by name through the data-file chooser (a dialog
   // asking while the name does not open; Cancel gives up), then its lists
@@ -51,6 +54,79 @@ class CQorDatabase : public CObject {
   bool LoadByName(const std::string& name);
   // The same, the record chosen in a "*.dbs" open dialog.
   bool OpenWithDialog() { return LoadByName(std::string()); }
+
+  // --- the builder's Database menu (qor_database_builder_*.cpp) -------------
+  // Each asks its own questions and answers false, nothing changed, on No,
+  // Cancel or a failed load; a list is replaced only once its successor was
+  // built. The loaded flags follow what each command did.
+  // Edit...: the Edit Database dialog over the four list names; a changed
+  // name is loaded (in the order weapons, vehicles, sounds, pieces). False
+  // on Cancel and at the first list that does not load.
+  bool EditLists();
+  bool EditFileSet() { return EditLists(); }
+  // Weapons.
+  bool NewWeaponList();
+  bool OpenWeaponList();
+  bool LoadWeaponsFromFile();
+  bool AddWeapon();
+  bool EditWeapon();
+  bool CopyWeapon();
+  bool DeleteWeapon();
+  bool SaveWeaponList(bool askName);
+  // Vehicles.
+  bool NewVehicleList();
+  // The vehicle list dropped again (a list a failed command made).
+  void DiscardVehicleList();
+  bool AddVehicle();
+  bool EditVehicle();
+  bool EditVehicleAt(int index);
+  bool CopyVehicle();
+  bool AppendVehicleList();
+  // Appends the vehicle list file `name` (the merge questions of a vehicle
+  // list naming another weapon list); false when it cannot be read.
+  bool AppendVehicleListFile(const std::string& name);
+  bool SaveVehicleList();
+  // Sorts every vehicle's weapons by penetration, then WriteVehicleList.
+  bool SaveVehicleListAs(const std::string& name);
+  // Saves the weapon list under its own name, then the vehicle list under
+  // `name` (empty: ask), the vehicles in the order they have.
+  bool WriteVehicleList(const std::string& name);
+  // Each vehicle's weapons in increasing penetration, equal ones in order.
+  void SortVehicleWeapons();
+  bool CopyVehicleSpecs();
+  bool ChangeWeaponPK();
+  bool DeleteIFAmmo();
+  // Whether the vehicle's piece is in the piece list; else the error box and
+  // the undefined-piece report.
+  bool CheckVehiclePiece(int index);
+  // Sounds (the list is the application's sound manager).
+  bool NewSoundList();
+  bool OpenSoundList();
+  // Kind 1 weapon sounds, 2 artillery, 4 vehicle sounds.
+  void RemoveSoundReferences(int soundKind, const std::string& name);
+  void SetSoundsLoaded(bool loaded) { m_soundsLoaded = loaded; }
+  // Pieces.
+  bool NewPieceList();
+  bool OpenPieceList();
+  bool SavePieceList();
+  bool SavePieceListAs(const std::string& name);
+  bool AddPiece(bool pieceList);
+  bool DeletePiece();
+
+  // --- the kill-percentage exchange files (qor_database_kill_exchange.cpp) --
+  // Six comma-separated files in the save folder named after the database:
+  // base "_front", "_rear", "_left", "_right", "_top", "_if_effects" ".csv".
+  // Export writes them from the loaded lists; import reads all six into
+  // copies of both lists and takes the copies only when every file read.
+  bool ExportKillPercentages();
+  bool ImportKillPercentages();
+  // The reader of the import, on the lists given (copies): false at the
+  // first file missing (the user is told which) or row refused (the user
+  // is told the file and line).
+  bool ReadKillPercentageFiles(CVehicleArray* vehicles, CWeaponArray* weapons);
+  // The base of the six names: the own name in lower case without ".dbs".
+  std::string KillFileBase() const;
+  static const char* const kKillFileAspects[6];
 
   // Null for an index outside the list or when the list is not loaded.
   CVehicle* GetVehicle(int index) const;
@@ -96,6 +172,9 @@ class CQorDatabase : public CObject {
   std::string m_soundListName;
 
  private:
+  // Asks for the database's own name when it is unset (the exchange files
+  // are named after it); false on Cancel.
+  bool AskKillFileName(bool import);
   // Deletes the record pages and the index page written, and whatever else
   // this database wrote.
   void DeletePages();

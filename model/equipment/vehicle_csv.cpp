@@ -31,9 +31,9 @@ bool CVehicle::ImportCsvRow(std::istream& in, int aspect) {
     if (!m_killPercentages->ImportCsvFields(fields, 1, aspect)) return false;
     return !m_capabilities || m_capabilities->ImportKillPercentages(in, aspect);
   }
-  // The effects row: five values; the rest of the line is not read.
+  // The effects row: exactly five values (a closing "," is allowed).
   int values[5] = {};
-  if (fields.size() < 6) return false;
+  if (!qor::kill_csv::HasValueCount(fields, 1, 5)) return false;
   for (int i = 0; i < 5; ++i) {
     if (!qor::kill_csv::ParseValue(fields[static_cast<size_t>(i) + 1], qor::kill_csv::kMinPercent,
                                    qor::kill_csv::kMaxPercent, values[i])) {

@@ -108,8 +108,8 @@ void RegisterMapCommands(CommandTable& c, CQorsmithApp& app) {
   }
 }
 
-// Awaiting the Database menu's editor: every Database command but Copy Specs. The two
-// rules that reset the view do so once their handlers are set here.
+// Copy Specs and IF Ammo > Copy (which has no effect); the rest of the menu
+// is RegisterDatabaseMenuCommands'.
 void RegisterDatabaseCommands(CommandTable& c, CQorsmithApp& app) {
   SetDocCommand(c, app, bid::kDatabaseVehiclesIfAmmoCopy, [](Doc&) {});
   // Copy Specs: the view's tools end first, and the units take the view's
@@ -273,6 +273,7 @@ void RegisterDocumentCommands(CommandTable& c, CQorsmithApp& app) {
     if (r.resetsView) c.SetMenuOpenAction(r.id, [a] { a->BuilderDocument().ResetViewTools(); });
   RegisterMapCommands(c, app);
   RegisterDatabaseCommands(c, app);
+  RegisterDatabaseMenuCommands(c, app);
   RegisterUnitCommands(c, app);
   RegisterObstacleHoleCommands(c, app);
   RegisterEnvironmentMissionOpordCommands(c, app);

@@ -22,6 +22,8 @@ void SetDocCommand(CommandTable& commands, CQorsmithApp& app, int id,
 // keeps it disabled.
 void RegisterMapCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterDatabaseCommands(CommandTable& commands, CQorsmithApp& app);
+// The Database menu's commands through CQorsmithDoc::OnDatabaseCommand.
+void RegisterDatabaseMenuCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterUnitCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterObstacleHoleCommands(CommandTable& commands, CQorsmithApp& app);
 void RegisterEnvironmentMissionOpordCommands(CommandTable& commands, CQorsmithApp& app);

@@ -174,12 +174,13 @@ TEST_F(Qorsmith, StartsInTheModeItsCommandLineAsksFor) {
     EXPECT_EQ(!frame->windowIcon().isNull(), c.mode == BuilderMode::Vantage);
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_TRUE(m_app->IsDisplayCreated());
-    // The commands this window has handlers for are enabled; the editors'
-    // stay disabled until they exist.
+    // The commands this window has handlers for are enabled, the Database
+    // menu's among them; a list command waits for its list.
     EXPECT_TRUE(frame->Commands().Action(qor::bid::kFileNew)->isEnabled());
     EXPECT_TRUE(frame->Commands().Action(qor::bid::kAppAbout)->isEnabled());
     EXPECT_TRUE(frame->Commands().Action(qor::bid::kFileSave)->isEnabled());
-    EXPECT_FALSE(frame->Commands().Action(qor::bid::kDatabaseOpen)->isEnabled());
+    EXPECT_TRUE(frame->Commands().Action(qor::bid::kDatabaseOpen)->isEnabled());
+    EXPECT_FALSE(frame->Commands().Action(qor::bid::kDatabaseWeaponsEdit)->isEnabled());
     frame->grab().save(
         QString::fromStdString((OutputDir() / (std::string("main_window_") + c.name + ".png")).string()));
   }
