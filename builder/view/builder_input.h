@@ -74,6 +74,10 @@ class BuilderInputHost {
     bool showAIHelpMap = false;
   };
   virtual Echelons GetEchelons() const = 0;
+  // After a unit or its vehicle was edited: the units take the view's
+  // marker style and size again, or the view applies its properties anew.
+  virtual void RestyleUnits() {}
+  virtual void ApplyViewProperties() {}
 };
 
 // The builder map view's input: the tool modes as a state machine over the
@@ -91,6 +95,8 @@ class BuilderInput {
   void SetDocument(CQorsmithDoc* doc) { m_doc = doc; }
   CQorsmithDoc* GetDocument() const { return m_doc; }
   BuilderToolState& Tool() { return m_tool; }
+  const BuilderToolState& Tool() const { return m_tool; }
+  BuilderInputHost& Host() { return m_host; }
 
   // --- the mouse (builder_input_left.cpp, builder_input_right.cpp) ----------------
   // Each answers false when the event passes to the default handling (no

@@ -136,6 +136,15 @@ bool BuilderInput::MountStep(const MapPoint& p) {
   const int index = UnitAt(p, &array, &side);
   CUnit* u = ResolveUnit(index, array, side);
   if (!u) return false;
+  if (t.mountCarrier.IsSet()) {
+    // A carrier's menu chose the carrier first: each unit clicked boards it.
+    const UnitTriple c = t.mountCarrier;
+    CUnit* carrier = ResolveUnit(c);
+    if (!carrier || carrier == u || side != c.side || !CanBoardCarrier(*u, *carrier, db, units)) return false;
+    m_doc->MountUnits(index, array, nullptr, c.unit, c.array, side, nullptr, nullptr, nullptr);
+    Refresh();
+    return true;
+  }
   if (t.MountWaitingForCargo()) {
     if (!UnitFitsTool(*u)) return false;
     t.cargoUnit = {side, array, index};

@@ -145,6 +145,19 @@ struct BuilderToolState {
   bool hierarchyPickPending = false;
   int pickX = 0, pickY = 0;  // client point of the last pick list
 
+  // --- the unit menu's tools -----------------------------------------------------
+  // The fire-control clipboard: one unit's limits, filled by FC Copy and
+  // kept across menus and tools until the next copy.
+  struct FireControlClipboard {
+    bool valid = false;
+    int rangeSet = 0, range = -99;
+    int sectorSet = 0, sectorLeft = -99, sectorRight = -99;
+  };
+  FireControlClipboard fcClipboard;
+  // Mount from a carrier's menu: the carrier that takes the units clicked
+  // next (none while the cargo is chosen first).
+  UnitTriple mountCarrier;
+
   // Mount waits for its cargo until one is chosen; Deploy Mines waits for a
   // layer until a unit or a list of layers is chosen.
   bool MountWaitingForCargo() const { return mountMode && !cargoChosen; }

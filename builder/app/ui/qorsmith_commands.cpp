@@ -53,6 +53,7 @@ void CQorsmithApp::RegisterCommands() {
   qor::RegisterDocumentCommands(commands, *this);
   qor::RegisterClockCommands(commands, *this);
   if (m_frame->MapView()) m_frame->MapView()->RegisterViewCommands(commands);
+  if (m_frame->MapView()) m_frame->MapView()->RegisterContextMenuCommands(commands);
 }
 
 void CQorsmithApp::RefreshRecentFileMenu() {

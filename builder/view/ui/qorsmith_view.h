@@ -84,6 +84,9 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   // The View menu: echelons, overview map, line-of-sight fan, options, map
   // pictures and zoom.
   void RegisterViewCommands(qor::CommandTable& commands);
+  // The unit menu's, the hierarchy tree's and the map's platoon and
+  // company menus' commands (qorsmith_view_context_commands.cpp).
+  void RegisterContextMenuCommands(qor::CommandTable& commands);
   // The map picture of a mode (0 colour, 1 contour, 2 contour over colour)
   // and whether the map names what it needs.
   void SetMapPicture(int mode);

@@ -32,6 +32,7 @@
 #include "model/units/unit_array.h"
 #include "model/units/unit_cap_array.h"
 #include "tests/builder/app/builder_fixture.h"
+#include "tests/builder/view/fake_input_host.h"
 
 namespace {
 
@@ -40,38 +41,7 @@ using qor::BuilderToolState;
 using qor::MapPoint;
 using qor::UnitTriple;
 
-// The window as the controller sees it: what it was told, and the menus it
-// was asked to show (answered by `choose`).
-class FakeHost : public qor::BuilderInputHost {
- public:
-  void RefreshView() override { ++refreshes; }
-  void SetToolBarMode(int mode) override { toolBarModes.push_back(mode); }
-  void SetStatusText(const std::string& text) override { status = text; }
-  int TrackMenu(const qor::PopupMenu& menu, int cx, int cy) override {
-    menus.push_back(menu.Texts());
-    menuIds.emplace_back();
-    for (int i = 0; i < menu.GetCount(); ++i)
-      if (const auto* item = menu.GetItem(i)) menuIds.back().push_back(item->id);
-    menuAt.push_back({cx, cy});
-    return choose ? choose(menu) : 0;
-  }
-  void RunCommand(int id) override { commands.push_back(id); }
-  void Scroll(qor::ViewKey key) override { scrolls.push_back(key); }
-  bool CenterOnMapPoint(float, float) override { return true; }
-  Echelons GetEchelons() const override { return echelons; }
-
-  int refreshes = 0;
-  std::vector<int> toolBarModes;
-  std::string status;
-  std::vector<std::vector<std::string>> menus;
-  std::vector<std::vector<int>> menuIds;
-  std::vector<std::pair<int, int>> menuAt;
-  std::vector<int> commands;
-  std::vector<qor::ViewKey> scrolls;
-  std::function<int(const qor::PopupMenu&)> choose;
-  // Markers of platoons and companies are off unless a row wants them.
-  Echelons echelons{true, false, false, false};
-};
+using FakeHost = qor::testing::FakeInputHost;
 
 class InputTest : public ::testing::Test {
  public:
