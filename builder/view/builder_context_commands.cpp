@@ -7,6 +7,8 @@
 #include "builder/app/builder_commands.h"
 #include "builder/app/qorsmith_doc.h"
 #include "builder/view/builder_input.h"
+#include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_company.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/popup_menu.h"
 #include "model/scenario/qor_units.h"
@@ -314,6 +316,16 @@ std::unique_ptr<PopupMenu> BuilderContextCommands::BuildMapMenu(CHierarchyPlatoo
   std::unique_ptr<PopupMenu> menu = LoadContextMenu(node.GetNodeMenuId());
   if (menu) node.FillMapMenuLists(menu.get(), units);
   return menu;
+}
+
+std::unique_ptr<PopupMenu> BuilderContextCommands::BuildTreeItemMenu(const CHierarchyArray& hierarchy,
+                                                                     const std::string& text,
+                                                                     CQorUnits* units) {
+  if (text.empty()) return LoadContextMenu(277);
+  if (hierarchy.FindElementByLabel(text)) return LoadContextMenu(278);
+  CHierarchyPlatoon* node = hierarchy.FindPlatoon(text);
+  if (!node) node = hierarchy.FindCompany(text);
+  return node ? BuildTreeMenu(*node, units) : nullptr;
 }
 
 void BuilderContextCommands::UseBuilderCapabilityIds(PopupMenu& menu) {

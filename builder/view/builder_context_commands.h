@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class CHierarchyArray;
 class CHierarchyPlatoon;
 class CQorsmithDoc;
 class CQorUnits;
@@ -46,6 +48,11 @@ class BuilderContextCommands {
   // Mission and TACSOP lists filled by the node.
   static std::unique_ptr<PopupMenu> BuildTreeMenu(CHierarchyPlatoon& node, CQorUnits* units);
   static std::unique_ptr<PopupMenu> BuildMapMenu(CHierarchyPlatoon& node, CQorUnits* units);
+  // The tree window's menu for the item of that text in a side's
+  // hierarchy: 277 for no item (empty text), 278 for an element, 279 or 280
+  // filled by the platoon or company; null for a text the hierarchy lacks.
+  static std::unique_ptr<PopupMenu> BuildTreeItemMenu(const CHierarchyArray& hierarchy,
+                                                      const std::string& text, CQorUnits* units);
 
   // The capability items carry the game's ids where the builder's menu has
   // its own (Do Not Emplace, Deploy Mines).

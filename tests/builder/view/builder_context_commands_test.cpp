@@ -309,6 +309,17 @@ TEST_F(ContextTest, ACommandWhoseUnitIsGoneDoesNothing) {
   EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(ContextTest, EditVehicleWaitsForTheClockToStandOutsideTheWizard) {
+  Menu("A11");
+  EXPECT_TRUE(Enabled(bid::kUnitMenuEditVehicle));
+  demo.app.GetScenarioClock().Start();
+  EXPECT_FALSE(Enabled(bid::kUnitMenuEditVehicle)) << "the clock runs";
+  demo.app.GetScenarioClock().Stop();
+  demo.host.wizard = true;
+  EXPECT_FALSE(Enabled(bid::kUnitMenuEditVehicle)) << "wizard mode";
+  EXPECT_FALSE(commands.Run(bid::kUnitMenuEditVehicle));
+}
+
 TEST_F(ContextTest, TheCapabilitiesItemsCarryTheBuildersIds) {
   std::unique_ptr<qor::PopupMenu> layer = input.BuildUnitMenu(*Unit(Find("Mine Layer")));
   EXPECT_TRUE(Holds(*layer, bid::kUnitMenuDeployMines));
