@@ -11,6 +11,7 @@
 #include "builder/app/qorsmith_doc.h"
 #include "builder/view/builder_context_commands.h"
 #include "builder/view/builder_input.h"
+#include "model/forces/family_commands.h"
 #include "model/forces/hierarchy_platoon.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
@@ -24,7 +25,7 @@ namespace qor {
 namespace {
 
 constexpr int kSuppressBit = 0x10000;
-constexpr int kIndexNone = -1, kIndexPositionArea = -88, kIndexSbf = -99;
+constexpr int kIndexNone = kFamilyIndexNone;
 
 struct Toggle {
   int id, bit;
@@ -65,42 +66,39 @@ int BitOf(const Toggle (&table)[N], int id) {
   return 0;
 }
 
-// A Formation, Mission or TACSOP entry: its list and the value the
-// document takes.
-enum class Family { kNone, kFormation, kMission, kTacSop };
+// The builder's Formation, Mission and TACSOP lists: the tree's and the
+// map's.
+const std::vector<FamilyIds>& BuilderFamilies() {
+  static const std::vector<FamilyIds> families = {
+      {MenuFamily::kFormation, false, bid::kTreeMenuFormation1, bid::kTreeMenuFormationNone,
+       bid::kTreeMenuPositionArea, bid::kTreeMenuSbfDefense},
+      {MenuFamily::kMission, false, bid::kTreeMenuMission1, bid::kTreeMenuMissionNone, 0, 0},
+      {MenuFamily::kTacSop, false, bid::kTreeMenuTacSop1, 0, 0, 0},
+      {MenuFamily::kFormation, true, bid::kMapMenuFormation1, bid::kMapMenuFormationNone,
+       bid::kMapMenuPositionArea, bid::kMapMenuSbfDefense},
+      {MenuFamily::kMission, true, bid::kMapMenuMission1, bid::kMapMenuMissionNone, 0, 0},
+      {MenuFamily::kTacSop, true, bid::kMapMenuTacSop1, 0, 0, 0},
+  };
+  return families;
+}
+
+// A list entry of the tree's (`marker` false) or the map's menu.
 struct Entry {
-  Family family = Family::kNone;
+  MenuFamily family = MenuFamily::kNone;
   int value = 0;
 };
-struct FamilyIds {
-  int formationFirst, formationNone, sbf, positionArea, missionFirst, missionNone, tacSopFirst;
-};
-constexpr FamilyIds kTreeIds{bid::kTreeMenuFormation1, bid::kTreeMenuFormationNone,
-                             bid::kTreeMenuSbfDefense, bid::kTreeMenuPositionArea,
-                             bid::kTreeMenuMission1,   bid::kTreeMenuMissionNone,
-                             bid::kTreeMenuTacSop1};
-constexpr FamilyIds kMapIds{bid::kMapMenuFormation1,   bid::kMapMenuFormationNone, bid::kMapMenuSbfDefense,
-                            bid::kMapMenuPositionArea, bid::kMapMenuMission1,      bid::kMapMenuMissionNone,
-                            bid::kMapMenuTacSop1};
-
-Entry Decode(const FamilyIds& f, int id) {
-  const int n = bid::kContextListSize;
-  if (id >= f.formationFirst && id < f.formationFirst + n) return {Family::kFormation, id - f.formationFirst};
-  if (id == f.formationNone) return {Family::kFormation, kIndexNone};
-  if (id == f.sbf) return {Family::kFormation, kIndexSbf};
-  if (id == f.positionArea) return {Family::kFormation, kIndexPositionArea};
-  if (id >= f.missionFirst && id < f.missionFirst + n) return {Family::kMission, id - f.missionFirst};
-  if (id == f.missionNone) return {Family::kMission, kIndexNone};
-  if (id >= f.tacSopFirst && id < f.tacSopFirst + n) return {Family::kTacSop, id - f.tacSopFirst};
-  return {};
+Entry Decode(bool marker, int id) {
+  const FamilyCommand f = DecodeFamilyCommand(id, BuilderFamilies());
+  if (f.family == MenuFamily::kNone || f.marker != marker) return {};
+  return {f.family, f.index};
 }
 
 // How many entries the node's Formation or Mission list holds; a stale id
 // past them does nothing.
-int ListLength(Family family, CHierarchyPlatoon* node, CQorUnits* units) {
+int ListLength(MenuFamily family, CHierarchyPlatoon* node, CQorUnits* units) {
   if (!node || !units) return 0;
   std::vector<std::string> names;
-  if (family == Family::kFormation) {
+  if (family == MenuFamily::kFormation) {
     const CFormationTemplateArray* templates = units->GetFormationTemplates();
     if (templates) templates->ListNames(node->GetUnitSize(), &names, node->m_c2Mask, false);
   } else if (const CUnitOrderArray* sop = units->GetOrderSOPList()) {
@@ -111,7 +109,8 @@ int ListLength(Family family, CHierarchyPlatoon* node, CQorUnits* units) {
 
 bool PastTheList(const Entry& e, CHierarchyPlatoon* node, CQorUnits* units) {
   return e.value >= 0 &&
-         e.value >= ListLength(e.family == Family::kTacSop ? Family::kMission : e.family, node, units);
+         e.value >=
+             ListLength(e.family == MenuFamily::kTacSop ? MenuFamily::kMission : e.family, node, units);
 }
 
 bool WizardMode() { return Builder() && Builder()->IsWizardMode(); }
@@ -188,18 +187,18 @@ ContextCommandState BuilderContextCommands::TreeState(int id) const {
     const bool enabled = doc->GetSelectionSopFlags(kSuppressBit, &checked) != 0;
     return {enabled, checked != 0};
   }
-  const Entry e = Decode(kTreeIds, id);
-  if (e.family != Family::kNone && PastTheList(e, doc->GetHierarchyPlatoonForNode(), units)) return {};
+  const Entry e = Decode(false, id);
+  if (e.family != MenuFamily::kNone && PastTheList(e, doc->GetHierarchyPlatoonForNode(), units)) return {};
   switch (e.family) {
-    case Family::kFormation: {
+    case MenuFamily::kFormation: {
       const bool enabled = doc->GetFormationCheckState(e.value, &checked) != 0;
       return {enabled, checked != 0};
     }
-    case Family::kMission: {
+    case MenuFamily::kMission: {
       const bool enabled = doc->GetMissionCheckState(e.value, &checked) != 0;
       return {enabled, checked != 0};
     }
-    case Family::kTacSop: return {doc->GetMissionCheckState(e.value, &checked) != 0, false};
+    case MenuFamily::kTacSop: return {doc->GetMissionCheckState(e.value, &checked) != 0, false};
     default: return {};
   }
 }
@@ -234,12 +233,12 @@ bool BuilderContextCommands::RunTreeCommand(int id) {
     ShowNodeUnits(node, std::move(list), kSuppressBit);
     return true;
   }
-  const Entry e = Decode(kTreeIds, id);
-  if (e.family == Family::kNone) return false;
+  const Entry e = Decode(false, id);
+  if (e.family == MenuFamily::kNone) return false;
   int value = e.value;
   // Mission None alone leaves the tools as they are.
-  if (!(e.family == Family::kMission && value == kIndexNone)) m_input.CancelToolModes(false);
-  if (e.family == Family::kFormation && value != kIndexNone) {
+  if (!(e.family == MenuFamily::kMission && value == kIndexNone)) m_input.CancelToolModes(false);
+  if (e.family == MenuFamily::kFormation && value != kIndexNone) {
     // Choosing the node's own formation again takes it off.
     int checked = 0;
     if (doc->GetFormationCheckState(value, &checked) && checked) value = kIndexNone;
@@ -248,8 +247,8 @@ bool BuilderContextCommands::RunTreeCommand(int id) {
   CHierarchyPlatoon* node = nullptr;
   int done = 0;
   switch (e.family) {
-    case Family::kFormation: done = doc->ApplyFormationToSelection(&node, value, list.get()); break;
-    case Family::kMission: done = doc->ApplyMissionToSelection(&node, value, list.get()); break;
+    case MenuFamily::kFormation: done = doc->ApplyFormationToSelection(&node, value, list.get()); break;
+    case MenuFamily::kMission: done = doc->ApplyMissionToSelection(&node, value, list.get()); break;
     default: done = doc->ApplyTacSopToSelection(&node, value, list.get()); break;
   }
   if (!done) return false;
@@ -270,18 +269,18 @@ ContextCommandState BuilderContextCommands::MapState(int id) const {
     return {enabled, checked != 0};
   }
   if (id == bid::kMapMenuRecallDetached) return {Units() && CQorUnits::HasDetachedUnits(node) != 0, false};
-  const Entry e = Decode(kMapIds, id);
-  if (e.family != Family::kNone && PastTheList(e, node, Units())) return {};
+  const Entry e = Decode(true, id);
+  if (e.family != MenuFamily::kNone && PastTheList(e, node, Units())) return {};
   switch (e.family) {
-    case Family::kFormation: {
+    case MenuFamily::kFormation: {
       const bool enabled = doc->GetNodeFormationCheckState(e.value, node, &checked) != 0;
       return {enabled, checked != 0};
     }
-    case Family::kMission: {
+    case MenuFamily::kMission: {
       const bool enabled = doc->GetNodeMissionCheckState(e.value, node, &checked) != 0;
       return {enabled, checked != 0};
     }
-    case Family::kTacSop: return {doc->GetNodeMissionCheckState(e.value, node, &checked) != 0, false};
+    case MenuFamily::kTacSop: return {doc->GetNodeMissionCheckState(e.value, node, &checked) != 0, false};
     default: return {};
   }
 }
@@ -326,11 +325,11 @@ bool BuilderContextCommands::RunMapCommand(int id) {
     ShowNodeUnits(node, std::move(list), bit);
     return true;
   }
-  const Entry e = Decode(kMapIds, id);
-  if (e.family == Family::kNone) return false;
+  const Entry e = Decode(true, id);
+  if (e.family == MenuFamily::kNone) return false;
   int value = e.value;
-  if (!(e.family == Family::kMission && value == kIndexNone)) m_input.CancelToolModes(false);
-  if (e.family == Family::kFormation && value != kIndexNone) {
+  if (!(e.family == MenuFamily::kMission && value == kIndexNone)) m_input.CancelToolModes(false);
+  if (e.family == MenuFamily::kFormation && value != kIndexNone) {
     int checked = 0;
     if (doc->GetNodeFormationCheckState(value, node, &checked) && checked) value = kIndexNone;
   }
@@ -340,8 +339,8 @@ bool BuilderContextCommands::RunMapCommand(int id) {
   std::unique_ptr<CTaskOrgArray> list = NewList(node->m_side);
   int done = 0;
   switch (e.family) {
-    case Family::kFormation: done = doc->ApplyFormationToNodePlatoon(value, list.get(), node); break;
-    case Family::kMission: done = doc->ApplyMissionToNodePlatoon(value, list.get(), node); break;
+    case MenuFamily::kFormation: done = doc->ApplyFormationToNodePlatoon(value, list.get(), node); break;
+    case MenuFamily::kMission: done = doc->ApplyMissionToNodePlatoon(value, list.get(), node); break;
     default: done = doc->ApplyTacSopToNodePlatoon(value, list.get(), node); break;
   }
   if (!done) return false;
