@@ -209,6 +209,9 @@ class BuilderInput {
   bool HasMapAndElevation() const;
 
   // --- left-button steps (builder_input_left.cpp) --------------------------------------
+  // The application's map input of an AI order datum takes the event (kind
+  // 1 press, 2 move, 4 release) while it is in map-input state.
+  bool PassToMapInput(int kind, const MapPoint& p);
   bool ShiftAdd(const MapPoint& p);
   bool PathEditStep(const MapPoint& p);
   bool PlatoonMarkerStep(const MapPoint& p);

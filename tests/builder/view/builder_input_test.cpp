@@ -533,3 +533,33 @@ TEST_F(InputTest, AnEnemyMineLayerIsAskedItsLayingTime) {
 }
 
 }  // namespace
+
+TEST_F(InputTest, AnOrderDatumBeingEnteredOnTheMapTakesEveryLeftButtonEvent) {
+  const UnitTriple tank = Find(0, "A11");
+  CUnit* unit = Unit(tank);
+  const float x = unit->m_x, y = unit->m_y;
+  Show(x, y);
+  const MapPoint at = AtUnit(tank);
+  const MapPoint to = At(x + 30.0f, y - 20.0f);
+  demo.app.mapInputState = true;
+  tool.unitDelete = true;
+  const int refreshes = host.refreshes;
+  input.OnLButtonDown(at);
+  input.OnMouseMove(to);
+  input.OnLButtonUp(to);
+  ASSERT_EQ(demo.app.mapInputMice.size(), 3u);
+  const int kinds[] = {1, 2, 4};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(demo.app.mapInputMice[i].kind, kinds[i]);
+  EXPECT_FLOAT_EQ(demo.app.mapInputMice[0].x, at.fx);
+  EXPECT_FLOAT_EQ(demo.app.mapInputMice[2].y, to.fy);
+  EXPECT_EQ(Unit(tank), unit) << "the delete mode never saw the press";
+  EXPECT_FALSE(tool.rubberBand);
+  EXPECT_GE(host.refreshes, refreshes + 3);
+
+  // Out of map-input state the press is the view's again.
+  demo.app.mapInputState = false;
+  demo.app.AnswerMessages({qor::MsgResult::No});
+  input.OnLButtonDown(at);
+  EXPECT_EQ(demo.app.mapInputMice.size(), 3u);
+  EXPECT_FALSE(demo.app.messages.empty()) << "unit delete mode asked about the unit hit";
+}
