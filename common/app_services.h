@@ -425,6 +425,10 @@ class AppServices {
                              float second, float pendingA, float pendingB) {
     return false;
   }
+  // While the application is in map-input state the map views hand it their
+  // left-button events (kind 1 press, 2 move, 4 release) at a map point.
+  virtual bool IsInMapInputState() const { return false; }
+  virtual void HandleMapInputMouse(int kind, float x, float y) {}
   // Enables the instruction box's OK while map input is active.
   virtual void EnableMapInputOK(bool enable) {}
   // Leaves the map-input state and closes the instruction box.

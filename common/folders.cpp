@@ -79,10 +79,8 @@ std::optional<Folders::Path> Folders::TargetIn(const Path& folder, std::string_v
   if (!parts) return std::nullopt;
   Path at = folder;
   bool existing = true;
-  for (size_t i = 0; i < parts->size(); ++i) {
-    const std::string& part = (*parts)[i];
-    const bool file = i + 1 == parts->size();
-    std::optional<Path> found = existing && !file ? FindEntry(at, part) : std::nullopt;
+  for (const std::string& part : *parts) {
+    std::optional<Path> found = existing ? FindEntry(at, part) : std::nullopt;
     existing = found.has_value();
     at = found ? *found : at / part;
   }

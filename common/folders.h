@@ -36,11 +36,8 @@ class Folders {
   // "/", each part is matched case-insensitively (exact match first). A name
   // that is absolute or would leave the folder gives nothing.
   static std::optional<Path> ResolveIn(const Path& folder, std::string_view name);
-  // The path to write `name` to inside `folder`: existing folders matched as
-  // by ResolveIn, the rest as given. The file itself is always the name as
-  // given, so a file whose name differs only in letter case is never
-  // replaced (reading takes the exact name first). Nothing for a name that
-  // would leave the folder.
+  // The path to write `name` to inside `folder`: existing parts matched as by
+  // ResolveIn, the rest as given. Nothing for a name that would leave it.
   static std::optional<Path> TargetIn(const Path& folder, std::string_view name);
   // The name a file is stored by when it lies inside the data folder
   // (subfolders included): its path relative to the data folder, with "/".

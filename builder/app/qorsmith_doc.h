@@ -273,6 +273,9 @@ class CQorsmithDoc : public CQorDoc {
   bool AddHierarchyLevelAtNode(int level, const CTaskOrgArray* selection);
   bool RecallDetachedFromTree();
   bool CanRecallDetachedFromTree() const;
+  // The tree's selected element detached from its platoon or company.
+  bool DetachFromTree();
+  bool CanDetachFromTree() const;
   bool OpenUnitList();
   bool LoadUnitsDatabase(CQorUnits* units);
   bool EditUnitList();
@@ -434,6 +437,28 @@ class CQorsmithDoc : public CQorDoc {
   // the edit is accepted. True on OK, the document then modified; the
   // window layer then redraws the units with the new rules, as after Open.
   bool OnEnvironmentEdit(CTaskOrgArray* group);
+
+  // --- orders of the tree's and the map's platoon menus, the selection's
+  // markers and the data tips (qorsmith_doc_hierarchy_orders.cpp) ------------------
+  // The tree window's selected platoon or company toggles the order, SOP
+  // or lock bit; *node gets it and *list a fresh list of its units. Needs
+  // units, database and map; true (and modified) when it was applied.
+  bool ToggleHierarchyOrder(CHierarchyPlatoon** node, int bit, std::unique_ptr<CTaskOrgArray>* list);
+  // The same on a given node (a map menu's), its units added to `list`.
+  // Needs units and database.
+  bool ToggleNodeOrder(int bit, CTaskOrgArray* list, CHierarchyPlatoon* node);
+  // A unit menu's Detach and Rejoin and a map menu's Recall Detached, with
+  // database and map; the holes follow the units. Detach's result is not
+  // reported: the holes are bound again and the document marked modified
+  // whatever it did. False without the components or when nothing changed.
+  bool DetachUnitFromMenu(int unitIndex, int arrayIndex, int side);
+  bool RejoinUnitFromMenu(int unitIndex, int arrayIndex, int side);
+  bool RecallDetachedOfNode(CHierarchyPlatoon* node);
+  // The selection's highlight: its units with `vehicles`, else its nodes.
+  void DrawSelectionFunctionMarkers(CTaskOrgArray* selection, bool vehicles, bool platoons, bool companies);
+  // The tip of the unit or node under the view point, any side; empty.
+  using CQorDoc::GetUnitTipText;
+  std::string GetUnitTipText(int vx, int vy, bool vehicles, bool platoons, bool companies);
 
   // A battle plan's four files as the missions component lists them.
   struct PlanFiles {

@@ -11,6 +11,7 @@
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_element.h"
 #include "model/forces/task_org.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/order_services.h"
@@ -89,6 +90,30 @@ bool CQorsmithDoc::RecallDetachedFromTree() {
   Rebind();
   SetModifiedFlag(true);
   return true;
+}
+
+bool CQorsmithDoc::DetachFromTree() {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap()) return false;
+  qor::OrderServices services;
+  services.units = GetUnits();
+  services.obstacles = GetObstacles();
+  services.holes = GetHoles();
+  services.db = GetDatabase();
+  services.map = GetGameMap();
+  if (!m_units->DetachTreeSelection(services)) return false;
+  Rebind();
+  SetModifiedFlag(true);
+  return true;
+}
+
+bool CQorsmithDoc::CanDetachFromTree() const {
+  CQorUnits* units = GetUnits();
+  CHierarchyArray* tree = units ? units->GetTreeHierarchy() : nullptr;
+  if (!tree || !tree->GetTreeWindow() || !GetDatabase()) return false;
+  CHierarchyPlatoon* platoon = nullptr;
+  CHierarchyCompany* company = nullptr;
+  const CHierarchyElement* element = tree->GetSelectedElement(&platoon, &company);
+  return element && (platoon || company) && element->m_detached == 0;
 }
 
 bool CQorsmithDoc::CanRecallDetachedFromTree() const {

@@ -459,9 +459,8 @@ std::string BuilderInput::StatusTextAt(const MapPoint& p) {
   CQorGameMap* map = Map();
   if (!m_doc || !map) return {};
   const BuilderInputHost::Echelons e = m_host.GetEchelons();
-  COLORREF colour = 0;
-  std::string text = Units() ? m_doc->GetUnitTipText(p.vx, p.vy, e.vehicles, e.platoons, e.companies, &colour)
-                             : std::string();
+  std::string text =
+      Units() ? m_doc->GetUnitTipText(p.vx, p.vy, e.vehicles, e.platoons, e.companies) : std::string();
   if (text.empty()) text = map->MapPositionText(p.px, p.py);
   return text;
 }

@@ -78,6 +78,10 @@ class BuilderInputHost {
     bool showAIHelpMap = false;
   };
   virtual Echelons GetEchelons() const = 0;
+  // After a unit or its vehicle was edited: the units take the view's
+  // marker style and size again, or the view applies its properties anew.
+  virtual void RestyleUnits() {}
+  virtual void ApplyViewProperties() {}
 };
 
 // The builder map view's input: the tool modes as a state machine over the
@@ -95,6 +99,7 @@ class BuilderInput {
   void SetDocument(CQorsmithDoc* doc) { m_doc = doc; }
   CQorsmithDoc* GetDocument() const { return m_doc; }
   BuilderToolState& Tool() { return m_tool; }
+  const BuilderToolState& Tool() const { return m_tool; }
   BuilderInputHost& Host() { return m_host; }
 
   // --- the mouse (builder_input_left.cpp, builder_input_right.cpp) ----------------
@@ -266,6 +271,9 @@ class BuilderInput {
   bool HasMapAndElevation() const;
 
   // --- left-button steps (builder_input_left.cpp) --------------------------------------
+  // The application's map input of an AI order datum takes the event (kind
+  // 1 press, 2 move, 4 release) while it is in map-input state.
+  bool PassToMapInput(int kind, const MapPoint& p);
   bool ShiftAdd(const MapPoint& p);
   bool PathEditStep(const MapPoint& p);
   bool PlatoonMarkerStep(const MapPoint& p);

@@ -136,6 +136,15 @@ bool BuilderInput::MountStep(const MapPoint& p) {
   const int index = UnitAt(p, &array, &side);
   CUnit* u = ResolveUnit(index, array, side);
   if (!u) return false;
+  if (t.mountCarrier.IsSet()) {
+    // A carrier's menu chose the carrier first: each unit clicked boards it.
+    const UnitTriple c = t.mountCarrier;
+    CUnit* carrier = ResolveUnit(c);
+    if (!carrier || carrier == u || side != c.side || !CanBoardCarrier(*u, *carrier, db, units)) return false;
+    m_doc->MountUnits(index, array, nullptr, c.unit, c.array, side, nullptr, nullptr, nullptr);
+    Refresh();
+    return true;
+  }
   if (t.MountWaitingForCargo()) {
     if (!UnitFitsTool(*u)) return false;
     t.cargoUnit = {side, array, index};
@@ -351,12 +360,21 @@ bool BuilderInput::DragStartStep(const MapPoint& p) {
   return false;
 }
 
+bool BuilderInput::PassToMapInput(int kind, const MapPoint& p) {
+  // In map-input state the application has every left-button event.
+  if (!HasApp() || !App().IsInMapInputState()) return false;
+  App().HandleMapInputMouse(kind, p.fx, p.fy);
+  Refresh();
+  return true;
+}
+
 bool BuilderInput::OnLButtonDown(const MapPoint& p) {
   if (!m_doc || !HasMapAndElevation()) return false;
   BuilderToolState& t = m_tool;
   const bool overlay = t.editingManeuver || t.editingSittemp;
-  // 1-2. The application's map input, and an overlay whose graphics are
-  // missing, take nothing here.
+  // 1. An AI order datum being entered on the map takes the press.
+  if (PassToMapInput(1, p)) return true;
+  // 2. An overlay whose graphics are missing takes nothing.
   if (overlay && !m_doc->GetOverlayGraphics(t.editingSittemp ? 1 : 0)) return true;
   // 3. Shift adds to the selection.
   if (p.shift && (!IsToolModeActive() || overlay)) return ShiftAdd(p);
@@ -467,6 +485,8 @@ bool BuilderInput::OnLButtonDown(const MapPoint& p) {
 bool BuilderInput::OnMouseMove(const MapPoint& p) {
   if (!m_doc || !HasMapAndElevation()) return false;
   m_host.SetStatusText(StatusTextAt(p));
+  // 1. The datum being entered follows the cursor.
+  if (PassToMapInput(2, p)) return true;
   BuilderToolState& t = m_tool;
   CQorGameMap* map = Map();
   // 2. The overlay's drawing steps, drags and placings.
@@ -630,6 +650,8 @@ void BuilderInput::ReleaseBand(const MapPoint& p) {
 
 bool BuilderInput::OnLButtonUp(const MapPoint& p) {
   if (!m_doc || !HasMapAndElevation()) return false;
+  // 1. The datum being entered takes the release.
+  if (PassToMapInput(4, p)) return true;
   BuilderToolState& t = m_tool;
   if (t.editingManeuver || t.editingSittemp) return OverlayRelease(p);
   bool dragged = false;

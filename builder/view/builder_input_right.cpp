@@ -4,6 +4,7 @@
 // pick-list commands and Escape.
 #include "builder/app/builder_commands.h"
 #include "builder/app/qorsmith_doc.h"
+#include "builder/view/builder_context_commands.h"
 #include "builder/view/builder_input.h"
 #include "common/app_services.h"
 #include "model/battlefield/game_map.h"
@@ -305,6 +306,7 @@ std::unique_ptr<PopupMenu> BuilderInput::BuildUnitMenu(const CUnit& unit) const 
   locked->AppendItem("&No Move at Setup", bid::kUnitMenuLockedNoMoveAtSetup);
   locked->AppendItem("No &player Input", bid::kUnitMenuLockedNoPlayerInput);
   AddCapabilityItems(*menu, unit);
+  BuilderContextCommands::UseBuilderCapabilityIds(*menu);
   return menu;
 }
 
@@ -342,9 +344,8 @@ void BuilderInput::ShowUnitPickList(std::unique_ptr<CTaskOrgArray> list, int cx,
 
 void BuilderInput::ShowHierarchyMenu(CHierarchyPlatoon* node, int cx, int cy) {
   if (!node || !m_doc || !MapShowsMenus(Map())) return;
-  std::unique_ptr<PopupMenu> menu = LoadHierarchyMenu(node->GetNodeMenuId());
+  std::unique_ptr<PopupMenu> menu = BuilderContextCommands::BuildMapMenu(*node, Units());
   if (!menu || !menu->GetSubMenu(0)) return;
-  m_doc->DispatchToHierarchy(node, menu.get());
   m_tool.contextNodeName = node->m_name;
   m_tool.contextNodeSide = node->m_side;
   if (const int id = m_host.TrackMenu(*menu->GetSubMenu(0), cx, cy)) m_host.RunCommand(id);

@@ -246,7 +246,7 @@ void BuilderOrderCommands::LockTreeNode(int bit) {
   if (!doc) return;
   CHierarchyPlatoon* node = nullptr;
   std::unique_ptr<CTaskOrgArray> list;
-  if (!doc->ToggleSelectionSop(&node, bit, &list)) return;
+  if (!doc->ToggleHierarchyOrder(&node, bit, &list)) return;
   AfterNodeLock(bit, node, std::move(list));
 }
 
@@ -264,7 +264,7 @@ void BuilderOrderCommands::LockMenuNode(int bit) {
   if (!doc || !node) return;
   auto list = std::make_unique<CTaskOrgArray>();
   list->m_side = node->m_side;
-  if (!doc->TogglePlatoonSop(bit, list.get(), node)) return;
+  if (!doc->ToggleNodeOrder(bit, list.get(), node)) return;
   AfterNodeLock(bit, node, std::move(list));
 }
 

@@ -72,6 +72,7 @@ void BuilderToolState::CancelToolModes() {
   cargoList.reset();
   cargoPlatoon.clear();
   cargoPlatoonSide = -1;
+  mountCarrier = {};
   mineLayer = {};
   mineLayers.reset();
   lineTool = penTool = rectangleTool = circleTool = textTool = pasteMove = pasteOne = false;

@@ -165,6 +165,11 @@ struct BuilderToolState {
   bool hierarchyPickPending = false;
   int pickX = 0, pickY = 0;  // client point of the last pick list
 
+  // --- the unit menu's tools (its FC Copy fills `fireControls`) ------------------
+  // Mount from a carrier's menu: the carrier that takes the units clicked
+  // next (none while the cargo is chosen first).
+  UnitTriple mountCarrier;
+
   // Mount waits for its cargo until one is chosen; Deploy Mines waits for a
   // layer until a unit or a list of layers is chosen.
   bool MountWaitingForCargo() const { return mountMode && !cargoChosen; }

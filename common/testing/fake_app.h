@@ -176,6 +176,8 @@ class FakeApp : public AppServices {
     return true;
   }
   void EnableMapInputOK(bool enable) override { mapInputOK = enable; }
+  bool IsInMapInputState() const override { return mapInputState; }
+  void HandleMapInputMouse(int kind, float x, float y) override { mapInputMice.push_back({kind, x, y}); }
   void EndMapInput() override {
     AppServices::EndMapInput();
     ++mapInputsEnded;
@@ -276,6 +278,13 @@ class FakeApp : public AppServices {
   // Map input of AI order data.
   bool mapInputAccepted = true;
   bool mapInputOK = false;
+  // The map-input state the views see, and the events they handed over.
+  bool mapInputState = false;
+  struct MapInputMouse {
+    int kind;
+    float x, y;
+  };
+  std::vector<MapInputMouse> mapInputMice;
   int mapInputsEnded = 0;
   std::vector<MapInputStart> mapInputStarts;
   std::vector<MapInputGraphic> mapInputGraphics;

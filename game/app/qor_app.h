@@ -255,6 +255,8 @@ class QorApp : public HeadlessApp, public ModalDialogHost {
   // A mouse event of the map view (1 press, 2 move, 4 release) at a map
   // point; true when the input used it.
   bool OnMapInputMouse(int event, float x, float y);
+  bool IsInMapInputState() const override { return IsMapInputActive(); }
+  void HandleMapInputMouse(int kind, float x, float y) override { OnMapInputMouse(kind, x, y); }
   bool IsMapInputActive() const;
   bool IsMapInputOKEnabled() const;
   bool IsMapInputDragging() const;

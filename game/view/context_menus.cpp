@@ -17,14 +17,8 @@ namespace qor {
 
 namespace {
 
-// A family's first list item, its None, Position Area and SBF/Defense ids
-// (0 where the family has none).
-struct FamilyIds {
-  MenuFamily family;
-  bool marker;
-  int first, none, positionArea, sbf;
-};
-constexpr FamilyIds kFamilies[] = {
+// The game's lists of the tree's and the markers' menus.
+const std::vector<FamilyIds> kFamilies = {
     {MenuFamily::kFormation, false, ctx::kTreeFormationFirst, ctx::kTreeFormationNone, ctx::kTreePositionArea,
      ctx::kTreeSbf},
     {MenuFamily::kMission, false, ctx::kTreeMissionFirst, ctx::kTreeMissionNone, 0, 0},
@@ -86,26 +80,10 @@ const std::map<int, const char*>& FixedPrompts() {
 
 }  // namespace
 
-FamilyCommand DecodeFamilyCommand(int id) {
-  for (const FamilyIds& f : kFamilies) {
-    if (id >= f.first && id < f.first + ctx::kFamilySize) return {f.family, f.marker, id - f.first};
-    if (f.none && id == f.none) return {f.family, f.marker, ctx::kIndexNone};
-    if (f.positionArea && id == f.positionArea) return {f.family, f.marker, ctx::kIndexPositionArea};
-    if (f.sbf && id == f.sbf) return {f.family, f.marker, ctx::kIndexSbf};
-  }
-  return {};
-}
+FamilyCommand DecodeFamilyCommand(int id) { return DecodeFamilyCommand(id, kFamilies); }
 
 int FamilyCommandId(MenuFamily family, bool marker, int index) {
-  for (const FamilyIds& f : kFamilies) {
-    if (f.family != family || f.marker != marker) continue;
-    if (index >= 0 && index < ctx::kFamilySize) return f.first + index;
-    if (index == ctx::kIndexNone) return f.none;
-    if (index == ctx::kIndexPositionArea) return f.positionArea;
-    if (index == ctx::kIndexSbf) return f.sbf;
-    return 0;
-  }
-  return 0;
+  return FamilyCommandId(family, marker, index, kFamilies);
 }
 
 const std::vector<OrderToggle>& UnitOrderToggles() {

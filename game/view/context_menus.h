@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/forces/family_commands.h"
 #include "model/forces/ui/command_menu.h"
 #include "model/units/unit_menu_items.h"
 
@@ -107,15 +108,8 @@ constexpr int kCompanyMapMenu = 282;
 
 }  // namespace ctx
 
-// A formation, mission or TACSOP command: which family, for the tree's
-// selected node or the marker's node, and the index the document takes.
-enum class MenuFamily { kNone, kFormation, kMission, kTacSop };
-struct FamilyCommand {
-  MenuFamily family = MenuFamily::kNone;
-  bool marker = false;  // the map marker's menu, else the tree's
-  int index = 0;        // 0..19, or -1 None, -88 Position Area, -99 SBF/Defense
-};
-// The family and index of a command id; family kNone for any other id.
+// The family and index of one of the game's command ids; family kNone for
+// any other id.
 FamilyCommand DecodeFamilyCommand(int id);
 // The command id of a family's index; 0 for an index the family has not
 // (a list position past 19, Position Area for a mission, None for TACSOP).

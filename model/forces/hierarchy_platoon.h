@@ -387,6 +387,11 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   // (node) menu's first popup; 0 when a submenu is missing or without units.
   virtual int BuildHierarchyMenu(qor::PopupMenu* menu, qor::UnitsComponent* units);
   virtual int BuildNodeMenu(qor::PopupMenu* menu, qor::UnitsComponent* units);
+  // The builder's tree (279, 280) and map (281, 282) menus: the same lists
+  // with the tree's or the map's ids, into the first popup's "&Formation",
+  // "Mission" and "TACSOP" submenus wherever that menu places them.
+  int FillTreeMenuLists(qor::PopupMenu* menu, qor::UnitsComponent* units);
+  int FillMapMenuLists(qor::PopupMenu* menu, qor::UnitsComponent* units);
 
   // --- what the node is ------------------------------------------------------
   virtual int GetUnitSize() const { return qor::echelon::kPlatoon; }

@@ -87,3 +87,27 @@ int CHierarchyPlatoon::BuildHierarchyMenu(qor::PopupMenu* menu, qor::UnitsCompon
 int CHierarchyPlatoon::BuildNodeMenu(qor::PopupMenu* menu, qor::UnitsComponent* units) {
   return FillOrderMenus(menu, units, 7, 33287, 33288, 33187, 33249, 33309);
 }
+
+namespace {
+
+// Where the first popup holds its "&Formation" submenu; -1.
+int FormationPosition(const qor::PopupMenu* menu) {
+  const qor::PopupMenu* popup = menu ? menu->GetSubMenu(0) : nullptr;
+  for (int i = 0; popup && i < popup->GetCount(); ++i) {
+    const qor::PopupMenu::Item* item = popup->GetItem(i);
+    if (item->popup && item->text == "&Formation") return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int CHierarchyPlatoon::FillTreeMenuLists(qor::PopupMenu* menu, qor::UnitsComponent* units) {
+  const int at = FormationPosition(menu);
+  return at < 0 ? 0 : FillOrderMenus(menu, units, at, 33284, 33286, 33167, 33229, 33289);
+}
+
+int CHierarchyPlatoon::FillMapMenuLists(qor::PopupMenu* menu, qor::UnitsComponent* units) {
+  const int at = FormationPosition(menu);
+  return at < 0 ? 0 : FillOrderMenus(menu, units, at, 33287, 33288, 33187, 33249, 33309);
+}

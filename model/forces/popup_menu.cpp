@@ -83,6 +83,8 @@ void AppendOrderPopups(PopupMenu* menu, const OrderIds& ids) {
   sop->AppendItem("D&o Not Emplace", ids.noEmplace);
 }
 
+}  // namespace
+
 void AppendFormationPopups(PopupMenu* menu, int noFormationId, int noMissionId) {
   PopupMenu* formation = menu->AppendPopup("&Formation");
   formation->AppendItem("&None", noFormationId);
@@ -92,8 +94,6 @@ void AppendFormationPopups(PopupMenu* menu, int noFormationId, int noMissionId) 
   mission->AppendSeparator();
   menu->AppendPopup("TACSOP")->AppendSeparator();
 }
-
-}  // namespace
 
 std::unique_ptr<PopupMenu> LoadHierarchyMenu(int menuId) {
   const bool hierarchy = menuId == 279 || menuId == 280;

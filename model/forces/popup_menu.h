@@ -43,6 +43,10 @@ class PopupMenu {
 // loaded: one top-level popup holding the fixed items. Null for any other id.
 std::unique_ptr<PopupMenu> LoadHierarchyMenu(int menuId);
 
+// Appends the "&Formation" and "Mission" submenus (each "&None" and a
+// separator) and the "TACSOP" submenu (a separator) that a node fills.
+void AppendFormationPopups(PopupMenu* menu, int noFormationId, int noMissionId);
+
 // A template or AI order name as shown to the side: with the side's echelon
 // setting 1 (or unset for the enemy) companies become battalions and
 // platoons companies, otherwise battalions become companies.

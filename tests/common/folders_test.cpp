@@ -85,9 +85,7 @@ TEST_F(FoldersTest, NamesHoldingANulDoNotOpen) {
 
 TEST_F(FoldersTest, TargetOfANewFile) {
   EXPECT_EQ(folders.Target("maps\\New.emp"), base / "DATA" / "Maps" / "New.emp");
-  EXPECT_EQ(folders.Target("MAPS/Test.EMP"), base / "DATA" / "Maps" / "Test.EMP");  // existing file
-  // A name in other letters is a file of its own: the existing one is kept.
-  EXPECT_EQ(folders.Target("MAPS/test.emp"), base / "DATA" / "Maps" / "test.emp");
+  EXPECT_EQ(folders.Target("MAPS/test.emp"), base / "DATA" / "Maps" / "Test.EMP");  // existing file
   EXPECT_EQ(folders.Target("Pages\\sub\\a.htm"), base / "DATA" / "Pages" / "sub" / "a.htm");
   EXPECT_EQ(Folders::TargetIn(folders.Save(), "game1.sav"), base / "savegame" / "game1.sav");
 }

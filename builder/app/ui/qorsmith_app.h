@@ -211,6 +211,13 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   // Where each dialog controller finds its view; the editors register theirs.
   qor::DialogViews& DialogViews() { return m_dialogViews; }
   void ShowTextWindow(const std::string& text) override;
+  // A side's hierarchy tree window (qorsmith_app_tree.cpp): the Unit
+  // Hierarchy window with the builder's menus, whose commands run on the
+  // main frame's command table; the units it selects become the view's
+  // selection.
+  std::unique_ptr<qor::HierarchyTreeWindow> CreateHierarchyTreeWindow(CHierarchyArray* hierarchy) override;
+  void PostMenuCommand(int commandId) override;
+  int SelectTaskOrgInView(CHierarchyPlatoon* node, std::unique_ptr<CObject> group, bool centre) override;
   bool PumpOneEvent() override;
   void PostQuit() override;
   // Texts the builder's text windows showed (kept for tests).

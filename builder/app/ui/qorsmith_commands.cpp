@@ -58,6 +58,7 @@ void CQorsmithApp::RegisterCommands() {
   if (m_frame->MapView()) m_frame->MapView()->RegisterOverlayCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterImportCommands(commands);
   if (m_frame->MapView()) m_frame->MapView()->RegisterUnitMenuCommands(commands);
+  if (m_frame->MapView()) m_frame->MapView()->RegisterContextMenuCommands(commands);
 }
 
 void CQorsmithApp::RefreshRecentFileMenu() {

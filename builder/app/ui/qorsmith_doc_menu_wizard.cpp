@@ -1,14 +1,12 @@
 // The wizard menu's File commands (New, Open and the imports) and the
 // application's small commands: Print Setup, Auto Scroll, Online Help, the
-// sound list's Save and Save As, and the tree menus' Create Package and
+// sound list's commands, and the tree menus' Create Package and
 // Recall Detached.
 //
 // The imports of obstacles, holes and the two overlays are the view's
 // (qorsmith_view_import_commands.cpp).
 //
-// Awaiting other parts of the builder, and so left without a handler
-// (disabled): Database > Sounds > New List, Open, Add and Delete (the document's sound
-// list services); the TACSOP items' handlers (their rule is
+// The TACSOP items' handlers are the tree menus' (their rule is
 // qor::IsTacSopEnabled).
 #include "builder/app/builder_app_commands.h"
 #include "builder/app/builder_commands.h"
@@ -16,6 +14,7 @@
 #include "builder/app/ui/main_frame.h"
 #include "builder/app/ui/qorsmith_app.h"
 #include "builder/app/ui/qorsmith_doc_menu.h"
+#include "builder/view/ui/qorsmith_view.h"
 #include "builder/wizard/wizard_imports.h"
 #include "gui/command_table.h"
 #include "model/equipment/sound_manager.h"
@@ -61,6 +60,32 @@ void RegisterWizardCommands(CommandTable& c, CQorsmithApp& app) {
         },
         withSounds);
   }
+
+  // The sound list's New List, Open and Add, enabled as the view's
+  // commands are (not while a tool is under way), and Delete while a sound
+  // is listed; the database takes the change.
+  auto noTool = [a]() -> CommandTable::State {
+    CMainFrame* frame = a->MainFrame();
+    return {!(frame && frame->MapView() && frame->MapView()->IsToolModeActive()), false};
+  };
+  c.SetHandler(bid::kDatabaseSoundsNewList, [a] { a->BuilderDocument().NewSoundList(); }, noTool);
+  c.SetHandler(bid::kDatabaseSoundsOpen, [a] { a->BuilderDocument().OpenSoundList(); }, noTool);
+  c.SetHandler(
+      bid::kDatabaseSoundsAdd,
+      [a] {
+        if (CSoundManager* sounds = GetSoundManager(); sounds && sounds->AddSound())
+          a->BuilderDocument().NoteSoundListPresent();
+      },
+      noTool);
+  c.SetHandler(
+      bid::kDatabaseSoundsDelete,
+      [a] {
+        CSoundManager* sounds = GetSoundManager();
+        int kind = 0;
+        std::string name;
+        if (sounds && sounds->DeleteSound(kind, name)) a->BuilderDocument().RemoveSoundReferences(kind, name);
+      },
+      withSounds);
 
   // The tree's selected platoon or company written as a unit package, in
   // the map view's context.

@@ -117,6 +117,12 @@ class CQorsmithView : public qor::MapScrollView, public qor::BuilderView {
   // the window-free part holds the clipboards.
   void RegisterUnitMenuCommands(qor::CommandTable& commands);
   qor::UnitMenu& UnitMenuCommands();
+  // The unit menu's, the hierarchy tree's and the map's platoon and
+  // company menus' commands (qorsmith_view_context_commands.cpp).
+  void RegisterContextMenuCommands(qor::CommandTable& commands);
+  // The tree menus' Cut, Delete and Paste over the view's cut buffer, the
+  // element's Detach and the map menus' Create Package....
+  void RegisterTreeClipboardCommands(qor::CommandTable& commands);
   // The map picture of a mode (0 colour, 1 contour, 2 contour over colour)
   // and whether the map names what it needs.
   void SetMapPicture(int mode);

@@ -46,6 +46,7 @@ int CQorsmithView::MapDrawFlags() const {
 
 void CQorsmithView::OnDraw() {
   CQorDoc* doc = GetDocument();
+  CQorsmithDoc* builderDoc = GetBuilderDocument();
   CQorGameMap* map = GetMap();
   CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
   if (!doc || !map || !screen || !screen->IsCreated()) return;
@@ -102,12 +103,14 @@ void CQorsmithView::OnDraw() {
         if (CQorsmithDoc* builderDoc = GetBuilderDocument()) builderDoc->DrawAllUnits(tool, arrows);
         if (pathsUnderUnits) drawPaths();
       }
-      if (vehicles && selection) doc->DrawSelection(selection, true, platoons, companies);
+      if (vehicles && selection && builderDoc)
+        builderDoc->DrawSelectionFunctionMarkers(selection, true, platoons, companies);
       // The markers' graphic mode is the picture style (0); style 1 draws
       // the nodes' NATO symbols.
       units->DrawHierarchyMarkers(m_options.markerStyle == 0, platoons, companies, m_options.markerSize, tool,
                                   arrows, db, map);
-      if (!vehicles && selection) doc->DrawSelection(selection, false, platoons, companies);
+      if (!vehicles && selection && builderDoc)
+        builderDoc->DrawSelectionFunctionMarkers(selection, false, platoons, companies);
     }
     // 9. The candidates of the active tool.
     DrawToolMarkers();

@@ -67,6 +67,11 @@ class ViewHost : public qor::BuilderInputHost {
     }
   }
   bool CenterOnMapPoint(float x, float y) override { return m_view.CenterOnMapPoint(x, y); }
+  void RestyleUnits() override {
+    m_view.ApplyIconStyleToUnits();
+    m_view.ApplyIconSizeToUnits();
+  }
+  void ApplyViewProperties() override { m_view.ApplyViewProperties(); }
   Echelons GetEchelons() const override {
     const CQorsmithView::Options& o = m_view.m_options;
     return {o.showVehicles, o.showPlatoons, o.showCompanies, o.showAIHelpMap};

@@ -519,7 +519,13 @@ void CUnitHierarchyDialog::ShowContextMenu(QTreeWidgetItem* hit, const QPoint& g
   if (!model) return;
   qor::UnitsComponent* units = qor::HasApp() ? qor::App().GetUnitsComponent() : nullptr;
   std::unique_ptr<qor::PopupMenu> menu;
-  if (hit && !CHierarchyTreeCtrl::IsForceItem(hit)) {
+  const bool onItem = hit && !CHierarchyTreeCtrl::IsForceItem(hit);
+  if (m_menuProvider) {
+    const std::string name = onItem ? qor::FromQt(hit->text(0)) : std::string();
+    model->SetContextText(name);
+    menu = m_menuProvider(name);
+  }
+  if (!menu && onItem) {
     const std::string name = qor::FromQt(hit->text(0));
     model->SetContextText(name);
     if (m_hierarchy->FindElementByLabel(name)) {
@@ -535,7 +541,7 @@ void CUnitHierarchyDialog::ShowContextMenu(QTreeWidgetItem* hit, const QPoint& g
       menu = qor::LoadHierarchyMenu(node->GetHierarchyMenuId());
       if (menu) node->BuildHierarchyMenu(menu.get(), units);
     }
-  } else {
+  } else if (!menu) {
     // No node (empty space or the force's own item): recall every detached element.
     model->SetContextText("");
     menu = std::make_unique<qor::PopupMenu>();

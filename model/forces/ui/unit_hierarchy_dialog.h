@@ -128,6 +128,11 @@ class CUnitHierarchyDialog : public qor::HierarchyTreeWindow {
   // runs at the point; a test may choose instead. The chosen action, or null.
   using MenuRunner = std::function<QAction*(QMenu&, const QPoint&)>;
   void SetMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+  // Which menu a right click opens, by the hit item's text (empty for no
+  // item); unset, or answering null, leaves the window's own menus. The
+  // builder's menus differ from the game's.
+  using MenuProvider = std::function<std::unique_ptr<qor::PopupMenu>(const std::string& itemText)>;
+  void SetMenuProvider(MenuProvider provider) { m_menuProvider = std::move(provider); }
 
  private:
   friend class CHierarchyTreeCtrl;
@@ -155,6 +160,7 @@ class CUnitHierarchyDialog : public qor::HierarchyTreeWindow {
   bool m_syncPending = false;
   bool m_syncAfterEdit = false;  // the model changed under an edit or a drag
   MenuRunner m_menuRunner;
+  MenuProvider m_menuProvider;
 };
 
 namespace qor {

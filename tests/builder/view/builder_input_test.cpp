@@ -32,6 +32,7 @@
 #include "model/units/unit_array.h"
 #include "model/units/unit_cap_array.h"
 #include "tests/builder/app/builder_fixture.h"
+#include "tests/builder/view/fake_input_host.h"
 
 namespace {
 
@@ -40,38 +41,7 @@ using qor::BuilderToolState;
 using qor::MapPoint;
 using qor::UnitTriple;
 
-// The window as the controller sees it: what it was told, and the menus it
-// was asked to show (answered by `choose`).
-class FakeHost : public qor::BuilderInputHost {
- public:
-  void RefreshView() override { ++refreshes; }
-  void SetToolBarMode(int mode) override { toolBarModes.push_back(mode); }
-  void SetStatusText(const std::string& text) override { status = text; }
-  int TrackMenu(const qor::PopupMenu& menu, int cx, int cy) override {
-    menus.push_back(menu.Texts());
-    menuIds.emplace_back();
-    for (int i = 0; i < menu.GetCount(); ++i)
-      if (const auto* item = menu.GetItem(i)) menuIds.back().push_back(item->id);
-    menuAt.push_back({cx, cy});
-    return choose ? choose(menu) : 0;
-  }
-  void RunCommand(int id) override { commands.push_back(id); }
-  void Scroll(qor::ViewKey key) override { scrolls.push_back(key); }
-  bool CenterOnMapPoint(float, float) override { return true; }
-  Echelons GetEchelons() const override { return echelons; }
-
-  int refreshes = 0;
-  std::vector<int> toolBarModes;
-  std::string status;
-  std::vector<std::vector<std::string>> menus;
-  std::vector<std::vector<int>> menuIds;
-  std::vector<std::pair<int, int>> menuAt;
-  std::vector<int> commands;
-  std::vector<qor::ViewKey> scrolls;
-  std::function<int(const qor::PopupMenu&)> choose;
-  // Markers of platoons and companies are off unless a row wants them.
-  Echelons echelons{true, false, false, false};
-};
+using FakeHost = qor::testing::FakeInputHost;
 
 class InputTest : public ::testing::Test {
  public:
@@ -563,3 +533,33 @@ TEST_F(InputTest, AnEnemyMineLayerIsAskedItsLayingTime) {
 }
 
 }  // namespace
+
+TEST_F(InputTest, AnOrderDatumBeingEnteredOnTheMapTakesEveryLeftButtonEvent) {
+  const UnitTriple tank = Find(0, "A11");
+  CUnit* unit = Unit(tank);
+  const float x = unit->m_x, y = unit->m_y;
+  Show(x, y);
+  const MapPoint at = AtUnit(tank);
+  const MapPoint to = At(x + 30.0f, y - 20.0f);
+  demo.app.mapInputState = true;
+  tool.unitDelete = true;
+  const int refreshes = host.refreshes;
+  input.OnLButtonDown(at);
+  input.OnMouseMove(to);
+  input.OnLButtonUp(to);
+  ASSERT_EQ(demo.app.mapInputMice.size(), 3u);
+  const int kinds[] = {1, 2, 4};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(demo.app.mapInputMice[i].kind, kinds[i]);
+  EXPECT_FLOAT_EQ(demo.app.mapInputMice[0].x, at.fx);
+  EXPECT_FLOAT_EQ(demo.app.mapInputMice[2].y, to.fy);
+  EXPECT_EQ(Unit(tank), unit) << "the delete mode never saw the press";
+  EXPECT_FALSE(tool.rubberBand);
+  EXPECT_GE(host.refreshes, refreshes + 3);
+
+  // Out of map-input state the press is the view's again.
+  demo.app.mapInputState = false;
+  demo.app.AnswerMessages({qor::MsgResult::No});
+  input.OnLButtonDown(at);
+  EXPECT_EQ(demo.app.mapInputMice.size(), 3u);
+  EXPECT_FALSE(demo.app.messages.empty()) << "unit delete mode asked about the unit hit";
+}

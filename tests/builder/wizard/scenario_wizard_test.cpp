@@ -279,27 +279,6 @@ TEST(ScenarioWizardPaths, NewScenarioHoldsEveryComponentNamedAfterTheTitleAndWri
   EXPECT_TRUE(game.Questions().empty());
 }
 
-// A title that differs from the shipped scenario's only in letter case
-// makes files of its own: every shipped file stays as it was.
-TEST(ScenarioWizardPaths, ATitleInOtherCapitalsNeverReplacesAShippedFile) {
-  WizardOnDemo demo;
-  const auto before = demo.Snapshot();
-  MakeNewScenario(demo, "DEMO", "Capitals");
-  ASSERT_TRUE(CScenarioWizard(demo.host).Run());
-  ASSERT_TRUE(demo.Doc().OnSaveDocument(demo.Doc().GetPathName()));
-  const auto after = demo.Snapshot();
-  std::set<std::string> added, changed;
-  for (const auto& [name, entry] : after.files) {
-    auto it = before.files.find(name);
-    if (it == before.files.end())
-      added.insert(name);
-    else if (it->second.bytes != entry.bytes)
-      changed.insert(name);
-  }
-  EXPECT_EQ(added, FileSetOf("DEMO"));
-  EXPECT_TRUE(changed.empty()) << *changed.begin();
-}
-
 TEST(ScenarioWizardPaths, WithoutTheOrderEditorTheOpordQuestionWaits) {
   WizardOnDemo demo;
   MakeNewScenario(demo, "Ridge Run", "The Ridge Run");
