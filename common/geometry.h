@@ -97,3 +97,10 @@ bool EllipseContains(const CRect& r, int x, int y);
 CRect BoundingBox(const std::vector<CPoint>& points);
 
 }  // namespace qor
+
+// The centre of an integer rectangle given by two corners, in either order.
+// The sums are taken wide so that corners from a damaged file cannot overflow.
+inline void GetRectCentre(int x1, int y1, int x2, int y2, float* x, float* y) {
+  if (x) *x = static_cast<float>((static_cast<double>(x1) + x2) * 0.5);
+  if (y) *y = static_cast<float>((static_cast<double>(y1) + y2) * 0.5);
+}

@@ -182,9 +182,10 @@ bool BuilderInput::OnRButtonDown(const MapPoint& p) {
         node->RemoveNodeOrders(node_order::kStop);
         if (t.pathUnit.side != 0) node->RemoveNodeOrders(node_order::kStartTime);
       } else {
-        // The start time a computer side's stop may take is asked by the
-        // path editor's dialog.
         node->AddNodeOrder(node_order::kStop);
+        // A computer side's units wait at a stop until a start time; Cancel
+        // leaves the bare stop.
+        if (t.pathUnit.side != 0) node->EditStartTime();
       }
       ApplyLivePathEdit();
       m_doc->SetModifiedFlag(true);

@@ -580,6 +580,13 @@ class CHierarchyPlatoon : public CTaskOrgArray {
   virtual void SetUnitArrayList(bool withList, int count);
   // Some element here (or in a platoon) is detached and not destroyed.
   virtual bool HasDetachedElement() const;
+  // Drops every loaded sprite (symbol, label, state and formation markers,
+  // the lock markers) of this node and of each platoon and company below,
+  // so that the next drawing builds them again, e.g. for another database.
+  // True.
+  bool ReleaseGraphics();
+  // The formation order is an area (support by fire or position area).
+  bool HasAreaFormation() const;
   bool IsLockedForEditing() const { return m_locked != 0 || GetLockBits() != 0; }
   // 0 asks any lock; else whether the mask shares a bit with the lock bits.
   bool IsLockedFor(int mask) const { return mask == 0 ? IsLockedForEditing() : (mask & GetLockBits()) != 0; }

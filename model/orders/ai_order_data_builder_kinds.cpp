@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/orders/ai_order_data_dialog_members.h"
 #include "model/orders/ai_order_data_kinds.h"
@@ -166,8 +167,7 @@ bool CUOrdAIOrderDataORP::Edit(CQorDoc* document, CUOrdAIOrderDataArray* data) {
         "Question")) {
       case qor::MsgResult::Cancel: return false;
       case qor::MsgResult::Yes:
-        m_orpX = static_cast<float>(ellipse->left + ellipse->right) / 2.0f;
-        m_orpY = static_cast<float>(ellipse->top + ellipse->bottom) / 2.0f;
+        GetRectCentre(ellipse->left, ellipse->top, ellipse->right, ellipse->bottom, &m_orpX, &m_orpY);
         m_playerInput = 1;
         return true;
       default: break;

@@ -90,8 +90,7 @@ void CUOrdAIOrderDataObjective::Draw(CHierarchyPlatoon*, const qor::OrderService
 }
 
 void CUOrdAIOrderDataObjective::GetCentre(float* x, float* y) const {
-  *x = static_cast<float>(m_rect.left + m_rect.right) * 0.5f;
-  *y = static_cast<float>(m_rect.top + m_rect.bottom) * 0.5f;
+  GetRectCentre(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, x, y);
 }
 
 int CUOrdAIOrderDataObjective::CopyValues(const CUOrdAIOrderData* source) {

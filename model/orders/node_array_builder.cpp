@@ -1,6 +1,6 @@
 // The builder's own path operations: copying node orders as a unit's path
-// takes them, a node's start time through the time entry, and the look-up
-// of a node by its exact place.
+// takes them, drawing a node's order markers, a node's start time through
+// the time entry, and the look-up of a node by its exact place.
 #include <memory>
 
 #include "common/app_services.h"
@@ -22,6 +22,14 @@ void CNodeOrderArray::AppendCopiesOf(const CNodeOrderArray* src, CUnit* /*unit*/
       default: AddOrder(std::make_unique<CNodeOrder>()); break;
     }
   }
+}
+
+int CNodeOrderArray::DrawAll(float x, float y, CQorGameMap* map, bool show) {
+  int drawn = 0;
+  for (const auto& o : *this) {
+    if (o && o->Draw(x, y, map, show)) ++drawn;
+  }
+  return drawn;
 }
 
 int CNode::EditStartTime() {

@@ -8,6 +8,7 @@
 #include "model/orders/node_order.h"
 
 class CQorDatabase;
+class CQorGameMap;
 class CUnit;
 
 // The orders of one node, owned. At most one order of each kind, except that
@@ -51,6 +52,10 @@ class CNodeOrderArray : public CObject, public qor::ObArray<CNodeOrder, qor::Poo
   // The clock test's release: a due Start Time removes every Start Time of
   // the node and then its Stops.
   void ExpireStartTimes(CTimeSpan now) { ReleaseIfDue(now, 0); }
+
+  // Every order's marker through its own drawing, in list order, at the
+  // node's map point; the number of orders that drew something.
+  int DrawAll(float x, float y, CQorGameMap* map, bool show);
 
   // The first Start Time order; null when none.
   CNOrdStartTime* FirstStartTime() const;

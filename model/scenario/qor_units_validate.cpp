@@ -56,6 +56,8 @@ void CQorUnits::ValidateWithDatabase(CQorDatabase* db, CQorGameMap* map) {
   for (int side : {0, 1, 2}) {
     CHierarchyArray* hierarchy = PresentHierarchy(side);
     if (!hierarchy) continue;
+    // Symbols built for the former database are built again when drawn.
+    hierarchy->ReleaseGraphics();
     // An open tree shows the checked names and symbols.
     qor::HierarchyTreeWindow* window = hierarchy->GetTreeWindow();
     if (window && window->IsOpen()) {

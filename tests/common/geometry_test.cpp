@@ -159,6 +159,27 @@ TEST(Geometry, EllipseInsideItsRectangle) {
   EXPECT_FALSE(qor::EllipseContains(CRect{0, 0, 0, 10}, 0, 5));
 }
 
+TEST(Geometry, RectCentreHalvesTheCornerSums) {
+  struct Case {
+    int x1, y1, x2, y2;
+    float x, y;
+  };
+  const int kMax = std::numeric_limits<int>::max();
+  const Case cases[] = {
+      {0, 0, 10, 20, 5.0f, 10.0f},
+      {10, 20, 0, 0, 5.0f, 10.0f},  // corners in either order
+      {1, 2, 2, 5, 1.5f, 3.5f},     // halves kept, not truncated
+      {-7, -3, 2, 0, -2.5f, -1.5f},
+      {kMax, kMax, kMax, kMax, static_cast<float>(kMax), static_cast<float>(kMax)},  // no overflow
+  };
+  for (const Case& c : cases) {
+    float x = 0.0f, y = 0.0f;
+    GetRectCentre(c.x1, c.y1, c.x2, c.y2, &x, &y);
+    EXPECT_FLOAT_EQ(x, c.x) << c.x1 << "," << c.x2;
+    EXPECT_FLOAT_EQ(y, c.y) << c.y1 << "," << c.y2;
+  }
+}
+
 TEST(Geometry, BoundingBoxIsRightAndBottomExclusive) {
   const CRect box = qor::BoundingBox({{3, 9}, {-2, 4}, {7, 5}});
   EXPECT_EQ(box, (CRect{-2, 4, 8, 10}));

@@ -532,6 +532,62 @@ TEST_F(InputTest, AnEnemyMineLayerIsAskedItsLayingTime) {
   EXPECT_EQ(demo.app.dialogsRun.size(), asked) << "the friendly side lays when played";
 }
 
+// In path edit a right click on a node without a Stop gives it one; a
+// computer side's unit is then asked when to start from it, and Cancel
+// leaves the bare Stop. A second click takes the Stop (and the Start Time)
+// away again.
+TEST_F(InputTest, ARightClickedStopOfAComputerSideAsksItsStartTime) {
+  struct Case {
+    const char* name;
+    int side;
+    int answer;          // 0 no dialog expected, 1 Cancel, 2 OK with 1:30:00
+    int64_t startAfter;  // -1: no Start Time
+  };
+  const Case cases[] = {
+      {"the friendly side is not asked", 0, 0, -1},
+      {"an enemy stop, cancelled", 1, 1, -1},
+      {"an enemy stop with a start time", 1, 2, 5400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UnitTriple u = Find(c.side, c.side == 0 ? "Scout" : "R11");
+    const CNodeArray* path = doc.GetUnitPath(u.unit, u.array, u.side);
+    ASSERT_TRUE(path && path->GetSize() >= 2);
+    tool.CancelToolModes();
+    tool.pathEdit = true;
+    tool.pathUnit = u;
+    tool.editedPath = std::make_unique<CNodeArray>(*path);
+    CNode* node = tool.editedPath->GetAt(1);
+    node->RemoveNodeOrders(qor::node_order::kStop);
+    node->RemoveNodeOrders(qor::node_order::kStartTime);
+    Show(node->m_x, node->m_y);
+    doc.SetModifiedFlag(false);
+    const int answer = c.answer;
+    if (answer != 0) {
+      demo.app.AnswerDialogs({[answer](qor::DialogController& d) {
+        if (answer == 1) return d.PressCancel();
+        d.SetControlText(CTimeEntryDialog::kHours, "1");
+        d.SetControlText(CTimeEntryDialog::kMinutes, "30");
+        EXPECT_TRUE(d.PressOK());
+      }});
+    }
+    const size_t asked = demo.app.dialogsRun.size();
+    const MapPoint at = At(node->m_x, node->m_y);
+    RightClick(at);
+    EXPECT_TRUE(node->HasStop());
+    EXPECT_EQ(demo.app.dialogsRun.size(), asked + (c.answer != 0 ? 1u : 0u));
+    const CNOrdStartTime* start = node->Orders().FirstStartTime();
+    EXPECT_EQ(start ? start->m_startTime.GetTotalSeconds() : -1, c.startAfter);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(host.menus.empty()) << "the press acted: no menu follows";
+
+    RightClick(at);
+    EXPECT_FALSE(node->HasStop());
+    EXPECT_EQ(node->Orders().FirstStartTime(), nullptr);
+    EXPECT_EQ(demo.app.dialogsRun.size(), asked + (c.answer != 0 ? 1u : 0u)) << "taking a Stop asks nothing";
+  }
+}
+
 }  // namespace
 
 TEST_F(InputTest, AnOrderDatumBeingEnteredOnTheMapTakesEveryLeftButtonEvent) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "display/sprite.h"
 #include "model/forces/hierarchy_company.h"
+#include "model/orders/formation_order.h"
 #include "model/orders/unit_order_array.h"
 #include "tests/model/forces/company_fixtures.h"
 
@@ -103,6 +105,82 @@ TEST(HierarchyForwarding, RemovingElementsByVehicleFlags) {
   EXPECT_EQ(t.side.FindElementByLabel("A 1 E3"), nullptr) << "a company's platoon is reached";
   EXPECT_NE(t.side.FindElementByLabel("A 1 E2"), nullptr);
   EXPECT_NE(t.side.FindElementByLabel("B1"), nullptr);
+}
+
+// The elements' unit indices of the side, in the walk order of the names.
+std::vector<int> UnitIndices(const CHierarchyArray& side, const std::vector<std::string>& names) {
+  std::vector<int> out;
+  for (const std::string& n : names) {
+    const CHierarchyElement* e = side.FindElementByLabel(n);
+    out.push_back(e ? e->m_unitIndex : -1);
+  }
+  return out;
+}
+
+TEST(HierarchyForwarding, RenumberingReachesCompaniesOnlyForTheSidesOwnList) {
+  const std::vector<std::string> names = {"L", "A1", "A 1 E3", "A 1 E2", "B1", "B 1 E5"};
+  struct Case {
+    const char* name;
+    int side;
+    std::vector<int> after;
+  };
+  const Case cases[] = {
+      {"another side's list changes nothing", 1, {0, 1, 3, 2, 4, 5}},
+      {"the side's own list: the removed one and those after it move down", 0, {0, 1, 2, 1, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoCompanies t;
+    t.side.RenumberAfterUnitRemoved(2, 0, c.side);
+    EXPECT_EQ(UnitIndices(t.side, names), c.after);
+  }
+}
+
+TEST(HierarchyForwarding, ReleasingGraphicsReachesEveryPlatoonAndCompany) {
+  TwoCompanies t;
+  CHierarchyPlatoon* platoon = t.side.FindPlatoon("A 1");
+  ASSERT_NE(platoon, nullptr);
+  const std::vector<CHierarchyPlatoon*> nodes = {&t.side, t.b, platoon};
+  for (CHierarchyPlatoon* node : nodes) {
+    node->m_mainSprite = std::make_unique<CSprite>();
+    node->m_setupLockMarker = std::make_unique<CSprite>();
+    node->m_formationSprite = std::make_unique<CSprite>();
+    node->m_formationSpriteName = "Node Formation Wedge Red";
+    node->m_symbolsLoaded = 1;
+  }
+  EXPECT_TRUE(t.side.ReleaseGraphics());
+  for (const CHierarchyPlatoon* node : nodes) {
+    SCOPED_TRACE(node->m_name);
+    EXPECT_FALSE(node->m_mainSprite);
+    EXPECT_FALSE(node->m_setupLockMarker);
+    EXPECT_FALSE(node->m_formationSprite);
+    EXPECT_TRUE(node->m_formationSpriteName.empty());
+    EXPECT_EQ(node->m_symbolsLoaded, 0) << "built again when next drawn";
+  }
+}
+
+TEST(HierarchyForwarding, AreaFormationsAndTheirMenuKeys) {
+  struct Case {
+    const char* formation;  // nullptr: none
+    bool area;
+    int none, sbf, positionArea, other;  // IsAreaFormationSelected with -1, -99, -88, 5
+  };
+  const Case cases[] = {
+      {nullptr, false, 1, 0, 0, 0},
+      {"Wedge", false, 0, 0, 0, 0},
+      {".SBF/Defense.", true, 0, 1, 0, 0},
+      {".Position Area.", true, 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.formation ? c.formation : "none");
+    CHierarchyPlatoon p;
+    if (c.formation) p.m_orders->Add(std::make_unique<CUOrdPlatoonFormation>(c.formation));
+    EXPECT_EQ(p.HasAreaFormation(), c.area);
+    EXPECT_EQ(p.IsAreaFormationSelected(-1, nullptr), c.none);
+    EXPECT_EQ(p.IsAreaFormationSelected(-99, nullptr), c.sbf);
+    EXPECT_EQ(p.IsAreaFormationSelected(-88, nullptr), c.positionArea);
+    EXPECT_EQ(p.IsAreaFormationSelected(5, nullptr), c.other);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dialogs/entry_dialogs.h"
 #include "model/orders/node_array.h"
+#include "model/orders/node_order_array.h"
 #include "model/units/unit.h"
 #include "tests/model/units/unit_play_fixtures.h"
 
@@ -34,6 +37,21 @@ std::unique_ptr<CNodeArray> MakePath(const std::vector<NodeSpec>& nodes) {
   }
   return path;
 }
+
+// An order that logs each drawing it is asked for and answers as told.
+class LoggedOrder : public CNodeOrder {
+ public:
+  LoggedOrder(std::vector<std::string>* log, std::string name, int answer)
+      : m_log(log), m_name(std::move(name)), m_answer(answer) {}
+  int Draw(float x, float y, CQorGameMap*, bool show) override {
+    m_log->push_back(m_name + "@" + std::to_string(int(x)) + "," + std::to_string(int(y)) +
+                     (show ? "+" : "-"));
+    return m_answer;
+  }
+  std::vector<std::string>* m_log;
+  std::string m_name;
+  int m_answer;
+};
 
 class PathBuilderOps : public ::testing::Test {
  protected:
@@ -171,6 +189,33 @@ TEST_F(PathBuilderOps, StartTimeEntry) {
     EXPECT_EQ(node->m_savedStartTime.GetTotalSeconds(), c.savedAfter);
     EXPECT_EQ(StartSeconds(node), c.startAfter);
     EXPECT_TRUE(node->HasStop());
+  }
+}
+
+TEST(NodeOrderDrawing, EveryOrderDrawsInListOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> answers;  // one order per answer
+    bool show;
+    int drawn;
+  };
+  const Case cases[] = {
+      {"no orders", {}, true, 0},
+      {"three orders, the middle one drawing nothing", {1, 0, 1}, true, 2},
+      {"shown or not is each order's own choice", {1, 1}, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log, expected;
+    CNodeOrderArray orders;
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      const std::string name = "o" + std::to_string(i);
+      // Added plainly: orders without a kind would replace each other.
+      orders.Add(std::make_unique<LoggedOrder>(&log, name, c.answers[i]));
+      expected.push_back(name + "@12,34" + (c.show ? "+" : "-"));
+    }
+    EXPECT_EQ(orders.DrawAll(12.0f, 34.0f, nullptr, c.show), c.drawn);
+    EXPECT_EQ(log, expected);
   }
 }
 
