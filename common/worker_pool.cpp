@@ -62,6 +62,11 @@ void WorkerPool::Wait() {
   m_job = nullptr;
 }
 
+void WorkerPool::HelpAndWait() {
+  if (!m_threads.empty()) Share(0);
+  Wait();
+}
+
 void WorkerPool::Share(int worker) {
   for (;;) {
     int k = 0;

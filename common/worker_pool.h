@@ -33,6 +33,9 @@ class WorkerPool {
   // parts here, before returning.
   void Start(int parts, std::function<void(int part, int worker)> part);
   void Wait();
+  // As Wait, the caller first taking, as worker 0, the parts of the started
+  // job that no thread has begun: for a caller done with its own work.
+  void HelpAndWait();
 
   // The processor cores this machine offers, at least 1.
   static int MachineCores();

@@ -423,15 +423,16 @@ struct Looker {
 };
 
 // One observer looks at one target, both in play with their records.
+// `apparent`, when given, is the pair's PairApparent, worked out already.
 inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
-                   const qor::SightAnswer* ahead = nullptr) {
+                   const qor::SightAnswer* ahead = nullptr, const float* apparentKnown = nullptr) {
   CUnit& observer = looker.observer;
   const ObserverLook& o = looker.o;
   const CSmokeArray* smoke = looker.smoke;
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   const TargetTerms& terms = *t.terms;
-  const float apparent = PairApparent(o, observer, t);
+  const float apparent = apparentKnown ? *apparentKnown : PairApparent(o, observer, t);
   PairLines lines(o, t, looker.ground, looker.probe, targetUnit, looker.memo, looker.blockers);
 
   if (!(2.0f * o.view < apparent)) {

@@ -46,6 +46,8 @@ struct TurnAhead {
   float reach = INFINITY;
   bool skipFar = false;
   std::vector<int> pairs;
+  // Each pair's apparent distance, a function of the positions alone.
+  std::vector<float> apparent;
   std::vector<std::pair<size_t, qor::SightAnswer>> walked;
 };
 
@@ -141,10 +143,12 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       PickTargets(grid, turn.reach, turn.skipFar, observer, count, looks, w.marks, turn.pairs);
       w.blockers.Turn();
       const bool observerAircraft = (o.bits & qor::vcap::kAircraft) != 0;
+      turn.apparent.resize(turn.pairs.size());
       for (size_t k = 0; k < turn.pairs.size(); ++k) {
         const int j = turn.pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
         const float apparent = PairApparent(o, observer, t);
+        turn.apparent[k] = apparent;
         if (2.0f * o.view < apparent) continue;
         const bool targetAircraft = (t.terms->bits & qor::vcap::kAircraft) != 0;
         const qor::SightBar bar(apparent, 2.0f * o.view);
@@ -191,12 +195,22 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
                             &radarPassedOver,
                             &mine};
         size_t next = 0;
+        const float beyond = 2.0f * turn.own->view;
+        qor::DetectionCounts& tally = qor::DetectionTally();
         for (size_t k = 0; k < turn.pairs.size(); ++k) {
+          const float apparent = turn.apparent[k];
+          // Too far for the eye, once the radars passed over the turn: the
+          // look would only count the pair and its hand-off.
+          if (radarPassedOver && beyond < apparent) {
+            ++tally.pairs;
+            ++tally.radarHandOffs;
+            continue;
+          }
           const int j = turn.pairs[k];
           const TargetLook& t = looks[static_cast<size_t>(j)];
           const qor::SightAnswer* walked = nullptr;
           if (next < turn.walked.size() && turn.walked[next].first == k) walked = &turn.walked[next++].second;
-          LookAt(looker, *t.unit, t, j, walked);
+          LookAt(looker, *t.unit, t, j, walked, &apparent);
         }
         mine.Index(nullptr);
       }
@@ -208,7 +222,8 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
     }
   };
   // The first turns' lines are walked on every thread; after that the next
-  // turns' lines are walked while this thread applies the turns before.
+  // turns' lines are walked while this thread applies the turns before,
+  // and then with it.
   std::vector<TurnAhead> turns[2] = {std::vector<TurnAhead>(kTurnsAtOnce),
                                      std::vector<TurnAhead>(kTurnsAtOnce)};
   if (observers > 0) {
@@ -227,7 +242,8 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       pool.Start(nextLast - last, walk(last, next));
     }
     apply(first, last, now);
-    if (more) pool.Wait();
+    // Done with its turns, this thread walks what is left of the next ones.
+    if (more) pool.HelpAndWait();
   }
   for (const AheadWorker& w : workers) qor::DetectionTally().sightLinesHinted += w.hinted;
 }

@@ -115,6 +115,45 @@ TEST(WorkerPool, StartedPartsRunOnThePoolWhileTheCallerWorks) {
   EXPECT_EQ(ran.load(), 10);
 }
 
+TEST(WorkerPool, AHelpingCallerTakesThePartsNoThreadHasBegun) {
+  WorkerPool pool(2);
+  // The pool's one thread is held in the first part it takes until the
+  // caller has run a part: the others are left to the caller.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool callerRan = false;
+  constexpr int kParts = 8;
+  std::vector<std::atomic<int>> runs(kParts);
+  std::atomic<int> onCaller{0};
+  std::atomic<bool> wrongName{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  pool.Start(kParts, [&](int part, int worker) {
+    ++runs[static_cast<size_t>(part)];
+    const bool mine = std::this_thread::get_id() == caller;
+    if (mine != (worker == 0)) wrongName = true;
+    std::unique_lock<std::mutex> lock(mutex);
+    if (mine) {
+      ++onCaller;
+      callerRan = true;
+      changed.notify_all();
+    } else {
+      changed.wait_for(lock, std::chrono::seconds(10), [&] { return callerRan; });
+    }
+  });
+  pool.HelpAndWait();
+  for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
+  EXPECT_GE(onCaller.load(), 1);
+  EXPECT_FALSE(wrongName);
+  // Nothing is left to help with once the job is done, and a pool of one
+  // has run everything in Start.
+  pool.HelpAndWait();
+  WorkerPool alone(1);
+  int ran = 0;
+  alone.Start(3, [&](int, int) { ++ran; });
+  alone.HelpAndWait();
+  EXPECT_EQ(ran, 3);
+}
+
 TEST(WorkerPool, APoolOfOneRunsEverythingOnTheCallerBeforeReturning) {
   WorkerPool pool(1);
   EXPECT_EQ(pool.Threads(), 1);

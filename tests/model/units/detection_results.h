@@ -27,6 +27,7 @@ struct DetectionPassResult {
   int64_t sightings = 0;
   int64_t radarHandOffs = 0;
   int64_t sightLines = 0;
+  int64_t pairs = 0;
   bool operator==(const DetectionPassResult&) const = default;
 };
 
@@ -52,6 +53,7 @@ DetectionPassResult CollectDetectionPass(const CUnitArray* sides, const CUnitRef
   r.sightings = after.sightings - before.sightings;
   r.radarHandOffs = after.radarHandOffs - before.radarHandOffs;
   r.sightLines = after.sightLines - before.sightLines;
+  r.pairs = after.pairs - before.pairs;
   return r;
 }
 

@@ -15,7 +15,11 @@
 #include "model/battlefield/smoke.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/battlefield/terrain_type.h"
+#include "model/equipment/vcap_radar.h"
+#include "model/equipment/vehicle.h"
+#include "model/equipment/vehicle_capability.h"
 #include "model/units/ucap_carriers.h"
+#include "model/units/ucap_radar.h"
 #include "model/units/ucap_support.h"
 #include "model/units/unit_array.h"
 #include "model/units/unit_cap_array.h"
@@ -31,8 +35,11 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
 
   // The same forces in `one` and in `many`: spread over the map or in two
   // facing bands, every posture, some helicopters, teams and units out of
-  // play, and (with `wild`) some off the map or at no place at all.
-  void MakeForces(uint32_t seed, int perSide, bool bands, bool wild) {
+  // play, and (with `wild`) some off the map or at no place at all. With
+  // `radars`, every eighth unit carries a radar that no vehicle record
+  // answers: it never passes over a query, so its turn hands the radars
+  // every pair, even those too far for the eye.
+  void MakeForces(uint32_t seed, int perSide, bool bands, bool wild, bool radars = false) {
     qor::Random random(seed);
     const float middle = height * 0.5f;
     for (int side = 0; side < 2; ++side) {
@@ -63,6 +70,7 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
           u->m_defilade = defilade;
           u->m_destroyed = destroyed;
           if (team) u->m_capabilities->Add(std::make_unique<CUCapDismount>());
+          if (radars && i % 8 == 3) u->m_capabilities->Add(std::make_unique<CUCapRadar>());
           if (rotor) {
             auto wing = std::make_unique<CUCapRotaryWing>();
             wing->m_heightAboveGround = 20;
@@ -121,6 +129,7 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
       EXPECT_EQ(alone.sightings, threads.sightings);
       EXPECT_EQ(alone.radarHandOffs, threads.radarHandOffs);
       EXPECT_EQ(alone.sightLines, threads.sightLines);
+      EXPECT_EQ(alone.pairs, threads.pairs);
       seen += alone.sightings;
       Move(random);
     }
@@ -142,6 +151,25 @@ TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesPassAfterPass) {
         EXPECT_GT(Compare(seed, light), 0) << "the scene holds sightings";
       }
     }
+  }
+}
+
+// Turns whose radars never pass over a pair (some of them finding targets
+// beyond the eye's reach) beside turns whose radars do: the threads' turns
+// skip the far pairs of the second kind only.
+TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesWithRadarsThatAskForEveryPair) {
+  // The second vehicle's radar reaches twice as far as its eye's bar and
+  // sees through the ground; on the first vehicle it finds nothing.
+  auto radar = std::make_unique<CVCapRadar>();
+  radar->m_isAlwaysOn = 1;
+  radar->m_ignoreTerrain = 1;
+  radar->m_range = 400.0f;
+  radar->m_possitiveIdentificationRange = 60.0f;
+  scene.db->GetVehicle(1)->m_capabilities->Add(std::move(radar));
+  for (float light : {1.0f, 0.3f}) {
+    SCOPED_TRACE(testing::Message() << "light " << light);
+    MakeForces(5, 300, false, false, true);
+    EXPECT_GT(Compare(5, light), 0) << "the scene holds sightings";
   }
 }
 
