@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
   CQorDatabase database;
   WriteFile(out / "dbs" / "seed.dbs", database);
   WriteBytes(out / "csv" / "seed.csv", qor::fuzz::KillExchangeSeed());
+  // The exchange target keeps an application of its own with its own data
+  // folder; the seeds go on in this one's.
+  qor::SetApp(&app);
 
   // The environment with a weather event.
   CQorEnvironment environment;
@@ -451,6 +454,7 @@ int main(int argc, char** argv) {
     CQorGameMap map;
     if (!map.LoadFile(files.gameMap)) {
       std::cerr << "qor_fuzz_seeds: the generated map does not load\n";
+      for (const auto& m : app.messages) std::cerr << "  " << m.caption << ": " << m.text << "\n";
       return 1;
     }
     qor::testing::KznWriter w({1, 0, 0, 0, 0, 0, 0, 0}, qor::testing::kKznBase);
