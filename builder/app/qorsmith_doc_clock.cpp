@@ -33,8 +33,8 @@ bool CQorsmithDoc::StepClock(int pathArray, int pathUnit, int pathSide) {
   if (!GetUnits()) return false;
   if (CQorEnvironment* env = GetEnvironmentComponent())
     env->CheckEvents(m_units.get(), GetGameMap(), GetDatabase(), GetObstacles(), GetHoles());
-  bool changed = m_units->StepClockUnits(GetGameMap(), GetDatabase(), GetObstacles(), GetHoles(),
-                                               pathSide, pathArray, pathUnit);
+  bool changed = m_units->StepClockUnits(GetGameMap(), GetDatabase(), GetObstacles(), GetHoles(), pathSide,
+                                         pathArray, pathUnit);
   // Nodes whose start time the clock has passed give up their wait (and
   // their stop), once per pass, after the units stepped.
   if (qor::HasApp()) {

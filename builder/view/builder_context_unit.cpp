@@ -170,11 +170,11 @@ bool BuilderContextCommands::RunUnitCommand(int id) {
     case bid::kUnitMenuFcCopy: {
       const CUnit& u = *t.unit;
       tool.fireControls = {u.m_maxEngageRangeSet != 0 || u.m_fieldOfFireSet != 0,
-                          u.m_maxEngageRangeSet,
-                          u.m_maxEngageRange,
-                          u.m_fieldOfFireSet,
-                          u.m_sectorLeft,
-                          u.m_sectorRight};
+                           u.m_maxEngageRangeSet,
+                           u.m_maxEngageRange,
+                           u.m_fieldOfFireSet,
+                           u.m_sectorLeft,
+                           u.m_sectorRight};
       return true;
     }
     case bid::kUnitMenuFcPaste: {

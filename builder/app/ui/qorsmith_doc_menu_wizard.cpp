@@ -68,8 +68,10 @@ void RegisterWizardCommands(CommandTable& c, CQorsmithApp& app) {
     CMainFrame* frame = a->MainFrame();
     return {!(frame && frame->MapView() && frame->MapView()->IsToolModeActive()), false};
   };
-  c.SetHandler(bid::kDatabaseSoundsNewList, [a] { a->BuilderDocument().NewSoundList(); }, noTool);
-  c.SetHandler(bid::kDatabaseSoundsOpen, [a] { a->BuilderDocument().OpenSoundList(); }, noTool);
+  c.SetHandler(
+      bid::kDatabaseSoundsNewList, [a] { a->BuilderDocument().NewSoundList(); }, noTool);
+  c.SetHandler(
+      bid::kDatabaseSoundsOpen, [a] { a->BuilderDocument().OpenSoundList(); }, noTool);
   c.SetHandler(
       bid::kDatabaseSoundsAdd,
       [a] {

@@ -79,8 +79,10 @@ void CQorsmithView::RegisterTreeClipboardCommands(qor::CommandTable& commands) {
     CQorUnits* u = units();
     return {u && u->HasTreeSelection(), false};
   };
-  commands.SetHandler(bid::kTreeMenuCut, [exchange] { exchange(false); }, treeSelected);
-  commands.SetHandler(bid::kTreeMenuDelete, [exchange] { exchange(true); }, treeSelected);
+  commands.SetHandler(
+      bid::kTreeMenuCut, [exchange] { exchange(false); }, treeSelected);
+  commands.SetHandler(
+      bid::kTreeMenuDelete, [exchange] { exchange(true); }, treeSelected);
   // Paste: the buffer's pair only when it holds both, else the component's
   // own cut item; at the selected node (279, 280) or at the top (277).
   auto paste = [this, buffer, units, database](bool atNode) {
