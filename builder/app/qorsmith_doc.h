@@ -276,6 +276,7 @@ class CQorsmithDoc : public CQorDoc {
   // The tree's selected element detached from its platoon or company.
   bool DetachFromTree();
   bool CanDetachFromTree() const;
+  qor::OrderServices TreeOrderServices();
   bool OpenUnitList();
   bool LoadUnitsDatabase(CQorUnits* units);
   bool EditUnitList();

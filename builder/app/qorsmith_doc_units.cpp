@@ -78,15 +78,20 @@ bool CQorsmithDoc::AddLevel(int level, const CTaskOrgArray* selection, bool atNo
   return true;
 }
 
-bool CQorsmithDoc::RecallDetachedFromTree() {
-  if (!GetUnits() || !GetDatabase() || !GetGameMap()) return false;
+// The services the tree's detach and recall hand the units component.
+qor::OrderServices CQorsmithDoc::TreeOrderServices() {
   qor::OrderServices services;
   services.units = GetUnits();
   services.obstacles = GetObstacles();
   services.holes = GetHoles();
   services.db = GetDatabase();
   services.map = GetGameMap();
-  if (!m_units->RecallDetachedFromTree(services)) return false;
+  return services;
+}
+
+bool CQorsmithDoc::RecallDetachedFromTree() {
+  if (!GetUnits() || !GetDatabase() || !GetGameMap()) return false;
+  if (!m_units->RecallDetachedFromTree(TreeOrderServices())) return false;
   Rebind();
   SetModifiedFlag(true);
   return true;
@@ -94,13 +99,7 @@ bool CQorsmithDoc::RecallDetachedFromTree() {
 
 bool CQorsmithDoc::DetachFromTree() {
   if (!GetUnits() || !GetDatabase() || !GetGameMap()) return false;
-  qor::OrderServices services;
-  services.units = GetUnits();
-  services.obstacles = GetObstacles();
-  services.holes = GetHoles();
-  services.db = GetDatabase();
-  services.map = GetGameMap();
-  if (!m_units->DetachTreeSelection(services)) return false;
+  if (!m_units->DetachTreeSelection(TreeOrderServices())) return false;
   Rebind();
   SetModifiedFlag(true);
   return true;
