@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -52,13 +53,38 @@ DataFileWriteObserver& WriteObserver() {
   return observer;
 }
 
+// The stored names marked by NewDataName and not written yet, with "/".
+std::set<std::string>& NewNames() {
+  static std::set<std::string> names;
+  return names;
+}
+
+std::string MarkKey(std::string stored) {
+  for (char& c : stored) {
+    if (c == '\\') c = '/';
+  }
+  return stored;
+}
+
+// Where `stored` is written in the current folder: an existing file in
+// other letter cases is replaced, except for a name made up for a new title,
+// which keeps its own letters.
+std::optional<Folders::Path> WriteTarget(const Folders& folders, const std::string& stored) {
+  std::optional<Folders::Path> target = folders.Target(stored);
+  if (!target || !NewNames().contains(MarkKey(stored))) return target;
+  const std::string own = Folders::FileNameOf(stored);
+  if (own.empty() || own == "." || own == "..") return target;
+  return target->parent_path() / own;
+}
+
 // Writes `stored` in the data folder; false when the name leaves the folder
 // or the file cannot be written.
 bool WriteStored(Folders& folders, const std::string& stored, const std::function<bool(std::FILE*)>& write) {
   folders.SetCurrentToData();
-  std::optional<Folders::Path> target = folders.Target(stored);
+  std::optional<Folders::Path> target = WriteTarget(folders, stored);
   if (!target) return false;
   if (!WriteFileReplacing(*target, write)) return false;
+  NewNames().erase(MarkKey(stored));
   if (WriteObserver()) WriteObserver()(stored);
   return true;
 }
@@ -66,6 +92,11 @@ bool WriteStored(Folders& folders, const std::string& stored, const std::functio
 }  // namespace
 
 void SetDataFileWriteObserver(DataFileWriteObserver observer) { WriteObserver() = std::move(observer); }
+
+std::string NewDataName(std::string stored) {
+  if (!IsUnsetDataName(stored)) NewNames().insert(MarkKey(stored));
+  return stored;
+}
 
 bool AskSaveDataName(std::string& name, const std::string& ext,
                      const std::function<bool(const std::string& stored)>& accept) {
@@ -147,7 +178,7 @@ bool SaveDataRecord(std::string& recordName, const std::string& name, const std:
 bool CanWriteDataFile(const std::string& name) {
   Folders& folders = App().GetFolders();
   folders.SetCurrentToData();
-  std::optional<Folders::Path> target = folders.Target(name);
+  std::optional<Folders::Path> target = WriteTarget(folders, name);
   if (!target) return false;
   std::error_code ec;
   if (std::filesystem::exists(*target, ec)) {

@@ -94,6 +94,19 @@ bool CanWriteDataFile(const std::string& name);
 // ("*.gmp") a new piece carries.
 bool IsUnsetDataName(const std::string& name);
 
+// Marks a stored name the program has just made up for a new title (a
+// component's file set named after the title the author typed) rather than
+// one read from a file or chosen in a dialog, and answers it unchanged, for
+// the naming step to store: m_fileName = NewDataName(title + ".unl").
+// SaveDataFile writes a marked name under exactly its own letters (folders
+// still found in any case), never over an existing file whose name differs
+// only in letter case, such as a shipped scenario's of the same title in
+// other capitals; loaders then find it first, as names resolve exact first.
+// Once written, the exact file is the one every later save finds, and the
+// mark is dropped. Unmarked names keep the rule above: an existing file in
+// other letter cases is the one replaced.
+std::string NewDataName(std::string stored);
+
 // Called with the stored name of every data file SaveDataFile has just
 // written, in the order written (null: nobody listens). Tests record the
 // order of a save with it.

@@ -3,6 +3,7 @@
 // once an edit is accepted.
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "model/battlefield/environment.h"
 #include "model/scenario/environment_dialog_members.h"
 #include "model/scenario/event_array.h"
@@ -63,4 +64,4 @@ void CQorEnvironment::ApplyRulesToApplication() {
   }
 }
 
-void CQorEnvironment::NameFile(const std::string& title) { m_name = title + ".env"; }
+void CQorEnvironment::NameFile(const std::string& title) { m_name = qor::NewDataName(title + ".env"); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "model/equipment/list_file.h"
 #include "model/scenario/mission.h"
 #include "model/scenario/qor_missions.h"
@@ -19,11 +20,11 @@ const char* SideSuffix(int side) { return side == 0 ? "_friendly" : side == 1 ? 
 }  // namespace
 
 void CQorMissions::NameFileSet(const std::string& title, const std::string& displayName) {
-  m_fileName = title + ".ams";
+  m_fileName = qor::NewDataName(title + ".ams");
   for (int side : {0, 1, 2}) {
     CMission* mission = *SideFlag(side) ? GetMission(side) : nullptr;
     if (!mission) continue;
-    mission->m_fileName = title + SideSuffix(side) + ".msn";
+    mission->m_fileName = qor::NewDataName(title + SideSuffix(side) + ".msn");
     mission->m_name = displayName;
     *SideFile(side) = mission->m_fileName;
   }

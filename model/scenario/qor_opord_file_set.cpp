@@ -5,22 +5,23 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "model/battlefield/graphic_array.h"
 #include "model/equipment/list_file.h"
 #include "model/orders/order.h"
 #include "model/scenario/qor_opord.h"
 
 void CQorOpord::NameFileSet(const std::string& title, const std::string& displayName) {
-  m_fileName = title + ".opd";
+  m_fileName = qor::NewDataName(title + ".opd");
   if (m_orderPresent && m_order) {
-    m_order->m_fileName = title + ".ord";
+    m_order->m_fileName = qor::NewDataName(title + ".ord");
     m_order->m_missionName = displayName;
     m_orderFile = m_order->m_fileName;
   }
   const char* suffixes[2] = {"_friendly.gra", "_enemy.gra"};
   for (int slot = 0; slot < 2; ++slot) {
     if (!m_overlayPresent[slot] || !m_overlay[slot]) continue;
-    m_overlay[slot]->m_name = title + suffixes[slot];
+    m_overlay[slot]->m_name = qor::NewDataName(title + suffixes[slot]);
     m_overlayFile[slot] = m_overlay[slot]->m_name;
   }
 }

@@ -100,9 +100,9 @@ CQorUnits::CQorUnits(const CQorUnits& other)
 // --- naming -------------------------------------------------------------------------
 
 void CQorUnits::NameFileSet(const std::string& title) {
-  m_ownFileName = title + ".unl";
+  m_ownFileName = qor::NewDataName(title + ".unl");
   if (m_friendlyPresent && m_friendlyUnits) {
-    m_friendlyUnits->m_fileName = title + "_friendly.unt";
+    m_friendlyUnits->m_fileName = qor::NewDataName(title + "_friendly.unt");
     m_friendlyUnitFile = m_friendlyUnits->m_fileName;
   }
   // Neutral before enemy, as the record lists them.
@@ -114,14 +114,14 @@ void CQorUnits::NameFileSet(const std::string& title) {
     for (size_t i = 0; i < plans.size(); ++i) {
       std::string name = title + SideSuffix(side);
       if (plans.size() > 1) name += std::to_string(i);
-      name += ".unt";
+      name = qor::NewDataName(name + ".unt");
       if (plans[i]) plans[i]->m_fileName = name;
       names[i] = name;
     }
   }
   for (int side : {0, 1, 2}) {
     if (!m_hierarchyPresent[side] || !m_hierarchies[side] || PlanOpen(side)) continue;
-    m_hierarchies[side]->m_fileName = title + SideSuffix(side) + ".hra";
+    m_hierarchies[side]->m_fileName = qor::NewDataName(title + SideSuffix(side) + ".hra");
     m_hierarchyFiles[side] = m_hierarchies[side]->m_fileName;
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/app_services.h"
+#include "common/data_file.h"
 #include "model/equipment/list_file.h"
 #include "model/scenario/side_arrays.h"
 
@@ -46,11 +47,11 @@ class SideFileSet {
       : m_sides(sides), m_kind(kind), m_load(std::move(load)), m_save(std::move(save)) {}
 
   void NameFileSet(const std::string& title) {
-    m_sides.m_ownFileName = title + "." + m_kind.listExt;
+    m_sides.m_ownFileName = NewDataName(title + "." + m_kind.listExt);
     for (int side : {0, 1, 2}) {
       typename SideArrays<Array>::Slot* slot = m_sides.SlotOf(side);
       if (!slot->present || !slot->array || !RecordsSideName(side)) continue;
-      slot->array->m_name = title + SideSuffix(side) + m_kind.slotExt[side];
+      slot->array->m_name = NewDataName(title + SideSuffix(side) + m_kind.slotExt[side]);
       slot->fileName = slot->array->m_name;
     }
   }

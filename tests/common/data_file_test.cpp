@@ -45,6 +45,46 @@ TEST_F(SaveDataFileTest, AStoredNameIsWrittenInTheDataFolderWithoutADialog) {
   EXPECT_EQ(name, "maps\\ridge.gmp");
 }
 
+// A name made up for a new title keeps its own letters: the file that
+// differs from it only in letter case keeps its bytes (even one that cannot
+// be written in place), no dialog asks, and a later save of the name
+// finds the new file first.
+TEST_F(SaveDataFileTest, ANewNameNeverReplacesAFileInOtherLetterCases) {
+  const std::vector<uint8_t> kOld = {'o', 'l', 'd'};
+  const std::vector<uint8_t> kNew = {'n', 'e', 'w'};
+  WriteBytes(data / "Maps" / "Ridge.GMP", kOld);
+  WriteBytes(data / "Demo.unt", kOld);
+  fs::create_directories(data / "demo.hra");
+  WriteBytes(data / "demo.hra" / "inner", kOld);
+  const struct {
+    const char* name;
+    fs::path file;
+  } cases[] = {
+      {"DEMO.unt", data / "DEMO.unt"},
+      {"maps\\ridge.gmp", data / "Maps" / "ridge.gmp"},  // its folder still found in any case
+      {"DEMO.hra", data / "DEMO.hra"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string name = qor::NewDataName(c.name);
+    EXPECT_EQ(name, c.name);
+    EXPECT_TRUE(qor::CanWriteDataFile(name));
+    ASSERT_TRUE(qor::SaveDataFile(name, "unt", Writer()));
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(ReadBytes(c.file), kNew);
+  }
+  EXPECT_TRUE(app.fileDialogs.empty());
+  EXPECT_EQ(ReadBytes(data / "Maps" / "Ridge.GMP"), kOld);
+  EXPECT_EQ(ReadBytes(data / "Demo.unt"), kOld);
+  EXPECT_EQ(ReadBytes(data / "demo.hra" / "inner"), kOld);
+
+  WriteBytes(data / "DEMO.unt", kOld);
+  std::string again = "DEMO.unt";
+  ASSERT_TRUE(qor::SaveDataFile(again, "unt", Writer()));
+  EXPECT_EQ(ReadBytes(data / "DEMO.unt"), kNew);
+  EXPECT_EQ(ReadBytes(data / "Demo.unt"), kOld);
+}
+
 TEST_F(SaveDataFileTest, AnEmptyOrEscapingNameIsAskedForAndTheChoiceNamesTheFile) {
   for (std::string start : {std::string(), std::string("../outside.gmp"), std::string("/tmp/abs.gmp")}) {
     app.fileDialogs.clear();

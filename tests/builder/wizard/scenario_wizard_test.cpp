@@ -12,6 +12,7 @@
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
 #include "model/scenario/headless_app.h"
+#include "model/scenario/mission.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_missions.h"
 #include "model/scenario/qor_obstacles.h"
@@ -38,6 +39,24 @@ std::set<std::string> FileSetOf(const std::string& t) {
       t + "_enemy.eob",   t + "_neutral.eob", t + ".hol",          t + "_friendly.hoa", t + "_enemy.hoa",
       t + "_neutral.hoa", t + ".ams",         t + "_friendly.msn", t + "_enemy.msn",    t + "_neutral.msn",
       t + ".opd",         t + ".ord",         t + "_friendly.gra", t + "_enemy.gra",    t + ".env"};
+}
+
+// The files of `after` that are new, and those whose bytes differ, since
+// `before`.
+struct Difference {
+  std::set<std::string> added, changed;
+};
+Difference DifferenceOf(const qor::testing::FolderSnapshot& before,
+                        const qor::testing::FolderSnapshot& after) {
+  Difference difference;
+  for (const auto& [name, entry] : after.files) {
+    auto it = before.files.find(name);
+    if (it == before.files.end())
+      difference.added.insert(name);
+    else if (it->second.bytes != entry.bytes)
+      difference.changed.insert(name);
+  }
+  return difference;
 }
 
 TEST(ScenarioWizardNames, ValidFileTitlesHoldNoSeparatorOrDrive) {
@@ -256,17 +275,9 @@ TEST(ScenarioWizardPaths, NewScenarioHoldsEveryComponentNamedAfterTheTitleAndWri
   // File > Save writes the whole set under the title and changes nothing
   // that shipped (the map and database are written as they were).
   ASSERT_TRUE(doc.OnSaveDocument(doc.GetPathName()));
-  const auto after = demo.Snapshot();
-  std::set<std::string> added, changed;
-  for (const auto& [name, entry] : after.files) {
-    auto it = before.files.find(name);
-    if (it == before.files.end())
-      added.insert(name);
-    else if (it->second.bytes != entry.bytes)
-      changed.insert(name);
-  }
-  EXPECT_EQ(added, FileSetOf("Ridge Run"));
-  EXPECT_TRUE(changed.empty());
+  const Difference difference = DifferenceOf(before, demo.Snapshot());
+  EXPECT_EQ(difference.added, FileSetOf("Ridge Run"));
+  EXPECT_TRUE(difference.changed.empty());
 
   // The game's headless runner opens it as it is, asking nothing.
   demo.app.doc.reset();
@@ -277,6 +288,57 @@ TEST(ScenarioWizardPaths, NewScenarioHoldsEveryComponentNamedAfterTheTitleAndWri
       qor::runner::Run(game, (demo.Data() / "Ridge Run.kzn").string(), options);
   EXPECT_TRUE(result.opened);
   EXPECT_TRUE(game.Questions().empty());
+}
+
+// A title that differs from the shipped scenario's only in letter case
+// makes files of its own: the save adds exactly that title's file set,
+// every shipped file stays as it was, and the game plays the new files.
+TEST(ScenarioWizardPaths, ATitleInOtherCapitalsNeverReplacesAShippedFile) {
+  WizardOnDemo demo;
+  const auto before = demo.Snapshot();
+  MakeNewScenario(demo, "DEMO", "Capitals");
+  ASSERT_TRUE(CScenarioWizard(demo.host).Run());
+  ASSERT_TRUE(demo.Doc().OnSaveDocument(demo.Doc().GetPathName()));
+  const Difference difference = DifferenceOf(before, demo.Snapshot());
+  EXPECT_EQ(difference.added, FileSetOf("DEMO"));
+  EXPECT_EQ(difference.changed, std::set<std::string>());
+  // Shipped files that differ from the new ones only in letter case.
+  ASSERT_TRUE(before.files.count("Demo_friendly.unt") && before.files.count("Demo.ams"));
+
+  // Opening finds the new title's own files first: its empty friendly force
+  // and the mission under the new display name, where the shipped scenario
+  // has units and a mission of its own name. The builder, then the runner.
+  struct Played {
+    std::string mission;
+    int friendlyUnits = -1;
+  };
+  auto read = [](const CQorDoc& doc) {
+    Played played;
+    if (doc.GetMissions() && doc.GetMissions()->GetMission(0))
+      played.mission = doc.GetMissions()->GetMission(0)->m_name;
+    if (doc.GetUnits()) played.friendlyUnits = doc.GetUnits()->CountLiveUnits(0);
+    return played;
+  };
+  demo.Doc().OnNewDocument();
+  ASSERT_TRUE(demo.Doc().OnOpenDocument((demo.Data() / "DEMO.kzn").string()));
+  EXPECT_EQ(read(demo.Doc()).mission, "Capitals");
+  EXPECT_EQ(read(demo.Doc()).friendlyUnits, 0);
+  demo.app.doc.reset();
+  auto play = [&](const std::string& file) {
+    qor::HeadlessApp game(demo.Base());
+    qor::runner::Options options;
+    options.minutes = 0;
+    const qor::runner::Result result = qor::runner::Run(game, (demo.Data() / file).string(), options);
+    EXPECT_TRUE(result.opened) << file;
+    EXPECT_TRUE(game.Questions().empty()) << file;
+    return read(game.Document());
+  };
+  const Played own = play("DEMO.kzn");
+  EXPECT_EQ(own.mission, "Capitals");
+  EXPECT_EQ(own.friendlyUnits, 0);
+  const Played shipped = play("Demo.kzn");
+  EXPECT_NE(shipped.mission, "Capitals");
+  EXPECT_GT(shipped.friendlyUnits, 0);
 }
 
 TEST(ScenarioWizardPaths, WithoutTheOrderEditorTheOpordQuestionWaits) {
