@@ -2,7 +2,8 @@
 // offscreen: a mission chosen from the hierarchy tree's or the platoon's map
 // menu asks its datum on the map with the notice's prompt, clicks on the map
 // view set it, the view draws it, and the notice's OK gives the order to the
-// platoon (kept with the scenario) while Cancel leaves the platoon as it was.
+// platoon, through the order's data sheet where a datum has a page (kept
+// with the scenario), while Cancel leaves the platoon as it was.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include "model/forces/ui/unit_hierarchy_dialog.h"
 #include "model/orders/ai_order.h"
 #include "model/orders/ai_order_data_kinds.h"
+#include "model/orders/ui/ai_order_sheet.h"
 #include "model/orders/unit_order_array.h"
 #include "model/scenario/qor_units.h"
 #include "tests/builder/view/ui/running_builder.h"
@@ -86,6 +88,7 @@ class BuilderMapInput : public qor::testing::RunningBuilder {
     line->m_dataName = "Obstacle Line";
     line->m_mouseInput = 1;
     line->m_mouseInputText = "Drag along the obstacle";
+    line->m_playerInput = 1;
     breach->Data()->Add(std::move(line));
     CUnitOrderArray* sop = Units()->GetOrderSOPList();
     ASSERT_NE(sop, nullptr);
@@ -158,6 +161,11 @@ class BuilderMapInput : public qor::testing::RunningBuilder {
     EXPECT_EQ(Notice()->findChild<QLabel*>()->text().toStdString(), prompt);
     EXPECT_FALSE(Notice()->OkButton()->isEnabled()) << "nothing entered yet";
     EXPECT_TRUE(Units()->IsAIOrderBeingPlaced());
+  }
+  static CUOrdAIOrderSheet* OpenSheet() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* sheet = dynamic_cast<CUOrdAIOrderSheet*>(w); sheet && sheet->isVisible()) return sheet;
+    return nullptr;
   }
   void ExpectEnded() {
     EXPECT_FALSE(m_app->IsInMapInputState());
@@ -241,7 +249,18 @@ TEST_F(BuilderMapInput, MissionsFromTheMenusTakeTheirDataOnTheMapAndTheNoticeGiv
     if (!give) View()->LastFrame().save(Artefact("map_input_line.png"));
     QTest::mouseClick(give ? Notice()->OkButton() : Notice()->CancelButton(), Qt::LeftButton);
     QApplication::processEvents();
+    if (give) {
+      // The datum's page asks the rest on the order's sheet, whose OK gives it.
+      EXPECT_FALSE(m_app->IsInMapInputState());
+      CUOrdAIOrderSheet* sheet = OpenSheet();
+      ASSERT_NE(sheet, nullptr);
+      EXPECT_EQ(Given(Platoon(), "Breach"), nullptr) << "not before the sheet's OK";
+      QTest::mouseClick(sheet->GetOKButton(), Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_EQ(OpenSheet(), nullptr);
+    }
     ExpectEnded();
+    EXPECT_EQ(OpenSheet(), nullptr);
     EXPECT_LT(InputPenPixels(cx - 60, cx + 60, cy) - before, length / 4) << "nothing drawn once ended";
     const auto* line = DatumOf<CUOrdAIOrderDataObstacleLine>(Given(Platoon(), "Breach"));
     ASSERT_EQ(line != nullptr, give);
