@@ -244,6 +244,8 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   // The modeless notice over the map view at its client pixels (mode 1: the
   // map-input prompt).
   bool ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) override;
+  // A report at a map point of the view; without a point (-99) centred on it.
+  void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override;
   bool IsMapInputDragging() const override;
   bool IsMapInputPending() const override;
   const qor::MapInputEntry& MapInputStatus() const;

@@ -103,3 +103,9 @@ bool CQorsmithApp::ShowMapNotice(const std::string& text, const std::string& cap
   RefreshMapView();
   return true;
 }
+
+void CQorsmithApp::ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x,
+                                         float y) {
+  if (x != -99.0f && y != -99.0f && Document().ShowMapNotice(body, title, x, y)) return;
+  ShowMapNotice(body, title, -99, -99, 0);
+}

@@ -285,4 +285,30 @@ TEST_F(BuilderMapInput, MissionsFromTheMenusTakeTheirDataOnTheMapAndTheNoticeGiv
   EXPECT_NEAR(float(savedLine->m_x2), cx + 60, 3.0f);
 }
 
+// A report at a map point is a notice of its own beside the input's: it has
+// no Cancel and leaves the input running.
+TEST_F(BuilderMapInput, AReportAtAMapPointIsANoticeBesideTheInput) {
+  MapMission("Rally");
+  ASSERT_TRUE(m_app->IsInMapInputState());
+  CMessageBoxDialog* prompt = Notice();
+  const CQorGameMap* map = Doc().GetGameMap();
+  m_app->ShowMessageAtMapPoint("Report", "Objective taken.", float(map->GetElevationMap()->m_width) / 2,
+                               float(map->GetElevationMap()->m_height) / 2);
+  CMessageBoxDialog* report = m_app->MapNotice();
+  ASSERT_NE(report, nullptr);
+  EXPECT_NE(report, prompt);
+  EXPECT_TRUE(report->isVisible());
+  EXPECT_EQ(report->windowTitle().toStdString(), "Report");
+  EXPECT_EQ(report->findChild<QLabel*>()->text().toStdString(), "Objective taken.");
+  EXPECT_TRUE(report->CancelButton()->isHidden());
+  QTest::mouseClick(report->OkButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_app->IsInMapInputState());
+  EXPECT_EQ(Notice(), prompt);
+  EXPECT_TRUE(Units()->IsAIOrderBeingPlaced());
+  QTest::mouseClick(Notice()->CancelButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  ExpectEnded();
+}
+
 }  // namespace
