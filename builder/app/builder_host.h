@@ -31,6 +31,11 @@ class BuilderHost {
   virtual std::string GetScenarioDisplayName() const { return std::string(); }
   // A scenario opened or saved under that path joins the File menu's list.
   virtual void AddToRecentFileList(const std::string& path) = 0;
+  // The application's map input of an AI order datum: a drag under way, or
+  // waiting for the click that sets the datum. The map view counts both as
+  // busy. False while no input runs.
+  virtual bool IsMapInputDragging() const { return false; }
+  virtual bool IsMapInputPending() const { return false; }
 };
 
 // The running builder's application, set once by the program (or a test).

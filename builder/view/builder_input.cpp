@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "builder/app/builder_host.h"
 #include "builder/app/qorsmith_doc.h"
 #include "common/app_services.h"
 #include "common/geometry.h"
@@ -149,7 +150,8 @@ bool BuilderInput::IsDragInProgress() const {
   return t.rubberBand || (t.pathEdit && t.HasPathTarget() && (t.nodeDrag || t.newNodeDrag)) ||
          (t.unitDragPending && t.dragUnit.IsSet()) || (t.obstacleDrag && t.dragObstacle >= 0) ||
          (t.holeDrag && t.dragHole >= 0) ||
-         ((t.unitGroupMove || t.obstacleGroupMove || t.holeGroupMove) && selection);
+         ((t.unitGroupMove || t.obstacleGroupMove || t.holeGroupMove) && selection) ||
+         (Builder() && Builder()->IsMapInputDragging());
 }
 
 bool BuilderInput::HasPendingToolTarget() const {
@@ -157,7 +159,7 @@ bool BuilderInput::HasPendingToolTarget() const {
   return t.pathEdit || t.mountMode || t.deployMinesMode || (t.fireMissionMode && t.fireMissionUnitChosen) ||
          t.losFanMode || (t.maxRangeTool && t.maxRangeUnit.IsSet()) ||
          (t.fieldOfFireTool && t.fieldOfFireUnit.IsSet()) || (t.suppressTool && t.suppressUnit.IsSet()) ||
-         t.cargoChosen || t.MountWaitingForCargo();
+         t.cargoChosen || t.MountWaitingForCargo() || (Builder() && Builder()->IsMapInputPending());
 }
 
 bool BuilderInput::IsUnitToolActive() const {

@@ -2,7 +2,6 @@
 // property dialogs of obstacles and holes, and the About box.
 #include <QApplication>
 #include <QIcon>
-#include <QPushButton>
 
 #include "common/byte_string.h"
 #include "game/app/game_view.h"
@@ -10,6 +9,7 @@
 #include "game/app/qor_app.h"
 #include "game/frame/main_frame.h"
 #include "gui/about_dialog.h"
+#include "gui/map_notice.h"
 #include "gui/small_dialogs.h"
 #include "model/equipment/ui/vehicle_specs_dialog.h"
 
@@ -41,18 +41,8 @@ bool QorApp::ShowMapNotice(const std::string& text, const std::string& caption, 
     input.accept = [this](const std::string& notice) { AcceptMapInputFromNotice(*this, notice); };
     input.end = [this] { EndMapInput(); };
   }
-  auto* notice = new CMessageBoxDialog(owner, GameDialogHooks(), std::move(input));
-  notice->m_message = text;
-  notice->m_caption = caption;
-  notice->m_x = x;
-  notice->m_y = y;
-  notice->m_mapInput = mode == 1;
-  notice->ShowModeless();
-  if (mode == 1) {
-    notice->OkButton()->setEnabled(false);
-  } else {
-    notice->CancelButton()->hide();
-  }
+  CMessageBoxDialog* notice =
+      OpenMapNotice(owner, GameDialogHooks(), std::move(input), text, caption, x, y, mode == 1);
   m_notice = notice;
   if (mode == 1) m_mapInputNotice = notice;
   RefreshActiveView();

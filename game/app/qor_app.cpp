@@ -52,6 +52,7 @@ QorApp::QorApp(const std::filesystem::path& base) : QorApp(base, Options{}) {}
 QorApp::QorApp(const std::filesystem::path& base, Options options)
     : HeadlessApp(base), m_options(options), m_loop(*this) {
   m_screenSaver = std::make_unique<ScreenSaverInhibitor>();
+  m_mapInputControl = MakeMapInputControl();
 }
 
 QorApp::~QorApp() {

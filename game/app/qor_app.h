@@ -35,7 +35,6 @@ class PassBoxClockHold;
 struct DialogHooks;
 class GameSession;
 class GameView;
-struct MapInputEntry;
 class ScreenSaverInhibitor;
 
 // The game's application: the headless application (document, folders,
@@ -319,11 +318,12 @@ class QorApp : public HeadlessApp, public ModalDialogHost {
   // One hold for each modal box standing, the innermost last.
   std::vector<std::unique_ptr<PassBoxClockHold>> m_boxHolds;
   // --- map input of AI order data ---
-  std::unique_ptr<MapInputEntry> m_mapInputEntry;
+  // The shared controller holds the datum's state; the game's view, document
+  // and notice answer its hooks.
+  std::unique_ptr<MapInputController> MakeMapInputControl();
+  std::unique_ptr<MapInputController> m_mapInputControl;
   QPointer<QObject> m_mapInputNotice;
   void CloseMapInputNotice();
-  void LimitMapInputPoint();
-  bool m_endingMapInput = false;
   // --- multiplayer session ---
   std::unique_ptr<GameSession> m_session;
   std::vector<std::unique_ptr<GameSession>> m_retiredSessions;

@@ -73,6 +73,7 @@ CQorsmithApp::CQorsmithApp(const std::filesystem::path& base, Options options)
   qor::SetBuilder(this);
   // One builder document for the program's whole run.
   ReplaceDocument(std::make_unique<CQorsmithDoc>());
+  m_mapInputControl = MakeMapInputControl();
   // The dismount radii start at their defaults.
   ApplyDismountRadiusRule(nullptr);
   m_folders.SetBase(base);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -12,11 +13,13 @@
 #include "builder/app/protect_list.h"
 #include "gui/about_dialog.h"
 #include "gui/dialog_view.h"
+#include "model/orders/map_input.h"
 #include "model/scenario/headless_app.h"
 
 class CQorsmithDoc;
 
 class CMainFrame;
+class CMessageBoxDialog;
 class QPrinter;
 class QWidget;
 
@@ -223,6 +226,36 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   // Texts the builder's text windows showed (kept for tests).
   const std::vector<std::string>& TextWindowsShown() const { return m_textWindows; }
 
+  // --- map input of AI order data (qorsmith_app_map_input.cpp) -----------------
+  // The shared controller over the builder's map view, document and map
+  // notice: the notice prompts for the datum, the view hands over its left
+  // button and draws the datum, the notice's OK gives the datum to the
+  // document's pending AI order.
+  bool BeginMapInput(const std::string& dataName, const std::string& prompt, int kind, float limitX,
+                     float limitY, float noticeX, float noticeY) override;
+  bool IsInMapInputState() const override;
+  void HandleMapInputMouse(int kind, float x, float y) override;
+  void EnableMapInputOK(bool enable) override;
+  void EndMapInput() override;
+  void DrawMapInputGraphic(float x1, float y1, float x2, float y2, int kind, float size, float direction,
+                           const std::string& text) override;
+  // The order's data sheet beside the view's point, after the view's tools end.
+  bool ShowAIOrderSheet(CUOrdAIOrder* order, CHierarchyPlatoon* node, int x, int y, bool saveMode) override;
+  // The modeless notice over the map view at its client pixels (mode 1: the
+  // map-input prompt).
+  bool ShowMapNotice(const std::string& text, const std::string& caption, int x, int y, int mode) override;
+  // A report at a map point of the view; without a point (-99) centred on it.
+  void ShowMessageAtMapPoint(const std::string& title, const std::string& body, float x, float y) override;
+  bool IsMapInputDragging() const override;
+  bool IsMapInputPending() const override;
+  const qor::MapInputEntry& MapInputStatus() const;
+  // The datum being entered, then the pending order's data, over the view's
+  // frame.
+  void DrawMapInput();
+  // The open notices: the map-input prompt and the last notice shown.
+  CMessageBoxDialog* MapInputWindow() const;
+  CMessageBoxDialog* MapNotice() const;
+
   // The names the Scenario Wizard chose for the scenario being built.
   std::string m_scenarioFileTitle;
   std::string m_scenarioDisplayName;
@@ -267,4 +300,11 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
   // their missing-files report so that one window names them all.
   bool m_reportPending = false;
   std::string m_reportAppendix;
+  // --- map input of AI order data ---
+  std::unique_ptr<qor::MapInputController> MakeMapInputControl();
+  void CloseMapInputNotice();
+  void RefreshMapView();
+  std::unique_ptr<qor::MapInputController> m_mapInputControl;
+  QPointer<QObject> m_notice;
+  QPointer<QObject> m_mapInputNotice;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "builder/app/qorsmith_doc.h"
+#include "builder/app/ui/qorsmith_app.h"
 #include "builder/view/builder_input.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "common/app_services.h"
@@ -142,8 +143,14 @@ void CQorsmithView::OnDraw() {
     if (t.losFanMode && (t.losUnit.IsSet() || t.fanX != -99.0f)) DrawFireControlFan(false);
     if ((t.fieldOfFireTool && t.fieldOfFireUnit.IsSet()) || (t.maxRangeTool && t.maxRangeUnit.IsSet()))
       DrawFireControlFan(true);
-    // 18. The AI order datum being entered on the map.
-    if (units && units->GetPendingAIOrder()) doc->DrawPendingAIOrderData();
+    // 18. The AI order datum being entered on the map, drawn by the
+    // application while it takes the map input; the pending order's data.
+    auto* builder = dynamic_cast<CQorsmithApp*>(&app);
+    if (builder && builder->IsInMapInputState()) {
+      builder->DrawMapInput();
+    } else if (units && units->GetPendingAIOrder()) {
+      doc->DrawPendingAIOrderData();
+    }
   }
   // 19. Present.
   screen->Present();

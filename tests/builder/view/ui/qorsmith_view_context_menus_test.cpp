@@ -9,8 +9,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -21,7 +19,6 @@
 
 #include "builder/app/builder_commands.h"
 #include "builder/app/qorsmith_doc.h"
-#include "builder/app/ui/builder_bitmaps.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/app/ui/qorsmith_app.h"
 #include "builder/view/builder_input.h"
@@ -38,6 +35,7 @@
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tests/builder/app/builder_fixture.h"
+#include "tests/builder/view/ui/running_builder.h"
 #include "tests/builder/widget_test_support.h"
 
 namespace {
@@ -89,22 +87,11 @@ Shown Record(const QMenu& menu) {
   return s;
 }
 
-class ContextMenus : public ::testing::Test {
+class ContextMenus : public qor::testing::RunningBuilder {
  protected:
   void SetUp() override {
-    qor::testing::EnsureWidgetsApp();
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((m_dir.path() / "settings").string()));
-    fs::copy(qor::testing::BundledDemoBase(), m_dir.path(), fs::copy_options::recursive);
-    qor::WriteBuilderInterfaceBitmaps(m_dir.path() / "Data");
-    CQorsmithApp::Options options;
-    options.scriptedAnswers = true;
-    m_app = std::make_unique<CQorsmithApp>(m_dir.path(), options);
-    ASSERT_TRUE(m_app->InitInstance({"qorsmith", "/rozorer"}));  // full mode
-    QApplication::processEvents();
-    ASSERT_TRUE(m_app->OpenDocumentFile((m_dir.path() / "Data" / "Demo.kzn").string()));
-    QApplication::processEvents();
+    RunningBuilder::SetUp();
+    if (HasFatalFailure()) return;
     // Line and Wedge first, then enough for twenty entries.
     const int c2 = Platoon()->m_c2Mask;
     auto templates = std::make_unique<CFormationTemplateArray>();
@@ -119,13 +106,6 @@ class ContextMenus : public ::testing::Test {
       return choose ? ActionOf(menu, choose) : nullptr;
     });
   }
-  void TearDown() override {
-    m_app.reset();
-    QApplication::processEvents();
-  }
-  CQorsmithDoc& Doc() { return m_app->BuilderDocument(); }
-  CQorUnits* Units() { return Doc().GetUnits(); }
-  CQorsmithView* View() { return m_app->MainFrame()->MapView(); }
   CHierarchyPlatoon* Platoon() { return Units()->GetHierarchy(0)->FindPlatoon("1 Platoon"); }
   int FormationIndex() {
     for (int i = 0; i < 20; ++i) {
@@ -134,13 +114,6 @@ class ContextMenus : public ::testing::Test {
       if (checked) return i;
     }
     return -1;
-  }
-  QPoint Client(float x, float y) {
-    CQorGameMap* map = Doc().GetGameMap();
-    int px = 0, py = 0, lx = 0, ly = 0;
-    map->GetElevationMap()->MapToPixel(x, y, &px, &py);
-    View()->MapPixelToScroll(px, py, &lx, &ly);
-    return {lx - View()->GetScrollX(), ly - View()->GetScrollY()};
   }
   void RightClickAt(float x, float y) {
     ASSERT_TRUE(View()->CenterOnMapPoint(x, y));
@@ -195,8 +168,6 @@ class ContextMenus : public ::testing::Test {
     return got;
   }
 
-  qor::testing::TempDir m_dir;
-  std::unique_ptr<CQorsmithApp> m_app;
   std::vector<Shown> shown;
   int choose = 0;
   std::function<void(QMenu&)> keep;
