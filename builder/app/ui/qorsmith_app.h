@@ -188,6 +188,9 @@ class CQorsmithApp : public qor::HeadlessApp, public qor::BuilderHost {
 
   // --- what the builder's document asks of the application -----------------
   void RefreshCaption(const std::string& documentTitle) override { SetCaption(); }
+  // The document's own changes (orders given, units set up, moves) redraw
+  // the map view.
+  void RefreshActiveView() override { RefreshMapView(); }
   std::string GetScenarioFileTitle() const override { return m_scenarioFileTitle; }
   std::string GetScenarioDisplayName() const override { return m_scenarioDisplayName; }
   void SetBattlePlanOpen(int side, bool open) override;
