@@ -2,10 +2,10 @@
 // items, deleted with the later entries renumbered, pasted back into any
 // side through one merge that asks for every clashing name, and the tree's
 // cut, paste and detach.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -70,6 +70,15 @@ NameSet NodeNames(std::initializer_list<const CHierarchyArray*> hierarchies) {
   return names;
 }
 
+// Whether no unit entry of the list stands for every unit list (a
+// negative unit-array index).
+bool NamesOneListEach(const CTaskOrgArray& list) {
+  for (const auto& e : list) {
+    if (e && !e->IsHierarchyKind() && e->m_unitArrayIndex < 0) return false;
+  }
+  return true;
+}
+
 // The entries of a selection for its unique adds, answered as
 // CTaskOrgArray::AddUnique answers (a unit entry matches on its unit index
 // and on an equal unit-array index, or any when either is negative; a
@@ -97,7 +106,7 @@ class SelectionIndex {
     } else {
       const int unit = entry->m_unitIndex, array = entry->m_unitArrayIndex;
       found = array < 0 ? m_unitIndexes.count(unit) != 0
-                        : m_units.count({unit, array}) != 0 || m_anyArray.count(unit) != 0;
+                        : m_units.count(Key(unit, array)) != 0 || m_anyArray.count(unit) != 0;
     }
     if (found) return;
     Note(*entry);
@@ -129,11 +138,14 @@ class SelectionIndex {
     if (e.m_unitArrayIndex < 0) {
       m_anyArray.insert(e.m_unitIndex);
     } else {
-      m_units.insert({e.m_unitIndex, e.m_unitArrayIndex});
+      m_units.insert(Key(e.m_unitIndex, e.m_unitArrayIndex));
     }
   }
+  static uint64_t Key(int unit, int array) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(unit)) << 32) | static_cast<uint32_t>(array);
+  }
 
-  std::set<std::pair<int, int>> m_units;
+  std::unordered_set<uint64_t> m_units;  // unit and unit-array index, the index not negative
   std::unordered_set<int> m_anyArray;
   std::unordered_set<int> m_unitIndexes;
   NameSet m_names;
@@ -218,7 +230,7 @@ bool GraftItems(CHierarchyArray& dest, CHierarchyArray& working, CHierarchyPlato
     };
     CTaskOrgArray own;
     addTo(&own);
-    if (pastedIndex.NamesOneListEach() && SelectionIndex(own).NamesOneListEach()) {
+    if (pastedIndex.NamesOneListEach() && NamesOneListEach(own)) {
       pastedIndex.Merge(*pasted, own);
     } else {
       addTo(pasted);
