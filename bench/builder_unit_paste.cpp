@@ -2,8 +2,9 @@
 // demo's enemy side grown to 500, 1,000 and 2,000 units, against copying
 // the same 500 units once (the merge's own first step) in the same run. The
 // ratios are printed at the end: the paste's growth with the destination
-// shows whether a look-up walks more than it must, and the after-load
-// checks the paste runs over the whole side are measured alone.
+// shows whether a look-up walks more than it must, the after-load checks
+// the paste runs over the whole side are measured alone, and a floor row
+// gives what those checks' per-unit work costs on the grown side.
 
 #include <benchmark/benchmark.h>
 
@@ -134,7 +135,26 @@ void BM_ValidateSide(benchmark::State& state) {
   for (auto _ : state)
     scene.doc->GetUnits()->ValidateWithDatabase(scene.doc->GetDatabase(), scene.doc->GetGameMap());
 }
-BENCHMARK(BM_ValidateSide)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValidateSide)->Arg(500)->Arg(1000)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A floor: the after-load checks' own work on each unit of the grown side
+// (the vehicle check that rebuilds a unit it finds wrong, the pictures
+// loaded for the database, the map's bounds), a bare loop over the array
+// without the hierarchies' parts. Whatever the paste does, the checks the
+// merge ends with cost at least this.
+void BM_UnitChecksFloor(benchmark::State& state) {
+  Scene& scene = TheScene();
+  scene.ResetEnemy(static_cast<int>(state.range(0)) + kPasted);
+  CUnitArray* side = scene.doc->GetUnits()->GetPlan(1, 0);
+  std::string report;
+  for (auto _ : state) {
+    report.clear();
+    side->RebuildInvalidUnits(0, scene.doc->GetDatabase(), &report);
+    side->ReloadGraphicsAll(scene.doc->GetDatabase());
+    side->ClampToMapAll(scene.doc->GetGameMap());
+  }
+}
+BENCHMARK(BM_UnitChecksFloor)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The floor: the same 500 units copied once.
 void BM_CopyUnitsOnce(benchmark::State& state) {
@@ -157,18 +177,21 @@ int main(int argc, char** argv) {
   QGuiApplication gui(qtArgc, argv);
   const int result = qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& times) {
     const double copy = times.NsPerIteration("BM_CopyUnitsOnce");
-    std::printf("\npasting 500 units into the enemy side, medians of the repetitions:\n");
+    if (copy <= 0) return;
+    std::printf(
+        "\npasting 500 units into the enemy side, medians of the repetitions, against one copy of "
+        "the 500:\n");
+    std::printf("  destination  paste   of which the after-load checks of the whole side   the rest\n");
     for (const char* size : {"500", "1000", "2000"}) {
       const double paste = times.NsPerIteration(std::string("BM_PasteUnits/") + size);
-      if (paste > 0 && copy > 0)
-        std::printf("  into %4s units / one copy of the 500: %6.2fx%s\n", size, paste / copy,
-                    std::string(size) == "2000" ? " (goal: within 3x)" : "");
+      const double validate = times.NsPerIteration(std::string("BM_ValidateSide/") + size);
+      if (paste <= 0 || validate <= 0) continue;
+      std::printf("  %11s %6.2fx %6.2fx %50.2fx%s\n", size, paste / copy, validate / copy,
+                  (paste - validate) / copy, std::string(size) == "2000" ? "   (goal: within 3x)" : "");
     }
-    const double validate = times.NsPerIteration("BM_ValidateSide/2000");
-    const double paste = times.NsPerIteration("BM_PasteUnits/2000");
-    if (validate > 0 && paste > 0 && copy > 0)
-      std::printf("  of which the after-load checks of the whole side of 2,500: %6.2fx; the rest: %6.2fx\n",
-                  validate / copy, (paste - validate) / copy);
+    const double floor = times.NsPerIteration("BM_UnitChecksFloor/2000");
+    if (floor > 0)
+      std::printf("  floor: the checks' own work on the 2,500 units alone: %6.2fx\n", floor / copy);
   });
   theScene.reset();
   return result;

@@ -24,8 +24,13 @@ std::vector<TreeItem>* HierarchyTree::ChildList(TreeItem parent) {
 TreeItem HierarchyTree::InsertItem(TreeItem parent, const std::string& text, int image, int selectedImage) {
   std::vector<TreeItem>* siblings = ChildList(parent);
   if (!siblings) return kNoTreeItem;
-  auto place = std::find_if(siblings->begin(), siblings->end(),
-                            [&](TreeItem s) { return SortsAfter(m_items.at(s).text, text); });
+  auto sortsAfter = [&](TreeItem s) { return SortsAfter(m_items.at(s).text, text); };
+  // In order, the siblings that do not sort after the text come first: the
+  // first that does is found by halving, as the walk would find it.
+  auto place = m_unordered.count(parent) != 0
+                   ? std::find_if(siblings->begin(), siblings->end(), sortsAfter)
+                   : std::partition_point(siblings->begin(), siblings->end(),
+                                          [&](TreeItem s) { return !sortsAfter(s); });
   const TreeItem id = m_next++;
   siblings->insert(place, id);
   m_items[id] = Item{parent, text, image, selectedImage, {}};
@@ -42,6 +47,7 @@ bool HierarchyTree::DeleteItem(TreeItem item) {
     siblings->erase(std::remove(siblings->begin(), siblings->end(), item), siblings->end());
   }
   m_items.erase(item);
+  m_unordered.erase(item);
   Changed();
   return true;
 }
@@ -49,12 +55,14 @@ bool HierarchyTree::DeleteItem(TreeItem item) {
 void HierarchyTree::DeleteAllItems() {
   m_items.clear();
   m_roots.clear();
+  m_unordered.clear();
   Changed();
 }
 
 bool HierarchyTree::SetItemText(TreeItem item, const std::string& text) {
   auto it = m_items.find(item);
   if (it == m_items.end()) return false;
+  if (it->second.text != text) m_unordered.insert(it->second.parent);
   it->second.text = text;
   Changed();
   return true;

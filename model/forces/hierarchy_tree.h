@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ class HierarchyTree {
 
   std::map<TreeItem, Item> m_items;
   std::vector<TreeItem> m_roots;
+  // The parents (kNoTreeItem: the top level) whose children may be out of
+  // order since a text was rewritten: an insert there walks them all; the
+  // others are in order and an insert finds its place by halving.
+  std::set<TreeItem> m_unordered;
   TreeItem m_next = 1;
   bool m_shown = false;
   TreeItem m_selected = kNoTreeItem;

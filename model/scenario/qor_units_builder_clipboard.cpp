@@ -2,10 +2,13 @@
 // items, deleted with the later entries renumbered, pasted back into any
 // side through one merge that asks for every clashing name, and the tree's
 // cut, paste and detach.
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/app_services.h"
@@ -44,6 +47,109 @@ bool AskDesignation(const char* level, bool battalion, std::string* text) {
 }
 
 using NameSet = std::unordered_set<std::string>;
+
+// The platoon and company names of the given hierarchies as
+// CQorUnits::FindPlatoonByName finds them (platoons and companies under a
+// hierarchy, and the platoons of its companies). The merge asks once per
+// pasted element while the sides stay as they are: one walk answers all.
+NameSet NodeNames(std::initializer_list<const CHierarchyArray*> hierarchies) {
+  NameSet names;
+  for (const CHierarchyArray* hierarchy : hierarchies) {
+    if (!hierarchy) continue;
+    for (int i = 0; i < hierarchy->GetChildCount(); ++i) {
+      if (const CHierarchyPlatoon* p = hierarchy->GetPlatoon(i)) {
+        names.insert(p->m_name);
+      } else if (const CHierarchyCompany* c = hierarchy->GetCompany(i)) {
+        names.insert(c->m_name);
+        for (int k = 0; k < c->GetChildCount(); ++k) {
+          if (const CHierarchyPlatoon* inner = c->GetPlatoon(k)) names.insert(inner->m_name);
+        }
+      }
+    }
+  }
+  return names;
+}
+
+// Whether no unit entry of the list stands for every unit list (a
+// negative unit-array index).
+bool NamesOneListEach(const CTaskOrgArray& list) {
+  for (const auto& e : list) {
+    if (e && !e->IsHierarchyKind() && e->m_unitArrayIndex < 0) return false;
+  }
+  return true;
+}
+
+// The entries of a selection for its unique adds, answered as
+// CTaskOrgArray::AddUnique answers (a unit entry matches on its unit index
+// and on an equal unit-array index, or any when either is negative; a
+// hierarchy entry on its name) without walking the list for each add: a
+// paste of hundreds of units adds an entry for each, then its list.
+class SelectionIndex {
+ public:
+  explicit SelectionIndex(const CTaskOrgArray& list) { Rebuild(list); }
+  void Rebuild(const CTaskOrgArray& list) {
+    m_units.clear();
+    m_anyArray.clear();
+    m_unitIndexes.clear();
+    m_names.clear();
+    for (const auto& e : list) {
+      if (e) Note(*e);
+    }
+  }
+  // CTaskOrgArray::AddUnique on `list`, whose entries this index holds.
+  void AddUnique(CTaskOrgArray& list, std::unique_ptr<CTaskOrg> entry) {
+    if (!entry) return;
+    bool found;
+    if (entry->IsHierarchyKind()) {
+      const auto* h = dynamic_cast<const CHierarchyTaskOrg*>(entry.get());
+      found = m_names.count(h ? h->m_name : std::string()) != 0;
+    } else {
+      const int unit = entry->m_unitIndex, array = entry->m_unitArrayIndex;
+      found = array < 0 ? m_unitIndexes.count(unit) != 0
+                        : m_units.count(Key(unit, array)) != 0 || m_anyArray.count(unit) != 0;
+    }
+    if (found) return;
+    Note(*entry);
+    list.Add(std::move(entry));
+  }
+  // Whether no unit entry stands for every unit list (a negative index).
+  bool NamesOneListEach() const { return m_anyArray.empty(); }
+  // CTaskOrgArray::Merge of `other` into `list`.
+  void Merge(CTaskOrgArray& list, const CTaskOrgArray& other) {
+    for (const auto& e : other) {
+      if (!e) continue;
+      const auto* h = e->IsHierarchyKind() ? dynamic_cast<const CHierarchyTaskOrg*>(e.get()) : nullptr;
+      if (h) {
+        AddUnique(list, std::make_unique<CHierarchyTaskOrg>(h->m_unitIndex, h->m_unitArrayIndex, h->m_name));
+      } else {
+        AddUnique(list, std::make_unique<CTaskOrg>(e->m_unitIndex, e->m_unitArrayIndex));
+      }
+    }
+  }
+
+ private:
+  void Note(const CTaskOrg& e) {
+    if (e.IsHierarchyKind()) {
+      // An entry of the hierarchy kind that is no hierarchy entry names nothing.
+      if (const auto* h = dynamic_cast<const CHierarchyTaskOrg*>(&e)) m_names.insert(h->m_name);
+      return;
+    }
+    m_unitIndexes.insert(e.m_unitIndex);
+    if (e.m_unitArrayIndex < 0) {
+      m_anyArray.insert(e.m_unitIndex);
+    } else {
+      m_units.insert(Key(e.m_unitIndex, e.m_unitArrayIndex));
+    }
+  }
+  static uint64_t Key(int unit, int array) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(unit)) << 32) | static_cast<uint32_t>(array);
+  }
+
+  std::unordered_set<uint64_t> m_units;  // unit and unit-array index, the index not negative
+  std::unordered_set<int> m_anyArray;
+  std::unordered_set<int> m_unitIndexes;
+  NameSet m_names;
+};
 
 constexpr const char* kElementTaken = "This element name already exists.\nDo you want to choose another one?";
 constexpr const char* kPlatoonTaken = "This platoon name already exists.\nDo you want to choose another one?";
@@ -86,7 +192,7 @@ bool FreeNodeNames(CHierarchyPlatoon& node, NameSet& used) {
 // stays behind. False, with nothing moved, when the target cannot take
 // what would go under it.
 bool GraftItems(CHierarchyArray& dest, CHierarchyArray& working, CHierarchyPlatoon* target,
-                CTaskOrgArray* pasted) {
+                CTaskOrgArray* pasted, SelectionIndex& pastedIndex) {
   CHierarchyCompany* targetCompany =
       target && target != &dest && target->GetUnitSize() == qor::echelon::kCompany
           ? static_cast<CHierarchyCompany*>(target)
@@ -112,10 +218,23 @@ bool GraftItems(CHierarchyArray& dest, CHierarchyArray& working, CHierarchyPlato
       ++i;
       continue;
     }
-    if (node) {
-      node->AddToTaskOrg(pasted, true, true, true);
+    // The item's own list first, then taken into the pasted list: the same
+    // entries as the item adding them there one by one when every entry
+    // names one unit list (entries then match only their equals).
+    auto addTo = [&](CTaskOrgArray* list) {
+      if (node) {
+        node->AddToTaskOrg(list, true, true, true);
+      } else {
+        element->AddToTaskOrg(list);
+      }
+    };
+    CTaskOrgArray own;
+    addTo(&own);
+    if (pastedIndex.NamesOneListEach() && NamesOneListEach(own)) {
+      pastedIndex.Merge(*pasted, own);
     } else {
-      element->AddToTaskOrg(pasted);
+      addTo(pasted);
+      pastedIndex.Rebuild(*pasted);
     }
     std::unique_ptr<CObject> child = working.DetachChild(i);
     if (company) {
@@ -302,6 +421,10 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
   for (int i = 0; i < destUnits->GetSize(); ++i) {
     if (const CUnit* u = destUnits->GetUnit(i)) unitNames.insert(u->m_name);
   }
+  // The sides' platoon and company names, and the selection's entries,
+  // each walked once for the whole paste.
+  const NameSet nodeNames = NodeNames({PresentHierarchy(0), PresentHierarchy(1), PresentHierarchy(2)});
+  SelectionIndex selected(*selection);
   for (int i = 0; i < units->GetSize(); ++i) {
     CUnit* unit = units->GetUnit(i);
     CHierarchyElement* element = elementOf[static_cast<size_t>(i)];
@@ -330,13 +453,13 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
     auto copy = std::move(units->Elements()[static_cast<size_t>(i)]);
     copy->SetSide(side);
     const int newIndex = destUnits->Add(std::move(copy));
-    selection->AddUnique(std::make_unique<CTaskOrg>(newIndex, key));
+    selected.AddUnique(*selection, std::make_unique<CTaskOrg>(newIndex, key));
     if (!element) continue;
     element->m_name = name;
     element->m_unitIndex = newIndex;
     element->m_unitArrayIndex = key;
     bool refused = false;
-    while (FindPlatoonByName(element->m_name) || destHierarchy->IsNameUsed(element->m_name, nullptr)) {
+    while (nodeNames.count(element->m_name) || destHierarchy->IsNameUsed(element->m_name, nullptr)) {
       qor::AfxMessageBox("This name has already been used.\nSelect another one.", "Error");
       std::string renamed = element->m_name;
       if (!AskNewName(renamed)) {
@@ -350,7 +473,10 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
       destUnits->RemoveAt(newIndex);
       unitNames.erase(name);
       const int entry = selection->FindUnit(newIndex, key);
-      if (entry != qor::kNotSet) selection->RemoveAt(entry);
+      if (entry != qor::kNotSet) {
+        selection->RemoveAt(entry);
+        selected.Rebuild(*selection);
+      }
     }
   }
 
@@ -358,9 +484,10 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
   // companies dissolved at the top level.
   hierarchy->SetSide(side);
   CTaskOrgArray pasted;
-  if (!GraftItems(*destHierarchy, *hierarchy, target, &pasted)) {
+  SelectionIndex pastedIndex(pasted);
+  if (!GraftItems(*destHierarchy, *hierarchy, target, &pasted, pastedIndex)) {
     std::unique_ptr<CHierarchyArray> dissolved = DissolveCompanies(*hierarchy);
-    GraftItems(*destHierarchy, *dissolved, nullptr, &pasted);
+    GraftItems(*destHierarchy, *dissolved, nullptr, &pasted, pastedIndex);
   }
 
   // 6. Sides, the elements' pictures and the after-load checks.
@@ -371,7 +498,7 @@ bool CQorUnits::MergeUnitSet(int side, CTaskOrgArray* selection, CHierarchyArray
 
   // 7. What was pasted becomes the caller's selection.
   pasted.m_side = side;
-  selection->Merge(pasted);
+  selected.Merge(*selection, pasted);
 
   // 8. The working copies go with this scope.
   ReopenIfOpen(destHierarchy, this);

@@ -2,6 +2,7 @@
 // change, and the check that no platoon or company name is used by two
 // sides.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
+#include "model/forces/hierarchy_name_index.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit_array.h"
 
@@ -79,17 +81,24 @@ void CQorUnits::ValidateWithDatabase(CQorDatabase* db, CQorGameMap* map) {
 void CQorUnits::MakeHierarchyNamesUnique() {
   if (!qor::HasApp()) return;
   qor::AppServices& app = qor::App();
+  // Each side's names as a walk finds them, made at the walk's start: a
+  // side of thousands of nodes is not walked again for every node of the
+  // others, and nothing is renamed before the walk starts again.
+  std::unique_ptr<qor::HierarchyNameIndex> names[3];
   auto usedElsewhere = [&](const std::string& name, int side) {
     for (int other : {0, 1, 2}) {
       if (other == side) continue;
       const CHierarchyArray* hierarchy = PresentHierarchy(other);
-      if (hierarchy && hierarchy->IsNameTaken(name, nullptr)) return true;
+      if (!hierarchy) continue;
+      if (!names[other]) names[other] = std::make_unique<qor::HierarchyNameIndex>(*hierarchy);
+      if (names[other]->IsUsed(name, nullptr)) return true;
     }
     return false;
   };
   // A rename starts the walk again; a name given is compared only then.
   for (bool renamed = true; renamed;) {
     renamed = false;
+    for (auto& index : names) index.reset();
     for (int side = 0; side < 3 && !renamed; ++side) {
       const CHierarchyArray* hierarchy = PresentHierarchy(side);
       if (!hierarchy) continue;

@@ -196,6 +196,37 @@ TEST_F(UnitClipboard, PastingAClashingSetAsksOncePerNameAndACancelCostsThatUnitO
   EXPECT_TRUE(doc.IsModified());
 }
 
+// The paste adds to the caller's selection only what it does not hold
+// yet: an entry of any unit list (a negative list index) holds that unit,
+// a named entry its platoon, and what the selection had keeps its place.
+TEST_F(UnitClipboard, APasteAddsToTheSelectionOnlyWhatItDoesNotHold) {
+  CUnitArray clipUnits;
+  CHierarchyArray clipHierarchy;
+  auto list = Selection(1, {3, 4, 5}, {"Tank Platoon 2"});
+  ASSERT_TRUE(doc.CutSelectedUnits(list.get(), &clipUnits, &clipHierarchy, true));
+  const int count = enemy->GetSize();
+  CTaskOrgArray selection;
+  selection.Add(std::make_unique<CTaskOrg>(count, -1));
+  selection.Add(std::make_unique<CHierarchyTaskOrg>(-99, -99, "Tank Platoon 2"));
+  selection.Add(std::make_unique<CTaskOrg>(count + 1, 0));
+  selection.Add(std::make_unique<CTaskOrg>(count + 1, 0));
+  demo.app.AnswerChoices({0});
+  ASSERT_TRUE(doc.PasteUnits(&clipUnits, &clipHierarchy, 1, &selection));
+  ASSERT_EQ(enemy->GetSize(), count + 3);
+  std::vector<std::tuple<bool, int, int, std::string>> entries;
+  for (const auto& e : selection) {
+    const auto* named = dynamic_cast<const CHierarchyTaskOrg*>(e.get());
+    entries.emplace_back(e->IsHierarchyKind(), e->m_unitIndex, e->m_unitArrayIndex,
+                         named ? named->m_name : "");
+  }
+  const std::vector<std::tuple<bool, int, int, std::string>> expected = {
+      {false, count, -1, ""},    {true, -99, -99, "Tank Platoon 2"}, {false, count + 1, 0, ""},
+      {false, count + 1, 0, ""}, {false, count + 2, 0, ""},
+  };
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(selection.m_side, 1);
+}
+
 TEST_F(UnitClipboard, APlatoonPastedAtACompanyGoesInsideItAndAtAPlatoonToTheTop) {
   CUnitArray clipUnits;
   CHierarchyArray clipHierarchy;

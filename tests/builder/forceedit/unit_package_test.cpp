@@ -10,14 +10,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "builder/app/qorsmith_doc.h"
+#include "builder/forceedit/select_faction_dialog.h"
 #include "common/archive.h"
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
+#include "model/forces/hierarchy_name_index.h"
 #include "model/forces/hierarchy_platoon.h"
+#include "model/forces/hierarchy_tree.h"
 #include "model/forces/task_org_array.h"
 #include "model/orders/node.h"
 #include "model/orders/node_array.h"
@@ -27,6 +31,7 @@
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 #include "tests/builder/app/builder_fixture.h"
+#include "tests/builder/mapedit/builder_dialog_app.h"
 #include "tests/model/archive_bytes.h"
 
 namespace {
@@ -316,6 +321,135 @@ TEST_F(UnitPackages, CreatingAPackageAsksForANonEmptyNameAndLeavesNothingWhenCan
   for (const auto& entry : std::filesystem::directory_iterator(demo.Data()))
     EXPECT_NE(entry.path().extension(), ".pkg");
   EXPECT_FALSE(units->CreateUnitPackage(nullptr, db, doc.GetGameMap(), &context));
+}
+
+// What a platoon is for its package: its name, and each element's name
+// with its unit's name and vehicle, in the platoon's order.
+struct PlatoonShape {
+  std::string name;
+  std::vector<std::tuple<std::string, std::string, int>> elements;
+  bool operator==(const PlatoonShape&) const = default;
+};
+
+PlatoonShape ShapeOf(const CHierarchyPlatoon& platoon, CQorUnits& units, int side) {
+  PlatoonShape shape{platoon.m_name, {}};
+  for (int k = 0; k < platoon.GetChildCount(); ++k) {
+    const CHierarchyElement* e = platoon.GetChild(k);
+    const CUnit* unit = e ? units.GetUnit(e->m_unitIndex, e->m_unitArrayIndex, side) : nullptr;
+    if (unit) shape.elements.emplace_back(e->m_name, unit->m_name, unit->m_vehicleIndex);
+  }
+  return shape;
+}
+
+// Create Package... on the tree's platoon through the Select a Faction
+// dialog: the faction chosen decides which levels become placeholders and
+// so which designations adding the package asks for; the file is written
+// in the data folder under the name the save dialog gave, and added back
+// it gives the same platoon with its units.
+TEST_F(UnitPackages, CreatePackageWritesTheTreesPlatoonAndAddPackageGivesItBack) {
+  const std::string kPlatoon = "2 / B / 1-64 AR";
+  struct Case {
+    int faction;
+    bool platoonFlag, companyFlag;
+    std::string platoonName, firstElementName;  // as stored
+    std::vector<std::optional<std::string>> designations;
+  } cases[] = {
+      {0, true, true, "*plt**co**bn*", "1 *plt**co**bn*", {"2", "B", "1-64 AR"}},
+      // The enemy's platoons stand a level higher: the platoon is its company.
+      {1, false, true, "*co**bn*", "1 *co**bn*", {"2 / B", "1-64 AR"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.faction);
+    CQorsmithDoc fresh;
+    ASSERT_TRUE(fresh.OnOpenDocument(demo.Scenario()));
+    CQorUnits* u = fresh.GetUnits();
+    CUnitArray* dest = u->GetPlan(1, 0);
+    CHierarchyArray* h = u->GetHierarchy(1);
+    CHierarchyPlatoon* node = h->FindUnitNamed("Tank Platoon 2");
+    ASSERT_NE(node, nullptr);
+    // Named in the levels a package generalises.
+    node->m_name = kPlatoon;
+    for (int k = 0; k < node->GetChildCount(); ++k) {
+      CHierarchyElement* e = node->GetChild(k);
+      e->m_name = std::to_string(k + 1) + " / " + kPlatoon;
+      u->GetUnit(e->m_unitIndex, e->m_unitArrayIndex, 1)->m_name = e->m_name;
+    }
+    qor::NoteHierarchyChange();
+    const PlatoonShape before = ShapeOf(*node, *u, 1);
+    ASSERT_EQ(before.elements.size(), 3u);
+    u->ShowHierarchyTree(1, fresh.GetDatabase()->GetPieceList());
+    qor::HierarchyTree* tree = h->GetTree();
+    ASSERT_NE(tree, nullptr);
+    tree->SelectItem(tree->FindItemByText(kPlatoon));
+
+    qor::testing::BuilderDialogApp dialogs;
+    dialogs.GetFolders().SetBase(demo.Data().parent_path());
+    dialogs.GetFolders().SetCurrentToData();
+    dialogs.State().builder = true;
+    dialogs.SetScreen(demo.app.GetScreen());
+    dialogs.State().displayReady = demo.app.State().displayReady;
+    const std::string file = "tanks" + std::to_string(c.faction) + ".pkg";
+    dialogs.AnswerText({"Tank Platoon Package"});
+    dialogs.AnswerDialogs({qor::testing::As<CSelectFactionDialog>([&](CSelectFactionDialog& d) {
+      EXPECT_EQ(d.Caption(), "Select a Faction");
+      d.SetControlText(CSelectFactionDialog::kFaction, std::to_string(c.faction));
+      EXPECT_TRUE(d.PressOK());
+    })});
+    dialogs.AnswerFileDialogs({(demo.Data() / file).string()});
+    int context = 0;
+    ASSERT_TRUE(fresh.CanCreatePackageFromTree(&context));
+    ASSERT_TRUE(fresh.CreatePackageFromTree(&context));
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs.back().defaultExt, "pkg");
+
+    // The file as written: header, the faction's flags, the generalised names.
+    ASSERT_TRUE(std::filesystem::exists(demo.Data() / file));
+    CUnitArray storedUnits;
+    CHierarchyArray storedHierarchy;
+    std::string display, database;
+    bool platoonFlag = false, companyFlag = false;
+    {
+      std::vector<uint8_t> bytes = qor::testing::ReadBytes(demo.Data() / file);
+      CArchive in(bytes.data(), bytes.size());
+      CQorUnits::SerializePackage(in, &display, &database, &storedUnits, &storedHierarchy, &platoonFlag,
+                                  &companyFlag);
+      EXPECT_EQ(in.BytesLeft(), 0u);
+    }
+    EXPECT_EQ(display, "Tank Platoon Package");
+    EXPECT_EQ(database, fresh.GetDatabase()->m_fileName);
+    EXPECT_EQ(platoonFlag, c.platoonFlag);
+    EXPECT_EQ(companyFlag, c.companyFlag);
+    ASSERT_NE(storedHierarchy.GetPlatoon(0), nullptr);
+    EXPECT_EQ(storedHierarchy.GetPlatoon(0)->m_name, c.platoonName);
+    ASSERT_EQ(storedUnits.GetSize(), 3);
+    EXPECT_EQ(storedUnits.GetUnit(0)->m_name, c.firstElementName);
+    EXPECT_EQ(ShapeOf(*node, *u, 1), before) << "the tree's platoon keeps its names";
+
+    // The originals renamed out of the way, the package added back.
+    node->m_name = "Old platoon";
+    for (int k = 0; k < node->GetChildCount(); ++k) {
+      CHierarchyElement* e = node->GetChild(k);
+      e->m_name = "Old " + std::to_string(k);
+      u->GetUnit(e->m_unitIndex, e->m_unitArrayIndex, 1)->m_name = e->m_name;
+    }
+    qor::NoteHierarchyChange();
+    const int count = dest->GetSize();
+    dialogs.AnswerChoices({0});
+    for (const auto& designation : c.designations) dialogs.AnswerText({designation});
+    CTaskOrgArray selection;
+    ASSERT_TRUE(fresh.AddUnitPackage(1, &selection));
+    ASSERT_EQ(dest->GetSize(), count + 3);
+    const CHierarchyPlatoon* added = h->FindUnitNamed(kPlatoon);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(ShapeOf(*added, *u, 1), before);
+    for (int k = 0; k < added->GetChildCount(); ++k) {
+      EXPECT_EQ(added->GetChild(k)->m_unitIndex, count + k);
+      EXPECT_GE(selection.FindUnit(count + k, 0), 0);
+    }
+    EXPECT_GE(selection.FindName(kPlatoon), 0);
+    // The next case's chooser lists its own package alone.
+    std::filesystem::remove(demo.Data() / file);
+  }
 }
 
 TEST_F(UnitPackages, OnlyAPlatoonOrCompanyWithUnitsCanBePackaged) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/forces/hierarchy_array.h"
@@ -249,6 +253,57 @@ TEST_F(TreeItems, TheArrayRewritesAndReplacesItems) {
   CHierarchyArray copy(array, true);
   copy.UpdatePlatoonItem(held, "x");
   EXPECT_EQ(items.GetItem(held->m_treeItem), nullptr);
+}
+
+// The tree's insert against the walk it stands for: each new item goes
+// before the first sibling whose text sorts after it (letters folded), also
+// among siblings a rewritten text left out of order, and equal texts keep
+// the order they came in.
+TEST(TreeOrder, InsertsLandWhereTheWalkOverTheSiblingsPutsThem) {
+  auto sortsAfter = [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+  };
+  struct Expected {
+    std::vector<std::pair<qor::TreeItem, std::string>> items;
+    void Insert(qor::TreeItem id, const std::string& text,
+                const std::function<bool(const std::string&, const std::string&)>& after) {
+      auto at =
+          std::find_if(items.begin(), items.end(), [&](const auto& s) { return after(s.second, text); });
+      items.insert(at, {id, text});
+    }
+  };
+  qor::HierarchyTree tree;
+  const qor::TreeItem parent = tree.InsertItem(qor::kNoTreeItem, "Company", 0, 0);
+  Expected top, below;
+  top.items.push_back({parent, "Company"});
+  std::vector<std::string> texts;
+  for (int k = 0; k < 60; ++k) texts.push_back((k % 3 ? "plt " : "PLT ") + std::to_string((k * 37) % 23));
+  texts.insert(texts.end(), {"", "a", "A", "b", "Plt 5", "plt 5", "zz", "Zz"});
+  for (size_t k = 0; k < texts.size(); ++k) {
+    top.Insert(tree.InsertItem(qor::kNoTreeItem, texts[k], 0, 0), texts[k], sortsAfter);
+    below.Insert(tree.InsertItem(parent, texts[k], 0, 0), texts[k], sortsAfter);
+    // A text rewritten in place leaves its siblings out of order.
+    if (k == 40) {
+      const qor::TreeItem renamed = below.items[3].first;
+      ASSERT_TRUE(tree.SetItemText(renamed, "zzz"));
+      below.items[3].second = "zzz";
+    }
+  }
+  for (const Expected* expected : {&top, &below}) {
+    std::vector<qor::TreeItem> ids;
+    for (const auto& item : expected->items) ids.push_back(item.first);
+    EXPECT_EQ(tree.GetChildren(expected == &top ? qor::kNoTreeItem : parent), ids);
+  }
+  // Emptied and filled again, the top level is in order once more.
+  tree.DeleteAllItems();
+  Expected again;
+  for (const std::string& text : texts)
+    again.Insert(tree.InsertItem(qor::kNoTreeItem, text, 0, 0), text, sortsAfter);
+  std::vector<qor::TreeItem> ids;
+  for (const auto& item : again.items) ids.push_back(item.first);
+  EXPECT_EQ(tree.GetChildren(qor::kNoTreeItem), ids);
 }
 
 }  // namespace
