@@ -62,20 +62,25 @@ int Ahead(int sequence, int mark) {
 }  // namespace
 
 uint16_t PayloadChecksum(const uint8_t* payload, size_t length) {
-  // The sum of the bytes modulo 65536, eight bytes at a time: each word's
-  // bytes are added pairwise into four 16-bit lanes, which are gathered
-  // before any of them could overflow (at most 2 * 255 a word, 128 words).
+  // The sum of the bytes modulo 65536, 32 bytes at a time: each word's
+  // bytes are added pairwise into four 16-bit lanes of one of two sums,
+  // which are gathered before any lane could overflow (at most 2 * 255 a
+  // word, 128 words a sum).
   constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
+  auto gather = [](uint64_t lanes) {
+    return (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+  };
   uint64_t total = 0;
   size_t i = 0;
-  while (length - i >= 8) {
-    uint64_t lanes = 0;
-    for (int w = 0; w < 128 && length - i >= 8; ++w, i += 8) {
-      uint64_t word;
-      std::memcpy(&word, payload + i, 8);
-      lanes += (word & kLow) + ((word >> 8) & kLow);
+  while (length - i >= 32) {
+    uint64_t a = 0, b = 0;
+    for (int round = 0; round < 64 && length - i >= 32; ++round, i += 32) {
+      uint64_t w[4];
+      std::memcpy(w, payload + i, 32);
+      a += (w[0] & kLow) + ((w[0] >> 8) & kLow) + (w[1] & kLow) + ((w[1] >> 8) & kLow);
+      b += (w[2] & kLow) + ((w[2] >> 8) & kLow) + (w[3] & kLow) + ((w[3] >> 8) & kLow);
     }
-    total += (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+    total += gather(a) + gather(b);
   }
   for (; i < length; ++i) total += payload[i];
   return uint16_t(total);
