@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
   return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& r) {
     const double scan = r.NsPerIteration("BM_PlainScan");
     if (scan <= 0) return;
-    std::printf("plain scan of 1 MiB: %.2f ms (the floor)\n", scan / 1e6);
+    std::printf("plain scan of 1 MiB, a byte at a time: %.2f ms (the floor under garbage of markers)\n",
+                scan / 1e6);
     for (const char* name : {"BM_CutGarbage/4", "BM_CutGarbage/4096", "BM_CutFrames"}) {
       const double t = r.NsPerIteration(name);
       if (t > 0) std::printf("%-20s %.2f ms, %.1f x the plain scan\n", name, t / 1e6, t / scan);
