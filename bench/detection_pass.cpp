@@ -11,7 +11,8 @@
 // Under both, bare bilinear look-ups of exactly the samples those lines
 // look at: what any walk of every sample costs at the least. The passes run
 // again with every line walked plainly, without first testing the sample
-// likely to block it.
+// likely to block it. Last, the least the lines cost: their bearings and
+// the ground each one reads.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/read_floor.h"
 #include "bench/sight_samples.h"
 #include "common/archive.h"
 #include "common/random.h"
@@ -327,6 +329,47 @@ void BM_BareSamples(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSamples)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
 
+// The least any line of the pass costs: its bearing, the sine and cosine of
+// it and its length, then as many bilinear look-ups along it as the line
+// reads the ground of (the samples its bound passes over are not read), the
+// line's first ones standing in for them. Below what the pass does: no set
+// of areas, no cover, no pairing.
+struct ReadRun {
+  float x1, y1, x2, y2;
+  int read;
+};
+
+std::vector<ReadRun> ReadRuns(Scene& scene, Forces& f) {
+  const CElevationMap& ground = *scene.map.GetElevationMap();
+  std::vector<ReadRun> runs;
+  for (const SightCall& c : SightCalls(scene, f)) {
+    runs.push_back({c.x1, c.y1, c.x2, c.y2,
+                    ground.LineOfSightSamplesRead(c.x1, c.y1, c.x2, c.y2, c.eye, c.top, c.observerClass,
+                                                  c.targetClass)});
+  }
+  return runs;
+}
+
+void BM_ReadFloor(benchmark::State& state) {
+  Scene& scene = TheScene();
+  auto forces = MakeForces(scene, static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
+  const std::vector<ReadRun> runs = ReadRuns(scene, *forces);
+  const CElevationMap& ground = *scene.map.GetElevationMap();
+  int64_t read = 0;
+  for (const ReadRun& r : runs) read += r.read;
+  for (auto _ : state) {
+    float sum = 0;
+    for (const ReadRun& run : runs) {
+      sum += qor::bench::WalkReadSamples(run.x1, run.y1, run.x2, run.y2, run.read, [&](float x, float y) {
+        return static_cast<float>(ground.ElevationAt(x, y));
+      });
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["read"] = static_cast<double>(read);
+}
+BENCHMARK(BM_ReadFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
+
 std::string Args(int n, int layout) { return std::to_string(n) + "/" + std::to_string(layout); }
 
 }  // namespace
@@ -364,6 +407,25 @@ int main(int argc, char** argv) {
             times.NsPerIteration(passName) / times.NsPerIteration(bareName),
             static_cast<long long>(SampleCount(SampleRuns(TheScene(), *forces))), samples * 1e-6,
             bare * perCall, kept * perCall);
+      }
+    }
+    // What the pass cannot go below on one core, whatever its walk: the
+    // lines' own bearings and the ground they read.
+    std::printf(
+        "\nthe pass against the least its lines cost (processor time, ms): bearing, length and the\n"
+        "ground each line reads, nothing else\n");
+    std::printf("%-6s %-7s %10s %10s %10s %10s\n", "units", "layout", "pass ms", "read", "floor ms",
+                "pass/floor");
+    for (int layout : {kSpread, kBands}) {
+      for (int n : {200, 2000}) {
+        const double pass = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/1/0");
+        const double floor = times.CpuNsPerIteration("BM_ReadFloor/" + Args(n, layout));
+        if (pass <= 0 || floor <= 0) continue;
+        auto forces = MakeForces(TheScene(), n, static_cast<Layout>(layout));
+        int64_t read = 0;
+        for (const ReadRun& r : ReadRuns(TheScene(), *forces)) read += r.read;
+        std::printf("%-6d %-7s %10.2f %10lld %10.2f %10.2f\n", n, kLayoutNames[layout], pass * 1e-6,
+                    static_cast<long long>(read), floor * 1e-6, pass / floor);
       }
     }
     // Every pair within reach needs its own line, so the pass grows with the

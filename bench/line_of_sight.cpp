@@ -3,7 +3,8 @@
 // elevation look-ups over exactly those samples (every sample up to the
 // answer, also those the line passes over by its bound unread). Then the same ratio as the
 // number of terrain areas grows, and by the length of the lines; and what the
-// terrain index of each map holds and costs to build.
+// terrain index of each map holds and costs to build. Beside the growth with
+// the areas, the least the samples a line reads cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/read_floor.h"
 #include "model/battlefield/elevation_map.h"
 #include "tests/model/lcg.h"
 #include "tools/mapgen/plain_terrain.h"
@@ -132,6 +134,32 @@ void Bare(benchmark::State& state, Case c) {
   state.SetItemsProcessed(state.iterations() * Samples(pairs));
 }
 
+// The least a line costs that reads the ground of as many samples as the
+// line reads (those its bound passes over unread left out; see
+// WalkReadSamples): with `sets`, each sample's set of areas found too, as
+// the line finds it before it asks the cover. Nothing of the cover itself:
+// below what any line does.
+void ReadFloor(benchmark::State& state, Case c, bool sets) {
+  const CElevationMap& map = Map(c.areas);
+  const std::vector<Pair>& pairs = Pairs(c);
+  const qor::TerrainIndex& index = map.GetTerrain()->GetIndex();
+  for (auto _ : state) {
+    float sum = 0;
+    for (const Pair& p : pairs) {
+      sum += qor::bench::WalkReadSamples(p.x1, p.y1, p.x2, p.y2, p.read, [&](float x, float y) {
+        const float ground = static_cast<float>(map.ElevationAt(x, y));
+        if (!sets) return ground;
+        return ground +
+               static_cast<float>(index.SetAt(static_cast<int>(x + 0.5f), static_cast<int>(y + 0.5f)) & 1);
+      });
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * Samples(pairs));
+}
+void GroundFloor(benchmark::State& state, Case c) { ReadFloor(state, c, false); }
+void SetFloor(benchmark::State& state, Case c) { ReadFloor(state, c, true); }
+
 void Sight(benchmark::State& state, Case c) {
   const CElevationMap& map = Map(c.areas);
   const std::vector<Pair>& pairs = Pairs(c);
@@ -175,6 +203,10 @@ int main(int argc, char** argv) {
   for (Case c : Cases()) {
     benchmark::RegisterBenchmark(Name("bare", c).c_str(), Bare, c)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(Name("sight", c).c_str(), Sight, c)->Unit(benchmark::kMicrosecond);
+    if (c.band == 2 && c.areas >= 100) {
+      benchmark::RegisterBenchmark(Name("ground", c).c_str(), GroundFloor, c)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(Name("sets", c).c_str(), SetFloor, c)->Unit(benchmark::kMicrosecond);
+    }
     if (c.band == 2) {
       benchmark::RegisterBenchmark(Name("index", c).c_str(), BuildIndex, c)->Unit(benchmark::kMicrosecond);
     }
@@ -191,6 +223,27 @@ int main(int argc, char** argv) {
       std::printf("%-8d %-7s %7.0f %7lld %9.2f %9.2f %8.2f\n", Map(c.areas).GetTerrain()->m_areas.GetSize(),
                   kBands[c.band].name, samples, static_cast<long long>(SamplesRead(Pairs(c))), bare / samples,
                   sight / samples, sight / bare);
+    }
+    // The growth with the areas, of the line and of the least its reads
+    // cost: more areas leave fewer samples to pass over unread.
+    std::printf(
+        "\nper sample looked at, by number of areas (4-8 km, processor time): the line, and the least\n"
+        "its reads cost: bearing and ground of each sample it reads, and with its set of areas found;\n"
+        "each with its growth from the first row\n");
+    std::printf("%-8s %7s %9s %9s %9s %8s %8s %8s\n", "areas", "read", "sight ns", "ground ns", "sets ns",
+                "sight x", "ground x", "sets x");
+    double first[3] = {0, 0, 0};
+    for (Case c : Cases()) {
+      if (c.areas < 100 || c.band != 2) continue;
+      const double samples = static_cast<double>(Samples(Pairs(c)));
+      const double ns[3] = {times.CpuNsPerIteration(Name("sight", c)) / samples,
+                            times.CpuNsPerIteration(Name("ground", c)) / samples,
+                            times.CpuNsPerIteration(Name("sets", c)) / samples};
+      if (ns[0] <= 0 || ns[1] <= 0 || ns[2] <= 0) continue;
+      if (first[0] == 0) std::copy(ns, ns + 3, first);
+      std::printf("%-8d %7lld %9.2f %9.2f %9.2f %8.2f %8.2f %8.2f\n",
+                  Map(c.areas).GetTerrain()->m_areas.GetSize(), static_cast<long long>(SamplesRead(Pairs(c))),
+                  ns[0], ns[1], ns[2], ns[0] / first[0], ns[1] / first[1], ns[2] / first[2]);
     }
     std::printf(
         "\nterrain index by number of areas: block side, entries, area sets, blocks with point records,"

@@ -1,11 +1,14 @@
 // The frame cutter on a hostile sender's garbage (start markers that never
 // begin a frame, "\x02\x02\x02X" over and over, as 4-byte messages and as
 // 4 KB ones) and on a peer's real frames (unit lists of 200 units), against
-// one plain scan of the same bytes for the markers: the least the cutter
-// must do, as it has to look at every byte once.
+// one plain scan of the same bytes for the markers, a byte at a time: what
+// the cutter's own search once was. Real frames are also set against one
+// copy of their bytes: the least any cutter does, as it copies each payload
+// out once.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,16 +87,37 @@ void BM_PlainScan(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainScan);
 
+// The floor under cutting real frames: one copy of their bytes, as each
+// payload is copied out of the stream at least once.
+void BM_CopyFrames(benchmark::State& state) {
+  const std::vector<uint8_t>& b = Frames();
+  std::vector<uint8_t> to(b.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), b.data(), b.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+BENCHMARK(BM_CopyFrames);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return qor::bench::RunBenchmarks(argc, argv, [](const qor::bench::TimesReporter& r) {
     const double scan = r.NsPerIteration("BM_PlainScan");
     if (scan <= 0) return;
-    std::printf("plain scan of 1 MiB: %.2f ms (the floor)\n", scan / 1e6);
+    std::printf("plain scan of 1 MiB, a byte at a time: %.2f ms (the floor under garbage of markers)\n",
+                scan / 1e6);
     for (const char* name : {"BM_CutGarbage/4", "BM_CutGarbage/4096", "BM_CutFrames"}) {
       const double t = r.NsPerIteration(name);
       if (t > 0) std::printf("%-20s %.2f ms, %.1f x the plain scan\n", name, t / 1e6, t / scan);
+    }
+    const double copy = r.NsPerIteration("BM_CopyFrames");
+    const double frames = r.NsPerIteration("BM_CutFrames");
+    if (copy > 0 && frames > 0) {
+      std::printf("one copy of the frames' 1 MiB: %.3f ms; cutting them %.1f x that\n", copy / 1e6,
+                  frames / copy);
     }
   });
 }

@@ -123,7 +123,7 @@ void BM_LinkRoundTrip(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ListBytes(list)) * 2);
   state.counters["frames"] = double(list.size());
 }
-BENCHMARK(BM_LinkRoundTrip)->Arg(200)->Arg(2000)->UseRealTime();
+BENCHMARK(BM_LinkRoundTrip)->Arg(200)->Arg(2000)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_LinkFramesOneWay(benchmark::State& state) {
   Pair pair;
@@ -169,7 +169,7 @@ void BM_BareSocketRoundTrip(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ListBytes(frames)) * 2);
 }
-BENCHMARK(BM_BareSocketRoundTrip)->Arg(200)->Arg(2000)->UseRealTime();
+BENCHMARK(BM_BareSocketRoundTrip)->Arg(200)->Arg(2000)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -184,6 +184,11 @@ int main(int argc, char** argv) {
                     std::string(units) == "2000"
                         ? (link <= 2e6 ? "; goal <= 2 ms met" : "; goal <= 2 ms NOT met")
                         : "");
+        // The processor time of every thread of the program, the links'
+        // own receive threads with it: what the machine's load cannot add to.
+        std::printf("  processor time of all threads: %.1f us (bare sockets %.1f us)\n",
+                    r.CpuNsPerIteration(std::string("BM_LinkRoundTrip/") + units) / 1e3,
+                    r.CpuNsPerIteration(std::string("BM_BareSocketRoundTrip/") + units) / 1e3);
       }
     }
     const double burst = r.NsPerIteration("BM_LinkFramesOneWay");

@@ -17,10 +17,21 @@ constexpr size_t kHeaderText = 30;  // the five fields after the start marker
 // Senders a link keeps apart; more than a session can hold.
 constexpr size_t kMaxSenders = 32;
 
-// The first three-byte marker of `b` in [from, to); `to` when none.
+// The first three-byte marker of `b` in [from, to); `to` when none. The
+// library's byte search jumps to each candidate: most bytes of a frame are
+// payload, and a byte-by-byte loop over them was most of what cutting cost.
 size_t FindMarker(const uint8_t* p, size_t from, size_t to, uint8_t b) {
-  for (size_t i = from; i + 3 <= to; ++i) {
-    if (p[i] == b && p[i + 1] == b && p[i + 2] == b) return i;
+  if (to < 3) return to;
+  const size_t last = to - 3;  // the last place a marker may begin
+  for (size_t i = from; i <= last; ++i) {
+    // Markers often stand side by side (a hostile sender's runs of them):
+    // the next byte is looked at before the search is asked.
+    if (p[i] != b) {
+      const auto* hit = static_cast<const uint8_t*>(std::memchr(p + i, b, last + 1 - i));
+      if (hit == nullptr) return to;
+      i = static_cast<size_t>(hit - p);
+    }
+    if (p[i + 1] == b && p[i + 2] == b) return i;
   }
   return to;
 }
@@ -51,9 +62,28 @@ int Ahead(int sequence, int mark) {
 }  // namespace
 
 uint16_t PayloadChecksum(const uint8_t* payload, size_t length) {
-  uint16_t sum = 0;
-  for (size_t i = 0; i < length; ++i) sum = uint16_t(sum + payload[i]);
-  return sum;
+  // The sum of the bytes modulo 65536, 32 bytes at a time: each word's
+  // bytes are added pairwise into four 16-bit lanes of one of two sums,
+  // which are gathered before any lane could overflow (at most 2 * 255 a
+  // word, 128 words a sum).
+  constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
+  auto gather = [](uint64_t lanes) {
+    return (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+  };
+  uint64_t total = 0;
+  size_t i = 0;
+  while (length - i >= 32) {
+    uint64_t a = 0, b = 0;
+    for (int round = 0; round < 64 && length - i >= 32; ++round, i += 32) {
+      uint64_t w[4];
+      std::memcpy(w, payload + i, 32);
+      a += (w[0] & kLow) + ((w[0] >> 8) & kLow) + (w[1] & kLow) + ((w[1] >> 8) & kLow);
+      b += (w[2] & kLow) + ((w[2] >> 8) & kLow) + (w[3] & kLow) + ((w[3] >> 8) & kLow);
+    }
+    total += gather(a) + gather(b);
+  }
+  for (; i < length; ++i) total += payload[i];
+  return uint16_t(total);
 }
 
 std::vector<uint8_t> EncodeFrame(const uint8_t* payload, size_t length, int sequence, int type) {
@@ -88,7 +118,13 @@ size_t FrameStream::Append(const uint8_t* bytes, size_t n) {
   static const char kText[] = "NO CARRIER";
   const size_t from = std::max(m_head, before >= sizeof kText - 2 ? before - (sizeof kText - 2) : 0);
   const uint8_t* b = m_buffer.data();
-  m_noCarrier = m_noCarrier || std::search(b + from, b + m_end, kText, kText + sizeof kText - 1) != b + m_end;
+  for (size_t at = from; !m_noCarrier && at + (sizeof kText - 1) <= m_end;) {
+    const auto* hit = static_cast<const uint8_t*>(std::memchr(b + at, kText[0], m_end - at));
+    if (hit == nullptr) break;
+    at = static_cast<size_t>(hit - b);
+    m_noCarrier = at + (sizeof kText - 1) <= m_end && std::memcmp(b + at, kText, sizeof kText - 1) == 0;
+    ++at;
+  }
   return take;
 }
 
@@ -115,6 +151,9 @@ bool FrameStream::HasCompleteFrame() const {
     m_endFrom = std::max(start + 3, fill >= 2 ? fill - 2 : 0);
     return false;
   }
+  // No end marker begins before this one: the cut that follows, and the
+  // next ask, need not search the payload again.
+  m_endFrom = end;
   return true;
 }
 

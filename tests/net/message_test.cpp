@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/testing/fake_app.h"
 #include "tests/net/scripted_link.h"
@@ -258,6 +260,65 @@ TEST(FrameStreamGarbage, StalledStartMarkersGoInOneStepWhateverTheirPieces) {
       feed(FrameOf("after", 2));
       EXPECT_EQ(cut, std::vector<std::string>{"after"});
     }
+  }
+}
+
+// The checksum is the byte sum modulo 65536 for every length and start,
+// also where the bytes' sum passes 16 bits many times over.
+TEST(FrameEncoding, ChecksumIsTheByteSumModulo65536) {
+  std::vector<uint8_t> bytes(qor::net::kMaxPayload + 8);
+  for (uint8_t fill : {uint8_t{0xFF}, uint8_t{0x00}, uint8_t{0x80}}) {
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = fill == 0 ? uint8_t(i * 7 + 3) : fill;
+    for (size_t length : {0u, 1u, 7u, 8u, 9u, 1023u, 1024u, 1025u, 8191u, 14963u}) {
+      for (size_t start : {0u, 1u, 5u}) {
+        unsigned sum = 0;
+        for (size_t i = 0; i < length; ++i) sum += bytes[start + i];
+        EXPECT_EQ(qor::net::PayloadChecksum(bytes.data() + start, length), uint16_t(sum))
+            << "fill " << int(fill) << ", length " << length << ", start " << start;
+      }
+    }
+  }
+}
+
+// Payloads holding the markers' bytes short of a marker arrive whole,
+// however the reads split them.
+TEST(FrameStreamCutting, PayloadsWithNearMarkersComeThroughWhole) {
+  // (A payload may not end in an end marker's byte: the end would come early.)
+  const std::string payloads[] = {std::string("\x03\x03x\x03y", 5), std::string("\x02\x02y\x02\x02z", 6),
+                                  std::string("a\x03"
+                                              "b\x03\x03"
+                                              "c",
+                                              6)};
+  for (const std::string& payload : payloads) {
+    const std::vector<uint8_t> frame = FrameOf(payload, 9);
+    for (size_t piece : {size_t{1}, size_t{2}, frame.size()}) {
+      qor::net::FrameStream stream;
+      qor::net::Frame cut;
+      int frames = 0;
+      for (size_t at = 0; at < frame.size(); at += piece) {
+        stream.Append(frame.data() + at, std::min(piece, frame.size() - at));
+        while (stream.HasCompleteFrame()) frames += stream.Cut(cut) ? 1 : 0;
+      }
+      EXPECT_EQ(frames, 1) << "piece " << piece;
+      EXPECT_EQ(std::string(cut.payload.begin(), cut.payload.end()), payload);
+      EXPECT_EQ(stream.Dropped(), 0);
+    }
+  }
+}
+
+// The modem's text is seen across the pieces it comes in, and only whole.
+TEST(FrameStreamCutting, SeesNoCarrierAcrossPieces) {
+  struct Case {
+    std::vector<std::string> pieces;
+    bool seen;
+  };
+  const Case cases[] = {{{"NNO CAR", "RIER"}, true},  {{"N", "O CARRIER"}, true},
+                        {{"xxNO CARRIE", "R"}, true}, {{"NO CARRIE", "X", "R"}, false},
+                        {{"NO CARRIE"}, false},       {{"N", "N", "O CARRIER"}, true}};
+  for (const Case& c : cases) {
+    qor::net::FrameStream stream;
+    for (const std::string& p : c.pieces) stream.Append(reinterpret_cast<const uint8_t*>(p.data()), p.size());
+    EXPECT_EQ(stream.SawNoCarrier(), c.seen) << c.pieces.front() << "...";
   }
 }
 
