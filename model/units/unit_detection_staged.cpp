@@ -52,6 +52,10 @@ struct TurnAhead {
   std::vector<std::pair<size_t, qor::SightAnswer>> walked;
   // The memo's new row of the observer.
   std::vector<qor::SightMemo::Entry> row;
+  // What the eye made of the lines: the sightings, each with its place,
+  // and the turn's counts as the looks count them.
+  std::vector<std::pair<size_t, EyeVerdict>> seen;
+  qor::DetectionCounts counts;
 };
 
 // Turns prepared, walked and applied at a time: enough to keep every thread
@@ -97,6 +101,8 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       turn.own.reset();
       turn.walked.clear();
       turn.row.clear();
+      turn.seen.clear();
+      turn.counts = {};
       CUnit* observer = GetAt(i);
       if (!observer || !ground) continue;
       CVehicle* ownVehicle = observer->IsUnavailable(0) ? nullptr : observer->GetVehicle(db);
@@ -155,6 +161,9 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       const bool observerAircraft = (o.bits & qor::vcap::kAircraft) != 0;
       turn.apparent.resize(turn.pairs.size());
       size_t cursor = 0;
+      qor::DetectionCounts& counts = turn.counts;
+      counts.pairs = static_cast<int64_t>(turn.pairs.size());
+      counts.radarHandOffs = counts.pairs;
       for (size_t k = 0; k < turn.pairs.size(); ++k) {
         const int j = turn.pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
@@ -175,6 +184,13 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         }
         if (memo) memo->Keep(i, j, answer, &turn.row);
         turn.walked.emplace_back(k, answer);
+        ++counts.sightLines;
+        if (answer.belowBar) ++counts.sightLinesBelowBar;
+        const EyeVerdict v = JudgeLine(o, observer, smoke, bar, answer);
+        if (!v.sighted) continue;
+        turn.seen.emplace_back(k, v);
+        ++counts.sightings;
+        if (!v.unidentified) --counts.radarHandOffs;
       }
     };
   };
@@ -195,24 +211,33 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
                             // The threads recalled and kept the eye's lines;
                             // the radars' other lines are walked.
                             nullptr, true, m_hintSight ? &blockers : nullptr, &radarPassedOver, &mine};
-        size_t next = 0;
-        const float beyond = 2.0f * turn.own->view;
         qor::DetectionCounts& tally = qor::DetectionTally();
-        for (size_t k = 0; k < turn.pairs.size(); ++k) {
-          const float apparent = turn.apparent[k];
-          // Too far for the eye, once the radars passed over the turn: the
-          // look would only count the pair and its hand-off.
-          if (radarPassedOver && beyond < apparent) {
-            ++tally.pairs;
-            ++tally.radarHandOffs;
-            continue;
-          }
+        const qor::DetectionCounts before = tally;
+        size_t next = 0;
+        size_t k = 0;
+        // Pair by pair while the radars may take a query.
+        for (; k < turn.pairs.size() && !radarPassedOver; ++k) {
           const int j = turn.pairs[k];
           const TargetLook& t = looks[static_cast<size_t>(j)];
           const qor::SightAnswer* walked = nullptr;
           if (next < turn.walked.size() && turn.walked[next].first == k) walked = &turn.walked[next++].second;
-          LookAt(looker, *t.unit, t, j, walked, &apparent);
+          LookAt(looker, *t.unit, t, j, walked, &turn.apparent[k]);
         }
+        // Once they pass over one, only the eye's sightings are left.
+        if (k < turn.pairs.size()) {
+          for (const auto& [place, verdict] : turn.seen) {
+            if (place < k) continue;
+            const int j = turn.pairs[place];
+            const TargetLook& t = looks[static_cast<size_t>(j)];
+            ListSighting(looker, *t.unit, t, j, verdict);
+          }
+        }
+        // The looks' counts, as the threads counted them for the whole turn.
+        tally.pairs = before.pairs + turn.counts.pairs;
+        tally.sightLines = before.sightLines + turn.counts.sightLines;
+        tally.sightLinesBelowBar = before.sightLinesBelowBar + turn.counts.sightLinesBelowBar;
+        tally.sightings = before.sightings + turn.counts.sightings;
+        tally.radarHandOffs = before.radarHandOffs + turn.counts.radarHandOffs;
         mine.Index(nullptr);
         if (memo) memo->Finish(i, &turn.row);
       }
