@@ -186,7 +186,7 @@ void SightMemo::Stage::Finish(int observer, std::vector<Entry>* row) {
   kept.swap(*row);
   row->clear();
   // As a turn's row: room well past its answers is given back.
-  if (kept.capacity() - kept.size() > kept.size() / 4 + kSlackEntries) kept.shrink_to_fit();
+  Fit(&kept);
 }
 
 void SightMemo::ForgetVersions() {

@@ -198,6 +198,11 @@ class SightMemo {
     // next call: `row` becomes the observer's row; `row` takes the storage
     // of the one it replaces.
     void Finish(int observer, std::vector<Entry>* row);
+    // Any thread, once the observer's new row is kept: gives back the room
+    // a kept row may not hold, so that Finish need not.
+    static void Fit(std::vector<Entry>* row) {
+      if (row->capacity() - row->size() > row->size() / 4 + kSlackEntries) row->shrink_to_fit();
+    }
 
    private:
     void Give(std::vector<SightEnd>& ends, std::vector<uint32_t>& versions, int slot, const SightEnd& end) {

@@ -192,6 +192,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         ++counts.sightings;
         if (!v.unidentified) --counts.radarHandOffs;
       }
+      if (memo) qor::SightMemo::Stage::Fit(&turn.row);
     };
   };
   // On this thread, in observer order: the rest of each turn, as one thread
