@@ -172,8 +172,8 @@ class SightMemo {
   // are walked (a new one when the end differs from the one kept, as when
   // ends are asked one by one), so that any thread may recall and keep a
   // turn's answers exactly; each turn's new row is handed back on the
-  // caller's thread. Only ends given here are recalled; a pair asked with
-  // other ends is walked and not kept.
+  // caller's thread. The turns ask with the ends given here; a line asked
+  // with other ends (a radar's) is walked without the memo.
   class Stage {
    public:
     // As Turn: the table is dropped first when either list's size changed.
