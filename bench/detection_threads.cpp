@@ -9,8 +9,10 @@
 // the processor time of the timing thread, which applies every turn: on a
 // machine shared with other work it is the part of the stage that no
 // thread can take over. Beside them, the floor of a stage on one core: bare
-// bilinear look-ups of exactly the 100 m samples its lines look at before
-// they answer, and nothing else. And the processor time of every thread of
+// bilinear look-ups of the 100 m samples of exactly the lines it walks, as
+// many as a plain walk looks at before it answers, and as many as the
+// game's walk reads (fewer: what the map's elevation bound passes over is
+// left out), and nothing else. And the processor time of every thread of
 // the stage, against that of the stage on one thread.
 //
 // After the timings, a check: the scaled demo played for ten game minutes
@@ -178,6 +180,20 @@ void BM_DemoSampleFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same lines with as many look-ups as the game's walk reads samples.
+void BM_DemoReadSampleFloor(benchmark::State& state) {
+  Scene& scene = TheScene();
+  CQorDoc& doc = scene.app->Document();
+  CQorUnits* units = doc.GetUnits();
+  const CElevationMap& ground = *doc.GetGameMap()->GetElevationMap();
+  static const std::vector<qor::bench::SampleRun> runs = qor::bench::ReadSampleRuns(
+      ground, qor::bench::SightCalls(doc.GetDatabase(), *units->GetFriendlyUnits(), *units->GetPlan(1, 0)));
+  for (auto _ : state) benchmark::DoNotOptimize(qor::bench::LookUpSamples(ground, runs));
+  state.counters["lines"] = static_cast<double>(runs.size());
+  state.counters["samples"] = static_cast<double>(qor::bench::SampleCount(runs));
+}
+BENCHMARK(BM_DemoReadSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The scaled demo played for `minutes` of game time with detection on
 // `threads`: the state digest after every pass, and the real time it took.
 struct Played {
@@ -302,6 +318,14 @@ int main(int argc, char** argv) {
     if (floor > 0)
       std::printf("floor: the samples' bare look-ups, one core: %.2f ms (processor time %.2f ms)\n",
                   floor / 1e6, floorCpu / 1e6);
+    // The nearer floor: a stage's one-core processor time against it.
+    const double readCpu = times.CpuNsPerIteration("BM_DemoReadSampleFloor");
+    const double oneMovingCpu = times.CpuNsPerIteration("BM_DemoDetection/1/1");
+    if (readCpu > 0)
+      std::printf(
+          "floor of the samples the game's walk reads: processor time %.2f ms; "
+          "one-core stage (units moving) against it %.2fx\n",
+          readCpu / 1e6, oneMovingCpu > 0 ? oneMovingCpu / readCpu : 0.0);
     std::fflush(stdout);
   });
   theScene.reset();

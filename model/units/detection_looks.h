@@ -422,13 +422,65 @@ struct Looker {
   qor::IndexedRefInserts* listed = nullptr;
 };
 
+// What the eye makes of a pair's line: whether the target is taken for a
+// sighting, with its bearing, range and identification. Reads nothing but
+// its arguments and the smoke, so the threads work it out ahead.
+struct EyeVerdict {
+  bool sighted = false;
+  bool unidentified = false;
+  float bearing = 0.0f;
+  int range = 0;
+};
+
+inline EyeVerdict JudgeLine(const ObserverLook& o, const CUnit& observer, const CSmokeArray* smoke,
+                            const qor::SightBar& bar, const qor::SightAnswer& walked) {
+  // A line stopped below the bar is not clear: no sighting.
+  const int clear = walked.clear;
+  const float bearing = walked.bearing;
+  float range = walked.range;
+  const float visibility = walked.visibility;
+  range *= 0.1f;
+  const float d2 = bar.Distance(visibility);
+  const bool candidate = bar.Meets(visibility);
+  EyeVerdict v;
+  v.unidentified = o.view < d2;
+  // Smoke matters only on a clear line (the look-up changes nothing).
+  const int obscuration =
+      smoke && clear ? smoke->SmokeOnBearing(observer.m_x, observer.m_y, bearing, static_cast<int>(range))
+                     : 0;
+  v.sighted = clear && o.infrared >= obscuration && candidate;
+  v.bearing = bearing;
+  v.range = static_cast<int>(range + 0.5f);
+  return v;
+}
+
+// What the observer, looking at the target, has of a sighting: it enters
+// its list, and the player's side reports it.
+inline void ListSighting(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
+                         const EyeVerdict& v) {
+  CUnit& observer = looker.observer;
+  ++qor::DetectionTally().sightings;
+  CUnitRef ref(targetUnit, looker.targetArray, looker.targetSide);
+  ref.m_vehicleIndex = target.m_vehicleIndex;
+  ref.m_targetValue = v.unidentified ? 0 : t.vehicle->m_targetValue;
+  ref.m_threatValue = v.unidentified ? 0 : t.vehicle->m_threatValue;
+  ref.m_bearing = v.bearing;
+  ref.m_range = v.range;
+  ref.m_unidentified = v.unidentified ? 1 : 0;
+  if (looker.listed) {
+    looker.listed->Insert(ref);
+  } else {
+    observer.m_detections->InsertByRange(ref);
+  }
+  if (observer.m_side == 0) qor::PostSightingReport(v.unidentified, &observer, &target, t.vehicle);
+}
+
 // One observer looks at one target, both in play with their records.
 // `apparent`, when given, is the pair's PairApparent, worked out already.
 inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
                    const qor::SightAnswer* ahead = nullptr, const float* apparentKnown = nullptr) {
   CUnit& observer = looker.observer;
   const ObserverLook& o = looker.o;
-  const CSmokeArray* smoke = looker.smoke;
   qor::DetectionCounts& tally = qor::DetectionTally();
   ++tally.pairs;
   const TargetTerms& terms = *t.terms;
@@ -445,35 +497,10 @@ inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int
                      &walked))
       ++tally.sightLinesRecalled;
     if (walked.belowBar) ++tally.sightLinesBelowBar;
-    // A line stopped below the bar is not clear: no sighting.
-    const int clear = walked.clear;
-    const float bearing = walked.bearing;
-    float range = walked.range;
-    const float visibility = walked.visibility;
-    range *= 0.1f;
-    const float d2 = bar.Distance(visibility);
-    const bool candidate = bar.Meets(visibility);
-    const bool unidentified = o.view < d2;
-    // Smoke matters only on a clear line (the look-up changes nothing).
-    const int obscuration =
-        smoke && clear ? smoke->SmokeOnBearing(observer.m_x, observer.m_y, bearing, static_cast<int>(range))
-                       : 0;
-    if (clear && o.infrared >= obscuration && candidate) {
-      ++tally.sightings;
-      CUnitRef ref(targetUnit, looker.targetArray, looker.targetSide);
-      ref.m_vehicleIndex = target.m_vehicleIndex;
-      ref.m_targetValue = unidentified ? 0 : t.vehicle->m_targetValue;
-      ref.m_threatValue = unidentified ? 0 : t.vehicle->m_threatValue;
-      ref.m_bearing = bearing;
-      ref.m_range = static_cast<int>(range + 0.5f);
-      ref.m_unidentified = unidentified ? 1 : 0;
-      if (looker.listed) {
-        looker.listed->Insert(ref);
-      } else {
-        observer.m_detections->InsertByRange(ref);
-      }
-      if (observer.m_side == 0) qor::PostSightingReport(unidentified, &observer, &target, t.vehicle);
-      if (!unidentified) return;
+    const EyeVerdict v = JudgeLine(o, observer, looker.smoke, bar, walked);
+    if (v.sighted) {
+      ListSighting(looker, target, t, targetUnit, v);
+      if (!v.unidentified) return;
     }
   }
 

@@ -84,17 +84,19 @@ SightMemo::Turn::~Turn() {
 
 uint32_t SightMemo::NewVersion(Table* table, std::vector<SightEnd>& ends, std::vector<uint32_t>& versions,
                                size_t slot, const SightEnd& end) {
-  if (table->nextVersion >= kLastVersion) {
-    // Every version given: nothing kept may be taken for a later one.
-    for (auto& row : table->rows) row.clear();
-    table->next.clear();
-    std::fill(table->observerVersions.begin(), table->observerVersions.end(), 0u);
-    std::fill(table->targetVersions.begin(), table->targetVersions.end(), 0u);
-    table->nextVersion = 1;
-  }
+  // Every version given: nothing kept may be taken for a later one.
+  if (table->nextVersion >= kLastVersion) StartAfresh(table);
   ends[slot] = end;
   versions[slot] = table->nextVersion++;
   return versions[slot];
+}
+
+void SightMemo::StartAfresh(Table* table) {
+  for (auto& row : table->rows) row.clear();
+  table->next.clear();
+  std::fill(table->observerVersions.begin(), table->observerVersions.end(), 0u);
+  std::fill(table->targetVersions.begin(), table->targetVersions.end(), 0u);
+  table->nextVersion = 1;
 }
 
 SightMemo::Turn::Turn(SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers,
@@ -135,51 +137,56 @@ SightMemo::Table* SightMemo::TableFor(const CUnitArray* targets, int targetArray
   return table;
 }
 
-SightMemo::Ahead::Ahead(const SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers,
-                        int targetCount) {
-  for (const auto& t : memo.m_tables) {
-    if (t->targets == targets && t->targetArrayIndex == targetArrayIndex && t->observers == observers &&
-        t->targetCount == targetCount)
-      m_table = t.get();
-  }
-  // The turns of one call give at most two versions a pair; a table that
-  // might run out of versions meanwhile starts afresh under the readers.
-  const uint64_t room = 2 * (static_cast<uint64_t>(std::max(observers, 0)) + 1) *
-                        (static_cast<uint64_t>(std::max(targetCount, 0)) + 1);
-  if (m_table && m_table->nextVersion + room >= kLastVersion) m_table = nullptr;
-  if (m_table) {
-    m_targetEnds = m_table->targetEnds;
-    m_targetVersions = m_table->targetVersions;
-  }
+SightMemo::Stage::Stage(SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers,
+                        int targetCount)
+    : m_table(memo.TableFor(targets, targetArrayIndex, observers, targetCount)) {
+  // A call gives each end at most one version.
+  const uint64_t room =
+      static_cast<uint64_t>(std::max(observers, 0)) + static_cast<uint64_t>(std::max(targetCount, 0)) + 1;
+  if (m_table->nextVersion + room >= kLastVersion) StartAfresh(m_table);
 }
 
-bool SightMemo::Ahead::Recall(int observer, const SightEnd& observerEnd, int target,
-                              const SightEnd& targetEnd, SightAnswer* answer, int* blocker) const {
+bool SightMemo::Stage::Recall(int observer, int target, size_t* cursor, SightAnswer* answer,
+                              int* blocker) const {
   *blocker = 0;
-  if (!m_table) return false;
   const Table& t = *m_table;
-  const uint32_t observerVersion =
-      VersionOf(t.observerEnds, t.observerVersions, static_cast<size_t>(observer), observerEnd);
-  const uint32_t targetVersion =
-      VersionOf(m_targetEnds, m_targetVersions, static_cast<size_t>(target), targetEnd);
   const std::vector<Entry>& row = t.rows[static_cast<size_t>(observer)];
   const auto index = static_cast<uint32_t>(target);
-  const auto e = std::lower_bound(row.begin(), row.end(), index, [](const Entry& entry, uint32_t i) {
-    return (entry.target & kTargetBits) < i;
-  });
-  if (e == row.end() || (e->target & kTargetBits) != index) return false;
-  if (observerVersion == 0 || targetVersion == 0 || e->observerVersion != observerVersion ||
-      e->targetVersion != targetVersion) {
-    *blocker = e->blocker;
+  size_t c = *cursor;
+  while (c < row.size() && (row[c].target & kTargetBits) < index) ++c;
+  *cursor = c;
+  if (c >= row.size()) return false;
+  const Entry& e = row[c];
+  if ((e.target & kTargetBits) != index) return false;
+  if (e.observerVersion != t.observerVersions[static_cast<size_t>(observer)] ||
+      e.targetVersion != t.targetVersions[static_cast<size_t>(target)]) {
+    *blocker = e.blocker;
     return false;
   }
-  answer->bearing = e->bearing;
-  answer->range = e->range;
-  answer->visibility = e->visibility;
-  answer->clear = (e->target & kClearBit) != 0 ? 1 : 0;
-  answer->blocker = e->blocker;
-  answer->belowBar = (e->target & kBelowBarBit) != 0;
+  answer->bearing = e.bearing;
+  answer->range = e.range;
+  answer->visibility = e.visibility;
+  answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
+  answer->blocker = e.blocker;
+  answer->belowBar = (e.target & kBelowBarBit) != 0;
   return true;
+}
+
+void SightMemo::Stage::Keep(int observer, int target, const SightAnswer& answer,
+                            std::vector<Entry>* row) const {
+  const Table& t = *m_table;
+  const uint32_t flags = (answer.clear != 0 ? kClearBit : 0u) | (answer.belowBar ? kBelowBarBit : 0u);
+  row->push_back({static_cast<uint32_t>(target) | flags, t.observerVersions[static_cast<size_t>(observer)],
+                  t.targetVersions[static_cast<size_t>(target)], answer.bearing, answer.range,
+                  answer.visibility, answer.blocker});
+}
+
+void SightMemo::Stage::Finish(int observer, std::vector<Entry>* row) {
+  std::vector<Entry>& kept = m_table->rows[static_cast<size_t>(observer)];
+  kept.swap(*row);
+  row->clear();
+  // As a turn's row: room well past its answers is given back.
+  Fit(&kept);
 }
 
 void SightMemo::ForgetVersions() {

@@ -167,31 +167,52 @@ class SightMemo {
     int m_lastKept = -1;
   };
 
-  // What the turns of a call will recall, read before they run and without
-  // changing anything, so that threads may walk the other lines ahead of
-  // the turns, while earlier turns run. A pair's answer here is the one its
-  // turn recalls unless an earlier turn of the call gave an end a new
-  // version; a turn that then recalls nothing walks the line itself. The
-  // targets' ends are copied here, since the turns give them new versions;
-  // an observer's end and row are read only before its own turn.
-  class Ahead {
+  // The memo as a call on several threads uses it, no event running
+  // between its turns: every end is given its version before the turns
+  // are walked (a new one when the end differs from the one kept, as when
+  // ends are asked one by one), so that any thread may recall and keep a
+  // turn's answers exactly; each turn's new row is handed back on the
+  // caller's thread. The turns ask with the ends given here; a line asked
+  // with other ends (a radar's) is walked without the memo.
+  class Stage {
    public:
-    // Null when the turns will find nothing kept (the lists' sizes changed).
-    Ahead(const SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers,
-          int targetCount);
-    // As Turn::Recall, for observer `observer`.
-    bool Recall(int observer, const SightEnd& observerEnd, int target, const SightEnd& targetEnd,
-                SightAnswer* answer, int* blocker) const;
+    // As Turn: the table is dropped first when either list's size changed.
+    Stage(SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers, int targetCount);
+    // The caller's thread, before any turn is walked: the end the target's
+    // lines take in this call.
+    void Target(int target, const SightEnd& end) {
+      Give(m_table->targetEnds, m_table->targetVersions, target, end);
+    }
+    // The caller's thread, before the observer's turn is walked.
+    void Observer(int observer, const SightEnd& end) {
+      Give(m_table->observerEnds, m_table->observerVersions, observer, end);
+    }
+    // Any thread, during the observer's turn, the targets asked in rising
+    // order: as Turn::Recall for the ends given. `cursor` (0 at the turn's
+    // start) runs through the observer's last row.
+    bool Recall(int observer, int target, size_t* cursor, SightAnswer* answer, int* blocker) const;
+    // Any thread: the pair's answer kept in `row`, the observer's new row,
+    // which takes rising targets.
+    void Keep(int observer, int target, const SightAnswer& answer, std::vector<Entry>* row) const;
+    // The caller's thread, once the turn's lines are walked and before the
+    // next call: `row` becomes the observer's row; `row` takes the storage
+    // of the one it replaces.
+    void Finish(int observer, std::vector<Entry>* row);
+    // Any thread, once the observer's new row is kept: gives back the room
+    // a kept row may not hold, so that Finish need not.
+    static void Fit(std::vector<Entry>* row) {
+      if (row->capacity() - row->size() > row->size() / 4 + kSlackEntries) row->shrink_to_fit();
+    }
 
    private:
-    static uint32_t VersionOf(const std::vector<SightEnd>& ends, const std::vector<uint32_t>& versions,
-                              size_t slot, const SightEnd& end) {
-      // 0 stands for a version not given yet, which nothing kept holds.
-      return versions[slot] != 0 && ends[slot] == end ? versions[slot] : 0;
+    void Give(std::vector<SightEnd>& ends, std::vector<uint32_t>& versions, int slot, const SightEnd& end) {
+      const auto k = static_cast<size_t>(slot);
+      if (versions[k] == 0 || !(ends[k] == end)) {
+        ends[k] = end;
+        versions[k] = m_table->nextVersion++;
+      }
     }
-    const Table* m_table = nullptr;
-    std::vector<SightEnd> m_targetEnds;
-    std::vector<uint32_t> m_targetVersions;
+    Table* m_table;
   };
 
   SightMemo() = default;
@@ -221,6 +242,8 @@ class SightMemo {
   }
   static uint32_t NewVersion(Table* table, std::vector<SightEnd>& ends, std::vector<uint32_t>& versions,
                              size_t slot, const SightEnd& end);
+  // Drops every answer and version of the table: every version is given again from 1.
+  static void StartAfresh(Table* table);
 
   // An entry's target word: the target index, with whether the line was
   // clear and whether the walk stopped below its caller's bar (the

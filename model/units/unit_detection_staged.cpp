@@ -36,11 +36,12 @@ struct AheadWorker {
   BlockerHints blockers;
   std::vector<uint64_t> marks;
   int64_t hinted = 0;
+  int64_t recalled = 0;
 };
 
 // One observer's turn as it is prepared, and what the threads found of it:
-// the targets it looks at, in order, and the eye's lines they walked, each
-// with its place in that order.
+// the targets it looks at, in order, and the answers of the eye's lines,
+// walked or recalled, each with its place in that order.
 struct TurnAhead {
   std::optional<ObserverLook> own;  // none: the observer looks at nobody
   float reach = INFINITY;
@@ -49,6 +50,12 @@ struct TurnAhead {
   // Each pair's apparent distance, a function of the positions alone.
   std::vector<float> apparent;
   std::vector<std::pair<size_t, qor::SightAnswer>> walked;
+  // The memo's new row of the observer.
+  std::vector<qor::SightMemo::Entry> row;
+  // What the eye made of the lines: the sightings, each with its place,
+  // and the turn's counts as the looks count them.
+  std::vector<std::pair<size_t, EyeVerdict>> seen;
+  qor::DetectionCounts counts;
 };
 
 // Turns prepared, walked and applied at a time: enough to keep every thread
@@ -71,7 +78,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   TargetGrid grid;
   bool gridBuilt = false;
   std::unique_ptr<qor::TerrainProbe> probe;
-  std::optional<qor::SightMemo::Ahead> ahead;
+  std::optional<qor::SightMemo::Stage> memo;
   qor::WorkerPool& pool = DetectionPool(threads);
   std::vector<AheadWorker> workers(static_cast<size_t>(pool.Threads()));
   bool prepared = false;
@@ -93,6 +100,9 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       TurnAhead& turn = turns[static_cast<size_t>(i - first)];
       turn.own.reset();
       turn.walked.clear();
+      turn.row.clear();
+      turn.seen.clear();
+      turn.counts = {};
       CUnit* observer = GetAt(i);
       if (!observer || !ground) continue;
       CVehicle* ownVehicle = observer->IsUnavailable(0) ? nullptr : observer->GetVehicle(db);
@@ -110,7 +120,11 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         if (m_rememberSight) {
           if (!m_sightMemo) m_sightMemo = std::make_unique<qor::SightMemo>();
           m_sightMemo->Survey(*ground);
-          ahead.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count);
+          memo.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count);
+          for (int j = 0; j < count; ++j) {
+            const TargetLook& t = looks[static_cast<size_t>(j)];
+            if (t.vehicle) memo->Target(j, t.sightEnds[(t.terms->bits & qor::vcap::kAircraft) != 0 ? 1 : 0]);
+          }
         }
         for (AheadWorker& w : workers) {
           if (terrain) w.probe = std::make_unique<qor::TerrainProbe>(*terrain);
@@ -120,6 +134,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       }
       turn.own.emplace(*observer, ownVehicle, *ground, probe.get());
       readCover(turn.own->end);
+      if (memo) memo->Observer(i, turn.own->sightEnds[(turn.own->bits & qor::vcap::kAircraft) != 0 ? 1 : 0]);
       turn.reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
       turn.skipFar = turn.reach != INFINITY && std::isfinite(observer->m_x) && std::isfinite(observer->m_y);
       if (turn.skipFar && !gridBuilt) {
@@ -129,8 +144,9 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
     }
   };
   // On the other threads: the targets each observer looks at and the lines
-  // its eye asks for, read from what was prepared and written only into the
-  // turn's own record and the thread's own probe and hints.
+  // its eye asks for, recalled or walked and kept, read from what was
+  // prepared and written only into the turn's own record and the thread's
+  // own probe and hints.
   auto walk = [&](int first, std::vector<TurnAhead>& turns) {
     std::vector<TurnAhead>* slots = &turns;
     return [&, first, slots](int part, int worker) {
@@ -144,6 +160,10 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       w.blockers.Turn();
       const bool observerAircraft = (o.bits & qor::vcap::kAircraft) != 0;
       turn.apparent.resize(turn.pairs.size());
+      size_t cursor = 0;
+      qor::DetectionCounts& counts = turn.counts;
+      counts.pairs = static_cast<int64_t>(turn.pairs.size());
+      counts.radarHandOffs = counts.pairs;
       for (size_t k = 0; k < turn.pairs.size(); ++k) {
         const int j = turn.pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
@@ -154,16 +174,25 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         const qor::SightBar bar(apparent, 2.0f * o.view);
         qor::SightAnswer answer;
         int kept = 0;
-        // What the turn will recall it need not be given.
-        if (ahead &&
-            ahead->Recall(i, o.sightEnds[observerAircraft ? 1 : 0], j, t.sightEnds[targetAircraft ? 1 : 0],
-                          &answer, &kept) &&
-            (!answer.belowBar || !bar.Meets(answer.visibility)))
-          continue;
-        answer = WalkLine(o, t, *ground, w.probe.get(), j, kept, m_hintSight ? &w.blockers : nullptr,
-                          observerAircraft || targetAircraft, &bar, &w.hinted);
+        // A line stopped below another bar serves only when it fails this one.
+        if (memo && memo->Recall(i, j, &cursor, &answer, &kept) &&
+            (!answer.belowBar || !bar.Meets(answer.visibility))) {
+          ++w.recalled;
+        } else {
+          answer = WalkLine(o, t, *ground, w.probe.get(), j, kept, m_hintSight ? &w.blockers : nullptr,
+                            observerAircraft || targetAircraft, &bar, &w.hinted);
+        }
+        if (memo) memo->Keep(i, j, answer, &turn.row);
         turn.walked.emplace_back(k, answer);
+        ++counts.sightLines;
+        if (answer.belowBar) ++counts.sightLinesBelowBar;
+        const EyeVerdict v = JudgeLine(o, observer, smoke, bar, answer);
+        if (!v.sighted) continue;
+        turn.seen.emplace_back(k, v);
+        ++counts.sightings;
+        if (!v.unidentified) --counts.radarHandOffs;
       }
+      if (memo) qor::SightMemo::Stage::Fit(&turn.row);
     };
   };
   // On this thread, in observer order: the rest of each turn, as one thread
@@ -174,45 +203,44 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       if (!observer) continue;
       TurnAhead& turn = turns[static_cast<size_t>(i - first)];
       if (turn.own) {
-        std::optional<qor::SightMemo::Turn> memo;
-        if (m_rememberSight && m_sightMemo)
-          memo.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count, i);
         mine.Index(observer->m_detections.get(), true);
         blockers.Targets(count);
         blockers.Turn();
         bool radarPassedOver = false;
-        const Looker looker{*observer,
-                            *turn.own,
-                            *ground,
-                            probe.get(),
-                            map,
-                            smoke,
-                            targetArrayIndex,
+        const Looker looker{*observer, *turn.own, *ground, probe.get(), map, smoke, targetArrayIndex,
                             targetSide,
-                            memo ? &*memo : nullptr,
-                            true,
-                            m_hintSight ? &blockers : nullptr,
-                            &radarPassedOver,
-                            &mine};
-        size_t next = 0;
-        const float beyond = 2.0f * turn.own->view;
+                            // The threads recalled and kept the eye's lines;
+                            // the radars' other lines are walked.
+                            nullptr, true, m_hintSight ? &blockers : nullptr, &radarPassedOver, &mine};
         qor::DetectionCounts& tally = qor::DetectionTally();
-        for (size_t k = 0; k < turn.pairs.size(); ++k) {
-          const float apparent = turn.apparent[k];
-          // Too far for the eye, once the radars passed over the turn: the
-          // look would only count the pair and its hand-off.
-          if (radarPassedOver && beyond < apparent) {
-            ++tally.pairs;
-            ++tally.radarHandOffs;
-            continue;
-          }
+        const qor::DetectionCounts before = tally;
+        size_t next = 0;
+        size_t k = 0;
+        // Pair by pair while the radars may take a query.
+        for (; k < turn.pairs.size() && !radarPassedOver; ++k) {
           const int j = turn.pairs[k];
           const TargetLook& t = looks[static_cast<size_t>(j)];
           const qor::SightAnswer* walked = nullptr;
           if (next < turn.walked.size() && turn.walked[next].first == k) walked = &turn.walked[next++].second;
-          LookAt(looker, *t.unit, t, j, walked, &apparent);
+          LookAt(looker, *t.unit, t, j, walked, &turn.apparent[k]);
         }
+        // Once they pass over one, only the eye's sightings are left.
+        if (k < turn.pairs.size()) {
+          for (const auto& [place, verdict] : turn.seen) {
+            if (place < k) continue;
+            const int j = turn.pairs[place];
+            const TargetLook& t = looks[static_cast<size_t>(j)];
+            ListSighting(looker, *t.unit, t, j, verdict);
+          }
+        }
+        // The looks' counts, as the threads counted them for the whole turn.
+        tally.pairs = before.pairs + turn.counts.pairs;
+        tally.sightLines = before.sightLines + turn.counts.sightLines;
+        tally.sightLinesBelowBar = before.sightLinesBelowBar + turn.counts.sightLinesBelowBar;
+        tally.sightings = before.sightings + turn.counts.sightings;
+        tally.radarHandOffs = before.radarHandOffs + turn.counts.radarHandOffs;
         mine.Index(nullptr);
+        if (memo) memo->Finish(i, &turn.row);
       }
       if (sideSightings && observer->m_detections) {
         for (const auto& ref : *observer->m_detections) {
@@ -245,5 +273,8 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
     // Done with its turns, this thread walks what is left of the next ones.
     if (more) pool.HelpAndWait();
   }
-  for (const AheadWorker& w : workers) qor::DetectionTally().sightLinesHinted += w.hinted;
+  for (const AheadWorker& w : workers) {
+    qor::DetectionTally().sightLinesHinted += w.hinted;
+    qor::DetectionTally().sightLinesRecalled += w.recalled;
+  }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "common/random.h"
 #include "model/battlefield/elevation_map.h"
@@ -116,12 +117,16 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
   }
 
   // Passes of both copies, the units moving between them; the sightings of
-  // the one-thread passes.
-  int64_t Compare(uint32_t seed, float light) {
+  // the one-thread passes. `threads`, when given, sets the threads of the
+  // second copy's pass by pass.
+  int64_t Compare(uint32_t seed, float light, const std::vector<int>& threads = {}) {
     qor::Random random(seed + 50);
     int64_t seen = 0;
     for (int pass = 0; pass < 4; ++pass) {
       SCOPED_TRACE(testing::Message() << "pass " << pass);
+      if (static_cast<size_t>(pass) < threads.size()) {
+        for (CUnitArray& side : many) side.DetectWithThreads(threads[static_cast<size_t>(pass)]);
+      }
       const PassResult alone = Pass(one, light);
       const PassResult threads = Pass(many, light);
       EXPECT_EQ(alone.lists, threads.lists);
@@ -151,6 +156,19 @@ TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesPassAfterPass) {
         EXPECT_GT(Compare(seed, light), 0) << "the scene holds sightings";
       }
     }
+  }
+}
+
+// The answers the threads keep for the next pass are those one thread
+// recalls, and the other way round: a copy whose passes change between one
+// thread and several, most units standing, lists what one thread lists.
+TEST_F(DetectionThreads, PassesOnOneThreadAndOnSeveralTakeEachOthersKeptLines) {
+  for (const std::vector<int>& threads : {std::vector<int>{4, 1, 4, 4}, std::vector<int>{1, 4, 1, 4}}) {
+    SCOPED_TRACE(testing::Message() << "first on " << threads[0] << " threads");
+    MakeForces(7, 300, true, false);
+    const int64_t recalledBefore = qor::DetectionTally().sightLinesRecalled;
+    EXPECT_GT(Compare(7, 1.0f, threads), 0) << "the scene holds sightings";
+    EXPECT_GT(qor::DetectionTally().sightLinesRecalled, recalledBefore) << "kept lines were recalled";
   }
 }
 
