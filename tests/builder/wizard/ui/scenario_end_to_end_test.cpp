@@ -22,10 +22,13 @@
 #include "builder/app/qorsmith_doc.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/app/ui/qorsmith_app.h"
+#include "builder/view/builder_input.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "builder/wizard/wizard_welcome_dialog.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/orders/node.h"
+#include "model/orders/node_array.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
@@ -164,12 +167,33 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     return m_app->Run();
   }
 
+  // Whatever the program queued (drawing) done, as the user sees it
+  // before the next step.
+  void Settle() { QTest::qWait(20); }
   // A map point's pixel in the view's window.
   QPoint ClientOf(float x, float y) {
     int px = 0, py = 0, lx = 0, ly = 0;
     m_app->BuilderDocument().GetGameMap()->GetElevationMap()->MapToPixel(x, y, &px, &py);
     View().MapPixelToScroll(px, py, &lx, &ly);
     return {lx - View().GetScrollX(), ly - View().GetScrollY()};
+  }
+  // Where the unit's marker shows a pixel of its own near its place, as the
+  // user aims at it (a symbol's middle may be see-through).
+  QPoint MarkerPixel(const CUnit& unit) {
+    const QPoint centre = ClientOf(unit.m_x, unit.m_y);
+    CQorsmithDoc& doc = m_app->BuilderDocument();
+    for (int r = 0; r < 12; ++r)
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+          qor::MapPoint p;
+          int array = 0, side = 0;
+          const QPoint at = centre + QPoint(dx, dy);
+          if (!View().ClientToMapPoint(at.x(), at.y(), false, &p)) continue;
+          const int index = doc.FindUnitAtPoint(p.vx, p.vy, &array, &side);
+          if (index >= 0 && doc.GetUnits()->GetUnit(index, array, side) == &unit) return at;
+        }
+    ADD_FAILURE() << "no pixel of " << unit.m_name << "'s marker";
+    return centre;
   }
   void ClickMap(QPoint at) {
     QTest::mouseMove(View().viewport(), at);
@@ -187,6 +211,26 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     const QString sides[] = {"Friendly...", "Enemy...", "Neutral..."};
     if (!Menu({"Unit", "Add...", sides[side]})) return;
     ClickMap(ClientOf(x, y));
+  }
+
+  // The unit's path drawn under Edit > Show Path: a double click takes the
+  // unit's path, then each new node is dragged out of the path's last one.
+  void DrawPath(CUnit& unit, const std::vector<std::pair<float, float>>& nodes) {
+    if (!Menu({"Edit", "Show Path"})) return;
+    // The markers are hit where they were last drawn.
+    Settle();
+    const QPoint marker = MarkerPixel(unit);
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, marker);
+    QPoint last = ClientOf(unit.m_x, unit.m_y);
+    for (auto [x, y] : nodes) {
+      const QPoint next = ClientOf(x, y);
+      QTest::mousePress(View().viewport(), Qt::LeftButton, Qt::NoModifier, last);
+      QTest::mouseMove(View().viewport(), (last + next) / 2);
+      QTest::mouseMove(View().viewport(), next);
+      QTest::mouseRelease(View().viewport(), Qt::LeftButton, Qt::NoModifier, next);
+      last = next;
+    }
+    Menu({"Edit", "Show Path"});
   }
 
   void CheckScript() {
@@ -209,13 +253,35 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
   const int code = RunProgram([&] {
     CQorsmithDoc& doc = m_app->BuilderDocument();
     ASSERT_TRUE(doc.GetGameMap());
-    Menu({"View", "Zoom", "Max Out"});
     AddUnit(0, "A11", "Tank", 100, 150);
     AddUnit(0, "A12", "Tank", 100, 250);
     AddUnit(1, "E21", "Tank", 500, 200);
-    for (int side : {0, 1})
-      for (CUnit* u : Units(side))
-        std::cout << side << " " << u->m_name << " " << u->m_x << "," << u->m_y << "\n";
+    // The wizard's scenario shows no vehicle markers: the author turns
+    // them on to see the units and pick them on the map.
+    Menu({"View", "Echelon", "Vehicles"});
+    ASSERT_EQ(Units(0).size(), 2u);
+    ASSERT_EQ(Units(1).size(), 1u);
+    DrawPath(*Units(0)[0], {{200, 150}, {300, 160}});
+    DrawPath(*Units(0)[1], {{200, 250}, {300, 240}});
+    // The starting order with the order tool: Stop taken off each unit.
+    if (Menu({"Orders", "Stop"})) {
+      Settle();
+      for (int i : {0, 1}) {
+        const QPoint at = MarkerPixel(*Units(0)[i]);
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      }
+      Menu({"Orders", "Stop"});
+    }
+    for (int i : {0, 1}) EXPECT_EQ(Units(0)[i]->m_path->GetAt(0)->Orders().GetSize(), 0) << i;
+    Settle();
+    Frame().grab().toImage().save(
+        QString::fromStdString((qor::testing::ArtefactDir("end_to_end") / "map_units_paths.png").string()));
+    // The paths as drawn: each unit's own place, then the two nodes.
+    for (int i : {0, 1}) {
+      const CNodeArray* path = Units(0)[i]->m_path.get();
+      ASSERT_TRUE(path && path->GetSize() == 3) << i;
+      EXPECT_NEAR(path->GetAt(2)->m_x, 300, 4) << i;
+    }
     script.Expect("Mission Edit", [this](QWidget* w) {
       ClickButton(w, "victory conditions Add...");
       auto* list = w->findChild<QListWidget*>("victory conditions");
@@ -265,6 +331,15 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     EXPECT_EQ(game.Questions()[0].caption, "Attention");
     EXPECT_TRUE(run.missionOver);
     EXPECT_EQ(run.won, 1);
+    // The friendly units went east along their paths' first legs.
+    const std::vector<CUnit*> friendly = ::Units(game.Document(), 0);
+    ASSERT_EQ(friendly.size(), 2u);
+    for (int i : {0, 1}) {
+      const float startY = i == 0 ? 150.0f : 250.0f;
+      EXPECT_GT(friendly[i]->m_x, 105.0f) << i;
+      EXPECT_LT(friendly[i]->m_x, 200.0f) << i;
+      EXPECT_NEAR(friendly[i]->m_y, startY, 2.0f) << i;
+    }
     // The time limit's victory, at its minute.
     EXPECT_GE(run.elapsedSeconds, kTimeLimitMinutes * 60);
     EXPECT_LT(run.elapsedSeconds, kTimeLimitMinutes * 60 + 10);
