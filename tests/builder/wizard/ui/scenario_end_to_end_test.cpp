@@ -27,6 +27,7 @@
 #include "builder/wizard/wizard_welcome_dialog.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/forces/ui/unit_hierarchy_dialog.h"
 #include "model/orders/node.h"
 #include "model/orders/node_array.h"
 #include "model/scenario/headless_app.h"
@@ -233,6 +234,15 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     Menu({"Edit", "Show Path"});
   }
 
+  // The friendly side's Unit Hierarchy window's tree; null when none shows.
+  CHierarchyTreeCtrl* Tree() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* tree = w->findChild<CHierarchyTreeCtrl*>()) return tree;
+    }
+    return nullptr;
+  }
+
   void CheckScript() {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_TRUE(script.Done()) << script.Left() << " windows expected did not come";
@@ -273,6 +283,18 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
       Menu({"Orders", "Stop"});
     }
     for (int i : {0, 1}) EXPECT_EQ(Units(0)[i]->m_path->GetAt(0)->Orders().GetSize(), 0) << i;
+    // The friendly Unit Hierarchy window, as the wizard's adds built it.
+    if (Menu({"View", "Hierarchy Tree", "Friendly..."})) {
+      Settle();
+      CHierarchyTreeCtrl* tree = Tree();
+      EXPECT_TRUE(tree);
+      if (tree) {
+        tree->expandAll();
+        Settle();
+        tree->window()->grab().toImage().save(QString::fromStdString(
+            (qor::testing::ArtefactDir("end_to_end") / "hierarchy_tree.png").string()));
+      }
+    }
     Settle();
     Frame().grab().toImage().save(
         QString::fromStdString((qor::testing::ArtefactDir("end_to_end") / "map_units_paths.png").string()));
