@@ -304,6 +304,11 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
       ASSERT_TRUE(path && path->GetSize() == 3) << i;
       EXPECT_NEAR(path->GetAt(2)->m_x, 300, 4) << i;
     }
+    // The enemy's battle plan, started from the enemy units, hierarchy and
+    // obstacles and holes loaded.
+    script.Box("Qorsmith", QMessageBox::Yes);
+    for (int i = 0; i < 4; ++i) script.Box("Question.", QMessageBox::Yes);
+    Menu({"Battle Plan", "New", "Enemy"});
     script.Expect("Mission Edit", [this](QWidget* w) {
       ClickButton(w, "victory conditions Add...");
       auto* list = w->findChild<QListWidget*>("victory conditions");
@@ -336,6 +341,9 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     for (const char* ext : {".hoa", ".hra", ".msn", ".unt"}) named.insert(std::string(kTitle) + side + ext);
   for (const char* file : {"_friendly.fob", "_enemy.eob", "_neutral.eob", "_friendly.gra", "_enemy.gra"})
     named.insert(std::string(kTitle) + file);
+  // The enemy battle plan's own files.
+  for (const char* ext : {".eob", ".hoa", ".hra", ".unt"})
+    named.insert(std::string(kTitle) + "_enemy_0" + ext);
   EXPECT_EQ(made, named);
   m_app.reset();
 
@@ -352,6 +360,8 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     ASSERT_EQ(game.Questions().size(), 1u);
     EXPECT_EQ(game.Questions()[0].caption, "Attention");
     EXPECT_TRUE(run.missionOver);
+    // The one enemy plan is the one the battle plan's New made.
+    EXPECT_EQ(run.enemyPlan, std::string(kTitle) + "_enemy_0.unt");
     EXPECT_EQ(run.won, 1);
     // The friendly units went east along their paths' first legs.
     const std::vector<CUnit*> friendly = ::Units(game.Document(), 0);
