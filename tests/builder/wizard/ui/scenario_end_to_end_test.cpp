@@ -283,6 +283,14 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
       Menu({"Orders", "Stop"});
     }
     for (int i : {0, 1}) EXPECT_EQ(Units(0)[i]->m_path->GetAt(0)->Orders().GetSize(), 0) << i;
+    // An SOP with its tool: Hide on Contact on the first unit.
+    if (Menu({"SOP", "Hide on Contact"})) {
+      Settle();
+      QTest::mouseClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, MarkerPixel(*Units(0)[0]));
+      Menu({"SOP", "Hide on Contact"});
+    }
+    EXPECT_NE(Units(0)[0]->m_hideOnContact, 0);
+    EXPECT_EQ(Units(0)[1]->m_hideOnContact, 0);
     // The friendly Unit Hierarchy window, as the wizard's adds built it.
     if (Menu({"View", "Hierarchy Tree", "Friendly..."})) {
       Settle();
