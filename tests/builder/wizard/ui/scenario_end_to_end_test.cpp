@@ -1,15 +1,18 @@
 // The real builder program, offscreen, from its wizard to a saved scenario
 // the game's headless runner plays to its end. The program is started as
 // `qorsmith` starts it (InitInstance, then Run with its event loop) in a
-// copy of the bundled base folder, whose map set the project's map
-// generator wrote; every step goes through the program's own windows: a
+// copy of the bundled base folder, on a map set the project's map generator
+// writes for the test; every step goes through the program's own windows: a
 // script acts on each modal window as it comes up (QTest events on its
 // widgets), the menus' own actions are triggered after their update, and
-// the map takes QTest clicks and drags.
+// the map takes QTest clicks and drags. Pictures of the welcome page, the
+// map with the units, the hierarchy window and the game's view of the saved
+// scenario at its start are kept under test-output/builder/end_to_end.
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
 #include <QListWidget>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -385,6 +388,22 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     EXPECT_LT(run.elapsedSeconds, kTimeLimitMinutes * 60 + 10);
   }
   EXPECT_EQ(runs[0].digest, runs[1].digest);
+
+#ifdef QOR_SCENARIO_FRAME
+  // The game's own program started on the saved scenario, offscreen: its
+  // view at the start, kept as a picture.
+  const fs::path picture = qor::testing::ArtefactDir("end_to_end") / "game_view_at_start.png";
+  fs::remove(picture);
+  QProcess game;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  game.setProcessEnvironment(env);
+  game.start(QOR_SCENARIO_FRAME, {QString::fromStdString(m_base.path().string()),
+                                  QString::fromStdString(path), QString::fromStdString(picture.string())});
+  ASSERT_TRUE(game.waitForFinished(120000)) << "the game did not end";
+  EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
+  EXPECT_FALSE(QImage(QString::fromStdString(picture.string())).isNull());
+#endif
 }
 
 }  // namespace
