@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 
 #include "builder/app/builder_commands.h"
@@ -19,6 +17,7 @@
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_obstacles.h"
 #include "tests/builder/widget_test_support.h"
+#include "tests/builder/wizard/ui/program_windows.h"
 #include "tests/builder/wizard/wizard_fixture.h"
 #include "tools/runner/runner.h"
 
@@ -30,23 +29,7 @@ using qor::testing::Choose;
 using qor::testing::Name;
 using qor::testing::WizardApp;
 
-void EnsureApp() {
-  static bool once = [] {
-    // Recent files go to a settings store of this test's own.
-    QStandardPaths::setTestModeEnabled(true);
-    static const fs::path settings =
-        fs::temp_directory_path() / ("qor_wizard_ui_settings_" + std::to_string(::getpid()));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString(settings.string()));
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(settings, ec);
-    });
-    return true;
-  }();
-  (void)once;
-  qor::testing::EnsureWidgetsApp();
-}
+void EnsureApp() { qor::testing::EnsureProgramApp(); }
 
 TEST(WizardWelcomePage, ShowsTheWelcomeAndEachChoicesDescription) {
   EnsureApp();
