@@ -14,11 +14,14 @@
 #include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
+#include "model/equipment/vehicle.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_missions.h"
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
+#include "model/units/unit.h"
+#include "model/units/unit_array.h"
 
 namespace {
 
@@ -33,6 +36,36 @@ std::filesystem::path ScenarioTarget(const std::string& path) {
   qor::Folders& folders = qor::App().GetFolders();
   folders.SetCurrentToData();
   return folders.Target(path).value_or(std::filesystem::path());
+}
+
+// The units' movement state as opening the scenario leaves it before play:
+// a unit not halted at its first node and with no time to move left takes
+// its vehicle's speed (the start of play's rule), then every unit stands
+// halted with its vehicle's time to move (the check against the database).
+// The order tools leave another state (a unit whose Stop was taken off has
+// no time to move and is not halted), which opening then changed; settled
+// first, the unit files written are the ones a later open reads back, so a
+// scenario opened and saved unchanged keeps its bytes. Nothing else of the
+// open is repeated (units keep their holes and headings), and nothing while
+// the clock test runs: its units are in play.
+void SettleUnitsAsOpened(CQorUnits& units, CQorDatabase* db) {
+  qor::AppServices& app = qor::App();
+  if (!db || app.IsClockRunning() || !app.IsDeploymentPhase()) return;
+  std::string unused;
+  for (int side : {0, 1, 2}) {
+    const int plans = side == 0 ? 1 : units.GetPlanCount(side);
+    for (int plan = 0; plan < plans; ++plan) {
+      CUnitArray* list = side == 0 ? units.GetFriendlyUnits() : units.GetPlan(side, plan);
+      if (!list) continue;
+      for (int i = 0; i < list->GetSize(); ++i) {
+        CUnit* unit = list->GetAt(i);
+        const CVehicle* vehicle = unit ? unit->GetVehicle(db) : nullptr;
+        if (vehicle && !unit->m_destroyed && !unit->IsHaltedAtNode() && unit->m_timeToMove == 0)
+          unit->m_speed = unit->m_sprint ? vehicle->m_sprintSpeed : vehicle->m_speed;
+      }
+      list->RebuildInvalidUnits(plan, db, &unused);
+    }
+  }
 }
 
 }  // namespace
@@ -70,6 +103,7 @@ bool CQorsmithDoc::OnSaveDocument(const std::string& path) {
     if (!db->SaveAs(db->m_fileName)) return false;
   }
   if (GetUnits()) {
+    if (!GetUnitsSnapshot()) SettleUnitsAsOpened(*m_units, GetDatabase());
     StoreTaskOrganisation();
     if (!SaveUnitsFileSet()) return false;
   }

@@ -18,6 +18,8 @@
 #include "model/battlefield/game_map.h"
 #include "model/equipment/qor_database.h"
 #include "model/forces/task_org_array.h"
+#include "model/orders/node.h"
+#include "model/orders/node_array.h"
 #include "model/scenario/qor_missions.h"
 #include "model/scenario/qor_units.h"
 #include "tests/builder/app/builder_fixture.h"
@@ -150,6 +152,57 @@ TEST_F(QorsmithDocTest, TheDemoOpensWithoutSettingAGameUpAndSavesBackByteForByte
     ASSERT_NE(it, twice.files.end()) << name;
     EXPECT_TRUE(it->second.bytes == entry.bytes) << name << " differs after the second save from byte "
                                                  << FirstDifference(entry.bytes, it->second.bytes);
+  }
+}
+
+// Units given starting orders by the order tools are written as the next
+// open reads them: a unit whose Stop was taken off (it moves at the start)
+// had been saved without its time to move and not halted, which opening then
+// set, so the scenario opened and saved again changed its unit files.
+TEST_F(QorsmithDocTest, UnitsGivenStartingOrdersSaveAsTheNextOpenReadsThem) {
+  struct OrderCase {
+    int side;
+    int unit;
+    int bit;  // toggled on the unit
+  };
+  const OrderCase orders[] = {
+      {0, 0, 0x1},               // Stop: the unit moves at the start
+      {0, 1, 0x8},               // Sprint
+      {0, 2, 0x2},               // Hold Fire
+      {1, 0, 0x1}, {1, 1, 0x4},  // Defilade
+  };
+  // Whether each unit's first node stops.
+  auto stops = [&](RecordingDoc& doc) {
+    std::vector<bool> out;
+    for (const OrderCase& o : orders) {
+      CNodeArray* path = doc.GetUnitPath(o.unit, 0, o.side);
+      out.push_back(path && path->GetSize() > 0 && path->GetAt(0)->HasStop());
+    }
+    return out;
+  };
+  std::vector<bool> given;
+  {
+    auto doc = std::make_unique<RecordingDoc>();
+    ASSERT_TRUE(doc->OnOpenDocument(demo.Scenario()));
+    const std::vector<bool> before = stops(*doc);
+    for (const OrderCase& o : orders) ASSERT_TRUE(doc->ToggleUnitOrder(o.unit, 0, o.side, o.bit)) << o.bit;
+    given = stops(*doc);
+    EXPECT_NE(given[0], before[0]);
+    EXPECT_NE(given[3], before[3]);
+    ASSERT_TRUE(doc->OnSaveDocument(demo.Scenario()));
+    // The orders given are what was saved.
+    EXPECT_EQ(stops(*doc), given);
+  }
+  const FolderSnapshot saved = demo.Snapshot();
+  auto again = std::make_unique<RecordingDoc>();
+  ASSERT_TRUE(again->OnOpenDocument(demo.Scenario()));
+  EXPECT_EQ(stops(*again), given);
+  ASSERT_TRUE(again->OnSaveDocument(demo.Scenario()));
+  const FolderSnapshot twice = demo.Snapshot();
+  for (const char* name : {"Demo_friendly.unt", "Demo_enemy.unt"}) {
+    const auto& a = saved.files.at(name).bytes;
+    const auto& b = twice.files.at(name).bytes;
+    EXPECT_TRUE(a == b) << name << " differs after the second save from byte " << FirstDifference(a, b);
   }
 }
 
