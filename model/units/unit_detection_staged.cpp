@@ -60,7 +60,7 @@ struct TurnAhead {
 
 // Turns prepared, walked and applied at a time: enough to keep every thread
 // busy, few enough that what they found stays small.
-constexpr int kTurnsAtOnce = 256;
+constexpr int kTurnsAtOnce = 64;
 
 }  // namespace
 
