@@ -45,12 +45,15 @@ class FakeBuilderHost : public BuilderHost {
   bool planOpen[2] = {true, true};
 };
 
-// What a data folder holds: each file's bytes and the inode it has. A file
-// written again through a new file that replaced it has a new inode.
+// What a data folder holds: each file's bytes, its inode and the time its
+// inode last changed. A file written again through a new file that replaced
+// it has a new inode, or, when a file written twice in a row took back the
+// inode the first write freed, a later change time.
 struct FolderSnapshot {
   struct Entry {
     std::vector<uint8_t> bytes;
     ino_t inode = 0;
+    int64_t changed = 0;  // nanoseconds
   };
   std::map<std::string, Entry> files;
 
@@ -60,8 +63,9 @@ struct FolderSnapshot {
       if (!entry.is_regular_file()) continue;
       struct stat st {};
       ::stat(entry.path().c_str(), &st);
+      const int64_t changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
       snapshot.files[std::filesystem::relative(entry.path(), folder).string()] = {ReadBytes(entry.path()),
-                                                                                  st.st_ino};
+                                                                                  st.st_ino, changed};
     }
     return snapshot;
   }
@@ -70,7 +74,8 @@ struct FolderSnapshot {
     std::vector<std::string> written;
     for (const auto& [name, entry] : after.files) {
       auto it = files.find(name);
-      if (it == files.end() || it->second.inode != entry.inode) written.push_back(name);
+      if (it == files.end() || it->second.inode != entry.inode || it->second.changed != entry.changed)
+        written.push_back(name);
     }
     return written;
   }
