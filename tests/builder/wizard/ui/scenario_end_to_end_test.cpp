@@ -30,6 +30,8 @@
 #include "builder/wizard/wizard_welcome_dialog.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_company.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
 #include "model/orders/node.h"
 #include "model/orders/node_array.h"
@@ -246,6 +248,28 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     return nullptr;
   }
 
+  // The tree as the author reads it: each item's label under its parent's,
+  // indented.
+  static std::string Outline(QTreeWidget* tree) {
+    std::string out;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+      out += std::string(size_t(depth) * 2, ' ') + item->text(0).toStdString() + "\n";
+      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i), 0);
+    return out;
+  }
+  // A new platoon or company from Unit > Hierarchy > Add, named in its
+  // Hierarchy Platoon Data window.
+  void AddLevel(const QString& command, const std::string& name) {
+    script.Expect("Hierarchy Platoon Data", [name, this](QWidget* w) {
+      TypeInto(w, "name", QString::fromStdString(name));
+      if (!ClickButton(w, "OK")) script.Fail("no OK: " + qor::testing::DescribeWindow(w));
+    });
+    Menu({"Unit", "Hierarchy", "Add", command});
+    Settle();
+  }
+
   void CheckScript() {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_TRUE(script.Done()) << script.Left() << " windows expected did not come";
@@ -301,6 +325,22 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
       EXPECT_TRUE(tree);
       if (tree) {
         tree->expandAll();
+        // A company and two platoons from Unit > Hierarchy > Add, each
+        // named in its Hierarchy Platoon Data window. The wizard adds no
+        // selected units to a new level.
+        AddLevel("Company...", "A Company");
+        AddLevel("Platoon...", "1 Platoon");
+        AddLevel("Platoon...", "2 Platoon");
+        tree = Tree();
+        ASSERT_TRUE(tree);
+        tree->expandAll();
+        for (const char* name : {"A Company", "1 Platoon", "2 Platoon", "A11", "A12"})
+          EXPECT_TRUE(tree->ItemNamed(name)) << name << " not in the tree:\n" << Outline(tree);
+        CHierarchyArray* force = doc.GetUnits()->GetHierarchy(0);
+        ASSERT_TRUE(force);
+        EXPECT_TRUE(force->FindCompany("A Company"));
+        EXPECT_TRUE(force->FindPlatoon("1 Platoon"));
+        EXPECT_TRUE(force->FindPlatoon("2 Platoon"));
         Settle();
         tree->window()->grab().toImage().save(QString::fromStdString(
             (qor::testing::ArtefactDir("end_to_end") / "hierarchy_tree.png").string()));
@@ -374,6 +414,12 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     // The one enemy plan is the one the battle plan's New made.
     EXPECT_EQ(run.enemyPlan, std::string(kTitle) + "_enemy_0.unt");
     EXPECT_EQ(run.won, 1);
+    // The hierarchy file holds the levels the tree's window added.
+    const CHierarchyArray* force = game.Document().GetUnits()->GetHierarchy(0);
+    ASSERT_TRUE(force);
+    EXPECT_TRUE(force->FindCompany("A Company"));
+    EXPECT_TRUE(force->FindPlatoon("1 Platoon"));
+    EXPECT_TRUE(force->FindPlatoon("2 Platoon"));
     // The friendly units went east along their paths' first legs.
     const std::vector<CUnit*> friendly = ::Units(game.Document(), 0);
     ASSERT_EQ(friendly.size(), 2u);
