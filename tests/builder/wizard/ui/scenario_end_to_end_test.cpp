@@ -62,6 +62,22 @@ struct ProgramAppMade {
   ProgramAppMade() { qor::testing::EnsureProgramApp(); }
 };
 
+// The friendly force as the tree's window organised it: one company of two
+// platoons, a tank in each.
+void CheckOrganised(const CHierarchyArray* force) {
+  ASSERT_TRUE(force);
+  const CHierarchyCompany* company = force->FindCompany("A Company");
+  ASSERT_TRUE(company);
+  EXPECT_EQ(company->GetChildCount(), 2);
+  for (auto [platoon, tank] : {std::pair{"1 Platoon", "A11"}, std::pair{"2 Platoon", "A12"}}) {
+    const CHierarchyPlatoon* p = force->FindPlatoon(platoon);
+    ASSERT_TRUE(p) << platoon;
+    EXPECT_EQ(p->GetChildCount(), 1) << platoon;
+    EXPECT_TRUE(p->FindElementByLabel(tank)) << platoon;
+    EXPECT_TRUE(company->FindPlatoonNamed(platoon)) << platoon;
+  }
+}
+
 std::vector<CUnit*> Units(CQorDoc& doc, int side) {
   std::vector<CUnit*> out;
   CQorUnits* units = doc.GetUnits();
@@ -259,11 +275,35 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i), 0);
     return out;
   }
+  // The tree's item dragged with the left button onto another one's label,
+  // the events apart as the user's hand makes them.
+  void DragInTree(const std::string& from, const std::string& onto) {
+    CHierarchyTreeCtrl* tree = Tree();
+    if (tree) tree->expandAll();
+    Settle();
+    QTreeWidgetItem* a = tree ? tree->ItemNamed(from) : nullptr;
+    QTreeWidgetItem* b = tree ? tree->ItemNamed(onto) : nullptr;
+    if (!a || !b) {
+      ADD_FAILURE() << "no " << from << " or " << onto << " in the tree:\n" << (tree ? Outline(tree) : "");
+      return;
+    }
+    const QPoint start = tree->visualItemRect(a).center();
+    const QPoint end = tree->visualItemRect(b).center();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(tree->viewport(), start + QPoint(0, QApplication::startDragDistance() + 2));
+    Settle();
+    QTest::mouseMove(tree->viewport(), end);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, end);
+    Settle();
+  }
   // A new platoon or company from Unit > Hierarchy > Add, named in its
-  // Hierarchy Platoon Data window.
-  void AddLevel(const QString& command, const std::string& name) {
-    script.Expect("Hierarchy Platoon Data", [name, this](QWidget* w) {
+  // Hierarchy Platoon Data window with room for `maxUnits` below it (a new
+  // level holds none until the author says).
+  void AddLevel(const QString& command, const std::string& name, int maxUnits) {
+    script.Expect("Hierarchy Platoon Data", [name, maxUnits, this](QWidget* w) {
       TypeInto(w, "name", QString::fromStdString(name));
+      if (!TypeInto(w, "max units", QString::number(maxUnits)))
+        script.Fail("no max units: " + qor::testing::DescribeWindow(w));
       if (!ClickButton(w, "OK")) script.Fail("no OK: " + qor::testing::DescribeWindow(w));
     });
     Menu({"Unit", "Hierarchy", "Add", command});
@@ -298,6 +338,36 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     Menu({"View", "Echelon", "Vehicles"});
     ASSERT_EQ(Units(0).size(), 2u);
     ASSERT_EQ(Units(1).size(), 1u);
+    // The friendly Unit Hierarchy window, as the wizard's adds built it.
+    if (Menu({"View", "Hierarchy Tree", "Friendly..."})) {
+      Settle();
+      CHierarchyTreeCtrl* tree = Tree();
+      EXPECT_TRUE(tree);
+      if (tree) {
+        tree->expandAll();
+        // A company and two platoons from Unit > Hierarchy > Add, each
+        // named in its Hierarchy Platoon Data window. The wizard adds no
+        // selected units to a new level.
+        AddLevel("Company...", "A Company", 2);
+        AddLevel("Platoon...", "1 Platoon", 4);
+        AddLevel("Platoon...", "2 Platoon", 4);
+        // The units organised by the tree's drag and drop: the platoons
+        // into the company, a tank into each platoon.
+        DragInTree("1 Platoon", "A Company");
+        DragInTree("2 Platoon", "A Company");
+        DragInTree("A11", "1 Platoon");
+        DragInTree("A12", "2 Platoon");
+        tree = Tree();
+        ASSERT_TRUE(tree);
+        tree->expandAll();
+        EXPECT_EQ(tree->GetRefusals(), 0);
+        EXPECT_EQ(Outline(tree), "Force\n  A Company\n    1 Platoon\n      A11\n    2 Platoon\n      A12\n");
+        CheckOrganised(doc.GetUnits()->GetHierarchy(0));
+        Settle();
+        tree->window()->grab().toImage().save(QString::fromStdString(
+            (qor::testing::ArtefactDir("end_to_end") / "hierarchy_tree.png").string()));
+      }
+    }
     DrawPath(*Units(0)[0], {{200, 150}, {300, 160}});
     DrawPath(*Units(0)[1], {{200, 250}, {300, 240}});
     // The starting order with the order tool: Stop taken off each unit.
@@ -318,34 +388,6 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     }
     EXPECT_NE(Units(0)[0]->m_hideOnContact, 0);
     EXPECT_EQ(Units(0)[1]->m_hideOnContact, 0);
-    // The friendly Unit Hierarchy window, as the wizard's adds built it.
-    if (Menu({"View", "Hierarchy Tree", "Friendly..."})) {
-      Settle();
-      CHierarchyTreeCtrl* tree = Tree();
-      EXPECT_TRUE(tree);
-      if (tree) {
-        tree->expandAll();
-        // A company and two platoons from Unit > Hierarchy > Add, each
-        // named in its Hierarchy Platoon Data window. The wizard adds no
-        // selected units to a new level.
-        AddLevel("Company...", "A Company");
-        AddLevel("Platoon...", "1 Platoon");
-        AddLevel("Platoon...", "2 Platoon");
-        tree = Tree();
-        ASSERT_TRUE(tree);
-        tree->expandAll();
-        for (const char* name : {"A Company", "1 Platoon", "2 Platoon", "A11", "A12"})
-          EXPECT_TRUE(tree->ItemNamed(name)) << name << " not in the tree:\n" << Outline(tree);
-        CHierarchyArray* force = doc.GetUnits()->GetHierarchy(0);
-        ASSERT_TRUE(force);
-        EXPECT_TRUE(force->FindCompany("A Company"));
-        EXPECT_TRUE(force->FindPlatoon("1 Platoon"));
-        EXPECT_TRUE(force->FindPlatoon("2 Platoon"));
-        Settle();
-        tree->window()->grab().toImage().save(QString::fromStdString(
-            (qor::testing::ArtefactDir("end_to_end") / "hierarchy_tree.png").string()));
-      }
-    }
     Settle();
     Frame().grab().toImage().save(
         QString::fromStdString((qor::testing::ArtefactDir("end_to_end") / "map_units_paths.png").string()));
@@ -414,12 +456,8 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     // The one enemy plan is the one the battle plan's New made.
     EXPECT_EQ(run.enemyPlan, std::string(kTitle) + "_enemy_0.unt");
     EXPECT_EQ(run.won, 1);
-    // The hierarchy file holds the levels the tree's window added.
-    const CHierarchyArray* force = game.Document().GetUnits()->GetHierarchy(0);
-    ASSERT_TRUE(force);
-    EXPECT_TRUE(force->FindCompany("A Company"));
-    EXPECT_TRUE(force->FindPlatoon("1 Platoon"));
-    EXPECT_TRUE(force->FindPlatoon("2 Platoon"));
+    // The hierarchy file holds the organisation the tree's window made.
+    CheckOrganised(game.Document().GetUnits()->GetHierarchy(0));
     // The friendly units went east along their paths' first legs.
     const std::vector<CUnit*> friendly = ::Units(game.Document(), 0);
     ASSERT_EQ(friendly.size(), 2u);
