@@ -310,6 +310,62 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     Settle();
   }
 
+  // The tree item's menu opened with the right button and its command
+  // under `path` chosen with the keys, as the user picks it: the menu's own
+  // loop runs inside the click, so the keys are sent from a timer armed
+  // before it. False when the menu or a command was not there.
+  bool TreeMenu(const std::string& item, const std::vector<QString>& path) {
+    CHierarchyTreeCtrl* tree = Tree();
+    QTreeWidgetItem* hit = tree ? tree->ItemNamed(item) : nullptr;
+    if (!hit) {
+      ADD_FAILURE() << "no " << item << " in the tree";
+      return false;
+    }
+    auto level = std::make_shared<size_t>(0);
+    auto tries = std::make_shared<int>(0);
+    auto missing = std::make_shared<std::string>();
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [=] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QAction* found = nullptr;
+      for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+        if (!a->isSeparator() && qor::testing::Plain(a->text()) == qor::testing::Plain(path[*level]))
+          found = a;
+      if (!found || !found->isEnabled() ||
+          (*level + 1 < path.size() && found->menu() != nullptr &&
+           QApplication::activePopupWidget() != menu)) {
+        if (++*tries < 200) {
+          QTimer::singleShot(10, qApp, *step);
+        } else {
+          *missing = path[*level].toStdString();
+          for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+            *missing += " [" + a->text().toStdString() + (a->isEnabled() ? "" : " disabled") + "]";
+          while (QWidget* open = QApplication::activePopupWidget()) open->close();
+        }
+        return;
+      }
+      menu->setActiveAction(found);
+      if (*level + 1 < path.size()) {
+        QTest::keyClick(menu, Qt::Key_Right);
+        ++*level;
+        *tries = 0;
+        QTimer::singleShot(10, qApp, *step);
+      } else {
+        QTest::keyClick(menu, Qt::Key_Return);
+      }
+    };
+    QTimer::singleShot(10, qApp, *step);
+    tree->scrollToItem(hit);
+    const QPoint at = tree->visualItemRect(hit).center();
+    QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    // The chosen command runs once the menu has gone.
+    Settle();
+    *step = nullptr;
+    if (!missing->empty()) ADD_FAILURE() << "no enabled " << *missing << " in " << item << "'s menu";
+    return missing->empty();
+  }
+
   void CheckScript() {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_TRUE(script.Done()) << script.Left() << " windows expected did not come";
@@ -353,6 +409,18 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
         AddLevel("Platoon...", "2 Platoon", 4);
         // The units organised by the tree's drag and drop: the platoons
         // into the company, a tank into each platoon.
+        // Each tank able to lead its platoon, in its element's data from
+        // the tree's menu, so that the platoon it joins has a leader.
+        for (const char* tank : {"A11", "A12"}) {
+          script.Expect("Hierarchy Element Data", [this](QWidget* w) {
+            auto* box = w->findChild<QAbstractButton*>("platoon leader");
+            if (!box) script.Fail("no platoon leader box: " + qor::testing::DescribeWindow(w));
+            if (box && !box->isChecked()) qor::testing::Click(box);
+            ClickButton(w, "OK");
+          });
+          TreeMenu(tank, {"Edit..."});
+          Settle();
+        }
         DragInTree("1 Platoon", "A Company");
         DragInTree("2 Platoon", "A Company");
         DragInTree("A11", "1 Platoon");
