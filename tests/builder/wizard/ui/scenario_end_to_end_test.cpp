@@ -30,6 +30,8 @@
 #include "builder/wizard/wizard_welcome_dialog.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/forces/hierarchy_array.h"
+#include "model/forces/hierarchy_company.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
 #include "model/orders/node.h"
 #include "model/orders/node_array.h"
@@ -59,6 +61,22 @@ constexpr int kTimeLimitMinutes = 3;
 struct ProgramAppMade {
   ProgramAppMade() { qor::testing::EnsureProgramApp(); }
 };
+
+// The friendly force as the tree's window organised it: one company of two
+// platoons, a tank in each.
+void CheckOrganised(const CHierarchyArray* force) {
+  ASSERT_TRUE(force);
+  const CHierarchyCompany* company = force->FindCompany("A Company");
+  ASSERT_TRUE(company);
+  EXPECT_EQ(company->GetChildCount(), 2);
+  for (auto [platoon, tank] : {std::pair{"1 Platoon", "A11"}, std::pair{"2 Platoon", "A12"}}) {
+    const CHierarchyPlatoon* p = force->FindPlatoon(platoon);
+    ASSERT_TRUE(p) << platoon;
+    EXPECT_EQ(p->GetChildCount(), 1) << platoon;
+    EXPECT_TRUE(p->FindElementByLabel(tank)) << platoon;
+    EXPECT_TRUE(company->FindPlatoonNamed(platoon)) << platoon;
+  }
+}
 
 std::vector<CUnit*> Units(CQorDoc& doc, int side) {
   std::vector<CUnit*> out;
@@ -246,6 +264,108 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     return nullptr;
   }
 
+  // The tree as the author reads it: each item's label under its parent's,
+  // indented.
+  static std::string Outline(QTreeWidget* tree) {
+    std::string out;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+      out += std::string(size_t(depth) * 2, ' ') + item->text(0).toStdString() + "\n";
+      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i), 0);
+    return out;
+  }
+  // The tree's item dragged with the left button onto another one's label,
+  // the events apart as the user's hand makes them.
+  void DragInTree(const std::string& from, const std::string& onto) {
+    CHierarchyTreeCtrl* tree = Tree();
+    if (tree) tree->expandAll();
+    Settle();
+    QTreeWidgetItem* a = tree ? tree->ItemNamed(from) : nullptr;
+    QTreeWidgetItem* b = tree ? tree->ItemNamed(onto) : nullptr;
+    if (!a || !b) {
+      ADD_FAILURE() << "no " << from << " or " << onto << " in the tree:\n" << (tree ? Outline(tree) : "");
+      return;
+    }
+    const QPoint start = tree->visualItemRect(a).center();
+    const QPoint end = tree->visualItemRect(b).center();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(tree->viewport(), start + QPoint(0, QApplication::startDragDistance() + 2));
+    Settle();
+    QTest::mouseMove(tree->viewport(), end);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, end);
+    Settle();
+  }
+  // A new platoon or company from Unit > Hierarchy > Add, named in its
+  // Hierarchy Platoon Data window with room for `maxUnits` below it (a new
+  // level holds none until the author says).
+  void AddLevel(const QString& command, const std::string& name, int maxUnits) {
+    script.Expect("Hierarchy Platoon Data", [name, maxUnits, this](QWidget* w) {
+      TypeInto(w, "name", QString::fromStdString(name));
+      if (!TypeInto(w, "max units", QString::number(maxUnits)))
+        script.Fail("no max units: " + qor::testing::DescribeWindow(w));
+      if (!ClickButton(w, "OK")) script.Fail("no OK: " + qor::testing::DescribeWindow(w));
+    });
+    Menu({"Unit", "Hierarchy", "Add", command});
+    Settle();
+  }
+
+  // The tree item's menu opened with the right button and its command
+  // under `path` chosen with the keys, as the user picks it: the menu's own
+  // loop runs inside the click, so the keys are sent from a timer armed
+  // before it. False when the menu or a command was not there.
+  bool TreeMenu(const std::string& item, const std::vector<QString>& path) {
+    CHierarchyTreeCtrl* tree = Tree();
+    QTreeWidgetItem* hit = tree ? tree->ItemNamed(item) : nullptr;
+    if (!hit) {
+      ADD_FAILURE() << "no " << item << " in the tree";
+      return false;
+    }
+    auto level = std::make_shared<size_t>(0);
+    auto tries = std::make_shared<int>(0);
+    auto missing = std::make_shared<std::string>();
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [=] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QAction* found = nullptr;
+      for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+        if (!a->isSeparator() && qor::testing::Plain(a->text()) == qor::testing::Plain(path[*level]))
+          found = a;
+      if (!found || !found->isEnabled() ||
+          (*level + 1 < path.size() && found->menu() != nullptr &&
+           QApplication::activePopupWidget() != menu)) {
+        if (++*tries < 200) {
+          QTimer::singleShot(10, qApp, *step);
+        } else {
+          *missing = path[*level].toStdString();
+          for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+            *missing += " [" + a->text().toStdString() + (a->isEnabled() ? "" : " disabled") + "]";
+          while (QWidget* open = QApplication::activePopupWidget()) open->close();
+        }
+        return;
+      }
+      menu->setActiveAction(found);
+      if (*level + 1 < path.size()) {
+        QTest::keyClick(menu, Qt::Key_Right);
+        ++*level;
+        *tries = 0;
+        QTimer::singleShot(10, qApp, *step);
+      } else {
+        QTest::keyClick(menu, Qt::Key_Return);
+      }
+    };
+    QTimer::singleShot(10, qApp, *step);
+    tree->scrollToItem(hit);
+    const QPoint at = tree->visualItemRect(hit).center();
+    QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    // The chosen command runs once the menu has gone.
+    Settle();
+    *step = nullptr;
+    if (!missing->empty()) ADD_FAILURE() << "no enabled " << *missing << " in " << item << "'s menu";
+    return missing->empty();
+  }
+
   void CheckScript() {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_TRUE(script.Done()) << script.Left() << " windows expected did not come";
@@ -274,6 +394,48 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     Menu({"View", "Echelon", "Vehicles"});
     ASSERT_EQ(Units(0).size(), 2u);
     ASSERT_EQ(Units(1).size(), 1u);
+    // The friendly Unit Hierarchy window, as the wizard's adds built it.
+    if (Menu({"View", "Hierarchy Tree", "Friendly..."})) {
+      Settle();
+      CHierarchyTreeCtrl* tree = Tree();
+      EXPECT_TRUE(tree);
+      if (tree) {
+        tree->expandAll();
+        // A company and two platoons from Unit > Hierarchy > Add, each
+        // named in its Hierarchy Platoon Data window. The wizard adds no
+        // selected units to a new level.
+        AddLevel("Company...", "A Company", 2);
+        AddLevel("Platoon...", "1 Platoon", 4);
+        AddLevel("Platoon...", "2 Platoon", 4);
+        // The units organised by the tree's drag and drop: the platoons
+        // into the company, a tank into each platoon.
+        // Each tank able to lead its platoon, in its element's data from
+        // the tree's menu, so that the platoon it joins has a leader.
+        for (const char* tank : {"A11", "A12"}) {
+          script.Expect("Hierarchy Element Data", [this](QWidget* w) {
+            auto* box = w->findChild<QAbstractButton*>("platoon leader");
+            if (!box) script.Fail("no platoon leader box: " + qor::testing::DescribeWindow(w));
+            if (box && !box->isChecked()) qor::testing::Click(box);
+            ClickButton(w, "OK");
+          });
+          TreeMenu(tank, {"Edit..."});
+          Settle();
+        }
+        DragInTree("1 Platoon", "A Company");
+        DragInTree("2 Platoon", "A Company");
+        DragInTree("A11", "1 Platoon");
+        DragInTree("A12", "2 Platoon");
+        tree = Tree();
+        ASSERT_TRUE(tree);
+        tree->expandAll();
+        EXPECT_EQ(tree->GetRefusals(), 0);
+        EXPECT_EQ(Outline(tree), "Force\n  A Company\n    1 Platoon\n      A11\n    2 Platoon\n      A12\n");
+        CheckOrganised(doc.GetUnits()->GetHierarchy(0));
+        Settle();
+        tree->window()->grab().toImage().save(QString::fromStdString(
+            (qor::testing::ArtefactDir("end_to_end") / "hierarchy_tree.png").string()));
+      }
+    }
     DrawPath(*Units(0)[0], {{200, 150}, {300, 160}});
     DrawPath(*Units(0)[1], {{200, 250}, {300, 240}});
     // The starting order with the order tool: Stop taken off each unit.
@@ -294,18 +456,6 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     }
     EXPECT_NE(Units(0)[0]->m_hideOnContact, 0);
     EXPECT_EQ(Units(0)[1]->m_hideOnContact, 0);
-    // The friendly Unit Hierarchy window, as the wizard's adds built it.
-    if (Menu({"View", "Hierarchy Tree", "Friendly..."})) {
-      Settle();
-      CHierarchyTreeCtrl* tree = Tree();
-      EXPECT_TRUE(tree);
-      if (tree) {
-        tree->expandAll();
-        Settle();
-        tree->window()->grab().toImage().save(QString::fromStdString(
-            (qor::testing::ArtefactDir("end_to_end") / "hierarchy_tree.png").string()));
-      }
-    }
     Settle();
     Frame().grab().toImage().save(
         QString::fromStdString((qor::testing::ArtefactDir("end_to_end") / "map_units_paths.png").string()));
@@ -374,6 +524,8 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     // The one enemy plan is the one the battle plan's New made.
     EXPECT_EQ(run.enemyPlan, std::string(kTitle) + "_enemy_0.unt");
     EXPECT_EQ(run.won, 1);
+    // The hierarchy file holds the organisation the tree's window made.
+    CheckOrganised(game.Document().GetUnits()->GetHierarchy(0));
     // The friendly units went east along their paths' first legs.
     const std::vector<CUnit*> friendly = ::Units(game.Document(), 0);
     ASSERT_EQ(friendly.size(), 2u);
