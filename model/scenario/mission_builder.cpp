@@ -27,15 +27,6 @@ bool IsBareFileName(const std::string& name) {
   return true;
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 enum class Copy { Done, NoSource, Failed };
 
 // The copy of one plan file to its new name in the data folder; never over
@@ -45,12 +36,14 @@ Copy CopyPlanFile(const std::string& from, const std::string& to) {
   const auto source = folders.Resolve(from);
   std::error_code error;
   if (!source || !std::filesystem::is_regular_file(*source, error)) return Copy::NoSource;
-  if (folders.Resolve(to)) return Copy::Failed;
   const auto target = folders.Target(to);
   if (!target) return Copy::Failed;
-  return std::filesystem::copy_file(*source, *target, std::filesystem::copy_options::none, error)
-             ? Copy::Done
-             : Copy::Failed;
+  // The new name keeps its own letters: a title differing from another only
+  // in letter case gets plan files of its own beside the other's.
+  const std::filesystem::path exact = target->parent_path() / qor::Folders::FileNameOf(to);
+  if (std::filesystem::exists(exact, error)) return Copy::Failed;
+  return std::filesystem::copy_file(*source, exact, std::filesystem::copy_options::none, error) ? Copy::Done
+                                                                                                : Copy::Failed;
 }
 
 }  // namespace
@@ -161,7 +154,7 @@ void CMission::RenamePlanFiles(const std::string& title) {
         std::vector<std::string>& list = *lists[k];
         if (i >= list.size() || list[i].empty()) continue;
         const std::string name = base + std::to_string(i) + extensions[k];
-        if (SameNameIgnoringCase(list[i], name)) continue;
+        if (list[i] == name) continue;
         // A plan whose file is not written yet (a new plan) keeps the name
         // its editors will save it under; a copy refused or failed is
         // reported and the entry keeps the file it names.

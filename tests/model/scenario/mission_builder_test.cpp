@@ -85,6 +85,34 @@ TEST(MissionPlans, ACopyRefusedByAnExistingFileKeepsTheEntryAndIsReported) {
   EXPECT_NE(app.messages[0].text.find("b.eob -> T_enemy_1.eob"), std::string::npos);
 }
 
+// A title differing from the one the plan files were named after only in
+// letter case gets files of its own; the others stay as they were.
+TEST(MissionPlans, ATitleInOtherCapitalsCopiesThePlansToFilesOfItsOwn) {
+  FakeApp app;
+  const fs::path data = app.UseTempBase() / "Data";
+  CMission m;
+  m.m_unitPlans[0] = {"Demo_enemy_0.unt"};
+  m.m_holePlans[0] = {""};
+  m.m_obstaclePlans[0] = {"Demo_enemy_0.eob"};
+  m.m_hierarchyPlans[0] = {"Demo_enemy_0.hra"};
+  for (const char* f : {"Demo_enemy_0.unt", "Demo_enemy_0.eob", "Demo_enemy_0.hra"}) Touch(data / f, f);
+  m.RenamePlanFiles("DEMO");
+  EXPECT_EQ(m.m_unitPlans[0], (std::vector<std::string>{"DEMO_enemy_0.unt"}));
+  EXPECT_EQ(m.m_obstaclePlans[0], (std::vector<std::string>{"DEMO_enemy_0.eob"}));
+  EXPECT_EQ(m.m_hierarchyPlans[0], (std::vector<std::string>{"DEMO_enemy_0.hra"}));
+  EXPECT_EQ(Read(data / "DEMO_enemy_0.unt"), "Demo_enemy_0.unt");
+  EXPECT_EQ(Read(data / "Demo_enemy_0.unt"), "Demo_enemy_0.unt");
+  EXPECT_TRUE(app.messages.empty());
+
+  // Back to the first title: its files are there, so they are not replaced
+  // and the entries keep the copies they name.
+  Touch(data / "DEMO_enemy_0.unt", "edited");
+  m.RenamePlanFiles("Demo");
+  EXPECT_EQ(Read(data / "Demo_enemy_0.unt"), "Demo_enemy_0.unt");
+  EXPECT_EQ(m.m_unitPlans[0][0], "DEMO_enemy_0.unt");
+  EXPECT_EQ(app.messages.size(), 1u);
+}
+
 TEST(MissionPlans, ATitleIsOneFileNameInTheDataFolder) {
   FakeApp app;
   const fs::path data = app.UseTempBase() / "Data";
