@@ -60,8 +60,7 @@ void SettleUnitsAsOpened(CQorUnits& units, CQorDatabase* db) {
       for (int i = 0; i < list->GetSize(); ++i) {
         CUnit* unit = list->GetAt(i);
         const CVehicle* vehicle = unit ? unit->GetVehicle(db) : nullptr;
-        if (vehicle && !unit->m_destroyed && !unit->IsHaltedAtNode() && unit->m_timeToMove == 0)
-          unit->m_speed = unit->m_sprint ? vehicle->m_sprintSpeed : vehicle->m_speed;
+        if (unit && !unit->m_destroyed) unit->TakeStartingSpeed(vehicle);
       }
       list->RebuildInvalidUnits(plan, db, &unused);
     }

@@ -195,6 +195,9 @@ class CUnit : public CObject, public qor::FromSmallObjectPool {
   // --- halting, heading and paths (unit_path.cpp) ---------------------------
   // Ready for the clock's start: stamps, speed, halt or resume; in the
   // deployment phase also heading, weapons, hole and MOPP reset.
+  // The start of play's speed: a unit not halted at its first node and with
+  // no time to move left takes its vehicle's speed (sprint or march).
+  void TakeStartingSpeed(const CVehicle* vehicle);
   void StartGame(int unitIndex, int arrayIndex, uint32_t clockStamp, int reserved, CQorDatabase* db,
                  std::vector<std::string>* soundNames);
   void Halt(int unitIndex, int arrayIndex, CQorDatabase* db);

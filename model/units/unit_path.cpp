@@ -26,9 +26,7 @@ void CUnit::StartGame(int unitIndex, int arrayIndex, uint32_t clockStamp, int re
   if (m_destroyed) return;
   m_clockStamp = m_fireClockStamp = clockStamp;
   m_carryMs = m_fireCarryMs = 0;
-  if (!IsHaltedAtNode() && m_timeToMove == 0 && vehicle) {
-    m_speed = m_sprint ? vehicle->m_sprintSpeed : vehicle->m_speed;
-  }
+  TakeStartingSpeed(vehicle);
   if (!m_path->IsEmpty()) {
     if (m_path->GetAt(0)->HasStop()) {
       Halt(unitIndex, arrayIndex, db);
@@ -45,6 +43,11 @@ void CUnit::StartGame(int unitIndex, int arrayIndex, uint32_t clockStamp, int re
   m_moppDegradation = 0.0f;
   m_weapons->RebuildFromVehicle(m_vehicleIndex, db, 0);
   m_capabilities->OnClockStart(reserved, db, this);
+}
+
+void CUnit::TakeStartingSpeed(const CVehicle* vehicle) {
+  if (vehicle && !IsHaltedAtNode() && m_timeToMove == 0)
+    m_speed = m_sprint ? vehicle->m_sprintSpeed : vehicle->m_speed;
 }
 
 void CUnit::Halt(int unitIndex, int arrayIndex, CQorDatabase* db) {
