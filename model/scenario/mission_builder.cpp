@@ -42,8 +42,9 @@ Copy CopyPlanFile(const std::string& from, const std::string& to) {
   // in letter case gets plan files of its own beside the other's.
   const std::filesystem::path exact = target->parent_path() / qor::Folders::FileNameOf(to);
   if (std::filesystem::exists(exact, error)) return Copy::Failed;
-  return std::filesystem::copy_file(*source, exact, std::filesystem::copy_options::none, error) ? Copy::Done
-                                                                                                : Copy::Failed;
+  return std::filesystem::copy_file(*source, exact, std::filesystem::copy_options::none, error)
+             ? Copy::Done
+             : Copy::Failed;
 }
 
 }  // namespace
