@@ -291,3 +291,40 @@ TEST_F(HierarchyServices, EditUnitThroughUnitData) {
 }
 
 }  // namespace
+
+// A platoon elects its leader when an element joins it: only one that the
+// author made able to lead and gave a rank (a new element has none) in its
+// Hierarchy Element Data window.
+TEST_F(HierarchyServices, APlatoonIsLedOnlyByAnElementAbleToLeadWithARank) {
+  EnemyArrays({3});
+  CHierarchyArray* h = ShownEmptyEnemyHierarchy();
+  for (int i = 0; i < 3; ++i) ASSERT_NE(units->AddElementForUnit(CTaskOrg(i, 0), h, h, db), nullptr);
+  SetWizard(true);
+  demo.app.AnswerDialogs(
+      {Type({{CHierarchyPlatoonDialog::kName, "W"}, {CHierarchyPlatoonDialog::kMaxUnits, "4"}})});
+  ASSERT_TRUE(doc.AddHierarchyLevel(2, nullptr));
+  const CHierarchyPlatoon* w = h->FindPlatoon("W");
+  ASSERT_NE(w, nullptr);
+  struct Row {
+    const char* element;
+    const char* rank;
+    bool able;
+    bool leads;
+  };
+  for (const Row& r :
+       {Row{"E0.0", "-99", true, false}, Row{"E0.1", "1", false, false}, Row{"E0.2", "2", true, true}}) {
+    SelectInTree(h, r.element);
+    demo.app.AnswerDialogs({[r](DialogController& d) {
+      d.SetControlText(CHierarchyElementDialog::kRank, r.rank);
+      d.SetControlText(CHierarchyElementDialog::kPlatoonLeaderCapable, r.able ? "1" : "0");
+      d.PressButton(CHierarchyElementDialog::kPlatoonLeaderCapable);
+      d.PressOK();
+    }});
+    ASSERT_TRUE(doc.EditTreeItem()) << r.element;
+    int top = 0;
+    ASSERT_TRUE(h->MoveByName(r.element, "W", &top, units, nullptr, nullptr, db)) << r.element;
+    EXPECT_EQ(w->m_hasLeader != 0, r.leads) << r.element;
+    const CHierarchyElement* leader = w->GetLeaderElement();
+    EXPECT_EQ(leader ? leader->m_name : std::string(), r.leads ? r.element : "") << r.element;
+  }
+}

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -21,8 +22,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -88,9 +92,26 @@ inline QAbstractButton* FindButton(QWidget* w, const QString& nameOrText) {
   return nullptr;
 }
 
+// Where the user aims at a widget: its middle, but on a check box or a
+// radio button its mark and text, which alone take the click (the rest of a
+// row as wide as its window does not).
+inline QPoint AimAt(QWidget* widget) {
+  auto* button = qobject_cast<QAbstractButton*>(widget);
+  const bool check = qobject_cast<QCheckBox*>(widget) != nullptr;
+  if (!button || (!check && !qobject_cast<QRadioButton*>(widget))) return widget->rect().center();
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.icon = button->icon();
+  option.iconSize = button->iconSize();
+  const QRect part = button->style()->subElementRect(
+      check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &option, button);
+  return part.isValid() ? part.center() : widget->rect().center();
+}
+
 // A click of the left button on a widget, as the user makes it.
 inline void Click(QWidget* widget) {
-  if (widget) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  if (widget) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AimAt(widget));
 }
 
 inline bool ClickButton(QWidget* w, const QString& nameOrText) {

@@ -5,7 +5,9 @@
 // writes for the test; every step goes through the program's own windows: a
 // script acts on each modal window as it comes up (QTest events on its
 // widgets), the menus' own actions are triggered after their update, and
-// the map takes QTest clicks and drags. Pictures of the welcome page, the
+// the map takes QTest clicks and drags; the hierarchy tree's item menus give
+// a platoon a formation and another a mission whose objective is dragged
+// out on the map. Pictures of the welcome page, the
 // map with the units, the hierarchy window and the game's view of the saved
 // scenario at its start are kept under test-output/builder/end_to_end.
 #include <gtest/gtest.h>
@@ -13,10 +15,12 @@
 #include <QAbstractEventDispatcher>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -28,13 +32,18 @@
 #include "builder/view/builder_input.h"
 #include "builder/view/ui/qorsmith_view.h"
 #include "builder/wizard/wizard_welcome_dialog.h"
+#include "gui/small_dialogs.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_company.h"
 #include "model/forces/ui/unit_hierarchy_dialog.h"
+#include "model/orders/ai_order.h"
+#include "model/orders/ai_order_data_kinds.h"
 #include "model/orders/node.h"
 #include "model/orders/node_array.h"
+#include "model/orders/ui/ai_order_sheet.h"
+#include "model/orders/unit_order_array.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_units.h"
 #include "model/units/unit.h"
@@ -76,6 +85,34 @@ void CheckOrganised(const CHierarchyArray* force) {
     EXPECT_TRUE(p->FindElementByLabel(tank)) << platoon;
     EXPECT_TRUE(company->FindPlatoonNamed(platoon)) << platoon;
   }
+}
+
+// The formation and the mission the tree's menus give, and the objective's
+// area dragged on the map for the mission (map units).
+constexpr const char* kFormation = "Wedge";
+constexpr const char* kMission = "Deliberate Attack";
+constexpr CRect kObjective{400, 180, 440, 220};
+
+// The first platoon in its formation, the second under its mission with the
+// objective dragged out for it.
+void CheckGiven(const CHierarchyArray* force) {
+  ASSERT_TRUE(force);
+  const CHierarchyPlatoon* first = force->FindPlatoon("1 Platoon");
+  const CHierarchyPlatoon* second = force->FindPlatoon("2 Platoon");
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->HasFormationNamed(kFormation, nullptr));
+  const CUOrdAIOrder* mission = second->m_aiOrders->FindNamedAIOrder(kMission);
+  ASSERT_TRUE(mission) << "no " << kMission << " for 2 Platoon";
+  const auto* objective =
+      dynamic_cast<const CUOrdAIOrderDataObjective*>(mission->Data()->FindByName("Objective"));
+  ASSERT_TRUE(objective);
+  // From where the drag began, as large as the platoon's strength allows.
+  EXPECT_NEAR(objective->m_rect.left, kObjective.left, 2);
+  EXPECT_NEAR(objective->m_rect.top, kObjective.top, 2);
+  EXPECT_GT((objective->m_rect.right - objective->m_rect.left), 0);
+  EXPECT_GT((objective->m_rect.bottom - objective->m_rect.top), 0);
+  EXPECT_LE((objective->m_rect.right - objective->m_rect.left), objective->m_maxWidth);
+  EXPECT_LE((objective->m_rect.bottom - objective->m_rect.top), objective->m_maxLength);
 }
 
 std::vector<CUnit*> Units(CQorDoc& doc, int side) {
@@ -199,23 +236,44 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     View().MapPixelToScroll(px, py, &lx, &ly);
     return {lx - View().GetScrollX(), ly - View().GetScrollY()};
   }
-  // Where the unit's marker shows a pixel of its own near its place, as the
-  // user aims at it (a symbol's middle may be see-through).
-  QPoint MarkerPixel(const CUnit& unit) {
-    const QPoint centre = ClientOf(unit.m_x, unit.m_y);
-    CQorsmithDoc& doc = m_app->BuilderDocument();
-    for (int r = 0; r < 12; ++r)
+  // The pixel nearest `centre` that the user aims at to hit what `hits`
+  // looks for (a symbol's middle may be see-through).
+  QPoint PixelHitting(QPoint centre, const std::function<bool(const qor::MapPoint&)>& hits,
+                      const std::string& what) {
+    for (int r = 0; r < 16; ++r)
       for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx) {
           qor::MapPoint p;
-          int array = 0, side = 0;
           const QPoint at = centre + QPoint(dx, dy);
-          if (!View().ClientToMapPoint(at.x(), at.y(), false, &p)) continue;
-          const int index = doc.FindUnitAtPoint(p.vx, p.vy, &array, &side);
-          if (index >= 0 && doc.GetUnits()->GetUnit(index, array, side) == &unit) return at;
+          if (View().ClientToMapPoint(at.x(), at.y(), false, &p) && hits(p)) return at;
         }
-    ADD_FAILURE() << "no pixel of " << unit.m_name << "'s marker";
+    ADD_FAILURE() << "no pixel of " << what << "'s marker";
     return centre;
+  }
+  // Where the unit's marker shows a pixel of its own near its place.
+  QPoint MarkerPixel(const CUnit& unit) {
+    CQorsmithDoc& doc = m_app->BuilderDocument();
+    return PixelHitting(
+        ClientOf(unit.m_x, unit.m_y),
+        [&](const qor::MapPoint& p) {
+          int array = 0, side = 0;
+          const int index = doc.FindUnitAtPoint(p.vx, p.vy, &array, &side);
+          return index >= 0 && doc.GetUnits()->GetUnit(index, array, side) == &unit;
+        },
+        unit.m_name);
+  }
+  // Where the platoon's symbol shows a pixel of its own near the start of
+  // its path.
+  QPoint MarkerPixel(const CHierarchyPlatoon& platoon) {
+    CQorsmithDoc& doc = m_app->BuilderDocument();
+    const CNode* start = platoon.m_path->GetAt(0);
+    return PixelHitting(
+        ClientOf(start->m_x, start->m_y),
+        [&](const qor::MapPoint& p) {
+          int side = -1;
+          return doc.FindPlatoonAtPoint(p.vx, p.vy, &side, true, false, false, false) == &platoon;
+        },
+        platoon.m_name);
   }
   void ClickMap(QPoint at) {
     QTest::mouseMove(View().viewport(), at);
@@ -241,9 +299,23 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     if (!Menu({"Edit", "Show Path"})) return;
     // The markers are hit where they were last drawn.
     Settle();
-    const QPoint marker = MarkerPixel(unit);
-    QTest::mouseDClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, marker);
-    QPoint last = ClientOf(unit.m_x, unit.m_y);
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, MarkerPixel(unit));
+    DragNodes(ClientOf(unit.m_x, unit.m_y), nodes);
+    Menu({"Edit", "Show Path"});
+  }
+  // A platoon's path, the same way from its symbol (shown with View >
+  // Echelon > Platoons while it is drawn).
+  void DrawPath(const CHierarchyPlatoon& platoon, const std::vector<std::pair<float, float>>& nodes) {
+    ShowEchelon("Platoons", true);
+    if (!Menu({"Edit", "Show Path"})) return;
+    Settle();
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, MarkerPixel(platoon));
+    const CNode* last = platoon.m_path->GetAt(platoon.m_path->GetSize() - 1);
+    DragNodes(ClientOf(last->m_x, last->m_y), nodes);
+    Menu({"Edit", "Show Path"});
+    ShowEchelon("Platoons", false);
+  }
+  void DragNodes(QPoint last, const std::vector<std::pair<float, float>>& nodes) {
     for (auto [x, y] : nodes) {
       const QPoint next = ClientOf(x, y);
       QTest::mousePress(View().viewport(), Qt::LeftButton, Qt::NoModifier, last);
@@ -252,7 +324,6 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
       QTest::mouseRelease(View().viewport(), Qt::LeftButton, Qt::NoModifier, next);
       last = next;
     }
-    Menu({"Edit", "Show Path"});
   }
 
   // The friendly side's Unit Hierarchy window's tree; null when none shows.
@@ -298,12 +369,23 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
   }
   // A new platoon or company from Unit > Hierarchy > Add, named in its
   // Hierarchy Platoon Data window with room for `maxUnits` below it (a new
-  // level holds none until the author says).
-  void AddLevel(const QString& command, const std::string& name, int maxUnits) {
-    script.Expect("Hierarchy Platoon Data", [name, maxUnits, this](QWidget* w) {
+  // level holds none until the author says); with `symbolSet` its symbol
+  // set, which decides the formations and missions it may take, and with
+  // `natoPiece` the symbol it shows on the map.
+  void AddLevel(const QString& command, const std::string& name, int maxUnits, const QString& symbolSet = {},
+                const QString& natoPiece = {}) {
+    script.Expect("Hierarchy Platoon Data", [name, maxUnits, symbolSet, natoPiece, this](QWidget* w) {
+      if (!natoPiece.isEmpty() && !TypeInto(w, "nato piece", natoPiece))
+        script.Fail("no NATO piece: " + qor::testing::DescribeWindow(w));
       TypeInto(w, "name", QString::fromStdString(name));
       if (!TypeInto(w, "max units", QString::number(maxUnits)))
         script.Fail("no max units: " + qor::testing::DescribeWindow(w));
+      if (!symbolSet.isEmpty()) {
+        auto* radio = w->findChild<QAbstractButton*>("symbol " + symbolSet);
+        if (!radio)
+          script.Fail("no symbol set " + symbolSet.toStdString() + ": " + qor::testing::DescribeWindow(w));
+        qor::testing::Click(radio);
+      }
       if (!ClickButton(w, "OK")) script.Fail("no OK: " + qor::testing::DescribeWindow(w));
     });
     Menu({"Unit", "Hierarchy", "Add", command});
@@ -366,6 +448,55 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
     return missing->empty();
   }
 
+  // The platoon's formation from its menu in the friendly tree.
+  void GiveFormation(const std::string& platoon) {
+    if (!TreeMenu(platoon, {"Formation", kFormation})) return;
+    Settle();
+    EXPECT_TRUE(m_app->BuilderDocument().GetUnits()->GetHierarchy(0)->FindPlatoon(platoon)->HasFormationNamed(
+        kFormation, nullptr));
+  }
+  // The platoon's mission from its menu in the friendly tree: its objective
+  // dragged out on the map under the notice that asks for it, the notice's
+  // OK, then its data sheet's OK give it.
+  void GiveMission(const std::string& platoon) {
+    if (!TreeMenu(platoon, {"Mission", kMission})) return;
+    CMessageBoxDialog* notice = m_app->MapInputWindow();
+    ASSERT_TRUE(m_app->IsInMapInputState() && notice) << "no notice asks for the objective";
+    EXPECT_EQ(notice->windowTitle().toStdString(), "Objective");
+    const QPoint from = ClientOf(kObjective.left, kObjective.top),
+                 to = ClientOf(kObjective.right, kObjective.bottom);
+    QTest::mousePress(View().viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(View().viewport(), (from + to) / 2);
+    QTest::mouseMove(View().viewport(), to);
+    QTest::mouseRelease(View().viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    Settle();
+    ASSERT_TRUE(notice->OkButton()->isEnabled()) << "the drag gave no objective";
+    QTest::mouseClick(notice->OkButton(), Qt::LeftButton);
+    Settle();
+    CUOrdAIOrderSheet* sheet = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* s = dynamic_cast<CUOrdAIOrderSheet*>(w); s && s->isVisible()) sheet = s;
+    ASSERT_TRUE(sheet) << "no data sheet for the objective";
+    QTest::mouseClick(sheet->GetOKButton(), Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(m_app->IsInMapInputState());
+    EXPECT_TRUE(m_app->BuilderDocument()
+                    .GetUnits()
+                    ->GetHierarchy(0)
+                    ->FindPlatoon(platoon)
+                    ->m_aiOrders->FindNamedAIOrder(kMission));
+  }
+  // A menu command that is ticked while on (an echelon's markers, a tool)
+  // chosen when it is not already as wanted.
+  void SetChecked(const std::vector<QString>& path, bool on) {
+    QAction* action = qor::testing::MenuAction(Frame().menuBar(), path);
+    ASSERT_TRUE(action && action->isCheckable()) << path.back().toStdString();
+    if (action->isChecked() != on) Menu(path);
+    EXPECT_EQ(qor::testing::MenuAction(Frame().menuBar(), path)->isChecked(), on)
+        << path.back().toStdString();
+  }
+  void ShowEchelon(const QString& echelon, bool on) { SetChecked({"View", "Echelon", echelon}, on); }
+
   void CheckScript() {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_TRUE(script.Done()) << script.Left() << " windows expected did not come";
@@ -390,8 +521,10 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     AddUnit(0, "A12", "Tank", 100, 250);
     AddUnit(1, "E21", "Tank", 500, 200);
     // The wizard's scenario shows no vehicle markers: the author turns
-    // them on to see the units and pick them on the map.
+    // them on to see the units and pick them on the map, and the platoons'
+    // symbols, drawn over them, off.
     Menu({"View", "Echelon", "Vehicles"});
+    ShowEchelon("Platoons", false);
     ASSERT_EQ(Units(0).size(), 2u);
     ASSERT_EQ(Units(1).size(), 1u);
     // The friendly Unit Hierarchy window, as the wizard's adds built it.
@@ -405,16 +538,22 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
         // named in its Hierarchy Platoon Data window. The wizard adds no
         // selected units to a new level.
         AddLevel("Company...", "A Company", 2);
-        AddLevel("Platoon...", "1 Platoon", 4);
+        // The shipped formations are for NATO platoons, the shipped
+        // missions for platoons of no symbol set: one platoon of each.
+        AddLevel("Platoon...", "1 Platoon", 4, "NATO", "Armor");
         AddLevel("Platoon...", "2 Platoon", 4);
         // The units organised by the tree's drag and drop: the platoons
         // into the company, a tank into each platoon.
-        // Each tank able to lead its platoon, in its element's data from
-        // the tree's menu, so that the platoon it joins has a leader.
+        // Each tank able to lead its platoon and given a rank (a new
+        // element has none, and only a ranked one is elected), in its
+        // element's data from the tree's menu, so that the platoon it joins
+        // has a leader: only a platoon with a leader lists formations and
+        // missions in its menus.
         for (const char* tank : {"A11", "A12"}) {
           script.Expect("Hierarchy Element Data", [this](QWidget* w) {
             auto* box = w->findChild<QAbstractButton*>("platoon leader");
             if (!box) script.Fail("no platoon leader box: " + qor::testing::DescribeWindow(w));
+            TypeInto(w, "rank", "1");
             if (box && !box->isChecked()) qor::testing::Click(box);
             ClickButton(w, "OK");
           });
@@ -436,18 +575,25 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
             (qor::testing::ArtefactDir("end_to_end") / "hierarchy_tree.png").string()));
       }
     }
-    DrawPath(*Units(0)[0], {{200, 150}, {300, 160}});
+    // The first platoon in a formation from the tree's menu, then its path
+    // from its symbol: its tank moves with it. The second tank's own path.
+    CHierarchyArray* force = doc.GetUnits()->GetHierarchy(0);
+    CHierarchyPlatoon* first = force->FindPlatoon("1 Platoon");
+    GiveFormation("1 Platoon");
+    DrawPath(*first, {{200, 150}, {300, 160}});
     DrawPath(*Units(0)[1], {{200, 250}, {300, 240}});
-    // The starting order with the order tool: Stop taken off each unit.
-    if (Menu({"Orders", "Stop"})) {
-      Settle();
-      for (int i : {0, 1}) {
-        const QPoint at = MarkerPixel(*Units(0)[i]);
-        QTest::mouseClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, at);
-      }
-      Menu({"Orders", "Stop"});
-    }
-    for (int i : {0, 1}) EXPECT_EQ(Units(0)[i]->m_path->GetAt(0)->Orders().GetSize(), 0) << i;
+    // The starting orders: Stop taken off the first platoon from its menu
+    // in the tree, which leaves the Stop tool on, then off the second tank
+    // with the tool.
+    EXPECT_TRUE(first->m_path->GetAt(0)->HasStop());
+    EXPECT_TRUE(Units(0)[1]->m_path->GetAt(0)->HasStop());
+    TreeMenu("1 Platoon", {"Orders", "Stop"});
+    EXPECT_FALSE(first->m_path->GetAt(0)->HasStop());
+    SetChecked({"Orders", "Stop"}, true);
+    Settle();
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, MarkerPixel(*Units(0)[1]));
+    SetChecked({"Orders", "Stop"}, false);
+    EXPECT_EQ(Units(0)[1]->m_path->GetAt(0)->Orders().GetSize(), 0);
     // An SOP with its tool: Hide on Contact on the first unit.
     if (Menu({"SOP", "Hide on Contact"})) {
       Settle();
@@ -456,15 +602,23 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     }
     EXPECT_NE(Units(0)[0]->m_hideOnContact, 0);
     EXPECT_EQ(Units(0)[1]->m_hideOnContact, 0);
+    // The second platoon's mission from the tree's menu, after its tank's
+    // path: given first, the path would take the tank out of the platoon.
+    // The shipped attack runs only with four vehicles: the one-tank platoon
+    // keeps it, with its objective, and the builder says it could not run
+    // it yet.
+    GiveMission("2 Platoon");
+    CheckGiven(force);
     Settle();
     Frame().grab().toImage().save(
         QString::fromStdString((qor::testing::ArtefactDir("end_to_end") / "map_units_paths.png").string()));
-    // The paths as drawn: each unit's own place, then the two nodes.
-    for (int i : {0, 1}) {
-      const CNodeArray* path = Units(0)[i]->m_path.get();
-      ASSERT_TRUE(path && path->GetSize() == 3) << i;
-      EXPECT_NEAR(path->GetAt(2)->m_x, 300, 4) << i;
+    // The paths as drawn: the platoon's and the tank's own place, then the
+    // two nodes; the tanks are still with their platoons.
+    for (const CNodeArray* path : {first->m_path.get(), Units(0)[1]->m_path.get()}) {
+      ASSERT_TRUE(path && path->GetSize() == 3);
+      EXPECT_NEAR(path->GetAt(2)->m_x, 300, 4);
     }
+    for (const char* tank : {"A11", "A12"}) EXPECT_EQ(force->FindElementByLabel(tank)->m_detached, 0) << tank;
     // The enemy's battle plan, started from the enemy units, hierarchy and
     // obstacles and holes loaded.
     script.Box("Qorsmith", QMessageBox::Yes);
@@ -488,6 +642,8 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     });
     Menu({"Component", "Mission", "Edit Friendly"});
     Menu({"File", "Save"});
+    // Saving keeps what the tree's menus gave.
+    CheckGiven(doc.GetUnits()->GetHierarchy(0));
   });
   EXPECT_EQ(code, 0);
   CheckScript();
@@ -515,6 +671,11 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     qor::HeadlessApp game(m_base.path());
     qor::runner::Options options;
     options.minutes = kTimeLimitMinutes + 2;
+    // The scenario as opened holds the formation and the mission from the
+    // tree's menus.
+    options.afterPass = [&game](int pass) {
+      if (pass == 0) CheckGiven(game.Document().GetUnits()->GetHierarchy(0));
+    };
     run = qor::runner::Run(game, path, options);
     EXPECT_TRUE(run.opened);
     // The open asks nothing; the end of the mission is the one question.
@@ -526,15 +687,18 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
     EXPECT_EQ(run.won, 1);
     // The hierarchy file holds the organisation the tree's window made.
     CheckOrganised(game.Document().GetUnits()->GetHierarchy(0));
-    // The friendly units went east along their paths' first legs.
+    // The second tank went east along its own path's first leg; the first
+    // set off with its platoon, in its formation along the platoon's path
+    // (its way to a crossing of the river is the game's route).
     const std::vector<CUnit*> friendly = ::Units(game.Document(), 0);
     ASSERT_EQ(friendly.size(), 2u);
-    for (int i : {0, 1}) {
-      const float startY = i == 0 ? 150.0f : 250.0f;
-      EXPECT_GT(friendly[i]->m_x, 105.0f) << i;
-      EXPECT_LT(friendly[i]->m_x, 200.0f) << i;
-      EXPECT_NEAR(friendly[i]->m_y, startY, 2.0f) << i;
-    }
+    EXPECT_GT(friendly[1]->m_x, 105.0f);
+    EXPECT_LT(friendly[1]->m_x, 200.0f);
+    EXPECT_NEAR(friendly[1]->m_y, 250.0f, 2.0f);
+    EXPECT_GT(std::hypot(friendly[0]->m_x - 100.0f, friendly[0]->m_y - 150.0f), 5.0f);
+    const CHierarchyArray* force = game.Document().GetUnits()->GetHierarchy(0);
+    for (const char* tank : {"A11", "A12"}) EXPECT_EQ(force->FindElementByLabel(tank)->m_detached, 0) << tank;
+    EXPECT_TRUE(force->FindPlatoon("1 Platoon")->HasFormationNamed(kFormation, nullptr));
     // The time limit's victory, at its minute.
     EXPECT_GE(run.elapsedSeconds, kTimeLimitMinutes * 60);
     EXPECT_LT(run.elapsedSeconds, kTimeLimitMinutes * 60 + 10);
