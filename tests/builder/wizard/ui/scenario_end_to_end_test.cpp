@@ -27,6 +27,7 @@
 #include <string>
 
 #include "builder/app/qorsmith_doc.h"
+#include "builder/app/ui/builder_bitmaps.h"
 #include "builder/app/ui/main_frame.h"
 #include "builder/app/ui/qorsmith_app.h"
 #include "builder/view/builder_input.h"
@@ -130,6 +131,8 @@ class ScenarioEndToEnd : public ::testing::Test, private ProgramAppMade {
  protected:
   void SetUp() override {
     fs::copy(qor::testing::BundledDemoBase(), m_base.path(), fs::copy_options::recursive);
+    // The builder's toolbar strips, as the run command writes them.
+    qor::WriteBuilderInterfaceBitmaps(m_base.path() / "Data");
     // Only the map set and the database the wizard starts from: the demo's
     // own scenario files would hide what the builder wrote.
     m_app = std::make_unique<CQorsmithApp>(m_base.path());
@@ -641,6 +644,12 @@ TEST_F(ScenarioEndToEnd, FromTheWizardToAScenarioTheRunnerPlaysToItsEnd) {
       ClickButton(w, "OK");
     });
     Menu({"Component", "Mission", "Edit Friendly"});
+    // No report window came up on the way (the base folder holds every
+    // file the settings name).
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* text = dynamic_cast<CTextWindowDlg*>(top); text && text->isVisible())
+        ADD_FAILURE() << "a report window: " << text->Text();
+    }
     Menu({"File", "Save"});
     // Saving keeps what the tree's menus gave.
     CheckGiven(doc.GetUnits()->GetHierarchy(0));
