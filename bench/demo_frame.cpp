@@ -264,6 +264,23 @@ void BM_WholeFrameCopyFloor(benchmark::State& state) {
   }
 }
 
+// A zoom change between the levels that show the colour picture alone and
+// contour over colour (zoom 1 and the step out from it), timed with the
+// command itself and the frame after it: the map's picture changes kind.
+void BM_DemoZoomAcrossPictures(benchmark::State& state) {
+  auto& scene = Scenes()[2000];
+  if (!scene) scene = std::make_unique<qor::bench::DemoScene>(2000);
+  CQorView& view = *scene->view;
+  view.SetFrameHandOver(true);
+  for (int i = 0; i < 3; ++i) view.RenderNow();
+  int k = 0;
+  for (auto _ : state) {
+    view.StepZoom(++k % 2 ? -1 : +1, true);
+    view.RenderNow();
+  }
+  if (k % 2) view.StepZoom(+1, true);
+}
+
 // A figure of this process's status ("VmRSS", "VmHWM"), in bytes; 0 when
 // unknown.
 double StatusBytes(const std::string& field) {
@@ -325,6 +342,7 @@ BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoom})->Iterations(10)->Unit(benchmar
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kScrollOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoomOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kOpen})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoZoomAcrossPictures)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoOpenFloor)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoOpenFloor)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeFrameCopyFloor)->Unit(benchmark::kMillisecond);
@@ -370,6 +388,12 @@ int main(int argc, char** argv) {
                     run.prepareNs / run.opened / 1e6);
       std::printf("\n");
     }
+    const double across = times.CpuNsPerIteration("BM_DemoZoomAcrossPictures");
+    if (across > 0)
+      std::printf(
+          "  a zoom change between the colour picture and contour over colour, the command and its frame:"
+          " processor %.3f ms\n",
+          across / 1e6);
     const double readFloor = times.CpuNsPerIteration("BM_DemoOpenFloor/0");
     const double decodeFloor = times.CpuNsPerIteration("BM_DemoOpenFloor/1");
     const auto open = ChangeRuns().find(kOpen);
