@@ -5,7 +5,6 @@
 // The ratios are printed at the end.
 
 #include <benchmark/benchmark.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 
 #include "bench/bench_times.h"
 #include "bench/demo_files.h"
+#include "bench/files_opened.h"
 #include "bench/scaled_units.h"
 #include "builder/app/qorsmith_doc.h"
 #include "common/archive.h"
@@ -32,26 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files of the data folder opened while `run` runs, by name.
-std::set<std::string> FilesOpenedDuring(const fs::path& folder, const std::function<void()>& run) {
-  std::set<std::string> opened;
-  const int fd = ::inotify_init1(IN_NONBLOCK);
-  if (fd < 0) return opened;
-  ::inotify_add_watch(fd, folder.c_str(), IN_OPEN);
-  run();
-  alignas(inotify_event) char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    for (ssize_t at = 0; at < n;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && !(event->mask & IN_ISDIR)) opened.insert(event->name);
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  ::close(fd);
-  return opened;
-}
+using qor::bench::FilesOpenedDuring;
 
 std::map<std::string, ino_t> Inodes(const fs::path& folder) {
   std::map<std::string, ino_t> inodes;

@@ -20,14 +20,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_times.h"
 #include "bench/demo_scene.h"
+#include "bench/files_opened.h"
+#include "display/bitmap_image.h"
 #include "display/screen.h"
 
 namespace {
@@ -199,6 +203,84 @@ void BM_DemoFrameAfter(benchmark::State& state) {
   if (change == kScroll || change == kScrollOnward || change == kZoomOnward) view.StepZoom(-1, true);
 }
 
+// What the opening of the 2,000-unit scene cannot go below: every file of
+// the data folder it reads, read whole once (one fread each), and the map's
+// two tile sheets decoded from their files, nothing else.
+struct OpenFloor {
+  std::vector<std::string> files;
+  size_t bytes = 0;
+  std::vector<std::string> sheets;
+};
+OpenFloor& Floor() {
+  static OpenFloor floor;
+  return floor;
+}
+
+// range(0): 0 reads the files, 1 decodes the tile sheets.
+void BM_DemoOpenFloor(benchmark::State& state) {
+  auto& scene = Scenes()[2000];
+  if (!scene) scene = std::make_unique<qor::bench::DemoScene>(2000);
+  OpenFloor& floor = Floor();
+  if (floor.files.empty()) {
+    const std::filesystem::path data = scene->base.path() / "Data";
+    for (const std::string& name : qor::bench::FilesOpenedDuring(data, [&] { scene->Open(); })) {
+      floor.files.push_back((data / name).string());
+      floor.bytes += size_t(std::filesystem::file_size(floor.files.back()));
+    }
+    CQorGameMap* map = scene->app->Document().GetGameMap();
+    for (const std::string& name : {map->m_colourTileName, map->m_contourTileName}) {
+      if (auto path = scene->app->GetFolders().Resolve(name)) floor.sheets.push_back(path->string());
+    }
+  }
+  std::vector<uint8_t> buffer;
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      for (const std::string& path : floor.files) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) continue;
+        buffer.resize(size_t(std::filesystem::file_size(path)));
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+        std::fclose(f);
+      }
+    } else {
+      for (const std::string& path : floor.sheets) {
+        qor::BitmapImage sheet;
+        benchmark::DoNotOptimize(sheet.Load(path));
+      }
+    }
+  }
+  state.counters["files"] = double(state.range(0) == 0 ? floor.files.size() : floor.sheets.size());
+}
+
+// What a frame showing a map picture it did not show before cannot go below:
+// the picture copied whole into the frame, 1920 x 1080 words.
+void BM_WholeFrameCopyFloor(benchmark::State& state) {
+  const size_t words = size_t(qor::bench::kDemoViewWidth) * size_t(qor::bench::kDemoViewHeight);
+  std::vector<uint32_t> picture(words, 0xFF336699u), frame(words, 0);
+  for (auto _ : state) {
+    std::memcpy(frame.data(), picture.data(), words * sizeof(uint32_t));
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// A zoom change between the levels that show the colour picture alone and
+// contour over colour (zoom 1 and the step out from it), timed with the
+// command itself and the frame after it: the map's picture changes kind.
+void BM_DemoZoomAcrossPictures(benchmark::State& state) {
+  auto& scene = Scenes()[2000];
+  if (!scene) scene = std::make_unique<qor::bench::DemoScene>(2000);
+  CQorView& view = *scene->view;
+  view.SetFrameHandOver(true);
+  for (int i = 0; i < 3; ++i) view.RenderNow();
+  int k = 0;
+  for (auto _ : state) {
+    view.StepZoom(++k % 2 ? -1 : +1, true);
+    view.RenderNow();
+  }
+  if (k % 2) view.StepZoom(+1, true);
+}
+
 // A figure of this process's status ("VmRSS", "VmHWM"), in bytes; 0 when
 // unknown.
 double StatusBytes(const std::string& field) {
@@ -260,6 +342,10 @@ BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoom})->Iterations(10)->Unit(benchmar
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kScrollOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoomOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kOpen})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoZoomAcrossPictures)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoOpenFloor)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoOpenFloor)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameCopyFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -302,6 +388,32 @@ int main(int argc, char** argv) {
                     run.prepareNs / run.opened / 1e6);
       std::printf("\n");
     }
+    const double across = times.CpuNsPerIteration("BM_DemoZoomAcrossPictures");
+    if (across > 0)
+      std::printf(
+          "  a zoom change between the colour picture and contour over colour, the command and its frame:"
+          " processor %.3f ms\n",
+          across / 1e6);
+    const double readFloor = times.CpuNsPerIteration("BM_DemoOpenFloor/0");
+    const double decodeFloor = times.CpuNsPerIteration("BM_DemoOpenFloor/1");
+    const auto open = ChangeRuns().find(kOpen);
+    if (readFloor > 0 && decodeFloor > 0) {
+      const OpenFloor& floor = Floor();
+      std::printf(
+          "  floor of opening (processor time): reading the %zu files it reads (%.1f MB), one fread each,"
+          " %.1f ms; decoding its %zu tile sheets %.1f ms",
+          floor.files.size(), double(floor.bytes) / 1e6, readFloor / 1e6, floor.sheets.size(),
+          decodeFloor / 1e6);
+      if (open != ChangeRuns().end() && open->second.opened > 0)
+        std::printf("; opening / floor %.1fx",
+                    open->second.openCpuNs / open->second.opened / (readFloor + decodeFloor));
+      std::printf("\n");
+    }
+    const double copyFloor = times.CpuNsPerIteration("BM_WholeFrameCopyFloor");
+    if (copyFloor > 0)
+      std::printf(
+          "  floor of a frame showing a picture anew: the picture copied whole into the frame %.3f ms\n",
+          copyFloor / 1e6);
     const MemoryRun& memory = Memory();
     if (memory.peak > 0) {
       std::printf(

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -252,6 +253,20 @@ void BM_DemoFirstPass(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFirstPass)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// The floor under the first frame after opening: the map picture prepared
+// at opening copied whole into the frame, 1920 x 1080 words, as no frame
+// has shown it before.
+void BM_WholeFrameCopyFloor(benchmark::State& state) {
+  const size_t words = size_t(qor::bench::kDemoViewWidth) * size_t(qor::bench::kDemoViewHeight);
+  std::vector<uint32_t> picture(words, 0xFF336699u), frame(words, 0);
+  for (auto _ : state) {
+    std::memcpy(frame.data(), picture.data(), words * sizeof(uint32_t));
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_WholeFrameCopyFloor)->Unit(benchmark::kMillisecond);
+
 // Lines a pass took a bearing for, on average: every line of sight but those
 // answered by the last pass's walk, and those stopped before or during the
 // walk once too dim (some of the latter take one too; none is counted).
@@ -365,6 +380,11 @@ int main(int argc, char** argv) {
           first.units, ns / 1e6, ns <= 2e6 ? "met" : "NOT met", first.pass / 1e6, first.frame / 1e6);
       for (int s = 0; s < kStages; ++s) std::printf(" %s %.3f ms", kStageNames[s], first.stage[s] / n / 1e6);
       std::printf("\n");
+      const double copy = times.NsPerIteration("BM_WholeFrameCopyFloor");
+      if (copy > 0)
+        std::printf(
+            "    floor of its frame: the picture prepared at opening copied whole into the frame %.3f ms\n",
+            copy / 1e6);
     }
     std::fflush(stdout);
   });

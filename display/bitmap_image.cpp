@@ -4,8 +4,68 @@
 #include <QImageReader>
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace qor {
+
+namespace {
+
+uint32_t Le32(const uint8_t* b) {
+  return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+}
+uint16_t Le16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
+
+// An uncompressed 24-bit Windows bitmap, the form map tile sheets are
+// written in, read in one go: the general reader takes it line by line and
+// converts the picture twice. Anything else, or any header or size that
+// does not add up exactly, is left to the general reader (false), so that
+// such files load, or fail, as they always did.
+bool LoadPlainBitmap(const std::string& path, int* width, int* height, std::vector<uint32_t>* pixels) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return false;
+  constexpr size_t kHeaders = 14 + 40;
+  uint8_t h[kHeaders];
+  if (std::fread(h, 1, kHeaders, file.get()) != kHeaders || h[0] != 'B' || h[1] != 'M') return false;
+  const uint32_t bitsAt = Le32(h + 10), infoSize = Le32(h + 14);
+  const auto w = static_cast<int32_t>(Le32(h + 18)), hh = static_cast<int32_t>(Le32(h + 22));
+  const uint16_t planes = Le16(h + 26), bits = Le16(h + 28);
+  const uint32_t compression = Le32(h + 30);
+  if (infoSize != 40 || planes != 1 || bits != 24 || compression != 0) return false;
+  if (w <= 0 || hh == 0 || hh == INT32_MIN || w > BitmapImage::kMaxSide ||
+      std::abs(hh) > BitmapImage::kMaxSide)
+    return false;
+  const int rows = std::abs(hh);
+  const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+  const size_t need = stride * static_cast<size_t>(rows);
+  if (bitsAt < kHeaders || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(file.get());
+  if (size < 0 || static_cast<uint64_t>(size) < uint64_t{bitsAt} + need) return false;
+  std::vector<uint8_t> data(need);
+  if (std::fseek(file.get(), static_cast<long>(bitsAt), SEEK_SET) != 0 ||
+      std::fread(data.data(), 1, need, file.get()) != need)
+    return false;
+  try {
+    pixels->resize(static_cast<size_t>(w) * static_cast<size_t>(rows));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int y = 0; y < rows; ++y) {
+    // Rows are stored from the bottom unless the height is negative.
+    const uint8_t* s = data.data() + stride * static_cast<size_t>(hh > 0 ? rows - 1 - y : y);
+    uint32_t* d = pixels->data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (int x = 0; x < w; ++x, s += 3)
+      d[x] = 0xFF000000u | (uint32_t{s[2]} << 16) | (uint32_t{s[1]} << 8) | uint32_t{s[0]};
+  }
+  *width = w;
+  *height = rows;
+  return true;
+}
+
+}  // namespace
 
 BitmapImage::BitmapImage(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
@@ -19,6 +79,18 @@ BitmapImage::BitmapImage(int width, int height) {
 }
 
 bool BitmapImage::Load(const std::string& path) {
+  {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (LoadPlainBitmap(path, &width, &height, &pixels)) {
+      BitmapImage loaded;
+      loaded.m_width = width;
+      loaded.m_height = height;
+      loaded.m_pixels = std::move(pixels);
+      *this = std::move(loaded);
+      return true;
+    }
+  }
   QImageReader reader(QString::fromLocal8Bit(path.c_str()));
   reader.setAutoTransform(false);
   QSize size = reader.size();

@@ -286,26 +286,43 @@ int CQorGameMap::SetDisplayMode(int mode, CScreen* screen) {
   // keeps the picture it has.
   const bool asking = App().IsBuilder();
   std::string sheetName = mode == kContour ? m_contourTileName : m_colourTileName;
-  std::unique_ptr<CSpriteSheet> sheet =
-      asking ? LoadSheetAsking(screen, sheetName) : LoadSheet(screen, sheetName);
-  if (!sheet) return 0;
+  // The zoom levels switch between the colour picture and contour over
+  // colour, and the game does not rewrite its map's pictures while it
+  // plays: a sheet the map holds already from the same file serves as it
+  // is rather than being read again (the builder reads each anew).
+  auto holds = [&](const CSpriteSheet* held, const std::string& name) {
+    if (asking || held == nullptr) return false;
+    auto path = App().GetFolders().Resolve(name);
+    return path && held->GetImageName() == path->string();
+  };
+  const bool keepSheet = holds(m_tileSheet.get(), sheetName);
+  std::unique_ptr<CSpriteSheet> sheet;
+  if (!keepSheet) {
+    sheet = asking ? LoadSheetAsking(screen, sheetName) : LoadSheet(screen, sheetName);
+    if (!sheet) return 0;
+  }
   // The colour sheet of contour over colour is taken even when its contour
   // sheet is then given up.
   auto takeSheet = [&] {
-    m_tileMap->SetTileSheet(sheet.get());
-    m_tileSheet = std::move(sheet);
+    if (sheet) {
+      m_tileMap->SetTileSheet(sheet.get());
+      m_tileSheet = std::move(sheet);
+    }
     (mode == kContour ? m_contourTileName : m_colourTileName) = sheetName;
   };
   std::unique_ptr<CSpriteSheet> overlay;
+  bool keepOverlay = false;
   if (mode == kContourOverColour) {
     std::string overlayName = m_contourTileName;
     if (asking) {
       takeSheet();
       overlay = LoadSheetAsking(screen, overlayName);
+    } else if (holds(m_overlaySheet.get(), overlayName)) {
+      keepOverlay = true;
     } else {
       overlay = LoadSheet(screen, overlayName);
     }
-    if (!overlay) {
+    if (!overlay && !keepOverlay) {
       if (asking) {
         // What is shown now is the colour picture.
         m_displayMode = kColour;
@@ -318,9 +335,10 @@ int CQorGameMap::SetDisplayMode(int mode, CScreen* screen) {
     const qor::Settings& s = App().GetSettings();
     COLORREF key = RGB(s.GetInt("[contour map background red]"), s.GetInt("[contour map background green]"),
                        s.GetInt("[contour map background blue]"));
-    overlay->SetColorKey(MatchSurfaceColor(overlay.get(), key));
+    CSpriteSheet* keyed = keepOverlay ? m_overlaySheet.get() : overlay.get();
+    keyed->SetColorKey(MatchSurfaceColor(keyed, key));
   }
-  if (sheet) takeSheet();
+  if (sheet || keepSheet) takeSheet();
   if (overlay) m_overlaySheet = std::move(overlay);
   m_displayMode = mode;
   if (m_elevationLoaded) m_elevation->GetTerrain()->SetPatternSet(mode);

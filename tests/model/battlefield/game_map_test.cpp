@@ -375,6 +375,32 @@ TEST_F(GameMapTest, DisplayModesAndPens) {
   EXPECT_EQ(map.GetGraphicsPen(9, 1)->GetWidth(), 4);
 }
 
+// The zoom levels switch between the colour picture and contour over colour:
+// the sheets the map holds serve again, keyed as before, rather than being
+// read from their files at every switch.
+TEST_F(GameMapTest, DisplayModesSwitchingBackUseTheSheetsHeld) {
+  CQorGameMap map;
+  ASSERT_EQ(Load(map), 1);
+  CSpriteSheet* colour = map.GetTileSheet();
+  ASSERT_NE(colour, nullptr);
+  ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContourOverColour, &screen), 1);
+  EXPECT_EQ(map.GetTileSheet(), colour);
+  EXPECT_EQ(map.GetTileMap()->GetTileSheet(), colour);
+  ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kColour, &screen), 1);
+  EXPECT_EQ(map.GetTileSheet(), colour);
+
+  ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContourOverColour, &screen), 1);
+  EXPECT_EQ(map.GetTileSheet(), colour);
+  // The contour sheet shown alone is the map's tile sheet: read from its
+  // file, which must be there.
+  ASSERT_EQ(map.SetDisplayMode(CQorGameMap::kContour, &screen), 1);
+  EXPECT_NE(map.GetTileSheet()->GetImageName().find("small_contour"), std::string::npos);
+  std::filesystem::remove(set.data / "small_colour.bmp");
+  EXPECT_EQ(map.SetDisplayMode(CQorGameMap::kColour, &screen), 0);
+  EXPECT_EQ(map.GetDisplayMode(), CQorGameMap::kContour);
+  EXPECT_TRUE(app.messages.empty());
+}
+
 TEST_F(GameMapTest, GraphicsPensTakeTheSettings) {
   {
     CQorGameMap map;
