@@ -114,7 +114,7 @@ TEST(SightSampleLog, NotesTheHintsTries) {
   const long long lines = log.lines;
   const size_t points = log.points.size();
   const qor::SightSamplePoint noted = log.points.back();
-  const Drawn& l = Lines(*map, 1)[0];
+  const Drawn l = Lines(*map, 1)[0];
   float bearing = 0.0f, range = 0.0f, visibility = 0.0f;
   map->LineOfSight(l.x1, l.y1, l.x2, l.y2, 2.0f, 2.5f, &bearing, &range, &visibility, nullptr,
                    qor::kMoverVehicle, qor::kMoverVehicle);
