@@ -10,10 +10,12 @@
 // machine shared with other work it is the part of the stage that no
 // thread can take over. Beside them, the floor of a stage on one core: bare
 // bilinear look-ups of the 100 m samples of exactly the lines it walks, as
-// many as a plain walk looks at before it answers, and as many as the
-// game's walk reads (fewer: what the map's elevation bound passes over is
-// left out), and nothing else. And the processor time of every thread of
-// the stage, against that of the stage on one thread.
+// many as a plain walk looks at before it answers; and bare look-ups of
+// exactly the places whose ground a one-thread stage with every unit
+// moving read, as its own lines noted them (the samples walked and the
+// hints' tries; what the map's elevation bound passes over is not read),
+// and nothing else. And the processor time of every thread of the stage,
+// against that of the stage on one thread.
 //
 // After the timings, a check: the scaled demo played for ten game minutes
 // (--digest_minutes=N sets the minutes; 0 leaves the check out), once with
@@ -45,6 +47,7 @@
 #include "common/worker_pool.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/sight_sample_log.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_units.h"
@@ -180,19 +183,41 @@ void BM_DemoSampleFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The same lines with as many look-ups as the game's walk reads samples.
-void BM_DemoReadSampleFloor(benchmark::State& state) {
-  Scene& scene = TheScene();
+// The places whose ground one stage on one thread reads with every unit
+// half a map unit east of where the stage before saw it (every line walked
+// again, as in the moving rows), noted by the stage's own lines; the units
+// then go back where play left them.
+const qor::SightSampleLog& StageReads(Scene& scene) {
+  static qor::SightSampleLog log;
+  static bool taken = false;
+  if (taken) return log;
   CQorDoc& doc = scene.app->Document();
-  CQorUnits* units = doc.GetUnits();
-  const CElevationMap& ground = *doc.GetGameMap()->GetElevationMap();
-  static const std::vector<qor::bench::SampleRun> runs = qor::bench::ReadSampleRuns(
-      ground, qor::bench::SightCalls(doc.GetDatabase(), *units->GetFriendlyUnits(), *units->GetPlan(1, 0)));
-  for (auto _ : state) benchmark::DoNotOptimize(qor::bench::LookUpSamples(ground, runs));
-  state.counters["lines"] = static_cast<double>(runs.size());
-  state.counters["samples"] = static_cast<double>(qor::bench::SampleCount(runs));
+  scene.app->GetSettings().Set("[detection threads]", "1");
+  doc.StepDetection();
+  ForEachUnit(scene, [](CUnit& u) { u.m_x += 0.5f; });
+  qor::SetSightSampleLog(&log);
+  doc.StepDetection();
+  qor::SetSightSampleLog(nullptr);
+  ForEachUnit(scene, [](CUnit& u) { u.m_x -= 0.5f; });
+  taken = true;
+  return log;
 }
-BENCHMARK(BM_DemoReadSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Bare look-ups of exactly the places a one-thread stage reads, in its
+// order, and nothing else.
+void BM_DemoStageSampleFloor(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const CElevationMap& ground = *scene.app->Document().GetGameMap()->GetElevationMap();
+  const qor::SightSampleLog& log = StageReads(scene);
+  for (auto _ : state) {
+    int sum = 0;
+    for (const qor::SightSamplePoint& p : log.points) sum += ground.ElevationAt(p.x, p.y);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["lines"] = static_cast<double>(log.lines);
+  state.counters["samples"] = static_cast<double>(log.points.size());
+}
+BENCHMARK(BM_DemoStageSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The scaled demo played for `minutes` of game time with detection on
 // `threads`: the state digest after every pass, and the real time it took.
@@ -319,11 +344,11 @@ int main(int argc, char** argv) {
       std::printf("floor: the samples' bare look-ups, one core: %.2f ms (processor time %.2f ms)\n",
                   floor / 1e6, floorCpu / 1e6);
     // The nearer floor: a stage's one-core processor time against it.
-    const double readCpu = times.CpuNsPerIteration("BM_DemoReadSampleFloor");
+    const double readCpu = times.CpuNsPerIteration("BM_DemoStageSampleFloor");
     const double oneMovingCpu = times.CpuNsPerIteration("BM_DemoDetection/1/1");
     if (readCpu > 0)
       std::printf(
-          "floor of the samples the game's walk reads: processor time %.2f ms; "
+          "floor of the places a one-core stage reads: processor time %.2f ms; "
           "one-core stage (units moving) against it %.2fx\n",
           readCpu / 1e6, oneMovingCpu > 0 ? oneMovingCpu / readCpu : 0.0);
     std::fflush(stdout);

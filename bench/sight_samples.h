@@ -67,25 +67,6 @@ inline std::vector<SampleRun> SampleRuns(const CElevationMap& ground, const std:
   return runs;
 }
 
-// The same calls with each line's count of the samples the game's own walk
-// reads of the ground and cover (LineOfSightSamplesRead: those the map's
-// elevation bound passes over left out). Nearer to what a pass visits than
-// the plain walk's count, which reads every sample up to a blocker; a pass
-// reads fewer still, its lines stopping once cover has dimmed them past a
-// sighting and its blocked lines mostly settled by a few tried samples.
-inline std::vector<SampleRun> ReadSampleRuns(const CElevationMap& ground,
-                                             const std::vector<SightCall>& calls) {
-  std::vector<SampleRun> runs;
-  runs.reserve(calls.size());
-  for (const SightCall& c : calls) {
-    const int read =
-        ground.LineOfSightSamplesRead(c.x1, c.y1, c.x2, c.y2, c.eye, c.top, c.observerClass, c.targetClass);
-    const float bearing = std::atan2((c.x2 - c.x1) * 10.0f, (c.y2 - c.y1) * 10.0f);
-    runs.push_back({c.x1, c.y1, std::sin(bearing), std::cos(bearing), read});
-  }
-  return runs;
-}
-
 inline int64_t SampleCount(const std::vector<SampleRun>& runs) {
   int64_t n = 0;
   for (const SampleRun& r : runs) n += r.samples;

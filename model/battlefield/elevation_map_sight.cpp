@@ -1,5 +1,6 @@
 // Line of sight and the sight fans over the elevation grid and the terrain.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "common/geometry.h"
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/sight_sample_log.h"
 #include "model/battlefield/sight_target.h"
 
 using qor::TruncToInt;
@@ -385,9 +387,10 @@ enum class Tries { kBlock, kNoneBlocks, kUnsure };
 // it was shown clearly below the line, so the walk would come to it too. A
 // try that neither surely blocks nor surely clears leaves the rest to the
 // walk.
+template <typename ReadSample>
 Tries SettleTriesByDirection(const CElevationMap& map, qor::SightHint* hint, float x1, float y1, float dx,
                              float dy, float distance, int n, int eye, int top,
-                             const AboveTargetAngle& aboveTarget) {
+                             const AboveTargetAngle& aboveTarget, ReadSample& readSample) {
   if (n <= 1 || !AboveTargetAngle::Usable(eye, top, distance)) return Tries::kUnsure;
   const double east = dx / static_cast<double>(distance);
   const double north = dy / static_cast<double>(distance);
@@ -429,6 +432,8 @@ Tries SettleTriesByDirection(const CElevationMap& map, qor::SightHint* hint, flo
       }
     }
     if (aboveTarget.Below(static_cast<double>(int64_t{highest} - eye - 1), r)) continue;
+    // The try's ground is read here, from the posts around it.
+    readSample(static_cast<float>(qx), static_cast<float>(qy));
     int lowest = INT32_MAX;
     if (oneCell) {
       lowest = LowestInBox(map, i0, j0, xLo, xHi, yLo, yHi);
@@ -447,12 +452,28 @@ Tries SettleTriesByDirection(const CElevationMap& map, qor::SightHint* hint, flo
 
 // Counts nothing: the game's lines.
 struct NoCount {
-  void operator()() {}
+  void operator()(float, float) {}
 };
+
+// Notes each place read in the log (see SetSightSampleLog).
+struct NotePoint {
+  qor::SightSampleLog* log;
+  void operator()(float x, float y) { log->points.push_back({x, y}); }
+};
+
+std::atomic<qor::SightSampleLog*> sampleLog{nullptr};
+
+// The log a line notes its reads in, read once a line; null for the game.
+qor::SightSampleLog* LineLog() {
+  qor::SightSampleLog* log = sampleLog.load(std::memory_order_relaxed);
+  if (log != nullptr) ++log->lines;
+  return log;
+}
 
 // Both line-of-sight operations between two ends taken with the probe (see
 // the routines below for what comes first), on a map with terrain.
-// readSample() is called for each sample whose ground is read.
+// readSample(x, y) is called for each place whose ground is read: the
+// samples walked and the hint's tries.
 template <typename ReadSample>
 int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qor::LineEnd& observerEnd,
               int observerElevation, const qor::LineEnd& targetEnd, int targetElevation, float* bearing,
@@ -512,7 +533,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   // tries settled without it; only those left unsure are tried below.
   if (tryHint && hint->bearingUnread) {
     const Tries settled =
-        SettleTriesByDirection(map, hint, x1, y1, dx, dy, distance, n, eye, top, aboveTarget);
+        SettleTriesByDirection(map, hint, x1, y1, dx, dy, distance, n, eye, top, aboveTarget, readSample);
     if (settled == Tries::kBlock) return 0;
     tryHint = settled == Tries::kUnsure;
   }
@@ -527,7 +548,10 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
       const int k = HintTry(*hint, t, n);
       if (k == 0) continue;
       const float r = 100.0f * k;
-      const int ground = map.ElevationAt(SampleAt(x1, sinB, r), SampleAt(y1, cosB, r));
+      const float px = SampleAt(x1, sinB, r);
+      const float py = SampleAt(y1, cosB, r);
+      readSample(px, py);
+      const int ground = map.ElevationAt(px, py);
       if (aboveTarget(static_cast<float>(ground - eye - 1), r)) {
         hint->blocker = k;
         hint->answered = true;
@@ -623,7 +647,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
       // No area holds any point of the cell: it has no cover to ask for.
       bare = !mayHaveCover;
     }
-    readSample();
+    readSample(sx, sy);
     const int ground = inCell ? map.ElevationInCell(sx, sy, i, j) : map.ElevationAt(sx, sy);
     // One metre of allowance over the ground.
     if (aboveTarget(static_cast<float>(ground - eye - 1), r)) {
@@ -722,12 +746,14 @@ int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevat
   if (visibilityFirst) *visibility = 1.0f;
   const CTerrainArray* terrain = map.GetTerrain();
   if (terrain == nullptr) return 0;
-  if (givenProbe != nullptr) {
-    return SightLine(map, *givenProbe, observerEnd, observerElevation, targetEnd, targetElevation, bearing,
-                     range, visibility, target, NoCount{}, hint, bar, belowBar);
+  const qor::TerrainProbe* probe = givenProbe;
+  std::optional<qor::TerrainProbe> own;
+  if (probe == nullptr) probe = &own.emplace(*terrain);
+  if (qor::SightSampleLog* log = LineLog()) {
+    return SightLine(map, *probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
+                     visibility, target, NotePoint{log}, hint, bar, belowBar);
   }
-  const qor::TerrainProbe probe(*terrain);
-  return SightLine(map, probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
+  return SightLine(map, *probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
                    visibility, target, NoCount{}, hint, bar, belowBar);
 }
 
@@ -743,6 +769,10 @@ qor::LineEnd CElevationMap::LineEndAt(float x, float y, float height, int moverC
 int CElevationMap::LineOfSight(float x1, float y1, float x2, float y2, float observerHeight,
                                float targetHeight, float* bearing, float* range, float* visibility,
                                const qor::SightTarget* target, int observerClass, int targetClass) const {
+  if (qor::SightSampleLog* log = LineLog()) {
+    return SightLineAt(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight,
+                       bearing, range, visibility, target, observerClass, targetClass, false, NotePoint{log});
+  }
   return SightLineAt(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight, bearing,
                      range, visibility, target, observerClass, targetClass, false, NoCount{});
 }
@@ -754,7 +784,8 @@ int CElevationMap::LineOfSightSamplesRead(float x1, float y1, float x2, float y2
   float range = 0.0f;
   float visibility = 0.0f;
   SightLineAt(*this, x1, y1, qor::kNotSet, x2, y2, qor::kNotSet, observerHeight, targetHeight, &bearing,
-              &range, &visibility, nullptr, observerClass, targetClass, false, [&read]() { ++read; });
+              &range, &visibility, nullptr, observerClass, targetClass, false,
+              [&read](float, float) { ++read; });
   return read;
 }
 
@@ -763,6 +794,11 @@ int CElevationMap::LineOfSightAtElevation(float x1, float y1, int observerElevat
                                           float* bearing, float* range, float* visibility,
                                           const qor::SightTarget* target, int observerClass,
                                           int targetClass) const {
+  if (qor::SightSampleLog* log = LineLog()) {
+    return SightLineAt(*this, x1, y1, observerElevation, x2, y2, targetElevation, observerHeight,
+                       targetHeight, bearing, range, visibility, target, observerClass, targetClass, true,
+                       NotePoint{log});
+  }
   return SightLineAt(*this, x1, y1, observerElevation, x2, y2, targetElevation, observerHeight, targetHeight,
                      bearing, range, visibility, target, observerClass, targetClass, true, NoCount{});
 }
@@ -784,6 +820,8 @@ int CElevationMap::LineOfSightAtElevationBetween(const qor::LineEnd& observer, i
   return SightLineBetween(*this, observer, observerElevation, target, targetElevation, bearing, range,
                           visibility, sightTarget, probe, true, hint, bar, belowBar);
 }
+
+void qor::SetSightSampleLog(SightSampleLog* log) { sampleLog.store(log, std::memory_order_relaxed); }
 
 void qor::LineEnd::ReadCover(const TerrainProbe& probe) const {
   if (m_areaSet != TerrainIndex::kAskEntries && probe.HasSet(m_areaSet)) {

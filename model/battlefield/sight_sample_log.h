@@ -1,0 +1,28 @@
+// For measurement: the places whose ground the lines of sight look up, as
+// they walk them. A benchmark sets a log around one detection stage and
+// then times bare look-ups of exactly those places: the floor of the
+// stage's sample reads, neither more nor fewer than the walk's own.
+#pragma once
+
+#include <vector>
+
+namespace qor {
+
+struct SightSamplePoint {
+  float x;  // map units, as the walk looked the ground up there
+  float y;
+};
+
+struct SightSampleLog {
+  std::vector<SightSamplePoint> points;
+  // Lines of sight walked while the log was set.
+  long long lines = 0;
+};
+
+// While a log is set, every line of sight notes in it each place whose
+// ground it reads: the samples it walks and the ones its hint tries, one
+// point each. Set it only while lines are walked on one thread; null (the
+// game's lines) notes nothing. Each line reads the setting once.
+void SetSightSampleLog(SightSampleLog* log);
+
+}  // namespace qor
