@@ -35,6 +35,27 @@ CUnitRefArray::CUnitRefArray(const CUnitRefArray& other) {
   }
 }
 
+void CUnitRefArray::ClearForRefill() {
+  Items& items = Elements();
+  if (m_spare.empty()) {
+    m_spare.swap(items);
+    std::erase(m_spare, nullptr);
+  } else {
+    for (auto& item : items) {
+      if (item) m_spare.push_back(std::move(item));
+    }
+  }
+  items.clear();
+}
+
+std::unique_ptr<CUnitRef> CUnitRefArray::NewEntry(const CUnitRef& ref) {
+  if (m_spare.empty()) return std::make_unique<CUnitRef>(ref);
+  std::unique_ptr<CUnitRef> entry = std::move(m_spare.back());
+  m_spare.pop_back();
+  *entry = ref;
+  return entry;
+}
+
 namespace {
 
 // A second sighting of a listed unit only sharpens what is known; true when
@@ -281,7 +302,7 @@ struct qor::IndexedRefInserts::State {
       return 0;
     }
     ++added;
-    auto copy = std::make_unique<CUnitRef>(ref);
+    auto copy = list->NewEntry(ref);
     CUnitRef* newcomer = copy.get();
     const Entry kept{ref.m_targetValue, static_cast<float>(ref.m_range), newcomer};
     if (later && ordered) {
@@ -444,9 +465,9 @@ int CUnitRefArray::InsertByRange(const CUnitRef& ref) {
     if (place < 0 && GoesBefore(ref, *entry)) place = i;
   }
   if (place < 0) {
-    Add(std::make_unique<CUnitRef>(ref));
+    Add(NewEntry(ref));
   } else {
-    InsertAt(place, std::make_unique<CUnitRef>(ref));
+    InsertAt(place, NewEntry(ref));
   }
   return 1;
 }

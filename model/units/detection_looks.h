@@ -456,17 +456,24 @@ inline EyeVerdict JudgeLine(const ObserverLook& o, const CUnit& observer, const 
 
 // What the observer, looking at the target, has of a sighting: it enters
 // its list, and the player's side reports it.
-inline void ListSighting(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
-                         const EyeVerdict& v) {
-  CUnit& observer = looker.observer;
-  ++qor::DetectionTally().sightings;
-  CUnitRef ref(targetUnit, looker.targetArray, looker.targetSide);
-  ref.m_vehicleIndex = target.m_vehicleIndex;
+// The entry a sighting makes in the observer's list.
+inline CUnitRef SightingRef(const TargetLook& t, int targetUnit, int targetArray, int targetSide,
+                            const EyeVerdict& v) {
+  CUnitRef ref(targetUnit, targetArray, targetSide);
+  ref.m_vehicleIndex = t.unit->m_vehicleIndex;
   ref.m_targetValue = v.unidentified ? 0 : t.vehicle->m_targetValue;
   ref.m_threatValue = v.unidentified ? 0 : t.vehicle->m_threatValue;
   ref.m_bearing = v.bearing;
   ref.m_range = v.range;
   ref.m_unidentified = v.unidentified ? 1 : 0;
+  return ref;
+}
+
+inline void ListSighting(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
+                         const EyeVerdict& v) {
+  CUnit& observer = looker.observer;
+  ++qor::DetectionTally().sightings;
+  const CUnitRef ref = SightingRef(t, targetUnit, looker.targetArray, looker.targetSide, v);
   if (looker.listed) {
     looker.listed->Insert(ref);
   } else {

@@ -35,6 +35,9 @@ struct AheadWorker {
   std::unique_ptr<qor::TerrainProbe> probe;
   BlockerHints blockers;
   std::vector<uint64_t> marks;
+  // The index of the observer's list the thread builds, if any; its
+  // tables' storage kept from turn to turn.
+  qor::IndexedRefInserts listed{nullptr};
   int64_t hinted = 0;
   int64_t recalled = 0;
 };
@@ -56,6 +59,9 @@ struct TurnAhead {
   // and the turn's counts as the looks count them.
   std::vector<std::pair<size_t, EyeVerdict>> seen;
   qor::DetectionCounts counts;
+  // The thread put the sightings in the observer's list: its radars pass
+  // over every pair, so nothing else enters it during the turn.
+  bool listed = false;
 };
 
 // Turns prepared, walked and applied at a time: enough to keep every thread
@@ -103,6 +109,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       turn.row.clear();
       turn.seen.clear();
       turn.counts = {};
+      turn.listed = false;
       CUnit* observer = GetAt(i);
       if (!observer || !ground) continue;
       CVehicle* ownVehicle = observer->IsUnavailable(0) ? nullptr : observer->GetVehicle(db);
@@ -193,6 +200,19 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         if (!v.unidentified) --counts.radarHandOffs;
       }
       if (memo) qor::SightMemo::Stage::Fit(&turn.row);
+      // An observer without radars hands them nothing: no other thread
+      // reads or changes its list before its turn is applied, and the
+      // sightings enter it in the order the turn would list them.
+      if ((o.bits & kRadarBits) == 0 && observer.m_detections) {
+        w.listed.Index(observer.m_detections.get(), true);
+        for (const auto& [place, verdict] : turn.seen) {
+          const int j = turn.pairs[place];
+          w.listed.Insert(
+              SightingRef(looks[static_cast<size_t>(j)], j, targetArrayIndex, targetSide, verdict));
+        }
+        w.listed.Index(nullptr);
+        turn.listed = true;
+      }
     };
   };
   // On this thread, in observer order: the rest of each turn, as one thread
@@ -202,7 +222,23 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       CUnit* observer = GetAt(i);
       if (!observer) continue;
       TurnAhead& turn = turns[static_cast<size_t>(i - first)];
-      if (turn.own) {
+      if (turn.own && turn.listed) {
+        // Listed already: the reports are left, in the order of the list's
+        // sightings, and the turn's counts.
+        if (observer->m_side == 0) {
+          for (const auto& [place, verdict] : turn.seen) {
+            const TargetLook& t = looks[static_cast<size_t>(turn.pairs[place])];
+            qor::PostSightingReport(verdict.unidentified, observer, t.unit, t.vehicle);
+          }
+        }
+        qor::DetectionCounts& tally = qor::DetectionTally();
+        tally.pairs += turn.counts.pairs;
+        tally.sightLines += turn.counts.sightLines;
+        tally.sightLinesBelowBar += turn.counts.sightLinesBelowBar;
+        tally.sightings += turn.counts.sightings;
+        tally.radarHandOffs += turn.counts.radarHandOffs;
+        if (memo) memo->Finish(i, &turn.row);
+      } else if (turn.own) {
         mine.Index(observer->m_detections.get(), true);
         blockers.Targets(count);
         blockers.Turn();
@@ -242,10 +278,18 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         mine.Index(nullptr);
         if (memo) memo->Finish(i, &turn.row);
       }
-      if (sideSightings && observer->m_detections) {
-        for (const auto& ref : *observer->m_detections) {
-          if (ref && ref->m_side == targetSide) sightings->Insert(*ref);
-        }
+    }
+  };
+  // The lists of observers whose turns are applied, in observer order, into
+  // the side's: on any one thread at a time, while no turn of theirs is
+  // applied and nothing else reads the side's list.
+  int merged = 0;
+  auto merge = [&](int last) {
+    for (; merged < last; ++merged) {
+      const CUnit* observer = GetAt(merged);
+      if (!sideSightings || !observer || !observer->m_detections) continue;
+      for (const auto& ref : *observer->m_detections) {
+        if (ref && ref->m_side == targetSide) sightings->Insert(*ref);
       }
     }
   };
@@ -267,12 +311,20 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
     if (more) {
       const int nextLast = std::min(observers, last + kTurnsAtOnce);
       prepare(last, nextLast, next);
-      pool.Start(nextLast - last, walk(last, next));
+      // The first part merges the lists of the turns applied before.
+      pool.Start(nextLast - last + 1, [&, walked = walk(last, next), upTo = first](int part, int worker) {
+        if (part == 0) {
+          merge(upTo);
+        } else {
+          walked(part - 1, worker);
+        }
+      });
     }
     apply(first, last, now);
     // Done with its turns, this thread walks what is left of the next ones.
     if (more) pool.HelpAndWait();
   }
+  merge(observers);
   for (const AheadWorker& w : workers) {
     qor::DetectionTally().sightLinesHinted += w.hinted;
     qor::DetectionTally().sightLinesRecalled += w.recalled;
