@@ -80,6 +80,29 @@ bool GoesBefore(const CUnitRef& ref, const CUnitRef& entry) {
 
 thread_local std::vector<qor::IndexedRefInserts::State*> t_indexed;
 
+// One key that orders entries as a list in its order holds them: the most
+// valuable first, then the nearest (ranges compared as floats).
+uint64_t OrderKey(int value, float range) {
+  const uint32_t v = ~(static_cast<uint32_t>(value) ^ 0x80000000u);  // the highest first
+  const uint32_t bits = std::bit_cast<uint32_t>(range + 0.0f);       // no -0: it ties with 0
+  const uint32_t r = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  return (static_cast<uint64_t>(v) << 32) | r;
+}
+
+// A newcomer's place in a sort of newcomers: by its key, the newest first
+// among ties.
+struct Waiting {
+  uint64_t key;    // its value, then its range
+  uint32_t newer;  // lower for a later newcomer
+  uint32_t at;     // among the newcomers
+};
+
+void SortWaiting(std::vector<Waiting>& waiting) {
+  std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
+    return a.key != b.key ? a.key < b.key : a.newer < b.newer;
+  });
+}
+
 }  // namespace
 
 struct qor::IndexedRefInserts::State {
@@ -357,15 +380,9 @@ struct qor::IndexedRefInserts::State {
     waiting.clear();
     for (size_t k = 0; k < pending.size(); ++k) {
       const Entry& e = pending[k];
-      const uint32_t value = ~(static_cast<uint32_t>(e.value) ^ 0x80000000u);  // the highest first
-      const uint32_t bits = std::bit_cast<uint32_t>(e.range + 0.0f);           // no -0: it ties with 0
-      const uint32_t range = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-      waiting.push_back({(static_cast<uint64_t>(value) << 32) | range, ~static_cast<uint32_t>(k),
-                         static_cast<uint32_t>(k)});
+      waiting.push_back({OrderKey(e.value, e.range), ~static_cast<uint32_t>(k), static_cast<uint32_t>(k)});
     }
-    std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
-      return a.key != b.key ? a.key < b.key : a.newer < b.newer;
-    });
+    SortWaiting(waiting);
     merged.clear();
     merged.reserve(order.size() + pending.size());
     size_t i = 0;
@@ -399,11 +416,6 @@ struct qor::IndexedRefInserts::State {
   // came, waiting for their places in `order`.
   std::vector<Entry> pending;
   // Scratch for the placing: each waiting newcomer's place in the sort.
-  struct Waiting {
-    uint64_t key;    // its value, then its range
-    uint32_t newer;  // lower for a later newcomer
-    uint32_t at;     // in `pending`
-  };
   std::vector<Waiting> waiting;
   std::vector<Entry> merged;
   size_t noted = 0;     // entries in the tables; each table holds no more keys
@@ -470,6 +482,21 @@ int CUnitRefArray::InsertByRange(const CUnitRef& ref) {
     InsertAt(place, NewEntry(ref));
   }
   return 1;
+}
+
+void CUnitRefArray::FillInOrder(std::span<const CUnitRef> refs) {
+  assert(IsEmpty());
+  // No two name the same unit: each would be a newcomer to the list.
+  thread_local std::vector<Waiting> waiting;
+  waiting.clear();
+  for (size_t k = 0; k < refs.size(); ++k) {
+    const CUnitRef& ref = refs[k];
+    waiting.push_back({OrderKey(ref.m_targetValue, static_cast<float>(ref.m_range)),
+                       ~static_cast<uint32_t>(k), static_cast<uint32_t>(k)});
+  }
+  SortWaiting(waiting);
+  Elements().reserve(refs.size());
+  for (const Waiting& w : waiting) Add(NewEntry(refs[w.at]));
 }
 
 int CUnitRefArray::MergeFrom(const CUnitRefArray* other) {

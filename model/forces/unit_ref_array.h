@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "common/archive.h"
 #include "model/forces/unit_ref.h"
@@ -26,6 +27,10 @@ class CUnitRefArray : public qor::ObArray<CUnitRef>, public qor::FromSmallObject
   void ClearForRefill();
   // A new entry for the list, a copy of `ref`, in storage it kept if any.
   std::unique_ptr<CUnitRef> NewEntry(const CUnitRef& ref);
+
+  // Fills the list, which must be empty, with copies of `refs`, no two
+  // naming the same unit: as InsertByRange of each in turn would.
+  void FillInOrder(std::span<const CUnitRef> refs);
 
   // Inserts a copy in order and returns 1; when the unit is already listed
   // merges the sighting into that entry instead (the lower range, and an
