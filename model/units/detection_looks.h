@@ -469,8 +469,6 @@ inline EyeVerdict JudgeLine(const ObserverLook& o, const CUnit& observer, const 
   return v;
 }
 
-// What the observer, looking at the target, has of a sighting: it enters
-// its list, and the player's side reports it.
 // The entry a sighting makes in the observer's list.
 inline CUnitRef SightingRef(const TargetLook& t, int targetUnit, int targetArray, int targetSide,
                             const EyeVerdict& v) {
@@ -484,6 +482,8 @@ inline CUnitRef SightingRef(const TargetLook& t, int targetUnit, int targetArray
   return ref;
 }
 
+// What the observer, looking at the target, has of a sighting: it enters
+// its list, and the player's side reports it.
 inline void ListSighting(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
                          const EyeVerdict& v) {
   CUnit& observer = looker.observer;
