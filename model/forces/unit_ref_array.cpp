@@ -35,6 +35,27 @@ CUnitRefArray::CUnitRefArray(const CUnitRefArray& other) {
   }
 }
 
+void CUnitRefArray::ClearForRefill() {
+  Items& items = Elements();
+  if (m_spare.empty()) {
+    m_spare.swap(items);
+    std::erase(m_spare, nullptr);
+  } else {
+    for (auto& item : items) {
+      if (item) m_spare.push_back(std::move(item));
+    }
+  }
+  items.clear();
+}
+
+std::unique_ptr<CUnitRef> CUnitRefArray::NewEntry(const CUnitRef& ref) {
+  if (m_spare.empty()) return std::make_unique<CUnitRef>(ref);
+  std::unique_ptr<CUnitRef> entry = std::move(m_spare.back());
+  m_spare.pop_back();
+  *entry = ref;
+  return entry;
+}
+
 namespace {
 
 // A second sighting of a listed unit only sharpens what is known; true when
@@ -58,6 +79,29 @@ bool GoesBefore(const CUnitRef& ref, const CUnitRef& entry) {
 }
 
 thread_local std::vector<qor::IndexedRefInserts::State*> t_indexed;
+
+// One key that orders entries as a list in its order holds them: the most
+// valuable first, then the nearest (ranges compared as floats).
+uint64_t OrderKey(int value, float range) {
+  const uint32_t v = ~(static_cast<uint32_t>(value) ^ 0x80000000u);  // the highest first
+  const uint32_t bits = std::bit_cast<uint32_t>(range + 0.0f);       // no -0: it ties with 0
+  const uint32_t r = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+  return (static_cast<uint64_t>(v) << 32) | r;
+}
+
+// A newcomer's place in a sort of newcomers: by its key, the newest first
+// among ties.
+struct Waiting {
+  uint64_t key;    // its value, then its range
+  uint32_t newer;  // lower for a later newcomer
+  uint32_t at;     // among the newcomers
+};
+
+void SortWaiting(std::vector<Waiting>& waiting) {
+  std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
+    return a.key != b.key ? a.key < b.key : a.newer < b.newer;
+  });
+}
 
 }  // namespace
 
@@ -281,7 +325,7 @@ struct qor::IndexedRefInserts::State {
       return 0;
     }
     ++added;
-    auto copy = std::make_unique<CUnitRef>(ref);
+    auto copy = list->NewEntry(ref);
     CUnitRef* newcomer = copy.get();
     const Entry kept{ref.m_targetValue, static_cast<float>(ref.m_range), newcomer};
     if (later && ordered) {
@@ -336,15 +380,9 @@ struct qor::IndexedRefInserts::State {
     waiting.clear();
     for (size_t k = 0; k < pending.size(); ++k) {
       const Entry& e = pending[k];
-      const uint32_t value = ~(static_cast<uint32_t>(e.value) ^ 0x80000000u);  // the highest first
-      const uint32_t bits = std::bit_cast<uint32_t>(e.range + 0.0f);           // no -0: it ties with 0
-      const uint32_t range = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-      waiting.push_back({(static_cast<uint64_t>(value) << 32) | range, ~static_cast<uint32_t>(k),
-                         static_cast<uint32_t>(k)});
+      waiting.push_back({OrderKey(e.value, e.range), ~static_cast<uint32_t>(k), static_cast<uint32_t>(k)});
     }
-    std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
-      return a.key != b.key ? a.key < b.key : a.newer < b.newer;
-    });
+    SortWaiting(waiting);
     merged.clear();
     merged.reserve(order.size() + pending.size());
     size_t i = 0;
@@ -378,11 +416,6 @@ struct qor::IndexedRefInserts::State {
   // came, waiting for their places in `order`.
   std::vector<Entry> pending;
   // Scratch for the placing: each waiting newcomer's place in the sort.
-  struct Waiting {
-    uint64_t key;    // its value, then its range
-    uint32_t newer;  // lower for a later newcomer
-    uint32_t at;     // in `pending`
-  };
   std::vector<Waiting> waiting;
   std::vector<Entry> merged;
   size_t noted = 0;     // entries in the tables; each table holds no more keys
@@ -444,11 +477,26 @@ int CUnitRefArray::InsertByRange(const CUnitRef& ref) {
     if (place < 0 && GoesBefore(ref, *entry)) place = i;
   }
   if (place < 0) {
-    Add(std::make_unique<CUnitRef>(ref));
+    Add(NewEntry(ref));
   } else {
-    InsertAt(place, std::make_unique<CUnitRef>(ref));
+    InsertAt(place, NewEntry(ref));
   }
   return 1;
+}
+
+void CUnitRefArray::FillInOrder(std::span<const CUnitRef> refs) {
+  assert(IsEmpty());
+  // No two name the same unit: each would be a newcomer to the list.
+  thread_local std::vector<Waiting> waiting;
+  waiting.clear();
+  for (size_t k = 0; k < refs.size(); ++k) {
+    const CUnitRef& ref = refs[k];
+    waiting.push_back({OrderKey(ref.m_targetValue, static_cast<float>(ref.m_range)),
+                       ~static_cast<uint32_t>(k), static_cast<uint32_t>(k)});
+  }
+  SortWaiting(waiting);
+  Elements().reserve(refs.size());
+  for (const Waiting& w : waiting) Add(NewEntry(refs[w.at]));
 }
 
 int CUnitRefArray::MergeFrom(const CUnitRefArray* other) {

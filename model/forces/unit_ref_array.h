@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "common/archive.h"
 #include "model/forces/unit_ref.h"
@@ -19,6 +20,17 @@ class CUnitRefArray : public qor::ObArray<CUnitRef>, public qor::FromSmallObject
   CUnitRefArray() = default;
   CUnitRefArray(const CUnitRefArray& other);
   CUnitRefArray& operator=(const CUnitRefArray&) = delete;
+
+  // Empties the list, keeping its entries' storage for the entries it takes
+  // next: a detection pass empties every unit's list and fills it again to
+  // about its size.
+  void ClearForRefill();
+  // A new entry for the list, a copy of `ref`, in storage it kept if any.
+  std::unique_ptr<CUnitRef> NewEntry(const CUnitRef& ref);
+
+  // Fills the list, which must be empty, with copies of `refs`, no two
+  // naming the same unit: as InsertByRange of each in turn would.
+  void FillInOrder(std::span<const CUnitRef> refs);
 
   // Inserts a copy in order and returns 1; when the unit is already listed
   // merges the sighting into that entry instead (the lower range, and an
@@ -48,4 +60,7 @@ class CUnitRefArray : public qor::ObArray<CUnitRef>, public qor::FromSmallObject
   int GetCentroidInEllipse(int left, int top, int right, int bottom, CQorDatabase* db,
                            qor::UnitsComponent* units, int mask, bool unidentifiedOnly, float* x, float* y,
                            int* count) const;
+
+ private:
+  Items m_spare;  // entries given up by ClearForRefill, to be written again
 };

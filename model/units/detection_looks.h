@@ -344,7 +344,13 @@ class PairLines : public qor::SightLines {
     }
     if (!recalled) {
       // A line walked ahead of the turn was walked with this bar.
-      *answer = m_ahead ? *m_ahead : Walk(routine != 0, bar);
+      if (m_ahead) {
+        *answer = *m_ahead;
+      } else if (!bar && m_whole && routine == m_wholeRoutine) {
+        *answer = *m_whole;
+      } else {
+        *answer = Walk(routine != 0, bar);
+      }
       if (remember) m_memo->Keep(m_targetUnit, *answer);
     }
     m_ahead = nullptr;
@@ -360,6 +366,13 @@ class PairLines : public qor::SightLines {
   // The eye's line, walked ahead of the turn by another thread: its first
   // Answer takes it where it would walk.
   void WalkedAhead(const qor::SightAnswer* answer) { m_ahead = answer; }
+  // The whole line of one routine (0: neither end an aircraft), walked
+  // ahead of the turn by another thread for the radars: taken where a
+  // walk of it without a bar would be.
+  void WholeLineAhead(const qor::SightAnswer* answer, int routine) {
+    m_whole = answer;
+    m_wholeRoutine = routine;
+  }
 
  private:
   // Whether an answer tells what the caller with this bar needs: a line
@@ -385,6 +398,8 @@ class PairLines : public qor::SightLines {
   BlockerHints* m_blockers;
   int m_keptBlocker = 0;  // what the memo kept of the pair's blocker
   const qor::SightAnswer* m_ahead = nullptr;
+  const qor::SightAnswer* m_whole = nullptr;
+  int m_wholeRoutine = -1;
   bool m_memoAsked = false;
   bool m_known[2] = {false, false};
   qor::SightAnswer m_answers[2];
@@ -454,19 +469,26 @@ inline EyeVerdict JudgeLine(const ObserverLook& o, const CUnit& observer, const 
   return v;
 }
 
+// The entry a sighting makes in the observer's list.
+inline CUnitRef SightingRef(const TargetLook& t, int targetUnit, int targetArray, int targetSide,
+                            const EyeVerdict& v) {
+  CUnitRef ref(targetUnit, targetArray, targetSide);
+  ref.m_vehicleIndex = t.unit->m_vehicleIndex;
+  ref.m_targetValue = v.unidentified ? 0 : t.vehicle->m_targetValue;
+  ref.m_threatValue = v.unidentified ? 0 : t.vehicle->m_threatValue;
+  ref.m_bearing = v.bearing;
+  ref.m_range = v.range;
+  ref.m_unidentified = v.unidentified ? 1 : 0;
+  return ref;
+}
+
 // What the observer, looking at the target, has of a sighting: it enters
 // its list, and the player's side reports it.
 inline void ListSighting(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
                          const EyeVerdict& v) {
   CUnit& observer = looker.observer;
   ++qor::DetectionTally().sightings;
-  CUnitRef ref(targetUnit, looker.targetArray, looker.targetSide);
-  ref.m_vehicleIndex = target.m_vehicleIndex;
-  ref.m_targetValue = v.unidentified ? 0 : t.vehicle->m_targetValue;
-  ref.m_threatValue = v.unidentified ? 0 : t.vehicle->m_threatValue;
-  ref.m_bearing = v.bearing;
-  ref.m_range = v.range;
-  ref.m_unidentified = v.unidentified ? 1 : 0;
+  const CUnitRef ref = SightingRef(t, targetUnit, looker.targetArray, looker.targetSide, v);
   if (looker.listed) {
     looker.listed->Insert(ref);
   } else {
@@ -475,10 +497,17 @@ inline void ListSighting(const Looker& looker, CUnit& target, const TargetLook& 
   if (observer.m_side == 0) qor::PostSightingReport(v.unidentified, &observer, &target, t.vehicle);
 }
 
+// Whether the radars take a mover class for an aircraft's, choosing the
+// routine of the lines they ask for.
+inline bool RadarTakesForAircraft(int moverClass) { return moverClass == 4 || moverClass == 8; }
+
 // One observer looks at one target, both in play with their records.
-// `apparent`, when given, is the pair's PairApparent, worked out already.
+// `apparent`, when given, is the pair's PairApparent, worked out already;
+// `whole`, when given, the whole line of routine `wholeRoutine` walked
+// ahead for the radars.
 inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
-                   const qor::SightAnswer* ahead = nullptr, const float* apparentKnown = nullptr) {
+                   const qor::SightAnswer* ahead = nullptr, const float* apparentKnown = nullptr,
+                   const qor::SightAnswer* whole = nullptr, int wholeRoutine = -1) {
   CUnit& observer = looker.observer;
   const ObserverLook& o = looker.o;
   qor::DetectionCounts& tally = qor::DetectionTally();
@@ -486,6 +515,7 @@ inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int
   const TargetTerms& terms = *t.terms;
   const float apparent = apparentKnown ? *apparentKnown : PairApparent(o, observer, t);
   PairLines lines(o, t, looker.ground, looker.probe, targetUnit, looker.memo, looker.blockers);
+  lines.WholeLineAhead(whole, wholeRoutine);
 
   if (!(2.0f * o.view < apparent)) {
     lines.WalkedAhead(ahead);

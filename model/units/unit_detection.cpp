@@ -71,11 +71,12 @@ void CUnit::Observe(CUnit* target, CQorGameMap* map, CQorDatabase* db, qor::Unit
 
 void CUnitArray::ClearDetections() {
   for (int i = 0; i < GetSize(); ++i) {
-    // Emptied in place: the next pass fills it again to about its size.
+    // Emptied in place: the next pass fills it again to about its size,
+    // writing its entries where the last one's were.
     CUnit* unit = GetAt(i);
     if (!unit) continue;
     if (unit->m_detections) {
-      unit->m_detections->RemoveAll();
+      unit->m_detections->ClearForRefill();
     } else {
       unit->m_detections = std::make_unique<CUnitRefArray>();
     }

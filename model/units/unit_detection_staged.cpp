@@ -35,6 +35,10 @@ struct AheadWorker {
   std::unique_ptr<qor::TerrainProbe> probe;
   BlockerHints blockers;
   std::vector<uint64_t> marks;
+  // The index of the observer's list the thread builds, if any; its
+  // tables' storage kept from turn to turn.
+  qor::IndexedRefInserts listed{nullptr};
+  std::vector<CUnitRef> refs;  // the turn's sightings, in order
   int64_t hinted = 0;
   int64_t recalled = 0;
 };
@@ -56,6 +60,17 @@ struct TurnAhead {
   // and the turn's counts as the looks count them.
   std::vector<std::pair<size_t, EyeVerdict>> seen;
   qor::DetectionCounts counts;
+  // For an observer with radars: the whole lines they may ask for that the
+  // eye's do not answer, each with its place and routine.
+  struct Whole {
+    size_t place;
+    int routine;
+    qor::SightAnswer answer;
+  };
+  std::vector<Whole> whole;
+  // The thread put the sightings in the observer's list: its radars pass
+  // over every pair, so nothing else enters it during the turn.
+  bool listed = false;
 };
 
 // Turns prepared, walked and applied at a time: enough to keep every thread
@@ -102,7 +117,9 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       turn.walked.clear();
       turn.row.clear();
       turn.seen.clear();
+      turn.whole.clear();
       turn.counts = {};
+      turn.listed = false;
       CUnit* observer = GetAt(i);
       if (!observer || !ground) continue;
       CVehicle* ownVehicle = observer->IsUnavailable(0) ? nullptr : observer->GetVehicle(db);
@@ -193,6 +210,46 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         if (!v.unidentified) --counts.radarHandOffs;
       }
       if (memo) qor::SightMemo::Stage::Fit(&turn.row);
+      // The radars may ask every pair for the whole line of their own
+      // routine; the threads walk those the eye's lines do not answer.
+      if ((o.bits & kRadarBits) != 0) {
+        const bool observerRadarAircraft = RadarTakesForAircraft(o.moverClass);
+        size_t next = 0;
+        for (size_t k = 0; k < turn.pairs.size(); ++k) {
+          const int j = turn.pairs[k];
+          const TargetLook& t = looks[static_cast<size_t>(j)];
+          const int routine = observerRadarAircraft || RadarTakesForAircraft(t.moverClass) ? 1 : 0;
+          const qor::SightAnswer* eye = nullptr;
+          if (next < turn.walked.size() && turn.walked[next].first == k) eye = &turn.walked[next++].second;
+          const int eyeRoutine = observerAircraft || (t.terms->bits & qor::vcap::kAircraft) != 0 ? 1 : 0;
+          if (eye && eyeRoutine == routine && !eye->belowBar) continue;
+          turn.whole.push_back(
+              {k, routine,
+               WalkLine(o, t, *ground, w.probe.get(), j, 0, m_hintSight ? &w.blockers : nullptr, routine != 0,
+                        nullptr, &w.hinted)});
+        }
+      }
+      // An observer without radars hands them nothing: no other thread
+      // reads or changes its list before its turn is applied, and the
+      // sightings enter it in the order the turn would list them.
+      if ((o.bits & kRadarBits) == 0 && observer.m_detections) {
+        CUnitRefArray& list = *observer.m_detections;
+        w.refs.clear();
+        for (const auto& [place, verdict] : turn.seen) {
+          const int j = turn.pairs[place];
+          w.refs.push_back(
+              SightingRef(looks[static_cast<size_t>(j)], j, targetArrayIndex, targetSide, verdict));
+        }
+        if (list.IsEmpty()) {
+          // A turn sees each target once: every sighting is a newcomer.
+          list.FillInOrder(w.refs);
+        } else {
+          w.listed.Index(&list, true);
+          for (const CUnitRef& ref : w.refs) w.listed.Insert(ref);
+          w.listed.Index(nullptr);
+        }
+        turn.listed = true;
+      }
     };
   };
   // On this thread, in observer order: the rest of each turn, as one thread
@@ -202,7 +259,23 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       CUnit* observer = GetAt(i);
       if (!observer) continue;
       TurnAhead& turn = turns[static_cast<size_t>(i - first)];
-      if (turn.own) {
+      if (turn.own && turn.listed) {
+        // Listed already: the reports are left, in the order of the list's
+        // sightings, and the turn's counts.
+        if (observer->m_side == 0) {
+          for (const auto& [place, verdict] : turn.seen) {
+            const TargetLook& t = looks[static_cast<size_t>(turn.pairs[place])];
+            qor::PostSightingReport(verdict.unidentified, observer, t.unit, t.vehicle);
+          }
+        }
+        qor::DetectionCounts& tally = qor::DetectionTally();
+        tally.pairs += turn.counts.pairs;
+        tally.sightLines += turn.counts.sightLines;
+        tally.sightLinesBelowBar += turn.counts.sightLinesBelowBar;
+        tally.sightings += turn.counts.sightings;
+        tally.radarHandOffs += turn.counts.radarHandOffs;
+        if (memo) memo->Finish(i, &turn.row);
+      } else if (turn.own) {
         mine.Index(observer->m_detections.get(), true);
         blockers.Targets(count);
         blockers.Turn();
@@ -215,6 +288,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         qor::DetectionCounts& tally = qor::DetectionTally();
         const qor::DetectionCounts before = tally;
         size_t next = 0;
+        size_t nextWhole = 0;
         size_t k = 0;
         // Pair by pair while the radars may take a query.
         for (; k < turn.pairs.size() && !radarPassedOver; ++k) {
@@ -222,7 +296,11 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           const TargetLook& t = looks[static_cast<size_t>(j)];
           const qor::SightAnswer* walked = nullptr;
           if (next < turn.walked.size() && turn.walked[next].first == k) walked = &turn.walked[next++].second;
-          LookAt(looker, *t.unit, t, j, walked, &turn.apparent[k]);
+          const TurnAhead::Whole* whole = nullptr;
+          if (nextWhole < turn.whole.size() && turn.whole[nextWhole].place == k)
+            whole = &turn.whole[nextWhole++];
+          LookAt(looker, *t.unit, t, j, walked, &turn.apparent[k], whole ? &whole->answer : nullptr,
+                 whole ? whole->routine : -1);
         }
         // Once they pass over one, only the eye's sightings are left.
         if (k < turn.pairs.size()) {
@@ -242,10 +320,18 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         mine.Index(nullptr);
         if (memo) memo->Finish(i, &turn.row);
       }
-      if (sideSightings && observer->m_detections) {
-        for (const auto& ref : *observer->m_detections) {
-          if (ref && ref->m_side == targetSide) sightings->Insert(*ref);
-        }
+    }
+  };
+  // The lists of observers whose turns are applied, in observer order, into
+  // the side's: on any one thread at a time, while no turn of theirs is
+  // applied and nothing else reads the side's list.
+  int merged = 0;
+  auto merge = [&](int last) {
+    for (; merged < last; ++merged) {
+      const CUnit* observer = GetAt(merged);
+      if (!sideSightings || !observer || !observer->m_detections) continue;
+      for (const auto& ref : *observer->m_detections) {
+        if (ref && ref->m_side == targetSide) sightings->Insert(*ref);
       }
     }
   };
@@ -267,12 +353,20 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
     if (more) {
       const int nextLast = std::min(observers, last + kTurnsAtOnce);
       prepare(last, nextLast, next);
-      pool.Start(nextLast - last, walk(last, next));
+      // The first part merges the lists of the turns applied before.
+      pool.Start(nextLast - last + 1, [&, walked = walk(last, next), upTo = first](int part, int worker) {
+        if (part == 0) {
+          merge(upTo);
+        } else {
+          walked(part - 1, worker);
+        }
+      });
     }
     apply(first, last, now);
     // Done with its turns, this thread walks what is left of the next ones.
     if (more) pool.HelpAndWait();
   }
+  merge(observers);
   for (const AheadWorker& w : workers) {
     qor::DetectionTally().sightLinesHinted += w.hinted;
     qor::DetectionTally().sightLinesRecalled += w.recalled;

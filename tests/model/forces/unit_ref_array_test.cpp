@@ -277,6 +277,52 @@ TEST(UnitRefArray, ListsOrderedLaterPlaceExtremeValuesAndRangesAsTheWalk) {
   }
 }
 
+// An emptied list filled in one sort with sightings of distinct units
+// holds what inserting them one by one into a new list gives, ties and
+// extreme values and ranges included, pass after pass as it writes its
+// entries into the storage the pass before left (a pass of more entries,
+// then of fewer).
+TEST(UnitRefArray, ListsRefilledInOneSortMatchTheWalk) {
+  const int values[] = {INT32_MIN, -20, 0, 30, INT32_MAX};
+  const int ranges[] = {INT32_MIN, -5, 0, 1, 16777216, 16777217, INT32_MAX};
+  qor::Random random(31);
+  auto roll = [&](int n) { return random.Rand() % n; };
+  CUnitRefArray filled;
+  for (const int count : {0, 40, 300, 12, 0, 150}) {
+    SCOPED_TRACE(testing::Message() << count << " sightings");
+    filled.ClearForRefill();
+    ASSERT_TRUE(filled.IsEmpty());
+    CUnitRefArray plain;
+    std::vector<CUnitRef> refs;
+    for (int k = 0; k < count; ++k) {
+      CUnitRef ref = Ref(k * 3 + roll(3), 1, 1, values[roll(5)], ranges[roll(7)], roll(2));
+      ref.m_vehicleIndex = roll(9);
+      ref.m_threatValue = roll(50);
+      ref.m_bearing = static_cast<float>(roll(628)) * 0.01f;
+      refs.push_back(ref);
+      plain.InsertByRange(ref);
+    }
+    filled.FillInOrder(refs);
+    ASSERT_EQ(plain.GetSize(), filled.GetSize());
+    for (int i = 0; i < plain.GetSize(); ++i) {
+      const CUnitRef* a = plain.GetAt(i);
+      const CUnitRef* b = filled.GetAt(i);
+      EXPECT_EQ(std::tie(a->m_unitIndex, a->m_arrayIndex, a->m_side, a->m_vehicleIndex, a->m_targetValue,
+                         a->m_threatValue, a->m_bearing, a->m_range, a->m_unidentified),
+                std::tie(b->m_unitIndex, b->m_arrayIndex, b->m_side, b->m_vehicleIndex, b->m_targetValue,
+                         b->m_threatValue, b->m_bearing, b->m_range, b->m_unidentified))
+          << "at " << i;
+    }
+  }
+  // A list emptied for a refill takes entries one by one as a new one does.
+  filled.ClearForRefill();
+  CUnitRefArray plain;
+  for (const CUnitRef& ref : {Ref(4, 1, 1, 30, 9), Ref(5, 1, 1, 30, 9), Ref(4, 1, 1, 30, 2)}) {
+    EXPECT_EQ(plain.InsertByRange(ref), filled.InsertByRange(ref));
+  }
+  EXPECT_EQ(Keys(plain), Keys(filled));
+}
+
 TEST(UnitRefArray, CopiesMergesAndFinds) {
   CUnitRefArray a;
   a.InsertByRange(Ref(1, 1, 1, 5, 10, 1));

@@ -110,8 +110,12 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
     CUnitRefArray sightings[2];
     for (int side = 0; side < 2; ++side) {
       sides[side].ClearDetections();
-      sides[side].DetectUnits(0, &sides[1 - side], &sightings[side], light, &map, scene.db, &scene.units,
-                              &smoke, 1 - side);
+      // Each call after the first finds the lists holding the sightings of
+      // the calls before.
+      for (int call = 0; call < calls; ++call) {
+        sides[side].DetectUnits(call, &sides[1 - side], &sightings[side], light, &map, scene.db, &scene.units,
+                                &smoke, 1 - side);
+      }
     }
     return qor::testing::CollectDetectionPass(sides, sightings, scene.document.reports, before);
   }
@@ -141,6 +145,8 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
     return seen;
   }
 
+  // Calls a side makes a pass, each at its own target-array index.
+  int calls = 1;
   CSmokeArray smoke;
   CUnitArray one[2];
   CUnitArray many[2];
@@ -169,6 +175,20 @@ TEST_F(DetectionThreads, PassesOnOneThreadAndOnSeveralTakeEachOthersKeptLines) {
     const int64_t recalledBefore = qor::DetectionTally().sightLinesRecalled;
     EXPECT_GT(Compare(7, 1.0f, threads), 0) << "the scene holds sightings";
     EXPECT_GT(qor::DetectionTally().sightLinesRecalled, recalledBefore) << "kept lines were recalled";
+  }
+}
+
+// The threads add an observer's sightings to a list that holds some
+// already: the same targets seen again under another target-array index
+// (enemies as new entries, friendly units, named by unit index alone, as
+// sightings of an entry listed already), merged into side lists that hold
+// them too.
+TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesIntoListsHoldingSightings) {
+  calls = 3;
+  for (bool radars : {false, true}) {
+    SCOPED_TRACE(testing::Message() << (radars ? "with radars" : "without radars"));
+    MakeForces(11, 200, true, false, radars);
+    EXPECT_GT(Compare(11, 1.0f), 0) << "the scene holds sightings";
   }
 }
 
