@@ -11,8 +11,10 @@
 // Under both, bare bilinear look-ups of exactly the samples those lines
 // look at: what any walk of every sample costs at the least. The passes run
 // again with every line walked plainly, without first testing the sample
-// likely to block it. Last, the least the lines cost: their bearings and
-// the ground each one reads.
+// likely to block it. Last, the least the lines cost: the pass's own lines
+// noted as they read the ground and work out their lengths and bearings,
+// and bare look-ups and bearings of exactly those; beside it the same
+// reckoned from plain walks, a bearing for every line.
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +22,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_times.h"
@@ -329,11 +333,12 @@ void BM_BareSamples(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSamples)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
 
-// The least any line of the pass costs: its bearing, the sine and cosine of
-// it and its length, then as many bilinear look-ups along it as the line
-// reads the ground of (the samples its bound passes over are not read), the
-// line's first ones standing in for them. Below what the pass does: no set
-// of areas, no cover, no pairing.
+// Reckoned from plain walks: for every line its bearing, the sine and
+// cosine of it and its length, then as many bilinear look-ups along it as a
+// walk without hints reads the ground of (the samples its bound passes over
+// are not read), the line's first ones standing in for them. Above the
+// pass's own work: it settles many lines from their direction, before any
+// sample and without a bearing.
 struct ReadRun {
   float x1, y1, x2, y2;
   int read;
@@ -350,7 +355,7 @@ std::vector<ReadRun> ReadRuns(Scene& scene, Forces& f) {
   return runs;
 }
 
-void BM_ReadFloor(benchmark::State& state) {
+void BM_PlainReadFloor(benchmark::State& state) {
   Scene& scene = TheScene();
   auto forces = MakeForces(scene, static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
   const std::vector<ReadRun> runs = ReadRuns(scene, *forces);
@@ -367,6 +372,37 @@ void BM_ReadFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
   state.counters["read"] = static_cast<double>(read);
+}
+BENCHMARK(BM_PlainReadFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
+
+// What the pass BM_DetectionPass/n/layout/1/0 times reads, noted by its own
+// lines: the same forces, after the same first pass, all on this thread.
+const qor::SightSampleLog& PassReads(int n, Layout layout) {
+  static std::map<std::pair<int, int>, qor::SightSampleLog> logs;
+  const auto key = std::make_pair(n, static_cast<int>(layout));
+  if (auto it = logs.find(key); it != logs.end()) return it->second;
+  Scene& scene = TheScene();
+  auto forces = MakeForces(scene, n, layout);
+  Remember(*forces, false);
+  Hint(*forces, true);
+  Pass(scene, *forces, true);
+  return logs[key] = qor::bench::RecordSightReads([&] { Pass(scene, *forces, true); });
+}
+
+// The least the pass's lines cost: the lengths and bearings they work out
+// and bare look-ups of exactly the places whose ground they read, in their
+// order. Below what the pass does: no set of areas, no cover, no pairing.
+void BM_ReadFloor(benchmark::State& state) {
+  const qor::SightSampleLog& log =
+      PassReads(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
+  const CElevationMap& ground = *TheScene().map.GetElevationMap();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(qor::bench::WorkOutDirections(log));
+    benchmark::DoNotOptimize(qor::bench::LookUpReads(ground, log));
+  }
+  state.counters["lines"] = static_cast<double>(log.lines);
+  state.counters["bearings"] = static_cast<double>(log.bearings.size());
+  state.counters["read"] = static_cast<double>(log.points.size());
 }
 BENCHMARK(BM_ReadFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
 
@@ -410,22 +446,29 @@ int main(int argc, char** argv) {
       }
     }
     // What the pass cannot go below on one core, whatever its walk: the
-    // lines' own bearings and the ground they read.
+    // lengths and bearings its lines work out and the ground they read;
+    // beside it the same reckoned from plain walks, a bearing every line.
     std::printf(
-        "\nthe pass against the least its lines cost (processor time, ms): bearing, length and the\n"
-        "ground each line reads, nothing else\n");
-    std::printf("%-6s %-7s %10s %10s %10s %10s\n", "units", "layout", "pass ms", "read", "floor ms",
-                "pass/floor");
+        "\nthe pass against the least its lines cost (processor time, ms): the lengths and bearings\n"
+        "its lines work out and the ground they read, nothing else; plain: reckoned from walks\n"
+        "without hints, a bearing for every line\n");
+    std::printf("%-6s %-7s %10s %10s %10s %10s %10s %10s %10s %10s %10s\n", "units", "layout", "pass ms",
+                "lines", "bearings", "read", "plain read", "floor ms", "plain ms", "pass/floor",
+                "pass/plain");
     for (int layout : {kSpread, kBands}) {
       for (int n : {200, 2000}) {
         const double pass = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/1/0");
         const double floor = times.CpuNsPerIteration("BM_ReadFloor/" + Args(n, layout));
-        if (pass <= 0 || floor <= 0) continue;
+        const double plain = times.CpuNsPerIteration("BM_PlainReadFloor/" + Args(n, layout));
+        if (pass <= 0 || floor <= 0 || plain <= 0) continue;
         auto forces = MakeForces(TheScene(), n, static_cast<Layout>(layout));
-        int64_t read = 0;
-        for (const ReadRun& r : ReadRuns(TheScene(), *forces)) read += r.read;
-        std::printf("%-6d %-7s %10.2f %10lld %10.2f %10.2f\n", n, kLayoutNames[layout], pass * 1e-6,
-                    static_cast<long long>(read), floor * 1e-6, pass / floor);
+        int64_t plainRead = 0;
+        for (const ReadRun& r : ReadRuns(TheScene(), *forces)) plainRead += r.read;
+        const qor::SightSampleLog& log = PassReads(n, static_cast<Layout>(layout));
+        std::printf("%-6d %-7s %10.2f %10lld %10zu %10zu %10lld %10.2f %10.2f %10.2f %10.2f\n", n,
+                    kLayoutNames[layout], pass * 1e-6, log.lines, log.bearings.size(), log.points.size(),
+                    static_cast<long long>(plainRead), floor * 1e-6, plain * 1e-6, pass / floor,
+                    pass / plain);
       }
     }
     // Every pair within reach needs its own line, so the pass grows with the

@@ -188,18 +188,15 @@ BENCHMARK(BM_DemoSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 // again, as in the moving rows), noted by the stage's own lines; the units
 // then go back where play left them.
 const qor::SightSampleLog& StageReads(Scene& scene) {
-  static qor::SightSampleLog log;
-  static bool taken = false;
-  if (taken) return log;
-  CQorDoc& doc = scene.app->Document();
-  scene.app->GetSettings().Set("[detection threads]", "1");
-  doc.StepDetection();
-  ForEachUnit(scene, [](CUnit& u) { u.m_x += 0.5f; });
-  qor::SetSightSampleLog(&log);
-  doc.StepDetection();
-  qor::SetSightSampleLog(nullptr);
-  ForEachUnit(scene, [](CUnit& u) { u.m_x -= 0.5f; });
-  taken = true;
+  static const qor::SightSampleLog log = [&scene] {
+    CQorDoc& doc = scene.app->Document();
+    scene.app->GetSettings().Set("[detection threads]", "1");
+    doc.StepDetection();
+    ForEachUnit(scene, [](CUnit& u) { u.m_x += 0.5f; });
+    qor::SightSampleLog noted = qor::bench::RecordSightReads([&doc] { doc.StepDetection(); });
+    ForEachUnit(scene, [](CUnit& u) { u.m_x -= 0.5f; });
+    return noted;
+  }();
   return log;
 }
 
@@ -209,11 +206,7 @@ void BM_DemoStageSampleFloor(benchmark::State& state) {
   Scene& scene = TheScene();
   const CElevationMap& ground = *scene.app->Document().GetGameMap()->GetElevationMap();
   const qor::SightSampleLog& log = StageReads(scene);
-  for (auto _ : state) {
-    int sum = 0;
-    for (const qor::SightSamplePoint& p : log.points) sum += ground.ElevationAt(p.x, p.y);
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(qor::bench::LookUpReads(ground, log));
   state.counters["lines"] = static_cast<double>(log.lines);
   state.counters["samples"] = static_cast<double>(log.points.size());
 }

@@ -1,6 +1,8 @@
 // The line-of-sight calls a detection pass makes between two lists, and the
 // 100 m samples those lines look at before they answer: what a bare loop of
-// look-ups over exactly that work walks. Shared by the detection benchmarks.
+// look-ups over exactly that work walks. Beside them, what a pass's own
+// lines read, noted by the lines themselves, and bare look-ups of exactly
+// that. Shared by the detection benchmarks.
 #pragma once
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/sight_sample_log.h"
 #include "model/equipment/qor_database.h"
 #include "model/equipment/vehicle.h"
 #include "model/units/unit.h"
@@ -82,6 +85,37 @@ inline int LookUpSamples(const CElevationMap& ground, const std::vector<SampleRu
       sum +=
           ground.ElevationAt((run.x1 * 10.0f + r * run.sinB) * 0.1f, (run.y1 * 10.0f + r * run.cosB) * 0.1f);
     }
+  }
+  return sum;
+}
+
+// What the lines of `run` (on one thread) read of the ground, and the
+// lengths and bearings they work out, as the lines note them.
+template <typename Run>
+qor::SightSampleLog RecordSightReads(Run&& run) {
+  qor::SightSampleLog log;
+  qor::SetSightSampleLog(&log);
+  run();
+  qor::SetSightSampleLog(nullptr);
+  return log;
+}
+
+// Bare look-ups of exactly the places noted, in their order, and nothing
+// else.
+inline int LookUpReads(const CElevationMap& ground, const qor::SightSampleLog& log) {
+  int sum = 0;
+  for (const qor::SightSamplePoint& p : log.points) sum += ground.ElevationAt(p.x, p.y);
+  return sum;
+}
+
+// The lengths noted, and the bearings with their sine and cosine: exactly
+// the ones the lines worked out, nothing else.
+inline float WorkOutDirections(const qor::SightSampleLog& log) {
+  float sum = 0;
+  for (const qor::SightSamplePoint& d : log.lengths) sum += std::sqrt(d.x * d.x + d.y * d.y);
+  for (const qor::SightSamplePoint& d : log.bearings) {
+    const float bearing = std::atan2(d.x, d.y);
+    sum += std::sin(bearing) + std::cos(bearing);
   }
   return sum;
 }

@@ -455,11 +455,25 @@ struct NoCount {
   void operator()(float, float) {}
 };
 
-// Notes each place read in the log (see SetSightSampleLog).
+// Notes each place read in the log (see SetSightSampleLog), and each
+// length and bearing worked out.
 struct NotePoint {
   qor::SightSampleLog* log;
   void operator()(float x, float y) { log->points.push_back({x, y}); }
+  void Length(float dx, float dy) { log->lengths.push_back({dx, dy}); }
+  void Bearing(float dx, float dy) { log->bearings.push_back({dx, dy}); }
 };
+
+// Only the log's reader notes lengths and bearings; for the others nothing
+// is compiled in.
+template <typename ReadSample>
+[[gnu::always_inline]] inline void NoteLength(ReadSample& readSample, float dx, float dy) {
+  if constexpr (requires { readSample.Length(dx, dy); }) readSample.Length(dx, dy);
+}
+template <typename ReadSample>
+[[gnu::always_inline]] inline void NoteBearing(ReadSample& readSample, float dx, float dy) {
+  if constexpr (requires { readSample.Bearing(dx, dy); }) readSample.Bearing(dx, dy);
+}
 
 std::atomic<qor::SightSampleLog*> sampleLog{nullptr};
 
@@ -518,6 +532,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   const float dx = (targetEnd.x - x1) * 10.0f;
   const float dy = (targetEnd.y - y1) * 10.0f;
   const float distance = std::sqrt(dx * dx + dy * dy);
+  NoteLength(readSample, dx, dy);
   // An end at no real place (a position that is not a finite number) has no
   // line to walk: its samples would never end.
   if (!std::isfinite(distance)) {
@@ -538,6 +553,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
     tryHint = settled == Tries::kUnsure;
   }
   *bearing = std::atan2(dx, dy);
+  NoteBearing(readSample, dx, dy);
   const float sinB = std::sin(*bearing);
   const float cosB = std::cos(*bearing);
 

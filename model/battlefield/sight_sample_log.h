@@ -17,12 +17,18 @@ struct SightSampleLog {
   std::vector<SightSamplePoint> points;
   // Lines of sight walked while the log was set.
   long long lines = 0;
+  // The lines that worked out their length, and of those the ones that
+  // worked out their bearing (its sine and cosine with it), each as its
+  // offset to the target in metres: a line settled from its direction alone
+  // computes no bearing.
+  std::vector<SightSamplePoint> lengths;
+  std::vector<SightSamplePoint> bearings;
 };
 
 // While a log is set, every line of sight notes in it each place whose
 // ground it reads: the samples it walks and the ones its hint tries, one
-// point each. Set it only while lines are walked on one thread; null (the
-// game's lines) notes nothing. Each line reads the setting once.
+// point each, and its length and bearing where it works them out. Set it only while lines are walked on one
+// thread; null (the game's lines) notes nothing. Each line reads the setting once.
 void SetSightSampleLog(SightSampleLog* log);
 
 }  // namespace qor

@@ -1,6 +1,7 @@
 // The sample log notes exactly the places whose ground lines of sight read:
 // as many as the walk reads, each one of the line's samples, the hint's
-// tries among them, and nothing once it is taken away.
+// tries among them, and nothing once it is taken away; and the lengths and
+// bearings the lines work out, none for a line settled by its direction.
 #include "model/battlefield/sight_sample_log.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ TEST(SightSampleLog, NotesTheSamplesTheWalkReads) {
   int64_t read = 0;
   for (const Drawn& l : Lines(*map, 3000)) {
     const size_t before = log.points.size();
+    const size_t lengthsBefore = log.lengths.size();
+    const size_t bearingsBefore = log.bearings.size();
     float bearing = 0.0f, range = 0.0f, visibility = 0.0f;
     qor::SetSightSampleLog(&log);
     map->LineOfSight(l.x1, l.y1, l.x2, l.y2, 2.0f, 2.5f, &bearing, &range, &visibility, nullptr,
@@ -66,10 +69,18 @@ TEST(SightSampleLog, NotesTheSamplesTheWalkReads) {
                                                   qor::kMoverVehicle);
     ASSERT_EQ(log.points.size() - before, static_cast<size_t>(count));
     for (size_t p = before; p < log.points.size(); ++p) ASSERT_TRUE(OnLine(l, log.points[p])) << p;
+    // A plain walk that works out its length works out its bearing too.
+    ASSERT_LE(log.lengths.size() - lengthsBefore, 1u);
+    ASSERT_EQ(log.bearings.size() - bearingsBefore, log.lengths.size() - lengthsBefore);
+    if (log.lengths.size() > lengthsBefore) {
+      EXPECT_NEAR(log.lengths.back().x, (l.x2 - l.x1) * 10.0f, 1e-2);
+      EXPECT_NEAR(log.lengths.back().y, (l.y2 - l.y1) * 10.0f, 1e-2);
+    }
     read += count;
   }
   EXPECT_EQ(log.lines, 3000);
   EXPECT_GT(read, 3000) << "lines read samples";
+  EXPECT_GT(log.lengths.size(), 2000u) << "most lines work out their length";
 }
 
 // A line whose first try blocks it reads that try's ground and nothing
@@ -83,6 +94,7 @@ TEST(SightSampleLog, NotesTheHintsTries) {
   qor::SightSampleLog log;
   int tried = 0;
   int settled = 0;
+  int bearingless = 0;
   for (const Drawn& l : Lines(*map, 3000)) {
     const qor::LineEnd observer = map->LineEndAt(l.x1, l.y1, 2.0f, qor::kMoverVehicle, &probe);
     const qor::LineEnd target = map->LineEndAt(l.x2, l.y2, 2.5f, qor::kMoverVehicle, &probe);
@@ -95,6 +107,8 @@ TEST(SightSampleLog, NotesTheHintsTries) {
       hint.tries[0] = plain.blocker;
       hint.bearingUnread = bearingUnread;
       log.points.clear();
+      log.lengths.clear();
+      log.bearings.clear();
       qor::SetSightSampleLog(&log);
       map->LineOfSightBetween(observer, target, &bearing, &range, &visibility, nullptr, &probe, &hint);
       qor::SetSightSampleLog(nullptr);
@@ -105,12 +119,22 @@ TEST(SightSampleLog, NotesTheHintsTries) {
         ASSERT_TRUE(OnLine(l, p));
         EXPECT_NEAR(std::hypot(p.x - l.x1, p.y - l.y1), 10.0 * plain.blocker, 1e-2);
       }
+      // Settled from the direction, the line works out no bearing; one
+      // that reads its try at its sample does.
+      ASSERT_EQ(log.lengths.size(), 1u);
+      ASSERT_LE(log.bearings.size(), 1u);
+      if (log.bearings.empty()) {
+        ASSERT_TRUE(bearingUnread);
+        ASSERT_EQ(log.points.size(), 1u);
+        ++bearingless;
+      }
       if (bearingUnread && log.points.size() == 1) ++settled;
       ++tried;
     }
   }
   EXPECT_GT(tried, 200);
   EXPECT_GT(settled, tried / 4) << "most tries are settled from the direction alone";
+  EXPECT_GT(bearingless, tried / 4) << "lines settled from their direction work out no bearing";
   const long long lines = log.lines;
   const size_t points = log.points.size();
   const qor::SightSamplePoint noted = log.points.back();
