@@ -31,6 +31,7 @@
 #include "bench/bench_times.h"
 #include "bench/demo_scene.h"
 #include "bench/files_opened.h"
+#include "bench/frame_copy_floor.h"
 #include "display/bitmap_image.h"
 #include "display/screen.h"
 
@@ -252,18 +253,6 @@ void BM_DemoOpenFloor(benchmark::State& state) {
   state.counters["files"] = double(state.range(0) == 0 ? floor.files.size() : floor.sheets.size());
 }
 
-// What a frame showing a map picture it did not show before cannot go below:
-// the picture copied whole into the frame, 1920 x 1080 words.
-void BM_WholeFrameCopyFloor(benchmark::State& state) {
-  const size_t words = size_t(qor::bench::kDemoViewWidth) * size_t(qor::bench::kDemoViewHeight);
-  std::vector<uint32_t> picture(words, 0xFF336699u), frame(words, 0);
-  for (auto _ : state) {
-    std::memcpy(frame.data(), picture.data(), words * sizeof(uint32_t));
-    benchmark::DoNotOptimize(frame.data());
-    benchmark::ClobberMemory();
-  }
-}
-
 // A zoom change between the levels that show the colour picture alone and
 // contour over colour (zoom 1 and the step out from it), timed with the
 // command itself and the frame after it: the map's picture changes kind.
@@ -345,6 +334,7 @@ BENCHMARK(BM_DemoFrameAfter)->Args({2000, kOpen})->Iterations(2)->Unit(benchmark
 BENCHMARK(BM_DemoZoomAcrossPictures)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoOpenFloor)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoOpenFloor)->Arg(1)->Unit(benchmark::kMillisecond);
+using qor::bench::BM_WholeFrameCopyFloor;
 BENCHMARK(BM_WholeFrameCopyFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,6 +33,7 @@
 
 #include "bench/bench_times.h"
 #include "bench/demo_scene.h"
+#include "bench/frame_copy_floor.h"
 #include "common/archive.h"
 #include "common/first_passes.h"
 #include "common/testing/fake_app.h"
@@ -253,18 +254,7 @@ void BM_DemoFirstPass(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFirstPass)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The floor under the first frame after opening: the map picture prepared
-// at opening copied whole into the frame, 1920 x 1080 words, as no frame
-// has shown it before.
-void BM_WholeFrameCopyFloor(benchmark::State& state) {
-  const size_t words = size_t(qor::bench::kDemoViewWidth) * size_t(qor::bench::kDemoViewHeight);
-  std::vector<uint32_t> picture(words, 0xFF336699u), frame(words, 0);
-  for (auto _ : state) {
-    std::memcpy(frame.data(), picture.data(), words * sizeof(uint32_t));
-    benchmark::DoNotOptimize(frame.data());
-    benchmark::ClobberMemory();
-  }
-}
+using qor::bench::BM_WholeFrameCopyFloor;
 BENCHMARK(BM_WholeFrameCopyFloor)->Unit(benchmark::kMillisecond);
 
 // Lines a pass took a bearing for, on average: every line of sight but those
