@@ -73,6 +73,17 @@ struct TurnAhead {
   bool listed = false;
 };
 
+// The looks' counts of a turn, as the threads counted them, over `base`;
+// the other counts stay as the tally has them.
+void TallyTurn(qor::DetectionCounts& tally, const qor::DetectionCounts& base,
+               const qor::DetectionCounts& turn) {
+  tally.pairs = base.pairs + turn.pairs;
+  tally.sightLines = base.sightLines + turn.sightLines;
+  tally.sightLinesBelowBar = base.sightLinesBelowBar + turn.sightLinesBelowBar;
+  tally.sightings = base.sightings + turn.sightings;
+  tally.radarHandOffs = base.radarHandOffs + turn.radarHandOffs;
+}
+
 // Turns prepared, walked and applied at a time: enough to keep every thread
 // busy, few enough that what they found stays small.
 constexpr int kTurnsAtOnce = 64;
@@ -269,11 +280,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           }
         }
         qor::DetectionCounts& tally = qor::DetectionTally();
-        tally.pairs += turn.counts.pairs;
-        tally.sightLines += turn.counts.sightLines;
-        tally.sightLinesBelowBar += turn.counts.sightLinesBelowBar;
-        tally.sightings += turn.counts.sightings;
-        tally.radarHandOffs += turn.counts.radarHandOffs;
+        TallyTurn(tally, tally, turn.counts);
         if (memo) memo->Finish(i, &turn.row);
       } else if (turn.own) {
         mine.Index(observer->m_detections.get(), true);
@@ -312,11 +319,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           }
         }
         // The looks' counts, as the threads counted them for the whole turn.
-        tally.pairs = before.pairs + turn.counts.pairs;
-        tally.sightLines = before.sightLines + turn.counts.sightLines;
-        tally.sightLinesBelowBar = before.sightLinesBelowBar + turn.counts.sightLinesBelowBar;
-        tally.sightings = before.sightings + turn.counts.sightings;
-        tally.radarHandOffs = before.radarHandOffs + turn.counts.radarHandOffs;
+        TallyTurn(tally, before, turn.counts);
         mine.Index(nullptr);
         if (memo) memo->Finish(i, &turn.row);
       }
