@@ -238,8 +238,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(Name("bare", c).c_str(), Bare, c)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(Name("sight", c).c_str(), Sight, c)->Unit(benchmark::kMicrosecond);
     if (c.band == 2 && c.areas >= 100) {
-      benchmark::RegisterBenchmark(Name("ground", c).c_str(), GroundFloor, c)->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(Name("sets", c).c_str(), SetFloor, c)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(Name("plain-ground", c).c_str(), GroundFloor, c)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(Name("plain-sets", c).c_str(), SetFloor, c)->Unit(benchmark::kMicrosecond);
     }
     if (c.band == 2) {
       benchmark::RegisterBenchmark(Name("reads", c).c_str(), ReadFloor, c)->Unit(benchmark::kMicrosecond);
@@ -293,15 +294,15 @@ int main(int argc, char** argv) {
         "\nper sample looked at, by number of areas (4-8 km, processor time): the line, and the least\n"
         "its reads cost reckoned from plain walks: bearing and ground of as many samples as it reads,\n"
         "and with their sets of areas found; each with its growth from the first row\n");
-    std::printf("%-8s %7s %9s %9s %9s %8s %8s %8s\n", "areas", "read", "sight ns", "ground ns", "sets ns",
-                "sight x", "ground x", "sets x");
+    std::printf("%-8s %7s %9s %9s %9s %8s %8s %8s\n", "areas", "read", "sight ns", "p-ground", "p-sets",
+                "sight x", "p-grnd x", "p-sets x");
     double first[3] = {0, 0, 0};
     for (Case c : Cases()) {
       if (c.areas < 100 || c.band != 2) continue;
       const double samples = static_cast<double>(Samples(Pairs(c)));
       const double ns[3] = {times.CpuNsPerIteration(Name("sight", c)) / samples,
-                            times.CpuNsPerIteration(Name("ground", c)) / samples,
-                            times.CpuNsPerIteration(Name("sets", c)) / samples};
+                            times.CpuNsPerIteration(Name("plain-ground", c)) / samples,
+                            times.CpuNsPerIteration(Name("plain-sets", c)) / samples};
       if (ns[0] <= 0 || ns[1] <= 0 || ns[2] <= 0) continue;
       if (first[0] == 0) std::copy(ns, ns + 3, first);
       std::printf("%-8d %7lld %9.2f %9.2f %9.2f %8.2f %8.2f %8.2f\n",
