@@ -4,7 +4,8 @@
 // answer, also those the line passes over by its bound unread). Then the same ratio as the
 // number of terrain areas grows, and by the length of the lines; and what the
 // terrain index of each map holds and costs to build. Beside the growth with
-// the areas, the least the samples a line reads cost.
+// the areas, the least the samples a line reads cost: noted by the lines
+// themselves (the sample log), and reckoned from plain walks as before.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 
 #include "bench/bench_times.h"
 #include "bench/read_floor.h"
+#include "bench/sight_samples.h"
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/sight_sample_log.h"
 #include "tests/model/lcg.h"
 #include "tools/mapgen/plain_terrain.h"
 #include "tools/mapgen/realistic_map.h"
@@ -134,12 +137,12 @@ void Bare(benchmark::State& state, Case c) {
   state.SetItemsProcessed(state.iterations() * Samples(pairs));
 }
 
-// The least a line costs that reads the ground of as many samples as the
-// line reads (those its bound passes over unread left out; see
-// WalkReadSamples): with `sets`, each sample's set of areas found too, as
-// the line finds it before it asks the cover. Nothing of the cover itself:
-// below what any line does.
-void ReadFloor(benchmark::State& state, Case c, bool sets) {
+// The same reckoned from a plain walk: a line that reads the ground of its
+// first samples, as many as the line reads (those its bound passes over
+// unread left out; see WalkReadSamples), a bearing every line: with `sets`,
+// each sample's set of areas found too, whether or not the line asks its
+// cover there. Nothing of the cover itself.
+void PlainReadFloor(benchmark::State& state, Case c, bool sets) {
   const CElevationMap& map = Map(c.areas);
   const std::vector<Pair>& pairs = Pairs(c);
   const qor::TerrainIndex& index = map.GetTerrain()->GetIndex();
@@ -157,22 +160,53 @@ void ReadFloor(benchmark::State& state, Case c, bool sets) {
   }
   state.SetItemsProcessed(state.iterations() * Samples(pairs));
 }
-void GroundFloor(benchmark::State& state, Case c) { ReadFloor(state, c, false); }
-void SetFloor(benchmark::State& state, Case c) { ReadFloor(state, c, true); }
+void GroundFloor(benchmark::State& state, Case c) { PlainReadFloor(state, c, false); }
+void SetFloor(benchmark::State& state, Case c) { PlainReadFloor(state, c, true); }
+
+// The lines of the sight row, each once.
+int Look(const CElevationMap& map, const std::vector<Pair>& pairs) {
+  int seen = 0;
+  for (const Pair& p : pairs) {
+    float bearing = 0, range = 0, visibility = 0;
+    seen += map.LineOfSight(p.x1, p.y1, p.x2, p.y2, kEyeHeight, kEyeHeight, &bearing, &range, &visibility,
+                            nullptr, qor::kMoverVehicle, qor::kMoverVehicle);
+  }
+  return seen;
+}
 
 void Sight(benchmark::State& state, Case c) {
   const CElevationMap& map = Map(c.areas);
   const std::vector<Pair>& pairs = Pairs(c);
-  for (auto _ : state) {
-    int seen = 0;
-    for (const Pair& p : pairs) {
-      float bearing = 0, range = 0, visibility = 0;
-      seen += map.LineOfSight(p.x1, p.y1, p.x2, p.y2, kEyeHeight, kEyeHeight, &bearing, &range, &visibility,
-                              nullptr, qor::kMoverVehicle, qor::kMoverVehicle);
-    }
-    benchmark::DoNotOptimize(seen);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(Look(map, pairs));
   state.SetItemsProcessed(state.iterations() * Samples(pairs));
+}
+
+// What the sight row's lines read, noted by the lines themselves.
+const qor::SightSampleLog& Reads(Case c) {
+  static std::map<std::pair<int, int>, qor::SightSampleLog> logs;
+  const auto key = std::make_pair(c.areas, c.band);
+  if (auto it = logs.find(key); it != logs.end()) return it->second;
+  const CElevationMap& map = Map(c.areas);
+  const std::vector<Pair>& pairs = Pairs(c);
+  return logs[key] = qor::bench::RecordSightReads([&] { benchmark::DoNotOptimize(Look(map, pairs)); });
+}
+
+// The least the sight row's lines cost, from what they note: the lengths and
+// bearings they work out, the ground at their ends and at exactly the places
+// they read, and the set of areas at their ends and wherever they ask the
+// cover. Nothing of the cover itself, nor of any test: below what any line
+// does.
+void ReadFloor(benchmark::State& state, Case c) {
+  const CElevationMap& map = Map(c.areas);
+  const qor::SightSampleLog& log = Reads(c);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(qor::bench::WorkOutDirections(log));
+    benchmark::DoNotOptimize(qor::bench::LookUpReads(map, log));
+    benchmark::DoNotOptimize(qor::bench::LookUpSets(map, log));
+  }
+  state.counters["lines"] = static_cast<double>(log.lines);
+  state.counters["read"] = static_cast<double>(log.points.size());
+  state.counters["covers"] = static_cast<double>(log.covers.size());
 }
 
 // Building the terrain index of the map's areas, as after a load or an edit.
@@ -204,10 +238,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(Name("bare", c).c_str(), Bare, c)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(Name("sight", c).c_str(), Sight, c)->Unit(benchmark::kMicrosecond);
     if (c.band == 2 && c.areas >= 100) {
-      benchmark::RegisterBenchmark(Name("ground", c).c_str(), GroundFloor, c)->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(Name("sets", c).c_str(), SetFloor, c)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(Name("plain-ground", c).c_str(), GroundFloor, c)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(Name("plain-sets", c).c_str(), SetFloor, c)->Unit(benchmark::kMicrosecond);
     }
     if (c.band == 2) {
+      benchmark::RegisterBenchmark(Name("reads", c).c_str(), ReadFloor, c)->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(Name("index", c).c_str(), BuildIndex, c)->Unit(benchmark::kMicrosecond);
     }
   }
@@ -224,21 +260,49 @@ int main(int argc, char** argv) {
                   kBands[c.band].name, samples, static_cast<long long>(SamplesRead(Pairs(c))), bare / samples,
                   sight / samples, sight / bare);
     }
+    // The goal's measure: the line per sample it reads, as the lines note
+    // them, against the least those reads cost; beside them the old
+    // reckoning, per sample of a plain walk against bare look-ups of them.
+    std::printf(
+        "\nper sample read, by number of areas (4-8 km, processor time): the line over the places it\n"
+        "notes reading; the floor of exactly those reads (lengths, bearings, ground of the places and\n"
+        "the ends, sets of areas at the ends and where the cover is asked); per sample of a plain walk,\n"
+        "the line and the bare look-ups of every such sample (the old floor); growth from the first row\n");
+    std::printf("%-6s %6s %6s %7s %8s %8s %6s %8s %8s %8s %7s %7s %7s %7s\n", "areas", "read", "covers",
+                "samples", "sight/rd", "floor/rd", "s/f", "sight/sm", "bare/sm", "s/bare", "sight x",
+                "floor x", "sm x", "bare x");
+    double base[4] = {0, 0, 0, 0};
+    for (Case c : Cases()) {
+      if (c.areas < 100 || c.band != 2) continue;
+      const qor::SightSampleLog& log = Reads(c);
+      const double read = static_cast<double>(log.points.size());
+      const double samples = static_cast<double>(Samples(Pairs(c)));
+      const double sight = times.CpuNsPerIteration(Name("sight", c));
+      const double floor = times.CpuNsPerIteration(Name("reads", c));
+      const double bare = times.CpuNsPerIteration(Name("bare", c));
+      if (sight <= 0 || floor <= 0 || bare <= 0 || read <= 0) continue;
+      const double ns[4] = {sight / read, floor / read, sight / samples, bare / samples};
+      if (base[0] == 0) std::copy(ns, ns + 4, base);
+      std::printf("%-6d %6.0f %6zu %7.0f %8.2f %8.2f %6.2f %8.2f %8.2f %8.2f %7.2f %7.2f %7.2f %7.2f\n",
+                  Map(c.areas).GetTerrain()->m_areas.GetSize(), read, log.covers.size(), samples, ns[0],
+                  ns[1], sight / floor, ns[2], ns[3], sight / bare, ns[0] / base[0], ns[1] / base[1],
+                  ns[2] / base[2], ns[3] / base[3]);
+    }
     // The growth with the areas, of the line and of the least its reads
     // cost: more areas leave fewer samples to pass over unread.
     std::printf(
         "\nper sample looked at, by number of areas (4-8 km, processor time): the line, and the least\n"
-        "its reads cost: bearing and ground of each sample it reads, and with its set of areas found;\n"
-        "each with its growth from the first row\n");
-    std::printf("%-8s %7s %9s %9s %9s %8s %8s %8s\n", "areas", "read", "sight ns", "ground ns", "sets ns",
-                "sight x", "ground x", "sets x");
+        "its reads cost reckoned from plain walks: bearing and ground of as many samples as it reads,\n"
+        "and with their sets of areas found; each with its growth from the first row\n");
+    std::printf("%-8s %7s %9s %9s %9s %8s %8s %8s\n", "areas", "read", "sight ns", "p-ground", "p-sets",
+                "sight x", "p-grnd x", "p-sets x");
     double first[3] = {0, 0, 0};
     for (Case c : Cases()) {
       if (c.areas < 100 || c.band != 2) continue;
       const double samples = static_cast<double>(Samples(Pairs(c)));
       const double ns[3] = {times.CpuNsPerIteration(Name("sight", c)) / samples,
-                            times.CpuNsPerIteration(Name("ground", c)) / samples,
-                            times.CpuNsPerIteration(Name("sets", c)) / samples};
+                            times.CpuNsPerIteration(Name("plain-ground", c)) / samples,
+                            times.CpuNsPerIteration(Name("plain-sets", c)) / samples};
       if (ns[0] <= 0 || ns[1] <= 0 || ns[2] <= 0) continue;
       if (first[0] == 0) std::copy(ns, ns + 3, first);
       std::printf("%-8d %7lld %9.2f %9.2f %9.2f %8.2f %8.2f %8.2f\n",

@@ -108,6 +108,22 @@ inline int LookUpReads(const CElevationMap& ground, const qor::SightSampleLog& l
   return sum;
 }
 
+// Bare look-ups of the ground at the ends the lines took on the spot, and
+// of the sets of areas there and at the places where the lines asked the
+// cover, in their order, and nothing else: the index's part of the reads.
+inline uint32_t LookUpSets(const CElevationMap& ground, const qor::SightSampleLog& log) {
+  const qor::TerrainIndex& index = ground.GetTerrain()->GetIndex();
+  uint32_t sum = 0;
+  for (const qor::SightSamplePoint& p : log.ends) {
+    sum += static_cast<uint32_t>(ground.ElevationAt(p.x, p.y));
+    sum += index.SetAt(static_cast<int>(p.x + 0.5f), static_cast<int>(p.y + 0.5f));
+  }
+  for (const qor::SightSamplePoint& p : log.covers) {
+    sum += index.SetAt(static_cast<int>(p.x + 0.5f), static_cast<int>(p.y + 0.5f));
+  }
+  return sum;
+}
+
 // The lengths noted, and the bearings with their sine and cosine: exactly
 // the ones the lines worked out, nothing else.
 inline float WorkOutDirections(const qor::SightSampleLog& log) {

@@ -462,10 +462,12 @@ struct NotePoint {
   void operator()(float x, float y) { log->points.push_back({x, y}); }
   void Length(float dx, float dy) { log->lengths.push_back({dx, dy}); }
   void Bearing(float dx, float dy) { log->bearings.push_back({dx, dy}); }
+  void Cover(float x, float y) { log->covers.push_back({x, y}); }
+  void End(float x, float y) { log->ends.push_back({x, y}); }
 };
 
-// Only the log's reader notes lengths and bearings; for the others nothing
-// is compiled in.
+// Only the log's reader notes lengths, bearings, covers and ends; for the
+// others nothing is compiled in.
 template <typename ReadSample>
 [[gnu::always_inline]] inline void NoteLength(ReadSample& readSample, float dx, float dy) {
   if constexpr (requires { readSample.Length(dx, dy); }) readSample.Length(dx, dy);
@@ -473,6 +475,14 @@ template <typename ReadSample>
 template <typename ReadSample>
 [[gnu::always_inline]] inline void NoteBearing(ReadSample& readSample, float dx, float dy) {
   if constexpr (requires { readSample.Bearing(dx, dy); }) readSample.Bearing(dx, dy);
+}
+template <typename ReadSample>
+[[gnu::always_inline]] inline void NoteCover(ReadSample& readSample, float x, float y) {
+  if constexpr (requires { readSample.Cover(x, y); }) readSample.Cover(x, y);
+}
+template <typename ReadSample>
+[[gnu::always_inline]] inline void NoteEnd(ReadSample& readSample, float x, float y) {
+  if constexpr (requires { readSample.End(x, y); }) readSample.End(x, y);
 }
 
 std::atomic<qor::SightSampleLog*> sampleLog{nullptr};
@@ -676,6 +686,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
     if (bound != nullptr && aboveTarget.Below(static_cast<double>(ground + coverRise - eye), r)) continue;
     int cover = 0;
     float coverFactor = 1.0f;
+    NoteCover(readSample, sx, sy);
     if (inCell) {
       probe.CoverAtInside(sx, sy, observerStructure, &cover, &coverFactor, &coverMemo);
     } else {
@@ -741,6 +752,8 @@ int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevat
   const uint32_t targetSet = probe.SetAt(x2, y2);
   const int observerGround = map.ElevationAtViaCell(x1, y1);
   const int targetGround = map.ElevationAtViaCell(x2, y2);
+  NoteEnd(readSample, x1, y1);
+  NoteEnd(readSample, x2, y2);
   const qor::LineEnd observerEnd =
       TakeEndIn(&probe, observerSet, observerGround, x1, y1, observerHeight, observerClass);
   const qor::LineEnd targetEnd =

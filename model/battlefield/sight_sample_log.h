@@ -23,12 +23,21 @@ struct SightSampleLog {
   // computes no bearing.
   std::vector<SightSamplePoint> lengths;
   std::vector<SightSamplePoint> bearings;
+  // Of the places read, in their order, those where the line also found the
+  // set of areas standing there to ask their cover (a place its bound shows
+  // bare, or clear of any cover, is not asked).
+  std::vector<SightSamplePoint> covers;
+  // The ends a line took on the spot, where it read the ground and found
+  // the set of areas (ends kept by the caller are not read again).
+  std::vector<SightSamplePoint> ends;
 };
 
 // While a log is set, every line of sight notes in it each place whose
 // ground it reads: the samples it walks and the ones its hint tries, one
-// point each, and its length and bearing where it works them out. Set it only while lines are walked on one
-// thread; null (the game's lines) notes nothing. Each line reads the setting once.
+// point each, and its length and bearing where it works them out; the
+// places where it asks the cover, and the ends it takes on the spot. Set
+// it only while lines are walked on one thread; null (the game's lines)
+// notes nothing. Each line reads the setting once.
 void SetSightSampleLog(SightSampleLog* log);
 
 }  // namespace qor

@@ -1,7 +1,9 @@
 // The sample log notes exactly the places whose ground lines of sight read:
 // as many as the walk reads, each one of the line's samples, the hint's
 // tries among them, and nothing once it is taken away; and the lengths and
-// bearings the lines work out, none for a line settled by its direction.
+// bearings the lines work out, none for a line settled by its direction;
+// the places where they ask the cover, among those read, and the ends they
+// take on the spot.
 #include "model/battlefield/sight_sample_log.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +58,13 @@ TEST(SightSampleLog, NotesTheSamplesTheWalkReads) {
   const std::unique_ptr<CElevationMap> map = qor::mapgen::BuildRealisticMap({1, 0});
   qor::SightSampleLog log;
   int64_t read = 0;
+  int64_t covered = 0;
   for (const Drawn& l : Lines(*map, 3000)) {
     const size_t before = log.points.size();
     const size_t lengthsBefore = log.lengths.size();
     const size_t bearingsBefore = log.bearings.size();
+    const size_t coversBefore = log.covers.size();
+    const size_t endsBefore = log.ends.size();
     float bearing = 0.0f, range = 0.0f, visibility = 0.0f;
     qor::SetSightSampleLog(&log);
     map->LineOfSight(l.x1, l.y1, l.x2, l.y2, 2.0f, 2.5f, &bearing, &range, &visibility, nullptr,
@@ -76,9 +81,28 @@ TEST(SightSampleLog, NotesTheSamplesTheWalkReads) {
       EXPECT_NEAR(log.lengths.back().x, (l.x2 - l.x1) * 10.0f, 1e-2);
       EXPECT_NEAR(log.lengths.back().y, (l.y2 - l.y1) * 10.0f, 1e-2);
     }
+    // Both ends taken on the spot, in order.
+    ASSERT_EQ(log.ends.size() - endsBefore, 2u);
+    EXPECT_EQ(log.ends[endsBefore].x, l.x1);
+    EXPECT_EQ(log.ends[endsBefore].y, l.y1);
+    EXPECT_EQ(log.ends[endsBefore + 1].x, l.x2);
+    EXPECT_EQ(log.ends[endsBefore + 1].y, l.y2);
+    // The places whose cover is asked are places read, in their order.
+    size_t at = before;
+    for (size_t c = coversBefore; c < log.covers.size(); ++c) {
+      while (at < log.points.size() &&
+             (log.points[at].x != log.covers[c].x || log.points[at].y != log.covers[c].y)) {
+        ++at;
+      }
+      ASSERT_LT(at, log.points.size()) << "cover " << c << " asked at a place not read";
+      ++at;
+    }
+    covered += static_cast<int64_t>(log.covers.size() - coversBefore);
     read += count;
   }
   EXPECT_EQ(log.lines, 3000);
+  EXPECT_GT(covered, 300) << "lines ask the cover";
+  EXPECT_LT(covered, read) << "the bound leaves some places read bare";
   EXPECT_GT(read, 3000) << "lines read samples";
   EXPECT_GT(log.lengths.size(), 2000u) << "most lines work out their length";
 }
@@ -113,6 +137,9 @@ TEST(SightSampleLog, NotesTheHintsTries) {
       map->LineOfSightBetween(observer, target, &bearing, &range, &visibility, nullptr, &probe, &hint);
       qor::SetSightSampleLog(nullptr);
       ASSERT_TRUE(hint.answered);
+      // Blocked at its try, the line asks no cover; its ends were kept.
+      EXPECT_TRUE(log.covers.empty());
+      EXPECT_TRUE(log.ends.empty());
       ASSERT_GE(log.points.size(), 1u);
       ASSERT_LE(log.points.size(), bearingUnread ? 2u : 1u);
       for (const qor::SightSamplePoint& p : log.points) {
