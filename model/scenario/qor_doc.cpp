@@ -25,6 +25,7 @@
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
+#include "model/scenario/released_sightings.h"
 #include "model/units/unit_array.h"
 
 struct CQorDoc::Contents {
@@ -201,6 +202,7 @@ void CQorDoc::DeleteContents() {
   // In the order of the presence flags.
   m_gameMap.reset();
   m_database.reset();
+  if (m_units) qor::ReleaseSightingsAhead(*m_units);
   m_units.reset();
   m_obstacles.reset();
   m_holes.reset();
