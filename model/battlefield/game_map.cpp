@@ -4,7 +4,9 @@
 
 #include "common/app_services.h"
 #include "common/data_file.h"
+#include "display/bitmap_image.h"
 #include "display/gdi_objects.h"
+#include "display/image_prefetch.h"
 #include "display/screen.h"
 #include "display/sprite_sheet.h"
 #include "display/tile_map.h"
@@ -170,6 +172,15 @@ void CQorGameMap::CheckTileMapAgainstSheet(CTileMap* map, const CSpriteSheet* sh
 
 int CQorGameMap::LoadParts(CScreen* screen) {
   auto& folders = App().GetFolders();
+  // The contour sheet, which the view's first zoom level that shows contour
+  // over colour asks for, decoded meanwhile on a thread of its own (the
+  // opening forgets it if no level did); the builder reads each sheet when
+  // it is shown.
+  if (!App().IsBuilder() && !m_contourTileName.empty()) {
+    folders.SetCurrentToData();
+    if (auto path = folders.Resolve(m_contourTileName))
+      qor::PrefetchImage(qor::ResolveImageFile(path->c_str()));
+  }
 
   // 1. The colour tile sheet.
   std::string colourName = m_colourTileName;

@@ -7,6 +7,7 @@
 #include "common/app_services.h"
 #include "common/archive.h"
 #include "common/archive_error.h"
+#include "display/image_prefetch.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/game_map.h"
@@ -237,6 +238,11 @@ void CQorDoc::DeleteContents() {
 bool CQorDoc::OnOpenDocument(const std::string& path) {
   if (IsPassRunning()) return false;
   qor::AppServices& app = qor::App();
+  // A tile sheet the map decoded ahead and no zoom level asked for is not
+  // kept past the opening, whichever way it ends.
+  struct DropSheetAhead {
+    ~DropSheetAhead() { qor::DropPrefetchedImage(); }
+  } dropSheetAhead;
   if (m_view) m_view->SetOpening(true);
   app.GetFolders().SetCurrentToData();
   DeleteContents();
