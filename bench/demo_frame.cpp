@@ -34,6 +34,8 @@
 #include "bench/frame_copy_floor.h"
 #include "display/bitmap_image.h"
 #include "display/screen.h"
+#include "model/battlefield/sight_look_ups_ahead.h"
+#include "model/scenario/released_sightings.h"
 
 namespace {
 
@@ -48,6 +50,14 @@ double Ns(Clock::time_point since) {
 double ThreadCpuNs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// The whole process's, every thread's: what the opening hands to threads
+// of its own counts too.
+double ProcessCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
@@ -123,6 +133,11 @@ struct ChangeRun {
   double openNs = 0;     // summed over the openings
   double openCpuNs = 0;  // the same in processor time
   double prepareNs = 0;  // of them, preparing the picture for the view shown
+  // Every thread's processor time, the work handed to threads included
+  // (waited for after the opening); and the wait, the part of that work
+  // still running when the opening had ended.
+  double openAllCpuNs = 0;
+  double aheadLeftNs = 0;
   int opened = 0;
   double slowestAfter = 0;  // the frames after the first
 };
@@ -164,12 +179,18 @@ void BM_DemoFrameAfter(benchmark::State& state) {
       case kOpen: {
         const auto t = Clock::now();
         const double cpu = ThreadCpuNs();
+        const double all = ProcessCpuNs();
         scene->OpenScenario();
         const auto p = Clock::now();
         view.PrepareMapPicture();
         run.prepareNs += Ns(p);
         run.openNs += Ns(t);
         run.openCpuNs += ThreadCpuNs() - cpu;
+        const auto w = Clock::now();
+        qor::WaitForReleasedSightings();
+        qor::WaitForSightLookUps(scene->app->Document().GetGameMap()->GetElevationMap());
+        run.aheadLeftNs += Ns(w);
+        run.openAllCpuNs += ProcessCpuNs() - all;
         ++run.opened;
         scene->PassWithoutFrame(kStepMs);
         break;
@@ -373,9 +394,12 @@ int main(int argc, char** argv) {
       std::printf("  %-32s frame %.3f ms (processor %.3f ms), slowest after %.3f ms", kWhat[change], ns / 1e6,
                   times.CpuNsPerIteration(name) / 1e6, run.slowestAfter / 1e6);
       if (run.opened > 0)
-        std::printf(", opening %.1f ms (processor %.1f ms; goal <= 100 ms; preparing the picture %.1f ms)",
-                    run.openNs / run.opened / 1e6, run.openCpuNs / run.opened / 1e6,
-                    run.prepareNs / run.opened / 1e6);
+        std::printf(
+            ", opening %.1f ms (processor %.1f ms, every thread's %.1f ms; goal <= 100 ms; preparing the"
+            " picture %.1f ms; work on threads still running at its end %.1f ms)",
+            run.openNs / run.opened / 1e6, run.openCpuNs / run.opened / 1e6,
+            run.openAllCpuNs / run.opened / 1e6, run.prepareNs / run.opened / 1e6,
+            run.aheadLeftNs / run.opened / 1e6);
       std::printf("\n");
     }
     const double across = times.CpuNsPerIteration("BM_DemoZoomAcrossPictures");

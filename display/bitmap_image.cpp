@@ -8,7 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <system_error>
+
+#include "common/background_job.h"
+#include "display/image_prefetch.h"
 
 namespace qor {
 
@@ -65,7 +71,78 @@ bool LoadPlainBitmap(const std::string& path, int* width, int* height, std::vect
   return true;
 }
 
+// What a file is, as far as telling it changed: its size and time.
+struct FileMark {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type time{};
+  bool operator==(const FileMark&) const = default;
+};
+
+FileMark MarkOf(const std::string& path) {
+  std::error_code error;
+  FileMark mark;
+  mark.size = std::filesystem::file_size(path, error);
+  if (!error) mark.time = std::filesystem::last_write_time(path, error);
+  return error ? FileMark{} : mark;
+}
+
+// The picture decoded ahead. The job writes the result; the main side reads
+// it only after waiting for the job, under the lock.
+struct Prefetch {
+  std::mutex mutex;
+  std::string path;  // empty when none
+  FileMark mark;
+  BackgroundJob job;
+  bool loaded = false;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+
+  void Forget() {
+    job.Wait();
+    path.clear();
+    loaded = false;
+    std::vector<uint32_t>().swap(pixels);
+  }
+};
+
+Prefetch& ThePrefetch() {
+  static Prefetch prefetch;
+  return prefetch;
+}
+
+// The pixels decoded ahead for `path`, if any and the file is as it was.
+bool TakePrefetched(const std::string& path, int* width, int* height, std::vector<uint32_t>* pixels) {
+  Prefetch& p = ThePrefetch();
+  const std::lock_guard<std::mutex> lock(p.mutex);
+  if (p.path.empty() || p.path != path) return false;
+  p.job.Wait();
+  const bool taken = p.loaded && MarkOf(path) == p.mark;
+  if (taken) {
+    *width = p.width;
+    *height = p.height;
+    pixels->swap(p.pixels);
+  }
+  p.Forget();
+  return taken;
+}
+
 }  // namespace
+
+void PrefetchImage(const std::string& path) {
+  Prefetch& p = ThePrefetch();
+  const std::lock_guard<std::mutex> lock(p.mutex);
+  p.Forget();
+  if (path.empty()) return;
+  p.path = path;
+  p.mark = MarkOf(path);
+  p.job.Start([&p, path] { p.loaded = LoadPlainBitmap(path, &p.width, &p.height, &p.pixels); });
+}
+
+void DropPrefetchedImage() {
+  Prefetch& p = ThePrefetch();
+  const std::lock_guard<std::mutex> lock(p.mutex);
+  p.Forget();
+}
 
 BitmapImage::BitmapImage(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
@@ -82,7 +159,7 @@ bool BitmapImage::Load(const std::string& path) {
   {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
-    if (LoadPlainBitmap(path, &width, &height, &pixels)) {
+    if (TakePrefetched(path, &width, &height, &pixels) || LoadPlainBitmap(path, &width, &height, &pixels)) {
       BitmapImage loaded;
       loaded.m_width = width;
       loaded.m_height = height;

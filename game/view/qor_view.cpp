@@ -209,8 +209,9 @@ void CQorView::StartScenario() {
   RefreshOverviewMap();
   ApplyDefaultZoom();
   ApplyViewProperties();
-  // The first frame copies the map's picture drawn here.
-  PrepareMapPicture();
+  // The first frame copies the map's picture, drawn once for the view it
+  // shows.
+  RequestMapPicture();
   RefreshView(false);
 }
 

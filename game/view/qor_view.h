@@ -218,7 +218,19 @@ class CQorView : public qor::MapScrollView, public qor::DocumentView {
   void DrawToolMarkers();
   // Draws the map's picture for the view as it stands and keeps it, so that
   // the next frame copies it (opening does this before the first frame).
+  // The units' labels left by a zoom are laid out first.
   void PrepareMapPicture();
+  // A new scenario's picture is drawn once, for the view the first frame
+  // shows: this asks for it, and the prepare follows once the events queued
+  // now have run, unless a frame or PrepareMapPicture comes first. Zoom
+  // steps and centring in between draw nothing.
+  void RequestMapPicture();
+  bool IsMapPicturePending() const { return m_picturePending; }
+  // The units' labels for the zoom level the view shows, laid out now if a
+  // change of zoom left them to the next frame (frames, prepares and mouse
+  // handlers call this; a zoom step alone lays out nothing).
+  void SettleUnitLabels();
+  bool AreUnitLabelsPending() const { return m_labelsPending; }
 
   // --- the document's side ------------------------------------------------------
   void SetOpening(bool opening) override { m_opening = opening; }
@@ -475,6 +487,10 @@ class CQorView : public qor::MapScrollView, public qor::DocumentView {
   // --- frame composition: the map's picture kept between frames ---
   int MapPictureFlags() const;
   qor::MapPictureCache m_mapPicture;
+  bool m_picturePending = false;
+  // Labels as symbols (true) or pictures, for the zoom shown, not laid out yet.
+  bool m_labelsPending = false;
+  bool m_labelsAsSymbols = false;
   std::string m_statusText;
 };
 

@@ -142,6 +142,7 @@ void CQorView::OnRButtonDblClk() {
 }
 
 void CQorView::OnRButtonDown(const QPoint& point) {
+  SettleUnitLabels();
   MousePoint p;
   if (!ConvertMousePoint(point.x(), point.y(), false, &p)) return;
   CQorDoc* doc = GetDocument();
@@ -389,6 +390,7 @@ void CQorView::OnRButtonDown(const QPoint& point) {
 }
 
 void CQorView::OnRButtonUp(const QPoint& point) {
+  SettleUnitLabels();
   if (m_context.rightPressConsumed) {
     m_context.rightPressConsumed = false;
     return;

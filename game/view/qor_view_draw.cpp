@@ -41,7 +41,28 @@ int CQorView::MapPictureFlags() const {
   return grid ? CQorGameMap::kDrawGrid : 0;
 }
 
+void CQorView::SettleUnitLabels() {
+  if (!m_labelsPending) return;
+  m_labelsPending = false;
+  if (CQorDoc* doc = GetDocument(); doc && doc->GetUnits()) doc->UpdateUnitLabels(m_labelsAsSymbols);
+}
+
+void CQorView::RequestMapPicture() {
+  if (m_picturePending) return;
+  m_picturePending = true;
+  // Queued: runs once the opening command has returned, before the frame it
+  // asked for; a view gone by then takes the call with it.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (m_picturePending) PrepareMapPicture();
+      },
+      Qt::QueuedConnection);
+}
+
 void CQorView::PrepareMapPicture() {
+  m_picturePending = false;
+  SettleUnitLabels();
   CQorGameMap* map = GetMap();
   CScreen* screen = qor::HasApp() ? qor::App().GetScreen() : nullptr;
   if (!map || !screen || !screen->IsCreated()) return;
@@ -69,6 +90,9 @@ void CQorView::OnDraw() {
   if (!doc || !map || !screen || !screen->IsCreated()) return;
   HookFrames(screen);
   qor::AppServices& app = qor::App();
+  SettleUnitLabels();
+  // A picture asked for and not drawn yet is drawn by this frame.
+  m_picturePending = false;
   // 1. The map picture, copied from the last frame's while the map neither
   // moved nor changed.
   m_mapPicture.Draw(*map, *screen, MapPictureFlags());

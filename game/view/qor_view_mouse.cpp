@@ -154,6 +154,7 @@ void CQorView::mouseMoveEvent(QMouseEvent* event) {
 // --- the left press ---------------------------------------------------------------------------------------
 
 void CQorView::OnLButtonDown(unsigned flags, int cx, int cy) {
+  SettleUnitLabels();
   MousePoint p;
   if (!ConvertMousePoint(cx, cy, false, &p)) return;
   CQorDoc* doc = GetDocument();
@@ -527,6 +528,7 @@ void CQorView::OnLButtonDown(unsigned flags, int cx, int cy) {
 // --- the release -------------------------------------------------------------------------------------------
 
 void CQorView::OnLButtonUp(unsigned, int cx, int cy) {
+  SettleUnitLabels();
   MousePoint p;
   if (!ConvertMousePoint(cx, cy, true, &p)) return;
   CQorDoc* doc = GetDocument();
@@ -620,6 +622,7 @@ void CQorView::OnLButtonUp(unsigned, int cx, int cy) {
 // --- the double click ------------------------------------------------------------------------------------
 
 void CQorView::OnLButtonDblClk(unsigned, int cx, int cy) {
+  SettleUnitLabels();
   qor::ViewToolState& t = m_tool;
   if (!t.pathEdit) return;
   MousePoint p;
@@ -671,6 +674,8 @@ void CQorView::OnLButtonDblClk(unsigned, int cx, int cy) {
 // --- the mouse movement ----------------------------------------------------------------------------------
 
 void CQorView::OnMouseMove(unsigned, int cx, int cy) {
+  // The tip and the drag hit the units where this zoom places them.
+  SettleUnitLabels();
   MousePoint p;
   // While something is dragged the cursor is followed to the window's edge.
   const bool dragging = IsDragInProgress();

@@ -104,7 +104,10 @@ void CQorView::ApplyViewProperties() {
   m_options.iconSize = p.GetIconSize(level);
   if (CQorDoc* doc = GetDocument(); doc && doc->GetUnits()) {
     doc->SetMarkerScale(m_options.iconSize);
-    doc->UpdateUnitLabels(m_options.iconStyle != 0);
+    // Laid out by the next frame: zoom steps one after another lay out the
+    // labels once, for the level shown.
+    m_labelsPending = true;
+    m_labelsAsSymbols = m_options.iconStyle != 0;
   }
   RefreshOverviewMap();
 }

@@ -4,13 +4,16 @@
 
 #include "common/app_services.h"
 #include "common/data_file.h"
+#include "display/bitmap_image.h"
 #include "display/gdi_objects.h"
+#include "display/image_prefetch.h"
 #include "display/screen.h"
 #include "display/sprite_sheet.h"
 #include "display/tile_map.h"
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/map_picture.h"
+#include "model/battlefield/sight_look_ups_ahead.h"
 #include "model/battlefield/terrain_array.h"
 
 QOR_IMPLEMENT_SERIAL(CQorGameMap, CObject, 1)
@@ -35,6 +38,7 @@ void ReportDamaged(const char* what, const std::string& name, const qor::Archive
 CQorGameMap::CQorGameMap() { CreatePens(); }
 
 CQorGameMap::~CQorGameMap() {
+  qor::WaitForSightLookUps(m_elevation.get());
   // The tile map refers to the sheets: it goes first.
   m_tileMap.reset();
   qor::NoteMapPartsChanged();
@@ -168,6 +172,15 @@ void CQorGameMap::CheckTileMapAgainstSheet(CTileMap* map, const CSpriteSheet* sh
 
 int CQorGameMap::LoadParts(CScreen* screen) {
   auto& folders = App().GetFolders();
+  // The contour sheet, which the view's first zoom level that shows contour
+  // over colour asks for, decoded meanwhile on a thread of its own (the
+  // opening forgets it if no level did); the builder reads each sheet when
+  // it is shown.
+  if (!App().IsBuilder() && !m_contourTileName.empty()) {
+    folders.SetCurrentToData();
+    if (auto path = folders.Resolve(m_contourTileName))
+      qor::PrefetchImage(qor::ResolveImageFile(path->c_str()));
+  }
 
   // 1. The colour tile sheet.
   std::string colourName = m_colourTileName;
@@ -232,6 +245,7 @@ int CQorGameMap::LoadParts(CScreen* screen) {
     m_aiHelpMapName = m_aiHelpMap->GetName();
     m_aiLoaded = true;
   }
+  qor::WaitForSightLookUps(m_elevation.get());
   m_elevation = std::move(elevation);
   m_elevationLoaded = m_elevation != nullptr;
   m_elevationName = elevationName;
@@ -242,9 +256,15 @@ int CQorGameMap::LoadParts(CScreen* screen) {
     m_elevation->GetTerrain()->SetPatternSet(kColour);
     // The look-ups lines of sight use (the terrain areas' index and the
     // ground and cover bound of each cell), built while the map loads so
-    // that the first pass of play does not wait for them.
-    m_elevation->GetTerrain()->GetIndex();
-    m_elevation->SightBound();
+    // that the first pass of play does not wait for them: in the game on a
+    // thread, while the rest of the scenario opens; the builder, which
+    // edits the areas, builds them here.
+    if (App().IsBuilder()) {
+      m_elevation->GetTerrain()->GetIndex();
+      m_elevation->SightBound();
+    } else {
+      qor::BuildSightLookUpsAhead(*m_elevation);
+    }
   }
   qor::NoteMapPartsChanged();
   return 1;

@@ -7,6 +7,7 @@
 #include "common/app_services.h"
 #include "common/archive.h"
 #include "common/archive_error.h"
+#include "display/image_prefetch.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/fire_mission.h"
 #include "model/battlefield/game_map.h"
@@ -25,6 +26,7 @@
 #include "model/scenario/qor_obstacles.h"
 #include "model/scenario/qor_opord.h"
 #include "model/scenario/qor_units.h"
+#include "model/scenario/released_sightings.h"
 #include "model/units/unit_array.h"
 
 struct CQorDoc::Contents {
@@ -201,6 +203,7 @@ void CQorDoc::DeleteContents() {
   // In the order of the presence flags.
   m_gameMap.reset();
   m_database.reset();
+  if (m_units) qor::ReleaseSightingsAhead(*m_units);
   m_units.reset();
   m_obstacles.reset();
   m_holes.reset();
@@ -235,6 +238,11 @@ void CQorDoc::DeleteContents() {
 bool CQorDoc::OnOpenDocument(const std::string& path) {
   if (IsPassRunning()) return false;
   qor::AppServices& app = qor::App();
+  // A tile sheet the map decoded ahead and no zoom level asked for is not
+  // kept past the opening, whichever way it ends.
+  struct DropSheetAhead {
+    ~DropSheetAhead() { qor::DropPrefetchedImage(); }
+  } dropSheetAhead;
   if (m_view) m_view->SetOpening(true);
   app.GetFolders().SetCurrentToData();
   DeleteContents();

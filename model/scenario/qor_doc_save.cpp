@@ -14,6 +14,7 @@
 #include "common/archive.h"
 #include "common/archive_error.h"
 #include "common/safe_file.h"
+#include "display/image_prefetch.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/environment.h"
 #include "model/battlefield/fire_mission.h"
@@ -401,6 +402,10 @@ bool CQorDoc::SaveModified() {
 bool LoadSavedGame(CQorDoc& doc, const std::string& path) {
   // An event let through during a pass may not replace the game under it.
   if (doc.IsPassRunning()) return false;
+  // As the opening of a scenario: no tile sheet decoded ahead outlives it.
+  struct DropSheetAhead {
+    ~DropSheetAhead() { qor::DropPrefetchedImage(); }
+  } dropSheetAhead;
   qor::AppServices& app = qor::App();
   qor::Folders& folders = app.GetFolders();
   folders.SetCurrentToSave();

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/testing/fake_app.h"
 #include "display/bitmap_image.h"
+#include "display/image_prefetch.h"
 
 namespace {
 
@@ -122,6 +124,58 @@ TEST(BitmapLoadTest, LoadsEveryBitmapAsTheGeneralReaderDoes) {
   qor::BitmapImage image;
   ASSERT_TRUE(image.Load(path));
   EXPECT_EQ(image.Row(1)[2], 0xFFC86432u);
+}
+
+// A picture decoded ahead is the picture Load reads itself: taken by the
+// next load of its path only, not once the file changed or was forgotten,
+// and a file the reader ahead does not take still loads as always.
+TEST(BitmapLoadTest, APictureDecodedAheadIsThePictureLoadReads) {
+  qor::testing::TempDir dir;
+  const std::string a = Write(dir.path() / "a.bmp", Bitmap24(9, 5, false));
+  const std::string b = Write(dir.path() / "b.bmp", Bitmap24(4, 6, true));
+  auto direct = [](const std::string& path) {
+    qor::BitmapImage image;
+    EXPECT_TRUE(image.Load(path));
+    return Words(image);
+  };
+  const std::vector<uint32_t> wordsA = direct(a), wordsB = direct(b);
+  struct Case {
+    const char* name;
+    std::function<void()> between;  // after the prefetch of a, before the loads
+    std::vector<uint32_t> expectedA;
+  };
+  const std::vector<uint32_t> rewritten = [&] {
+    const std::string c = Write(dir.path() / "c.bmp", Bitmap24(6, 5, false));
+    return direct(c);
+  }();
+  const Case cases[] = {
+      {"taken", [] {}, wordsA},
+      {"another picture loaded first", [&] { EXPECT_EQ(direct(b), wordsB); }, wordsA},
+      {"forgotten", [] { qor::DropPrefetchedImage(); }, wordsA},
+      {"the file rewritten", [&] { Write(dir.path() / "a.bmp", Bitmap24(6, 5, false)); }, rewritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(dir.path() / "a.bmp", Bitmap24(9, 5, false));
+    qor::PrefetchImage(a);
+    c.between();
+    EXPECT_EQ(direct(a), c.expectedA);
+    // Taken once: the next load reads the file.
+    EXPECT_EQ(direct(a), c.expectedA);
+  }
+  // Not a plain bitmap: decoded by the general reader at the load.
+  QImage indexed(3, 2, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
+  indexed.fill(1);
+  const std::string path = (dir.path() / "indexed.bmp").string();
+  ASSERT_TRUE(indexed.save(QString::fromStdString(path), "BMP"));
+  qor::PrefetchImage(path);
+  qor::BitmapImage image;
+  ASSERT_TRUE(image.Load(path));
+  EXPECT_EQ(image.Row(1)[2], 0xFFC86432u);
+  // A file that is not there fails the load as it did.
+  qor::PrefetchImage((dir.path() / "missing.bmp").string());
+  EXPECT_FALSE(image.Load((dir.path() / "missing.bmp").string()));
 }
 
 }  // namespace
