@@ -177,6 +177,27 @@ void WrittenPixels::Note(const CRect& r) {
   }
 }
 
+bool WrittenPixels::AllIn(const CRect& r) const {
+  const int l = std::max(0, r.left), t = std::max(0, r.top);
+  const int rr = std::min(m_width, r.right), b = std::min(m_height, r.bottom);
+  if (rr <= l || b <= t) return true;
+  const size_t first = static_cast<size_t>(l) / 64, last = static_cast<size_t>(rr - 1) / 64;
+  const uint64_t head = ~uint64_t{0} << (l % 64);
+  const uint64_t tail = ~uint64_t{0} >> (63 - (rr - 1) % 64);
+  for (int y = t; y < b; ++y) {
+    const uint64_t* row = m_bits.data() + m_rowWords * static_cast<size_t>(y);
+    if (first == last) {
+      if ((row[first] & head & tail) != (head & tail)) return false;
+      continue;
+    }
+    if ((row[first] & head) != head || (row[last] & tail) != tail) return false;
+    for (size_t w = first + 1; w < last; ++w) {
+      if (row[w] != ~uint64_t{0}) return false;
+    }
+  }
+  return true;
+}
+
 bool WrittenPixels::All() const {
   if (m_width == 0 || m_height == 0) return false;
   const uint64_t tail = ~uint64_t{0} >> (63 - (m_width - 1) % 64);

@@ -22,6 +22,8 @@ class WrittenPixels {
   void Note(const CRect& r);
   // True when every pixel of the picture is noted.
   bool All() const;
+  // True when every pixel of the rectangle (cut to the picture) is noted.
+  bool AllIn(const CRect& r) const;
   bool Noted(int x, int y) const {
     return x >= 0 && y >= 0 && x < m_width && y < m_height &&
            (m_bits[m_rowWords * static_cast<size_t>(y) + static_cast<size_t>(x) / 64] >> (x % 64) & 1) != 0;

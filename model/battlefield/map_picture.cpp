@@ -110,17 +110,6 @@ bool AllDrawn(const BitmapImage& image) {
   return true;
 }
 
-// True when no pixel of the rectangle carries the mark.
-bool AllDrawnIn(const BitmapImage& image, const CRect& r) {
-  for (int y = r.top; y < r.bottom; ++y) {
-    const uint32_t* row = image.Row(y);
-    for (int x = r.left; x < r.right; ++x) {
-      if (row[x] == kUndrawn) return false;
-    }
-  }
-  return true;
-}
-
 // Rectangles that overlap or touch made one (their bounding box) while
 // that adds little: fewer passes over the map.
 void MergeStrips(std::vector<CRect>* strips) {
@@ -353,7 +342,7 @@ bool MapPictureCache::DrawShifted(CQorGameMap& map, const CSurface& from, int dx
   if (dy < 0) add(0, height + dy, width, height);
   // Scaled tiles are laid from the map's tile grid only when the picture is
   // the view's size.
-  const CTileMap* tiles = map.GetTileMap();
+  CTileMap* tiles = map.GetTileMap();
   if (tiles && tiles->m_scale != 1.0f && (tiles->m_screenWidth != width || tiles->m_screenHeight != height))
     return false;
   if (flags & CQorGameMap::kDrawGrid) {
@@ -371,11 +360,18 @@ bool MapPictureCache::DrawShifted(CQorGameMap& map, const CSurface& from, int dx
   std::vector<CRect>& parts = m_strips;
   parts.clear();
   for (const CRect& r : strips) AddUncovered(r, &parts);
-  for (const CRect& r : parts) FillPixels(*picture, r, kUndrawn);
+  // The tiles note what they surely wrote: a strip they leave a pixel of
+  // is drawn whole instead, as such a picture is never kept.
+  if (tiles == nullptr) return false;
+  m_written.Reset(width, height);
+  tiles->NoteWrittenIn(&m_written);
   const ScopedDrawClip clip(picture, parts);
-  return map.Draw(&target, flags, [&](CSurface&) {
-    return std::all_of(parts.begin(), parts.end(), [&](const CRect& r) { return AllDrawnIn(*picture, r); });
+  const bool drawn = map.Draw(&target, flags, [&](CSurface&) {
+    tiles->NoteWrittenIn(nullptr);
+    return std::all_of(parts.begin(), parts.end(), [&](const CRect& r) { return m_written.AllIn(r); });
   });
+  tiles->NoteWrittenIn(nullptr);
+  return drawn;
 }
 
 bool MapPictureCache::Prepare(CQorGameMap& map, CScreen& screen, int flags) {
