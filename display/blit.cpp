@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/bitmap_image.h"
+#include "display/draw_clip.h"
 
 namespace qor {
 
@@ -241,8 +242,10 @@ bool DrawKeptPiece(const BitmapImage& src, int64_t sx0, int64_t sy0, int64_t sw,
 
 }  // namespace
 
-bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, int x, int y,
-                const uint32_t* key, BlitOp op) {
+namespace {
+
+bool CopyPixelsWithin(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, int x, int y,
+                      const uint32_t* key, BlitOp op, const CRect* clip) {
   if (src.IsNull() || dst.IsNull()) return false;
   // Work in 64 bits: callers pass whatever their rectangles hold.
   int64_t sl = srcRect.left, st = srcRect.top, sr = srcRect.right, sb = srcRect.bottom;
@@ -258,17 +261,22 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
   }
   sr = std::min<int64_t>(sr, src.Width());
   sb = std::min<int64_t>(sb, src.Height());
-  // Cut to the target picture.
-  if (dx < 0) {
-    sl -= dx;
-    dx = 0;
+  // Cut to the target picture, and to the clip drawn within.
+  int64_t cl = 0, ct = 0, cr = dst.Width(), cb = dst.Height();
+  if (clip) {
+    cl = std::max<int64_t>(cl, clip->left), ct = std::max<int64_t>(ct, clip->top);
+    cr = std::min<int64_t>(cr, clip->right), cb = std::min<int64_t>(cb, clip->bottom);
   }
-  if (dy < 0) {
-    st -= dy;
-    dy = 0;
+  if (dx < cl) {
+    sl += cl - dx;
+    dx = cl;
   }
-  sr = std::min<int64_t>(sr, sl + (dst.Width() - dx));
-  sb = std::min<int64_t>(sb, st + (dst.Height() - dy));
+  if (dy < ct) {
+    st += ct - dy;
+    dy = ct;
+  }
+  sr = std::min<int64_t>(sr, sl + (cr - dx));
+  sb = std::min<int64_t>(sb, st + (cb - dy));
   if (sr <= sl || sb <= st) return false;
   const int w = static_cast<int>(sr - sl);
   const bool sameImage = &src == &dst;
@@ -310,15 +318,16 @@ bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, 
   return true;
 }
 
-bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, const CRect& dstRect,
-                   const uint32_t* key, BlitOp op) {
+bool StretchPixelsWithin(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, const CRect& dstRect,
+                         const uint32_t* key, BlitOp op, const CRect* clip) {
   if (src.IsNull() || dst.IsNull()) return false;
   int64_t sw = static_cast<int64_t>(srcRect.right) - srcRect.left;
   int64_t sh = static_cast<int64_t>(srcRect.bottom) - srcRect.top;
   int64_t dw = static_cast<int64_t>(dstRect.right) - dstRect.left;
   int64_t dh = static_cast<int64_t>(dstRect.bottom) - dstRect.top;
   if (sw == 0 || sh == 0 || dw == 0 || dh == 0) return false;
-  if (sw == dw && sh == dh) return CopyPixels(src, srcRect, dst, dstRect.left, dstRect.top, key, op);
+  if (sw == dw && sh == dh)
+    return CopyPixelsWithin(src, srcRect, dst, dstRect.left, dstRect.top, key, op, clip);
   const bool mirrorX = (sw < 0) != (dw < 0);
   const bool mirrorY = (sh < 0) != (dh < 0);
   const int64_t sx0 = std::min<int64_t>(srcRect.left, srcRect.right);
@@ -330,8 +339,13 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
   dw = std::abs(dw);
   dh = std::abs(dh);
   // Only the target pixels inside the picture are visited.
-  const int64_t x0 = std::max<int64_t>(0, dx0), x1 = std::min<int64_t>(dst.Width(), dx0 + dw);
-  const int64_t y0 = std::max<int64_t>(0, dy0), y1 = std::min<int64_t>(dst.Height(), dy0 + dh);
+  int64_t cl = 0, ct = 0, cr = dst.Width(), cb = dst.Height();
+  if (clip) {
+    cl = std::max<int64_t>(cl, clip->left), ct = std::max<int64_t>(ct, clip->top);
+    cr = std::min<int64_t>(cr, clip->right), cb = std::min<int64_t>(cb, clip->bottom);
+  }
+  const int64_t x0 = std::max<int64_t>(cl, dx0), x1 = std::min<int64_t>(cr, dx0 + dw);
+  const int64_t y0 = std::max<int64_t>(ct, dy0), y1 = std::min<int64_t>(cb, dy0 + dh);
   if (x1 <= x0 || y1 <= y0) return false;
   if (op == BlitOp::Copy && &src != &dst) {
     bool drew = false;
@@ -394,16 +408,48 @@ bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& ds
   });
 }
 
-void FillPixels(BitmapImage& dst, const CRect& r, uint32_t pixel) {
+void FillPixelsWithin(BitmapImage& dst, const CRect& r, uint32_t pixel, const CRect* clip) {
   if (dst.IsNull()) return;
   int l = std::max(0, r.left), t = std::max(0, r.top);
   int rr = std::min(dst.Width(), r.right), b = std::min(dst.Height(), r.bottom);
+  if (clip) {
+    l = std::max(l, clip->left), t = std::max(t, clip->top);
+    rr = std::min(rr, clip->right), b = std::min(b, clip->bottom);
+  }
   if (rr <= l || b <= t) return;
   uint32_t* out = dst.DataWithin(CRect{l, t, rr, b});
   for (int y = t; y < b; ++y) {
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * dst.Width();
     std::fill(row + l, row + rr, pixel);
   }
+}
+
+}  // namespace
+
+// Under a clip each of its rectangles is drawn in turn (they do not
+// overlap): the same pixels, each written once.
+bool CopyPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, int x, int y,
+                const uint32_t* key, BlitOp op) {
+  const std::vector<CRect>* clips = DrawClipOf(&dst);
+  if (clips == nullptr) return CopyPixelsWithin(src, srcRect, dst, x, y, key, op, nullptr);
+  bool any = false;
+  for (const CRect& r : *clips) any = CopyPixelsWithin(src, srcRect, dst, x, y, key, op, &r) || any;
+  return any;
+}
+
+bool StretchPixels(const BitmapImage& src, const CRect& srcRect, BitmapImage& dst, const CRect& dstRect,
+                   const uint32_t* key, BlitOp op) {
+  const std::vector<CRect>* clips = DrawClipOf(&dst);
+  if (clips == nullptr) return StretchPixelsWithin(src, srcRect, dst, dstRect, key, op, nullptr);
+  bool any = false;
+  for (const CRect& r : *clips) any = StretchPixelsWithin(src, srcRect, dst, dstRect, key, op, &r) || any;
+  return any;
+}
+
+void FillPixels(BitmapImage& dst, const CRect& r, uint32_t pixel) {
+  const std::vector<CRect>* clips = DrawClipOf(&dst);
+  if (clips == nullptr) return FillPixelsWithin(dst, r, pixel, nullptr);
+  for (const CRect& c : *clips) FillPixelsWithin(dst, r, pixel, &c);
 }
 
 }  // namespace qor

@@ -2,11 +2,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <memory>
 
 #include "display/bitmap_image.h"
 #include "display/blit.h"
+#include "display/draw_clip.h"
 #include "display/internal/dc_state.h"
 
 using namespace qor::drawing;
@@ -110,6 +112,23 @@ QPainter* Prepare(HDC dc, bool withBrush, const CRect& written) {
   }
   p->setCompositionMode(mode);
   p->setPen(pen);
+  // Patterns laid from the origin asked for (the map's), the shape cut to
+  // the clip in force for this picture.
+  const CPoint origin = qor::PatternOriginOf(dc->target);
+  p->setBrushOrigin(origin.x, origin.y);
+  if (const std::vector<CRect>* clips = qor::DrawClipOf(dc->target)) {
+    // Cut once for the clip's life: the painter keeps it between shapes.
+    const uint64_t generation = qor::DrawClipGeneration();
+    if (dc->clipApplied != generation) {
+      QRegion region;
+      for (const CRect& c : *clips) region += QRect(c.left, c.top, c.right - c.left, c.bottom - c.top);
+      p->setClipRegion(region);
+      dc->clipApplied = generation;
+    }
+  } else if (dc->clipApplied != 0) {
+    p->setClipping(false);
+    dc->clipApplied = 0;
+  }
   p->setBrush(brush);
   p->setBackground(QBrush(ToQColor(dc->bkColor)));
   p->setBackgroundMode(dc->bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);

@@ -10,6 +10,7 @@
 #include "display/bitmap_image.h"
 #include "display/blit.h"
 #include "display/dc.h"
+#include "display/draw_clip.h"
 #include "display/internal/dc_state.h"
 
 using namespace qor::drawing;
@@ -159,6 +160,13 @@ bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, bool opaque, int x1
   const int64_t left = std::min(x1, x2) - int64_t{margin}, right = std::max(x1, x2) + int64_t{margin};
   const int64_t top = std::min(y1, y2) - int64_t{margin}, bottom = std::max(y1, y2) + int64_t{margin};
   if (left < 0 || top < 0 || right >= target.Width() || bottom >= target.Height()) return false;
+  // Under a clip only a line wholly inside it (the painter cuts the others).
+  if (const std::vector<CRect>* clips = qor::DrawClipOf(&target)) {
+    const bool inside = std::any_of(clips->begin(), clips->end(), [&](const CRect& c) {
+      return left >= c.left && top >= c.top && right < c.right && bottom < c.bottom;
+    });
+    if (!inside) return false;
+  }
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
   if ((std::abs(dx) + 2 * margin + 1) * (std::abs(dy) + 2 * margin + 1) > kMostLineArea) return false;
   thread_local KeptLines kept;

@@ -139,8 +139,12 @@ int CDC::DrawText(const std::string& text, CRect* r, unsigned format) {
   p->setFont(font);
   p->setPen(ToQColor(m_hDC->textColor));
   p->setBackgroundMode(Qt::TransparentMode);
-  if (clip) p->setClipRect(box);
+  if (clip) p->setClipRect(box, m_hDC->clipApplied != 0 ? Qt::IntersectClip : Qt::ReplaceClip);
   p->drawText(box, flags, s);
-  p->setClipping(false);
+  if (clip) {
+    // The next shape cuts the painter anew.
+    p->setClipping(false);
+    m_hDC->clipApplied = 0;
+  }
   return needed.height();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -176,6 +177,27 @@ void WrittenPixels::Note(const CRect& r) {
   }
 }
 
+bool WrittenPixels::AllIn(const CRect& r) const {
+  const int l = std::max(0, r.left), t = std::max(0, r.top);
+  const int rr = std::min(m_width, r.right), b = std::min(m_height, r.bottom);
+  if (rr <= l || b <= t) return true;
+  const size_t first = static_cast<size_t>(l) / 64, last = static_cast<size_t>(rr - 1) / 64;
+  const uint64_t head = ~uint64_t{0} << (l % 64);
+  const uint64_t tail = ~uint64_t{0} >> (63 - (rr - 1) % 64);
+  for (int y = t; y < b; ++y) {
+    const uint64_t* row = m_bits.data() + m_rowWords * static_cast<size_t>(y);
+    if (first == last) {
+      if ((row[first] & head & tail) != (head & tail)) return false;
+      continue;
+    }
+    if ((row[first] & head) != head || (row[last] & tail) != tail) return false;
+    for (size_t w = first + 1; w < last; ++w) {
+      if (row[w] != ~uint64_t{0}) return false;
+    }
+  }
+  return true;
+}
+
 bool WrittenPixels::All() const {
   if (m_width == 0 || m_height == 0) return false;
   const uint64_t tail = ~uint64_t{0} >> (63 - (m_width - 1) % 64);
@@ -309,6 +331,30 @@ void CTileMap::DrawScaled(CSurface* target, bool keyed) {
   }
 }
 
+void CTileMap::DrawScaledWhole(CSurface* target, bool keyed) {
+  const int tw = m_tileWidth, th = m_tileHeight;
+  const float s = m_scale;
+  if (!target || tw <= 0 || th <= 0 || !qor::IsDrawableScale(s)) return;
+  ++m_scaledPass;
+  m_scrollX = std::max(0, m_scrollX);
+  m_scrollY = std::max(0, m_scrollY);
+  const int ox = m_scrollX % tw;
+  const int oy = m_scrollY % th;
+  // Rounded the same way on both sides of the view's corner.
+  auto at = [s](int v) { return static_cast<int>(std::floor(double(v) * s + 0.5)); };
+  m_uncut = true;
+  for (int k = 0;; ++k) {
+    const int dy = at(k * th - oy);
+    if (dy >= m_screenHeight || k > m_screenHeight) break;
+    for (int j = 0;; ++j) {
+      const int dx = at(j * tw - ox);
+      if (dx >= m_screenWidth || j > m_screenWidth) break;
+      DrawTileScaled(target, dx, dy, tw, th, 0, 0, j * tw, k * th, keyed);
+    }
+  }
+  m_uncut = false;
+}
+
 void CTileMap::DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, int sx, int sy, int mx, int my,
                               bool keyed) {
   const float s = m_scale;
@@ -329,13 +375,13 @@ void CTileMap::DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, in
   }
   CRect src;
   if (!fill && !TileSource(n, sx, sy, w, h, &src)) return;
-  if (dst.bottom > m_screenHeight) {
+  if (dst.bottom > m_screenHeight && !m_uncut) {
     const int d = dst.bottom - m_screenHeight;
     dst.bottom = m_screenHeight;
     src.bottom -= Round(d / s);
     cut = true;
   }
-  if (dst.right > m_screenWidth) {
+  if (dst.right > m_screenWidth && !m_uncut) {
     const int d = dst.right - m_screenWidth;
     dst.right = m_screenWidth;
     src.right -= Round(d / s);

@@ -22,6 +22,8 @@ class WrittenPixels {
   void Note(const CRect& r);
   // True when every pixel of the picture is noted.
   bool All() const;
+  // True when every pixel of the rectangle (cut to the picture) is noted.
+  bool AllIn(const CRect& r) const;
   bool Noted(int x, int y) const {
     return x >= 0 && y >= 0 && x < m_width && y < m_height &&
            (m_bits[m_rowWords * static_cast<size_t>(y) + static_cast<size_t>(x) / 64] >> (x % 64) & 1) != 0;
@@ -79,6 +81,11 @@ class CTileMap {
   void DrawUnscaled(CSurface* target, bool keyed);
   // The visible part at any other scale.
   void DrawScaled(CSurface* target, bool keyed);
+  // The same with every tile stretched whole from the map's own tile grid
+  // and cut only by the target, which must be the view's size: a tile
+  // gives the same pixels wherever the view is scrolled to, so a picture
+  // shifted by whole pixels still matches one drawn anew.
+  void DrawScaledWhole(CSurface* target, bool keyed);
   void DrawTile(CSurface* target, int x, int y, int w, int h, int sx, int sy, bool keyed);
   void DrawTileScaled(CSurface* target, int dx, int dy, int w, int h, int sx, int sy, int mx, int my,
                       bool keyed);
@@ -143,6 +150,7 @@ class CTileMap {
 
   CSpriteSheet* m_tileSheet = nullptr;
   qor::WrittenPixels* m_written = nullptr;
+  bool m_uncut = false;  // tiles drawn whole, cut only by the target
   std::vector<ScaledSheet> m_scaledSheets;
   size_t m_scaledPixels = 0;  // kept pictures and their sources
   uint64_t m_scaledPass = 0;

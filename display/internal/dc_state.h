@@ -46,6 +46,7 @@ struct HDC__ {
 
   std::unique_ptr<QImage> wrapper;
   std::unique_ptr<QPainter> painter;
+  uint64_t clipApplied = 0;  // the clip the painter is cut to (0: none)
 
   // The painter on the target, begun when first needed; null without a
   // target. The painting that follows stays inside *written, or may reach
@@ -63,6 +64,7 @@ struct HDC__ {
     return painter.get();
   }
   void Finish() {
+    clipApplied = 0;
     if (painter) painter->end();
     painter.reset();
     wrapper.reset();

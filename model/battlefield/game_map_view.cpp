@@ -1,10 +1,13 @@
 // The game map's view side: zoom, scroll, the conversions between map-bitmap
 // and view pixels, the status-bar text and drawing.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/app_services.h"
 #include "common/geometry.h"
+#include "display/bitmap_image.h"
+#include "display/draw_clip.h"
 #include "display/safe_dc.h"
 #include "display/screen.h"
 #include "display/sprite_sheet.h"
@@ -157,9 +160,23 @@ void CQorGameMap::Draw(CSurface* target, int flags) { Draw(target, flags, nullpt
 bool CQorGameMap::Draw(CSurface* target, int flags, const std::function<bool(CSurface&)>& tilesDrawn) {
   if (!m_tileMap || target == nullptr) return true;
   m_target = target;
+  // The terrain's patterns are laid from the map's corner, so that they
+  // keep to the ground as the view scrolls.
+  const double corner = -double(GetZoomFactor());
+  auto onPattern = [](double v) {
+    const double f = std::floor(v);
+    const double r = f - 8.0 * std::floor(f / 8.0);
+    return std::isfinite(r) ? static_cast<int>(r) : 0;
+  };
+  const qor::ScopedPatternOrigin patterns(target->GetImage(), CPoint{onPattern(corner * GetScrollOriginX()),
+                                                                     onPattern(corner * GetScrollOriginY())});
   auto drawTiles = [&](bool keyed) {
+    const qor::BitmapImage* image = target->GetImage();
     if (m_tileMap->m_scale == 1.0f) {
       m_tileMap->DrawUnscaled(target, keyed);
+    } else if (image && image->Width() == m_tileMap->m_screenWidth &&
+               image->Height() == m_tileMap->m_screenHeight) {
+      m_tileMap->DrawScaledWhole(target, keyed);
     } else {
       m_tileMap->DrawScaled(target, keyed);
     }

@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/app_services.h"
+#include "common/geometry.h"
 #include "display/bitmap_image.h"
 #include "display/blit.h"
+#include "display/draw_clip.h"
 #include "display/screen.h"
 #include "display/surface.h"
 #include "display/tile_map.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_outline_edges.h"
 
 namespace qor {
 
@@ -38,9 +43,8 @@ class Words {
 void AddTiles(Words& w, const CTileMap& t) {
   w.Add(t.m_scale);
   w.Add(t.m_baseScale);
-  for (int v :
-       {t.m_scrollX, t.m_scrollY, t.m_width, t.m_height, t.m_tileWidth, t.m_tileHeight, t.m_pixelWidth,
-        t.m_pixelHeight, t.m_tilesAcross, t.m_tilesDown, t.m_screenWidth, t.m_screenHeight, t.m_cellCount})
+  for (int v : {t.m_width, t.m_height, t.m_tileWidth, t.m_tileHeight, t.m_pixelWidth, t.m_pixelHeight,
+                t.m_tilesAcross, t.m_tilesDown, t.m_screenWidth, t.m_screenHeight, t.m_cellCount})
     w.Add(int64_t{v});
   w.Add(t.GetTileSheet());
   w.Add(static_cast<int64_t>(t.m_cells.size()));
@@ -106,7 +110,86 @@ bool AllDrawn(const BitmapImage& image) {
   return true;
 }
 
+// Rectangles that overlap or touch made one (their bounding box) while
+// that adds little: fewer passes over the map.
+void MergeStrips(std::vector<CRect>* strips) {
+  auto area = [](const CRect& r) { return int64_t{r.right - r.left} * (r.bottom - r.top); };
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t i = 0; i < strips->size() && !merged; ++i) {
+      for (size_t j = i + 1; j < strips->size() && !merged; ++j) {
+        const CRect& a = (*strips)[i];
+        const CRect& b = (*strips)[j];
+        const CRect u{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
+        const bool touch = a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+        if (touch && area(u) <= area(a) + area(b) + 4096) {
+          (*strips)[i] = u;
+          strips->erase(strips->begin() + static_cast<ptrdiff_t>(j));
+          merged = true;
+        }
+      }
+    }
+  }
+}
+
+// Adds the parts of r that no rectangle held covers.
+void AddUncovered(const CRect& r, std::vector<CRect>* held) {
+  std::vector<CRect> pieces{r};
+  for (size_t i = 0, n = held->size(); i < n && !pieces.empty(); ++i) {
+    const CRect h = (*held)[i];
+    std::vector<CRect> left;
+    for (const CRect& p : pieces) {
+      if (p.right <= h.left || h.right <= p.left || p.bottom <= h.top || h.bottom <= p.top) {
+        left.push_back(p);
+        continue;
+      }
+      // Above, below, then the sides between.
+      if (p.top < h.top) left.push_back(CRect{p.left, p.top, p.right, h.top});
+      if (h.bottom < p.bottom) left.push_back(CRect{p.left, h.bottom, p.right, p.bottom});
+      const int t = std::max(p.top, h.top), b = std::min(p.bottom, h.bottom);
+      if (p.left < h.left) left.push_back(CRect{p.left, t, h.left, b});
+      if (h.right < p.right) left.push_back(CRect{h.right, t, p.right, b});
+    }
+    pieces.swap(left);
+  }
+  held->insert(held->end(), pieces.begin(), pieces.end());
+}
+
+// Whether a scale is a power of two: a whole-pixel scroll then moves
+// every point drawn by the same whole pixels.
+bool PowerOfTwo(float v) {
+  int exponent = 0;
+  return v > 0.0f && std::frexp(v, &exponent) == 0.5f;
+}
+
 }  // namespace
+
+bool MapPictureState::ShiftFrom(const MapPictureState& other, int* dx, int* dy) const {
+  if (!m_followed || !other.m_followed || !SameButScroll(other)) return false;
+  const Scroll& a = other.m_scroll;
+  const Scroll& b = m_scroll;
+  if (!PowerOfTwo(b.zoom) || !PowerOfTwo(b.tileScale) || b.tileWidth <= 0 || b.tileHeight <= 0) return false;
+  const double x = double(a.originX - b.originX) * b.zoom, y = double(a.originY - b.originY) * b.zoom;
+  if (x != std::floor(x) || y != std::floor(y) || std::abs(x) > 1e6 || std::abs(y) > 1e6) return false;
+  // The tiles move with the view's corner.
+  if (double(a.tileX - b.tileX) * b.tileScale != x || double(a.tileY - b.tileY) * b.tileScale != y)
+    return false;
+  if (b.tileScale != 1.0f) {
+    // Scaled tiles are laid from a scroll not left of or above the map, and
+    // below scale 1 each tile's cell is looked up a pixel on: from the
+    // tile's last column that is the next tile's.
+    if (a.tileX < 0 || a.tileY < 0 || b.tileX < 0 || b.tileY < 0) return false;
+    if (b.tileScale < 1.0f &&
+        ((a.tileX % b.tileWidth == b.tileWidth - 1) != (b.tileX % b.tileWidth == b.tileWidth - 1) ||
+         (a.tileY % b.tileHeight == b.tileHeight - 1) != (b.tileY % b.tileHeight == b.tileHeight - 1)))
+      return false;
+  }
+  *dx = static_cast<int>(x);
+  *dy = static_cast<int>(y);
+  return true;
+}
 
 void NoteMapPartsChanged() { g_partsChanges.fetch_add(1, std::memory_order_relaxed); }
 
@@ -125,12 +208,22 @@ void MapPictureState::Capture(const CQorGameMap& map, int flags) {
   w.Add(int64_t{map.GetDisplayMode()});
   w.Add(map.GetMapTileRatio());
   w.Add(map.GetZoomFactor());
-  for (int v : {map.GetScrollOriginX(), map.GetScrollOriginY(), map.GetViewWidth(), map.GetViewHeight()})
-    w.Add(int64_t{v});
+  for (int v : {map.GetViewWidth(), map.GetViewHeight()}) w.Add(int64_t{v});
+  m_scroll = Scroll{};
+  m_scroll.originX = map.GetScrollOriginX();
+  m_scroll.originY = map.GetScrollOriginY();
+  m_scroll.zoom = map.GetZoomFactor();
   w.Add(map.GetTileSheet());
   const CTileMap* tiles = map.GetTileMap();
   w.Add(tiles);
-  if (tiles) AddTiles(w, *tiles);
+  if (tiles) {
+    AddTiles(w, *tiles);
+    m_scroll.tileX = tiles->m_scrollX;
+    m_scroll.tileY = tiles->m_scrollY;
+    m_scroll.tileWidth = tiles->m_tileWidth;
+    m_scroll.tileHeight = tiles->m_tileHeight;
+    m_scroll.tileScale = tiles->m_scale;
+  }
   const CElevationMap* ground = map.GetElevationMap();
   w.Add(ground);
   if (ground) {
@@ -169,6 +262,17 @@ const CSurface* MapPictureCache::Keep(CQorGameMap& map, CScreen* screen, int wid
     std::rotate(m_entries.begin(), m_entries.end() - 1, m_entries.end());
   }
   Entry& e = m_entries.front();
+  // A kept picture this view only scrolled from, the most recently used
+  // first (the entry given up now last: its pixels are shifted in place).
+  const CSurface* from = nullptr;
+  int dx = 0, dy = 0;
+  for (size_t i = 1; i <= m_entries.size() && from == nullptr; ++i) {
+    const Entry& c = m_entries[i % m_entries.size()];
+    if (c.kept == Kept::kPicture && fits(c) && m_now.ShiftFrom(c.state, &dx, &dy) && std::abs(dx) < width &&
+        std::abs(dy) < height)
+      from = c.picture.get();
+  }
+  m_lastShifted = false;
   std::swap(m_now, e.state);
   e.kept = Kept::kRefused;
   // A picture never drawn twice the same is not kept.
@@ -181,6 +285,11 @@ const CSurface* MapPictureCache::Keep(CQorGameMap& map, CScreen* screen, int wid
     }
   }
   BitmapImage& picture = *e.picture->GetImage();
+  if (from != nullptr && DrawShifted(map, *from, dx, dy, *e.picture, flags)) {
+    e.kept = Kept::kPicture;
+    m_lastShifted = true;
+    return e.picture.get();
+  }
   // The tiles note the pixels they surely wrote; when that is all of them
   // the picture needs no marking first. Otherwise it is drawn again over
   // the mark, which shows the pixels the tiles did leave untouched.
@@ -204,6 +313,65 @@ const CSurface* MapPictureCache::Keep(CQorGameMap& map, CScreen* screen, int wid
   if (!drawn) return nullptr;
   e.kept = Kept::kPicture;
   return e.picture.get();
+}
+
+bool MapPictureCache::DrawShifted(CQorGameMap& map, const CSurface& from, int dx, int dy, CSurface& target,
+                                  int flags) {
+  const BitmapImage* source = from.GetImage();
+  BitmapImage* picture = target.GetImage();
+  if (source == nullptr || picture == nullptr) return false;
+  const int width = picture->Width(), height = picture->Height();
+  if (source->Width() != width || source->Height() != height || std::abs(dx) >= width ||
+      std::abs(dy) >= height)
+    return false;
+  // The pixels kept, moved (onto themselves when the picture is the one
+  // shifted from).
+  CopyPixels(*source,
+             CRect{std::max(0, -dx), std::max(0, -dy), width - std::max(0, dx), height - std::max(0, dy)},
+             *picture, std::max(0, dx), std::max(0, dy), nullptr, BlitOp::Copy);
+  // What is drawn again: the strips the shift uncovered, and what a whole
+  // drawing lays out by the view's own edges.
+  std::vector<CRect> strips;
+  auto add = [&](int l, int t, int r, int b) {
+    l = std::max(l, 0), t = std::max(t, 0), r = std::min(r, width), b = std::min(b, height);
+    if (l < r && t < b) strips.push_back(CRect{l, t, r, b});
+  };
+  if (dx > 0) add(0, 0, dx, height);
+  if (dx < 0) add(width + dx, 0, width, height);
+  if (dy > 0) add(0, 0, width, dy);
+  if (dy < 0) add(0, height + dy, width, height);
+  // Scaled tiles are laid from the map's tile grid only when the picture is
+  // the view's size.
+  CTileMap* tiles = map.GetTileMap();
+  if (tiles && tiles->m_scale != 1.0f && (tiles->m_screenWidth != width || tiles->m_screenHeight != height))
+    return false;
+  if (flags & CQorGameMap::kDrawGrid) {
+    // A grid line is drawn only inside the view, not on its first column
+    // or row: one there before or now.
+    add(0, 0, 1, height);
+    add(0, 0, width, 1);
+    if (dx > 0) add(dx, 0, dx + 1, height);
+    if (dy > 0) add(0, dy, width, dy + 1);
+  }
+  if (const CElevationMap* ground = map.GetElevationMap(); ground && ground->GetTerrain())
+    AddOutlinesCrossingEdges(*ground->GetTerrain(), map, dx, dy, &strips);
+  MergeStrips(&strips);
+  // Drawn in one pass over the map, cut to strips that do not overlap.
+  std::vector<CRect>& parts = m_strips;
+  parts.clear();
+  for (const CRect& r : strips) AddUncovered(r, &parts);
+  // The tiles note what they surely wrote: a strip they leave a pixel of
+  // is drawn whole instead, as such a picture is never kept.
+  if (tiles == nullptr) return false;
+  m_written.Reset(width, height);
+  tiles->NoteWrittenIn(&m_written);
+  const ScopedDrawClip clip(picture, parts);
+  const bool drawn = map.Draw(&target, flags, [&](CSurface&) {
+    tiles->NoteWrittenIn(nullptr);
+    return std::all_of(parts.begin(), parts.end(), [&](const CRect& r) { return m_written.AllIn(r); });
+  });
+  tiles->NoteWrittenIn(nullptr);
+  return drawn;
 }
 
 bool MapPictureCache::Prepare(CQorGameMap& map, CScreen& screen, int flags) {

@@ -20,7 +20,16 @@ namespace qor {
 class MapPictureState {
  public:
   void Capture(const CQorGameMap& map, int flags);
-  bool operator==(const MapPictureState& other) const { return m_words == other.m_words; }
+  bool operator==(const MapPictureState& other) const {
+    return m_words == other.m_words && m_scroll == other.m_scroll;
+  }
+  // The same picture but for where the view is scrolled to.
+  bool SameButScroll(const MapPictureState& other) const { return m_words == other.m_words; }
+  // The pixels the whole picture of `other` lies shifted by in this one's,
+  // when it is that picture moved by whole pixels (the same but for the
+  // scroll, at a zoom and scroll that lay every tile the same way);
+  // false otherwise.
+  bool ShiftFrom(const MapPictureState& other, int* dx, int* dy) const;
   bool operator!=(const MapPictureState& other) const { return !(*this == other); }
   void Clear() { m_words.clear(); }
   bool IsEmpty() const { return m_words.empty(); }
@@ -29,7 +38,15 @@ class MapPictureState {
   bool IsFollowed() const { return m_followed; }
 
  private:
+  // Where the view is scrolled to: the map pixel at its corner and the
+  // tiles' scroll, with what lays the tiles out.
+  struct Scroll {
+    int originX = 0, originY = 0, tileX = 0, tileY = 0, tileWidth = 0, tileHeight = 0;
+    float zoom = 1.0f, tileScale = 1.0f;
+    bool operator==(const Scroll&) const = default;
+  };
   std::vector<uint64_t> m_words;
+  Scroll m_scroll;
   bool m_followed = true;
 };
 
@@ -67,6 +84,9 @@ class MapPictureCache {
   bool Prepare(CQorGameMap& map, CScreen& screen, int flags);
   // Forgets the kept pictures.
   void Clear();
+  // Whether the last picture drawn was one kept before, shifted, with only
+  // its uncovered strips drawn.
+  bool LastDrawnShifted() const { return m_lastShifted; }
 
   // States kept at once: a picture of the view is 8 MB at 1920 x 1080.
   static constexpr size_t kKeptStates = 3;
@@ -78,12 +98,19 @@ class MapPictureCache {
     Kept kept = Kept::kNone;
     std::unique_ptr<CSurface> picture;
   };
+  // Fills the picture of m_now from a kept one of the same map the view
+  // only scrolled from: its pixels shifted, the strips it lacks drawn
+  // alone. False (the picture then to be drawn whole) when none fits or
+  // the tiles leave pixels of a strip undrawn.
+  bool DrawShifted(CQorGameMap& map, const CSurface& from, int dx, int dy, CSurface& picture, int flags);
   // With m_now holding this frame's state: the kept picture of that state,
   // width x height, drawn now if need be; null when it cannot be kept.
   const CSurface* Keep(CQorGameMap& map, CScreen* screen, int width, int height, int flags);
   std::vector<Entry> m_entries;  // the most recently used first
   MapPictureState m_now;         // this frame's, kept to reuse its storage
   WrittenPixels m_written;       // what the tiles wrote of a picture drawn
+  bool m_lastShifted = false;
+  std::vector<CRect> m_strips;  // the strips of a shifted picture drawn
 };
 
 }  // namespace qor

@@ -5,11 +5,13 @@
 
 #include "common/geometry.h"
 #include "display/dc.h"
+#include "display/draw_clip.h"
 #include "model/battlefield/breach.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/map_canvas.h"
 #include "model/battlefield/terrain.h"
 #include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_outline_edges.h"
 
 namespace qor {
 
@@ -28,6 +30,43 @@ bool MapCanvas::MapToView(float x, float y, int* vx, int* vy) const {
 using qor::CanvasDC;
 
 namespace {
+
+// A map point in view pixels, rounded down left of and above the view as
+// inside it (the view's own conversion rounds toward zero there): a shape
+// then moves by exactly the view's own whole-pixel scroll, so that a strip
+// drawn again alone joins the picture it was shifted in.
+void ViewOfMapPixel(const qor::MapCanvas* map, int px, int py, int* vx, int* vy) {
+  constexpr int kLift = 1 << 16;
+  const double lift = double(kLift) * double(map->GetZoomFactor());
+  const int whole = static_cast<int>(lift);
+  if (double(whole) != lift || px > (1 << 28) || py > (1 << 28) || px < -(1 << 28) || py < -(1 << 28)) {
+    map->MapPixelToView(px, py, vx, vy);
+    return;
+  }
+  map->MapPixelToView(px + kLift, py + kLift, vx, vy);
+  *vx -= whole;
+  *vy -= whole;
+}
+
+bool ViewPointOf(const qor::MapCanvas* map, float x, float y, int* vx, int* vy) {
+  const CElevationMap* ground = map->GetElevationMap();
+  if (ground == nullptr) return false;
+  int px = 0, py = 0;
+  ground->MapToPixel(x, y, &px, &py);
+  ViewOfMapPixel(map, px, py, vx, vy);
+  return true;
+}
+
+// Whether a box of view pixels, widened by a margin, can reach the clip in
+// force (always, without one).
+bool MeetsClip(int left, int top, int right, int bottom, int margin) {
+  if (qor::ActiveDrawClipBounds() == nullptr) return true;
+  auto at = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -qor::kViewCoordLimit, qor::kViewCoordLimit));
+  };
+  return qor::MeetsActiveDrawClip(CRect{at(int64_t{left} - margin), at(int64_t{top} - margin),
+                                        at(int64_t{right} + margin + 1), at(int64_t{bottom} + margin + 1)});
+}
 
 // A lane's three lines, thickest first; the pen selected before is put back.
 void DrawLaneLines(CDC* dc, int x1, int y1, int x2, int y2, float zoom, float width) {
@@ -50,9 +89,12 @@ void DrawLaneLines(CDC* dc, int x1, int y1, int x2, int y2, float zoom, float wi
 void CBreach::DrawOnMap(CDC* dc, qor::MapCanvas* map) const {
   if (dc == nullptr || map == nullptr || map->GetElevationMap() == nullptr) return;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  map->MapToView(m_x1, m_y1, &x1, &y1);
-  map->MapToView(m_x2, m_y2, &x2, &y2);
-  DrawLaneLines(dc, x1, y1, x2, y2, map->GetZoomFactor(), m_width);
+  ViewPointOf(map, m_x1, m_y1, &x1, &y1);
+  ViewPointOf(map, m_x2, m_y2, &x2, &y2);
+  const float zoom = map->GetZoomFactor();
+  const int reach = 2 * std::max(1, qor::Round(zoom * m_width / 2.0f)) + 4;
+  if (!MeetsClip(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), reach)) return;
+  DrawLaneLines(dc, x1, y1, x2, y2, zoom, m_width);
 }
 
 void CBreach::DrawInPicture(CDC* dc, int pictureWidth, int pictureHeight, float obstacleX, float obstacleY,
@@ -90,12 +132,22 @@ void CTerrain::Draw(qor::MapCanvas* map, const qor::ObArray<CTerrainType>& types
 
   std::vector<CPoint> view;
   view.reserve(m_points.size() + 1);
+  int left = qor::kViewCoordLimit, top = qor::kViewCoordLimit, right = -qor::kViewCoordLimit,
+      bottom = -qor::kViewCoordLimit;
   for (CPoint p : m_points) {
     CPoint v;
-    if (!map->MapToView(static_cast<float>(p.x), static_cast<float>(p.y), &v.x, &v.y)) return;
+    if (!ViewPointOf(map, static_cast<float>(p.x), static_cast<float>(p.y), &v.x, &v.y)) return;
     view.push_back(v);
+    left = std::min(left, v.x), right = std::max(right, v.x);
+    top = std::min(top, v.y), bottom = std::max(bottom, v.y);
   }
   view.push_back(view.front());
+  // Under a clip an area out of its reach is left out (its lanes answer
+  // for themselves).
+  if (!MeetsClip(left, top, right, bottom, 2 * std::max(1, type->GetPen().GetWidth()) + 4)) {
+    m_breaches.DrawOnMap(map);
+    return;
+  }
 
   CRgn area;
   CRgn visible;
@@ -130,6 +182,45 @@ void CTerrain::Draw(qor::MapCanvas* map, const qor::ObArray<CTerrainType>& types
   m_breaches.DrawOnMap(map);
 }
 
+namespace qor {
+
+void AddOutlinesCrossingEdges(const CTerrainArray& terrain, const MapCanvas& map, int dx, int dy,
+                              std::vector<CRect>* boxes) {
+  const int width = map.GetViewWidth(), height = map.GetViewHeight();
+  // A pen's reach past its path, and a pixel of stepping either way.
+  auto crosses = [&](int l, int t, int r, int b, int ox, int oy) {
+    l -= ox, r -= ox, t -= oy, b -= oy;
+    const bool meets = l <= width && r >= -1 && t <= height && b >= -1;
+    const bool inside = l >= 1 && t >= 1 && r < width - 1 && b < height - 1;
+    return meets && !inside;
+  };
+  for (const auto& area : terrain.m_areas) {
+    if (area == nullptr || area->GetPoints().empty()) continue;
+    const CTerrainType* type = terrain.m_types.GetAt(area->m_typeIndex);
+    if (type == nullptr || type->GetActivePattern().outlineInvisible) continue;
+    const int reach = 2 * std::max(1, type->GetPen().GetWidth()) + 2;
+    const std::vector<CPoint>& points = area->GetPoints();
+    CPoint last{};
+    for (size_t i = 0; i <= points.size(); ++i) {
+      const CPoint& p = points[i % points.size()];
+      CPoint v;
+      if (!ViewPointOf(&map, static_cast<float>(p.x), static_cast<float>(p.y), &v.x, &v.y)) return;
+      if (i > 0) {
+        const int l = std::min(last.x, v.x), r = std::max(last.x, v.x);
+        const int t = std::min(last.y, v.y), b = std::max(last.y, v.y);
+        if (crosses(l, t, r, b, 0, 0) || crosses(l, t, r, b, dx, dy)) {
+          const CRect box{std::max(0, l - reach), std::max(0, t - reach), std::min(width, r + reach + 1),
+                          std::min(height, b + reach + 1)};
+          if (box.left < box.right && box.top < box.bottom) boxes->push_back(box);
+        }
+      }
+      last = v;
+    }
+  }
+}
+
+}  // namespace qor
+
 void CTerrainArray::Draw(qor::MapCanvas* map) const {
   if (map == nullptr || m_areas.IsEmpty()) return;
   // One context for all the areas: each area's own taking of it nests, so
@@ -151,6 +242,12 @@ void CElevationMap::DrawGrid(qor::MapCanvas* map) const {
   const int oldMode = d->SetBkMode(TRANSPARENT);
   const int viewWidth = map->GetViewWidth();
   const int viewHeight = map->GetViewHeight();
+  // The dotted lines start a pixel before the view where need be, so that
+  // their dots keep to the ground as it scrolls.
+  int anchorX = 0, anchorY = 0;
+  ViewOfMapPixel(map, 0, 0, &anchorX, &anchorY);
+  const int startX = (anchorX & 1) != 0 ? -1 : 0;
+  const int startY = (anchorY & 1) != 0 ? -1 : 0;
 
   // A counter from the label start picks the pen: every tenth line is a
   // 10 km line.
@@ -162,7 +259,7 @@ void CElevationMap::DrawGrid(qor::MapCanvas* map) const {
     map->MapToView(x, static_cast<float>(m_height), &vx2, &vy2);
     if (vx1 > 0 && vx1 < viewWidth) {
       d->SelectObject(counter == 0 ? &major : &minor);
-      d->MoveTo(vx1, 0);
+      d->MoveTo(vx1, startY);
       d->LineTo(vx2, viewHeight);
     }
     if (--counter < 0) counter = 9;
@@ -175,7 +272,7 @@ void CElevationMap::DrawGrid(qor::MapCanvas* map) const {
     map->MapToView(static_cast<float>(m_width), y, &vx2, &vy2);
     if (vy1 > 0 && vy1 < viewHeight) {
       d->SelectObject(counter == 0 ? &major : &minor);
-      d->MoveTo(0, vy1);
+      d->MoveTo(startX, vy1);
       d->LineTo(viewWidth, vy2);
     }
     if (--counter < 0) counter = 9;

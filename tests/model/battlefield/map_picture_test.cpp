@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -175,6 +176,68 @@ TEST_F(MapPictureTest, ViewsReturnedToAsDrawnPlainly) {
     step.change();
     EXPECT_EQ(Frame(step.flags), 0) << step.what;
     EXPECT_EQ(ScreenFrame(step.flags), 0) << step.what << ", on the display";
+  }
+}
+
+TEST_F(MapPictureTest, ScrolledPicturesShiftedAsDrawnWhole) {
+  // Each view scrolled from the last, in both picture kinds, at two scales
+  // (the small map scrolls only scaled up), with the grid and without, to
+  // and along the map's edges: the kept picture is
+  // shifted and its uncovered strips drawn, pixel for pixel what drawing the
+  // whole map gives.
+  const int far = 1 << 20;
+  const struct {
+    const char* what;
+    int dx, dy;  // the centre, in map pixels from the start
+    int shifts;  // whether the kept picture is shifted: 1 yes, 0 no, -1 either
+  } scrolls[] = {
+      {"one pixel right", 1, 0, 1},
+      {"a few down", 1, 3, 1},
+      {"diagonal", 41, -27, 1},
+      {"back up left", -13, -39, 1},
+      {"large", 30, 20, 1},
+      {"larger than the picture", 50 + kW, 40, 0},
+      {"back", 0, 0, -1},
+      {"negative large", -50, -30, -1},
+      {"to the left edge", -far, 5, -1},
+      {"along the left edge", -far, 40, -1},
+      {"to the top edge", 20, -far, -1},
+      {"off the top edge", 31, -far, -1},
+      {"to the bottom right corner", far, far, -1},
+      {"still there", far + 7, far + 9, -1},
+      {"out of the corner", 60, 45, -1},
+      {"odd steps", 63, 44, 1},
+  };
+  const struct {
+    const char* what;
+    int mode;
+    int zoom;  // steps from scale 1
+    int flags;
+  } views[] = {
+      {"colour, grid", CQorGameMap::kColour, 2, CQorGameMap::kDrawGrid},
+      {"colour, no grid", CQorGameMap::kColour, 2, 0},
+      {"contour over colour, grid", CQorGameMap::kContourOverColour, 2, CQorGameMap::kDrawGrid},
+      {"contour over colour, no grid", CQorGameMap::kContourOverColour, 2, 0},
+      {"closer in", CQorGameMap::kColour, 3, CQorGameMap::kDrawGrid},
+      {"contour over colour, closer in", CQorGameMap::kContourOverColour, 3, CQorGameMap::kDrawGrid},
+  };
+  for (const auto& view : views) {
+    map.SetDisplayMode(view.mode, &screen);
+    ASSERT_EQ(map.GetDisplayMode(), view.mode);
+    map.Zoom(-88, nullptr);
+    for (int k = 0; k < std::abs(view.zoom); ++k) map.Zoom(view.zoom > 0 ? 1 : 0, nullptr);
+    cache.Clear();
+    Centre(0, 0);
+    EXPECT_EQ(ScreenFrame(view.flags), 0) << view.what << ", start";
+    for (const auto& scroll : scrolls) {
+      Centre(scroll.dx, scroll.dy);
+      EXPECT_EQ(ScreenFrame(view.flags), 0) << view.what << ", " << scroll.what;
+      if (scroll.shifts >= 0) {
+        EXPECT_EQ(cache.LastDrawnShifted(), scroll.shifts == 1) << view.what << ", " << scroll.what;
+      }
+      // Then copied as kept.
+      EXPECT_EQ(Frame(view.flags), 0) << view.what << ", " << scroll.what << ", again";
+    }
   }
 }
 
