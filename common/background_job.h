@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "common/worker_pool.h"
 
@@ -21,19 +22,22 @@ class BackgroundJob {
   // the job started before, if any.
   void Start(std::function<void()> job) {
     Wait();
+    // The thread is made for the first job: waiting on a job never started
+    // (a map freed before any look-ups were built ahead) makes none.
+    if (!m_pool) m_pool = std::make_unique<WorkerPool>(2);  // the caller and one thread of its own
     m_running = true;
-    m_pool.Start(1, [job = std::move(job)](int, int) { job(); });
+    m_pool->Start(1, [job = std::move(job)](int, int) { job(); });
   }
   // Returns when the job started last has run.
   void Wait() {
     if (!m_running) return;
-    m_pool.Wait();
+    m_pool->Wait();
     m_running = false;
   }
   bool IsRunning() const { return m_running; }
 
  private:
-  WorkerPool m_pool{2};  // the caller and one thread of its own
+  std::unique_ptr<WorkerPool> m_pool;
   bool m_running = false;
 };
 

@@ -7,6 +7,7 @@
 // attack table says. The arena runs the game's dispatch as the window's
 // idle step would and measures what the attack costs the game: the longest
 // dispatch, the peak memory and the threads.
+#include <algorithm>
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
@@ -186,6 +187,9 @@ class Arena {
   Millis LongestDispatch() const { return m_longest; }
   size_t PeakGrowth() const { return m_peak > m_baseMemory ? m_peak - m_baseMemory : 0; }
   int ExtraThreads() const { return m_maxThreads - m_baseThreads; }
+  // Threads a scenario's opening started for its own work (and keeps for
+  // the next opening): the game's, not the attack's.
+  void NoteGameThreads(int started) { m_baseThreads += std::max(started, 0); }
   int Dispatches() const { return m_dispatches; }
   // Threads the attack itself runs (not the game's).
   int attackerThreads = 0;

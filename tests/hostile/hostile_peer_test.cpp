@@ -359,6 +359,8 @@ class PlayedGame {
     std::filesystem::create_directories(m_base.path() / "Savegame");
     m_app = std::make_unique<HeadlessApp>(m_base.path(), 64, 48);
     m_app->SetDefaultReply(MsgResult::No);
+    // Writing and opening the scenario is the game's own work.
+    const int threads = ThreadCount();
     m_app->State().multiplayerSession = true;
     m_app->State().sessionServer = true;
     m_app->GetFolders().SetCurrentToData();
@@ -366,6 +368,7 @@ class PlayedGame {
     EXPECT_TRUE(mapgen::WriteSmallScenario(options, &error)) << error;
     const std::string path = (m_app->GetFolders().Data() / mapgen::ScenarioFileName(options)).string();
     EXPECT_TRUE(m_app->Document().OnOpenDocument(path));
+    a.NoteGameThreads(ThreadCount() - threads);
     SetApp(&a.app);
     a.host.onSync = [this, &a](int type, const uint8_t* bytes, size_t length, uint32_t sender) {
       const int side = a.game.SideOfSender(sender);
