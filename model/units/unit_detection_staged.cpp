@@ -235,7 +235,6 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           answer = WalkLine(o, t, *ground, w.probe.get(), j, kept, m_hintSight ? &w.blockers : nullptr,
                             observerAircraft || targetAircraft, &bar, &w.hinted);
         }
-        if (memo) memo->Keep(i, j, answer, &turn.row);
         turn.walked.emplace_back(k, answer);
         ++counts.sightLines;
         if (answer.belowBar) ++counts.sightLinesBelowBar;
@@ -255,7 +254,15 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
               {k, routine,
                WalkLine(o, t, *ground, w.probe.get(), j, answer.blocker, m_hintSight ? &w.blockers : nullptr,
                         routine != 0, nullptr, &w.hinted)});
+          // Of the same ends, the whole line takes the place of the eye's
+          // stopped below its bar in the memo, as on one thread.
+          if (answer.belowBar && observerRadarAircraft == observerAircraft &&
+              RadarTakesForAircraft(t.moverClass) == targetAircraft) {
+            if (memo) memo->Keep(i, j, turn.whole.back().answer, &turn.row);
+            continue;
+          }
         }
+        if (memo) memo->Keep(i, j, answer, &turn.row);
       }
       if (memo) qor::SightMemo::Stage::Fit(&turn.row);
       // An observer without radars hands them nothing: no other thread
