@@ -30,6 +30,18 @@ qor::WorkerPool& DetectionPool(int threads) {
   return *pool;
 }
 
+// A call of fewer pairs than this (observers times targets) is walked on
+// the caller's thread alone, in the same stages: waking the threads and
+// handing them each turn costs more than its few lines (the demo's calls of
+// a few hundred pairs took twice as long on eight threads as on one).
+constexpr int64_t kPairsForThreads = 512;
+
+// The stages of a small call, on the caller's thread: no thread to start.
+qor::WorkerPool& CallerAlone() {
+  static qor::WorkerPool pool(1);
+  return pool;
+}
+
 // What one thread owns while it walks lines ahead of the turns.
 struct AheadWorker {
   std::unique_ptr<qor::TerrainProbe> probe;
@@ -107,7 +119,8 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   bool gridBuilt = false;
   std::unique_ptr<qor::TerrainProbe> probe;
   std::optional<qor::SightMemo::Stage> memo;
-  qor::WorkerPool& pool = DetectionPool(threads);
+  qor::WorkerPool& pool =
+      int64_t{observers} * count < kPairsForThreads ? CallerAlone() : DetectionPool(threads);
   std::vector<AheadWorker> workers(static_cast<size_t>(pool.Threads()));
   bool prepared = false;
   BlockerHints blockers;
