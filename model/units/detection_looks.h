@@ -337,6 +337,8 @@ class PairLines : public qor::SightLines {
     const bool remember = m_memo && !m_memoAsked;
     if (remember) {
       m_memoAsked = true;
+      m_memoEnds[0] = observerAircraft;
+      m_memoEnds[1] = targetAircraft;
       // The ends were taken where the units stand in this turn.
       recalled = m_memo->Recall(m_o.sightEnds[observerAircraft ? 1 : 0], m_targetUnit,
                                 m_t.sightEnds[targetAircraft ? 1 : 0], answer, &m_keptBlocker) &&
@@ -351,8 +353,18 @@ class PairLines : public qor::SightLines {
       } else {
         *answer = Walk(routine != 0, bar);
       }
-      if (remember) m_memo->Keep(m_targetUnit, *answer);
+      if (remember) {
+        m_memo->Keep(m_targetUnit, *answer);
+      } else if (m_memoKeptBelowBar && !answer->belowBar && m_memoEnds[0] == observerAircraft &&
+                 m_memoEnds[1] == targetAircraft) {
+        // The memo keeps one line a pair: the whole line of the same ends
+        // takes the place of one stopped below its bar, as it serves every
+        // caller.
+        m_memo->Keep(m_targetUnit, *answer);
+        m_memoKeptBelowBar = false;
+      }
     }
+    if (remember) m_memoKeptBelowBar = answer->belowBar;
     m_ahead = nullptr;
     m_known[routine] = true;
     m_answers[routine] = *answer;
@@ -401,6 +413,10 @@ class PairLines : public qor::SightLines {
   const qor::SightAnswer* m_whole = nullptr;
   int m_wholeRoutine = -1;
   bool m_memoAsked = false;
+  // The ends the memo was asked with (whether each counts as an aircraft),
+  // and whether the line it keeps for the pair stopped below its bar.
+  bool m_memoEnds[2] = {false, false};
+  bool m_memoKeptBelowBar = false;
   bool m_known[2] = {false, false};
   qor::SightAnswer m_answers[2];
 };

@@ -30,6 +30,18 @@ qor::WorkerPool& DetectionPool(int threads) {
   return *pool;
 }
 
+// A call of fewer pairs than this (observers times targets) is walked on
+// the caller's thread alone, in the same stages: waking the threads and
+// handing them each turn costs more than its few lines (the demo's calls of
+// a few hundred pairs took twice as long on eight threads as on one).
+constexpr int64_t kPairsForThreads = 512;
+
+// The stages of a small call, on the caller's thread: no thread to start.
+qor::WorkerPool& CallerAlone() {
+  static qor::WorkerPool pool(1);
+  return pool;
+}
+
 // What one thread owns while it walks lines ahead of the turns.
 struct AheadWorker {
   std::unique_ptr<qor::TerrainProbe> probe;
@@ -61,7 +73,9 @@ struct TurnAhead {
   std::vector<std::pair<size_t, EyeVerdict>> seen;
   qor::DetectionCounts counts;
   // For an observer with radars: the whole lines they may ask for that the
-  // eye's do not answer, each with its place and routine.
+  // eye's do not answer, each with its place and routine. Those of pairs
+  // the eye does not look at are the memo's lines of those pairs, recalled
+  // or walked and kept, as on one thread.
   struct Whole {
     size_t place;
     int routine;
@@ -105,7 +119,8 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   bool gridBuilt = false;
   std::unique_ptr<qor::TerrainProbe> probe;
   std::optional<qor::SightMemo::Stage> memo;
-  qor::WorkerPool& pool = DetectionPool(threads);
+  qor::WorkerPool& pool =
+      int64_t{observers} * count < kPairsForThreads ? CallerAlone() : DetectionPool(threads);
   std::vector<AheadWorker> workers(static_cast<size_t>(pool.Threads()));
   bool prepared = false;
   BlockerHints blockers;
@@ -187,6 +202,10 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       PickTargets(grid, turn.reach, turn.skipFar, observer, count, looks, w.marks, turn.pairs);
       w.blockers.Turn();
       const bool observerAircraft = (o.bits & qor::vcap::kAircraft) != 0;
+      // The radars may ask every pair for the whole line of their own
+      // routine; the threads walk those the eye's lines do not answer.
+      const bool radars = (o.bits & kRadarBits) != 0;
+      const bool observerRadarAircraft = RadarTakesForAircraft(o.moverClass);
       turn.apparent.resize(turn.pairs.size());
       size_t cursor = 0;
       qor::DetectionCounts& counts = turn.counts;
@@ -197,8 +216,27 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         const TargetLook& t = looks[static_cast<size_t>(j)];
         const float apparent = PairApparent(o, observer, t);
         turn.apparent[k] = apparent;
-        if (2.0f * o.view < apparent) continue;
         const bool targetAircraft = (t.terms->bits & qor::vcap::kAircraft) != 0;
+        const int routine = observerRadarAircraft || RadarTakesForAircraft(t.moverClass) ? 1 : 0;
+        if (2.0f * o.view < apparent) {
+          if (!radars) continue;
+          // The eye asks nothing of the pair: the radars' line is the one
+          // the memo keeps for it, as on one thread, when its ends are
+          // those the memo was given for the pair this stage.
+          const bool kept = memo && observerRadarAircraft == observerAircraft &&
+                            RadarTakesForAircraft(t.moverClass) == targetAircraft;
+          qor::SightAnswer answer;
+          int blocker = 0;
+          const bool recalled = kept && memo->Recall(i, j, &cursor, &answer, &blocker);
+          if (recalled && answer.belowBar) blocker = answer.blocker;
+          if (!recalled || answer.belowBar) {
+            answer = WalkLine(o, t, *ground, w.probe.get(), j, blocker, m_hintSight ? &w.blockers : nullptr,
+                              routine != 0, nullptr, &w.hinted);
+          }
+          if (kept) memo->Keep(i, j, answer, &turn.row);
+          turn.whole.push_back({k, routine, answer});
+          continue;
+        }
         const qor::SightBar bar(apparent, 2.0f * o.view);
         qor::SightAnswer answer;
         int kept = 0;
@@ -210,36 +248,36 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           answer = WalkLine(o, t, *ground, w.probe.get(), j, kept, m_hintSight ? &w.blockers : nullptr,
                             observerAircraft || targetAircraft, &bar, &w.hinted);
         }
-        if (memo) memo->Keep(i, j, answer, &turn.row);
         turn.walked.emplace_back(k, answer);
         ++counts.sightLines;
         if (answer.belowBar) ++counts.sightLinesBelowBar;
         const EyeVerdict v = JudgeLine(o, observer, smoke, bar, answer);
-        if (!v.sighted) continue;
-        turn.seen.emplace_back(k, v);
-        ++counts.sightings;
-        if (!v.unidentified) --counts.radarHandOffs;
-      }
-      if (memo) qor::SightMemo::Stage::Fit(&turn.row);
-      // The radars may ask every pair for the whole line of their own
-      // routine; the threads walk those the eye's lines do not answer.
-      if ((o.bits & kRadarBits) != 0) {
-        const bool observerRadarAircraft = RadarTakesForAircraft(o.moverClass);
-        size_t next = 0;
-        for (size_t k = 0; k < turn.pairs.size(); ++k) {
-          const int j = turn.pairs[k];
-          const TargetLook& t = looks[static_cast<size_t>(j)];
-          const int routine = observerRadarAircraft || RadarTakesForAircraft(t.moverClass) ? 1 : 0;
-          const qor::SightAnswer* eye = nullptr;
-          if (next < turn.walked.size() && turn.walked[next].first == k) eye = &turn.walked[next++].second;
-          const int eyeRoutine = observerAircraft || (t.terms->bits & qor::vcap::kAircraft) != 0 ? 1 : 0;
-          if (eye && eyeRoutine == routine && !eye->belowBar) continue;
+        if (v.sighted) {
+          turn.seen.emplace_back(k, v);
+          ++counts.sightings;
+          if (!v.unidentified) --counts.radarHandOffs;
+        }
+        // A target identified is not handed to the radars. Otherwise the
+        // eye's line answers them when it is the whole line of their
+        // routine; else theirs is walked, as on one thread, beside the
+        // memo's line of the pair.
+        const int eyeRoutine = observerAircraft || targetAircraft ? 1 : 0;
+        if (radars && !(v.sighted && !v.unidentified) && (eyeRoutine != routine || answer.belowBar)) {
           turn.whole.push_back(
               {k, routine,
-               WalkLine(o, t, *ground, w.probe.get(), j, 0, m_hintSight ? &w.blockers : nullptr, routine != 0,
-                        nullptr, &w.hinted)});
+               WalkLine(o, t, *ground, w.probe.get(), j, answer.blocker, m_hintSight ? &w.blockers : nullptr,
+                        routine != 0, nullptr, &w.hinted)});
+          // Of the same ends, the whole line takes the place of the eye's
+          // stopped below its bar in the memo, as on one thread.
+          if (answer.belowBar && observerRadarAircraft == observerAircraft &&
+              RadarTakesForAircraft(t.moverClass) == targetAircraft) {
+            if (memo) memo->Keep(i, j, turn.whole.back().answer, &turn.row);
+            continue;
+          }
         }
+        if (memo) memo->Keep(i, j, answer, &turn.row);
       }
+      if (memo) qor::SightMemo::Stage::Fit(&turn.row);
       // An observer without radars hands them nothing: no other thread
       // reads or changes its list before its turn is applied, and the
       // sightings enter it in the order the turn would list them.

@@ -145,6 +145,51 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
     return seen;
   }
 
+  // One pass of CompareStages: its light, and whether every unit sprints
+  // (the observers' bar changes, no end of a line does) and a few move
+  // before it.
+  struct Stage {
+    float light;
+    bool sprint;
+    bool move;
+  };
+
+  // Compare's passes, stage by stage; the sightings of the one-thread passes.
+  int64_t CompareStages(uint32_t seed, const std::vector<Stage>& stages) {
+    qor::Random random(seed + 50);
+    int64_t seen = 0;
+    for (size_t pass = 0; pass < stages.size(); ++pass) {
+      SCOPED_TRACE(testing::Message() << "pass " << pass);
+      const Stage& stage = stages[pass];
+      if (stage.move) Move(random);
+      for (CUnitArray* copy : {one, many}) {
+        for (int side = 0; side < 2; ++side) {
+          for (int i = 0; i < copy[side].GetSize(); ++i) copy[side].GetAt(i)->m_sprint = stage.sprint ? 1 : 0;
+        }
+      }
+      const PassResult alone = Pass(one, stage.light);
+      const PassResult threads = Pass(many, stage.light);
+      EXPECT_EQ(alone.lists, threads.lists);
+      EXPECT_EQ(alone.reports, threads.reports);
+      EXPECT_EQ(alone.sightings, threads.sightings);
+      EXPECT_EQ(alone.radarHandOffs, threads.radarHandOffs);
+      EXPECT_EQ(alone.sightLines, threads.sightLines);
+      seen += alone.sightings;
+    }
+    return seen;
+  }
+
+  // The second vehicle's radar reaches twice as far as its eye's bar and
+  // sees through the ground; on the first vehicle it finds nothing.
+  void GiveTheSecondVehicleARadar() {
+    auto radar = std::make_unique<CVCapRadar>();
+    radar->m_isAlwaysOn = 1;
+    radar->m_ignoreTerrain = 1;
+    radar->m_range = 400.0f;
+    radar->m_possitiveIdentificationRange = 60.0f;
+    scene.db->GetVehicle(1)->m_capabilities->Add(std::move(radar));
+  }
+
   // Calls a side makes a pass, each at its own target-array index.
   int calls = 1;
   CSmokeArray smoke;
@@ -168,13 +213,18 @@ TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesPassAfterPass) {
 // The answers the threads keep for the next pass are those one thread
 // recalls, and the other way round: a copy whose passes change between one
 // thread and several, most units standing, lists what one thread lists.
+// With radars, the whole lines they asked for are kept as well.
 TEST_F(DetectionThreads, PassesOnOneThreadAndOnSeveralTakeEachOthersKeptLines) {
-  for (const std::vector<int>& threads : {std::vector<int>{4, 1, 4, 4}, std::vector<int>{1, 4, 1, 4}}) {
-    SCOPED_TRACE(testing::Message() << "first on " << threads[0] << " threads");
-    MakeForces(7, 300, true, false);
-    const int64_t recalledBefore = qor::DetectionTally().sightLinesRecalled;
-    EXPECT_GT(Compare(7, 1.0f, threads), 0) << "the scene holds sightings";
-    EXPECT_GT(qor::DetectionTally().sightLinesRecalled, recalledBefore) << "kept lines were recalled";
+  GiveTheSecondVehicleARadar();
+  for (bool radars : {false, true}) {
+    for (const std::vector<int>& threads : {std::vector<int>{4, 1, 4, 4}, std::vector<int>{1, 4, 1, 4}}) {
+      SCOPED_TRACE(testing::Message()
+                   << "first on " << threads[0] << " threads" << (radars ? ", with radars" : ""));
+      MakeForces(7, 300, true, false, radars);
+      const int64_t recalledBefore = qor::DetectionTally().sightLinesRecalled;
+      EXPECT_GT(Compare(7, 1.0f, threads), 0) << "the scene holds sightings";
+      EXPECT_GT(qor::DetectionTally().sightLinesRecalled, recalledBefore) << "kept lines were recalled";
+    }
   }
 }
 
@@ -196,18 +246,31 @@ TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesIntoListsHoldingSightings) {
 // beyond the eye's reach) beside turns whose radars do: the threads' turns
 // skip the far pairs of the second kind only.
 TEST_F(DetectionThreads, ManyThreadsGiveWhatOneGivesWithRadarsThatAskForEveryPair) {
-  // The second vehicle's radar reaches twice as far as its eye's bar and
-  // sees through the ground; on the first vehicle it finds nothing.
-  auto radar = std::make_unique<CVCapRadar>();
-  radar->m_isAlwaysOn = 1;
-  radar->m_ignoreTerrain = 1;
-  radar->m_range = 400.0f;
-  radar->m_possitiveIdentificationRange = 60.0f;
-  scene.db->GetVehicle(1)->m_capabilities->Add(std::move(radar));
+  GiveTheSecondVehicleARadar();
   for (float light : {1.0f, 0.3f}) {
     SCOPED_TRACE(testing::Message() << "light " << light);
     MakeForces(5, 300, false, false, true);
     EXPECT_GT(Compare(5, light), 0) << "the scene holds sightings";
+  }
+}
+
+// The radars' whole lines, kept from stage to stage, over units standing
+// and moving: a change of light or of the observers' pace, their ends
+// standing, moves pairs between the eye's reach and beyond it, so that a
+// line kept for the radars is recalled by the eye and the eye's by the
+// radars; a move lets the lines of the units moved lapse. A radar on a
+// helicopter asks for other ends than its eye's.
+TEST_F(DetectionThreads, RadarLinesKeptOverStagesGiveWhatOneThreadGives) {
+  GiveTheSecondVehicleARadar();
+  const std::vector<Stage> stages = {
+      {1.0f, false, false}, {1.0f, false, false}, {0.3f, false, false}, {1.0f, true, false},
+      {0.3f, true, false},  {1.0f, false, true},  {1.0f, false, false}, {0.3f, true, true},
+      {0.3f, false, false}, {1.0f, true, false},
+  };
+  for (bool bands : {false, true}) {
+    SCOPED_TRACE(bands ? "bands" : "spread");
+    MakeForces(13, 300, bands, false, true);
+    EXPECT_GT(CompareStages(13, stages), 0) << "the scene holds sightings";
   }
 }
 
