@@ -34,7 +34,6 @@
 #include "bench/frame_copy_floor.h"
 #include "display/bitmap_image.h"
 #include "display/screen.h"
-#include "model/battlefield/sight_look_ups_ahead.h"
 #include "model/scenario/released_sightings.h"
 
 namespace {
@@ -188,7 +187,6 @@ void BM_DemoFrameAfter(benchmark::State& state) {
         run.openCpuNs += ThreadCpuNs() - cpu;
         const auto w = Clock::now();
         qor::WaitForReleasedSightings();
-        qor::WaitForSightLookUps(scene->app->Document().GetGameMap()->GetElevationMap());
         run.aheadLeftNs += Ns(w);
         run.openAllCpuNs += ProcessCpuNs() - all;
         ++run.opened;

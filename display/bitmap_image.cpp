@@ -97,6 +97,9 @@ struct Prefetch {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
 
+  // The job writes into the members: it is done before they go.
+  ~Prefetch() { job.Wait(); }
+
   void Forget() {
     job.Wait();
     path.clear();

@@ -13,7 +13,6 @@
 #include "model/battlefield/ai_terrain_array.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/map_picture.h"
-#include "model/battlefield/sight_look_ups_ahead.h"
 #include "model/battlefield/terrain_array.h"
 
 QOR_IMPLEMENT_SERIAL(CQorGameMap, CObject, 1)
@@ -38,7 +37,6 @@ void ReportDamaged(const char* what, const std::string& name, const qor::Archive
 CQorGameMap::CQorGameMap() { CreatePens(); }
 
 CQorGameMap::~CQorGameMap() {
-  qor::WaitForSightLookUps(m_elevation.get());
   // The tile map refers to the sheets: it goes first.
   m_tileMap.reset();
   qor::NoteMapPartsChanged();
@@ -245,7 +243,6 @@ int CQorGameMap::LoadParts(CScreen* screen) {
     m_aiHelpMapName = m_aiHelpMap->GetName();
     m_aiLoaded = true;
   }
-  qor::WaitForSightLookUps(m_elevation.get());
   m_elevation = std::move(elevation);
   m_elevationLoaded = m_elevation != nullptr;
   m_elevationName = elevationName;
@@ -256,15 +253,9 @@ int CQorGameMap::LoadParts(CScreen* screen) {
     m_elevation->GetTerrain()->SetPatternSet(kColour);
     // The look-ups lines of sight use (the terrain areas' index and the
     // ground and cover bound of each cell), built while the map loads so
-    // that the first pass of play does not wait for them: in the game on a
-    // thread, while the rest of the scenario opens; the builder, which
-    // edits the areas, builds them here.
-    if (App().IsBuilder()) {
-      m_elevation->GetTerrain()->GetIndex();
-      m_elevation->SightBound();
-    } else {
-      qor::BuildSightLookUpsAhead(*m_elevation);
-    }
+    // that the first pass of play does not wait for them.
+    m_elevation->GetTerrain()->GetIndex();
+    m_elevation->SightBound();
   }
   qor::NoteMapPartsChanged();
   return 1;

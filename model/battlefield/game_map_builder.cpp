@@ -20,7 +20,6 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/map_picture.h"
-#include "model/battlefield/sight_look_ups_ahead.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/battlefield/tile_size_dialog.h"
 
@@ -209,7 +208,6 @@ bool CQorGameMap::EditParts(CScreen* display) {
     m_tileMapName = dlg.m_tileMap;
   }
   if (dlg.m_elevationMap != m_elevationName) {
-    qor::WaitForSightLookUps(m_elevation.get());
     m_elevation.reset();
     m_elevationLoaded = false;
     m_elevationName.clear();

@@ -59,7 +59,7 @@ bool ViewPointOf(const qor::MapCanvas* map, float x, float y, int* vx, int* vy) 
 
 // Whether a box of view pixels, widened by a margin, can reach the clip in
 // force (always, without one).
-bool MeetsClip(int left, int top, int right, int bottom, int margin) {
+bool MeetsClip(int left, int top, int right, int bottom, int64_t margin) {
   if (qor::ActiveDrawClipBounds() == nullptr) return true;
   auto at = [](int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, -qor::kViewCoordLimit, qor::kViewCoordLimit));
@@ -92,7 +92,8 @@ void CBreach::DrawOnMap(CDC* dc, qor::MapCanvas* map) const {
   ViewPointOf(map, m_x1, m_y1, &x1, &y1);
   ViewPointOf(map, m_x2, m_y2, &x2, &y2);
   const float zoom = map->GetZoomFactor();
-  const int reach = 2 * std::max(1, qor::Round(zoom * m_width / 2.0f)) + 4;
+  // Wide enough to hold a damaged file's lane of any width.
+  const int64_t reach = 2 * int64_t{std::max(1, qor::Round(zoom * m_width / 2.0f))} + 4;
   if (!MeetsClip(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), reach)) return;
   DrawLaneLines(dc, x1, y1, x2, y2, zoom, m_width);
 }
@@ -144,7 +145,7 @@ void CTerrain::Draw(qor::MapCanvas* map, const qor::ObArray<CTerrainType>& types
   view.push_back(view.front());
   // Under a clip an area out of its reach is left out (its lanes answer
   // for themselves).
-  if (!MeetsClip(left, top, right, bottom, 2 * std::max(1, type->GetPen().GetWidth()) + 4)) {
+  if (!MeetsClip(left, top, right, bottom, 2 * int64_t{std::max(1, type->GetPen().GetWidth())} + 4)) {
     m_breaches.DrawOnMap(map);
     return;
   }
