@@ -355,6 +355,9 @@ BENCHMARK(BM_DemoOpenFloor)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoOpenFloor)->Arg(1)->Unit(benchmark::kMillisecond);
 using qor::bench::BM_WholeFrameCopyFloor;
 BENCHMARK(BM_WholeFrameCopyFloor)->Unit(benchmark::kMillisecond);
+using qor::bench::BM_ShiftedFrameFloor;
+BENCHMARK(BM_ShiftedFrameFloor)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShiftedFrameFloor)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -426,6 +429,13 @@ int main(int argc, char** argv) {
       std::printf(
           "  floor of a frame showing a picture anew: the picture copied whole into the frame %.3f ms\n",
           copyFloor / 1e6);
+    const double shiftFloor = times.CpuNsPerIteration("BM_ShiftedFrameFloor/0");
+    const double shiftCopyFloor = times.CpuNsPerIteration("BM_ShiftedFrameFloor/1");
+    if (shiftFloor > 0 && shiftCopyFloor > 0)
+      std::printf(
+          "  floor of a frame showing a kept picture shifted: its pixels moved once %.3f ms; with the copy"
+          " into the frame %.3f ms\n",
+          shiftFloor / 1e6, shiftCopyFloor / 1e6);
     const MemoryRun& memory = Memory();
     if (memory.peak > 0) {
       std::printf(

@@ -153,6 +153,18 @@ bool CScreen::CopyPictureToBackBuffer(const qor::BitmapImage& picture) {
   return true;
 }
 
+bool CScreen::StagePictureInBackBuffer(const qor::BitmapImage& picture) {
+  const qor::BitmapImage* image = m_backBuffer ? m_backBuffer->GetImage() : nullptr;
+  if (!m_handedOver || !image || image->WritesTrackedIn() != &m_content.written) return false;
+  // The frame stays handed over: putting it back writes every pixel, which
+  // the store's account then notes.
+  FramePixels frame = std::move(m_handedOver);
+  m_handedOver.reset();
+  const bool copied = CopyPictureToBackBuffer(picture);
+  m_handedOver = std::move(frame);
+  return copied;
+}
+
 CSurface* CScreen::TakeBackBufferToOverwrite() {
   m_handedOver.reset();
   return m_backBuffer.get();

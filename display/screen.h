@@ -72,6 +72,13 @@ class CScreen {
   // it took this same picture, only those places are copied back. False,
   // nothing done, without a back buffer or for a picture of another size.
   bool CopyPictureToBackBuffer(const qor::BitmapImage& picture);
+  // Copies the picture into the back buffer's store ahead of the frame that
+  // will show it, only while the back buffer stands for a frame handed over
+  // (its store's pixels are then not what anyone reads): it goes on reading
+  // as that frame, put back at the first taking of it, and a later
+  // CopyPictureToBackBuffer of the same picture copies nothing. False,
+  // nothing done, otherwise.
+  bool StagePictureInBackBuffer(const qor::BitmapImage& picture);
   // The pixels those copies wrote, and how many copies there were, since
   // the display was made.
   uint64_t PicturePixelsCopied() const { return m_picturePixelsCopied; }

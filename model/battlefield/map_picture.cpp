@@ -378,7 +378,12 @@ bool MapPictureCache::Prepare(CQorGameMap& map, CScreen& screen, int flags) {
   int width = 0, height = 0;
   if (!screen.GetBackBufferSize(&width, &height)) return false;
   m_now.Capture(map, flags);
-  return Keep(map, &screen, width, height, flags) != nullptr;
+  const CSurface* kept = Keep(map, &screen, width, height, flags);
+  if (kept == nullptr) return false;
+  // Copied into the back buffer's store now where that changes nothing
+  // shown: the frame that draws this state then copies none of it.
+  screen.StagePictureInBackBuffer(*kept->GetImage());
+  return true;
 }
 
 void MapPictureCache::Draw(CQorGameMap& map, CSurface* target, int flags) {

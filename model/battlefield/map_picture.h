@@ -78,9 +78,10 @@ class MapPictureCache {
   // only what was drawn on it since is copied back).
   void Draw(CQorGameMap& map, CScreen& screen, int flags);
   // Draws and keeps the picture for the display's back buffer as the map
-  // stands, without drawing on the display; the next Draw of the same state
-  // copies it. False when the picture cannot be kept (the tiles leave pixels
-  // untouched, or no memory for it).
+  // stands, without changing what the display shows; the next Draw of the
+  // same state copies it, or nothing of it where the back buffer stood for a
+  // frame handed over and its store took the picture now. False when the picture cannot be kept (the tiles
+  // leave pixels untouched, or no memory for it).
   bool Prepare(CQorGameMap& map, CScreen& screen, int flags);
   // Forgets the kept pictures.
   void Clear();

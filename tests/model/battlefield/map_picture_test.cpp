@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -270,6 +271,77 @@ TEST_F(MapPictureTest, PreparedPictureIsTheFirstFrames) {
   for (size_t i = 0; i < tiles->m_cells.size(); i += 5) tiles->m_cells[i] = CTileMap::kEmptyCell;
   EXPECT_FALSE(cache.Prepare(map, screen, flags));
   for (int k = 0; k < 3; ++k) EXPECT_EQ(ScreenFrame(flags), 0) << "empty cells, frame " << k;
+}
+
+TEST_F(MapPictureTest, PictureStagedByPrepareShowsWhatTheFramesWould) {
+  // The display hands each presented frame over, as the view's does; a
+  // prepare then copies its picture into the back buffer's store early.
+  CScreen::FramePixels shown;
+  screen.SetFrameHook([&](const CScreen::FramePixels& pixels, int, int) { shown = pixels; });
+  const uint64_t whole = uint64_t{kW} * kH;
+  auto differ = [&](const uint32_t* a) {
+    const qor::BitmapImage& b = *reference.GetImage();
+    int n = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) n += a[size_t(y) * kW + size_t(x)] != b.Row(y)[x];
+    }
+    return n;
+  };
+  const int flags = CQorGameMap::kDrawGrid;
+  const struct {
+    const char* what;
+    std::function<void()> between;  // after the prepare, before the frame
+    uint64_t firstCopied;           // pixels the first frame copies
+  } cases[] = {
+      {"framed", [] {}, 0},
+      {"zoomed before framing", [&] { map.Zoom(0, nullptr); }, whole},
+      {"scrolled and prepared again",
+       [&] {
+         Centre(9, 4);
+         EXPECT_TRUE(cache.Prepare(map, screen, flags));
+       },
+       0},
+      {"presented before framing",
+       [&] {
+         const CScreen::FramePixels before = shown;
+         screen.Present();
+         ASSERT_TRUE(shown && before);
+         EXPECT_TRUE(*shown == *before) << "the display shows the frame it showed";
+       },
+       whole},
+      {"taken before framing",
+       [&] {
+         const CScreen::FramePixels before = shown;
+         const qor::BitmapImage& back = *screen.GetBackBuffer()->GetImage();
+         EXPECT_EQ(std::memcmp(back.Data(), before->data(), whole * 4), 0) << "reads as the frame shown";
+       },
+       whole},
+  };
+  for (const auto& c : cases) {
+    cache.Clear();
+    map.Zoom(-88, nullptr);
+    Centre(0, 0);
+    // A frame shown and handed over.
+    Previous(*screen.TakeBackBufferToOverwrite(), ++frame);
+    screen.Present();
+    ASSERT_TRUE(shown) << c.what;
+    ASSERT_TRUE(cache.Prepare(map, screen, flags)) << c.what;
+    c.between();
+    for (int k = 0; k < 3; ++k) {
+      if (k == 2) Centre(20, -7);
+      const uint64_t copied = screen.PicturePixelsCopied();
+      cache.Draw(map, screen, flags);
+      if (k == 0) {
+        EXPECT_EQ(screen.PicturePixelsCopied() - copied, c.firstCopied) << c.what;
+      }
+      Previous(reference, frame);
+      map.Draw(&reference, flags);
+      const qor::BitmapImage& back = *screen.GetBackBuffer()->GetImage();
+      EXPECT_EQ(differ(back.Data()), 0) << c.what << ", frame " << k;
+      screen.Present();
+      EXPECT_EQ(differ(shown->data()), 0) << c.what << ", shown " << k;
+    }
+  }
 }
 
 TEST_F(MapPictureTest, TilesThatDrawNothingLeaveEachFramesOwnPixels) {
