@@ -299,15 +299,21 @@ void CTileMap::DrawUnscaled(CSurface* target, bool keyed) {
   }
 }
 
-void CTileMap::DrawScaled(CSurface* target, bool keyed) {
-  const int tw = m_tileWidth, th = m_tileHeight;
-  const float s = m_scale;
-  if (!target || tw <= 0 || th <= 0 || !qor::IsDrawableScale(s)) return;
+bool CTileMap::BeginScaledPass(const CSurface* target, int* ox, int* oy) {
+  if (!target || m_tileWidth <= 0 || m_tileHeight <= 0 || !qor::IsDrawableScale(m_scale)) return false;
   ++m_scaledPass;
   m_scrollX = std::max(0, m_scrollX);
   m_scrollY = std::max(0, m_scrollY);
-  const int ox = m_scrollX % tw;
-  const int oy = m_scrollY % th;
+  *ox = m_scrollX % m_tileWidth;
+  *oy = m_scrollY % m_tileHeight;
+  return true;
+}
+
+void CTileMap::DrawScaled(CSurface* target, bool keyed) {
+  const int tw = m_tileWidth, th = m_tileHeight;
+  const float s = m_scale;
+  int ox = 0, oy = 0;
+  if (!BeginScaledPass(target, &ox, &oy)) return;
   const int stw = std::max(1, Round(tw * s));
   const int sth = std::max(1, Round(th * s));
   const int n = m_screenWidth / stw;
@@ -334,12 +340,8 @@ void CTileMap::DrawScaled(CSurface* target, bool keyed) {
 void CTileMap::DrawScaledWhole(CSurface* target, bool keyed) {
   const int tw = m_tileWidth, th = m_tileHeight;
   const float s = m_scale;
-  if (!target || tw <= 0 || th <= 0 || !qor::IsDrawableScale(s)) return;
-  ++m_scaledPass;
-  m_scrollX = std::max(0, m_scrollX);
-  m_scrollY = std::max(0, m_scrollY);
-  const int ox = m_scrollX % tw;
-  const int oy = m_scrollY % th;
+  int ox = 0, oy = 0;
+  if (!BeginScaledPass(target, &ox, &oy)) return;
   // Rounded the same way on both sides of the view's corner.
   auto at = [s](int v) { return static_cast<int>(std::floor(double(v) * s + 0.5)); };
   m_uncut = true;

@@ -120,6 +120,10 @@ class CTileMap {
  private:
   // Fills the rectangle black, cut to the screen.
   void FillBlack(CSurface* target, int left, int top, int right, int bottom);
+  // Starts a pass of scaled tiles: false when there is nothing to draw;
+  // else the scroll is clamped to the map and (*ox, *oy) is its offset
+  // within a tile.
+  bool BeginScaledPass(const CSurface* target, int* ox, int* oy);
   // The cell under a tile-map pixel inside the map; black when the cells
   // are missing.
   int32_t GetCellAt(int mapX, int mapY) const;
