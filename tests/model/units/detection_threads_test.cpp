@@ -133,16 +133,21 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
       }
       const PassResult alone = Pass(one, light);
       const PassResult threads = Pass(many, light);
-      EXPECT_EQ(alone.lists, threads.lists);
-      EXPECT_EQ(alone.reports, threads.reports);
-      EXPECT_EQ(alone.sightings, threads.sightings);
-      EXPECT_EQ(alone.radarHandOffs, threads.radarHandOffs);
-      EXPECT_EQ(alone.sightLines, threads.sightLines);
+      ExpectSame(alone, threads);
       EXPECT_EQ(alone.pairs, threads.pairs);
       seen += alone.sightings;
       Move(random);
     }
     return seen;
+  }
+
+  // What a pass on one thread and one on several must both give.
+  static void ExpectSame(const PassResult& alone, const PassResult& threads) {
+    EXPECT_EQ(alone.lists, threads.lists);
+    EXPECT_EQ(alone.reports, threads.reports);
+    EXPECT_EQ(alone.sightings, threads.sightings);
+    EXPECT_EQ(alone.radarHandOffs, threads.radarHandOffs);
+    EXPECT_EQ(alone.sightLines, threads.sightLines);
   }
 
   // One pass of CompareStages: its light, and whether every unit sprints
@@ -169,11 +174,7 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
       }
       const PassResult alone = Pass(one, stage.light);
       const PassResult threads = Pass(many, stage.light);
-      EXPECT_EQ(alone.lists, threads.lists);
-      EXPECT_EQ(alone.reports, threads.reports);
-      EXPECT_EQ(alone.sightings, threads.sightings);
-      EXPECT_EQ(alone.radarHandOffs, threads.radarHandOffs);
-      EXPECT_EQ(alone.sightLines, threads.sightLines);
+      ExpectSame(alone, threads);
       seen += alone.sightings;
     }
     return seen;
