@@ -33,7 +33,9 @@
 #include "bench/files_opened.h"
 #include "bench/frame_copy_floor.h"
 #include "display/bitmap_image.h"
+#include "display/draw_clip.h"
 #include "display/screen.h"
+#include "display/surface.h"
 #include "model/scenario/released_sightings.h"
 
 namespace {
@@ -145,6 +147,29 @@ std::map<int64_t, ChangeRun>& ChangeRuns() {
   return runs;
 }
 
+// Moves the view as the change before frame k does (around the map pixel
+// px, py shown first); opening is not a move.
+void MoveView(CQorView& view, Change change, int k, int px, int py) {
+  switch (change) {
+    case kScroll:
+      // A drag of a few tiles one way, then back.
+      view.CenterOnMapPixel(px + (k % 2 ? 75 : 0), py + (k % 2 ? -45 : 0));
+      break;
+    case kZoom: view.StepZoom(k % 2 ? +1 : -1, true); break;
+    case kScrollOnward:
+      // Seven places a drag passes through in turn, none of the last few.
+      view.CenterOnMapPixel(px + 75 * (k % 7 - 3), py - 45 * (3 * k % 7 - 3));
+      break;
+    case kZoomOnward:
+      // In and out a step closer in than the whole map, around a centre
+      // that moves on each time.
+      view.StepZoom(k % 2 ? +1 : -1, true);
+      view.CenterOnMapPixel(px + 60 * (k % 7 - 3), py - 35 * (3 * k % 7 - 3));
+      break;
+    default: break;
+  }
+}
+
 // range(0): the units the demo is scaled to; range(1): the change before
 // each timed frame (Change). The timed frame is the first after the change;
 // the frames after it are drawn outside the timed part and their slowest
@@ -174,7 +199,11 @@ void BM_DemoFrameAfter(benchmark::State& state) {
     state.PauseTiming();
     ++k;
     switch (change) {
-      case kNone: break;
+      case kNone:
+      case kScroll:
+      case kZoom:
+      case kScrollOnward:
+      case kZoomOnward: MoveView(view, change, k, px, py); break;
       case kOpen: {
         const auto t = Clock::now();
         const double cpu = ThreadCpuNs();
@@ -193,21 +222,6 @@ void BM_DemoFrameAfter(benchmark::State& state) {
         scene->PassWithoutFrame(kStepMs);
         break;
       }
-      case kScroll:
-        // A drag of a few tiles one way, then back.
-        view.CenterOnMapPixel(px + (k % 2 ? 75 : 0), py + (k % 2 ? -45 : 0));
-        break;
-      case kZoom: view.StepZoom(k % 2 ? +1 : -1, true); break;
-      case kScrollOnward:
-        // Seven places a drag passes through in turn, none of the last few.
-        view.CenterOnMapPixel(px + 75 * (k % 7 - 3), py - 45 * (3 * k % 7 - 3));
-        break;
-      case kZoomOnward:
-        // In and out a step closer in than the whole map, around a centre
-        // that moves on each time.
-        view.StepZoom(k % 2 ? +1 : -1, true);
-        view.CenterOnMapPixel(px + 60 * (k % 7 - 3), py - 35 * (3 * k % 7 - 3));
-        break;
     }
     state.ResumeTiming();
     view.RenderNow();
@@ -221,6 +235,79 @@ void BM_DemoFrameAfter(benchmark::State& state) {
   }
   if ((change == kZoom || change == kZoomOnward) && k % 2) view.StepZoom(-1, true);
   if (change == kScroll || change == kScrollOnward || change == kZoomOnward) view.StepZoom(-1, true);
+}
+
+// What a frame after an onward scroll or zoom cannot go below, beyond
+// moving and copying the kept picture (BM_ShiftedFrameFloor) and the
+// overlays an unchanged frame draws too: the ground the move uncovered,
+// drawn once by the map's own drawing (tiles, areas, grid) cut to exactly
+// the strips the shift left bare, nothing more (none of the strips a
+// shifted picture draws again for outlines or grid lines at the view's
+// edges). range(0): the change (kScrollOnward or kZoomOnward), the view
+// moved as before BM_DemoFrameAfter's frames; the strips are those from
+// the last view at the same zoom.
+void BM_DemoUncoveredFloor(benchmark::State& state) {
+  const auto change = static_cast<Change>(state.range(0));
+  auto& scene = Scenes()[2000];
+  if (!scene) {
+    scene = std::make_unique<qor::bench::DemoScene>(2000);
+    for (int i = 0; i < 4; ++i) scene->PassWithoutFrame(kStepMs);
+  }
+  CQorView& view = *scene->view;
+  CQorGameMap* map = scene->app->Document().GetGameMap();
+  view.StepZoom(+1, true);
+  for (int i = 0; i < 3; ++i) view.RenderNow();
+  const int width = map->GetViewWidth(), height = map->GetViewHeight();
+  CSurface picture;
+  if (!picture.Create(scene->app->Display(), width, height) || !picture.GetImage()) {
+    state.SkipWithError("no picture");
+    return;
+  }
+  float z = map->GetZoomFactor();
+  const int px = map->GetScrollOriginX() + int(float(width) / (2.0f * z));
+  const int py = map->GetScrollOriginY() + int(float(height) / (2.0f * z));
+  // The view's corner at each zoom when last shown.
+  std::map<float, std::pair<int, int>> last{{z, {map->GetScrollOriginX(), map->GetScrollOriginY()}}};
+  std::vector<CRect> strips;
+  double share = 0;
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++k;
+    MoveView(view, change, k, px, py);
+    z = map->GetZoomFactor();
+    const std::pair<int, int> now{map->GetScrollOriginX(), map->GetScrollOriginY()};
+    const auto before = last.find(z);
+    const int dx = before == last.end() ? width : int(float(before->second.first - now.first) * z);
+    const int dy = before == last.end() ? height : int(float(before->second.second - now.second) * z);
+    last[z] = now;
+    strips.clear();
+    auto add = [&](int l, int t, int r, int b) {
+      l = std::max(l, 0), t = std::max(t, 0), r = std::min(r, width), b = std::min(b, height);
+      if (l < r && t < b) strips.push_back(CRect{l, t, r, b});
+    };
+    if (std::abs(dx) >= width || std::abs(dy) >= height) {
+      add(0, 0, width, height);
+    } else {
+      // The columns across the whole height, then the rows between them.
+      if (dx > 0) add(0, 0, dx, height);
+      if (dx < 0) add(width + dx, 0, width, height);
+      const int l = std::max(0, dx), r = width + std::min(0, dx);
+      if (dy > 0) add(l, 0, r, dy);
+      if (dy < 0) add(l, height + dy, r, height);
+    }
+    for (const CRect& r : strips)
+      share += double(r.right - r.left) * double(r.bottom - r.top) / (double(width) * double(height));
+    state.ResumeTiming();
+    {
+      const qor::ScopedDrawClip clip(picture.GetImage(), strips);
+      map->Draw(&picture, CQorGameMap::kDrawGrid);
+    }
+    benchmark::DoNotOptimize(picture.GetImage()->Data());
+  }
+  state.counters["uncovered %"] = k > 0 ? 100.0 * share / k : 0;
+  if (change == kZoomOnward && k % 2) view.StepZoom(-1, true);
+  view.StepZoom(-1, true);
 }
 
 // What the opening of the 2,000-unit scene cannot go below: every file of
@@ -349,6 +436,8 @@ BENCHMARK(BM_DemoFrameAfter)->Args({2000, kScroll})->Iterations(10)->Unit(benchm
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoom})->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kScrollOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoomOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoUncoveredFloor)->Arg(kScrollOnward)->Iterations(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoUncoveredFloor)->Arg(kZoomOnward)->Iterations(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kOpen})->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoZoomAcrossPictures)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoOpenFloor)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -436,6 +525,24 @@ int main(int argc, char** argv) {
           "  floor of a frame showing a kept picture shifted: its pixels moved once %.3f ms; with the copy"
           " into the frame %.3f ms\n",
           shiftFloor / 1e6, shiftCopyFloor / 1e6);
+    // The frames after an onward move against what they cannot go below.
+    const double unchanged = times.CpuNsPerIteration("BM_DemoFrameAfter/2000/0");
+    for (const auto& [change, what] :
+         {std::pair{kScrollOnward, "scroll"}, std::pair{kZoomOnward, "zoom change"}}) {
+      const double uncovered = times.CpuNsPerIteration("BM_DemoUncoveredFloor/" + std::to_string(change));
+      const double frame = times.CpuNsPerIteration("BM_DemoFrameAfter/2000/" + std::to_string(change));
+      if (uncovered <= 0 || shiftCopyFloor <= 0 || unchanged <= 0) continue;
+      const double floor = uncovered + shiftCopyFloor + unchanged;
+      std::printf(
+          "  floor of a frame after an onward %s (processor time): the uncovered ground drawn alone %.3f ms"
+          " + the picture moved and copied %.3f ms + an unchanged frame (its overlays and the copy of what "
+          "they"
+          " covered) %.3f ms = %.3f ms (goal <= 8 ms%s)",
+          what, uncovered / 1e6, shiftCopyFloor / 1e6, unchanged / 1e6, floor / 1e6,
+          floor > 8e6 ? ": the floor itself is above it" : "");
+      if (frame > 0) std::printf("; the frame / floor %.2fx", frame / floor);
+      std::printf("\n");
+    }
     const MemoryRun& memory = Memory();
     if (memory.peak > 0) {
       std::printf(

@@ -57,6 +57,31 @@ bool ViewPointOf(const qor::MapCanvas* map, float x, float y, int* vx, int* vy) 
   return true;
 }
 
+// The view box of a set of map points, made from the corners of their map
+// box: the conversion keeps the points' order along each axis (map y
+// runs up, view y down) but for a pixel of rounding either way, so the box
+// is widened by two pixels and holds every point's view pixel. False
+// without ground or points.
+bool ViewBoxOf(const qor::MapCanvas* map, const std::vector<CPoint>& points, CRect* box) {
+  if (points.empty() || map->GetElevationMap() == nullptr) return false;
+  int minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
+  for (const CPoint& p : points) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  CPoint a, b;
+  ViewPointOf(map, static_cast<float>(minX), static_cast<float>(maxY), &a.x, &a.y);
+  ViewPointOf(map, static_cast<float>(maxX), static_cast<float>(minY), &b.x, &b.y);
+  constexpr int kSlack = 2;
+  auto widened = [](int v, int by) {
+    return static_cast<int>(
+        std::clamp<int64_t>(int64_t{v} + by, -qor::kViewCoordLimit, qor::kViewCoordLimit));
+  };
+  *box = CRect{widened(std::min(a.x, b.x), -kSlack), widened(std::min(a.y, b.y), -kSlack),
+               widened(std::max(a.x, b.x), kSlack), widened(std::max(a.y, b.y), kSlack)};
+  return true;
+}
+
 // Whether a box of view pixels, widened by a margin, can reach the clip in
 // force (always, without one).
 bool MeetsClip(int left, int top, int right, int bottom, int64_t margin) {
@@ -131,6 +156,14 @@ void CTerrain::Draw(qor::MapCanvas* map, const qor::ObArray<CTerrainType>& types
   const bool filled = pattern.style != qor::TerrainPattern::kInvisible && type->GetBrush().IsCreated();
   const bool outlined = !pattern.outlineInvisible;
 
+  const int64_t reach = 2 * int64_t{std::max(1, type->GetPen().GetWidth())} + 4;
+  // Under a clip an area out of its reach is left out (its lanes answer
+  // for themselves), found from its box before its points are converted.
+  if (CRect box; qor::ActiveDrawClipBounds() != nullptr && ViewBoxOf(map, m_points, &box) &&
+                 !MeetsClip(box.left, box.top, box.right, box.bottom, reach)) {
+    m_breaches.DrawOnMap(map);
+    return;
+  }
   std::vector<CPoint> view;
   view.reserve(m_points.size() + 1);
   int left = qor::kViewCoordLimit, top = qor::kViewCoordLimit, right = -qor::kViewCoordLimit,
@@ -145,7 +178,7 @@ void CTerrain::Draw(qor::MapCanvas* map, const qor::ObArray<CTerrainType>& types
   view.push_back(view.front());
   // Under a clip an area out of its reach is left out (its lanes answer
   // for themselves).
-  if (!MeetsClip(left, top, right, bottom, 2 * int64_t{std::max(1, type->GetPen().GetWidth())} + 4)) {
+  if (!MeetsClip(left, top, right, bottom, reach)) {
     m_breaches.DrawOnMap(map);
     return;
   }
@@ -201,6 +234,12 @@ void AddOutlinesCrossingEdges(const CTerrainArray& terrain, const MapCanvas& map
     if (type == nullptr || type->GetActivePattern().outlineInvisible) continue;
     const int reach = 2 * std::max(1, type->GetPen().GetWidth()) + 2;
     const std::vector<CPoint>& points = area->GetPoints();
+    // An area wholly inside both views' edges, or wholly off both, has no
+    // segment crossing one.
+    if (CRect box; ViewBoxOf(&map, points, &box) &&
+                   !crosses(box.left, box.top, box.right, box.bottom, 0, 0) &&
+                   !crosses(box.left, box.top, box.right, box.bottom, dx, dy))
+      continue;
     CPoint last{};
     for (size_t i = 0; i <= points.size(); ++i) {
       const CPoint& p = points[i % points.size()];

@@ -7,6 +7,7 @@
 #include "common/archive_error.h"
 #include "model/battlefield/environment.h"
 #include "model/scenario/condition.h"
+#include "model/scenario/force_symbol_memo.h"
 #include "model/scenario/mission.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_missions.h"
@@ -51,8 +52,15 @@ bool CQorDoc::ShowMissionResults(CTimeSpan elapsed, bool gameOver) {
 }
 
 std::string CQorDoc::GetForceSymbolName(int side, int kind) const {
+  auto* held = qor::ScopedForceSymbolMemo::Held();
+  const qor::ScopedForceSymbolMemo::Key key{this, side, kind};
+  if (held != nullptr) {
+    if (auto it = held->find(key); it != held->end()) return it->second;
+  }
   const CQorEnvironment* env = GetEnvironmentComponent();
-  return env ? env->GetForceColorText(side, kind) : std::string();
+  std::string name = env ? env->GetForceColorText(side, kind) : std::string();
+  if (held != nullptr) held->emplace(key, name);
+  return name;
 }
 
 int CQorDoc::GetForceColorCode(int side) const {

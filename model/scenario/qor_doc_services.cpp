@@ -13,6 +13,7 @@
 #include "model/forces/task_org_array.h"
 #include "model/orders/order.h"
 #include "model/orders/order_services.h"
+#include "model/scenario/force_symbol_memo.h"
 #include "model/scenario/qor_doc.h"
 #include "model/scenario/qor_holes.h"
 #include "model/scenario/qor_missions.h"
@@ -177,7 +178,10 @@ void CQorDoc::RebuildObstacleMarkers() {
 }
 
 void CQorDoc::UpdateUnitLabels(bool symbols) {
-  if (GetUnits()) m_units->UpdateUnitLabels(symbols, GetDatabase());
+  if (!GetUnits()) return;
+  // Every unit's label asks for its side's symbol name.
+  const qor::ScopedForceSymbolMemo names;
+  m_units->UpdateUnitLabels(symbols, GetDatabase());
 }
 
 void CQorDoc::SetMarkerScale(float scale) {

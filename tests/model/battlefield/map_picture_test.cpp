@@ -21,6 +21,7 @@
 #include "display/tile_map.h"
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
+#include "model/battlefield/terrain.h"
 #include "model/battlefield/terrain_array.h"
 #include "tools/mapgen/map_generator.h"
 
@@ -238,6 +239,41 @@ TEST_F(MapPictureTest, ScrolledPicturesShiftedAsDrawnWhole) {
       }
       // Then copied as kept.
       EXPECT_EQ(Frame(view.flags), 0) << view.what << ", " << scroll.what << ", again";
+    }
+  }
+}
+
+TEST_F(MapPictureTest, AreasReachingFarOffTheViewShiftedAsDrawnWhole) {
+  // Areas whose points lie far off the view (as a damaged file's may), one
+  // way or both, cross the strips a shift draws again: a strip leaves out
+  // only what cannot reach it, so the shifted picture is still the whole
+  // drawing, pixel for pixel.
+  CTerrainArray& terrain = *map.GetElevationMap()->GetTerrain();
+  ASSERT_GT(terrain.m_types.GetSize(), 1);
+  const CPoint c = layout.townCentre;
+  const int far = 1 << 24;
+  const std::vector<std::vector<CPoint>> areas = {
+      {{c.x - 40, c.y}, {c.x + far, c.y - far}, {c.x + far, c.y - far + 90}},            // off right and down
+      {{-far, c.y + 30}, {c.x + 20, c.y + 30}, {c.x + 20, c.y + 70}, {-far, c.y + 70}},  // off left, a band
+      {{c.x, far}, {c.x + 60, far}, {c.x + 60, -far}, {c.x, -far}},  // across, off both ends
+      {{far, far}, {far + 10, far}, {far + 10, far + 10}},           // wholly off
+  };
+  for (size_t i = 0; i < areas.size(); ++i) {
+    terrain.m_areas.Add(std::make_unique<CTerrain>(int(1 + i % (terrain.m_types.GetSize() - 1)), areas[i],
+                                                   CBreachArray(), CTerrainCapArray()));
+  }
+  const struct { int dx, dy; } scrolls[] = {{0, 0}, {9, 0}, {9, 7}, {-31, 20}, {-31, -45}, {55, -3}};
+  for (int mode : {CQorGameMap::kColour, CQorGameMap::kContourOverColour}) {
+    map.SetDisplayMode(mode, &screen);
+    map.Zoom(-88, nullptr);
+    for (int k = 0; k < 2; ++k) map.Zoom(1, nullptr);
+    cache.Clear();
+    for (const auto& scroll : scrolls) {
+      Centre(scroll.dx, scroll.dy);
+      EXPECT_EQ(ScreenFrame(CQorGameMap::kDrawGrid), 0) << mode << ": " << scroll.dx << ", " << scroll.dy;
+      if (scroll.dx != 0 || scroll.dy != 0) {
+        EXPECT_TRUE(cache.LastDrawnShifted()) << mode << ": " << scroll.dx;
+      }
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "model/equipment/sound_manager.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/scenario/event_array.h"
+#include "model/scenario/force_symbol_memo.h"
 #include "model/scenario/headless_app.h"
 #include "model/scenario/mission.h"
 #include "model/scenario/qor_missions.h"
@@ -178,6 +179,40 @@ TEST_F(MissionScenario, OpeningAppliesTheRulesAndCountsTheStartingForces) {
                         : -1;
   EXPECT_EQ(Doc().m_opponentStart[0], enemy);
   EXPECT_EQ(Doc().m_ownTypes, std::vector<int>{2});
+}
+
+// Laying out the units' labels holds the force symbol names for its length:
+// the names answered then are those the rules give, and none is held after.
+TEST_F(MissionScenario, ForceSymbolNamesHeldForALayoutAreTheRulesOwn) {
+  ASSERT_TRUE(Open());
+  std::vector<std::string> plain;
+  for (int side : {0, 1, 2}) {
+    for (int kind : {1, 2, 3}) plain.push_back(app->GetForceSymbolName(side, kind));
+  }
+  EXPECT_EQ(qor::ScopedForceSymbolMemo::Held(), nullptr);
+  {
+    const qor::ScopedForceSymbolMemo memo;
+    ASSERT_NE(qor::ScopedForceSymbolMemo::Held(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+      size_t i = 0;
+      for (int side : {0, 1, 2}) {
+        for (int kind : {1, 2, 3}) EXPECT_EQ(app->GetForceSymbolName(side, kind), plain[i++]) << side << kind;
+      }
+    }
+    EXPECT_EQ(qor::ScopedForceSymbolMemo::Held()->size(), plain.size());
+    {
+      // One nested holds its own, and gives the outer one back.
+      const qor::ScopedForceSymbolMemo inner;
+      EXPECT_TRUE(qor::ScopedForceSymbolMemo::Held()->empty());
+    }
+    EXPECT_EQ(qor::ScopedForceSymbolMemo::Held()->size(), plain.size());
+  }
+  EXPECT_EQ(qor::ScopedForceSymbolMemo::Held(), nullptr);
+  EXPECT_EQ(app->GetForceSymbolName(1, 2), "Purple Company");
+  // The layout itself runs under one, and leaves none behind.
+  Doc().UpdateUnitLabels(true);
+  Doc().UpdateUnitLabels(false);
+  EXPECT_EQ(qor::ScopedForceSymbolMemo::Held(), nullptr);
 }
 
 TEST_F(MissionScenario, BattlePlanReplacesTheSidesFilesOrNoneIsChosen) {
