@@ -424,6 +424,14 @@ int main(int argc, char** argv) {
         std::printf(" (its frame copies the whole picture: the store it draws in holds none yet)\n");
         std::printf("    the fourth pass's frame (its store holds the picture): %.3f ms\n",
                     fourthFrames / m / 1e6);
+        // What the scene costs a pass with nothing left to do the first
+        // time: the pass after it, with a frame that copies no picture.
+        double warm = fourthFrames;
+        for (int s = 0; s < kFrame; ++s) warm += second.stage[s];
+        std::printf(
+            "    floor of the first pass: the pass after it without its frame, with the fourth pass's frame:"
+            " %.3f ms\n",
+            warm / m / 1e6);
       }
       const double copy = times.NsPerIteration("BM_WholeFrameCopyFloor");
       if (copy > 0)
