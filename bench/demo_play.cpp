@@ -228,28 +228,55 @@ BENCHMARK(BM_DemoPass)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
 // The first pass after the scenario opened, and its frame, stage by stage:
 // each repetition opens the demo afresh outside the timed part (as the
 // game's start of a scenario does, its map picture prepared) and times the
-// one pass that follows.
+// one pass that follows. The pass after it is played and timed on its own,
+// outside the repetition's time: the same scene one step on, with what the
+// first pass kept (lines of sight, lists), so that what the first pass pays
+// only because it is the first shows beside what its scene costs any pass.
 std::map<int, Worst>& Firsts() {
   static std::map<int, Worst> w;
   return w;
 }
+std::map<int, Worst>& SecondPasses() {
+  static std::map<int, Worst> w;
+  return w;
+}
+// The frames of the fourth passes, added.
+double fourthFrames = 0;
 
 void BM_DemoFirstPass(benchmark::State& state) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   Worst& first = Firsts()[static_cast<int>(state.range(0))];
+  Worst& second = SecondPasses()[static_cast<int>(state.range(0))];
   first.units = scene.Units();
+  auto add = [](Worst& to, const double* ns) {
+    double pass = 0;
+    for (int s = 0; s < kFrame; ++s) pass += ns[s];
+    to.pass = std::max(to.pass, pass);
+    to.frame = std::max(to.frame, ns[kFrame]);
+    for (int s = 0; s < kStages; ++s) to.stage[s] += ns[s];
+    ++to.passes;
+  };
   for (auto _ : state) {
     state.PauseTiming();
     scene.Open();
     state.ResumeTiming();
     double ns[kStages] = {};
     scene.Pass(ns, &first.work);
-    double pass = 0;
-    for (int s = 0; s < kFrame; ++s) pass += ns[s];
-    first.pass = std::max(first.pass, pass);
-    first.frame = std::max(first.frame, ns[kFrame]);
-    for (int s = 0; s < kStages; ++s) first.stage[s] += ns[s];
-    ++first.passes;
+    add(first, ns);
+    state.PauseTiming();
+    double next[kStages] = {};
+    scene.Pass(next, &second.work);
+    add(second, next);
+    // The frames of the next two passes copy the whole picture too, each
+    // into a store of the display not drawn in before; the fourth's does
+    // not.
+    for (int more = 0; more < 2; ++more) {
+      std::fill(next, next + kStages, 0.0);
+      qor::DetectionCounts work;
+      scene.Pass(next, &work);
+    }
+    fourthFrames += next[kFrame];
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_DemoFirstPass)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -370,6 +397,42 @@ int main(int argc, char** argv) {
           first.units, ns / 1e6, ns <= 2e6 ? "met" : "NOT met", first.pass / 1e6, first.frame / 1e6);
       for (int s = 0; s < kStages; ++s) std::printf(" %s %.3f ms", kStageNames[s], first.stage[s] / n / 1e6);
       std::printf("\n");
+      // Its detection against the next pass's, line for line: the first
+      // pass has no kept line to recall, and the scene's units all start
+      // within sight of each other.
+      auto lines = [](const Worst& w, const char* what) {
+        const double n = double(std::max<int64_t>(w.passes, 1));
+        const double walked = double(w.work.sightLines - w.work.sightLinesRecalled) / n;
+        std::printf(
+            "    %s: detection %.3f ms, %.0f pairs, %.0f lines of sight, %.0f of them recalled, %.0f ns a "
+            "line"
+            " of sight, %.0f ns a line walked\n",
+            what, w.stage[kDetection] / n / 1e6, double(w.work.pairs) / n, double(w.work.sightLines) / n,
+            double(w.work.sightLinesRecalled) / n,
+            w.work.sightLines > 0 ? w.stage[kDetection] / double(w.work.sightLines) : 0.0,
+            walked > 0 ? w.stage[kDetection] / n / walked : 0.0);
+      };
+      lines(first, "first pass");
+      const auto next = SecondPasses().find(arg);
+      if (next != SecondPasses().end() && next->second.passes > 0) {
+        const Worst& second = next->second;
+        lines(second, "the pass after it (not in the row's time)");
+        const double m = double(second.passes);
+        std::printf("      its stages on average:");
+        for (int s = 0; s < kStages; ++s)
+          std::printf(" %s %.3f ms", kStageNames[s], second.stage[s] / m / 1e6);
+        std::printf(" (its frame copies the whole picture: the store it draws in holds none yet)\n");
+        std::printf("    the fourth pass's frame (its store holds the picture): %.3f ms\n",
+                    fourthFrames / m / 1e6);
+        // What the scene costs a pass with nothing left to do the first
+        // time: the pass after it, with a frame that copies no picture.
+        double warm = fourthFrames;
+        for (int s = 0; s < kFrame; ++s) warm += second.stage[s];
+        std::printf(
+            "    floor of the first pass: the pass after it without its frame, with the fourth pass's frame:"
+            " %.3f ms\n",
+            warm / m / 1e6);
+      }
       const double copy = times.NsPerIteration("BM_WholeFrameCopyFloor");
       if (copy > 0)
         std::printf(

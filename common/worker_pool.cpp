@@ -17,7 +17,13 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : m_threads) t.join();
 }
 
-int WorkerPool::MachineCores() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+int WorkerPool::MachineCores() {
+  // Asked once: the library reads the system's list of processors from a
+  // file at every call, which cost a detection call more than its own
+  // small work.
+  static const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return cores;
+}
 
 void WorkerPool::Run(int parts, const std::function<void(int part, int worker)>& part) {
   if (parts <= 0) return;

@@ -4,7 +4,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "display/dc.h"
 #include "display/internal/dc_state.h"
@@ -45,6 +48,75 @@ QFont ToQFont(const CFont& font) {
   return q;
 }
 
+// What measuring a text in one font gives, kept: its line's ascent and
+// height and the widths of the texts measured in it. Shaping a text for its
+// width is most of what measuring and drawing it cost, and the overlays
+// measure and draw the same few labels frame after frame. Only numbers are
+// kept (no Qt font outlives the application that made it).
+struct FontFacts {
+  std::string face;
+  int pixelHeight = 0;
+  int pointSize = 0;
+  int weight = 0;
+  bool italic = false;
+  bool underline = false;
+  int ascent = 0;
+  int height = 0;
+  std::unordered_map<std::string, int> widths;  // by the text's bytes
+};
+
+// Fonts and texts beyond these start their table afresh: a window's labels
+// are a few dozen, and an unbounded table would grow with every name typed.
+constexpr size_t kKeptFonts = 16;
+constexpr size_t kKeptWidths = 4096;
+
+bool SameFont(const FontFacts& f, const CFont& font) {
+  return f.pixelHeight == font.GetPixelHeight() && f.pointSize == font.GetPointSize() &&
+         (f.weight >= FW_BOLD) == (font.GetWeight() >= FW_BOLD) && f.italic == font.IsItalic() &&
+         f.underline == font.IsUnderline() && f.face == font.GetFaceName();
+}
+
+// The facts of the font, measured the first time it is asked for (by the
+// thread that asks: fonts are measured on the window's thread alone).
+FontFacts& FactsOf(const CFont& font, const QFont& q) {
+  thread_local std::vector<std::unique_ptr<FontFacts>> kept;
+  // Another application instance may offer other fonts.
+  thread_local const void* keptFor = nullptr;
+  if (keptFor != qGuiApp) {
+    kept.clear();
+    keptFor = qGuiApp;
+  }
+  for (const auto& f : kept) {
+    if (SameFont(*f, font)) return *f;
+  }
+  if (kept.size() >= kKeptFonts) kept.clear();
+  auto f = std::make_unique<FontFacts>();
+  f->face = font.GetFaceName();
+  f->pixelHeight = font.GetPixelHeight();
+  f->pointSize = font.GetPointSize();
+  f->weight = font.GetWeight();
+  f->italic = font.IsItalic();
+  f->underline = font.IsUnderline();
+  const QFontMetrics fm(q);
+  f->ascent = fm.ascent();
+  f->height = fm.height();
+  kept.push_back(std::move(f));
+  return *kept.back();
+}
+
+// The text's width in the font, as QFontMetrics::horizontalAdvance gives it;
+// `shown` is the text as shown when the caller has it.
+int WidthOf(FontFacts& facts, const QFont& q, const char* text, int count, const QString* shown) {
+  std::string key(text, static_cast<size_t>(count));
+  const auto it = facts.widths.find(key);
+  if (it != facts.widths.end()) return it->second;
+  if (facts.widths.size() >= kKeptWidths) facts.widths.clear();
+  const QFontMetrics fm(q);
+  const int w = shown ? fm.horizontalAdvance(*shown) : fm.horizontalAdvance(FromAnsi(text, count));
+  facts.widths.emplace(std::move(key), w);
+  return w;
+}
+
 }  // namespace
 
 // --- text ----------------------------------------------------------------------
@@ -62,9 +134,9 @@ bool CDC::TextOut(int x, int y, const std::string& text) {
 bool CDC::TextOut(int x, int y, const char* text, int count) {
   if (!m_hDC || !text || count < 0 || !HasFonts()) return false;
   QFont font = ToQFont(m_hDC->font);
-  QFontMetrics fm(font);
+  FontFacts& fm = FactsOf(m_hDC->font, font);
   QString s = FromAnsi(text, count);
-  int w = fm.horizontalAdvance(s);
+  int w = WidthOf(fm, font, text, count, &s);
   unsigned align = m_hDC->textAlign;
   int left = x;
   if ((align & TA_CENTER) == TA_CENTER) {
@@ -74,21 +146,21 @@ bool CDC::TextOut(int x, int y, const char* text, int count) {
   }
   int top = y;
   if ((align & TA_BASELINE) == TA_BASELINE) {
-    top = y - fm.ascent();
+    top = y - fm.ascent;
   } else if (align & TA_BOTTOM) {
-    top = y - fm.height();
+    top = y - fm.height;
   }
   // Glyphs may reach out of their advance and line (italics, accents,
   // underlines): a line's height more on every side.
-  const int more = fm.height() + 2;
-  QPainter* p = Prepare(m_hDC, false, Reach(QRect(left, top, w, fm.height()), more));
+  const int more = fm.height + 2;
+  QPainter* p = Prepare(m_hDC, false, Reach(QRect(left, top, w, fm.height), more));
   if (!p) return false;
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  if (m_hDC->bkMode == OPAQUE) p->fillRect(QRect(left, top, w, fm.height()), ToQColor(m_hDC->bkColor));
+  if (m_hDC->bkMode == OPAQUE) p->fillRect(QRect(left, top, w, fm.height), ToQColor(m_hDC->bkColor));
   p->setFont(font);
   p->setPen(ToQColor(m_hDC->textColor));
   p->setBackgroundMode(Qt::TransparentMode);
-  p->drawText(QPoint(left, top + fm.ascent()), s);
+  p->drawText(QPoint(left, top + fm.ascent), s);
   return true;
 }
 
@@ -98,8 +170,9 @@ CSize CDC::GetTextExtent(const std::string& text) const {
 
 CSize CDC::GetTextExtent(const char* text, int count) const {
   if (!m_hDC || !text || count < 0 || !HasFonts()) return {};
-  QFontMetrics fm(ToQFont(m_hDC->font));
-  return CSize{fm.horizontalAdvance(FromAnsi(text, count)), fm.height()};
+  const QFont font = ToQFont(m_hDC->font);
+  FontFacts& facts = FactsOf(m_hDC->font, font);
+  return CSize{WidthOf(facts, font, text, count, nullptr), facts.height};
 }
 
 int CDC::DrawText(const std::string& text, CRect* r, unsigned format) {

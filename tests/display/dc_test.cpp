@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -399,6 +401,72 @@ TEST_F(DcTest, TextIsDrawnInItsColourAndMeasured) {
   dc.TextOut(100, 60, "I");
   EXPECT_GT(Count({95, 60, 105, 60 + extent.cy}, kRed), 3);
   bitmap.SavePng(qor::testing::OutputPath("dc_text.png"));
+}
+
+// Measures are kept by font and text: each font, asked again after others,
+// measures as Qt's metrics of that font do, and a text drawn right and
+// bottom aligned fills the box those metrics place before the point.
+TEST_F(DcTest, TextMeasuresStayThoseOfEachFontAcrossFonts) {
+  qor::testing::EnsureGuiApp();
+  struct Case {
+    int height;
+    int weight;
+    BYTE italic;
+    BYTE underline;
+  } cases[] = {{-13, FW_NORMAL, 0, 0}, {-13, FW_BOLD, 0, 0},   {-20, FW_NORMAL, 0, 0},
+               {-13, FW_NORMAL, 1, 0}, {-13, FW_NORMAL, 0, 1}, {-9, FW_BOLD, 1, 0}};
+  const char* texts[] = {"HELLO", "Hill 213", "\x80 \x93quoted\x94", ""};
+  auto expected = [](const Case& c, const char* text) {
+    QFont q(QStringLiteral("Arial"));
+    q.setPixelSize(-c.height);
+    q.setWeight(c.weight >= FW_BOLD ? QFont::Bold : QFont::Normal);
+    q.setItalic(c.italic != 0);
+    q.setUnderline(c.underline != 0);
+    q.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics fm(q);
+    QString shown;
+    for (const char* p = text; *p; ++p) {
+      const auto b = static_cast<unsigned char>(*p);
+      shown.append(b == 0x80   ? QChar(0x20AC)
+                   : b == 0x93 ? QChar(0x201C)
+                   : b == 0x94 ? QChar(0x201D)
+                               : QChar(b));
+    }
+    return CSize{fm.horizontalAdvance(shown), fm.height()};
+  };
+  // Twice round every font: the second round is answered from what the
+  // first kept.
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      CFont font;
+      ASSERT_TRUE(
+          font.CreateFont(c.height, 0, 0, 0, c.weight, c.italic, c.underline, 0, 0, 0, 0, 0, 0, "Arial"));
+      CFont* old = dc.SelectObject(&font);
+      for (const char* text : texts) {
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ", height " << c.height << ", weight " << c.weight << ", italic "
+                     << int(c.italic) << ", underline " << int(c.underline) << ", text \"" << text << "\"");
+        const CSize want = expected(c, text);
+        const CSize got = dc.GetTextExtent(text);
+        EXPECT_EQ(got.cx, want.cx);
+        EXPECT_EQ(got.cy, want.cy);
+      }
+      // Right and bottom aligned, the text ends at the point given.
+      dc.FillSolidRect(0, 0, 120, 80, kWhite);
+      dc.SetTextColor(kRed);
+      dc.SetBkMode(OPAQUE);
+      dc.SetBkColor(kGrey);
+      dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+      dc.TextOut(100, 70, "HELLO");
+      const CSize size = expected(c, "HELLO");
+      const CRect box{100 - size.cx, 70 - size.cy, 100, 70};
+      EXPECT_EQ(Count(box, kWhite), 0);
+      EXPECT_GT(Count(box, kRed), 10);
+      EXPECT_EQ(Count({0, 0, 120, 80}, kGrey), Count(box, kGrey));
+      dc.SetTextAlign(TA_LEFT | TA_TOP);
+      dc.SelectObject(old);
+    }
+  }
 }
 
 TEST_F(DcTest, ArcsPiesPolygonsAndRegions) {
