@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/pair_floor.h"
 #include "bench/read_floor.h"
 #include "bench/sight_samples.h"
 #include "common/archive.h"
@@ -46,7 +47,6 @@
 #include "model/equipment/weapon_array.h"
 #include "model/units/combat_support.h"
 #include "model/units/detection_counts.h"
-#include "model/units/detection_looks.h"
 #include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -411,81 +411,34 @@ BENCHMARK(BM_ReadFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(ben
 
 // The pairs the pass BM_DetectionPass/n/layout/1/0 looks at, found by its
 // own pick, with what each unit shows the other side worked out once.
-struct PassPairs {
-  std::vector<qor::detect::ObserverLook> observers;
-  std::vector<const CUnit*> observerUnits;
-  std::vector<qor::detect::TargetLook> targets;
-  // Per pair: the observer's and the target's slot above.
-  std::vector<std::pair<int, int>> pairs;
-};
-
-const PassPairs& ThePassPairs(int n, Layout layout) {
-  static std::map<std::pair<int, int>, std::unique_ptr<PassPairs>> kept;
+const qor::bench::PairWork& ThePassPairs(int n, Layout layout) {
+  static std::map<std::pair<int, int>, qor::bench::PairWork> kept;
+  // The looks point into them.
+  static std::vector<std::unique_ptr<Forces>> forcesKept;
   const auto key = std::make_pair(n, static_cast<int>(layout));
-  if (auto it = kept.find(key); it != kept.end()) return *it->second;
+  if (auto it = kept.find(key); it != kept.end()) return it->second;
   Scene& scene = TheScene();
-  static std::vector<std::unique_ptr<Forces>> forcesKept;  // the looks point into them
   forcesKept.push_back(MakeForces(scene, n, layout));
   Forces& f = *forcesKept.back();
-  const CElevationMap& ground = *scene.map.GetElevationMap();
-  auto p = std::make_unique<PassPairs>();
-  const qor::TerrainProbe probe(*ground.GetTerrain());
-  // Slots for every unit first, so that the references stay put.
-  std::vector<int> targetBase;
+  qor::bench::PairWork& work = kept[key];
   for (int side = 0; side < 2; ++side) {
-    CUnitArray& targets = f.sides[1 - side];
-    targetBase.push_back(static_cast<int>(p->targets.size()));
-    for (int j = 0; j < targets.GetSize(); ++j) {
-      CUnit* t = targets.GetAt(j);
-      p->targets.push_back(
-          t ? qor::detect::TargetLook::Of(*t, &scene.db, nullptr, nullptr, 1.0f, ground, &probe)
-            : qor::detect::TargetLook{});
-    }
+    qor::bench::AddPassPairs(&work, f.sides[side], f.sides[1 - side], &scene.db, nullptr, nullptr, 1.0f,
+                             *scene.map.GetElevationMap());
   }
-  for (int side = 0; side < 2; ++side) {
-    CUnitArray& observers = f.sides[side];
-    CUnitArray& targets = f.sides[1 - side];
-    const int count = targets.GetSize();
-    const std::vector<qor::detect::TargetLook> looks(p->targets.begin() + targetBase[side],
-                                                     p->targets.begin() + targetBase[side] + count);
-    qor::detect::TargetGrid grid;
-    grid.Build(targets, count, looks);
-    std::vector<uint64_t> marks;
-    std::vector<int> picked;
-    for (int i = 0; i < observers.GetSize(); ++i) {
-      CUnit* o = observers.GetAt(i);
-      CVehicle* v = o && !o->IsUnavailable(0) ? o->GetVehicle(&scene.db) : nullptr;
-      if (!v) continue;
-      const float reach = qor::detect::ObserverReach(*o, &scene.db, 1.0f);
-      const bool skipFar = reach != INFINITY && std::isfinite(o->m_x) && std::isfinite(o->m_y);
-      qor::detect::PickTargets(grid, reach, skipFar, *o, count, looks, marks, picked);
-      const int slot = static_cast<int>(p->observers.size());
-      p->observers.emplace_back(*o, v, ground, &probe);
-      p->observerUnits.push_back(o);
-      for (int j : picked) p->pairs.emplace_back(slot, targetBase[side] + j);
-    }
-  }
-  return *(kept[key] = std::move(p));
+  return work;
 }
 
-// The work the rules ask of every pair the pass looks at, beyond its line:
-// the pair's distance and apparent distance (the pass's own routine), and
-// whether that leaves the target a candidate for a line. Nothing else: no
-// pick, no line, no list.
+// The work the rules ask of every pair the pass looks at beyond its line
+// (see bench/pair_floor.h).
 void BM_PairWorkFloor(benchmark::State& state) {
-  const PassPairs& p = ThePassPairs(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
+  const qor::bench::PairWork& work =
+      ThePassPairs(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
   int within = 0;
   for (auto _ : state) {
-    within = 0;
-    for (const auto& [o, t] : p.pairs) {
-      const qor::detect::ObserverLook& own = p.observers[static_cast<size_t>(o)];
-      const float apparent = qor::detect::PairApparent(own, *p.observerUnits[static_cast<size_t>(o)],
-                                                       p.targets[static_cast<size_t>(t)]);
-      within += !(2.0f * own.view < apparent) ? 1 : 0;
-    }
+    within = qor::bench::ApparentDistances(work);
     benchmark::DoNotOptimize(within);
   }
-  state.counters["pairs"] = static_cast<double>(p.pairs.size());
+  state.counters["pairs"] = static_cast<double>(work.pairs.size());
   state.counters["lines"] = within;
 }
 BENCHMARK(BM_PairWorkFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
