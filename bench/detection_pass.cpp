@@ -14,7 +14,9 @@
 // likely to block it. Last, the least the lines cost: the pass's own lines
 // noted as they read the ground and work out their lengths and bearings,
 // and bare look-ups and bearings of exactly those; beside it the same
-// reckoned from plain walks, a bearing for every line.
+// reckoned from plain walks, a bearing for every line. And the work the
+// rules ask of each pair beyond its line, its apparent distance, over
+// exactly the pairs the pass looks at.
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "bench/bench_times.h"
+#include "bench/pair_floor.h"
 #include "bench/read_floor.h"
 #include "bench/sight_samples.h"
 #include "common/archive.h"
@@ -406,6 +409,40 @@ void BM_ReadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
 
+// The pairs the pass BM_DetectionPass/n/layout/1/0 looks at, found by its
+// own pick, with what each unit shows the other side worked out once.
+const qor::bench::PairWork& ThePassPairs(int n, Layout layout) {
+  static std::map<std::pair<int, int>, qor::bench::PairWork> kept;
+  // The looks point into them.
+  static std::vector<std::unique_ptr<Forces>> forcesKept;
+  const auto key = std::make_pair(n, static_cast<int>(layout));
+  if (auto it = kept.find(key); it != kept.end()) return it->second;
+  Scene& scene = TheScene();
+  forcesKept.push_back(MakeForces(scene, n, layout));
+  Forces& f = *forcesKept.back();
+  qor::bench::PairWork& work = kept[key];
+  for (int side = 0; side < 2; ++side) {
+    qor::bench::AddPassPairs(&work, f.sides[side], f.sides[1 - side], &scene.db, nullptr, nullptr, 1.0f,
+                             *scene.map.GetElevationMap());
+  }
+  return work;
+}
+
+// The work the rules ask of every pair the pass looks at beyond its line
+// (see bench/pair_floor.h).
+void BM_PairWorkFloor(benchmark::State& state) {
+  const qor::bench::PairWork& work =
+      ThePassPairs(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
+  int within = 0;
+  for (auto _ : state) {
+    within = qor::bench::ApparentDistances(work);
+    benchmark::DoNotOptimize(within);
+  }
+  state.counters["pairs"] = static_cast<double>(work.pairs.size());
+  state.counters["lines"] = within;
+}
+BENCHMARK(BM_PairWorkFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
+
 std::string Args(int n, int layout) { return std::to_string(n) + "/" + std::to_string(layout); }
 
 }  // namespace
@@ -469,6 +506,24 @@ int main(int argc, char** argv) {
                     kLayoutNames[layout], pass * 1e-6, log.lines, log.bearings.size(), log.points.size(),
                     static_cast<long long>(plainRead), floor * 1e-6, plain * 1e-6, pass / floor,
                     pass / plain);
+      }
+    }
+    // What the pass cannot go below on one core with the rules' work per pair
+    // added: the least its lines cost and each pair's apparent distance.
+    std::printf(
+        "\nthe pass against the least its pairs and lines cost (processor time, ms): the read floor above\n"
+        "and, for every pair it looks at, the distance and apparent distance that decide its line\n");
+    std::printf("%-6s %-7s %10s %10s %10s %10s %10s %12s\n", "units", "layout", "pass ms", "pairs",
+                "floor ms", "pairs ms", "both ms", "pass/both");
+    for (int layout : {kSpread, kBands}) {
+      for (int n : {200, 2000}) {
+        const double pass = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/1/0");
+        const double floor = times.CpuNsPerIteration("BM_ReadFloor/" + Args(n, layout));
+        const double pairs = times.CpuNsPerIteration("BM_PairWorkFloor/" + Args(n, layout));
+        if (pass <= 0 || floor <= 0 || pairs <= 0) continue;
+        std::printf("%-6d %-7s %10.2f %10zu %10.2f %10.2f %10.2f %12.2f\n", n, kLayoutNames[layout],
+                    pass * 1e-6, ThePassPairs(n, static_cast<Layout>(layout)).pairs.size(), floor * 1e-6,
+                    pairs * 1e-6, (floor + pairs) * 1e-6, pass / (floor + pairs));
       }
     }
     // Every pair within reach needs its own line, so the pass grows with the

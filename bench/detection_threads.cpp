@@ -14,8 +14,9 @@
 // exactly the places whose ground a one-thread stage with every unit
 // moving read, as its own lines noted them (the samples walked and the
 // hints' tries; what the map's elevation bound passes over is not read),
-// and nothing else. And the processor time of every thread of the stage,
-// against that of the stage on one thread.
+// and nothing else; beside it, each pair's apparent distance over exactly
+// the pairs a stage looks at. And the processor time of every thread of the
+// stage, against that of the stage on one thread.
 //
 // After the timings, a check: the scaled demo played for ten game minutes
 // (--digest_minutes=N sets the minutes; 0 leaves the check out), once with
@@ -41,11 +42,13 @@
 
 #include "bench/bench_times.h"
 #include "bench/demo_files.h"
+#include "bench/pair_floor.h"
 #include "bench/scaled_units.h"
 #include "bench/sight_samples.h"
 #include "common/testing/fake_app.h"
 #include "common/worker_pool.h"
 #include "model/battlefield/elevation_map.h"
+#include "model/battlefield/environment.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/sight_sample_log.h"
 #include "model/scenario/headless_app.h"
@@ -212,6 +215,47 @@ void BM_DemoStageSampleFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoStageSampleFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The pairs of a stage as its lists look at each other (see
+// CQorUnits::StepDetection), found by the pass's own pick where play left
+// the units, and the rules' work on each beyond its line (bench/pair_floor.h).
+void BM_DemoPairFloor(benchmark::State& state) {
+  Scene& scene = TheScene();
+  static const qor::bench::PairWork work = [&scene] {
+    CQorDoc& doc = scene.app->Document();
+    CQorUnits* units = doc.GetUnits();
+    const CElevationMap& ground = *doc.GetGameMap()->GetElevationMap();
+    const float light = doc.GetEnvironmentComponent()->GetLightFactor();
+    qor::bench::PairWork w;
+    auto add = [&](CUnitArray* observers, CUnitArray* targets) {
+      if (observers && targets)
+        qor::bench::AddPassPairs(&w, *observers, *targets, doc.GetDatabase(), units, doc.GetSmoke(), light,
+                                 ground);
+    };
+    for (int side : {1, 2}) {
+      for (int plan = 0; plan < units->GetPlanCount(side); ++plan)
+        add(units->GetFriendlyUnits(), units->GetPlan(side, plan));
+    }
+    for (int plan = 0; plan < units->GetPlanCount(2); ++plan) {
+      for (int target = 0; target < units->GetPlanCount(1); ++target)
+        add(units->GetPlan(2, plan), units->GetPlan(1, target));
+    }
+    for (int plan = 0; plan < units->GetPlanCount(1); ++plan) {
+      for (int target = 0; target < units->GetPlanCount(2); ++target)
+        add(units->GetPlan(1, plan), units->GetPlan(2, target));
+      add(units->GetPlan(1, plan), units->GetFriendlyUnits());
+    }
+    return w;
+  }();
+  int within = 0;
+  for (auto _ : state) {
+    within = qor::bench::ApparentDistances(work);
+    benchmark::DoNotOptimize(within);
+  }
+  state.counters["pairs"] = static_cast<double>(work.pairs.size());
+  state.counters["lines"] = within;
+}
+BENCHMARK(BM_DemoPairFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The scaled demo played for `minutes` of game time with detection on
 // `threads`: the state digest after every pass, and the real time it took.
 struct Played {
@@ -344,6 +388,14 @@ int main(int argc, char** argv) {
           "floor of the places a one-core stage reads: processor time %.2f ms; "
           "one-core stage (units moving) against it %.2fx\n",
           readCpu / 1e6, oneMovingCpu > 0 ? oneMovingCpu / readCpu : 0.0);
+    // With the rules' work on each pair beyond its line added to that floor.
+    const double pairCpu = times.CpuNsPerIteration("BM_DemoPairFloor");
+    if (readCpu > 0 && pairCpu > 0)
+      std::printf(
+          "floor of each pair's apparent distance: processor time %.2f ms; with the places read %.2f ms, "
+          "one-core stage (units moving) against both %.2fx\n",
+          pairCpu / 1e6, (readCpu + pairCpu) / 1e6,
+          oneMovingCpu > 0 ? oneMovingCpu / (readCpu + pairCpu) : 0.0);
     std::fflush(stdout);
   });
   theScene.reset();

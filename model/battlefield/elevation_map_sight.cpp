@@ -762,6 +762,21 @@ int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevat
                    visibility, target, readSample);
 }
 
+// A line between kept ends with a probe made for it alone.
+[[gnu::noinline]] int SightLineOwnProbe(const CElevationMap& map, const CTerrainArray& terrain,
+                                        const qor::LineEnd& observerEnd, int observerElevation,
+                                        const qor::LineEnd& targetEnd, int targetElevation, float* bearing,
+                                        float* range, float* visibility, const qor::SightTarget* target,
+                                        qor::SightHint* hint, const qor::SightBar* bar, bool* belowBar) {
+  const qor::TerrainProbe probe(terrain);
+  if (qor::SightSampleLog* log = LineLog()) {
+    return SightLine(map, probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
+                     visibility, target, NotePoint{log}, hint, bar, belowBar);
+  }
+  return SightLine(map, probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
+                   visibility, target, NoCount{}, hint, bar, belowBar);
+}
+
 // The same with the ends kept, and perhaps a probe kept with them. Inlined
 // into the two entries: a pass calls them for every line.
 [[gnu::always_inline]] inline int SightLineBetween(const CElevationMap& map, const qor::LineEnd& observerEnd,
@@ -775,15 +790,19 @@ int SightLineAt(const CElevationMap& map, float x1, float y1, int observerElevat
   if (visibilityFirst) *visibility = 1.0f;
   const CTerrainArray* terrain = map.GetTerrain();
   if (terrain == nullptr) return 0;
-  const qor::TerrainProbe* probe = givenProbe;
-  std::optional<qor::TerrainProbe> own;
-  if (probe == nullptr) probe = &own.emplace(*terrain);
-  if (qor::SightSampleLog* log = LineLog()) {
-    return SightLine(map, *probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
-                     visibility, target, NotePoint{log}, hint, bar, belowBar);
+  // A probe of its own only when none is given: it is large, and a pass
+  // gives one to every line (clearing its room a line cost more than the
+  // line's own set-up).
+  if (givenProbe == nullptr) {
+    return SightLineOwnProbe(map, *terrain, observerEnd, observerElevation, targetEnd, targetElevation,
+                             bearing, range, visibility, target, hint, bar, belowBar);
   }
-  return SightLine(map, *probe, observerEnd, observerElevation, targetEnd, targetElevation, bearing, range,
-                   visibility, target, NoCount{}, hint, bar, belowBar);
+  if (qor::SightSampleLog* log = LineLog()) {
+    return SightLine(map, *givenProbe, observerEnd, observerElevation, targetEnd, targetElevation, bearing,
+                     range, visibility, target, NotePoint{log}, hint, bar, belowBar);
+  }
+  return SightLine(map, *givenProbe, observerEnd, observerElevation, targetEnd, targetElevation, bearing,
+                   range, visibility, target, NoCount{}, hint, bar, belowBar);
 }
 
 }  // namespace

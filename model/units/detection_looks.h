@@ -231,12 +231,16 @@ class BlockerHints {
     const float dy = y2 - y1;
     const float sum = std::fabs(dx) + std::fabs(dy);
     if (!(sum > 0.0f) || !std::isfinite(sum)) return 0;
-    float turn = 0.0f;  // 0 .. 4 around the diamond
-    if (dy >= 0.0f) {
-      turn = dx >= 0.0f ? dy / sum : 1.0f - dx / sum;
-    } else {
-      turn = dx < 0.0f ? 2.0f - dy / sum : 3.0f + dx / sum;
-    }
+    // 0 .. 4 around the diamond: the quarter, plus or minus one of the
+    // coordinates over the sum. Chosen by selects, not branches: the
+    // quarter of a pass's lines is unforeseeable, and the one division and
+    // sum are those each quarter works out.
+    const bool north = dy >= 0.0f;
+    const bool east = dx >= 0.0f;
+    const bool useDy = north == east;  // the first and third quarters
+    const float part = (useDy ? dy : dx) / sum;
+    const float quarter = north ? (east ? 0.0f : 1.0f) : (east ? 3.0f : 2.0f);
+    const float turn = (north != east) == north ? quarter - part : quarter + part;
     return std::clamp(static_cast<int>(turn * (kSectors / 4)), 0, kSectors - 1);
   }
   static constexpr int kSectors = 64;

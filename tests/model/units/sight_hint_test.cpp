@@ -21,6 +21,7 @@
 #include "model/battlefield/terrain_index.h"
 #include "model/battlefield/terrain_type.h"
 #include "model/units/detection_counts.h"
+#include "model/units/detection_looks.h"
 #include "model/units/unit_array.h"
 #include "tests/model/units/combat_fixtures.h"
 #include "tests/model/units/detection_results.h"
@@ -356,3 +357,32 @@ TEST_F(SightHintTest, HintedPassesSeeWhatPlainPassesSee) {
 }
 
 }  // namespace
+
+// The sector a blocked line is noted under runs once round from east
+// through north, west and south, each quarter 16 sectors; a line of no
+// length or to no real place falls in the first.
+TEST(BlockerSectors, RunRoundFromEastThroughNorth) {
+  using qor::detect::BlockerHints;
+  struct Case {
+    float dx, dy;
+    int sector;
+  };
+  const Case cases[] = {{1, 0, 0},    {1, 1, 8},        {0, 1, 16},     {-1, 1, 24},      {-1, 0, 32},
+                        {-1, -1, 40}, {0, -1, 48},      {1, -1, 56},    {1, -1e-7f, 63},  {0, 0, 0},
+                        {NAN, 1, 0},  {INFINITY, 1, 0}, {-0.0f, 1, 16}, {-0.0f, -0.0f, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlockerHints::SectorOf(0.0f, 0.0f, c.dx, c.dy), c.sector) << c.dx << ", " << c.dy;
+    EXPECT_EQ(BlockerHints::SectorOf(-c.dx, -c.dy, 0.0f, 0.0f), c.sector) << c.dx << ", " << c.dy;
+  }
+  // Never back, all the way round.
+  int last = 0;
+  for (int step = 0; step < 720; ++step) {
+    const double angle = step * (2.0 * M_PI / 720.0);
+    const int sector = BlockerHints::SectorOf(0.0f, 0.0f, static_cast<float>(std::cos(angle)),
+                                              static_cast<float>(std::sin(angle)));
+    EXPECT_GE(sector, last) << step;
+    EXPECT_LT(sector, BlockerHints::kSectors);
+    last = sector;
+  }
+  EXPECT_EQ(last, BlockerHints::kSectors - 1);
+}
