@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/terrain_array.h"
@@ -172,19 +174,40 @@ bool SightMemo::Stage::Recall(int observer, int target, size_t* cursor, SightAns
   return true;
 }
 
-void SightMemo::Stage::Keep(int observer, int target, const SightAnswer& answer,
-                            std::vector<Entry>* row) const {
+void SightMemo::Stage::Keep(int observer, int target, const SightAnswer& answer, Row* row) const {
   const Table& t = *m_table;
   const uint32_t flags = (answer.clear != 0 ? kClearBit : 0u) | (answer.belowBar ? kBelowBarBit : 0u);
-  row->push_back({static_cast<uint32_t>(target) | flags, t.observerVersions[static_cast<size_t>(observer)],
-                  t.targetVersions[static_cast<size_t>(target)], answer.bearing, answer.range,
-                  answer.visibility, answer.blocker});
+  const Entry entry{static_cast<uint32_t>(target) | flags,
+                    t.observerVersions[static_cast<size_t>(observer)],
+                    t.targetVersions[static_cast<size_t>(target)],
+                    answer.bearing,
+                    answer.range,
+                    answer.visibility,
+                    answer.blocker};
+  if (!row->m_copied) {
+    // Only this observer's turn reads or changes its kept row until Finish.
+    const std::vector<Entry>& kept = t.rows[static_cast<size_t>(observer)];
+    static_assert(sizeof(Entry) == 7 * sizeof(uint32_t), "entries compared word for word");
+    if (row->m_same < kept.size() && std::memcmp(&kept[row->m_same], &entry, sizeof(Entry)) == 0) {
+      ++row->m_same;
+      return;
+    }
+    row->m_entries.assign(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(row->m_same));
+    row->m_copied = true;
+  }
+  row->m_entries.push_back(entry);
 }
 
-void SightMemo::Stage::Finish(int observer, std::vector<Entry>* row) {
+void SightMemo::Stage::Finish(int observer, Row* row) {
   std::vector<Entry>& kept = m_table->rows[static_cast<size_t>(observer)];
-  kept.swap(*row);
-  row->clear();
+  if (row->m_copied) {
+    kept.swap(row->m_entries);
+  } else {
+    // The new row is the kept row's first answers; those after were not
+    // asked again.
+    kept.resize(row->m_same);
+  }
+  row->Clear();
   // As a turn's row: room well past its answers is given back.
   Fit(&kept);
 }

@@ -176,6 +176,25 @@ class SightMemo {
   // with other ends (a radar's) is walked without the memo.
   class Stage {
    public:
+    // A turn's new row as a thread builds it. While its answers are those
+    // of the observer's kept row, entry for entry from the first, none is
+    // copied: a turn whose lines all stand leaves the kept row in place
+    // (with every unit standing, that is every turn of a stage).
+    class Row {
+     public:
+      void Clear() {
+        m_entries.clear();
+        m_same = 0;
+        m_copied = false;
+      }
+
+     private:
+      friend class Stage;
+      std::vector<Entry> m_entries;  // once copied: the whole new row
+      size_t m_same = 0;             // until then: the kept row's first entries it equals
+      bool m_copied = false;
+    };
+
     // As Turn: the table is dropped first when either list's size changed.
     Stage(SightMemo& memo, const CUnitArray* targets, int targetArrayIndex, int observers, int targetCount);
     // The caller's thread, before any turn is walked: the end the target's
@@ -191,15 +210,18 @@ class SightMemo {
     // order: as Turn::Recall for the ends given. `cursor` (0 at the turn's
     // start) runs through the observer's last row.
     bool Recall(int observer, int target, size_t* cursor, SightAnswer* answer, int* blocker) const;
-    // Any thread: the pair's answer kept in `row`, the observer's new row,
-    // which takes rising targets.
-    void Keep(int observer, int target, const SightAnswer& answer, std::vector<Entry>* row) const;
+    // Any thread, during the observer's turn: the pair's answer kept in
+    // `row`, the observer's new row, which takes rising targets.
+    void Keep(int observer, int target, const SightAnswer& answer, Row* row) const;
     // The caller's thread, once the turn's lines are walked and before the
     // next call: `row` becomes the observer's row; `row` takes the storage
     // of the one it replaces.
-    void Finish(int observer, std::vector<Entry>* row);
+    void Finish(int observer, Row* row);
     // Any thread, once the observer's new row is kept: gives back the room
     // a kept row may not hold, so that Finish need not.
+    static void Fit(Row* row) {
+      if (row->m_copied) Fit(&row->m_entries);
+    }
     static void Fit(std::vector<Entry>* row) {
       if (row->capacity() - row->size() > row->size() / 4 + kSlackEntries) row->shrink_to_fit();
     }

@@ -67,7 +67,7 @@ struct TurnAhead {
   std::vector<float> apparent;
   std::vector<std::pair<size_t, qor::SightAnswer>> walked;
   // The memo's new row of the observer.
-  std::vector<qor::SightMemo::Entry> row;
+  qor::SightMemo::Stage::Row row;
   // What the eye made of the lines: the sightings, each with its place,
   // and the turn's counts as the looks count them.
   std::vector<std::pair<size_t, EyeVerdict>> seen;
@@ -141,7 +141,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       TurnAhead& turn = turns[static_cast<size_t>(i - first)];
       turn.own.reset();
       turn.walked.clear();
-      turn.row.clear();
+      turn.row.Clear();
       turn.seen.clear();
       turn.whole.clear();
       turn.counts = {};
@@ -206,7 +206,10 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       // routine; the threads walk those the eye's lines do not answer.
       const bool radars = (o.bits & kRadarBits) != 0;
       const bool observerRadarAircraft = RadarTakesForAircraft(o.moverClass);
-      turn.apparent.resize(turn.pairs.size());
+      // A turn this thread lists (below) leaves the caller only its
+      // reports: the pairs' distances and lines are not handed over.
+      const bool listing = !radars && observer.m_detections;
+      turn.apparent.resize(listing ? 0 : turn.pairs.size());
       size_t cursor = 0;
       qor::DetectionCounts& counts = turn.counts;
       counts.pairs = static_cast<int64_t>(turn.pairs.size());
@@ -215,7 +218,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         const int j = turn.pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
         const float apparent = PairApparent(o, observer, t);
-        turn.apparent[k] = apparent;
+        if (!listing) turn.apparent[k] = apparent;
         const bool targetAircraft = (t.terms->bits & qor::vcap::kAircraft) != 0;
         const int routine = observerRadarAircraft || RadarTakesForAircraft(t.moverClass) ? 1 : 0;
         if (2.0f * o.view < apparent) {
@@ -248,7 +251,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           answer = WalkLine(o, t, *ground, w.probe.get(), j, kept, m_hintSight ? &w.blockers : nullptr,
                             observerAircraft || targetAircraft, &bar, &w.hinted);
         }
-        turn.walked.emplace_back(k, answer);
+        if (!listing) turn.walked.emplace_back(k, answer);
         ++counts.sightLines;
         if (answer.belowBar) ++counts.sightLinesBelowBar;
         const EyeVerdict v = JudgeLine(o, observer, smoke, bar, answer);
@@ -281,7 +284,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       // An observer without radars hands them nothing: no other thread
       // reads or changes its list before its turn is applied, and the
       // sightings enter it in the order the turn would list them.
-      if ((o.bits & kRadarBits) == 0 && observer.m_detections) {
+      if (listing) {
         CUnitRefArray& list = *observer.m_detections;
         w.refs.clear();
         for (const auto& [place, verdict] : turn.seen) {

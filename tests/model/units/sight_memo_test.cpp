@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/random.h"
@@ -349,6 +351,83 @@ TEST(SightMemo, RecallsOnlyTheSameEndsOnTheSameGround) {
   EXPECT_FALSE(turn(eye, top, 4));
   memo.Clear();
   EXPECT_EQ(memo.Answers(), 0u);
+}
+
+// A stage's turn leaves the observer's row holding exactly the answers it
+// kept, whether each answer is the one kept before (the row left in place),
+// changed, new to the row or not asked again.
+TEST(SightMemo, StageRowsHoldWhatTheirTurnKept) {
+  CElevationMap ground;
+  ground.CreateGrid(100, 100);
+  ground.GetTerrain()->m_types.Add(std::make_unique<CTerrainType>());
+  auto end = [](int k) { return qor::SightEnd::Of(static_cast<float>(k), 1.0f, 2.0f, 1, -99, false, false); };
+  using Kept = std::vector<std::pair<int, float>>;  // target, visibility
+  // Observer 0 of 1 against 5 targets, all ends as before.
+  auto begin = [&](qor::SightMemo& memo) {
+    qor::SightMemo::Stage s(memo, nullptr, 0, 1, 5);
+    s.Observer(0, end(100));
+    for (int j = 0; j < 5; ++j) s.Target(j, end(j));
+    return s;
+  };
+  auto stage = [&](qor::SightMemo& memo, const Kept& kept) {
+    qor::SightMemo::Stage s = begin(memo);
+    qor::SightMemo::Stage::Row row;
+    for (const auto& [j, v] : kept) s.Keep(0, j, qor::SightAnswer{0.1f, 10.0f, v, 1}, &row);
+    qor::SightMemo::Stage::Fit(&row);
+    s.Finish(0, &row);
+  };
+  // Each target's recalled visibility, -1 for none.
+  auto recalled = [&](qor::SightMemo& memo) {
+    qor::SightMemo::Stage s = begin(memo);
+    std::vector<float> got;
+    size_t cursor = 0;
+    for (int j = 0; j < 5; ++j) {
+      qor::SightAnswer a;
+      int blocker = 0;
+      got.push_back(s.Recall(0, j, &cursor, &a, &blocker) ? a.visibility : -1.0f);
+    }
+    return got;
+  };
+  const Kept all = {{0, 0.5f}, {1, 0.5f}, {2, 0.5f}, {3, 0.5f}, {4, 0.5f}};
+  struct Case {
+    const char* what;
+    Kept first, then;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {"every answer as kept", all, all, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+      {"the first changed",
+       all,
+       {{0, 0.25f}, {1, 0.5f}, {2, 0.5f}, {3, 0.5f}, {4, 0.5f}},
+       {0.25f, 0.5f, 0.5f, 0.5f, 0.5f}},
+      {"one in the middle changed",
+       all,
+       {{0, 0.5f}, {1, 0.5f}, {2, 0.25f}, {3, 0.5f}, {4, 0.5f}},
+       {0.5f, 0.5f, 0.25f, 0.5f, 0.5f}},
+      {"the last not asked again", all, {{0, 0.5f}, {1, 0.5f}, {2, 0.5f}}, {0.5f, 0.5f, 0.5f, -1.0f, -1.0f}},
+      {"one in the middle not asked again",
+       all,
+       {{0, 0.5f}, {1, 0.5f}, {3, 0.5f}, {4, 0.5f}},
+       {0.5f, 0.5f, -1.0f, 0.5f, 0.5f}},
+      {"a pair new to the row",
+       {{0, 0.5f}, {2, 0.5f}, {4, 0.5f}},
+       {{0, 0.5f}, {1, 0.75f}, {2, 0.5f}, {4, 0.5f}},
+       {0.5f, 0.75f, 0.5f, -1.0f, 0.5f}},
+      {"nothing asked", all, {}, {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qor::SightMemo memo;
+    memo.Survey(ground);
+    stage(memo, c.first);
+    // Twice: once from the first row, once over the row it left.
+    for (int k = 0; k < 2; ++k) {
+      stage(memo, c.then);
+      EXPECT_EQ(recalled(memo), c.expected);
+      EXPECT_EQ(memo.Answers(), static_cast<size_t>(std::count_if(c.expected.begin(), c.expected.end(),
+                                                                  [](float v) { return v >= 0.0f; })));
+    }
+  }
 }
 
 }  // namespace
