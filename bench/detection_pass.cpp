@@ -433,13 +433,7 @@ const qor::bench::PairWork& ThePassPairs(int n, Layout layout) {
 void BM_PairWorkFloor(benchmark::State& state) {
   const qor::bench::PairWork& work =
       ThePassPairs(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
-  int within = 0;
-  for (auto _ : state) {
-    within = qor::bench::ApparentDistances(work);
-    benchmark::DoNotOptimize(within);
-  }
-  state.counters["pairs"] = static_cast<double>(work.pairs.size());
-  state.counters["lines"] = within;
+  qor::bench::TimeApparentDistances(state, work);
 }
 BENCHMARK(BM_PairWorkFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
 

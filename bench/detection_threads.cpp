@@ -246,13 +246,7 @@ void BM_DemoPairFloor(benchmark::State& state) {
     }
     return w;
   }();
-  int within = 0;
-  for (auto _ : state) {
-    within = qor::bench::ApparentDistances(work);
-    benchmark::DoNotOptimize(within);
-  }
-  state.counters["pairs"] = static_cast<double>(work.pairs.size());
-  state.counters["lines"] = within;
+  qor::bench::TimeApparentDistances(state, work);
 }
 BENCHMARK(BM_DemoPairFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 // no line, no list. Shared by the detection benchmarks.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -73,6 +75,17 @@ inline int ApparentDistances(const PairWork& work) {
     within += !(2.0f * own.view < apparent) ? 1 : 0;
   }
   return within;
+}
+
+// Times the work above as a benchmark's loop, with its counts.
+inline void TimeApparentDistances(benchmark::State& state, const PairWork& work) {
+  int within = 0;
+  for (auto _ : state) {
+    within = ApparentDistances(work);
+    benchmark::DoNotOptimize(within);
+  }
+  state.counters["pairs"] = static_cast<double>(work.pairs.size());
+  state.counters["lines"] = within;
 }
 
 }  // namespace qor::bench
