@@ -237,16 +237,16 @@ void BM_DemoFrameAfter(benchmark::State& state) {
   if (change == kScroll || change == kScrollOnward || change == kZoomOnward) view.StepZoom(-1, true);
 }
 
-// What a frame after an onward scroll or zoom cannot go below, beyond
-// moving and copying the kept picture (BM_ShiftedFrameFloor) and the
-// overlays an unchanged frame draws too: the ground the move uncovered,
-// drawn once by the map's own drawing (tiles, areas, grid) cut to exactly
+// What a frame after an onward scroll or zoom costs with the map's drawing
+// as it is, beyond moving and copying the kept picture
+// (BM_ShiftedFrameFloor) and the overlays an unchanged frame draws too: the
+// ground the move uncovered, drawn once by the map's own drawing (tiles, areas, grid) cut to exactly
 // the strips the shift left bare, nothing more (none of the strips a
 // shifted picture draws again for outlines or grid lines at the view's
 // edges). range(0): the change (kScrollOnward or kZoomOnward), the view
 // moved as before BM_DemoFrameAfter's frames; the strips are those from
 // the last view at the same zoom.
-void BM_DemoUncoveredFloor(benchmark::State& state) {
+void BM_DemoUncoveredGround(benchmark::State& state) {
   const auto change = static_cast<Change>(state.range(0));
   auto& scene = Scenes()[2000];
   if (!scene) {
@@ -436,8 +436,8 @@ BENCHMARK(BM_DemoFrameAfter)->Args({2000, kScroll})->Iterations(10)->Unit(benchm
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoom})->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kScrollOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kZoomOnward})->Iterations(14)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoUncoveredFloor)->Arg(kScrollOnward)->Iterations(14)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoUncoveredFloor)->Arg(kZoomOnward)->Iterations(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoUncoveredGround)->Arg(kScrollOnward)->Iterations(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoUncoveredGround)->Arg(kZoomOnward)->Iterations(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAfter)->Args({2000, kOpen})->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoZoomAcrossPictures)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoOpenFloor)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -525,22 +525,22 @@ int main(int argc, char** argv) {
           "  floor of a frame showing a kept picture shifted: its pixels moved once %.3f ms; with the copy"
           " into the frame %.3f ms\n",
           shiftFloor / 1e6, shiftCopyFloor / 1e6);
-    // The frames after an onward move against what they cannot go below.
+    // The frames after an onward move against their parts.
     const double unchanged = times.CpuNsPerIteration("BM_DemoFrameAfter/2000/0");
     for (const auto& [change, what] :
          {std::pair{kScrollOnward, "scroll"}, std::pair{kZoomOnward, "zoom change"}}) {
-      const double uncovered = times.CpuNsPerIteration("BM_DemoUncoveredFloor/" + std::to_string(change));
+      const double uncovered = times.CpuNsPerIteration("BM_DemoUncoveredGround/" + std::to_string(change));
       const double frame = times.CpuNsPerIteration("BM_DemoFrameAfter/2000/" + std::to_string(change));
       if (uncovered <= 0 || shiftCopyFloor <= 0 || unchanged <= 0) continue;
-      const double floor = uncovered + shiftCopyFloor + unchanged;
+      const double parts = uncovered + shiftCopyFloor + unchanged;
+      // Not a floor of the work: the uncovered ground is timed as the map's
+      // drawing draws it now.
       std::printf(
-          "  floor of a frame after an onward %s (processor time): the uncovered ground drawn alone %.3f ms"
-          " + the picture moved and copied %.3f ms + an unchanged frame (its overlays and the copy of what "
-          "they"
-          " covered) %.3f ms = %.3f ms (goal <= 8 ms%s)",
-          what, uncovered / 1e6, shiftCopyFloor / 1e6, unchanged / 1e6, floor / 1e6,
-          floor > 8e6 ? ": the floor itself is above it" : "");
-      if (frame > 0) std::printf("; the frame / floor %.2fx", frame / floor);
+          "  a frame after an onward %s against its parts as drawn now (processor time): the uncovered "
+          "ground drawn alone %.3f ms + the picture moved and copied %.3f ms + an unchanged frame (its "
+          "overlays and the copy of what they covered) %.3f ms = %.3f ms",
+          what, uncovered / 1e6, shiftCopyFloor / 1e6, unchanged / 1e6, parts / 1e6);
+      if (frame > 0) std::printf("; the frame / its parts %.2fx", frame / parts);
       std::printf("\n");
     }
     const MemoryRun& memory = Memory();

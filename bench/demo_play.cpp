@@ -429,7 +429,9 @@ int main(int argc, char** argv) {
         double warm = fourthFrames;
         for (int s = 0; s < kFrame; ++s) warm += second.stage[s];
         std::printf(
-            "    floor of the first pass: the pass after it without its frame, with the fourth pass's frame:"
+            "    a pass with nothing first-time about it: the pass after it without its frame, with the "
+            "fourth"
+            " pass's frame:"
             " %.3f ms\n",
             warm / m / 1e6);
       }
