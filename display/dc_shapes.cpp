@@ -196,6 +196,134 @@ bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, bool opaque, int x1
   return true;
 }
 
+// --- ellipses kept as runs of pixels ---
+// The same for ellipses of a solid or no pen and a solid or no brush: the
+// painter's pixels for one size, pen width and mix of the two, relative to
+// the box's corner, kept once drawn a second time as runs of outline and of
+// fill; later ellipses of that shape fill the runs in the pen's and the
+// brush's colours.
+struct EllipseRun {
+  int dy, x0, count;
+  bool outline;  // in the pen's colour, else the brush's
+};
+
+struct EllipseShapeKey {
+  int width, height, penWidth;  // penWidth 0: no pen
+  bool filled, opaque;
+  bool operator==(const EllipseShapeKey&) const = default;
+};
+
+struct EllipseShapeKeyHash {
+  size_t operator()(const EllipseShapeKey& k) const {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (int v : {k.width, k.height, k.penWidth, k.filled ? 1 : 0, k.opaque ? 1 : 0})
+      h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+struct EllipseShape {
+  enum class State { kSeen, kBuilt, kRefused } state = State::kSeen;
+  std::vector<EllipseRun> runs;
+};
+
+struct KeptEllipses {
+  std::unordered_map<EllipseShapeKey, EllipseShape, EllipseShapeKeyHash> shapes;
+  size_t runs = 0;
+};
+
+// The runs of the pixels the painter draws for the ellipse in a box of
+// width x height at the origin, drawn on a scratch picture with the pen
+// white and the brush grey, so that each pixel tells which drew it.
+bool MakeEllipseShape(const EllipseShapeKey& k, int margin, std::vector<EllipseRun>* runs) {
+  const int w = k.width + 2 * margin, h = k.height + 2 * margin;
+  QImage scratch(w, h, QImage::Format_RGB32);
+  if (scratch.isNull()) return false;
+  constexpr QRgb kClear = 0xFF000000u, kPen = 0xFFFFFFFFu, kBrush = 0xFF808080u;
+  scratch.fill(kClear);
+  {
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    CPen pen(k.penWidth > 0 ? PS_SOLID : PS_NULL, k.penWidth, RGB(255, 255, 255));
+    p.setPen(ToQPen(pen));
+    p.setBrush(k.filled ? QBrush(QColor::fromRgb(kBrush)) : QBrush(Qt::NoBrush));
+    p.setBackground(QBrush(QColor::fromRgb(kClear)));
+    p.setBackgroundMode(k.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    p.drawEllipse(QRect(margin, margin, k.width, k.height).adjusted(0, 0, -1, -1));
+  }
+  runs->clear();
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      if (row[x] == kClear) continue;
+      if (row[x] != kPen && row[x] != kBrush) return false;  // a mix of the two: not kept
+      const QRgb kind = row[x];
+      const int x0 = x;
+      while (x < w && row[x] == kind) ++x;
+      runs->push_back({y - margin, x0 - margin, x - x0, kind == kPen});
+      --x;
+    }
+  }
+  // A shape touching the scratch picture's edge may have been cut by it.
+  for (const EllipseRun& r : *runs) {
+    if (r.dy + margin == 0 || r.dy + margin == h - 1 || r.x0 + margin == 0 || r.x0 + margin + r.count == w)
+      return false;
+  }
+  return true;
+}
+
+// Draws the ellipse in box r from its kept shape; false when it is not kept
+// (the painter draws it then).
+bool DrawKeptEllipse(qor::BitmapImage& target, const CPen& pen, const CBrush& brush, bool opaque,
+                     const QRect& r) {
+  const bool noPen = pen.GetStyle() == PS_NULL;
+  if ((!noPen && pen.GetStyle() != PS_SOLID) || pen.GetWidth() > kMostLinePen) return false;
+  if (brush.GetStyle() != BS_SOLID && brush.GetStyle() != BS_NULL) return false;
+  if (r.width() <= 1 || r.height() <= 1) return false;
+  const int penWidth = noPen ? 0 : std::max(1, pen.GetWidth());
+  const int margin = penWidth + 3;
+  const int64_t left = int64_t{r.left()} - margin, top = int64_t{r.top()} - margin;
+  const int64_t right = int64_t{r.left()} + r.width() + margin,
+                bottom = int64_t{r.top()} + r.height() + margin;
+  if (left < 0 || top < 0 || right >= target.Width() || bottom >= target.Height()) return false;
+  if (const std::vector<CRect>* clips = qor::DrawClipOf(&target)) {
+    const bool inside = std::any_of(clips->begin(), clips->end(), [&](const CRect& c) {
+      return left >= c.left && top >= c.top && right < c.right && bottom < c.bottom;
+    });
+    if (!inside) return false;
+  }
+  if ((right - left) * (bottom - top) > kMostLineArea) return false;
+  thread_local KeptEllipses kept;
+  if (kept.shapes.size() >= kMostLineShapes || kept.runs >= kMostLineRuns) {
+    kept.shapes.clear();
+    kept.runs = 0;
+  }
+  const EllipseShapeKey key{r.width(), r.height(), penWidth, brush.GetStyle() == BS_SOLID, opaque};
+  auto [it, fresh] = kept.shapes.try_emplace(key);
+  if (fresh) return false;  // seen once: the painter draws it
+  EllipseShape& shape = it->second;
+  if (shape.state == EllipseShape::State::kRefused) return false;
+  if (shape.state == EllipseShape::State::kSeen) {
+    if (!MakeEllipseShape(key, margin, &shape.runs)) {
+      shape.runs.clear();
+      shape.state = EllipseShape::State::kRefused;
+      return false;
+    }
+    shape.state = EllipseShape::State::kBuilt;
+    kept.runs += shape.runs.size();
+  }
+  const uint32_t outline = qor::PixelOf(pen.GetColor()), fill = qor::PixelOf(brush.GetColor());
+  uint32_t* origin = target.DataWithin(CRect{int(left), int(top), int(right) + 1, int(bottom) + 1}) +
+                     static_cast<ptrdiff_t>(r.top()) * target.Width() + r.left();
+  const ptrdiff_t stride = target.Width();
+  for (const EllipseRun& run : shape.runs) {
+    uint32_t* d = origin + run.dy * stride + run.x0;
+    const uint32_t pixel = run.outline ? outline : fill;
+    for (int i = 0; i < run.count; ++i) d[i] = pixel;
+  }
+  return true;
+}
+
 }  // namespace
 
 // --- lines and shapes ----------------------------------------------------------
@@ -308,6 +436,10 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
   QRect r = Normalised(left, top, right, bottom);
   if (m_hDC->inPath) {
     m_hDC->path.addEllipse(r);
+    return true;
+  }
+  if (m_hDC->rop2 == R2_COPYPEN && m_hDC->target && !m_hDC->target->IsNull() &&
+      DrawKeptEllipse(*m_hDC->target, m_hDC->pen, m_hDC->brush, m_hDC->bkMode == OPAQUE, r)) {
     return true;
   }
   QPainter* p = Prepare(m_hDC, true, Reach(r, PenReach(m_hDC->pen)));

@@ -17,6 +17,7 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/terrain_array.h"
+#include "model/battlefield/terrain_index.h"
 #include "model/battlefield/terrain_outline_edges.h"
 
 namespace qor {
@@ -64,13 +65,21 @@ void AddTerrain(Words& w, const CTerrainArray& terrain) {
     w.Add(int64_t{type->IsColourPatternActive() ? 1 : 0});
     AddPattern(w, type->GetActivePattern());
   }
+  // The outlines by their counts of changes instead of point by point: the
+  // list's stamp changes with every area added, removed or replaced, and
+  // every change of any area's points (the only way to them is through
+  // CTerrain's own members) counts as a change of geometry. A state taken at
+  // the same counts therefore saw the same points, at a fraction of the cost
+  // of reading them each frame. What else the picture takes of an area has
+  // no count (lanes are cut during play) and is read each time.
+  w.Add(static_cast<int64_t>(terrain.m_areas.Stamp()));
+  w.Add(static_cast<int64_t>(TerrainGeometryEpoch()));
   w.Add(int64_t{terrain.m_areas.GetSize()});
   for (const auto& area : terrain.m_areas) {
     w.Add(area.get());
     if (!area) continue;
     w.Add(int64_t{area->m_typeIndex});
     w.Add(static_cast<int64_t>(area->GetPoints().size()));
-    for (const CPoint& p : area->GetPoints()) w.Add((int64_t{p.x} << 32) ^ static_cast<uint32_t>(p.y));
     w.Add(int64_t{area->m_breaches.GetSize()});
     for (const auto& lane : area->m_breaches) {
       w.Add(lane.get());

@@ -8,6 +8,7 @@
 #include "model/battlefield/elevation_map.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/battlefield/terrain_dialogs.h"
+#include "model/battlefield/terrain_index.h"
 
 using qor::App;
 using qor::MsgButtons;
@@ -102,6 +103,8 @@ int CTerrain::MoveCenterTo(float x, float y) {
     p.x += dx;
     p.y += dy;
   }
+  // The bounds stay, but what is drawn of the outline moved.
+  qor::NoteTerrainGeometryChanged();
   return dy;
 }
 

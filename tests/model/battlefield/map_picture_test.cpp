@@ -401,4 +401,52 @@ TEST_F(MapPictureTest, AnotherMapLoadedInPlaceIsDrawnAfresh) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(Frame(0), 0) << "frame " << k;
 }
 
+TEST_F(MapPictureTest, AreaEditedInPlaceIsDrawnAgainTheNextFrame) {
+  // The builder edits an area of the list while its map is shown; the area
+  // in the view's centre, so that every edit changes the picture.
+  CTerrainArray* terrain = map.GetElevationMap()->GetTerrain();
+  CTerrain* area = terrain->GetTerrainAt(float(layout.townCentre.x), float(layout.townCentre.y));
+  ASSERT_NE(area, nullptr);
+  ASSERT_GT(terrain->m_types.GetSize(), 1);
+  const float cx = float(layout.townCentre.x), cy = float(layout.townCentre.y);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } edits[] = {
+      {"moved to a centre", [&] { area->MoveCenterTo(cx + 6, cy - 4); }},
+      {"one corner moved",
+       [&] {
+         std::vector<CPoint> points = area->GetPoints();
+         points[0].x += 5;
+         points[0].y -= 4;
+         area->SetPoints(points);
+       }},
+      {"another type", [&] { area->m_typeIndex = (area->m_typeIndex + 1) % terrain->m_types.GetSize(); }},
+      {"a moved copy added",
+       [&] {
+         auto copy = std::make_unique<CTerrain>(*area);
+         copy->MoveCenterTo(cx - 5, cy + 5);
+         terrain->m_areas.Add(std::move(copy));
+       }},
+      {"removed", [&] { ASSERT_TRUE(terrain->DeleteTerrainAt(cx, cy)); }},
+  };
+  for (const auto& edit : edits) {
+    // Kept before the edit.
+    for (int k = 0; k < 2; ++k) ASSERT_EQ(ScreenFrame(CQorGameMap::kDrawGrid), 0) << edit.what;
+    auto shown = [&] {
+      const qor::BitmapImage& image = *screen.GetBackBuffer()->GetImage();
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < kH; ++y) pixels.insert(pixels.end(), image.Row(y), image.Row(y) + kW);
+      return pixels;
+    };
+    const std::vector<uint32_t> before = shown();
+    edit.change();
+    EXPECT_EQ(ScreenFrame(CQorGameMap::kDrawGrid), 0) << edit.what;
+    EXPECT_NE(shown(), before) << edit.what << " changed nothing shown";
+    EXPECT_EQ(Frame(CQorGameMap::kDrawGrid), 0) << edit.what << ", into a surface";
+    area = terrain->GetTerrainAt(cx, cy);
+    if (area == nullptr) break;
+  }
+}
+
 }  // namespace

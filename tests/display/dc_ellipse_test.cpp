@@ -1,0 +1,120 @@
+// Ellipses drawn again and again (the context keeps their shapes as runs of
+// pixels) cover the very pixels the painter gives them.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <vector>
+
+#include "common/random.h"
+#include "display/dc.h"
+#include "display/gdi_objects.h"
+
+namespace {
+
+struct Ellipse {
+  int left, top, width, height, penWidth;  // penWidth -1: no pen
+  bool filled, opaque;
+  COLORREF pen, brush;
+};
+
+// The painter's drawing of the ellipse with the context's pen and brush.
+void PaintPlainly(QPainter& painter, const Ellipse& e) {
+  if (e.penWidth < 0) {
+    painter.setPen(Qt::NoPen);
+  } else {
+    QPen q(QColor(GetRValue(e.pen), GetGValue(e.pen), GetBValue(e.pen)));
+    q.setWidth(std::max(1, e.penWidth));
+    q.setCapStyle(e.penWidth <= 1 ? Qt::FlatCap : Qt::RoundCap);
+    q.setJoinStyle(e.penWidth <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
+    painter.setPen(q);
+  }
+  painter.setBrush(e.filled ? QBrush(QColor(GetRValue(e.brush), GetGValue(e.brush), GetBValue(e.brush)))
+                            : QBrush(Qt::NoBrush));
+  painter.setBackgroundMode(e.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+  painter.drawEllipse(QRect(e.left, e.top, e.width, e.height).adjusted(0, 0, -1, -1));
+}
+
+void DrawThrough(CDC& dc, const Ellipse& e) {
+  CPen pen(e.penWidth < 0 ? PS_NULL : PS_SOLID, std::max(0, e.penWidth), e.pen);
+  CBrush brush(e.brush);
+  if (!e.filled) brush.CreateStockObject(NULL_BRUSH);
+  CPen* oldPen = dc.SelectObject(&pen);
+  CBrush* oldBrush = dc.SelectObject(&brush);
+  dc.SetBkMode(e.opaque ? OPAQUE : TRANSPARENT);
+  dc.Ellipse(e.left, e.top, e.left + e.width, e.top + e.height);
+  dc.SelectObject(oldPen);
+  dc.SelectObject(oldBrush);
+}
+
+TEST(DcEllipses, RepeatedEllipsesMatchThePainterPixelForPixel) {
+  constexpr int kW = 1920, kH = 1080;
+  const COLORREF colours[] = {RGB(128, 0, 0), RGB(255, 255, 128), RGB(0, 0, 0), RGB(12, 200, 99)};
+  std::vector<Ellipse> ellipses;
+  // Round and flat, odd and even sizes, tiny ones; every pen and brush mix,
+  // near the picture's corners, its middle and cut by its edges.
+  const int sizes[][2] = {{2, 2}, {3, 3}, {4, 7}, {9, 9}, {10, 10}, {17, 6}, {24, 24}, {31, 45}, {120, 80}};
+  int k = 0;
+  for (int penWidth : {-1, 0, 1, 2, 3, 5}) {
+    for (bool filled : {true, false}) {
+      for (const auto& s : sizes) {
+        for (const CPoint at :
+             {CPoint{20, 20}, CPoint{1850, 1000}, CPoint{961, 540}, CPoint{-5, 300}, CPoint{1910, 1075}}) {
+          ++k;
+          ellipses.push_back(
+              {at.x, at.y, s[0], s[1], penWidth, filled, k % 3 != 0, colours[k % 4], colours[(k + 1) % 4]});
+        }
+      }
+    }
+  }
+  qor::Random random(5);
+  for (int i = 0; i < 2000; ++i) {
+    const int w = int(random.Rand() % 60) + 2, h = int(random.Rand() % 60) + 2;
+    ellipses.push_back({int(random.Rand() % (kW + 40)) - 20, int(random.Rand() % (kH + 40)) - 20, w, h,
+                        int(random.Rand() % 5) - 1, random.Rand() % 2 == 0, random.Rand() % 2 == 0,
+                        colours[i % 4], colours[(i + 2) % 4]});
+  }
+  // Seen twice before: the context then draws each from its kept shape.
+  CDC seen;
+  CBitmap seenBitmap;
+  ASSERT_TRUE(seen.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(seenBitmap.CreateCompatibleBitmap(&seen, kW, kH));
+  seen.SelectObject(&seenBitmap);
+  for (int round = 0; round < 2; ++round) {
+    for (const Ellipse& e : ellipses) DrawThrough(seen, e);
+  }
+  CDC dc;
+  CBitmap bitmap;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kW, kH));
+  dc.SelectObject(&bitmap);
+  // A patterned ground, so that a stray pixel shows.
+  QImage expected(kW, kH, QImage::Format_RGB32);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const COLORREF c = RGB(x & 0xFF, y & 0xFF, (x * y) & 0xFF);
+      dc.SetPixel(x, y, c);
+      expected.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+  }
+  {
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Ellipse& e : ellipses) {
+      DrawThrough(dc, e);
+      PaintPlainly(painter, e);
+    }
+  }
+  int differ = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const QRgb e = expected.pixel(x, y);
+      differ += dc.GetPixel(x, y) != RGB(qRed(e), qGreen(e), qBlue(e));
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
