@@ -11,6 +11,7 @@
 #include "common/random.h"
 #include "display/dc.h"
 #include "display/gdi_objects.h"
+#include "tests/display/display_test_util.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ void PaintPlainly(QPainter& painter, const Ellipse& e) {
   if (e.penWidth < 0) {
     painter.setPen(Qt::NoPen);
   } else {
-    QPen q(QColor(GetRValue(e.pen), GetGValue(e.pen), GetBValue(e.pen)));
-    q.setWidth(std::max(1, e.penWidth));
-    q.setCapStyle(e.penWidth <= 1 ? Qt::FlatCap : Qt::RoundCap);
-    q.setJoinStyle(e.penWidth <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
-    painter.setPen(q);
+    painter.setPen(qor::testing::PainterPenOf(e.pen, e.penWidth));
   }
   painter.setBrush(e.filled ? QBrush(QColor(GetRValue(e.brush), GetGValue(e.brush), GetBValue(e.brush)))
                             : QBrush(Qt::NoBrush));
@@ -90,15 +87,7 @@ TEST(DcEllipses, RepeatedEllipsesMatchThePainterPixelForPixel) {
   ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
   ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kW, kH));
   dc.SelectObject(&bitmap);
-  // A patterned ground, so that a stray pixel shows.
-  QImage expected(kW, kH, QImage::Format_RGB32);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const COLORREF c = RGB(x & 0xFF, y & 0xFF, (x * y) & 0xFF);
-      dc.SetPixel(x, y, c);
-      expected.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-    }
-  }
+  QImage expected = qor::testing::LayPatternedGround(dc, kW, kH);
   {
     QPainter painter(&expected);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -107,14 +96,7 @@ TEST(DcEllipses, RepeatedEllipsesMatchThePainterPixelForPixel) {
       PaintPlainly(painter, e);
     }
   }
-  int differ = 0;
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const QRgb e = expected.pixel(x, y);
-      differ += dc.GetPixel(x, y) != RGB(qRed(e), qGreen(e), qBlue(e));
-    }
-  }
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(qor::testing::PixelsDiffering(dc, expected), 0);
 }
 
 }  // namespace

@@ -225,15 +225,7 @@ TEST(DcLines, RepeatedLinesMatchThePainterPixelForPixel) {
   ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
   ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kW, kH));
   dc.SelectObject(&bitmap);
-  // A patterned ground, so that a stray pixel shows.
-  QImage expected(kW, kH, QImage::Format_RGB32);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const COLORREF c = RGB(x & 0xFF, y & 0xFF, (x * y) & 0xFF);
-      dc.SetPixel(x, y, c);
-      expected.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-    }
-  }
+  QImage expected = qor::testing::LayPatternedGround(dc, kW, kH);
   for (int round = 0; round < 2; ++round) {
     for (const Line& l : lines) {
       CPen pen(PS_SOLID, l.width, l.colour);
@@ -252,24 +244,11 @@ TEST(DcLines, RepeatedLinesMatchThePainterPixelForPixel) {
       dc.SelectObject(&pen);
       dc.MoveTo(l.x1, l.y1);
       dc.LineTo(l.x2, l.y2);
-      // What the painter draws with the context's pen: thin lines flat,
-      // wide ones round.
-      QPen q(QColor(GetRValue(l.colour), GetGValue(l.colour), GetBValue(l.colour)));
-      q.setWidth(std::max(1, l.width));
-      q.setCapStyle(l.width <= 1 ? Qt::FlatCap : Qt::RoundCap);
-      q.setJoinStyle(l.width <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
-      painter.setPen(q);
+      painter.setPen(qor::testing::PainterPenOf(l.colour, l.width));
       painter.drawLine(l.x1, l.y1, l.x2, l.y2);
     }
   }
-  int differ = 0;
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const QRgb e = expected.pixel(x, y);
-      differ += dc.GetPixel(x, y) != RGB(qRed(e), qGreen(e), qBlue(e));
-    }
-  }
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(qor::testing::PixelsDiffering(dc, expected), 0);
 }
 
 // A line's first drawing (the painter's) and its later ones (from the kept

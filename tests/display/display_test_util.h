@@ -3,10 +3,13 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPen>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "display/dc.h"
 #include "display/gdi_types.h"
 
 namespace qor::testing {
@@ -39,6 +42,43 @@ inline std::string WriteImage(const std::filesystem::path& path, int w, int h,
 inline std::string OutputPath(const std::string& name) {
   std::filesystem::create_directories(QOR_TEST_OUTPUT_DIR);
   return (std::filesystem::path(QOR_TEST_OUTPUT_DIR) / name).string();
+}
+
+// Lays a patterned ground on the context's whole picture, so that a stray
+// pixel shows, and returns the same ground as a plain picture to paint the
+// expected drawing on.
+inline QImage LayPatternedGround(CDC& dc, int w, int h) {
+  QImage expected(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = RGB(x & 0xFF, y & 0xFF, (x * y) & 0xFF);
+      dc.SetPixel(x, y, c);
+      expected.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+  }
+  return expected;
+}
+
+// How many of the context's pixels differ from the expected picture's.
+inline int PixelsDiffering(CDC& dc, const QImage& expected) {
+  int differ = 0;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      const QRgb e = expected.pixel(x, y);
+      differ += dc.GetPixel(x, y) != RGB(qRed(e), qGreen(e), qBlue(e));
+    }
+  }
+  return differ;
+}
+
+// What the painter draws with the context's solid pen: thin lines flat,
+// wide ones round.
+inline QPen PainterPenOf(COLORREF colour, int width) {
+  QPen q(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+  q.setWidth(std::max(1, width));
+  q.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
+  q.setJoinStyle(width <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
+  return q;
 }
 
 }  // namespace qor::testing
