@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -281,7 +280,9 @@ bool CDC::TextOut(int x, int y, const char* text, int count) {
   // Without a background the painter sets the same pixels for the text
   // wherever it stands, in the text colour: those kept are filled instead.
   const bool plain = m_hDC->bkMode != OPAQUE && m_hDC->target && !m_hDC->target->IsNull();
-  if (plain && kept->shape == KeptText::Shape::kNone) {
+  // Texts measured and not yet drawn keep nothing once the font keeps its
+  // most runs; the next new text then starts the table afresh.
+  if (plain && kept->shape == KeptText::Shape::kNone && fm.runs < kKeptRuns) {
     if (!shown) shown = FromAnsi(text, count);
     std::vector<TextRun> runs;
     if (MakeTextShape(font.Get(), *shown, fm, w, more, &runs)) {
