@@ -197,45 +197,46 @@ bool DrawKeptLine(qor::BitmapImage& target, const CPen& pen, bool opaque, int x1
 }
 
 // --- ellipses kept as runs of pixels ---
-// The same for ellipses of a solid or no pen and a solid or no brush: the
-// painter's pixels for one size, pen width and mix of the two, relative to
-// the box's corner, kept once drawn a second time as runs of outline and of
-// fill; later ellipses of that shape fill the runs in the pen's and the
-// brush's colours.
-struct EllipseRun {
+// The same for ellipses and rectangles of a solid or no pen and a solid or
+// no brush: the painter's pixels for one shape, size, pen width and mix of
+// the two, relative to the box's corner, kept once drawn a second time as
+// runs of outline and of fill; later shapes of that kind fill the runs in
+// the pen's and the brush's colours.
+struct BoxRun {
   int dy, x0, count;
   bool outline;  // in the pen's colour, else the brush's
 };
 
-struct EllipseShapeKey {
+struct BoxShapeKey {
   int width, height, penWidth;  // penWidth 0: no pen
-  bool filled, opaque;
-  bool operator==(const EllipseShapeKey&) const = default;
+  bool filled, opaque, rectangle;
+  bool operator==(const BoxShapeKey&) const = default;
 };
 
-struct EllipseShapeKeyHash {
-  size_t operator()(const EllipseShapeKey& k) const {
+struct BoxShapeKeyHash {
+  size_t operator()(const BoxShapeKey& k) const {
     uint64_t h = 0xCBF29CE484222325ull;
-    for (int v : {k.width, k.height, k.penWidth, k.filled ? 1 : 0, k.opaque ? 1 : 0})
+    for (int v : {k.width, k.height, k.penWidth, k.filled ? 1 : 0, k.opaque ? 1 : 0, k.rectangle ? 1 : 0})
       h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
     return static_cast<size_t>(h ^ (h >> 29));
   }
 };
 
-struct EllipseShape {
+struct BoxShape {
   enum class State { kSeen, kBuilt, kRefused } state = State::kSeen;
-  std::vector<EllipseRun> runs;
+  std::vector<BoxRun> runs;
 };
 
-struct KeptEllipses {
-  std::unordered_map<EllipseShapeKey, EllipseShape, EllipseShapeKeyHash> shapes;
+struct KeptBoxShapes {
+  std::unordered_map<BoxShapeKey, BoxShape, BoxShapeKeyHash> shapes;
   size_t runs = 0;
 };
 
-// The runs of the pixels the painter draws for the ellipse in a box of
-// width x height at the origin, drawn on a scratch picture with the pen
-// white and the brush grey, so that each pixel tells which drew it.
-bool MakeEllipseShape(const EllipseShapeKey& k, int margin, std::vector<EllipseRun>* runs) {
+// The runs of the pixels the painter draws for the ellipse or rectangle in
+// a box of width x height at the origin, drawn on a scratch picture as the
+// context draws it, with the pen white and the brush grey, so that each
+// pixel tells which drew it.
+bool MakeBoxShape(const BoxShapeKey& k, int margin, std::vector<BoxRun>* runs) {
   const int w = k.width + 2 * margin, h = k.height + 2 * margin;
   QImage scratch(w, h, QImage::Format_RGB32);
   if (scratch.isNull()) return false;
@@ -249,7 +250,16 @@ bool MakeEllipseShape(const EllipseShapeKey& k, int margin, std::vector<EllipseR
     p.setBrush(k.filled ? QBrush(QColor::fromRgb(kBrush)) : QBrush(Qt::NoBrush));
     p.setBackground(QBrush(QColor::fromRgb(kClear)));
     p.setBackgroundMode(k.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    p.drawEllipse(QRect(margin, margin, k.width, k.height).adjusted(0, 0, -1, -1));
+    const QRect box(margin, margin, k.width, k.height);
+    if (k.rectangle) {
+      if (k.filled) p.fillRect(box, p.brush());
+      if (k.penWidth > 0) {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+      }
+    } else {
+      p.drawEllipse(box.adjusted(0, 0, -1, -1));
+    }
   }
   runs->clear();
   for (int y = 0; y < h; ++y) {
@@ -265,17 +275,17 @@ bool MakeEllipseShape(const EllipseShapeKey& k, int margin, std::vector<EllipseR
     }
   }
   // A shape touching the scratch picture's edge may have been cut by it.
-  for (const EllipseRun& r : *runs) {
+  for (const BoxRun& r : *runs) {
     if (r.dy + margin == 0 || r.dy + margin == h - 1 || r.x0 + margin == 0 || r.x0 + margin + r.count == w)
       return false;
   }
   return true;
 }
 
-// Draws the ellipse in box r from its kept shape; false when it is not kept
-// (the painter draws it then).
-bool DrawKeptEllipse(qor::BitmapImage& target, const CPen& pen, const CBrush& brush, bool opaque,
-                     const QRect& r) {
+// Draws the ellipse or rectangle in box r from its kept shape; false when
+// it is not kept (the painter draws it then).
+bool DrawKeptBoxShape(qor::BitmapImage& target, const CPen& pen, const CBrush& brush, bool opaque,
+                      bool rectangle, const QRect& r) {
   const bool noPen = pen.GetStyle() == PS_NULL;
   if ((!noPen && pen.GetStyle() != PS_SOLID) || pen.GetWidth() > kMostLinePen) return false;
   if (brush.GetStyle() != BS_SOLID && brush.GetStyle() != BS_NULL) return false;
@@ -293,30 +303,30 @@ bool DrawKeptEllipse(qor::BitmapImage& target, const CPen& pen, const CBrush& br
     if (!inside) return false;
   }
   if ((right - left) * (bottom - top) > kMostLineArea) return false;
-  thread_local KeptEllipses kept;
+  thread_local KeptBoxShapes kept;
   if (kept.shapes.size() >= kMostLineShapes || kept.runs >= kMostLineRuns) {
     kept.shapes.clear();
     kept.runs = 0;
   }
-  const EllipseShapeKey key{r.width(), r.height(), penWidth, brush.GetStyle() == BS_SOLID, opaque};
+  const BoxShapeKey key{r.width(), r.height(), penWidth, brush.GetStyle() == BS_SOLID, opaque, rectangle};
   auto [it, fresh] = kept.shapes.try_emplace(key);
   if (fresh) return false;  // seen once: the painter draws it
-  EllipseShape& shape = it->second;
-  if (shape.state == EllipseShape::State::kRefused) return false;
-  if (shape.state == EllipseShape::State::kSeen) {
-    if (!MakeEllipseShape(key, margin, &shape.runs)) {
+  BoxShape& shape = it->second;
+  if (shape.state == BoxShape::State::kRefused) return false;
+  if (shape.state == BoxShape::State::kSeen) {
+    if (!MakeBoxShape(key, margin, &shape.runs)) {
       shape.runs.clear();
-      shape.state = EllipseShape::State::kRefused;
+      shape.state = BoxShape::State::kRefused;
       return false;
     }
-    shape.state = EllipseShape::State::kBuilt;
+    shape.state = BoxShape::State::kBuilt;
     kept.runs += shape.runs.size();
   }
   const uint32_t outline = qor::PixelOf(pen.GetColor()), fill = qor::PixelOf(brush.GetColor());
   uint32_t* origin = target.DataWithin(CRect{int(left), int(top), int(right) + 1, int(bottom) + 1}) +
                      static_cast<ptrdiff_t>(r.top()) * target.Width() + r.left();
   const ptrdiff_t stride = target.Width();
-  for (const EllipseRun& run : shape.runs) {
+  for (const BoxRun& run : shape.runs) {
     uint32_t* d = origin + run.dy * stride + run.x0;
     const uint32_t pixel = run.outline ? outline : fill;
     for (int i = 0; i < run.count; ++i) d[i] = pixel;
@@ -414,6 +424,10 @@ bool CDC::Rectangle(int left, int top, int right, int bottom) {
     m_hDC->path.addRect(r);
     return true;
   }
+  if (m_hDC->rop2 == R2_COPYPEN && m_hDC->target && !m_hDC->target->IsNull() &&
+      DrawKeptBoxShape(*m_hDC->target, m_hDC->pen, m_hDC->brush, m_hDC->bkMode == OPAQUE, true, r)) {
+    return true;
+  }
   QPainter* p = Prepare(m_hDC, true, Reach(r, PenReach(m_hDC->pen)));
   if (!p) return false;
   // Filled inside, outlined on the edge pixels; right and bottom exclusive.
@@ -439,7 +453,7 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
     return true;
   }
   if (m_hDC->rop2 == R2_COPYPEN && m_hDC->target && !m_hDC->target->IsNull() &&
-      DrawKeptEllipse(*m_hDC->target, m_hDC->pen, m_hDC->brush, m_hDC->bkMode == OPAQUE, r)) {
+      DrawKeptBoxShape(*m_hDC->target, m_hDC->pen, m_hDC->brush, m_hDC->bkMode == OPAQUE, false, r)) {
     return true;
   }
   QPainter* p = Prepare(m_hDC, true, Reach(r, PenReach(m_hDC->pen)));

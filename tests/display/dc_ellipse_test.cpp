@@ -1,5 +1,5 @@
-// Ellipses drawn again and again (the context keeps their shapes as runs of
-// pixels) cover the very pixels the painter gives them.
+// Ellipses and rectangles drawn again and again (the context keeps their
+// shapes as runs of pixels) cover the very pixels the painter gives them.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -15,14 +15,16 @@
 
 namespace {
 
-struct Ellipse {
+struct Shape {
   int left, top, width, height, penWidth;  // penWidth -1: no pen
   bool filled, opaque;
   COLORREF pen, brush;
+  bool rectangle = false;
 };
 
-// The painter's drawing of the ellipse with the context's pen and brush.
-void PaintPlainly(QPainter& painter, const Ellipse& e) {
+// The painter's drawing of the shape with the context's pen and brush: a
+// rectangle filled inside and outlined on its edge pixels.
+void PaintPlainly(QPainter& painter, const Shape& e) {
   if (e.penWidth < 0) {
     painter.setPen(Qt::NoPen);
   } else {
@@ -31,25 +33,36 @@ void PaintPlainly(QPainter& painter, const Ellipse& e) {
   painter.setBrush(e.filled ? QBrush(QColor(GetRValue(e.brush), GetGValue(e.brush), GetBValue(e.brush)))
                             : QBrush(Qt::NoBrush));
   painter.setBackgroundMode(e.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-  painter.drawEllipse(QRect(e.left, e.top, e.width, e.height).adjusted(0, 0, -1, -1));
+  const QRect box(e.left, e.top, e.width, e.height);
+  if (!e.rectangle) {
+    painter.drawEllipse(box.adjusted(0, 0, -1, -1));
+    return;
+  }
+  if (e.filled) painter.fillRect(box, painter.brush());
+  painter.setBrush(Qt::NoBrush);
+  if (e.penWidth >= 0) painter.drawRect(box.adjusted(0, 0, -1, -1));
 }
 
-void DrawThrough(CDC& dc, const Ellipse& e) {
+void DrawThrough(CDC& dc, const Shape& e) {
   CPen pen(e.penWidth < 0 ? PS_NULL : PS_SOLID, std::max(0, e.penWidth), e.pen);
   CBrush brush(e.brush);
   if (!e.filled) brush.CreateStockObject(NULL_BRUSH);
   CPen* oldPen = dc.SelectObject(&pen);
   CBrush* oldBrush = dc.SelectObject(&brush);
   dc.SetBkMode(e.opaque ? OPAQUE : TRANSPARENT);
-  dc.Ellipse(e.left, e.top, e.left + e.width, e.top + e.height);
+  if (e.rectangle) {
+    dc.Rectangle(e.left, e.top, e.left + e.width, e.top + e.height);
+  } else {
+    dc.Ellipse(e.left, e.top, e.left + e.width, e.top + e.height);
+  }
   dc.SelectObject(oldPen);
   dc.SelectObject(oldBrush);
 }
 
-TEST(DcEllipses, RepeatedEllipsesMatchThePainterPixelForPixel) {
+TEST(DcEllipses, RepeatedEllipsesAndRectanglesMatchThePainterPixelForPixel) {
   constexpr int kW = 1920, kH = 1080;
   const COLORREF colours[] = {RGB(128, 0, 0), RGB(255, 255, 128), RGB(0, 0, 0), RGB(12, 200, 99)};
-  std::vector<Ellipse> ellipses;
+  std::vector<Shape> ellipses;
   // Round and flat, odd and even sizes, tiny ones; every pen and brush mix,
   // near the picture's corners, its middle and cut by its edges.
   const int sizes[][2] = {{2, 2}, {3, 3}, {4, 7}, {9, 9}, {10, 10}, {17, 6}, {24, 24}, {31, 45}, {120, 80}};
@@ -73,6 +86,11 @@ TEST(DcEllipses, RepeatedEllipsesMatchThePainterPixelForPixel) {
                         int(random.Rand() % 5) - 1, random.Rand() % 2 == 0, random.Rand() % 2 == 0,
                         colours[i % 4], colours[(i + 2) % 4]});
   }
+  // The same boxes as rectangles.
+  for (size_t i = 0, n = ellipses.size(); i < n; ++i) {
+    ellipses.push_back(ellipses[i]);
+    ellipses.back().rectangle = true;
+  }
   // Seen twice before: the context then draws each from its kept shape.
   CDC seen;
   CBitmap seenBitmap;
@@ -80,7 +98,7 @@ TEST(DcEllipses, RepeatedEllipsesMatchThePainterPixelForPixel) {
   ASSERT_TRUE(seenBitmap.CreateCompatibleBitmap(&seen, kW, kH));
   seen.SelectObject(&seenBitmap);
   for (int round = 0; round < 2; ++round) {
-    for (const Ellipse& e : ellipses) DrawThrough(seen, e);
+    for (const Shape& e : ellipses) DrawThrough(seen, e);
   }
   CDC dc;
   CBitmap bitmap;
@@ -91,7 +109,7 @@ TEST(DcEllipses, RepeatedEllipsesMatchThePainterPixelForPixel) {
   {
     QPainter painter(&expected);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const Ellipse& e : ellipses) {
+    for (const Shape& e : ellipses) {
       DrawThrough(dc, e);
       PaintPlainly(painter, e);
     }
