@@ -627,7 +627,8 @@ class TargetGrid {
       const float least = LeastApparentPerDistance(looks[static_cast<size_t>(j)]);
       m_least[static_cast<size_t>(j)] = least;
       // The same margin as SkipBeyond's, worked out once per target.
-      m_near[static_cast<size_t>(j)] = {target->m_x, target->m_y, least > 0.0f ? 1.001 / least : INFINITY};
+      m_near[static_cast<size_t>(j)] = {target->m_x, target->m_y, least > 0.0f ? 1.001 / least : INFINITY,
+                                        looks[static_cast<size_t>(j)].vehicle != nullptr};
       if (!(least > 0.0f) || !std::isfinite(target->m_x) || !std::isfinite(target->m_y)) continue;
       if (!any) {
         minX = maxX = target->m_x;
@@ -711,6 +712,11 @@ class TargetGrid {
     const double beyond = reach * n.perReach + 1.0;
     return dx * dx + dy * dy > beyond * beyond;
   }
+  // Whether the target's look has its vehicle record (else no observer
+  // looks at it), kept beside its place: the pick then reads no look.
+  bool Looked(int j) const { return m_near[static_cast<size_t>(j)].looked; }
+  // How many targets it was built over: ForNear visits only those.
+  size_t Targets() const { return m_near.size(); }
 
   // Calls `visit` in index order with every target an observer at (x, y)
   // with this reach may take for a candidate, and perhaps a few more.
@@ -755,6 +761,7 @@ class TargetGrid {
     double x = 0.0;
     double y = 0.0;
     double perReach = INFINITY;
+    bool looked = false;
   };
   std::vector<float> m_least;  // per target index
   std::vector<Near> m_near;
@@ -781,18 +788,24 @@ class TargetGrid {
 inline void PickTargets(const TargetGrid& grid, float reach, bool skipFar, const CUnit& observer, int count,
                         const std::vector<TargetLook>& looks, std::vector<uint64_t>& marks,
                         std::vector<int>& pairs) {
-  pairs.clear();
+  if (!skipFar) {
+    pairs.clear();
+    for (int j = 0; j < count; ++j) {
+      if (looks[static_cast<size_t>(j)].vehicle) pairs.push_back(j);
+    }
+    return;
+  }
   const double ox = observer.m_x;
   const double oy = observer.m_y;
-  auto pick = [&](int j) {
-    if (skipFar && grid.Beyond(j, ox, oy, reach)) return;
-    if (looks[static_cast<size_t>(j)].vehicle) pairs.push_back(j);
-  };
-  if (skipFar) {
-    grid.ForNear(observer.m_x, observer.m_y, reach, marks, pick);
-  } else {
-    for (int j = 0; j < count; ++j) pick(j);
-  }
+  // Each target is visited at most once: room for all of them, filled
+  // without a branch on the unforeseeable distance test.
+  if (pairs.size() < grid.Targets()) pairs.resize(grid.Targets());
+  size_t picked = 0;
+  grid.ForNear(observer.m_x, observer.m_y, reach, marks, [&](int j) {
+    pairs[picked] = j;
+    picked += static_cast<size_t>(grid.Looked(j) & !grid.Beyond(j, ox, oy, reach));
+  });
+  pairs.resize(picked);
 }
 
 }  // namespace qor::detect
