@@ -146,16 +146,6 @@ class AboveTargetAngle {
   mutable bool m_haveAngle = false;
 };
 
-// The largest height of any terrain type: no area's cover exceeds it (an
-// area of a type outside the list has none).
-int TallestType(const CTerrainArray& terrain) {
-  int tallest = 0;
-  for (const auto& type : terrain.m_types) {
-    if (type != nullptr) tallest = std::max(tallest, type->m_height);
-  }
-  return tallest;
-}
-
 // The least float not below v: a float s lies below v exactly when it lies
 // below this.
 float LeastFloatFrom(double v) {
@@ -503,7 +493,6 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
               int observerElevation, const qor::LineEnd& targetEnd, int targetElevation, float* bearing,
               float* range, float* visibility, const qor::SightTarget* target, ReadSample&& readSample,
               qor::SightHint* hint = nullptr, const qor::SightBar* bar = nullptr, bool* belowBar = nullptr) {
-  const CTerrainArray* terrain = map.GetTerrain();
   const float x1 = observerEnd.x;
   const float y1 = observerEnd.y;
   const CTerrain* observerStructure = observerEnd.structure;
@@ -605,7 +594,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   // How far cover may rise above the ground: twice the tallest type, or
   // nothing (then the -1 of the ground test bounds both). Only the bound's
   // tests ask it, and nearly every line that has the bound comes to one.
-  const int64_t coverRise = bound != nullptr ? std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)}) : -1;
+  const int64_t coverRise = bound != nullptr ? std::max<int64_t>(-1, 2 * int64_t{probe.TallestType()}) : -1;
   // The cover of the set of areas the last sample read stood in.
   qor::TerrainProbe::CoverMemo coverMemo;
   // Set up when a block first lies clearly below.

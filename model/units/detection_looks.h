@@ -195,6 +195,15 @@ struct TargetLook {
   qor::SightEnd sightEnds[2];
 };
 
+// Asks for the whole of a look ahead of the pair that reads it: a pair reads
+// its place and terms, the line its end, the memo its kept end, each on a
+// cache line of its own.
+inline void PrefetchLook(const TargetLook& look) {
+  const char* first = reinterpret_cast<const char*>(&look);
+  for (size_t at = 0; at < sizeof(TargetLook); at += 64) __builtin_prefetch(first + at);
+  __builtin_prefetch(first + sizeof(TargetLook) - 1);
+}
+
 // Line of sight asks whether the target halts at a stop node; the look
 // knows it already.
 class KnownHalt : public qor::SightTarget {
