@@ -286,6 +286,13 @@ inline qor::SightAnswer WalkLine(const ObserverLook& o, const TargetLook& t, con
                                  int64_t* hinted) {
   const KnownHalt sight(t.terms->halted);
   qor::SightAnswer w;
+  // A third of a pass's lines fail their bar at their ends already: no
+  // hint is made for them.
+  if (!aircraft && bar && probe &&
+      ground.LineStopsAtEnds(o.end, t.end, &sight, *probe, *bar, &w.visibility)) {
+    w.belowBar = true;
+    return w;
+  }
   qor::SightHint hint;
   qor::SightHint* given = nullptr;
   int sector = 0;
