@@ -237,6 +237,12 @@ class CElevationMap : public CObject {
                          float* range, float* visibility, const qor::SightTarget* sightTarget,
                          const qor::TerrainProbe* probe = nullptr, qor::SightHint* hint = nullptr,
                          const qor::SightBar* bar = nullptr, bool* belowBar = nullptr) const;
+  // Whether LineOfSightBetween with this bar and probe stops at its ends,
+  // before any sample: it then answers 0 with *belowBar set and this
+  // *visibility. Asked first, it spares such a line all else.
+  bool LineStopsAtEnds(const qor::LineEnd& observer, const qor::LineEnd& target,
+                       const qor::SightTarget* sightTarget, const qor::TerrainProbe& probe,
+                       const qor::SightBar& bar, float* visibility) const;
   int LineOfSightAtElevationBetween(const qor::LineEnd& observer, int observerElevation,
                                     const qor::LineEnd& target, int targetElevation, float* bearing,
                                     float* range, float* visibility, const qor::SightTarget* sightTarget,

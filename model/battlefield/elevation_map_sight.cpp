@@ -146,16 +146,6 @@ class AboveTargetAngle {
   mutable bool m_haveAngle = false;
 };
 
-// The largest height of any terrain type: no area's cover exceeds it (an
-// area of a type outside the list has none).
-int TallestType(const CTerrainArray& terrain) {
-  int tallest = 0;
-  for (const auto& type : terrain.m_types) {
-    if (type != nullptr) tallest = std::max(tallest, type->m_height);
-  }
-  return tallest;
-}
-
 // The least float not below v: a float s lies below v exactly when it lies
 // below this.
 float LeastFloatFrom(double v) {
@@ -326,6 +316,13 @@ class EndCover {
   mutable float m_observerFactor = 1.0f;
 };
 
+// With a bar that a dimmer line surely fails, the line may stop once
+// what is left of it fails; the ends are then read first.
+[[gnu::always_inline]] inline bool BarStops(const qor::SightBar* bar, const qor::TerrainProbe& probe,
+                                            const EndCover& ends) {
+  return bar != nullptr && bar->Holds() && probe.SightOnlyDims() && ends.OnlyScale();
+}
+
 // The least ElevationAt reads at any point of the box [xLo, xHi] x
 // [yLo, yHi] (not negative) inside cell (i, j), all four of its posts in the
 // grid. ElevationAt blends the posts in whole tenths of a metre, every
@@ -352,7 +349,8 @@ int LowestInBox(const CElevationMap& map, int i, int j, double xLo, double xHi, 
 
 // The sample a line of n samples tries t-th for its hint, 0 for none: the
 // hint's tries in order, then the one counted back from the target; each
-// only among the line's samples, and not twice in a row.
+// only among the line's samples, and only the first time (a sample tried
+// before answered the same then).
 int HintTry(const qor::SightHint& hint, int t, int n) {
   int k = 0;
   if (t < qor::SightHint::kTries) {
@@ -360,7 +358,10 @@ int HintTry(const qor::SightHint& hint, int t, int n) {
   } else if (hint.fromTarget > 0) {
     k = n - hint.fromTarget;
   }
-  if (k < 1 || k >= n || (t > 0 && k == hint.tries[t - 1])) return 0;
+  if (k < 1 || k >= n) return 0;
+  for (int u = 0; u < t; ++u) {
+    if (hint.tries[u] == k) return 0;
+  }
   return k;
 }
 
@@ -503,7 +504,6 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
               int observerElevation, const qor::LineEnd& targetEnd, int targetElevation, float* bearing,
               float* range, float* visibility, const qor::SightTarget* target, ReadSample&& readSample,
               qor::SightHint* hint = nullptr, const qor::SightBar* bar = nullptr, bool* belowBar = nullptr) {
-  const CTerrainArray* terrain = map.GetTerrain();
   const float x1 = observerEnd.x;
   const float y1 = observerEnd.y;
   const CTerrain* observerStructure = observerEnd.structure;
@@ -515,11 +515,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   const bool targetLookedUp = targetElevation == qor::kNotSet;
   // What the ends take of the visibility the samples leave.
   const EndCover ends(probe, observerEnd, observerLookedUp, targetEnd, targetLookedUp, target);
-  // With a bar that a dimmer line surely fails, the line may stop once
-  // what is left of it fails; the ends are then read first. Not even the
-  // whole of the visibility may be enough.
-  const bool barStops =
-      bar != nullptr && belowBar != nullptr && bar->Holds() && probe.SightOnlyDims() && ends.OnlyScale();
+  const bool barStops = belowBar != nullptr && BarStops(bar, probe, ends);
   // Inlined: every line with a bar asks it once before its samples.
   auto fallsBelowBar = [&]() __attribute__((always_inline)) {
     const float left = ends.Apply(*visibility);
@@ -605,7 +601,7 @@ int SightLine(const CElevationMap& map, const qor::TerrainProbe& probe, const qo
   // How far cover may rise above the ground: twice the tallest type, or
   // nothing (then the -1 of the ground test bounds both). Only the bound's
   // tests ask it, and nearly every line that has the bound comes to one.
-  const int64_t coverRise = bound != nullptr ? std::max<int64_t>(-1, 2 * int64_t{TallestType(*terrain)}) : -1;
+  const int64_t coverRise = bound != nullptr ? std::max<int64_t>(-1, 2 * int64_t{probe.TallestType()}) : -1;
   // The cover of the set of areas the last sample read stood in.
   qor::TerrainProbe::CoverMemo coverMemo;
   // Set up when a block first lies clearly below.
@@ -857,6 +853,21 @@ int CElevationMap::LineOfSightBetween(const qor::LineEnd& observer, const qor::L
                                       qor::SightHint* hint, const qor::SightBar* bar, bool* belowBar) const {
   return SightLineBetween(*this, observer, qor::kNotSet, target, qor::kNotSet, bearing, range, visibility,
                           sightTarget, probe, false, hint, bar, belowBar);
+}
+
+bool CElevationMap::LineStopsAtEnds(const qor::LineEnd& observer, const qor::LineEnd& target,
+                                    const qor::SightTarget* sightTarget, const qor::TerrainProbe& probe,
+                                    const qor::SightBar& bar, float* visibility) const {
+  // As SightLine starts, both ends looked up: not even the whole of the
+  // visibility the samples could leave is enough.
+  if (m_terrain == nullptr || target.size == 0.0f) return false;
+  const EndCover ends(probe, observer, true, target, true, sightTarget);
+  if (!BarStops(&bar, probe, ends)) return false;
+  const float left = ends.Apply(1.0f);
+  if (bar.Meets(left)) return false;
+  *visibility = left;
+  if (qor::SightSampleLog* log = sampleLog.load(std::memory_order_relaxed)) ++log->lines;
+  return true;
 }
 
 int CElevationMap::LineOfSightAtElevationBetween(const qor::LineEnd& observer, int observerElevation,

@@ -210,14 +210,16 @@ void qor::TerrainProbe::KeepManyTypes() {
   m_known = m_moreKnown.data();
 }
 
-bool qor::TerrainProbe::SightOnlyDims() const {
-  if (m_onlyDims < 0) {
-    m_onlyDims = 1;
-    for (const auto& type : m_terrain.m_types) {
-      if (type != nullptr && !(type->m_sightFactor >= 0.0f && type->m_sightFactor <= 1.0f)) m_onlyDims = 0;
-    }
+void qor::TerrainProbe::ReadTypeTotals() const {
+  int onlyDims = 1;
+  int tallest = 0;
+  for (const auto& type : m_terrain.m_types) {
+    if (type == nullptr) continue;
+    if (!(type->m_sightFactor >= 0.0f && type->m_sightFactor <= 1.0f)) onlyDims = 0;
+    tallest = std::max(tallest, type->m_height);
   }
-  return m_onlyDims != 0;
+  m_tallest = tallest;
+  m_onlyDims = onlyDims;
 }
 
 void qor::TerrainProbe::Learn(size_t i) const {

@@ -175,8 +175,17 @@ class TerrainProbe {
   // terrain since rebuilt may not be).
   bool HasSet(uint32_t set) const { return set < m_index.SetCount(); }
   // Whether every type's sight factor lies between 0 and 1, so that the
-  // cover a line meets can only dim it.
-  bool SightOnlyDims() const;
+  // cover a line meets can only dim it. Inline once known: every line asks.
+  bool SightOnlyDims() const {
+    if (m_onlyDims < 0) ReadTypeTotals();
+    return m_onlyDims != 0;
+  }
+  // The largest height of any type, 0 for none: no area's cover exceeds
+  // it (an area of a type outside the list has none).
+  int TallestType() const {
+    if (m_onlyDims < 0) ReadTypeTotals();
+    return m_tallest;
+  }
 
  private:
   // Written whole by Learn before it is read.
@@ -196,6 +205,8 @@ class TerrainProbe {
     return &m_facts[i];
   }
   void Learn(size_t i) const;
+  // SightOnlyDims and TallestType, read once over the types.
+  void ReadTypeTotals() const;
   // Room for the facts of more types than fit inline.
   void KeepManyTypes();
   // StructureAt once the point's block is known to need its entries asked,
@@ -217,6 +228,7 @@ class TerrainProbe {
   mutable std::vector<TypeFacts> m_more;
   mutable std::vector<uint64_t> m_moreKnown;
   mutable int m_onlyDims = -1;  // SightOnlyDims once asked
+  mutable int m_tallest = 0;    // TallestType once asked
   TypeFacts* m_facts = m_inline;
   uint64_t* m_known = &m_inlineKnown;
 };

@@ -195,6 +195,15 @@ struct TargetLook {
   qor::SightEnd sightEnds[2];
 };
 
+// Asks for the whole of a look ahead of the pair that reads it: a pair reads
+// its place and terms, the line its end, the memo its kept end, each on a
+// cache line of its own.
+inline void PrefetchLook(const TargetLook& look) {
+  const char* first = reinterpret_cast<const char*>(&look);
+  for (size_t at = 0; at < sizeof(TargetLook); at += 64) __builtin_prefetch(first + at);
+  __builtin_prefetch(first + sizeof(TargetLook) - 1);
+}
+
 // Line of sight asks whether the target halts at a stop node; the look
 // knows it already.
 class KnownHalt : public qor::SightTarget {
@@ -277,6 +286,13 @@ inline qor::SightAnswer WalkLine(const ObserverLook& o, const TargetLook& t, con
                                  int64_t* hinted) {
   const KnownHalt sight(t.terms->halted);
   qor::SightAnswer w;
+  // A third of a pass's lines fail their bar at their ends already: no
+  // hint is made for them.
+  if (!aircraft && bar && probe &&
+      ground.LineStopsAtEnds(o.end, t.end, &sight, *probe, *bar, &w.visibility)) {
+    w.belowBar = true;
+    return w;
+  }
   qor::SightHint hint;
   qor::SightHint* given = nullptr;
   int sector = 0;
@@ -627,7 +643,8 @@ class TargetGrid {
       const float least = LeastApparentPerDistance(looks[static_cast<size_t>(j)]);
       m_least[static_cast<size_t>(j)] = least;
       // The same margin as SkipBeyond's, worked out once per target.
-      m_near[static_cast<size_t>(j)] = {target->m_x, target->m_y, least > 0.0f ? 1.001 / least : INFINITY};
+      m_near[static_cast<size_t>(j)] = {target->m_x, target->m_y, least > 0.0f ? 1.001 / least : INFINITY,
+                                        looks[static_cast<size_t>(j)].vehicle != nullptr};
       if (!(least > 0.0f) || !std::isfinite(target->m_x) || !std::isfinite(target->m_y)) continue;
       if (!any) {
         minX = maxX = target->m_x;
@@ -711,6 +728,11 @@ class TargetGrid {
     const double beyond = reach * n.perReach + 1.0;
     return dx * dx + dy * dy > beyond * beyond;
   }
+  // Whether the target's look has its vehicle record (else no observer
+  // looks at it), kept beside its place: the pick then reads no look.
+  bool Looked(int j) const { return m_near[static_cast<size_t>(j)].looked; }
+  // How many targets it was built over: ForNear visits only those.
+  size_t Targets() const { return m_near.size(); }
 
   // Calls `visit` in index order with every target an observer at (x, y)
   // with this reach may take for a candidate, and perhaps a few more.
@@ -755,6 +777,7 @@ class TargetGrid {
     double x = 0.0;
     double y = 0.0;
     double perReach = INFINITY;
+    bool looked = false;
   };
   std::vector<float> m_least;  // per target index
   std::vector<Near> m_near;
@@ -781,18 +804,24 @@ class TargetGrid {
 inline void PickTargets(const TargetGrid& grid, float reach, bool skipFar, const CUnit& observer, int count,
                         const std::vector<TargetLook>& looks, std::vector<uint64_t>& marks,
                         std::vector<int>& pairs) {
-  pairs.clear();
+  if (!skipFar) {
+    pairs.clear();
+    for (int j = 0; j < count; ++j) {
+      if (looks[static_cast<size_t>(j)].vehicle) pairs.push_back(j);
+    }
+    return;
+  }
   const double ox = observer.m_x;
   const double oy = observer.m_y;
-  auto pick = [&](int j) {
-    if (skipFar && grid.Beyond(j, ox, oy, reach)) return;
-    if (looks[static_cast<size_t>(j)].vehicle) pairs.push_back(j);
-  };
-  if (skipFar) {
-    grid.ForNear(observer.m_x, observer.m_y, reach, marks, pick);
-  } else {
-    for (int j = 0; j < count; ++j) pick(j);
-  }
+  // Each target is visited at most once: room for all of them, filled
+  // without a branch on the unforeseeable distance test.
+  if (pairs.size() < grid.Targets()) pairs.resize(grid.Targets());
+  size_t picked = 0;
+  grid.ForNear(observer.m_x, observer.m_y, reach, marks, [&](int j) {
+    pairs[picked] = j;
+    picked += static_cast<size_t>(grid.Looked(j) & !grid.Beyond(j, ox, oy, reach));
+  });
+  pairs.resize(picked);
 }
 
 }  // namespace qor::detect

@@ -175,7 +175,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
                           &radarPassedOver,
                           &mine};
       for (size_t k = 0; k < pairs.size(); ++k) {
-        if (k + 1 < pairs.size()) __builtin_prefetch(&looks[static_cast<size_t>(pairs[k + 1])]);
+        if (k + 1 < pairs.size()) PrefetchLook(looks[static_cast<size_t>(pairs[k + 1])]);
         const int j = pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
         LookAt(looker, *t.unit, t, j);

@@ -1,7 +1,7 @@
 // A line walked against a bar may stop once cover has dimmed it below the
 // bar. A stopped line must be one whose whole walk fails the bar, with no
 // more visibility than the stop reported; every other line answers bit for
-// bit as the whole walk.
+// bit as the whole walk; the ends alone stop just the lines they fail.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -75,6 +75,15 @@ void ExpectBarsHold(const CElevationMap& map, const qor::TerrainProbe& probe, co
           WalkLine(map, probe, from, to, fromElevation, toElevation, elevations, target, &bar);
       ++tally->lines;
       SCOPED_TRACE(testing::Message() << "apparent " << apparent << " reach " << r);
+      // Asked ahead, the ends alone settle exactly the lines they stop.
+      if (!elevations) {
+        float left = -7.0f;
+        const bool stops = map.LineStopsAtEnds(from, to, &target, probe, bar, &left);
+        EXPECT_EQ(stops, barred.below && barred.bearing == -7.0f);
+        if (stops) {
+          EXPECT_EQ(std::bit_cast<uint32_t>(left), std::bit_cast<uint32_t>(barred.visibility));
+        }
+      }
       if (barred.below) {
         ++tally->stopped;
         if (barred.bearing == -7.0f) ++tally->stoppedBeforeSamples;
