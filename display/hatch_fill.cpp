@@ -1,0 +1,141 @@
+#include "display/internal/hatch_fill.h"
+
+#include <QImage>
+#include <QRegion>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace qor::drawing {
+
+namespace {
+
+// The six hatches, as the painter lays them from its brush origin: bit x of
+// row y is set where the pattern's pixel (x, y) is drawn in the brush's
+// colour. Read from the painter's own drawing once, so that they are its
+// patterns whatever they are.
+using Hatch = std::array<uint8_t, 8>;
+
+int HatchIndex(Qt::BrushStyle style) {
+  switch (style) {
+    case Qt::HorPattern: return 0;
+    case Qt::VerPattern: return 1;
+    case Qt::FDiagPattern: return 2;
+    case Qt::BDiagPattern: return 3;
+    case Qt::CrossPattern: return 4;
+    case Qt::DiagCrossPattern: return 5;
+    default: return -1;
+  }
+}
+
+Hatch ReadHatch(Qt::BrushStyle style) {
+  QImage tile(8, 8, QImage::Format_RGB32);
+  tile.fill(0xFF000000u);
+  {
+    QPainter painter(&tile);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setBrushOrigin(0, 0);
+    painter.fillRect(QRect(0, 0, 8, 8), QBrush(Qt::white, style));
+  }
+  Hatch hatch{};
+  for (int y = 0; y < 8; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(tile.constScanLine(y));
+    for (int x = 0; x < 8; ++x) {
+      if (row[x] != 0xFF000000u) hatch[size_t(y)] = uint8_t(hatch[size_t(y)] | (1u << x));
+    }
+  }
+  return hatch;
+}
+
+const Hatch& HatchOf(int index) {
+  static const std::array<Hatch, 6> hatches = {ReadHatch(Qt::HorPattern),   ReadHatch(Qt::VerPattern),
+                                               ReadHatch(Qt::FDiagPattern), ReadHatch(Qt::BDiagPattern),
+                                               ReadHatch(Qt::CrossPattern), ReadHatch(Qt::DiagCrossPattern)};
+  return hatches[size_t(index)];
+}
+
+// The scratch mask a shape is filled into, all zero between fills; at most
+// this many pixels at a time, the shape's box taken in bands of rows.
+constexpr int64_t kMaskPixels = int64_t{1} << 19;
+
+std::vector<uint32_t>& Mask() {
+  thread_local std::vector<uint32_t> mask;
+  return mask;
+}
+
+}  // namespace
+
+bool FillHatched(QPainter* p, BitmapImage& target, const QPainterPath& path, const QBrush& brush) {
+  const int index = HatchIndex(brush.style());
+  if (p == nullptr || index < 0 || target.IsNull()) return false;
+  if (p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0 ||
+      p->combinedTransform().type() != QTransform::TxNone || !brush.transform().isIdentity())
+    return false;
+  const bool opaque = p->backgroundMode() == Qt::OpaqueMode;
+  const QColor colour = brush.color();
+  const QColor back = p->background().color();
+  if (colour.alpha() != 255 ||
+      (opaque && (back.alpha() != 255 || p->background().style() != Qt::SolidPattern)))
+    return false;
+  const uint32_t ink = 0xFF000000u | colour.rgb();
+  const uint32_t paper = 0xFF000000u | back.rgb();
+
+  // Where the fill can reach: the path's box, the picture and the clip.
+  QRect box = QRect(0, 0, target.Width(), target.Height());
+  const QRectF reach = path.controlPointRect();
+  auto at = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+  box &= QRect(QPoint(at(std::floor(reach.left())) - 2, at(std::floor(reach.top())) - 2),
+               QPoint(at(std::ceil(reach.right())) + 2, at(std::ceil(reach.bottom())) + 2));
+  QRegion clip;
+  const bool clipped = p->hasClipping();
+  if (clipped) {
+    clip = p->clipRegion();
+    box &= clip.boundingRect();
+  }
+  if (box.isEmpty()) return true;
+
+  const Hatch& hatch = HatchOf(index);
+  const QPoint origin = p->brushOrigin();
+  const int width = box.width();
+  const int bandRows = static_cast<int>(std::max<int64_t>(1, kMaskPixels / width));
+  std::vector<uint32_t>& mask = Mask();
+  const size_t need = size_t(width) * size_t(std::min(bandRows, box.height()));
+  if (mask.size() < need) mask.assign(need, 0u);
+  const ptrdiff_t stride = target.Width();
+  uint32_t* pixels = target.DataWithin(CRect{box.left(), box.top(), box.right() + 1, box.bottom() + 1});
+
+  for (int top = box.top(); top <= box.bottom(); top += bandRows) {
+    const int rows = std::min(bandRows, box.bottom() + 1 - top);
+    if (clipped && !clip.intersects(QRect(box.left(), top, width, rows))) continue;
+    {
+      QImage band(reinterpret_cast<uchar*>(mask.data()), width, rows, width * 4, QImage::Format_RGB32);
+      QPainter m(&band);
+      m.setRenderHint(QPainter::Antialiasing, false);
+      m.translate(-box.left(), -top);
+      if (clipped) m.setClipRegion(clip);
+      m.fillPath(path, QBrush(Qt::white));
+    }
+    for (int y = 0; y < rows; ++y) {
+      uint32_t* in = mask.data() + size_t(y) * size_t(width);
+      uint32_t* out = pixels + (top + y) * stride + box.left();
+      const unsigned bits = hatch[size_t((top + y - origin.y()) & 7)];
+      // Whether the pattern draws each column, from the box's left.
+      bool set[8];
+      for (int k = 0; k < 8; ++k) set[k] = ((bits >> ((box.left() + k - origin.x()) & 7)) & 1u) != 0;
+      for (int x = 0; x < width; ++x) {
+        if (in[x] == 0) continue;
+        in[x] = 0;
+        if (set[x & 7]) {
+          out[x] = ink;
+        } else if (opaque) {
+          out[x] = paper;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace qor::drawing
