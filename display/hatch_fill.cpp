@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace qor::drawing {
@@ -98,41 +99,67 @@ bool FillHatched(QPainter* p, BitmapImage& target, const QPainterPath& path, con
 
   const Hatch& hatch = HatchOf(index);
   const QPoint origin = p->brushOrigin();
+  const ptrdiff_t stride = target.Width();
   const int width = box.width();
   const int bandRows = static_cast<int>(std::max<int64_t>(1, kMaskPixels / width));
   std::vector<uint32_t>& mask = Mask();
   const size_t need = size_t(width) * size_t(std::min(bandRows, box.height()));
   if (mask.size() < need) mask.assign(need, 0u);
-  const ptrdiff_t stride = target.Width();
   uint32_t* pixels = target.DataWithin(CRect{box.left(), box.top(), box.right() + 1, box.bottom() + 1});
-
+  // The pixels of one row of the mask from left to right (exclusive), from
+  // the box's left, written in the pattern and cleared.
+  auto scan = [&](int y, int left, int right) {
+    uint32_t* in = mask.data() + size_t(y - box.top()) % size_t(bandRows) * size_t(width);
+    uint32_t* out = pixels + y * stride + box.left();
+    const unsigned bits = hatch[size_t((y - origin.y()) & 7)];
+    // The pattern's columns: x is drawn where bit (x - origin) & 7 is set.
+    const int phase = (box.left() - origin.x()) & 7;
+    int x = left;
+    while (x < right) {
+      // Past what the shape left empty, eight pixels at a time.
+      while (x + 8 <= right) {
+        uint64_t words[4];
+        std::memcpy(words, in + x, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
+        x += 8;
+      }
+      while (x < right && in[x] == 0) ++x;
+      if (x >= right) break;
+      int end = x;
+      while (end < right && in[end] != 0) ++end;
+      std::memset(in + x, 0, size_t(end - x) * sizeof(uint32_t));
+      if (opaque) {
+        for (int i = x; i < end; ++i) out[i] = ((bits >> ((i + phase) & 7)) & 1u) ? ink : paper;
+      } else if (bits != 0) {
+        for (int k = 0; k < 8; ++k) {
+          if (((bits >> ((x + k + phase) & 7)) & 1u) == 0) continue;
+          for (int i = x + k; i < end; i += 8) out[i] = ink;
+        }
+      }
+      x = end;
+    }
+  };
   for (int top = box.top(); top <= box.bottom(); top += bandRows) {
-    const int rows = std::min(bandRows, box.bottom() + 1 - top);
-    if (clipped && !clip.intersects(QRect(box.left(), top, width, rows))) continue;
+    const QRect band(box.left(), top, width, std::min(bandRows, box.bottom() + 1 - top));
+    if (clipped && !clip.intersects(band)) continue;
     {
-      QImage band(reinterpret_cast<uchar*>(mask.data()), width, rows, width * 4, QImage::Format_RGB32);
-      QPainter m(&band);
+      QImage image(reinterpret_cast<uchar*>(mask.data()), width, band.height(), width * 4,
+                   QImage::Format_RGB32);
+      QPainter m(&image);
       m.setRenderHint(QPainter::Antialiasing, false);
-      m.translate(-box.left(), -top);
+      m.translate(-band.left(), -band.top());
       if (clipped) m.setClipRegion(clip);
       m.fillPath(path, QBrush(Qt::white));
     }
-    for (int y = 0; y < rows; ++y) {
-      uint32_t* in = mask.data() + size_t(y) * size_t(width);
-      uint32_t* out = pixels + (top + y) * stride + box.left();
-      const unsigned bits = hatch[size_t((top + y - origin.y()) & 7)];
-      // Whether the pattern draws each column, from the box's left.
-      bool set[8];
-      for (int k = 0; k < 8; ++k) set[k] = ((bits >> ((box.left() + k - origin.x()) & 7)) & 1u) != 0;
-      for (int x = 0; x < width; ++x) {
-        if (in[x] == 0) continue;
-        in[x] = 0;
-        if (set[x & 7]) {
-          out[x] = ink;
-        } else if (opaque) {
-          out[x] = paper;
-        }
-      }
+    // Only where the clip lets the fill write.
+    if (!clipped) {
+      for (int y = band.top(); y <= band.bottom(); ++y) scan(y, 0, width);
+      continue;
+    }
+    for (const QRect& r : clip) {
+      const QRect piece = r & band;
+      for (int y = piece.top(); y <= piece.bottom() && !piece.isEmpty(); ++y)
+        scan(y, piece.left() - box.left(), piece.right() + 1 - box.left());
     }
   }
   return true;
