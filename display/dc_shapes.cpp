@@ -11,6 +11,7 @@
 #include "display/blit.h"
 #include "display/dc.h"
 #include "display/draw_clip.h"
+#include "display/internal/axis_lines.h"
 #include "display/internal/dc_state.h"
 #include "display/internal/hatch_fill.h"
 
@@ -352,7 +353,9 @@ bool CDC::LineTo(int x, int y) {
     return true;
   }
   if (m_hDC->rop2 == R2_COPYPEN && m_hDC->target && !m_hDC->target->IsNull() &&
-      DrawKeptLine(*m_hDC->target, m_hDC->pen, m_hDC->bkMode == OPAQUE, from.x, from.y, x, y)) {
+      (qor::drawing::DrawAxisLine(*m_hDC->target, m_hDC->pen, m_hDC->bkMode == OPAQUE, m_hDC->bkColor, from.x,
+                                  from.y, x, y) ||
+       DrawKeptLine(*m_hDC->target, m_hDC->pen, m_hDC->bkMode == OPAQUE, from.x, from.y, x, y))) {
     return true;
   }
   const CPoint ends[2] = {from, {x, y}};
