@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace qor::drawing {
@@ -57,12 +58,33 @@ const Hatch& HatchOf(int index) {
   return hatches[size_t(index)];
 }
 
-// The scratch mask a shape is filled into, all zero between fills; at most
-// this many pixels at a time, the shape's box taken in bands of rows.
+// The scratch mask a shape is filled into: as wide as the picture drawn
+// on, at most this many pixels, the shape's box taken in bands of its rows;
+// all zero between fills. Its painter stays open from fill to fill.
 constexpr int64_t kMaskPixels = int64_t{1} << 19;
 
-std::vector<uint32_t>& Mask() {
-  thread_local std::vector<uint32_t> mask;
+struct Mask {
+  std::vector<uint32_t> pixels;
+  std::unique_ptr<QImage> image;
+  std::unique_ptr<QPainter> painter;
+  int width = 0, rows = 0;
+
+  void Fit(int w) {
+    if (w == width && painter) return;
+    painter.reset();
+    image.reset();
+    width = w;
+    rows = static_cast<int>(std::max<int64_t>(1, kMaskPixels / w));
+    pixels.assign(size_t(width) * size_t(rows), 0u);
+    image = std::make_unique<QImage>(reinterpret_cast<uchar*>(pixels.data()), width, rows, width * 4,
+                                     QImage::Format_RGB32);
+    painter = std::make_unique<QPainter>(image.get());
+    painter->setRenderHint(QPainter::Antialiasing, false);
+  }
+};
+
+Mask& TheMask() {
+  thread_local Mask mask;
   return mask;
 }
 
@@ -100,20 +122,17 @@ bool FillHatched(QPainter* p, BitmapImage& target, const QPainterPath& path, con
   const Hatch& hatch = HatchOf(index);
   const QPoint origin = p->brushOrigin();
   const ptrdiff_t stride = target.Width();
-  const int width = box.width();
-  const int bandRows = static_cast<int>(std::max<int64_t>(1, kMaskPixels / width));
-  std::vector<uint32_t>& mask = Mask();
-  const size_t need = size_t(width) * size_t(std::min(bandRows, box.height()));
-  if (mask.size() < need) mask.assign(need, 0u);
+  Mask& mask = TheMask();
+  mask.Fit(target.Width());
   uint32_t* pixels = target.DataWithin(CRect{box.left(), box.top(), box.right() + 1, box.bottom() + 1});
-  // The pixels of one row of the mask from left to right (exclusive), from
-  // the box's left, written in the pattern and cleared.
-  auto scan = [&](int y, int left, int right) {
-    uint32_t* in = mask.data() + size_t(y - box.top()) % size_t(bandRows) * size_t(width);
-    uint32_t* out = pixels + y * stride + box.left();
+  // The pixels of one row of the band of the mask from top, from left to
+  // right (exclusive), written in the pattern and cleared.
+  auto scan = [&](int top, int y, int left, int right) {
+    uint32_t* in = mask.pixels.data() + size_t(y - top) * size_t(mask.width);
+    uint32_t* out = pixels + y * stride;
     const unsigned bits = hatch[size_t((y - origin.y()) & 7)];
     // The pattern's columns: x is drawn where bit (x - origin) & 7 is set.
-    const int phase = (box.left() - origin.x()) & 7;
+    const int phase = -origin.x() & 7;
     int x = left;
     while (x < right) {
       // Past what the shape left empty, eight pixels at a time.
@@ -139,27 +158,25 @@ bool FillHatched(QPainter* p, BitmapImage& target, const QPainterPath& path, con
       x = end;
     }
   };
-  for (int top = box.top(); top <= box.bottom(); top += bandRows) {
-    const QRect band(box.left(), top, width, std::min(bandRows, box.bottom() + 1 - top));
+  QPainter& m = *mask.painter;
+  for (int top = box.top(); top <= box.bottom(); top += mask.rows) {
+    const QRect band(box.left(), top, box.width(), std::min(mask.rows, box.bottom() + 1 - top));
     if (clipped && !clip.intersects(band)) continue;
-    {
-      QImage image(reinterpret_cast<uchar*>(mask.data()), width, band.height(), width * 4,
-                   QImage::Format_RGB32);
-      QPainter m(&image);
-      m.setRenderHint(QPainter::Antialiasing, false);
-      m.translate(-band.left(), -band.top());
-      if (clipped) m.setClipRegion(clip);
-      m.fillPath(path, QBrush(Qt::white));
-    }
+    // Cut to the band, so that nothing is left in the mask that is not read
+    // back.
+    m.setTransform(QTransform::fromTranslate(0, -top));
+    m.setClipRect(band);
+    if (clipped) m.setClipRegion(clip, Qt::IntersectClip);
+    m.fillPath(path, QBrush(Qt::white));
     // Only where the clip lets the fill write.
     if (!clipped) {
-      for (int y = band.top(); y <= band.bottom(); ++y) scan(y, 0, width);
+      for (int y = band.top(); y <= band.bottom(); ++y) scan(top, y, band.left(), band.right() + 1);
       continue;
     }
     for (const QRect& r : clip) {
       const QRect piece = r & band;
       for (int y = piece.top(); y <= piece.bottom() && !piece.isEmpty(); ++y)
-        scan(y, piece.left() - box.left(), piece.right() + 1 - box.left());
+        scan(top, y, piece.left(), piece.right() + 1);
     }
   }
   return true;
