@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
 #include <vector>
 
 #include "common/random.h"
@@ -118,11 +117,9 @@ TEST(DcHatchedFills, MatchThePainterPixelForPixel) {
       {{2, 1}, {{0, kH - 100, kW, kH}, {kW - 33, 0, kW, kH - 100}}, scattered},
   };
   for (const Setting& setting : settings) {
-    CDC dc;
-    CBitmap bitmap;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kW, kH));
-    dc.SelectObject(&bitmap);
+    qor::testing::PictureContext picture(kW, kH);
+    ASSERT_TRUE(picture.made);
+    CDC& dc = picture.dc;
     QImage expected = qor::testing::LayPatternedGround(dc, kW, kH);
     {
       const qor::ScopedPatternOrigin origin(dc.GetTargetImage(), setting.origin);
@@ -132,12 +129,7 @@ TEST(DcHatchedFills, MatchThePainterPixelForPixel) {
       QPainter painter(&expected);
       painter.setRenderHint(QPainter::Antialiasing, false);
       painter.setBrushOrigin(setting.origin.x, setting.origin.y);
-      if (!setting.strips.empty()) {
-        QRegion region;
-        for (const CRect& c : setting.strips)
-          region += QRect(c.left, c.top, c.right - c.left, c.bottom - c.top);
-        painter.setClipRegion(region);
-      }
+      if (!setting.strips.empty()) painter.setClipRegion(qor::testing::RegionOf(setting.strips));
       for (const HatchedFill& f : setting.fills) {
         DrawThrough(dc, f);
         PaintPlainly(painter, f);

@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QRegion>
 #include <memory>
 #include <vector>
 
@@ -38,11 +37,9 @@ const std::vector<Clip>& Clips() {
 template <class Draw, class Paint>
 void ExpectSameAsPainter(const Draw& draw, const Paint& paint) {
   for (const Clip& clip : Clips()) {
-    CDC dc;
-    CBitmap bitmap;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kW, kH));
-    dc.SelectObject(&bitmap);
+    qor::testing::PictureContext picture(kW, kH);
+    ASSERT_TRUE(picture.made);
+    CDC& dc = picture.dc;
     QImage expected = qor::testing::LayPatternedGround(dc, kW, kH);
     {
       std::unique_ptr<qor::ScopedDrawClip> scoped;
@@ -50,11 +47,7 @@ void ExpectSameAsPainter(const Draw& draw, const Paint& paint) {
         scoped = std::make_unique<qor::ScopedDrawClip>(dc.GetTargetImage(), clip.strips);
       QPainter painter(&expected);
       painter.setRenderHint(QPainter::Antialiasing, false);
-      if (!clip.strips.empty()) {
-        QRegion region;
-        for (const CRect& c : clip.strips) region += QRect(c.left, c.top, c.right - c.left, c.bottom - c.top);
-        painter.setClipRegion(region);
-      }
+      if (!clip.strips.empty()) painter.setClipRegion(qor::testing::RegionOf(clip.strips));
       draw(dc);
       paint(painter);
     }
