@@ -141,6 +141,10 @@ struct ChangeRun {
   double aheadLeftNs = 0;
   int opened = 0;
   double slowestAfter = 0;  // the frames after the first
+  // Every thread's processor time in the timed frames (the painter hands
+  // large fills to a pool of its own), and how many there were.
+  double frameAllCpuNs = 0;
+  int frames = 0;
 };
 std::map<int64_t, ChangeRun>& ChangeRuns() {
   static std::map<int64_t, ChangeRun> runs;
@@ -224,7 +228,10 @@ void BM_DemoFrameAfter(benchmark::State& state) {
       }
     }
     state.ResumeTiming();
+    const double all = ProcessCpuNs();
     view.RenderNow();
+    run.frameAllCpuNs += ProcessCpuNs() - all;
+    ++run.frames;
     state.PauseTiming();
     for (int i = 0; i < kFramesAfter; ++i) {
       const auto t = Clock::now();
@@ -270,6 +277,7 @@ void BM_DemoUncoveredGround(benchmark::State& state) {
   std::map<float, std::pair<int, int>> last{{z, {map->GetScrollOriginX(), map->GetScrollOriginY()}}};
   std::vector<CRect> strips;
   double share = 0;
+  double allCpuNs = 0;  // every thread's processor time
   int k = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -299,13 +307,16 @@ void BM_DemoUncoveredGround(benchmark::State& state) {
     for (const CRect& r : strips)
       share += double(r.right - r.left) * double(r.bottom - r.top) / (double(width) * double(height));
     state.ResumeTiming();
+    const double cpu = ProcessCpuNs();
     {
       const qor::ScopedDrawClip clip(picture.GetImage(), strips);
       map->Draw(&picture, CQorGameMap::kDrawGrid);
     }
+    allCpuNs += ProcessCpuNs() - cpu;
     benchmark::DoNotOptimize(picture.GetImage()->Data());
   }
   state.counters["uncovered %"] = k > 0 ? 100.0 * share / k : 0;
+  state.counters["all threads ms"] = k > 0 ? allCpuNs / k / 1e6 : 0;
   if (change == kZoomOnward && k % 2) view.StepZoom(-1, true);
   view.StepZoom(-1, true);
 }
@@ -481,8 +492,9 @@ int main(int argc, char** argv) {
       const std::string name = "BM_DemoFrameAfter/2000/" + std::to_string(change);
       const double ns = times.NsPerIteration(name);
       if (ns <= 0) continue;
-      std::printf("  %-32s frame %.3f ms (processor %.3f ms), slowest after %.3f ms", kWhat[change], ns / 1e6,
-                  times.CpuNsPerIteration(name) / 1e6, run.slowestAfter / 1e6);
+      std::printf("  %-32s frame %.3f ms (processor %.3f ms, every thread's %.3f ms), slowest after %.3f ms",
+                  kWhat[change], ns / 1e6, times.CpuNsPerIteration(name) / 1e6,
+                  run.frames > 0 ? run.frameAllCpuNs / run.frames / 1e6 : 0.0, run.slowestAfter / 1e6);
       if (run.opened > 0)
         std::printf(
             ", opening %.1f ms (processor %.1f ms, every thread's %.1f ms; goal <= 100 ms; preparing the"

@@ -11,7 +11,9 @@
 #include "display/blit.h"
 #include "display/dc.h"
 #include "display/draw_clip.h"
+#include "display/internal/axis_lines.h"
 #include "display/internal/dc_state.h"
+#include "display/internal/hatch_fill.h"
 
 using namespace qor::drawing;
 
@@ -66,6 +68,12 @@ double ArcAngle(const QRectF& r, int x, int y) {
   if (a <= 0 || b <= 0) return 0;
   double dx = x - r.center().x(), dy = r.center().y() - y;
   return std::atan2(dy / b, dx / a) * 180.0 / M_PI;
+}
+
+// Fills the path with the brush, a hatched one written by the layer itself.
+void FillShape(QPainter* p, HDC dc, const QPainterPath& path, const QBrush& brush) {
+  if (dc->target && qor::drawing::FillHatched(p, *dc->target, path, brush)) return;
+  p->fillPath(path, brush);
 }
 
 // --- solid lines kept as runs of pixels ---
@@ -355,7 +363,9 @@ bool CDC::LineTo(int x, int y) {
     return true;
   }
   if (m_hDC->rop2 == R2_COPYPEN && m_hDC->target && !m_hDC->target->IsNull() &&
-      DrawKeptLine(*m_hDC->target, m_hDC->pen, m_hDC->bkMode == OPAQUE, from.x, from.y, x, y)) {
+      (qor::drawing::DrawAxisLine(*m_hDC->target, m_hDC->pen, m_hDC->bkMode == OPAQUE, m_hDC->bkColor, from.x,
+                                  from.y, x, y) ||
+       DrawKeptLine(*m_hDC->target, m_hDC->pen, m_hDC->bkMode == OPAQUE, from.x, from.y, x, y))) {
     return true;
   }
   const CPoint ends[2] = {from, {x, y}};
@@ -545,7 +555,7 @@ bool CDC::FillRgn(const CRgn* region, CBrush* brush) {
   const QPainterPath path = RegionPath(*region);
   QPainter* p = Prepare(m_hDC, true, Reach(path.controlPointRect(), 3));
   if (!p) return false;
-  p->fillPath(path, ToQBrush(*brush));
+  FillShape(p, m_hDC, path, ToQBrush(*brush));
   return true;
 }
 
@@ -554,7 +564,7 @@ bool CDC::PaintRgn(const CRgn* region) {
   const QPainterPath path = RegionPath(*region);
   QPainter* p = Prepare(m_hDC, true, Reach(path.controlPointRect(), 3));
   if (!p) return false;
-  p->fillPath(path, p->brush());
+  FillShape(p, m_hDC, path, p->brush());
   return true;
 }
 
@@ -617,7 +627,7 @@ bool UsePath(HDC dc, bool stroke, bool fill) {
   dc->path = QPainterPath();
   if (!p) return false;
   path.setFillRule(dc->polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-  if (fill) p->fillPath(path, p->brush());
+  if (fill) FillShape(p, dc, path, p->brush());
   if (stroke) p->strokePath(path, p->pen());
   return true;
 }

@@ -100,11 +100,9 @@ TEST(DcEllipses, RepeatedEllipsesAndRectanglesMatchThePainterPixelForPixel) {
   for (int round = 0; round < 2; ++round) {
     for (const Shape& e : ellipses) DrawThrough(seen, e);
   }
-  CDC dc;
-  CBitmap bitmap;
-  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kW, kH));
-  dc.SelectObject(&bitmap);
+  qor::testing::PictureContext picture(kW, kH);
+  ASSERT_TRUE(picture.made);
+  CDC& dc = picture.dc;
   QImage expected = qor::testing::LayPatternedGround(dc, kW, kH);
   {
     QPainter painter(&expected);

@@ -220,11 +220,9 @@ TEST(DcLines, RepeatedLinesMatchThePainterPixelForPixel) {
   ASSERT_TRUE(seen.CreateCompatibleDC(nullptr));
   ASSERT_TRUE(seenBitmap.CreateCompatibleBitmap(&seen, kW, kH));
   seen.SelectObject(&seenBitmap);
-  CDC dc;
-  CBitmap bitmap;
-  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kW, kH));
-  dc.SelectObject(&bitmap);
+  qor::testing::PictureContext picture(kW, kH);
+  ASSERT_TRUE(picture.made);
+  CDC& dc = picture.dc;
   QImage expected = qor::testing::LayPatternedGround(dc, kW, kH);
   for (int round = 0; round < 2; ++round) {
     for (const Line& l : lines) {

@@ -4,12 +4,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPen>
+#include <QRegion>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "display/dc.h"
+#include "display/gdi_objects.h"
 #include "display/gdi_types.h"
 
 namespace qor::testing {
@@ -42,6 +45,25 @@ inline std::string WriteImage(const std::filesystem::path& path, int w, int h,
 inline std::string OutputPath(const std::string& name) {
   std::filesystem::create_directories(QOR_TEST_OUTPUT_DIR);
   return (std::filesystem::path(QOR_TEST_OUTPUT_DIR) / name).string();
+}
+
+// A memory context drawing on a picture of its own, w x h; made tells
+// whether both could be made.
+struct PictureContext {
+  PictureContext(int w, int h) {
+    made = dc.CreateCompatibleDC(nullptr) && bitmap.CreateCompatibleBitmap(&dc, w, h) &&
+           dc.SelectObject(&bitmap) != nullptr;
+  }
+  CDC dc;
+  CBitmap bitmap;
+  bool made = false;
+};
+
+// The painter's clip for a clip of these rectangles.
+inline QRegion RegionOf(const std::vector<CRect>& rects) {
+  QRegion region;
+  for (const CRect& c : rects) region += QRect(c.left, c.top, c.right - c.left, c.bottom - c.top);
+  return region;
 }
 
 // Lays a patterned ground on the context's whole picture, so that a stray
