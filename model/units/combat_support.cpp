@@ -52,6 +52,15 @@ void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* t
       MakeSightingReport(unidentified, observer, target, targetVehicle, App().GetElapsedGameTime()));
 }
 
+void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
+                        const CVehicle* targetVehicle, std::vector<HeldSightingReport>* held) {
+  if (held) {
+    held->push_back({unidentified, observer, target, targetVehicle});
+  } else {
+    PostSightingReport(unidentified, observer, target, targetVehicle);
+  }
+}
+
 void PlayWeaponSoundNamed(const std::string& name) {
   if (CSoundManager* sounds = GetSoundManager()) sounds->PlayWeaponSound(name);
 }

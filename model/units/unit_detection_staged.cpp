@@ -15,6 +15,7 @@
 #include "model/forces/unit_ref_index.h"
 #include "model/units/detection_counts.h"
 #include "model/units/detection_looks.h"
+#include "model/units/kept_picks.h"
 #include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -62,6 +63,7 @@ struct TurnAhead {
   std::optional<ObserverLook> own;  // none: the observer looks at nobody
   float reach = INFINITY;
   bool skipFar = false;
+  bool keptPick = false;  // the pick of the observer's last turn stands
   std::vector<int> pairs;
   // Each pair's apparent distance, a function of the positions alone.
   std::vector<float> apparent;
@@ -83,8 +85,12 @@ struct TurnAhead {
   };
   std::vector<Whole> whole;
   // The thread put the sightings in the observer's list: its radars pass
-  // over every pair, so nothing else enters it during the turn.
+  // over every pair, so nothing else enters it during the turn; or it made
+  // the turn's looks, radars and all, as one thread makes them, holding
+  // their reports.
   bool listed = false;
+  bool held = false;
+  std::vector<qor::HeldSightingReport> reports;
 };
 
 // The looks' counts of a turn, as the threads counted them, over `base`;
@@ -119,6 +125,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   bool gridBuilt = false;
   std::unique_ptr<qor::TerrainProbe> probe;
   std::optional<qor::SightMemo::Stage> memo;
+  std::optional<KeptPicks::Call> picks;
   qor::WorkerPool& pool =
       int64_t{observers} * count < kPairsForThreads ? CallerAlone() : DetectionPool(threads);
   std::vector<AheadWorker> workers(static_cast<size_t>(pool.Threads()));
@@ -146,6 +153,8 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       turn.whole.clear();
       turn.counts = {};
       turn.listed = false;
+      turn.held = false;
+      turn.reports.clear();
       CUnit* observer = GetAt(i);
       if (!observer || !ground) continue;
       CVehicle* ownVehicle = observer->IsUnavailable(0) ? nullptr : observer->GetVehicle(db);
@@ -160,6 +169,8 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
                                  : TargetLook{});
           if (looks.back().vehicle) readCover(looks.back().end);
         }
+        if (!m_keptPicks) m_keptPicks = std::make_unique<KeptPicks>();
+        picks.emplace(m_keptPicks->Begin(*targets, targetArrayIndex, observers, looks));
         if (m_rememberSight) {
           if (!m_sightMemo) m_sightMemo = std::make_unique<qor::SightMemo>();
           m_sightMemo->Survey(*ground);
@@ -180,9 +191,37 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       if (memo) memo->Observer(i, turn.own->sightEnds[(turn.own->bits & qor::vcap::kAircraft) != 0 ? 1 : 0]);
       turn.reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
       turn.skipFar = turn.reach != INFINITY && std::isfinite(observer->m_x) && std::isfinite(observer->m_y);
-      if (turn.skipFar && !gridBuilt) {
+      turn.keptPick = picks->Kept(i, *observer, turn.reach, turn.skipFar);
+      if (turn.skipFar && !turn.keptPick && !gridBuilt) {
         grid.Build(*targets, count, looks);
         gridBuilt = true;
+      }
+    }
+  };
+  // The looks of a turn whose lines were walked ahead, pair by pair in
+  // order, as one thread makes them.
+  auto lookAll = [&](const Looker& looker, TurnAhead& turn, const bool& radarPassedOver) {
+    size_t next = 0;
+    size_t nextWhole = 0;
+    size_t k = 0;
+    // Pair by pair while the radars may take a query.
+    for (; k < turn.pairs.size() && !radarPassedOver; ++k) {
+      const int j = turn.pairs[k];
+      const TargetLook& t = looks[static_cast<size_t>(j)];
+      const qor::SightAnswer* walked = nullptr;
+      if (next < turn.walked.size() && turn.walked[next].first == k) walked = &turn.walked[next++].second;
+      const TurnAhead::Whole* whole = nullptr;
+      if (nextWhole < turn.whole.size() && turn.whole[nextWhole].place == k) whole = &turn.whole[nextWhole++];
+      LookAt(looker, *t.unit, t, j, walked, &turn.apparent[k], whole ? &whole->answer : nullptr,
+             whole ? whole->routine : -1);
+    }
+    // Once they pass over one, only the eye's sightings are left.
+    if (k < turn.pairs.size()) {
+      for (const auto& [place, verdict] : turn.seen) {
+        if (place < k) continue;
+        const int j = turn.pairs[place];
+        const TargetLook& t = looks[static_cast<size_t>(j)];
+        ListSighting(looker, *t.unit, t, j, verdict);
       }
     }
   };
@@ -196,10 +235,15 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       TurnAhead& turn = (*slots)[static_cast<size_t>(part)];
       if (!turn.own) return;
       const int i = first + part;
-      const CUnit& observer = *GetAt(i);
+      CUnit& observer = *GetAt(i);
       const ObserverLook& o = *turn.own;
       AheadWorker& w = workers[static_cast<size_t>(worker)];
-      PickTargets(grid, turn.reach, turn.skipFar, observer, count, looks, w.marks, turn.pairs);
+      if (turn.keptPick) {
+        picks->Recall(i, &turn.pairs);
+      } else {
+        PickTargets(grid, turn.reach, turn.skipFar, observer, count, looks, w.marks, turn.pairs);
+        picks->Keep(i, turn.pairs);
+      }
       w.blockers.Turn();
       const bool observerAircraft = (o.bits & qor::vcap::kAircraft) != 0;
       // The radars may ask every pair for the whole line of their own
@@ -301,6 +345,34 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           w.listed.Index(nullptr);
         }
         turn.listed = true;
+      } else if (radars && observer.m_detections && observer.m_capabilities->DetectsByRadarOnAnyThread()) {
+        // The radars read only the units and the ground, and only this turn
+        // changes the observer's list: the turn's looks are made here, the
+        // reports held for the caller, in order. Other radars' turns stay
+        // on the caller's thread.
+        w.listed.Index(observer.m_detections.get(), true);
+        bool radarPassedOver = false;
+        qor::DetectionCounts looked;
+        const Looker looker{observer,
+                            o,
+                            *ground,
+                            w.probe.get(),
+                            map,
+                            smoke,
+                            targetArrayIndex,
+                            targetSide,
+                            nullptr,
+                            true,
+                            m_hintSight ? &w.blockers : nullptr,
+                            &radarPassedOver,
+                            &w.listed,
+                            &looked,
+                            &turn.reports};
+        lookAll(looker, turn, radarPassedOver);
+        w.listed.Index(nullptr);
+        w.hinted += looked.sightLinesHinted;
+        turn.listed = true;
+        turn.held = true;
       }
     };
   };
@@ -314,7 +386,10 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       if (turn.own && turn.listed) {
         // Listed already: the reports are left, in the order of the list's
         // sightings, and the turn's counts.
-        if (observer->m_side == 0) {
+        if (turn.held) {
+          for (const qor::HeldSightingReport& r : turn.reports)
+            qor::PostSightingReport(r.unidentified, r.observer, r.target, r.targetVehicle);
+        } else if (observer->m_side == 0) {
           for (const auto& [place, verdict] : turn.seen) {
             const TargetLook& t = looks[static_cast<size_t>(turn.pairs[place])];
             qor::PostSightingReport(verdict.unidentified, observer, t.unit, t.vehicle);
@@ -335,30 +410,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
                             nullptr, true, m_hintSight ? &blockers : nullptr, &radarPassedOver, &mine};
         qor::DetectionCounts& tally = qor::DetectionTally();
         const qor::DetectionCounts before = tally;
-        size_t next = 0;
-        size_t nextWhole = 0;
-        size_t k = 0;
-        // Pair by pair while the radars may take a query.
-        for (; k < turn.pairs.size() && !radarPassedOver; ++k) {
-          const int j = turn.pairs[k];
-          const TargetLook& t = looks[static_cast<size_t>(j)];
-          const qor::SightAnswer* walked = nullptr;
-          if (next < turn.walked.size() && turn.walked[next].first == k) walked = &turn.walked[next++].second;
-          const TurnAhead::Whole* whole = nullptr;
-          if (nextWhole < turn.whole.size() && turn.whole[nextWhole].place == k)
-            whole = &turn.whole[nextWhole++];
-          LookAt(looker, *t.unit, t, j, walked, &turn.apparent[k], whole ? &whole->answer : nullptr,
-                 whole ? whole->routine : -1);
-        }
-        // Once they pass over one, only the eye's sightings are left.
-        if (k < turn.pairs.size()) {
-          for (const auto& [place, verdict] : turn.seen) {
-            if (place < k) continue;
-            const int j = turn.pairs[place];
-            const TargetLook& t = looks[static_cast<size_t>(j)];
-            ListSighting(looker, *t.unit, t, j, verdict);
-          }
-        }
+        lookAll(looker, turn, radarPassedOver);
         // The looks' counts, as the threads counted them for the whole turn.
         TallyTurn(tally, before, turn.counts);
         mine.Index(nullptr);
