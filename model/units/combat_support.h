@@ -32,6 +32,8 @@ void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* t
 // thread to post later, in order.
 void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
                         const CVehicle* targetVehicle, std::vector<HeldSightingReport>* held);
+// The held reports, in order, as PostSightingReport posts each.
+void PostSightingReports(const std::vector<HeldSightingReport>& held);
 void PlayWeaponSoundNamed(const std::string& name);
 
 // The side of the target facing a shooter on the bearing (radians): 1

@@ -89,8 +89,7 @@ struct TurnAhead {
   // the turn's looks, radars and all, as one thread makes them, holding
   // their reports.
   bool listed = false;
-  bool held = false;
-  std::vector<qor::HeldSightingReport> reports;
+  std::vector<qor::HeldSightingReport> reports;  // of a listed turn
 };
 
 // The looks' counts of a turn, as the threads counted them, over `base`;
@@ -143,7 +142,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   };
   // On this thread: all that reads the application (the weather of the
   // sight factor) or builds what the threads share.
-  auto prepare = [&](int first, int last, std::vector<TurnAhead>& turns) {
+  auto prepare = [&](int first, int last, std::vector<TurnAhead>& turns, std::vector<int>& order) {
     for (int i = first; i < last; ++i) {
       TurnAhead& turn = turns[static_cast<size_t>(i - first)];
       turn.own.reset();
@@ -153,7 +152,6 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       turn.whole.clear();
       turn.counts = {};
       turn.listed = false;
-      turn.held = false;
       turn.reports.clear();
       CUnit* observer = GetAt(i);
       if (!observer || !ground) continue;
@@ -197,6 +195,16 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         gridBuilt = true;
       }
     }
+    // The threads take the turns with radars first: each looks at every
+    // target, and one taken last would keep the others waiting.
+    order.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int k = 0; k < last - first; ++k) {
+        const TurnAhead& turn = turns[static_cast<size_t>(k)];
+        const bool radars = turn.own && (turn.own->bits & kRadarBits) != 0;
+        if (radars == (pass == 0)) order.push_back(k);
+      }
+    }
   };
   // The looks of a turn whose lines were walked ahead, pair by pair in
   // order, as one thread makes them.
@@ -229,9 +237,11 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   // its eye asks for, recalled or walked and kept, read from what was
   // prepared and written only into the turn's own record and the thread's
   // own probe and hints.
-  auto walk = [&](int first, std::vector<TurnAhead>& turns) {
+  auto walk = [&](int first, std::vector<TurnAhead>& turns, const std::vector<int>& order) {
     std::vector<TurnAhead>* slots = &turns;
-    return [&, first, slots](int part, int worker) {
+    const std::vector<int>* parts = &order;
+    return [&, first, slots, parts](int taken, int worker) {
+      const int part = (*parts)[static_cast<size_t>(taken)];
       TurnAhead& turn = (*slots)[static_cast<size_t>(part)];
       if (!turn.own) return;
       const int i = first + part;
@@ -333,8 +343,10 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         w.refs.clear();
         for (const auto& [place, verdict] : turn.seen) {
           const int j = turn.pairs[place];
-          w.refs.push_back(
-              SightingRef(looks[static_cast<size_t>(j)], j, targetArrayIndex, targetSide, verdict));
+          const TargetLook& t = looks[static_cast<size_t>(j)];
+          w.refs.push_back(SightingRef(t, j, targetArrayIndex, targetSide, verdict));
+          if (observer.m_side == 0)
+            turn.reports.push_back({verdict.unidentified, &observer, t.unit, t.vehicle});
         }
         if (list.IsEmpty()) {
           // A turn sees each target once: every sighting is a newcomer.
@@ -372,7 +384,6 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         w.listed.Index(nullptr);
         w.hinted += looked.sightLinesHinted;
         turn.listed = true;
-        turn.held = true;
       }
     };
   };
@@ -386,15 +397,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       if (turn.own && turn.listed) {
         // Listed already: the reports are left, in the order of the list's
         // sightings, and the turn's counts.
-        if (turn.held) {
-          for (const qor::HeldSightingReport& r : turn.reports)
-            qor::PostSightingReport(r.unidentified, r.observer, r.target, r.targetVehicle);
-        } else if (observer->m_side == 0) {
-          for (const auto& [place, verdict] : turn.seen) {
-            const TargetLook& t = looks[static_cast<size_t>(turn.pairs[place])];
-            qor::PostSightingReport(verdict.unidentified, observer, t.unit, t.vehicle);
-          }
-        }
+        qor::PostSightingReports(turn.reports);
         qor::DetectionCounts& tally = qor::DetectionTally();
         TallyTurn(tally, tally, turn.counts);
         if (memo) memo->Finish(i, &turn.row);
@@ -433,32 +436,38 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   };
   // The first turns' lines are walked on every thread; after that the next
   // turns' lines are walked while this thread applies the turns before,
-  // and then with it.
+  // prepares the turns after them in the room the applied ones leave, and
+  // then walks with them.
   std::vector<TurnAhead> turns[2] = {std::vector<TurnAhead>(kTurnsAtOnce),
                                      std::vector<TurnAhead>(kTurnsAtOnce)};
+  std::vector<int> orders[2];
+  auto lastOf = [&](int first) { return std::min(observers, first + kTurnsAtOnce); };
   if (observers > 0) {
-    const int last = std::min(observers, kTurnsAtOnce);
-    prepare(0, last, turns[0]);
-    pool.Run(last, walk(0, turns[0]));
+    prepare(0, lastOf(0), turns[0], orders[0]);
+    if (lastOf(0) < observers) prepare(lastOf(0), lastOf(lastOf(0)), turns[1], orders[1]);
+    pool.Run(lastOf(0), walk(0, turns[0], orders[0]));
   }
   for (int first = 0, k = 0; first < observers; first += kTurnsAtOnce, ++k) {
-    const int last = std::min(observers, first + kTurnsAtOnce);
+    const int last = lastOf(first);
     std::vector<TurnAhead>& now = turns[k % 2];
     std::vector<TurnAhead>& next = turns[(k + 1) % 2];
+    std::vector<int>& nowOrder = orders[k % 2];
     const bool more = last < observers;
     if (more) {
-      const int nextLast = std::min(observers, last + kTurnsAtOnce);
-      prepare(last, nextLast, next);
       // The first part merges the lists of the turns applied before.
-      pool.Start(nextLast - last + 1, [&, walked = walk(last, next), upTo = first](int part, int worker) {
-        if (part == 0) {
-          merge(upTo);
-        } else {
-          walked(part - 1, worker);
-        }
-      });
+      pool.Start(lastOf(last) - last + 1,
+                 [&, walked = walk(last, next, orders[(k + 1) % 2]), upTo = first](int part, int worker) {
+                   if (part == 0) {
+                     merge(upTo);
+                   } else {
+                     walked(part - 1, worker);
+                   }
+                 });
     }
     apply(first, last, now);
+    // The turns after the next ones read nothing the threads write, and
+    // the threads read nothing of theirs.
+    if (more && lastOf(last) < observers) prepare(lastOf(last), lastOf(lastOf(last)), now, nowOrder);
     // Done with its turns, this thread walks what is left of the next ones.
     if (more) pool.HelpAndWait();
   }
