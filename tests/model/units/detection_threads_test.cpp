@@ -287,7 +287,8 @@ TEST_F(DetectionThreads, RadarLinesKeptOverStagesGiveWhatOneThreadGives) {
 // targets reads: one side's places along one axis (its observers' places,
 // the other side's targets'), its halts (the targets' least distances), its
 // units out of play and back while the other side moves (a pick kept from
-// before the move), the light (every observer's reach). Passes that keep
+// before the move), the first vehicle's view range (the reach of every
+// observer in one), the light. Passes that keep
 // their picks from stage to stage, on one thread and on several, look at
 // the pairs and list what passes over fresh copies of the forces give.
 TEST_F(DetectionThreads, KeptPicksGiveWhatFreshPicksGive) {
@@ -296,13 +297,16 @@ TEST_F(DetectionThreads, KeptPicksGiveWhatFreshPicksGive) {
     float dx, dy;
     int haltSide;
     int playSide;  // every fifth unit's turn out of play or back
+    bool view;
     bool light;
   };
   const Change changes[] = {
-      {-1, 0, 0, -1, -1, false}, {1, 40, 0, -1, -1, false}, {-1, 0, 0, -1, -1, false},
-      {0, 0, 40, -1, -1, false}, {-1, 0, 0, 1, -1, false},  {-1, 0, 0, -1, -1, true},
-      {1, -40, 0, -1, 0, false}, {-1, 0, 0, -1, 0, false},  {-1, 0, 0, -1, -1, true},
+      {-1, 0, 0, -1, -1, false, false}, {1, 40, 0, -1, -1, false, false}, {-1, 0, 0, -1, -1, false, false},
+      {0, 0, 40, -1, -1, false, false}, {-1, 0, 0, 1, -1, false, false},  {-1, 0, 0, -1, -1, true, false},
+      {1, -40, 0, -1, 0, false, false}, {-1, 0, 0, -1, 0, false, false},  {-1, 0, 0, -1, -1, true, true},
   };
+  CVehicle& first = *scene.db->GetVehicle(0);
+  const int view = first.m_viewRange;
   for (bool radars : {false, true}) {
     SCOPED_TRACE(radars ? "with radars" : "without radars");
     MakeForces(17, 250, false, false, radars);
@@ -323,6 +327,7 @@ TEST_F(DetectionThreads, KeptPicksGiveWhatFreshPicksGive) {
           }
         }
       }
+      if (c.view) first.m_viewRange = first.m_viewRange == view ? view / 2 : view;
       if (c.light) light = light == 1.0f ? 0.3f : 1.0f;
       const PassResult fresh = FreshPass(light);
       for (CUnitArray* copy : {one, many}) {
