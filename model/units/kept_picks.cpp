@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "model/units/detection_looks.h"
+#include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
 
@@ -28,17 +29,7 @@ KeptPicks::~KeptPicks() = default;
 
 KeptPicks::Call KeptPicks::Begin(const CUnitArray& targetList, int targetArrayIndex, int observers,
                                  const std::vector<TargetLook>& looks) {
-  const CUnitArray* targets = &targetList;
-  Table* table = nullptr;
-  for (const auto& t : m_tables) {
-    if (t->targets == targets && t->targetArrayIndex == targetArrayIndex) table = t.get();
-  }
-  if (!table) {
-    m_tables.push_back(std::make_unique<Table>());
-    table = m_tables.back().get();
-    table->targets = targets;
-    table->targetArrayIndex = targetArrayIndex;
-  }
+  Table* table = qor::TableOfTargets(m_tables, &targetList, targetArrayIndex);
   const int count = static_cast<int>(looks.size());
   if (table->observers != observers || table->count != count) {
     table->observers = observers;

@@ -115,16 +115,7 @@ SightMemo::Turn::Turn(SightMemo& memo, const CUnitArray* targets, int targetArra
 
 SightMemo::Table* SightMemo::TableFor(const CUnitArray* targets, int targetArrayIndex, int observers,
                                       int targetCount) {
-  Table* table = nullptr;
-  for (const auto& t : m_tables) {
-    if (t->targets == targets && t->targetArrayIndex == targetArrayIndex) table = t.get();
-  }
-  if (!table) {
-    m_tables.push_back(std::make_unique<Table>());
-    table = m_tables.back().get();
-    table->targets = targets;
-    table->targetArrayIndex = targetArrayIndex;
-  }
+  Table* table = TableOfTargets(m_tables, targets, targetArrayIndex);
   if (table->observers != observers || table->targetCount != targetCount) {
     // Units came or went: what was kept is dropped.
     const uint32_t version = table->nextVersion;

@@ -305,6 +305,22 @@ class SightMemo {
   TerrainReadings m_readings;
 };
 
+// The table of `tables` kept for the target list `targets` (at index
+// `targetArrayIndex` of its side), added when there is none: what detection
+// keeps of an observer list, it keeps per target list.
+template <class Table>
+Table* TableOfTargets(std::vector<std::unique_ptr<Table>>& tables, const CUnitArray* targets,
+                      int targetArrayIndex) {
+  for (const auto& t : tables) {
+    if (t->targets == targets && t->targetArrayIndex == targetArrayIndex) return t.get();
+  }
+  tables.push_back(std::make_unique<Table>());
+  Table* table = tables.back().get();
+  table->targets = targets;
+  table->targetArrayIndex = targetArrayIndex;
+  return table;
+}
+
 // Asked for every pair a pass looks at: inline.
 inline bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const SightEnd& targetEnd,
                                     SightAnswer* answer, int* blocker) {
