@@ -52,6 +52,28 @@ void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* t
       MakeSightingReport(unidentified, observer, target, targetVehicle, App().GetElapsedGameTime()));
 }
 
+void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
+                        const CVehicle* targetVehicle, std::vector<HeldSightingReport>* held) {
+  if (held) {
+    held->push_back({unidentified, observer, target, targetVehicle});
+  } else {
+    PostSightingReport(unidentified, observer, target, targetVehicle);
+  }
+}
+
+void PostSightingReports(const std::vector<HeldSightingReport>& held) {
+  // The document is looked up once: posting a report does not change it.
+  if (held.empty() || !HasApp()) return;
+  DocumentServices* doc = App().GetDocumentServices();
+  if (!doc) return;
+  for (const HeldSightingReport& r : held) {
+    const int score = SightingReportScore(r.unidentified, r.observer, r.target, r.targetVehicle);
+    if (score == -99 || !doc->TakesSpotReport(score)) continue;
+    doc->AddSpotReport(MakeSightingReport(r.unidentified, r.observer, r.target, r.targetVehicle,
+                                          App().GetElapsedGameTime()));
+  }
+}
+
 void PlayWeaponSoundNamed(const std::string& name) {
   if (CSoundManager* sounds = GetSoundManager()) sounds->PlayWeaponSound(name);
 }

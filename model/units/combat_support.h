@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/battlefield/sight_target.h"
 #include "model/units/unit.h"
@@ -27,6 +28,12 @@ void PostSpotReport(std::unique_ptr<CSpotReport> report);
 // the game time now; the text is built only when the log would take it.
 void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
                         const CVehicle* targetVehicle);
+// As PostSightingReport, or held in `held` (when given) for the caller's
+// thread to post later, in order.
+void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
+                        const CVehicle* targetVehicle, std::vector<HeldSightingReport>* held);
+// The held reports, in order, as PostSightingReport posts each.
+void PostSightingReports(const std::vector<HeldSightingReport>& held);
 void PlayWeaponSoundNamed(const std::string& name);
 
 // The side of the target facing a shooter on the bearing (radians): 1

@@ -332,14 +332,15 @@ class PairLines : public qor::SightLines {
  public:
   PairLines(const ObserverLook& o, const TargetLook& t, const CElevationMap& ground,
             const qor::TerrainProbe* probe, int targetUnit, qor::SightMemo::Turn* memo,
-            BlockerHints* blockers)
+            BlockerHints* blockers, qor::DetectionCounts& tally)
       : m_o(o),
         m_t(t),
         m_ground(ground),
         m_probe(probe),
         m_targetUnit(targetUnit),
         m_memo(memo),
-        m_blockers(blockers) {}
+        m_blockers(blockers),
+        m_tally(tally) {}
 
   // The answer of the line, and whether it was had without a walk. With a
   // bar, an answer that stopped below it will do when it fails the bar;
@@ -417,7 +418,7 @@ class PairLines : public qor::SightLines {
     int64_t hinted = 0;
     const qor::SightAnswer w = WalkLine(m_o, m_t, m_ground, m_probe, m_targetUnit, m_keptBlocker, m_blockers,
                                         aircraft, bar, &hinted);
-    qor::DetectionTally().sightLinesHinted += hinted;
+    m_tally.sightLinesHinted += hinted;
     return w;
   }
 
@@ -428,6 +429,7 @@ class PairLines : public qor::SightLines {
   int m_targetUnit;
   qor::SightMemo::Turn* m_memo;
   BlockerHints* m_blockers;
+  qor::DetectionCounts& m_tally;
   int m_keptBlocker = 0;  // what the memo kept of the pair's blocker
   const qor::SightAnswer* m_ahead = nullptr;
   const qor::SightAnswer* m_whole = nullptr;
@@ -471,6 +473,11 @@ struct Looker {
   bool* radarPassedOver = nullptr;
   // The index of the observer's list, if any.
   qor::IndexedRefInserts* listed = nullptr;
+  // Given on a thread other than the caller's: the turn's counts are kept
+  // here, not in the tally, and its reports held, not posted.
+  qor::DetectionCounts* counts = nullptr;
+  std::vector<qor::HeldSightingReport>* heldReports = nullptr;
+  qor::DetectionCounts& Tally() const { return counts ? *counts : qor::DetectionTally(); }
 };
 
 // What the eye makes of a pair's line: whether the target is taken for a
@@ -523,14 +530,15 @@ inline CUnitRef SightingRef(const TargetLook& t, int targetUnit, int targetArray
 inline void ListSighting(const Looker& looker, CUnit& target, const TargetLook& t, int targetUnit,
                          const EyeVerdict& v) {
   CUnit& observer = looker.observer;
-  ++qor::DetectionTally().sightings;
+  ++looker.Tally().sightings;
   const CUnitRef ref = SightingRef(t, targetUnit, looker.targetArray, looker.targetSide, v);
   if (looker.listed) {
     looker.listed->Insert(ref);
   } else {
     observer.m_detections->InsertByRange(ref);
   }
-  if (observer.m_side == 0) qor::PostSightingReport(v.unidentified, &observer, &target, t.vehicle);
+  if (observer.m_side == 0)
+    qor::PostSightingReport(v.unidentified, &observer, &target, t.vehicle, looker.heldReports);
 }
 
 // Whether the radars take a mover class for an aircraft's, choosing the
@@ -546,11 +554,11 @@ inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int
                    const qor::SightAnswer* whole = nullptr, int wholeRoutine = -1) {
   CUnit& observer = looker.observer;
   const ObserverLook& o = looker.o;
-  qor::DetectionCounts& tally = qor::DetectionTally();
+  qor::DetectionCounts& tally = looker.Tally();
   ++tally.pairs;
   const TargetTerms& terms = *t.terms;
   const float apparent = apparentKnown ? *apparentKnown : PairApparent(o, observer, t);
-  PairLines lines(o, t, looker.ground, looker.probe, targetUnit, looker.memo, looker.blockers);
+  PairLines lines(o, t, looker.ground, looker.probe, targetUnit, looker.memo, looker.blockers, tally);
   lines.WholeLineAhead(whole, wholeRoutine);
 
   if (!(2.0f * o.view < apparent)) {
@@ -583,6 +591,7 @@ inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int
   query.targetUnit = targetUnit;
   query.targetArray = looker.targetArray;
   query.targetSide = looker.targetSide;
+  query.heldReports = looker.heldReports;
   if (looker.shareLines) query.lines = &lines;
   observer.m_capabilities->DetectByRadar(query);
   if (looker.radarPassedOver) *looker.radarPassedOver = query.passedOver;

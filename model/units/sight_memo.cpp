@@ -77,7 +77,13 @@ void SightMemo::Survey(const CElevationMap& ground) {
 
 SightMemo::Turn::~Turn() {
   std::vector<Entry>& row = m_table->rows[static_cast<size_t>(m_observer)];
-  row.swap(m_table->next);
+  if (m_copied) {
+    row.swap(m_table->next);
+  } else {
+    // The new row is the kept row's first answers; those after were not
+    // asked again.
+    row.resize(std::min(m_same, row.size()));
+  }
   // A row that grew in this turn holds up to twice its answers: kept
   // answers are most of detection's memory with many units in sight.
   if (row.capacity() - row.size() > row.size() / 4 + kSlackEntries) row.shrink_to_fit();
@@ -109,16 +115,7 @@ SightMemo::Turn::Turn(SightMemo& memo, const CUnitArray* targets, int targetArra
 
 SightMemo::Table* SightMemo::TableFor(const CUnitArray* targets, int targetArrayIndex, int observers,
                                       int targetCount) {
-  Table* table = nullptr;
-  for (const auto& t : m_tables) {
-    if (t->targets == targets && t->targetArrayIndex == targetArrayIndex) table = t.get();
-  }
-  if (!table) {
-    m_tables.push_back(std::make_unique<Table>());
-    table = m_tables.back().get();
-    table->targets = targets;
-    table->targetArrayIndex = targetArrayIndex;
-  }
+  Table* table = TableOfTargets(m_tables, targets, targetArrayIndex);
   if (table->observers != observers || table->targetCount != targetCount) {
     // Units came or went: what was kept is dropped.
     const uint32_t version = table->nextVersion;
@@ -184,18 +181,8 @@ void SightMemo::Stage::Keep(int observer, int target, const SightAnswer& answer,
                     answer.range,
                     answer.visibility,
                     answer.blocker};
-  if (!row->m_copied) {
-    // Only this observer's turn reads or changes its kept row until Finish.
-    const std::vector<Entry>& kept = t.rows[static_cast<size_t>(observer)];
-    static_assert(sizeof(Entry) == 7 * sizeof(uint32_t), "entries compared word for word");
-    if (row->m_same < kept.size() && std::memcmp(&kept[row->m_same], &entry, sizeof(Entry)) == 0) {
-      ++row->m_same;
-      return;
-    }
-    row->m_entries.assign(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(row->m_same));
-    row->m_copied = true;
-  }
-  row->m_entries.push_back(entry);
+  // Only this observer's turn reads or changes its kept row until Finish.
+  Append(t.rows[static_cast<size_t>(observer)], &row->m_entries, &row->m_same, &row->m_copied, entry);
 }
 
 void SightMemo::Stage::Finish(int observer, Row* row) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -135,7 +136,9 @@ class SightMemo {
 
   // The answers of one observer's turn against one target list; the row
   // walked in it replaces the observer's row when the turn ends. Targets
-  // are asked in rising index order.
+  // are asked in rising index order. While its answers are those of the
+  // kept row, entry for entry from the first, none is copied: a turn whose
+  // lines all stand leaves the kept row in place.
   class Turn {
    public:
     // Observer `observer` of a list of `observers` looks at the list
@@ -165,6 +168,11 @@ class SightMemo {
     uint32_t m_observerVersion = 0;
     uint32_t m_targetVersion = 0;
     int m_lastKept = -1;
+    // Until an answer differs from the kept row's: the kept row's first
+    // entries the new row equals; after that the new row is the table's
+    // `next`.
+    size_t m_same = 0;
+    bool m_copied = false;
   };
 
   // The memo as a call on several threads uses it, no event running
@@ -274,12 +282,44 @@ class SightMemo {
   static constexpr uint32_t kBelowBarBit = 0x40000000u;
   static constexpr uint32_t kTargetBits = ~(kClearBit | kBelowBarBit);
 
+  // Adds `entry` to a new row that is the first `*same` entries of `kept`
+  // until an entry differs; from then on (`*copied`) the row is `*copy`.
+  static void Append(const std::vector<Entry>& kept, std::vector<Entry>* copy, size_t* same, bool* copied,
+                     const Entry& entry) {
+    static_assert(sizeof(Entry) == 7 * sizeof(uint32_t), "entries compared word for word");
+    if (!*copied) {
+      if (*same < kept.size() && std::memcmp(&kept[*same], &entry, sizeof(Entry)) == 0) {
+        ++*same;
+        return;
+      }
+      copy->assign(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(*same));
+      *copied = true;
+    }
+    copy->push_back(entry);
+  }
+
   // Unused room a kept row may hold before it is given back.
   static constexpr size_t kSlackEntries = 16;
   std::vector<std::unique_ptr<Table>> m_tables;
   SightGround m_ground;
   TerrainReadings m_readings;
 };
+
+// The table of `tables` kept for the target list `targets` (at index
+// `targetArrayIndex` of its side), added when there is none: what detection
+// keeps of an observer list, it keeps per target list.
+template <class Table>
+Table* TableOfTargets(std::vector<std::unique_ptr<Table>>& tables, const CUnitArray* targets,
+                      int targetArrayIndex) {
+  for (const auto& t : tables) {
+    if (t->targets == targets && t->targetArrayIndex == targetArrayIndex) return t.get();
+  }
+  tables.push_back(std::make_unique<Table>());
+  Table* table = tables.back().get();
+  table->targets = targets;
+  table->targetArrayIndex = targetArrayIndex;
+  return table;
+}
 
 // Asked for every pair a pass looks at: inline.
 inline bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const SightEnd& targetEnd,
@@ -290,6 +330,9 @@ inline bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const 
       VersionOf(&t, t.observerEnds, t.observerVersions, static_cast<size_t>(m_observer), observer);
   m_targetVersion = VersionOf(&t, t.targetEnds, t.targetVersions, static_cast<size_t>(target), targetEnd);
   const std::vector<Entry>& row = t.rows[static_cast<size_t>(m_observer)];
+  // A table started afresh for a new version holds no row: nothing kept
+  // before stands.
+  if (!m_copied && m_same > row.size()) m_same = 0;
   const auto index = static_cast<uint32_t>(target);
   while (m_cursor < row.size() && (row[m_cursor].target & kTargetBits) < index) ++m_cursor;
   if (m_cursor >= row.size()) return false;
@@ -306,7 +349,11 @@ inline bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const 
   answer->blocker = e.blocker;
   answer->belowBar = (e.target & kBelowBarBit) != 0;
   if (target > m_lastKept) {
-    t.next.push_back(e);
+    if (!m_copied && m_cursor == m_same) {
+      ++m_same;
+    } else {
+      Append(row, &t.next, &m_same, &m_copied, e);
+    }
     m_lastKept = target;
   }
   return true;
@@ -323,12 +370,16 @@ inline void SightMemo::Turn::Keep(int target, const SightAnswer& answer) {
                     answer.range,
                     answer.visibility,
                     answer.blocker};
+  const std::vector<Entry>& row = m_table->rows[static_cast<size_t>(m_observer)];
   if (target == m_lastKept) {
     // The pair was recalled and walked again: the walk's answer replaces it.
-    m_table->next.back() = entry;
-    return;
+    if (m_copied) {
+      m_table->next.back() = entry;
+      return;
+    }
+    --m_same;
   }
-  m_table->next.push_back(entry);
+  Append(row, &m_table->next, &m_same, &m_copied, entry);
   m_lastKept = target;
 }
 

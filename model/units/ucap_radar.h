@@ -56,6 +56,7 @@ class CUCapRadar : public CUnitCapability {
   int RadarDetect(qor::RadarQuery& query, const qor::RadarParams& params, float heading,
                   float signature) const;
   void DetectByRadar(qor::RadarQuery& query) override;
+  bool DetectsByRadarOnAnyThread() const override { return true; }
   // The vehicle's capability of this radar's kind; null without it.
   const CVCapRadar* RecordOf(const CVehicle* vehicle) const;
   // "Radiate Red", shown while radiating when others can sense it.
@@ -91,6 +92,8 @@ class CUCapWaterRadar : public CUCapRadar {
   int GetTypeBit() const override { return qor::vcap::kWaterRadar; }
   std::string GetName() const override { return "Water Radar"; }
   void DetectByRadar(qor::RadarQuery& query) override;
+  // It asks the terrain areas through their shared search cursor.
+  bool DetectsByRadarOnAnyThread() const override { return false; }
 };
 
 class CUCapCounterfireRadar : public CUCapWaterRadar {
@@ -102,6 +105,7 @@ class CUCapCounterfireRadar : public CUCapWaterRadar {
   int GetTypeBit() const override { return qor::vcap::kCounterfireRadar; }
   std::string GetName() const override { return "Counterfire Radar"; }
   void DetectByRadar(qor::RadarQuery& query) override;
+  bool DetectsByRadarOnAnyThread() const override { return true; }
 };
 
 class CUCapAirRadar : public CUCapWaterRadar {
@@ -113,6 +117,7 @@ class CUCapAirRadar : public CUCapWaterRadar {
   int GetTypeBit() const override { return qor::vcap::kAirRadar; }
   std::string GetName() const override { return "Air Radar"; }
   void DetectByRadar(qor::RadarQuery& query) override;
+  bool DetectsByRadarOnAnyThread() const override { return true; }
 };
 
 // Passive: listens for the radars of the kinds its vehicle capability names.

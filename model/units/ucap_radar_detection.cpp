@@ -105,7 +105,8 @@ int CUCapRadar::RadarDetect(qor::RadarQuery& q, const qor::RadarParams& p, float
   ref.m_range = static_cast<int>(d + 0.5f);
   ref.m_unidentified = unidentified ? 1 : 0;
   if (observer->m_detections) observer->m_detections->InsertByRange(ref);
-  if (observer->m_side == 0) qor::PostSightingReport(unidentified, observer, target, q.targetVehicle);
+  if (observer->m_side == 0)
+    qor::PostSightingReport(unidentified, observer, target, q.targetVehicle, q.heldReports);
   q.found = 1;
   if (unidentified) q.keepSearching = 1;
   return 1;

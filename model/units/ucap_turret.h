@@ -75,6 +75,7 @@ class CUCapTurret : public CUnitCapability {
   // The nested radars look along the turret's heading; passed over when
   // the nested list passes over it.
   void DetectByRadar(qor::RadarQuery& query) override;
+  bool DetectsByRadarOnAnyThread() const override { return m_capabilities->DetectsByRadarOnAnyThread(); }
   bool OnIndirectFireHit(const qor::AreaHit& hit) override;
   int OnUnitDestroyed(qor::UnitsComponent* units, CQorDatabase* db, CVehicle* vehicle, int a, int b) override;
   void OnHalt(CQorDatabase* db, int vehicleIndex, int unitIndex, int arrayIndex, int side) override;

@@ -5,6 +5,7 @@
 #include "common/data_file.h"
 #include "model/equipment/list_file.h"
 #include "model/equipment/qor_database.h"
+#include "model/units/kept_picks.h"
 #include "model/units/sight_memo.h"
 
 QOR_IMPLEMENT_SERIAL(CUnitArray, CObject, 1)
@@ -13,7 +14,10 @@ CUnitArray::CUnitArray() = default;
 CUnitArray::~CUnitArray() = default;
 
 void CUnitArray::Serialize(CArchive& ar) {
-  if (ar.IsLoading()) m_sightMemo.reset();
+  if (ar.IsLoading()) {
+    m_sightMemo.reset();
+    m_keptPicks.reset();
+  }
   SerializeItems(ar);
   ar.String(m_fileName);
   ar.String(m_auxName);

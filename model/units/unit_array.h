@@ -19,6 +19,9 @@ namespace qor {
 struct FireLogPoint;
 class SightMemo;
 class UnitsComponent;
+namespace detect {
+class KeptPicks;
+}
 }  // namespace qor
 
 // One list of units: the friendly force or one enemy or neutral plan. A
@@ -189,6 +192,8 @@ class CUnitArray : public CObject, public qor::ObArray<CUnit> {
 
  private:
   std::unique_ptr<qor::SightMemo> m_sightMemo;
+  // Each observer's last pick of targets against each target list.
+  std::unique_ptr<qor::detect::KeptPicks> m_keptPicks;
   bool m_rememberSight = true;
   bool m_hintSight = true;
   int m_detectThreads = 1;

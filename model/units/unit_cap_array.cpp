@@ -398,6 +398,13 @@ void CUnitCapArray::DetectByRadar(qor::RadarQuery& query) const {
   query.passedOver = passedOver;
 }
 
+bool CUnitCapArray::DetectsByRadarOnAnyThread() const {
+  for (const auto& c : m_items) {
+    if (c && !c->DetectsByRadarOnAnyThread()) return false;
+  }
+  return true;
+}
+
 void CUnitCapArray::RenumberObstacleRefs(int obstacleSide, int removedIndex) const {
   for (const auto& c : m_items) {
     if (c) c->RenumberObstacleRefs(obstacleSide, removedIndex);

@@ -89,6 +89,8 @@ class CUnitCapArray : public CObject,
   // Stops at the first member that found the target and ended the search.
   // Marks the query passed over when every member passed over it.
   void DetectByRadar(qor::RadarQuery& query) const;
+  // Every member's DetectsByRadarOnAnyThread.
+  bool DetectsByRadarOnAnyThread() const;
   void RenumberObstacleRefs(int obstacleSide, int removedIndex) const;
   void ValidateObstacleRefs(qor::MapObstacles* obstacles) const;
   void RenumberUnitRefs(int ownSide, int side, int arrayIndex, int removedIndex) const;

@@ -38,6 +38,15 @@ class SightLines {
   virtual void Line(bool observerAircraft, bool targetAircraft, SightAnswer* answer) = 0;
 };
 
+// A sighting report worked out off the caller's thread, held for it to
+// post in the order the sightings were made.
+struct HeldSightingReport {
+  bool unidentified;
+  const CUnit* observer;
+  const CUnit* target;
+  const CVehicle* targetVehicle;
+};
+
 // A radar detection asked of a unit's capabilities. The detection pass adds
 // what it passes in; the outputs start at 0 and members only set them.
 struct RadarQuery {
@@ -53,6 +62,8 @@ struct RadarQuery {
   int targetSide = -99;
   float sensorHeading = -99.0f;  // -99.0: the unit's own
   SightLines* lines = nullptr;   // null: the radar walks its lines itself
+  // Given: the sightings' reports are held here, in order, not posted.
+  std::vector<HeldSightingReport>* heldReports = nullptr;
   int found = 0;
   int keepSearching = 0;
   // Set when the capability (a list: every member) never acts on any
@@ -151,6 +162,15 @@ class CUnitCapability : public CObject, public qor::FromSmallObjectPool {
   // The plain one only marks the query passed over; an override that
   // senses must not call it.
   virtual void DetectByRadar(qor::RadarQuery& query) { query.passedOver = true; }
+  // Whether DetectByRadar may run on a detection thread beside other
+  // observers' turns: it reads only units, records and the ground, and
+  // writes only the query and the observer's own list. A capability that is
+  // no radar answers no query.
+  virtual bool DetectsByRadarOnAnyThread() const {
+    constexpr int kRadars = qor::vcap::kRadar | qor::vcap::kDismountRadar | qor::vcap::kWaterRadar |
+                            qor::vcap::kCounterfireRadar | qor::vcap::kAirRadar | qor::vcap::kRadarDetector;
+    return (GetTypeBit() & kRadars) == 0;
+  }
   virtual void RenumberObstacleRefs(int obstacleSide, int removedIndex) {}
   virtual void ValidateObstacleRefs(qor::MapObstacles* obstacles) {}
   virtual void SyncWeapons(CVehicle* vehicle, CQorDatabase* db) {}

@@ -9,6 +9,7 @@
 #include "display/sprite.h"
 #include "model/equipment/damage_array.h"
 #include "model/equipment/list_file.h"
+#include "model/units/kept_picks.h"
 #include "model/units/sight_memo.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_engineering.h"

@@ -15,6 +15,7 @@
 #include "model/scenario/event_array.h"
 #include "model/units/detection_counts.h"
 #include "model/units/detection_looks.h"
+#include "model/units/kept_picks.h"
 #include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -103,6 +104,7 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
   // types, built again with the looks.
   std::unique_ptr<qor::TerrainProbe> probe;
   std::vector<int> pairs;  // the targets of one observer's turn
+  std::optional<KeptPicks::Call> picks;
   std::vector<uint64_t> marks;
   BlockerHints blockers;
   bool stale = true;
@@ -137,6 +139,8 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
         }
         stale = false;
         gridStale = true;
+        if (!m_keptPicks) m_keptPicks = std::make_unique<KeptPicks>();
+        picks.emplace(m_keptPicks->Begin(*targets, targetArrayIndex, observers, looks));
         // The ground as it stands for the turns up to the next event.
         if (m_rememberSight) {
           if (!m_sightMemo) m_sightMemo = std::make_unique<qor::SightMemo>();
@@ -146,7 +150,8 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       const ObserverLook own(*observer, ownVehicle, *ground, probe.get());
       const float reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
       const bool skipFar = reach != INFINITY && std::isfinite(observer->m_x) && std::isfinite(observer->m_y);
-      if (skipFar && gridStale) {
+      const bool keptPick = picks->Kept(i, *observer, reach, skipFar);
+      if (skipFar && !keptPick && gridStale) {
         grid.Build(*targets, count, looks);
         gridStale = false;
       }
@@ -154,7 +159,12 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
       std::optional<qor::SightMemo::Turn> memo;
       if (m_rememberSight && m_sightMemo)
         memo.emplace(*m_sightMemo, targets, targetArrayIndex, observers, count, i);
-      PickTargets(grid, reach, skipFar, *observer, count, looks, marks, pairs);
+      if (keptPick) {
+        picks->Recall(i, &pairs);
+      } else {
+        PickTargets(grid, reach, skipFar, *observer, count, looks, marks, pairs);
+        picks->Keep(i, pairs);
+      }
       // Only the observer's sightings change its list during its turn.
       mine.Index(observer->m_detections.get(), true);
       blockers.Targets(count);

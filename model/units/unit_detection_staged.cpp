@@ -15,6 +15,7 @@
 #include "model/forces/unit_ref_index.h"
 #include "model/units/detection_counts.h"
 #include "model/units/detection_looks.h"
+#include "model/units/kept_picks.h"
 #include "model/units/sight_memo.h"
 #include "model/units/unit.h"
 #include "model/units/unit_array.h"
@@ -62,6 +63,7 @@ struct TurnAhead {
   std::optional<ObserverLook> own;  // none: the observer looks at nobody
   float reach = INFINITY;
   bool skipFar = false;
+  bool keptPick = false;  // the pick of the observer's last turn stands
   std::vector<int> pairs;
   // Each pair's apparent distance, a function of the positions alone.
   std::vector<float> apparent;
@@ -83,8 +85,11 @@ struct TurnAhead {
   };
   std::vector<Whole> whole;
   // The thread put the sightings in the observer's list: its radars pass
-  // over every pair, so nothing else enters it during the turn.
+  // over every pair, so nothing else enters it during the turn; or it made
+  // the turn's looks, radars and all, as one thread makes them, holding
+  // their reports.
   bool listed = false;
+  std::vector<qor::HeldSightingReport> reports;  // of a listed turn
 };
 
 // The looks' counts of a turn, as the threads counted them, over `base`;
@@ -119,6 +124,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   bool gridBuilt = false;
   std::unique_ptr<qor::TerrainProbe> probe;
   std::optional<qor::SightMemo::Stage> memo;
+  std::optional<KeptPicks::Call> picks;
   qor::WorkerPool& pool =
       int64_t{observers} * count < kPairsForThreads ? CallerAlone() : DetectionPool(threads);
   std::vector<AheadWorker> workers(static_cast<size_t>(pool.Threads()));
@@ -136,7 +142,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   };
   // On this thread: all that reads the application (the weather of the
   // sight factor) or builds what the threads share.
-  auto prepare = [&](int first, int last, std::vector<TurnAhead>& turns) {
+  auto prepare = [&](int first, int last, std::vector<TurnAhead>& turns, std::vector<int>& order) {
     for (int i = first; i < last; ++i) {
       TurnAhead& turn = turns[static_cast<size_t>(i - first)];
       turn.own.reset();
@@ -146,6 +152,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       turn.whole.clear();
       turn.counts = {};
       turn.listed = false;
+      turn.reports.clear();
       CUnit* observer = GetAt(i);
       if (!observer || !ground) continue;
       CVehicle* ownVehicle = observer->IsUnavailable(0) ? nullptr : observer->GetVehicle(db);
@@ -160,6 +167,8 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
                                  : TargetLook{});
           if (looks.back().vehicle) readCover(looks.back().end);
         }
+        if (!m_keptPicks) m_keptPicks = std::make_unique<KeptPicks>();
+        picks.emplace(m_keptPicks->Begin(*targets, targetArrayIndex, observers, looks));
         if (m_rememberSight) {
           if (!m_sightMemo) m_sightMemo = std::make_unique<qor::SightMemo>();
           m_sightMemo->Survey(*ground);
@@ -180,9 +189,47 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       if (memo) memo->Observer(i, turn.own->sightEnds[(turn.own->bits & qor::vcap::kAircraft) != 0 ? 1 : 0]);
       turn.reach = cull ? ObserverReach(*observer, db, light) : INFINITY;
       turn.skipFar = turn.reach != INFINITY && std::isfinite(observer->m_x) && std::isfinite(observer->m_y);
-      if (turn.skipFar && !gridBuilt) {
+      turn.keptPick = picks->Kept(i, *observer, turn.reach, turn.skipFar);
+      if (turn.skipFar && !turn.keptPick && !gridBuilt) {
         grid.Build(*targets, count, looks);
         gridBuilt = true;
+      }
+    }
+    // The threads take the turns with radars first: each looks at every
+    // target, and one taken last would keep the others waiting.
+    order.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int k = 0; k < last - first; ++k) {
+        const TurnAhead& turn = turns[static_cast<size_t>(k)];
+        const bool radars = turn.own && (turn.own->bits & kRadarBits) != 0;
+        if (radars == (pass == 0)) order.push_back(k);
+      }
+    }
+  };
+  // The looks of a turn whose lines were walked ahead, pair by pair in
+  // order, as one thread makes them.
+  auto lookAll = [&](const Looker& looker, TurnAhead& turn, const bool& radarPassedOver) {
+    size_t next = 0;
+    size_t nextWhole = 0;
+    size_t k = 0;
+    // Pair by pair while the radars may take a query.
+    for (; k < turn.pairs.size() && !radarPassedOver; ++k) {
+      const int j = turn.pairs[k];
+      const TargetLook& t = looks[static_cast<size_t>(j)];
+      const qor::SightAnswer* walked = nullptr;
+      if (next < turn.walked.size() && turn.walked[next].first == k) walked = &turn.walked[next++].second;
+      const TurnAhead::Whole* whole = nullptr;
+      if (nextWhole < turn.whole.size() && turn.whole[nextWhole].place == k) whole = &turn.whole[nextWhole++];
+      LookAt(looker, *t.unit, t, j, walked, &turn.apparent[k], whole ? &whole->answer : nullptr,
+             whole ? whole->routine : -1);
+    }
+    // Once they pass over one, only the eye's sightings are left.
+    if (k < turn.pairs.size()) {
+      for (const auto& [place, verdict] : turn.seen) {
+        if (place < k) continue;
+        const int j = turn.pairs[place];
+        const TargetLook& t = looks[static_cast<size_t>(j)];
+        ListSighting(looker, *t.unit, t, j, verdict);
       }
     }
   };
@@ -190,16 +237,23 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   // its eye asks for, recalled or walked and kept, read from what was
   // prepared and written only into the turn's own record and the thread's
   // own probe and hints.
-  auto walk = [&](int first, std::vector<TurnAhead>& turns) {
+  auto walk = [&](int first, std::vector<TurnAhead>& turns, const std::vector<int>& order) {
     std::vector<TurnAhead>* slots = &turns;
-    return [&, first, slots](int part, int worker) {
+    const std::vector<int>* parts = &order;
+    return [&, first, slots, parts](int taken, int worker) {
+      const int part = (*parts)[static_cast<size_t>(taken)];
       TurnAhead& turn = (*slots)[static_cast<size_t>(part)];
       if (!turn.own) return;
       const int i = first + part;
-      const CUnit& observer = *GetAt(i);
+      CUnit& observer = *GetAt(i);
       const ObserverLook& o = *turn.own;
       AheadWorker& w = workers[static_cast<size_t>(worker)];
-      PickTargets(grid, turn.reach, turn.skipFar, observer, count, looks, w.marks, turn.pairs);
+      if (turn.keptPick) {
+        picks->Recall(i, &turn.pairs);
+      } else {
+        PickTargets(grid, turn.reach, turn.skipFar, observer, count, looks, w.marks, turn.pairs);
+        picks->Keep(i, turn.pairs);
+      }
       w.blockers.Turn();
       const bool observerAircraft = (o.bits & qor::vcap::kAircraft) != 0;
       // The radars may ask every pair for the whole line of their own
@@ -289,8 +343,10 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         w.refs.clear();
         for (const auto& [place, verdict] : turn.seen) {
           const int j = turn.pairs[place];
-          w.refs.push_back(
-              SightingRef(looks[static_cast<size_t>(j)], j, targetArrayIndex, targetSide, verdict));
+          const TargetLook& t = looks[static_cast<size_t>(j)];
+          w.refs.push_back(SightingRef(t, j, targetArrayIndex, targetSide, verdict));
+          if (observer.m_side == 0)
+            turn.reports.push_back({verdict.unidentified, &observer, t.unit, t.vehicle});
         }
         if (list.IsEmpty()) {
           // A turn sees each target once: every sighting is a newcomer.
@@ -300,6 +356,33 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           for (const CUnitRef& ref : w.refs) w.listed.Insert(ref);
           w.listed.Index(nullptr);
         }
+        turn.listed = true;
+      } else if (radars && observer.m_detections && observer.m_capabilities->DetectsByRadarOnAnyThread()) {
+        // The radars read only the units and the ground, and only this turn
+        // changes the observer's list: the turn's looks are made here, the
+        // reports held for the caller, in order. Other radars' turns stay
+        // on the caller's thread.
+        w.listed.Index(observer.m_detections.get(), true);
+        bool radarPassedOver = false;
+        qor::DetectionCounts looked;
+        const Looker looker{observer,
+                            o,
+                            *ground,
+                            w.probe.get(),
+                            map,
+                            smoke,
+                            targetArrayIndex,
+                            targetSide,
+                            nullptr,
+                            true,
+                            m_hintSight ? &w.blockers : nullptr,
+                            &radarPassedOver,
+                            &w.listed,
+                            &looked,
+                            &turn.reports};
+        lookAll(looker, turn, radarPassedOver);
+        w.listed.Index(nullptr);
+        w.hinted += looked.sightLinesHinted;
         turn.listed = true;
       }
     };
@@ -314,12 +397,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
       if (turn.own && turn.listed) {
         // Listed already: the reports are left, in the order of the list's
         // sightings, and the turn's counts.
-        if (observer->m_side == 0) {
-          for (const auto& [place, verdict] : turn.seen) {
-            const TargetLook& t = looks[static_cast<size_t>(turn.pairs[place])];
-            qor::PostSightingReport(verdict.unidentified, observer, t.unit, t.vehicle);
-          }
-        }
+        qor::PostSightingReports(turn.reports);
         qor::DetectionCounts& tally = qor::DetectionTally();
         TallyTurn(tally, tally, turn.counts);
         if (memo) memo->Finish(i, &turn.row);
@@ -335,30 +413,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
                             nullptr, true, m_hintSight ? &blockers : nullptr, &radarPassedOver, &mine};
         qor::DetectionCounts& tally = qor::DetectionTally();
         const qor::DetectionCounts before = tally;
-        size_t next = 0;
-        size_t nextWhole = 0;
-        size_t k = 0;
-        // Pair by pair while the radars may take a query.
-        for (; k < turn.pairs.size() && !radarPassedOver; ++k) {
-          const int j = turn.pairs[k];
-          const TargetLook& t = looks[static_cast<size_t>(j)];
-          const qor::SightAnswer* walked = nullptr;
-          if (next < turn.walked.size() && turn.walked[next].first == k) walked = &turn.walked[next++].second;
-          const TurnAhead::Whole* whole = nullptr;
-          if (nextWhole < turn.whole.size() && turn.whole[nextWhole].place == k)
-            whole = &turn.whole[nextWhole++];
-          LookAt(looker, *t.unit, t, j, walked, &turn.apparent[k], whole ? &whole->answer : nullptr,
-                 whole ? whole->routine : -1);
-        }
-        // Once they pass over one, only the eye's sightings are left.
-        if (k < turn.pairs.size()) {
-          for (const auto& [place, verdict] : turn.seen) {
-            if (place < k) continue;
-            const int j = turn.pairs[place];
-            const TargetLook& t = looks[static_cast<size_t>(j)];
-            ListSighting(looker, *t.unit, t, j, verdict);
-          }
-        }
+        lookAll(looker, turn, radarPassedOver);
         // The looks' counts, as the threads counted them for the whole turn.
         TallyTurn(tally, before, turn.counts);
         mine.Index(nullptr);
@@ -381,32 +436,38 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
   };
   // The first turns' lines are walked on every thread; after that the next
   // turns' lines are walked while this thread applies the turns before,
-  // and then with it.
+  // prepares the turns after them in the room the applied ones leave, and
+  // then walks with them.
   std::vector<TurnAhead> turns[2] = {std::vector<TurnAhead>(kTurnsAtOnce),
                                      std::vector<TurnAhead>(kTurnsAtOnce)};
+  std::vector<int> orders[2];
+  auto lastOf = [&](int first) { return std::min(observers, first + kTurnsAtOnce); };
   if (observers > 0) {
-    const int last = std::min(observers, kTurnsAtOnce);
-    prepare(0, last, turns[0]);
-    pool.Run(last, walk(0, turns[0]));
+    prepare(0, lastOf(0), turns[0], orders[0]);
+    if (lastOf(0) < observers) prepare(lastOf(0), lastOf(lastOf(0)), turns[1], orders[1]);
+    pool.Run(lastOf(0), walk(0, turns[0], orders[0]));
   }
   for (int first = 0, k = 0; first < observers; first += kTurnsAtOnce, ++k) {
-    const int last = std::min(observers, first + kTurnsAtOnce);
+    const int last = lastOf(first);
     std::vector<TurnAhead>& now = turns[k % 2];
     std::vector<TurnAhead>& next = turns[(k + 1) % 2];
+    std::vector<int>& nowOrder = orders[k % 2];
     const bool more = last < observers;
     if (more) {
-      const int nextLast = std::min(observers, last + kTurnsAtOnce);
-      prepare(last, nextLast, next);
       // The first part merges the lists of the turns applied before.
-      pool.Start(nextLast - last + 1, [&, walked = walk(last, next), upTo = first](int part, int worker) {
-        if (part == 0) {
-          merge(upTo);
-        } else {
-          walked(part - 1, worker);
-        }
-      });
+      pool.Start(lastOf(last) - last + 1,
+                 [&, walked = walk(last, next, orders[(k + 1) % 2]), upTo = first](int part, int worker) {
+                   if (part == 0) {
+                     merge(upTo);
+                   } else {
+                     walked(part - 1, worker);
+                   }
+                 });
     }
     apply(first, last, now);
+    // The turns after the next ones read nothing the threads write, and
+    // the threads read nothing of theirs.
+    if (more && lastOf(last) < observers) prepare(lastOf(last), lastOf(lastOf(last)), now, nowOrder);
     // Done with its turns, this thread walks what is left of the next ones.
     if (more) pool.HelpAndWait();
   }

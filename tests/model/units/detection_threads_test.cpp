@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -191,6 +192,13 @@ class DetectionThreads : public qor::testing::RealisticDetectionTest {
     scene.db->GetVehicle(1)->m_capabilities->Add(std::move(radar));
   }
 
+  // A pass over fresh copies of the forces of `one`: nothing kept from the
+  // passes before.
+  PassResult FreshPass(float light) {
+    CUnitArray fresh[2] = {CUnitArray(one[0]), CUnitArray(one[1])};
+    return Pass(fresh, light);
+  }
+
   // Calls a side makes a pass, each at its own target-array index.
   int calls = 1;
   CSmokeArray smoke;
@@ -272,6 +280,62 @@ TEST_F(DetectionThreads, RadarLinesKeptOverStagesGiveWhatOneThreadGives) {
     SCOPED_TRACE(bands ? "bands" : "spread");
     MakeForces(13, 300, bands, false, true);
     EXPECT_GT(CompareStages(13, stages), 0) << "the scene holds sightings";
+  }
+}
+
+// Stages that change one thing at a time of what each observer's pick of
+// targets reads: one side's places along one axis (its observers' places,
+// the other side's targets'), its halts (the targets' least distances), its
+// units out of play and back while the other side moves (a pick kept from
+// before the move), the first vehicle's view range (the reach of every
+// observer in one), the light. Passes that keep
+// their picks from stage to stage, on one thread and on several, look at
+// the pairs and list what passes over fresh copies of the forces give.
+TEST_F(DetectionThreads, KeptPicksGiveWhatFreshPicksGive) {
+  struct Change {
+    int moveSide;  // -1: none
+    float dx, dy;
+    int haltSide;
+    int playSide;  // every fifth unit's turn out of play or back
+    bool view;
+    bool light;
+  };
+  const Change changes[] = {
+      {-1, 0, 0, -1, -1, false, false}, {1, 40, 0, -1, -1, false, false}, {-1, 0, 0, -1, -1, false, false},
+      {0, 0, 40, -1, -1, false, false}, {-1, 0, 0, 1, -1, false, false},  {-1, 0, 0, -1, -1, true, false},
+      {1, -40, 0, -1, 0, false, false}, {-1, 0, 0, -1, 0, false, false},  {-1, 0, 0, -1, -1, true, true},
+  };
+  CVehicle& first = *scene.db->GetVehicle(0);
+  const int view = first.m_viewRange;
+  for (bool radars : {false, true}) {
+    SCOPED_TRACE(radars ? "with radars" : "without radars");
+    MakeForces(17, 250, false, false, radars);
+    float light = 1.0f;
+    for (size_t stage = 0; stage < std::size(changes); ++stage) {
+      SCOPED_TRACE(testing::Message() << "stage " << stage);
+      const Change& c = changes[stage];
+      for (CUnitArray* copy : {one, many}) {
+        for (int side = 0; side < 2; ++side) {
+          for (int i = 0; i < copy[side].GetSize(); ++i) {
+            CUnit& u = *copy[side].GetAt(i);
+            if (side == c.moveSide) {
+              u.m_x += c.dx;
+              u.m_y += c.dy;
+            }
+            if (side == c.haltSide) u.m_stopped = !u.m_stopped;
+            if (side == c.playSide && i % 5 == 0) u.m_destroyed = !u.m_destroyed;
+          }
+        }
+      }
+      if (c.view) first.m_viewRange = first.m_viewRange == view ? view / 2 : view;
+      if (c.light) light = light == 1.0f ? 0.3f : 1.0f;
+      const PassResult fresh = FreshPass(light);
+      for (CUnitArray* copy : {one, many}) {
+        const PassResult kept = Pass(copy, light);
+        ExpectSame(fresh, kept);
+        EXPECT_EQ(fresh.pairs, kept.pairs);
+      }
+    }
   }
 }
 
