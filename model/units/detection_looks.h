@@ -828,7 +828,7 @@ inline void PickTargets(const TargetGrid& grid, float reach, bool skipFar, const
   size_t picked = 0;
   grid.ForNear(observer.m_x, observer.m_y, reach, marks, [&](int j) {
     pairs[picked] = j;
-    picked += static_cast<size_t>(grid.Looked(j) & !grid.Beyond(j, ox, oy, reach));
+    picked += static_cast<size_t>(grid.Looked(j)) & static_cast<size_t>(!grid.Beyond(j, ox, oy, reach));
   });
   pairs.resize(picked);
 }
