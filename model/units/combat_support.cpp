@@ -42,14 +42,24 @@ void PostSpotReport(std::unique_ptr<CSpotReport> report) {
   if (DocumentServices* doc = App().GetDocumentServices()) doc->AddSpotReport(std::move(report));
 }
 
+namespace {
+
+// Adds the report when the document takes one of its score.
+void PostTo(DocumentServices& doc, bool unidentified, const CUnit* observer, const CUnit* target,
+            const CVehicle* targetVehicle) {
+  const int score = SightingReportScore(unidentified, observer, target, targetVehicle);
+  if (score == -99 || !doc.TakesSpotReport(score)) return;
+  doc.AddSpotReport(
+      MakeSightingReport(unidentified, observer, target, targetVehicle, App().GetElapsedGameTime()));
+}
+
+}  // namespace
+
 void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
                         const CVehicle* targetVehicle) {
   if (!HasApp()) return;
-  DocumentServices* doc = App().GetDocumentServices();
-  const int score = SightingReportScore(unidentified, observer, target, targetVehicle);
-  if (!doc || score == -99 || !doc->TakesSpotReport(score)) return;
-  doc->AddSpotReport(
-      MakeSightingReport(unidentified, observer, target, targetVehicle, App().GetElapsedGameTime()));
+  if (DocumentServices* doc = App().GetDocumentServices())
+    PostTo(*doc, unidentified, observer, target, targetVehicle);
 }
 
 void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
@@ -66,12 +76,8 @@ void PostSightingReports(const std::vector<HeldSightingReport>& held) {
   if (held.empty() || !HasApp()) return;
   DocumentServices* doc = App().GetDocumentServices();
   if (!doc) return;
-  for (const HeldSightingReport& r : held) {
-    const int score = SightingReportScore(r.unidentified, r.observer, r.target, r.targetVehicle);
-    if (score == -99 || !doc->TakesSpotReport(score)) continue;
-    doc->AddSpotReport(MakeSightingReport(r.unidentified, r.observer, r.target, r.targetVehicle,
-                                          App().GetElapsedGameTime()));
-  }
+  for (const HeldSightingReport& r : held)
+    PostTo(*doc, r.unidentified, r.observer, r.target, r.targetVehicle);
 }
 
 void PlayWeaponSoundNamed(const std::string& name) {
