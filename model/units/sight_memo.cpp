@@ -145,32 +145,6 @@ SightMemo::Stage::Stage(SightMemo& memo, const CUnitArray* targets, int targetAr
   if (m_table->nextVersion + room >= kLastVersion) StartAfresh(m_table);
 }
 
-bool SightMemo::Stage::Recall(int observer, int target, size_t* cursor, SightAnswer* answer,
-                              int* blocker) const {
-  *blocker = 0;
-  const Table& t = *m_table;
-  const std::vector<Entry>& row = t.rows[static_cast<size_t>(observer)];
-  const auto index = static_cast<uint32_t>(target);
-  size_t c = *cursor;
-  while (c < row.size() && (row[c].target & kTargetBits) < index) ++c;
-  *cursor = c;
-  if (c >= row.size()) return false;
-  const Entry& e = row[c];
-  if ((e.target & kTargetBits) != index) return false;
-  if (e.observerVersion != t.observerVersions[static_cast<size_t>(observer)] ||
-      e.targetVersion != t.targetVersions[static_cast<size_t>(target)]) {
-    *blocker = e.blocker;
-    return false;
-  }
-  answer->bearing = e.bearing;
-  answer->range = e.range;
-  answer->visibility = e.visibility;
-  answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
-  answer->blocker = e.blocker;
-  answer->belowBar = (e.target & kBelowBarBit) != 0;
-  return true;
-}
-
 void SightMemo::Stage::Keep(int observer, int target, const SightAnswer& answer, Row* row) const {
   const Table& t = *m_table;
   const uint32_t flags = (answer.clear != 0 ? kClearBit : 0u) | (answer.belowBar ? kBelowBarBit : 0u);

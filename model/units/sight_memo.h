@@ -221,6 +221,17 @@ class SightMemo {
     // Any thread, during the observer's turn: the pair's answer kept in
     // `row`, the observer's new row, which takes rising targets.
     void Keep(int observer, int target, const SightAnswer& answer, Row* row) const;
+    // As Keep for the answer Recall just gave, unchanged, where it left
+    // `cursor`: that answer is the kept entry itself, bit for bit, so it is
+    // neither built again nor compared.
+    void KeepRecalled(int observer, size_t cursor, Row* row) const {
+      if (!row->m_copied && row->m_same == cursor) {
+        ++row->m_same;
+        return;
+      }
+      const std::vector<Entry>& kept = m_table->rows[static_cast<size_t>(observer)];
+      Append(kept, &row->m_entries, &row->m_same, &row->m_copied, kept[cursor]);
+    }
     // The caller's thread, once the turn's lines are walked and before the
     // next call: `row` becomes the observer's row; `row` takes the storage
     // of the one it replaces.
@@ -381,6 +392,33 @@ inline void SightMemo::Turn::Keep(int target, const SightAnswer& answer) {
   }
   Append(row, &m_table->next, &m_same, &m_copied, entry);
   m_lastKept = target;
+}
+
+// Asked for every pair a threaded stage looks at: inline.
+inline bool SightMemo::Stage::Recall(int observer, int target, size_t* cursor, SightAnswer* answer,
+                                     int* blocker) const {
+  *blocker = 0;
+  const Table& t = *m_table;
+  const std::vector<Entry>& row = t.rows[static_cast<size_t>(observer)];
+  const auto index = static_cast<uint32_t>(target);
+  size_t c = *cursor;
+  while (c < row.size() && (row[c].target & kTargetBits) < index) ++c;
+  *cursor = c;
+  if (c >= row.size()) return false;
+  const Entry& e = row[c];
+  if ((e.target & kTargetBits) != index) return false;
+  if (e.observerVersion != t.observerVersions[static_cast<size_t>(observer)] ||
+      e.targetVersion != t.targetVersions[static_cast<size_t>(target)]) {
+    *blocker = e.blocker;
+    return false;
+  }
+  answer->bearing = e.bearing;
+  answer->range = e.range;
+  answer->visibility = e.visibility;
+  answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
+  answer->blocker = e.blocker;
+  answer->belowBar = (e.target & kBelowBarBit) != 0;
+  return true;
 }
 
 }  // namespace qor

@@ -289,8 +289,10 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           if (!recalled || answer.belowBar) {
             answer = WalkLine(o, t, *ground, w.probe.get(), j, blocker, m_hintSight ? &w.blockers : nullptr,
                               routine != 0, nullptr, &w.hinted);
+            if (kept) memo->Keep(i, j, answer, &turn.row);
+          } else {
+            memo->KeepRecalled(i, cursor, &turn.row);
           }
-          if (kept) memo->Keep(i, j, answer, &turn.row);
           turn.whole.push_back({k, routine, answer});
           continue;
         }
@@ -298,8 +300,9 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
         qor::SightAnswer answer;
         int kept = 0;
         // A line stopped below another bar serves only when it fails this one.
-        if (memo && memo->Recall(i, j, &cursor, &answer, &kept) &&
-            (!answer.belowBar || !bar.Meets(answer.visibility))) {
+        const bool recalled = memo && memo->Recall(i, j, &cursor, &answer, &kept) &&
+                              (!answer.belowBar || !bar.Meets(answer.visibility));
+        if (recalled) {
           ++w.recalled;
         } else {
           answer = WalkLine(o, t, *ground, w.probe.get(), j, kept, m_hintSight ? &w.blockers : nullptr,
@@ -332,7 +335,11 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
             continue;
           }
         }
-        if (memo) memo->Keep(i, j, answer, &turn.row);
+        if (recalled) {
+          memo->KeepRecalled(i, cursor, &turn.row);
+        } else if (memo) {
+          memo->Keep(i, j, answer, &turn.row);
+        }
       }
       if (memo) qor::SightMemo::Stage::Fit(&turn.row);
       // An observer without radars hands them nothing: no other thread

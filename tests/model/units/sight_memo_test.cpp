@@ -355,7 +355,8 @@ TEST(SightMemo, RecallsOnlyTheSameEndsOnTheSameGround) {
 
 // A stage's turn leaves the observer's row holding exactly the answers it
 // kept, whether each answer is the one kept before (the row left in place),
-// changed, new to the row or not asked again.
+// changed, new to the row or not asked again. A turn keeps an answer it
+// recalled unchanged as the recalled entry, any other as a new answer.
 TEST(SightMemo, StageRowsHoldWhatTheirTurnKept) {
   CElevationMap ground;
   ground.CreateGrid(100, 100);
@@ -372,7 +373,17 @@ TEST(SightMemo, StageRowsHoldWhatTheirTurnKept) {
   auto stage = [&](qor::SightMemo& memo, const Kept& kept) {
     qor::SightMemo::Stage s = begin(memo);
     qor::SightMemo::Stage::Row row;
-    for (const auto& [j, v] : kept) s.Keep(0, j, qor::SightAnswer{0.1f, 10.0f, v, 1}, &row);
+    size_t cursor = 0;
+    for (const auto& [j, v] : kept) {
+      const qor::SightAnswer answer{0.1f, 10.0f, v, 1};
+      qor::SightAnswer was;
+      int blocker = 0;
+      if (s.Recall(0, j, &cursor, &was, &blocker) && was.visibility == v) {
+        s.KeepRecalled(0, cursor, &row);
+      } else {
+        s.Keep(0, j, answer, &row);
+      }
+    }
     qor::SightMemo::Stage::Fit(&row);
     s.Finish(0, &row);
   };
