@@ -1,6 +1,7 @@
 #include "common/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace qor {
 
@@ -62,7 +63,24 @@ void WorkerPool::Start(int parts, std::function<void(int part, int worker)> part
   m_wake.notify_all();
 }
 
+template <class Ready>
+bool WorkerPool::SpinFor(const Ready& ready) {
+  // About the time a detection stage's caller takes between two jobs.
+  constexpr auto kSpin = std::chrono::microseconds(250);
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (;;) {
+    for (int k = 0; k < 64; ++k) {
+      if (ready()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    if (std::chrono::steady_clock::now() >= until) return ready();
+  }
+}
+
 void WorkerPool::Wait() {
+  SpinFor([this] { return m_finished.load(std::memory_order_acquire) == m_parts; });
   std::unique_lock<std::mutex> lock(m_mutex);
   m_done.wait(lock, [this] { return m_finished == m_parts; });
   m_job = nullptr;
@@ -92,6 +110,7 @@ void WorkerPool::Share(int worker) {
 void WorkerPool::Serve(int worker) {
   uint64_t seen = 0;
   for (;;) {
+    SpinFor([&] { return m_round.load(std::memory_order_acquire) != seen; });
     {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_wake.wait(lock, [&] { return m_stopping || m_round != seen; });

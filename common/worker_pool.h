@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,12 @@ class WorkerPool {
 
  private:
   void Serve(int worker);
+  // Spins for a short while until `ready` holds, true if it came to: a
+  // caller handing out jobs back to back starts the next within a fraction
+  // of a millisecond, sooner than a sleeping thread wakes on a loaded
+  // machine.
+  template <class Ready>
+  static bool SpinFor(const Ready& ready);
   // Takes parts of the job under way until none are left.
   void Share(int worker);
 
@@ -53,9 +60,10 @@ class WorkerPool {
   const std::function<void(int, int)>* m_job = nullptr;
   std::function<void(int, int)> m_started;  // a job Start() was given
   int m_parts = 0;
-  int m_next = 0;        // the next part to hand out
-  int m_finished = 0;    // parts run to their end
-  uint64_t m_round = 0;  // counts jobs, so a thread takes each once
+  int m_next = 0;  // the next part to hand out
+  // Written under the mutex; read without it while a thread spins.
+  std::atomic<int> m_finished = 0;    // parts run to their end
+  std::atomic<uint64_t> m_round = 0;  // counts jobs, so a thread takes each once
   bool m_stopping = false;
 };
 
