@@ -37,18 +37,20 @@ CUnitRefArray::CUnitRefArray(const CUnitRefArray& other) {
 
 void CUnitRefArray::ClearForRefill() {
   Items& items = Elements();
-  if (m_spare.empty()) {
-    m_spare.swap(items);
-    std::erase(m_spare, nullptr);
-  } else {
-    for (auto& item : items) {
-      if (item) m_spare.push_back(std::move(item));
-    }
+  // The list's entries become the spares as they stand, those kept before
+  // go after them: a pass empties every unit's list, and moving each entry
+  // cost more than the few left over. The two vectors' storage passes back
+  // and forth, each soon large enough for both. An empty slot among the
+  // spares is passed over when an entry is taken.
+  m_spare.swap(items);
+  for (auto& item : items) {
+    if (item) m_spare.push_back(std::move(item));
   }
   items.clear();
 }
 
 std::unique_ptr<CUnitRef> CUnitRefArray::NewEntry(const CUnitRef& ref) {
+  while (!m_spare.empty() && !m_spare.back()) m_spare.pop_back();
   if (m_spare.empty()) return std::make_unique<CUnitRef>(ref);
   std::unique_ptr<CUnitRef> entry = std::move(m_spare.back());
   m_spare.pop_back();

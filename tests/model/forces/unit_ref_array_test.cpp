@@ -281,7 +281,8 @@ TEST(UnitRefArray, ListsOrderedLaterPlaceExtremeValuesAndRangesAsTheWalk) {
 // holds what inserting them one by one into a new list gives, ties and
 // extreme values and ranges included, pass after pass as it writes its
 // entries into the storage the pass before left (a pass of more entries,
-// then of fewer).
+// then of fewer; slots of the list emptied before it is emptied for the
+// next pass).
 TEST(UnitRefArray, ListsRefilledInOneSortMatchTheWalk) {
   const int values[] = {INT32_MIN, -20, 0, 30, INT32_MAX};
   const int ranges[] = {INT32_MIN, -5, 0, 1, 16777216, 16777217, INT32_MAX};
@@ -312,6 +313,10 @@ TEST(UnitRefArray, ListsRefilledInOneSortMatchTheWalk) {
                 std::tie(b->m_unitIndex, b->m_arrayIndex, b->m_side, b->m_vehicleIndex, b->m_targetValue,
                          b->m_threatValue, b->m_bearing, b->m_range, b->m_unidentified))
           << "at " << i;
+    }
+    if (count > 1) {
+      filled.Elements().front().reset();
+      filled.Elements().back().reset();
     }
   }
   // A list emptied for a refill takes entries one by one as a new one does.
