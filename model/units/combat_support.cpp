@@ -44,10 +44,9 @@ void PostSpotReport(std::unique_ptr<CSpotReport> report) {
 
 namespace {
 
-// Adds the report when the document takes one of its score.
+// Adds the report of that score when the document takes one of it.
 void PostTo(DocumentServices& doc, bool unidentified, const CUnit* observer, const CUnit* target,
-            const CVehicle* targetVehicle) {
-  const int score = SightingReportScore(unidentified, observer, target, targetVehicle);
+            const CVehicle* targetVehicle, int score) {
   if (score == -99 || !doc.TakesSpotReport(score)) return;
   doc.AddSpotReport(
       MakeSightingReport(unidentified, observer, target, targetVehicle, App().GetElapsedGameTime()));
@@ -59,13 +58,15 @@ void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* t
                         const CVehicle* targetVehicle) {
   if (!HasApp()) return;
   if (DocumentServices* doc = App().GetDocumentServices())
-    PostTo(*doc, unidentified, observer, target, targetVehicle);
+    PostTo(*doc, unidentified, observer, target, targetVehicle,
+           SightingReportScore(unidentified, observer, target, targetVehicle));
 }
 
 void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
                         const CVehicle* targetVehicle, std::vector<HeldSightingReport>* held) {
   if (held) {
-    held->push_back({unidentified, observer, target, targetVehicle});
+    const int score = SightingReportScore(unidentified, observer, target, targetVehicle);
+    if (score != -99) held->push_back({unidentified, observer, target, targetVehicle, score});
   } else {
     PostSightingReport(unidentified, observer, target, targetVehicle);
   }
@@ -77,7 +78,7 @@ void PostSightingReports(const std::vector<HeldSightingReport>& held) {
   DocumentServices* doc = App().GetDocumentServices();
   if (!doc) return;
   for (const HeldSightingReport& r : held)
-    PostTo(*doc, r.unidentified, r.observer, r.target, r.targetVehicle);
+    PostTo(*doc, r.unidentified, r.observer, r.target, r.targetVehicle, r.score);
 }
 
 void PlayWeaponSoundNamed(const std::string& name) {

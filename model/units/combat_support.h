@@ -29,7 +29,7 @@ void PostSpotReport(std::unique_ptr<CSpotReport> report);
 void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
                         const CVehicle* targetVehicle);
 // As PostSightingReport, or held in `held` (when given) for the caller's
-// thread to post later, in order.
+// thread to post later, in order; one no log takes is not held.
 void PostSightingReport(bool unidentified, const CUnit* observer, const CUnit* target,
                         const CVehicle* targetVehicle, std::vector<HeldSightingReport>* held);
 // The held reports, in order, as PostSightingReport posts each.

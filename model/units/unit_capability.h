@@ -45,6 +45,9 @@ struct HeldSightingReport {
   const CUnit* observer;
   const CUnit* target;
   const CVehicle* targetVehicle;
+  // Its score, worked out where it was held: it reads only the units and
+  // the vehicle, and the caller posts tens of thousands in a sweep.
+  int score;
 };
 
 // A radar detection asked of a unit's capabilities. The detection pass adds

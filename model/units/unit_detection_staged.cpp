@@ -13,6 +13,7 @@
 #include "model/battlefield/game_map.h"
 #include "model/battlefield/terrain_array.h"
 #include "model/forces/unit_ref_index.h"
+#include "model/units/combat_support.h"
 #include "model/units/detection_counts.h"
 #include "model/units/detection_looks.h"
 #include "model/units/kept_picks.h"
@@ -353,7 +354,7 @@ void CUnitArray::DetectUnitsStaged(int threads, int targetArrayIndex, CUnitArray
           const TargetLook& t = looks[static_cast<size_t>(j)];
           w.refs.push_back(SightingRef(t, j, targetArrayIndex, targetSide, verdict));
           if (observer.m_side == 0)
-            turn.reports.push_back({verdict.unidentified, &observer, t.unit, t.vehicle});
+            qor::PostSightingReport(verdict.unidentified, &observer, t.unit, t.vehicle, &turn.reports);
         }
         if (list.IsEmpty()) {
           // A turn sees each target once: every sighting is a newcomer.
