@@ -293,6 +293,16 @@ class SightMemo {
   static constexpr uint32_t kBelowBarBit = 0x40000000u;
   static constexpr uint32_t kTargetBits = ~(kClearBit | kBelowBarBit);
 
+  // The answer a kept entry holds.
+  static void Unpack(const Entry& e, SightAnswer* answer) {
+    answer->bearing = e.bearing;
+    answer->range = e.range;
+    answer->visibility = e.visibility;
+    answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
+    answer->blocker = e.blocker;
+    answer->belowBar = (e.target & kBelowBarBit) != 0;
+  }
+
   // Adds `entry` to a new row that is the first `*same` entries of `kept`
   // until an entry differs; from then on (`*copied`) the row is `*copy`.
   static void Append(const std::vector<Entry>& kept, std::vector<Entry>* copy, size_t* same, bool* copied,
@@ -353,12 +363,7 @@ inline bool SightMemo::Turn::Recall(const SightEnd& observer, int target, const 
     if (blocker != nullptr) *blocker = e.blocker;
     return false;
   }
-  answer->bearing = e.bearing;
-  answer->range = e.range;
-  answer->visibility = e.visibility;
-  answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
-  answer->blocker = e.blocker;
-  answer->belowBar = (e.target & kBelowBarBit) != 0;
+  Unpack(e, answer);
   if (target > m_lastKept) {
     if (!m_copied && m_cursor == m_same) {
       ++m_same;
@@ -412,12 +417,7 @@ inline bool SightMemo::Stage::Recall(int observer, int target, size_t* cursor, S
     *blocker = e.blocker;
     return false;
   }
-  answer->bearing = e.bearing;
-  answer->range = e.range;
-  answer->visibility = e.visibility;
-  answer->clear = (e.target & kClearBit) != 0 ? 1 : 0;
-  answer->blocker = e.blocker;
-  answer->belowBar = (e.target & kBelowBarBit) != 0;
+  Unpack(e, answer);
   return true;
 }
 
