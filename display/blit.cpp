@@ -373,19 +373,29 @@ bool StretchPixelsWithin(const BitmapImage& src, const CRect& srcRect, BitmapIma
   uint32_t* out = dst.DataWithin(Cut(x0, y0, x1, y1));
   const ptrdiff_t ds = dst.Width();
   if (op == BlitOp::Copy && &src != &dst) {
-    // Plain and keyed copies: the rows without a choice per pixel.
+    // Plain and keyed copies: the rows without a choice per pixel. A plain
+    // row from the same source row as the one above is copied from it.
     bool drew = false;
+    int64_t last = -1;  // the source row of the plain row above
     for (int64_t y = y0; y < y1; ++y) {
       int64_t i = y - dy0;
       if (mirrorY) i = dh - 1 - i;
       const int64_t sy = sy0 + (2 * i + 1) * sh / (2 * dh);
-      if (sy < 0 || sy >= src.Height()) continue;
+      if (sy < 0 || sy >= src.Height()) {
+        last = -1;
+        continue;
+      }
       const uint32_t* s = src.Row(static_cast<int>(sy));
       uint32_t* d = out + y * ds + x0;
       if (key) {
         drew = StretchKeyedRow(s, cols, d, c0, c1, k) || drew;
       } else {
-        StretchRow(s, cols, d, c0, c1);
+        if (sy == last) {
+          std::memcpy(d + c0, d - ds + c0, (c1 - c0) * sizeof(uint32_t));
+        } else {
+          StretchRow(s, cols, d, c0, c1);
+          last = sy;
+        }
         drew = true;
       }
     }
