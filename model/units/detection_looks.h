@@ -78,30 +78,21 @@ struct TargetTerms {
   bool fired;  // lately
 };
 
-// `x` when `on`, else `none`, chosen by bits instead of a branch: the
-// target's terms change from one pair to the next without a pattern.
-[[gnu::always_inline]] inline float Either(bool on, float x, float none) {
-  const uint32_t mask = 0u - static_cast<uint32_t>(on);
-  return std::bit_cast<float>((std::bit_cast<uint32_t>(x) & mask) | (std::bit_cast<uint32_t>(none) & ~mask));
-}
-
 // Every addition is a fraction of the true distance `d`; the sums run in
 // one fixed order, so the rounding is the same for every caller.
-// Inlined: a pass works it out for every pair it looks at. A target's term
-// that does not apply adds -0 or takes +0, which leaves every value as it
-// is, zeros' signs and NaNs included.
+// Inlined: a pass works it out for every pair it looks at.
 [[gnu::always_inline]] inline float ApparentDistance(const ObserverTerms& o, const TargetTerms& t, float d,
                                                      float light) {
   float r = d;
   if (light < 1.0f) r = d + d * 0.15f / light;
-  r += Either(t.defilade, 0.25f * d, -0.0f);
-  r += Either(t.dugIn, 0.125f * d, -0.0f);
+  if (t.defilade) r += 0.25f * d;
+  if (t.dugIn) r += 0.125f * d;
   if (!o.halted) r += 0.125f * d;
   if (o.sprint) r += 0.125f * d;
   if (o.masked) r += d / o.maskDivisor;
   r = r / t.sizeDivisor;
-  r -= Either(!t.halted, 0.25f * d, 0.0f);
-  r -= Either(t.fired, 0.25f * d, 0.0f);
+  if (!t.halted) r -= 0.25f * d;
+  if (t.fired) r -= 0.25f * d;
   // A sight factor of 0 or less would divide by nothing: nothing is seen.
   if (o.sight <= 0.0f) return 999999.0f;
   // A target at no finite place (or beyond any integer distance) is never

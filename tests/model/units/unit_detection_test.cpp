@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -11,7 +8,6 @@
 #include "model/battlefield/smoke.h"
 #include "model/equipment/vehicle_weapon.h"
 #include "model/units/detection_counts.h"
-#include "model/units/detection_looks.h"
 #include "model/units/ucap_carriers.h"
 #include "model/units/ucap_support.h"
 #include "model/units/ucap_turret.h"
@@ -69,60 +65,6 @@ TEST_F(Detection, ApparentDistanceGrowsInTheDarkAndShrinksForHaltedTeams) {
   EXPECT_FLOAT_EQ(eye.GetApparentDistance(&team, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f),
                   5736.0f);
   EXPECT_EQ(eye.GetApparentDistance(nullptr, scene.db, &scene.units, teamVehicle, own, 1000.0f, 1.0f), 0.0f);
-}
-
-// The apparent distance as plain branches, one term after the other.
-float PlainApparent(const qor::detect::ObserverTerms& o, const qor::detect::TargetTerms& t, float d,
-                    float light) {
-  float r = d;
-  if (light < 1.0f) r = d + d * 0.15f / light;
-  if (t.defilade) r += 0.25f * d;
-  if (t.dugIn) r += 0.125f * d;
-  if (!o.halted) r += 0.125f * d;
-  if (o.sprint) r += 0.125f * d;
-  if (o.masked) r += d / o.maskDivisor;
-  r = r / t.sizeDivisor;
-  if (!t.halted) r -= 0.25f * d;
-  if (t.fired) r -= 0.25f * d;
-  if (o.sight <= 0.0f) return 999999.0f;
-  const float rounded = r / o.sight + 0.5f;
-  if (!(std::fabs(rounded) < 2.0e9f)) return 999999.0f;
-  return static_cast<float>(static_cast<int>(rounded));
-}
-
-// Every term on and off, at distances with every kind of float: the
-// target's terms, chosen without branches, give what the branches give.
-TEST_F(Detection, ApparentDistanceOfEveryTermMixIsThePlainOne) {
-  CUnit& eye = scene.Place(0, 0, 20, 80);
-  CUnit& tank = scene.Place(0, 1, 30, 80);
-  CVehicle* own = scene.db->GetVehicle(0);
-  qor::detect::ObserverTerms o(eye, own);
-  qor::detect::TargetTerms t(tank, own, scene.db, &scene.units);
-  const float distances[] = {0.0f,   -0.0f, FLT_TRUE_MIN, 0.3f,     1.0f,      99.5f,        1234.567f,
-                             3.0e9f, -7.0f, FLT_MAX,      INFINITY, -INFINITY, std::nanf("")};
-  const float lights[] = {1.0f, 0.5f, 0.1f, 0.0f};
-  const float divisors[] = {1.0f, 0.75f, 3.5f};
-  for (int mix = 0; mix < 1 << 8; ++mix) {
-    t.defilade = (mix & 1) != 0;
-    t.dugIn = (mix & 2) != 0;
-    t.halted = (mix & 4) != 0;
-    t.fired = (mix & 8) != 0;
-    o.halted = (mix & 16) != 0;
-    o.sprint = (mix & 32) != 0;
-    o.masked = (mix & 64) != 0;
-    o.maskDivisor = 4.0f;
-    o.sight = (mix & 128) != 0 ? 0.8f : 1.0f;
-    for (const float divisor : divisors) {
-      t.sizeDivisor = divisor;
-      for (const float light : lights) {
-        for (const float d : distances) {
-          ASSERT_EQ(std::bit_cast<uint32_t>(qor::detect::ApparentDistance(o, t, d, light)),
-                    std::bit_cast<uint32_t>(PlainApparent(o, t, d, light)))
-              << mix << " " << divisor << " " << light << " " << d;
-        }
-      }
-    }
-  }
 }
 
 TEST_F(Detection, ViewRangeBoundsDecideIdentifiedUnidentifiedOrRadar) {
