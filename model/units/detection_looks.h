@@ -143,8 +143,11 @@ struct ObserverLook {
 };
 
 // A target as every observer of a pass sees it; built again whenever
-// anything may have changed it.
-struct TargetLook {
+// anything may have changed it. What every pair reads of it (its place,
+// light, terms, unit and its end as the memo keeps it when it is no
+// aircraft) fills its first cache line: a pair whose line the memo answers
+// reads no other.
+struct alignas(64) TargetLook {
   // Null vehicle when the target is out of play or has no vehicle record:
   // no observer looks at it then.
   static TargetLook Of(CUnit& target, CQorDatabase* db, qor::UnitsComponent* units, const CSmokeArray* smoke,
@@ -159,41 +162,45 @@ struct TargetLook {
         light = value * 0.01f;
       }
     }
-    const int moverClass = vehicle->GetMoverClass();
-    const float height = vehicle->GetTotalHeight();
-    TargetLook look{&target,
-                    vehicle,
-                    target.m_x,
-                    target.m_y,
-                    TargetTerms(target, vehicle, db, units),
-                    moverClass,
-                    height,
-                    light,
-                    AircraftAltitude(target),
-                    ground.LineEndAt(target.m_x, target.m_y, height, moverClass, probe),
-                    {}};
+    TargetLook look;
+    look.x = target.m_x;
+    look.y = target.m_y;
+    look.light = light;
+    look.terms.emplace(target, vehicle, db, units);
+    look.unit = &target;
+    look.vehicle = vehicle;
+    look.moverClass = vehicle->GetMoverClass();
+    look.height = vehicle->GetTotalHeight();
+    look.altitude = AircraftAltitude(target);
+    look.vehicleIndex = target.m_vehicleIndex;
+    look.end = ground.LineEndAt(target.m_x, target.m_y, look.height, look.moverClass, probe);
     for (const bool aircraft : {false, true}) {
-      look.sightEnds[aircraft ? 1 : 0] = qor::SightEnd::Of(target.m_x, target.m_y, height, moverClass,
-                                                           look.altitude, aircraft, look.terms->halted);
+      look.sightEnds[aircraft ? 1 : 0] = qor::SightEnd::Of(
+          target.m_x, target.m_y, look.height, look.moverClass, look.altitude, aircraft, look.terms->halted);
     }
     return look;
   }
-  CUnit* unit = nullptr;
-  CVehicle* vehicle = nullptr;
   // Its place, kept beside what the pairs read: an observer's turn reads
   // the looks in order, where the units lie apart in memory.
   float x = 0.0f;
   float y = 0.0f;
-  std::optional<TargetTerms> terms;
-  int moverClass = 0;
-  float height = 0.0f;
   float light = 0.0f;  // lifted by an illumination cloud over it
-  int altitude = -99;
-  // What each of its lines reads of the ground at its end.
-  qor::LineEnd end;
+  std::optional<TargetTerms> terms;
+  CUnit* unit = nullptr;
   // Its end as the memo keeps it, by whether it counts as an aircraft.
   qor::SightEnd sightEnds[2];
+  CVehicle* vehicle = nullptr;
+  int moverClass = 0;
+  float height = 0.0f;
+  int altitude = -99;
+  // What its sightings name it by: a sighting then reads no unit.
+  int vehicleIndex = 0;
+  // What each of its lines reads of the ground at its end.
+  qor::LineEnd end;
 };
+static_assert(3 * sizeof(float) + sizeof(std::optional<TargetTerms>) + sizeof(CUnit*) +
+                  sizeof(qor::SightEnd) <=
+              64);
 
 // Asks for the whole of a look ahead of the pair that reads it: a pair reads
 // its place and terms, the line its end, the memo its kept end, each on a
@@ -347,13 +354,24 @@ class PairLines : public qor::SightLines {
   // without one only the whole line will.
   bool Answer(bool observerAircraft, bool targetAircraft, const qor::SightBar* bar,
               qor::SightAnswer* answer) {
+    bool recalled = false;
+    *answer = Answered(observerAircraft, targetAircraft, bar, &recalled);
+    return recalled;
+  }
+
+  // Answer's answer where the lines keep it, for as long as they last: the
+  // memo writes a recalled answer there field by field, and a copy of the
+  // whole right after would wait for those writes to land.
+  const qor::SightAnswer& Answered(bool observerAircraft, bool targetAircraft, const qor::SightBar* bar,
+                                   bool* recalled) {
     // Only the routine depends on the ends being aircraft: either one.
     const int routine = observerAircraft || targetAircraft ? 1 : 0;
-    if (m_known[routine] && Serves(m_answers[routine], bar)) {
-      *answer = m_answers[routine];
-      return true;
+    qor::SightAnswer& answer = m_answers[routine];
+    if (m_known[routine] && Serves(answer, bar)) {
+      *recalled = true;
+      return answer;
     }
-    bool recalled = false;
+    *recalled = false;
     // The memo takes one line a pair each turn; a second routine is walked.
     const bool remember = m_memo && !m_memoAsked;
     if (remember) {
@@ -361,35 +379,34 @@ class PairLines : public qor::SightLines {
       m_memoEnds[0] = observerAircraft;
       m_memoEnds[1] = targetAircraft;
       // The ends were taken where the units stand in this turn.
-      recalled = m_memo->Recall(m_o.sightEnds[observerAircraft ? 1 : 0], m_targetUnit,
-                                m_t.sightEnds[targetAircraft ? 1 : 0], answer, &m_keptBlocker) &&
-                 Serves(*answer, bar);
+      *recalled = m_memo->Recall(m_o.sightEnds[observerAircraft ? 1 : 0], m_targetUnit,
+                                 m_t.sightEnds[targetAircraft ? 1 : 0], &answer, &m_keptBlocker) &&
+                  Serves(answer, bar);
     }
-    if (!recalled) {
+    if (!*recalled) {
       // A line walked ahead of the turn was walked with this bar.
       if (m_ahead) {
-        *answer = *m_ahead;
+        answer = *m_ahead;
       } else if (!bar && m_whole && routine == m_wholeRoutine) {
-        *answer = *m_whole;
+        answer = *m_whole;
       } else {
-        *answer = Walk(routine != 0, bar);
+        answer = Walk(routine != 0, bar);
       }
       if (remember) {
-        m_memo->Keep(m_targetUnit, *answer);
-      } else if (m_memoKeptBelowBar && !answer->belowBar && m_memoEnds[0] == observerAircraft &&
+        m_memo->Keep(m_targetUnit, answer);
+      } else if (m_memoKeptBelowBar && !answer.belowBar && m_memoEnds[0] == observerAircraft &&
                  m_memoEnds[1] == targetAircraft) {
         // The memo keeps one line a pair: the whole line of the same ends
         // takes the place of one stopped below its bar, as it serves every
         // caller.
-        m_memo->Keep(m_targetUnit, *answer);
+        m_memo->Keep(m_targetUnit, answer);
         m_memoKeptBelowBar = false;
       }
     }
-    if (remember) m_memoKeptBelowBar = answer->belowBar;
+    if (remember) m_memoKeptBelowBar = answer.belowBar;
     m_ahead = nullptr;
     m_known[routine] = true;
-    m_answers[routine] = *answer;
-    return recalled;
+    return answer;
   }
 
   void Line(bool observerAircraft, bool targetAircraft, qor::SightAnswer* answer) override {
@@ -443,13 +460,38 @@ class PairLines : public qor::SightLines {
   qor::SightAnswer m_answers[2];
 };
 
-// The distance at which the observer perceives the target.
-[[gnu::always_inline]] inline float PairApparent(const ObserverLook& o, const CUnit& observer,
+// The distance at which the observer, standing at (ox, oy), perceives the
+// target.
+[[gnu::always_inline]] inline float PairApparent(const ObserverLook& o, float ox, float oy,
                                                  const TargetLook& t) {
   float light = t.light;
   if (light < 1.0f && o.nightVision > light) light = o.nightVision;
-  const float d = qor::SightDistance(t.x - observer.m_x, t.y - observer.m_y);
+  const float d = qor::SightDistance(t.x - ox, t.y - oy);
   return ApparentDistance(o.terms, *t.terms, d, light);
+}
+
+[[gnu::always_inline]] inline float PairApparent(const ObserverLook& o, const CUnit& observer,
+                                                 const TargetLook& t) {
+  return PairApparent(o, observer.m_x, observer.m_y, t);
+}
+
+// The apparent distance of each of an observer's pairs, in one sweep ahead
+// of its looks: each is a square root and divisions in a row, which a look
+// would wait for, where the sweep's pairs do not wait on each other.
+inline void TurnApparents(const ObserverLook& o, const CUnit& observer, const std::vector<TargetLook>& looks,
+                          const std::vector<int>& pairs, std::vector<float>* apparent) {
+  apparent->resize(pairs.size());
+  const float ox = observer.m_x;
+  const float oy = observer.m_y;
+  float* out = apparent->data();
+  // The looks' first lines are asked for a few pairs ahead: the sweep is
+  // the first of the turn to read them.
+  constexpr size_t kAhead = 8;
+  const size_t n = pairs.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) __builtin_prefetch(&looks[static_cast<size_t>(pairs[k + kAhead])]);
+    out[k] = PairApparent(o, ox, oy, looks[static_cast<size_t>(pairs[k])]);
+  }
 }
 
 // What stays the same while an observer looks at one target after another,
@@ -516,7 +558,7 @@ inline EyeVerdict JudgeLine(const ObserverLook& o, const CUnit& observer, const 
 inline CUnitRef SightingRef(const TargetLook& t, int targetUnit, int targetArray, int targetSide,
                             const EyeVerdict& v) {
   CUnitRef ref(targetUnit, targetArray, targetSide);
-  ref.m_vehicleIndex = t.unit->m_vehicleIndex;
+  ref.m_vehicleIndex = t.vehicleIndex;
   ref.m_targetValue = v.unidentified ? 0 : t.vehicle->m_targetValue;
   ref.m_threatValue = v.unidentified ? 0 : t.vehicle->m_threatValue;
   ref.m_bearing = v.bearing;
@@ -566,10 +608,10 @@ inline void LookAt(const Looker& looker, CUnit& target, const TargetLook& t, int
     ++tally.sightLines;
     // A target is a candidate while the line leaves enough visibility.
     const qor::SightBar bar(apparent, 2.0f * o.view);
-    qor::SightAnswer walked;
-    if (lines.Answer((o.bits & qor::vcap::kAircraft) != 0, (terms.bits & qor::vcap::kAircraft) != 0, &bar,
-                     &walked))
-      ++tally.sightLinesRecalled;
+    bool recalled = false;
+    const qor::SightAnswer& walked = lines.Answered(
+        (o.bits & qor::vcap::kAircraft) != 0, (terms.bits & qor::vcap::kAircraft) != 0, &bar, &recalled);
+    if (recalled) ++tally.sightLinesRecalled;
     if (walked.belowBar) ++tally.sightLinesBelowBar;
     const EyeVerdict v = JudgeLine(o, observer, looker.smoke, bar, walked);
     if (v.sighted) {

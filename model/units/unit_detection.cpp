@@ -103,7 +103,8 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
   // What the lines of the turns up to the next event learn of the terrain's
   // types, built again with the looks.
   std::unique_ptr<qor::TerrainProbe> probe;
-  std::vector<int> pairs;  // the targets of one observer's turn
+  std::vector<int> pairs;       // the targets of one observer's turn
+  std::vector<float> apparent;  // and their apparent distances
   std::optional<KeptPicks::Call> picks;
   std::vector<uint64_t> marks;
   BlockerHints blockers;
@@ -184,11 +185,12 @@ void CUnitArray::DetectUnits(int targetArrayIndex, CUnitArray* targets, CUnitRef
                           m_hintSight ? &blockers : nullptr,
                           &radarPassedOver,
                           &mine};
+      TurnApparents(own, *observer, looks, pairs, &apparent);
       for (size_t k = 0; k < pairs.size(); ++k) {
         if (k + 1 < pairs.size()) PrefetchLook(looks[static_cast<size_t>(pairs[k + 1])]);
         const int j = pairs[k];
         const TargetLook& t = looks[static_cast<size_t>(j)];
-        LookAt(looker, *t.unit, t, j);
+        LookAt(looker, *t.unit, t, j, nullptr, &apparent[k]);
       }
       mine.Index(nullptr);
     }

@@ -101,6 +101,14 @@ TEST_F(Detection, ViewRangeBoundsDecideIdentifiedUnidentifiedOrRadar) {
   }
 }
 
+TEST_F(Detection, ASightingNamesTheTargetsVehicle) {
+  CUnit& eye = scene.Place(0, 0, 20, 80);
+  CUnit& team = scene.Place(1, 1, 22, 80, 1);
+  Observe(eye, team, 1);
+  ASSERT_EQ(eye.m_detections->GetSize(), 1);
+  EXPECT_EQ(eye.m_detections->GetAt(0)->m_vehicleIndex, 1);
+}
+
 TEST_F(Detection, UnavailableUnitsAndSmokeBlind) {
   CUnit& eye = scene.Place(0, 0, 20, 80);
   CUnit& target = scene.Place(0, 1, 28, 80);
