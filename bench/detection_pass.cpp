@@ -394,7 +394,7 @@ const qor::SightSampleLog& PassReads(int n, Layout layout) {
 
 // The least the pass's lines cost: the lengths and bearings they work out
 // and bare look-ups of exactly the places whose ground they read, in their
-// order. Below what the pass does: no set of areas, no cover, no pairing.
+// order. Below what the pass does: no cover (see BM_CoverFloor), no pairing.
 void BM_ReadFloor(benchmark::State& state) {
   const qor::SightSampleLog& log =
       PassReads(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
@@ -408,6 +408,17 @@ void BM_ReadFloor(benchmark::State& state) {
   state.counters["read"] = static_cast<double>(log.points.size());
 }
 BENCHMARK(BM_ReadFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
+
+// The cover the pass's lines asked, looked up bare at exactly those places:
+// the areas' part of the least its lines cost.
+void BM_CoverFloor(benchmark::State& state) {
+  const qor::SightSampleLog& log =
+      PassReads(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
+  const CElevationMap& ground = *TheScene().map.GetElevationMap();
+  for (auto _ : state) benchmark::DoNotOptimize(qor::bench::LookUpCovers(ground, log));
+  state.counters["covers"] = static_cast<double>(log.covers.size());
+}
+BENCHMARK(BM_CoverFloor)->ArgsProduct({{200, 2000}, {kSpread, kBands}})->Unit(benchmark::kMillisecond);
 
 // The pairs the pass BM_DetectionPass/n/layout/1/0 looks at, found by its
 // own pick, with what each unit shows the other side worked out once.
@@ -502,22 +513,28 @@ int main(int argc, char** argv) {
                     pass / plain);
       }
     }
-    // What the pass cannot go below on one core with the rules' work per pair
-    // added: the least its lines cost and each pair's apparent distance.
+    // What the pass cannot go below on one core with the cover its lines ask
+    // and the rules' work per pair added: the least its lines cost, the
+    // cover at each place it asks it and each pair's apparent distance.
     std::printf(
-        "\nthe pass against the least its pairs and lines cost (processor time, ms): the read floor above\n"
-        "and, for every pair it looks at, the distance and apparent distance that decide its line\n");
-    std::printf("%-6s %-7s %10s %10s %10s %10s %10s %12s\n", "units", "layout", "pass ms", "pairs",
-                "floor ms", "pairs ms", "both ms", "pass/both");
+        "\nthe pass against the least its pairs and lines cost (processor time, ms): the read floor above,\n"
+        "the cover looked up where its lines ask it and, for every pair it looks at, the distance and\n"
+        "apparent distance that decide its line\n");
+    std::printf("%-6s %-7s %10s %10s %10s %10s %10s %10s %10s %10s\n", "units", "layout", "pass ms", "pairs",
+                "covers", "floor ms", "covers ms", "pairs ms", "all ms", "pass/all");
     for (int layout : {kSpread, kBands}) {
       for (int n : {200, 2000}) {
         const double pass = times.CpuNsPerIteration("BM_DetectionPass/" + Args(n, layout) + "/1/0");
         const double floor = times.CpuNsPerIteration("BM_ReadFloor/" + Args(n, layout));
+        const double covers = times.CpuNsPerIteration("BM_CoverFloor/" + Args(n, layout));
         const double pairs = times.CpuNsPerIteration("BM_PairWorkFloor/" + Args(n, layout));
-        if (pass <= 0 || floor <= 0 || pairs <= 0) continue;
-        std::printf("%-6d %-7s %10.2f %10zu %10.2f %10.2f %10.2f %12.2f\n", n, kLayoutNames[layout],
-                    pass * 1e-6, ThePassPairs(n, static_cast<Layout>(layout)).pairs.size(), floor * 1e-6,
-                    pairs * 1e-6, (floor + pairs) * 1e-6, pass / (floor + pairs));
+        if (pass <= 0 || floor <= 0 || covers <= 0 || pairs <= 0) continue;
+        const double all = floor + covers + pairs;
+        std::printf("%-6d %-7s %10.2f %10zu %10zu %10.2f %10.2f %10.2f %10.2f %10.2f\n", n,
+                    kLayoutNames[layout], pass * 1e-6,
+                    ThePassPairs(n, static_cast<Layout>(layout)).pairs.size(),
+                    PassReads(n, static_cast<Layout>(layout)).covers.size(), floor * 1e-6, covers * 1e-6,
+                    pairs * 1e-6, all * 1e-6, pass / all);
       }
     }
     // Every pair within reach needs its own line, so the pass grows with the

@@ -124,6 +124,27 @@ inline uint32_t LookUpSets(const CElevationMap& ground, const qor::SightSampleLo
   return sum;
 }
 
+// Bare look-ups of the cover at exactly the places where the lines asked
+// it, in their order, and nothing else: each point's set of areas, and the
+// cover of a set only where it differs from the point before's (as a line
+// keeps it from one sample to the next).
+inline float LookUpCovers(const CElevationMap& ground, const qor::SightSampleLog& log) {
+  const qor::TerrainProbe probe(*ground.GetTerrain());
+  qor::TerrainProbe::CoverMemo memo;
+  float sum = 0;
+  for (const qor::SightSamplePoint& p : log.covers) {
+    int cover = 0;
+    float factor = 1.0f;
+    if (p.x >= 0.0f && p.y >= 0.0f && p.x < 1e9f && p.y < 1e9f) {
+      probe.CoverAtInside(p.x, p.y, nullptr, &cover, &factor, &memo);
+    } else {
+      probe.CoverAt(p.x, p.y, nullptr, &cover, &factor);
+    }
+    sum += factor + static_cast<float>(cover);
+  }
+  return sum;
+}
+
 // The lengths noted, and the bearings with their sine and cosine: exactly
 // the ones the lines worked out, nothing else.
 inline float WorkOutDirections(const qor::SightSampleLog& log) {
