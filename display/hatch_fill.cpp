@@ -144,7 +144,14 @@ bool FillHatched(QPainter* p, BitmapImage& target, const QPainterPath& path, con
       }
       while (x < right && in[x] == 0) ++x;
       if (x >= right) break;
+      // Through what the shape filled, eight pixels at a time too.
       int end = x;
+      while (end + 8 <= right) {
+        uint64_t words[4];
+        std::memcpy(words, in + end, sizeof words);
+        if ((words[0] & words[1] & words[2] & words[3]) != ~uint64_t{0}) break;
+        end += 8;
+      }
       while (end < right && in[end] != 0) ++end;
       std::memset(in + x, 0, size_t(end - x) * sizeof(uint32_t));
       if (opaque) {
