@@ -76,7 +76,11 @@ class CDC {
   bool LineTo(int x, int y);
   bool LineTo(CPoint p) { return LineTo(p.x, p.y); }
   CPoint GetCurrentPosition() const;
+  // A thin solid pen's segments (in the copy mode) are written pixel by
+  // pixel from their ends: where the picture or its clip cuts one changes
+  // none of its pixels (DrawsPolylineUncut).
   bool Polyline(const CPoint* points, int count);
+  static bool DrawsPolylineUncut(const CPen& pen);
   bool Polygon(const CPoint* points, int count);
   bool Polyline(const std::vector<CPoint>& points) {
     return Polyline(points.data(), static_cast<int>(points.size()));

@@ -14,6 +14,7 @@
 #include "display/internal/axis_lines.h"
 #include "display/internal/dc_state.h"
 #include "display/internal/hatch_fill.h"
+#include "display/internal/thin_lines.h"
 
 using namespace qor::drawing;
 
@@ -375,6 +376,8 @@ bool CDC::LineTo(int x, int y) {
   return true;
 }
 
+bool CDC::DrawsPolylineUncut(const CPen& pen) { return qor::drawing::IsThinSolidPen(pen); }
+
 CPoint CDC::GetCurrentPosition() const { return m_hDC ? m_hDC->position : CPoint{}; }
 
 bool CDC::Polyline(const CPoint* points, int count) {
@@ -384,6 +387,9 @@ bool CDC::Polyline(const CPoint* points, int count) {
     for (int i = 1; i < count; ++i) m_hDC->path.lineTo(points[i].x, points[i].y);
     return true;
   }
+  if (m_hDC->rop2 == R2_COPYPEN && m_hDC->target &&
+      qor::drawing::DrawThinPolyline(*m_hDC->target, m_hDC->pen, points, count))
+    return true;
   QPainter* p = Prepare(m_hDC, false, Reach(points, count, PenReach(m_hDC->pen)));
   if (!p) return false;
   QPolygon poly;

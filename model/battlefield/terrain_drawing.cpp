@@ -231,7 +231,10 @@ void AddOutlinesCrossingEdges(const CTerrainArray& terrain, const MapCanvas& map
   for (const auto& area : terrain.m_areas) {
     if (area == nullptr || area->GetPoints().empty()) continue;
     const CTerrainType* type = terrain.m_types.GetAt(area->m_typeIndex);
-    if (type == nullptr || type->GetActivePattern().outlineInvisible) continue;
+    // An outline the drawing layer writes from its ends has nothing cut.
+    if (type == nullptr || type->GetActivePattern().outlineInvisible ||
+        CDC::DrawsPolylineUncut(type->GetPen()))
+      continue;
     const int reach = 2 * std::max(1, type->GetPen().GetWidth()) + 2;
     const std::vector<CPoint>& points = area->GetPoints();
     // An area wholly inside both views' edges, or wholly off both, has no
