@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "display/draw_clip.h"
@@ -81,19 +82,16 @@ bool DrawThinPolyline(BitmapImage& target, const CPen& pen, const CPoint* points
       return false;
   }
   const CRect whole{0, 0, target.Width(), target.Height()};
-  std::vector<CRect> own;
-  const std::vector<CRect>* clips = DrawClipOf(&target);
-  if (clips == nullptr) {
-    own.push_back(whole);
-    clips = &own;
-  }
+  // The clip in force, or the whole picture.
+  const std::vector<CRect>* clip = DrawClipOf(&target);
+  const std::span<const CRect> clips = clip != nullptr ? std::span<const CRect>(*clip) : std::span(&whole, 1);
   const uint32_t colour = PixelOf(pen.GetColor());
   const ptrdiff_t stride = target.Width();
   for (int k = 0; k + 1 < count; ++k) {
     const CPoint p = points[k], q = points[k + 1];
     const int left = std::min(p.x, q.x), right = std::max(p.x, q.x);
     const int top = std::min(p.y, q.y), bottom = std::max(p.y, q.y);
-    for (const CRect& c : *clips) {
+    for (const CRect& c : clips) {
       // The rectangle cut to the picture, and met by the segment's box.
       const CRect r{std::max(c.left, 0), std::max(c.top, 0), std::min(c.right, whole.right),
                     std::min(c.bottom, whole.bottom)};
