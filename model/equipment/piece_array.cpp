@@ -39,19 +39,36 @@ CPiece* CPieceArray::GetPiece(int index) const {
   return piece;
 }
 
+CPieceArray::LookupMemo::LookupMemo(const CPieceArray* pieces) {
+  if (pieces == nullptr || pieces->m_memo.memo != nullptr) return;
+  m_pieces = pieces;
+  pieces->m_memo.memo = this;
+}
+
+CPieceArray::LookupMemo::~LookupMemo() {
+  if (m_pieces != nullptr) m_pieces->m_memo.memo = nullptr;
+}
+
 int CPieceArray::FindPieceInLists(const std::string& name, int* cell) const {
-  for (int i = 0; i < GetSize(); ++i) {
+  LookupMemo* memo = m_memo.memo;
+  if (memo != nullptr) {
+    if (auto it = memo->m_found.find(name); it != memo->m_found.end()) {
+      if (it->second.first >= 0 && cell != nullptr) *cell = it->second.second;
+      return it->second.first;
+    }
+  }
+  int found = -99, at = 0;
+  for (int i = 0; i < GetSize() && found < 0; ++i) {
     CPiece* piece = GetAt(i);
     piece->RestoreIfLost();
     const CPieceList* list = AsList(piece);
     if (list == nullptr) continue;
-    int at = list->IndexOfName(name);
-    if (at != -99) {
-      if (cell != nullptr) *cell = at;
-      return i;
-    }
+    at = list->IndexOfName(name);
+    if (at != -99) found = i;
   }
-  return -99;
+  if (memo != nullptr) memo->m_found.emplace(name, std::make_pair(found, at));
+  if (found >= 0 && cell != nullptr) *cell = at;
+  return found;
 }
 
 int CPieceArray::FindNamedPiece(bool inLists, const std::string& name) const {

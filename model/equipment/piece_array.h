@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/archive.h"
@@ -28,6 +30,23 @@ class CPieceArray : public CObject, public qor::ObArray<CPiece> {
   // Index of the first piece list with a cell of that name, its position in
   // `cell`; -99 when no list has it.
   int FindPieceInLists(const std::string& name, int* cell) const;
+  // While one lives, FindPieceInLists answers a name it was asked before
+  // from what it found then: for a batch that asks the same few names over
+  // and over (every unit's markers) while the pieces do not change. One
+  // made while another holds the same array leaves it to that one.
+  class LookupMemo {
+   public:
+    explicit LookupMemo(const CPieceArray* pieces);
+    ~LookupMemo();
+    LookupMemo(const LookupMemo&) = delete;
+    LookupMemo& operator=(const LookupMemo&) = delete;
+
+   private:
+    friend class CPieceArray;
+    const CPieceArray* m_pieces = nullptr;
+    // Name to the list's index and the cell's.
+    std::unordered_map<std::string, std::pair<int, int>> m_found;
+  };
   // With `inLists`, the first piece list with a cell of that name; without,
   // the first plain piece (not a list) of that piece name; -1 when none.
   int FindNamedPiece(bool inLists, const std::string& name) const;
@@ -68,6 +87,14 @@ class CPieceArray : public CObject, public qor::ObArray<CPiece> {
 
  private:
   std::string m_fileName;
+  // The memo in force over this array, if any (never taken by a copy).
+  struct MemoRef {
+    MemoRef() = default;
+    MemoRef(const MemoRef&) {}
+    MemoRef& operator=(const MemoRef&) { return *this; }
+    LookupMemo* memo = nullptr;
+  };
+  mutable MemoRef m_memo;
 };
 
 namespace qor {

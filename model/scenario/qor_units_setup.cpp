@@ -4,6 +4,7 @@
 
 #include "common/app_services.h"
 #include "model/battlefield/global_map.h"
+#include "model/equipment/piece_array.h"
 #include "model/equipment/qor_database.h"
 #include "model/forces/hierarchy_array.h"
 #include "model/forces/hierarchy_element.h"
@@ -14,6 +15,16 @@
 #include "model/units/unit_cap_array.h"
 
 namespace {
+
+// Laying out every unit's markers asks the database's pieces and the
+// program's marker pieces for the same few names over and over.
+struct PieceLookups {
+  explicit PieceLookups(CQorDatabase* db)
+      : unitPieces(db != nullptr ? db->GetPieceList() : nullptr),
+        markers(qor::HasApp() ? qor::GetMarkerPieces() : nullptr) {}
+  CPieceArray::LookupMemo unitPieces;
+  CPieceArray::LookupMemo markers;
+};
 
 constexpr const char* kFriendlyHeader = "UNDEFINED VEHICLES FOUND IN FRIENDLY UNIT ARRAY!\r\n\r\n";
 // The neutral report has the enemy's header too.
@@ -75,6 +86,7 @@ void CQorUnits::SetDatabaseName(const std::string& name) {
 }
 
 void CQorUnits::SetDisplayOptions(CQorDatabase* db, float scale, bool nato) {
+  const PieceLookups lookups(db);
   for (int side : {0, 1, 2}) {
     if (CHierarchyArray* hierarchy = PresentHierarchy(side))
       hierarchy->LoadGraphics(db ? db->GetPieceList() : nullptr, scale, nato);
@@ -87,6 +99,7 @@ void CQorUnits::SetDisplayOptions(CQorDatabase* db, float scale, bool nato) {
 }
 
 void CQorUnits::UpdateUnitLabels(bool symbols, CQorDatabase* db) {
+  const PieceLookups lookups(db);
   for (int side : {0, 1, 2}) {
     const std::vector<CUnitArray*> lists = SideLists(side);
     for (size_t plan = 0; plan < lists.size(); ++plan) {

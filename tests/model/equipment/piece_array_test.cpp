@@ -77,6 +77,28 @@ TEST_F(PieceArrayTest, LookUpsFindTheFirstExactMatch) {
     EXPECT_EQ(cell, c.cell);
   }
   EXPECT_EQ(a.FindPieceInLists("Tank", nullptr), 1);
+  // Under a memo (nested, and of another array too) the same answers, the
+  // first time and again; once it ends, a cell renamed meanwhile is found
+  // where it is now.
+  {
+    CPieceArray other;
+    const CPieceArray::LookupMemo memo(&a), nested(&a), none(nullptr), elsewhere(&other);
+    for (int round = 0; round < 2; ++round) {
+      for (const PieceCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " remembered, round " + std::to_string(round));
+        int cell = -7;
+        EXPECT_EQ(a.FindPieceInLists(c.name, &cell), c.cellsList);
+        EXPECT_EQ(cell, c.cell);
+        EXPECT_EQ(a.FindPieceInLists(c.name, nullptr), c.cellsList);
+      }
+    }
+    EXPECT_EQ(other.FindPieceInLists("Tank", nullptr), -99);
+  }
+  static_cast<CPieceList*>(a.GetAt(1))->CellNames()[2] = "Tank 2";
+  int cell = -7;
+  EXPECT_EQ(a.FindPieceInLists("Tank", &cell), -99);
+  EXPECT_EQ(a.FindPieceInLists("Tank 2", &cell), 1);
+  EXPECT_EQ(cell, 2);
 }
 
 TEST_F(PieceArrayTest, GetPieceAndIndexOfNameAtTheEdges) {
