@@ -11,6 +11,9 @@ const CPieceList* AsList(const CPiece* piece) {
   return piece->IsPieceList() ? static_cast<const CPieceList*>(piece) : nullptr;
 }
 
+// The innermost lookup memo in force on this thread.
+thread_local CPieceArray::LookupMemo* innermostMemo = nullptr;
+
 }  // namespace
 
 CPieceArray::CPieceArray() = default;
@@ -39,18 +42,21 @@ CPiece* CPieceArray::GetPiece(int index) const {
   return piece;
 }
 
-CPieceArray::LookupMemo::LookupMemo(const CPieceArray* pieces) {
-  if (pieces == nullptr || pieces->m_memo.memo != nullptr) return;
-  m_pieces = pieces;
-  pieces->m_memo.memo = this;
+CPieceArray::LookupMemo::LookupMemo(const CPieceArray* pieces) : m_pieces(pieces), m_outer(innermostMemo) {
+  innermostMemo = this;
 }
 
-CPieceArray::LookupMemo::~LookupMemo() {
-  if (m_pieces != nullptr) m_pieces->m_memo.memo = nullptr;
+CPieceArray::LookupMemo::~LookupMemo() { innermostMemo = m_outer; }
+
+CPieceArray::LookupMemo* CPieceArray::LookupMemo::Over(const CPieceArray* pieces) {
+  for (LookupMemo* memo = innermostMemo; memo != nullptr; memo = memo->m_outer) {
+    if (memo->m_pieces == pieces) return memo;
+  }
+  return nullptr;
 }
 
 int CPieceArray::FindPieceInLists(const std::string& name, int* cell) const {
-  LookupMemo* memo = m_memo.memo;
+  LookupMemo* memo = LookupMemo::Over(this);
   if (memo != nullptr) {
     if (auto it = memo->m_found.find(name); it != memo->m_found.end()) {
       if (it->second.first >= 0 && cell != nullptr) *cell = it->second.second;

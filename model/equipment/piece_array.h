@@ -30,10 +30,10 @@ class CPieceArray : public CObject, public qor::ObArray<CPiece> {
   // Index of the first piece list with a cell of that name, its position in
   // `cell`; -99 when no list has it.
   int FindPieceInLists(const std::string& name, int* cell) const;
-  // While one lives, FindPieceInLists answers a name it was asked before
-  // from what it found then: for a batch that asks the same few names over
-  // and over (every unit's markers) while the pieces do not change. One
-  // made while another holds the same array leaves it to that one.
+  // While one lives on this thread, FindPieceInLists of its array answers
+  // a name it was asked before from what it found then: for a batch that
+  // asks the same few names over and over (every unit's markers) while the
+  // pieces do not change.
   class LookupMemo {
    public:
     explicit LookupMemo(const CPieceArray* pieces);
@@ -43,7 +43,10 @@ class CPieceArray : public CObject, public qor::ObArray<CPiece> {
 
    private:
     friend class CPieceArray;
-    const CPieceArray* m_pieces = nullptr;
+    // The innermost memo in force over `pieces` on this thread; null when none.
+    static LookupMemo* Over(const CPieceArray* pieces);
+    const CPieceArray* m_pieces;
+    LookupMemo* m_outer;
     // Name to the list's index and the cell's.
     std::unordered_map<std::string, std::pair<int, int>> m_found;
   };
@@ -87,14 +90,6 @@ class CPieceArray : public CObject, public qor::ObArray<CPiece> {
 
  private:
   std::string m_fileName;
-  // The memo in force over this array, if any (never taken by a copy).
-  struct MemoRef {
-    MemoRef() = default;
-    MemoRef(const MemoRef&) {}
-    MemoRef& operator=(const MemoRef&) { return *this; }
-    LookupMemo* memo = nullptr;
-  };
-  mutable MemoRef m_memo;
 };
 
 namespace qor {
